@@ -5,6 +5,7 @@
 #include "info/infocenter/TextToHtml.h"
 
 #include <algorithm>
+#include <bitset>
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
@@ -28,18 +29,28 @@ struct NamedText {
     std::string text;
 };
 
+/// The first two bytes of a character, or of a name, as one number.
+std::size_t TwoBytes(std::string_view text, std::size_t at)
+{
+    return static_cast<unsigned char>(text[at]) << 8 | static_cast<unsigned char>(text[at + 1]);
+}
+
 /// The same page in one plain pass over the text: each security's links made once and found in hash tables by code
-/// and by name; line ends, blanks and tabs converted as they come.
+/// and by name, a name looked for only where a character stands that one of them begins with (a table of the names'
+/// first two bytes); line ends, blanks and tabs converted as they come.
 std::string PlainPage(const NamedText& input)
 {
     std::unordered_map<std::string_view, std::string> codes, names;
     std::vector<std::size_t> nameLengths;
+    std::bitset<1 << 16> nameStarts;
     for (const NamedSecurity& security : input.securities) {
         const auto link = [&](const std::string& shown) {
             return "<A href=\"app:hcode[" + security.market + ":" + security.code + "]\">" + shown + "</A>";
         };
         codes.try_emplace(security.code, link(security.code));
         names.try_emplace(security.name, link(security.name));
+        if (security.name.size() >= 2)
+            nameStarts.set(TwoBytes(security.name, 0));
         if (std::ranges::find(nameLengths, security.name.size()) == nameLengths.end())
             nameLengths.push_back(security.name.size());
     }
@@ -73,8 +84,11 @@ std::string PlainPage(const NamedText& input)
             page += found != codes.end() && !amount ? std::string_view(found->second) : text.substr(at, end - at);
             at = end;
         } else if (IsLeadByte(byte)) {
-            const auto name = std::ranges::find_if(
-                nameLengths, [&](std::size_t length) { return names.contains(text.substr(at, length)); });
+            const bool mayBeName = at + 1 < text.size() && nameStarts.test(TwoBytes(text, at));
+            const auto name =
+                !mayBeName ? nameLengths.end() : std::ranges::find_if(nameLengths, [&](std::size_t length) {
+                    return names.contains(text.substr(at, length));
+                });
             if (name != nameLengths.end()) {
                 page += names.find(text.substr(at, *name))->second;
                 at += *name;

@@ -225,4 +225,19 @@ Result<SaveDataFile> SaveDataFile::Load(const Path& path)
     return file;
 }
 
+std::optional<SaveDataFile> SaveDataFile::LoadOrKeepAside(const Path& path, std::string_view afterLoss)
+{
+    if (!FileExists(path))
+        return std::nullopt;
+    auto file = Load(path);
+    if (file)
+        return std::move(*file);
+    const Result<Path> aside = KeepAside(path);
+    ReportDamagedFile(file.Reason() +
+                      (aside ? Format("。原文件已保留为“%s”。", PathText(aside->filename()))
+                             : Format("。未能另存（%s）。", aside.Reason())) +
+                      std::string(afterLoss));
+    return std::nullopt;
+}
+
 }  // namespace tt

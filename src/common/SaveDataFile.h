@@ -7,6 +7,7 @@
 #include "base/Paths.h"
 #include "base/Result.h"
 
+#include <optional>
 #include <string>
 
 namespace tt {
@@ -94,6 +95,10 @@ struct TT_API SaveDataFile {
     Status Save(const Path& path) const;
     /// Fails for a missing file as for a damaged one; FileExists() tells them apart.
     static Result<SaveDataFile> Load(const Path& path);
+    /// The file as `Load` reads it; nothing when there is none. One that cannot be read is kept aside, so that the
+    /// next save writes a new file beside it and never over it, and the user is told, the text ending with
+    /// `afterLoss`: what the program goes on with.
+    static std::optional<SaveDataFile> LoadOrKeepAside(const Path& path, std::string_view afterLoss);
 };
 
 }  // namespace tt

@@ -68,6 +68,28 @@ protected:
     }
 };
 
+// Opened again, as from the home page, the desk is for typing an order, as a ticket is: the keys are in its stock
+// leg's code, where they went to the desk itself and what was typed reached no box.
+TEST_F(PairDesk, OpenedAgainItTakesTheCodeAsItIsTyped)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000002", "SZ").has_value(); }, 20000));
+    const std::string name = quotes::GetQuoteByCode("000002", "SZ")->name.str();
+    CVQView* desk = ActiveVQView(pairs::kViewId);
+    ASSERT_TRUE(desk);
+    Pump();
+    Type("000001");
+    Press(VK_RETURN);
+    Pump();
+    HideVQView(*desk);
+    Pump();
+
+    ASSERT_EQ(ActiveVQView(pairs::kViewId), desk);
+    Pump();
+    Type("000002");
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*desk, name); }));
+}
+
 TEST_F(PairDesk, TheFirstTemplateBuysTheEtfAndSellsTheNearestIfWithOneKey)
 {
     CVQView* desk = OpenFirstTemplate("IOPV");

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "support/saves/PlacedFiles.h"
 
 #include <gmock/gmock.h>
 #include <netinet/in.h>
@@ -258,6 +259,25 @@ TEST(Program, AQuitWritesEachDayOnceAndEndsWhenItHasLanded)
 
     // What landed last is whole: the next start takes it in.
     ExpectAStartThatSetsNothingAside(terminal);
+}
+
+TEST(Program, AQuitWritesEachOfTheUsersFilesOnce)
+{
+    TerminalProgram terminal({});
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForQuotes());
+    const std::vector<Path> users = ListFolders(terminal.File("users"));
+    ASSERT_FALSE(users.empty());
+    PlacedFiles placed(users.front());
+    for (const Path& user : users)
+        placed.Add(user);
+    ASSERT_EQ(terminal.Quit(), 0);
+    std::vector<std::string> names = placed.Take();
+    // The user's document, the windows' own files and the plug-ins' settings, each saved as the quit begins and again
+    // as they close.
+    EXPECT_GE(names.size(), 5u);
+    std::ranges::sort(names);
+    EXPECT_EQ(std::ranges::adjacent_find(names), names.end()) << testing::PrintToString(names);
 }
 
 TEST(Program, KilledWhileItWritesTheDayAtTheEndItKeepsTheLastWholeDay)

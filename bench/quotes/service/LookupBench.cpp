@@ -26,11 +26,12 @@ std::vector<VQStockCode_Receive> MakeMarket(int securities)
     return codes;
 }
 
-/// Reads the whole quotes of 200 codes, spread evenly over a market of that size, as a list, a board or a ticket does.
-void ReadQuotes(std::span<const VQStockCode_Receive> codes, stock_hq& quote)
+/// Reads the whole quotes of 200 codes, spread evenly over a market of that size from the `first`, as a list, a board
+/// or a ticket does.
+void ReadQuotes(std::span<const VQStockCode_Receive> codes, stock_hq& quote, std::size_t first = 0)
 {
     const std::size_t step = codes.size() / 200;
-    for (std::size_t row = 0; row < codes.size(); row += step)
+    for (std::size_t row = first; row < codes.size(); row += step)
         bench::Keep(FillQuoteByCode(codes[row].code, "SZ", &quote));
 }
 
@@ -64,9 +65,13 @@ private:
     std::size_t m_tick = 0;
 };
 
+/// Which 200 a pass reads: the same each time, or new ones each time, as a list scrolled or a board turned over reads
+/// quotes that no cache of the last pass holds.
+enum class Reads { Same, New };
+
 /// 200 whole quotes by code of 20,000, against a hash table of the codes to quotes ready, each found and copied; with
 /// `live`, one of the 200 trades before each pass, on both sides.
-bench::Measurement LookUp(bool live)
+bench::Measurement LookUp(bool live, Reads reads = Reads::Same)
 {
     bench::Measurement measured;
     WithService([&] {
@@ -79,7 +84,8 @@ bench::Measurement LookUp(bool live)
         }
         const std::size_t step = codes.size() / 200;
         stock_hq quote;
-        for (std::size_t row = 0; row < codes.size(); row += step) {
+        // Every code, since a pass may read any of them.
+        for (std::size_t row = 0; row < codes.size(); ++row) {
             FillQuoteByCode(codes[row].code, "SZ", &quote);
             if (std::memcmp(&quote.values, &stored[keys[row]].values, sizeof(quote.values)) != 0)
                 throw std::runtime_error("the stored quote is not the one that the service gives");
@@ -89,14 +95,22 @@ bench::Measurement LookUp(bool live)
             if (live)
                 ticks.Next();
         };
+        // Each side walks the same sets in the same order.
+        std::size_t ourFirst = 0, floorFirst = 0;
+        const auto next = [&](std::size_t& first) {
+            const std::size_t now = first;
+            if (reads == Reads::New)
+                first = (first + 1) % step;
+            return now;
+        };
         measured = bench::Compare(
             [&] {
                 tick();
-                ReadQuotes(codes, quote);
+                ReadQuotes(codes, quote, next(ourFirst));
             },
             [&] {
                 tick();
-                for (std::size_t row = 0; row < keys.size(); row += step) {
+                for (std::size_t row = next(floorFirst); row < keys.size(); row += step) {
                     const auto found = stored.find(keys[row]);
                     if (found != stored.end())
                         quote = found->second;
@@ -108,6 +122,8 @@ bench::Measurement LookUp(bool live)
 }
 
 const bench::Benchmark lookup("quote-lookup", [] { return LookUp(false); });
+/// The same with 200 others at each pass: the quotes come from memory on both sides.
+const bench::Benchmark lookupNew("quote-lookup-new", [] { return LookUp(false, Reads::New); });
 /// The same between the ticks of a live market.
 const bench::Benchmark live("quote-lookup-live", [] { return LookUp(true); });
 

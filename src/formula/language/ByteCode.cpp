@@ -1,6 +1,7 @@
 #include "formula/language/ByteCode.h"
 
 #include "base/Bytes.h"
+#include "formula/language/engine/RunPlan.h"
 #include "frameworkapi/framework/Checksum.h"
 
 namespace tt::formula {
@@ -220,6 +221,7 @@ public:
         Require(Offset() == head.definitionOffset);
         formula.formats = ReadDefinitionBlock();
         Require(Offset() == sizeof head + head.bodyLength);
+        PlanRuns(formula.program);
         return formula;
     }
 

@@ -107,6 +107,7 @@ struct VQExpCompilerCode {
     std::vector<Operator> operators;           // one for each child after the first
     std::vector<VQExpressionsLine> thenLines;  // FOR: the initialisation
     std::vector<VQExpressionsLine> elseLines;  // FOR: the body
+    std::int32_t repeat = -1;                  // not stored: which of the program's repeated expressions it is
 
     Fn Function() const { return static_cast<Fn>(id); }
     bool IsCallOf(Fn function) const { return kind == NodeKind::Call && Function() == function; }
@@ -135,6 +136,7 @@ struct VQExpressionsLine {
     Node expression;
     OutputLook look;
     SourcePosition position;
+    bool deferrable = false;  // not stored: its variable may be worked out where it is first read
 };
 using Statement = VQExpressionsLine;
 
@@ -150,6 +152,7 @@ struct VQExpressionsVariable {
 struct Program {
     std::vector<VQExpressionsVariable> variables;
     std::vector<Statement> statements;
+    std::vector<int> repeatUses;  // not stored: for each repeated expression, how many places work it out
 };
 
 /// The argument positions of the calls that refer to other formulas and instruments.

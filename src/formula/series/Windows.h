@@ -47,6 +47,9 @@ TT_API void MovingDeviation(Values x, int n, std::span<double> out);
 
 /// out[i] = factor * x[i] + (1 - factor) * previous, starting with `seed` as the previous value. `out` may be `x`.
 TT_API void Smooth(Values x, double factor, double seed, std::span<double> out);
+/// Two smoothings at once, each as `Smooth` gives it.
+TT_API void SmoothTwo(Values x, double factorX, double seedX, std::span<double> outX, Values y, double factorY,
+                      double seedY, std::span<double> outY);
 /// Smoothing by 2 / (n + 1), starting at x[0].
 TT_API void ExponentialAverage(Values x, int n, std::span<double> out);
 /// Smoothing by 1 / n, starting at x[0].
@@ -82,6 +85,27 @@ void ForEachSum(std::size_t count, At at, std::size_t n, Store store)
     for (; i < count; ++i) {
         const double x = at(i);
         step(i, x, x - at(i - n));
+    }
+}
+
+/// As `Highest` with `pick` max, as `Lowest` with min. The series is cut into blocks of n: a window is the tail of one
+/// block and the head of the next.
+template <class At, class Pick>
+void ExtremeEach(std::size_t count, At at, std::size_t n, std::span<double> out, Pick pick)
+{
+    for (std::size_t start = 0; start < count; start += n) {
+        const std::size_t end = std::min(start + n, count);
+        double head = at(start);
+        for (std::size_t i = start; i < end; ++i)
+            out[i] = head = pick(head, at(i));
+        if (start == 0)
+            continue;
+        double tail = at(start - 1);
+        for (std::size_t first = start - 1; first > start - n; --first) {
+            tail = pick(tail, at(first));
+            if (const std::size_t last = first + n - 1; last < end)
+                out[last] = pick(out[last], tail);
+        }
     }
 }
 

@@ -49,6 +49,9 @@ public:
     CMenu GetMenu(std::string_view caption) const;
 
 private:
+    /// Saves the user's document and windows behind the window; false when one of them was not saved.
+    bool SaveAtQuit();
+
     std::unique_ptr<platform::FrameWindow> m_window;
 };
 

@@ -268,7 +268,8 @@ Result<std::string> InfoServerClient::CachedInfoContent(std::string_view kindId,
     Result<std::string> text = QueryInfoContent(kindId, infoId);
     if (!text)
         return text;
-    Status saved = ReplaceFile(file, BytesOfAll(*text));
+    // Fetched again whenever it is lost: a power cut may take it.
+    Status saved = ReplaceFile(file, BytesOfAll(*text), Durability::Unsynced);
     if (saved && IsValidDate(stamp.date))
         saved = SetFileTime(file, stamp);
     if (!saved)
@@ -293,7 +294,7 @@ Status InfoServerClient::GetOneDTFromKRV(std::string_view pictureId)
         return Failure{"不是指定类型的图片"};
     if (data.empty())
         return Failure{Format("图片“%s”没有内容", pictureId)};
-    return ReplaceFile(*folder / PathFromText(pictureId), BytesOfAll(data));
+    return ReplaceFile(*folder / PathFromText(pictureId), BytesOfAll(data), Durability::Unsynced);
 }
 
 std::vector<InfoItem> InfoServerClient::ReadPictureList(const Path& file) const
@@ -323,7 +324,7 @@ Result<std::vector<InfoItem>> InfoServerClient::FetchPictureList(std::string_vie
         picture.filePath = FieldText(*title, kPictureTitleField - 1);
     }
     if (!pictures.empty())
-        if (const Status saved = ReplaceFile(file, ItemCacheBytes(pictures)); !saved)
+        if (const Status saved = ReplaceFile(file, ItemCacheBytes(pictures), Durability::Unsynced); !saved)
             LogError("%s", saved.Reason());
     if (pictures.size() > kMostPicturesUsed)
         pictures.resize(kMostPicturesUsed);

@@ -56,8 +56,9 @@ std::string StartTimeOf(int date, int days)
 void SaveCache(const Path& file, std::span<const InfoItem> items, DateTime stamp)
 {
     Status saved = CreateFolder(file.parent_path());
+    // The server gives the list again whenever it is lost: a power cut may take it.
     if (saved)
-        saved = ReplaceFile(file, ItemCacheBytes(items));
+        saved = ReplaceFile(file, ItemCacheBytes(items), Durability::Unsynced);
     if (saved && IsValidDate(stamp.date))
         saved = SetFileTime(file, stamp);
     if (!saved)

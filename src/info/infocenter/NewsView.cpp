@@ -22,6 +22,9 @@
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <map>
+#include <ranges>
+
 namespace tt::info {
 
 namespace {
@@ -716,6 +719,7 @@ void CVQInfoCenterSuperWnd::StartSearch(std::string text, bool refine)
     if (m_history.size() > kSearchHistory)
         m_history.resize(kSearchHistory);
     m_searchText = text;
+    ReleaseSearchTexts();
     std::optional<std::vector<InfoItem>> within;
     if (refine)
         within = std::move(m_results);
@@ -736,6 +740,11 @@ void CVQInfoCenterSuperWnd::StartSearch(std::string text, bool refine)
                         [self](InfoItem item) {
                             if (self)
                                 self->OnSearchFound(item);
+                        },
+                    .onTextsMissing =
+                        [self](std::vector<InfoItem> items) {
+                            if (self)
+                                self->FetchSearchTexts(items);
                         },
                     .onDone =
                         [self] {
@@ -833,8 +842,69 @@ void CVQInfoCenterSuperWnd::OnSearchFound(const InfoItem& item)
         ShowCursorItem(0);
 }
 
+void CVQInfoCenterSuperWnd::FetchSearchTexts(const std::vector<InfoItem>& items)
+{
+    ReleaseSearchTexts();
+    // The texts of one file lie one after another: one range from the first to the end of the last asks for them all.
+    struct Wanted {
+        std::string path;  ///< as the first of its items names it
+        int offset = INT_MAX, end = 0;
+        bool whole = false;
+    };
+    std::map<std::string, Wanted> files;  ///< by the path in capitals, which the items may spell differently
+    for (const InfoItem& item : items) {
+        Wanted& file = files[ToUpper(item.filePath.view())];
+        if (file.path.empty())
+            file.path = item.filePath.str();
+        file.whole = file.whole || item.WholeFile();
+        file.offset = std::min(file.offset, item.textOffset);
+        file.end = std::max(file.end, item.textOffset + item.textLength);
+    }
+    if (!CVQInfoCenterResource::Instance().IsSharedDataMode()) {
+        for (const Wanted& file : files | std::views::values) {
+            const quotes::RequestId request =
+                file.whole
+                    ? quotes::RequestFileIfNewer(GetSafeHwnd(), quotes::kNoRequest, file.path)
+                    : quotes::RequestMarketFile(GetSafeHwnd(), quotes::kNoRequest, {file.path, file.offset, file.end});
+            if (request >= 0)
+                m_searchTexts.insert(request);
+        }
+    }
+    // Without a connection nothing comes: the search reads what there is.
+    if (m_searchTexts.empty())
+        m_search.TextsCame();
+}
+
+bool CVQInfoCenterSuperWnd::OnSearchTextNotice(UINT command, CommandValue argument)
+{
+    if (m_searchTexts.empty())
+        return false;
+    if (command == quotes::FEED_NOTICE_CLOSED) {
+        m_searchTexts.clear();
+        m_search.TextsCame();
+        return false;  // the view's own requests are void too
+    }
+    const bool fileNotice = command == quotes::FEED_NOTICE_DONE || command == quotes::FEED_NOTICE_NOT_FOUND ||
+                            command == quotes::FEED_NOTICE_PARTIAL;
+    const quotes::AnswerNotice* notice = fileNotice ? quotes::AnswerNotice::From(argument) : nullptr;
+    if (!notice || !m_searchTexts.contains(notice->request))
+        return false;
+    const bool ended =
+        command == quotes::FEED_NOTICE_NOT_FOUND || (command == quotes::FEED_NOTICE_DONE && notice->complete);
+    if (ended && m_searchTexts.erase(notice->request) > 0 && m_searchTexts.empty())
+        m_search.TextsCame();
+    return true;
+}
+
+void CVQInfoCenterSuperWnd::ReleaseSearchTexts()
+{
+    for (quotes::RequestId request : std::exchange(m_searchTexts, {}))
+        quotes::ReleaseRequest(request);
+}
+
 void CVQInfoCenterSuperWnd::OnSearchDone()
 {
+    ReleaseSearchTexts();
     m_searching = false;
     m_tabs.SetSearchText(Format("搜索结果:\"%s\" 共有%d项", m_searchText, m_results.size()));
     m_searchBar.SetPauseText("暂停搜索");
@@ -899,6 +969,8 @@ bool CVQInfoCenterSuperWnd::MoveFocusOn()
 
 bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (OnSearchTextNotice(command, argument))
+        return true;
     switch (command) {
     case charts::ViewCmd::ShowStock:
         if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>())

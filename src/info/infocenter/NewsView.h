@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 
 namespace tt::info {
 
@@ -266,6 +267,11 @@ private:
     void ToggleContentShown();
     void OnSearchFile(std::string path);
     void OnSearchFound(const InfoItem& item);
+    /// Asks for the texts that the search met before they had come, one range of each file, for it to read them.
+    void FetchSearchTexts(const std::vector<InfoItem>& items);
+    /// Takes a notice of those requests; false when it is of none of them.
+    bool OnSearchTextNotice(UINT command, CommandValue argument);
+    void ReleaseSearchTexts();
     void OnSearchDone();
     /// Titles and shows level 1 of the chosen entry of the menu, its tabs made for its kind.
     void ShowInfoPageItems();
@@ -299,6 +305,7 @@ private:
     bool m_searchShown = false;
     std::map<std::string, quotes::RequestId> m_requests;  ///< by stored path
     TextSearch m_search;
+    std::set<quotes::RequestId> m_searchTexts;  ///< the texts that the search waits for
     std::string m_searchText;
     std::vector<int> m_menuNodes;  ///< of the list's menu, from `NewsCmd::FirstNodeMenu`
     bool m_searching = false;

@@ -171,20 +171,21 @@ std::vector<SearchUnit> ListSearchUnits(const NewsMenu& menu, std::span<const In
     return units;
 }
 
-bool MatchItem(const InfoItem& item, std::string_view text, bool titleToo)
+ItemMatch MatchItem(const InfoItem& item, std::string_view text, bool titleToo)
 {
     if (titleToo && !item.title.empty() && item.title.view().find(text) != std::string_view::npos)
-        return true;
+        return ItemMatch::Found;
     auto local = ResolveNewsPath(item.filePath);
     if (!local)
         local = LocalFile(item.filePath);
-    if (!local)
-        return false;
-    std::string body = ReadItemText(*local, item);
+    const std::string body = local ? ReadItemText(*local, item) : std::string();
+    // A part of a file that has not all come is shorter than the part: it stops at the first zero.
+    if (body.empty() || (!item.WholeFile() && std::ssize(body) < item.textLength))
+        return ItemMatch::TextNotHere;
     std::string_view searched = body;
     if (item.kind == kNewsSet && searched.starts_with(kNewsBanner) && searched.size() > kBannerLength)
         searched.remove_prefix(kBannerLength);
-    return searched.find(text) != std::string_view::npos;
+    return searched.find(text) != std::string_view::npos ? ItemMatch::Found : ItemMatch::NotFound;
 }
 
 void TextSearch::Start(std::string text, std::vector<SearchUnit> units, std::optional<std::vector<InfoItem>> within,
@@ -192,6 +193,7 @@ void TextSearch::Start(std::string text, std::vector<SearchUnit> units, std::opt
 {
     Stop();
     m_paused = false;
+    m_textsCame = false;
     m_finished = false;
     m_worker = std::jthread([this, text = std::move(text), units = std::move(units), within = std::move(within),
                              events = std::move(events)](std::stop_token stop) mutable {
@@ -219,10 +221,38 @@ void TextSearch::Stop()
     StopAndJoin(m_worker, m_changed);
 }
 
+void TextSearch::TextsCame()
+{
+    {
+        const std::scoped_lock lock(m_lock);
+        m_textsCame = true;
+    }
+    m_changed.notify_all();
+}
+
 bool TextSearch::IsPaused() const
 {
     const std::scoped_lock lock(m_lock);
     return m_paused;
+}
+
+bool TextSearch::SearchTextsThatCame(std::stop_token& stop, std::chrono::steady_clock::time_point& sliceStart,
+                                     const std::string& text, const std::vector<InfoItem>& missing,
+                                     const Events& events)
+{
+    PostToUiThread([on = events.onTextsMissing, missing] { on(missing); });
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, stop, [this] { return m_textsCame; });
+    }
+    for (const InfoItem& item : missing) {
+        if (!Continue(stop, sliceStart))
+            return false;
+        // Their titles were searched already.
+        if (MatchItem(item, text, false) == ItemMatch::Found)
+            PostToUiThread([on = events.onFound, item] { on(item); });
+    }
+    return !stop.stop_requested();
 }
 
 bool TextSearch::Continue(std::stop_token& stop, std::chrono::steady_clock::time_point& sliceStart)
@@ -245,13 +275,19 @@ void TextSearch::Run(std::stop_token stop, std::string text, std::vector<SearchU
         m_changed.wait_for(lock, stop, kFirstWait, [] { return false; });
     }
     auto sliceStart = std::chrono::steady_clock::now();
-    const auto found = [&](const InfoItem& item) { PostToUiThread([on = events.onFound, item] { on(item); }); };
+    std::vector<InfoItem> missing;
+    const auto test = [&](const InfoItem& item, bool titles) {
+        switch (MatchItem(item, text, titles)) {
+        case ItemMatch::Found: PostToUiThread([on = events.onFound, item] { on(item); }); break;
+        case ItemMatch::TextNotHere: missing.push_back(item); break;
+        case ItemMatch::NotFound: break;
+        }
+    };
     if (within) {
         for (const InfoItem& item : *within) {
             if (!Continue(stop, sliceStart))
                 return;
-            if (MatchItem(item, text))
-                found(item);
+            test(item, true);
         }
     } else {
         for (const SearchUnit& unit : units) {
@@ -263,11 +299,12 @@ void TextSearch::Run(std::stop_token stop, std::string text, std::vector<SearchU
             for (const InfoItem& item : ItemsOf(unit)) {
                 if (stop.stop_requested())
                     return;
-                if (MatchItem(item, text, titles))
-                    found(item);
+                test(item, titles);
             }
         }
     }
+    if (!missing.empty() && events.onTextsMissing && !SearchTextsThatCame(stop, sliceStart, text, missing, events))
+        return;
     m_finished = true;
     PostToUiThread(events.onDone);
 }

@@ -238,12 +238,16 @@ std::string LinkSecurities(const std::string& page, const std::vector<NamedSecur
         return page;
     std::string out;
     out.reserve(page.size() * 2);
+    // What comes between two links is copied in one piece, as the next link or the end comes.
+    std::size_t copied = 0;
+    const auto copyUpTo = [&](std::size_t end) {
+        out.append(page, copied, end - copied);
+        copied = end;
+    };
     for (std::size_t at = 0; at < page.size();) {
-        if (page[at] == '<' && StartsWithNoCase(page.substr(at), "<a ")) {
+        if (page[at] == '<' && StartsWithNoCase(std::string_view(page).substr(at), "<a ")) {
             const std::size_t close = FindText(page, "</", at);
-            const std::size_t end = close == std::string::npos ? page.size() : close;
-            out.append(page, at, end - at);
-            at = end;
+            at = close == std::string::npos ? page.size() : close;
             continue;
         }
         const char byte = page[at];
@@ -258,20 +262,18 @@ std::string LinkSecurities(const std::string& page, const std::vector<NamedSecur
             IsDigit(page[at + length + 1]))
             coded = nullptr;
         if (coded) {
+            copyUpTo(at);
             AppendLink(out, *coded, coded->code, coded->code == style.currentCode, style.highlight);
-            at += length;
+            copied = at += length;
         } else if (const NamedSecurity* named = IsLeadByte(byte) ? index.NameAt(page, at) : nullptr) {
+            copyUpTo(at);
             AppendLink(out, *named, named->name, named->name == style.currentName, style.highlight);
-            at += named->name.size();
-        } else if (runStarts && length > 0) {
-            out.append(page, at, length);
-            at += length;
+            copied = at += named->name.size();
         } else {
-            const std::size_t characterLength = CharLength(page, at);
-            out.append(page, at, characterLength);
-            at += characterLength;
+            at += runStarts && length > 0 ? length : CharLength(page, at);
         }
     }
+    copyUpTo(page.size());
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "info/portfolio/Fees.h"
 #include "info/portfolio/Language.h"
 #include "info/portfolio/MarketValue.h"
+#include "info/portfolio/Money.h"
 #include "tools/cliprecords/api/ClipRecords.h"
 
 namespace tt::portfolio {
@@ -207,10 +208,10 @@ std::string DeleteQuestion(const BookData& book, const INVEST_DETAIL& entry)
         holder ? holder->code.str() : std::string(" "), entry.date / 10000, entry.date / 100 % 100, entry.date % 100);
     if (entry.subject >= Buy && entry.subject <= BonusShares) {
         const std::int32_t quantity = entry.quantity, price = entry.price;
-        text += Format("品种代码: %s %s\n发生数量: %d\n发生价格: %d.%04d\n发生金额: %4.2f", entry.code.view(),
-                       CutText(entry.name.view(), 8), quantity, price / 10000, price % 10000, entry.amount);
+        text += Format("品种代码: %s %s\n发生数量: %d\n发生价格: %d.%04d\n发生金额: %s", entry.code.view(),
+                       CutText(entry.name.view(), 8), quantity, price / 10000, price % 10000, MoneyText(entry.amount));
     } else {
-        text += Format("发生金额: %4.2f", entry.amount);
+        text += Format("发生金额: %s", MoneyText(entry.amount));
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "info/portfolio/Fees.h"
 #include "info/portfolio/Language.h"
+#include "info/portfolio/Money.h"
 
 #include <algorithm>
 #include <charconv>
@@ -117,8 +118,7 @@ CDialog_Detail::CDialog_Detail(const BookData& book, const FeeTable& defaultFees
         code = entry.code.str();
         priceText = PriceText(entry.price);
         quantityText = Format("%ld", entry.quantity);
-        cashText =
-            Format("%4.2f", subject == SundryFee || subject == Correction ? entry.amount : std::abs(entry.amount));
+        cashText = MoneyText(subject == SundryFee || subject == Correction ? entry.amount : std::abs(entry.amount));
         commission = entry.commission;
         stampTax = entry.stampTax;
         transferFee = entry.transferFee;
@@ -232,9 +232,7 @@ INVEST_DETAIL CDialog_Detail::ComposeEntry() const
 
 std::string CDialog_Detail::AmountText() const
 {
-    const double amount = ComposeEntry().amount;
-    // Nothing typed yet shows 0.00, not -0.00.
-    return Format("%4.2f(元)", std::abs(amount) < 0.005 ? 0.0 : amount);
+    return MoneyText(ComposeEntry().amount) + "(元)";
 }
 
 void CDialog_Detail::Describe(Form& form)

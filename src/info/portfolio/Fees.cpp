@@ -1,5 +1,7 @@
 #include "info/portfolio/Fees.h"
 
+#include "info/portfolio/Money.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -32,19 +34,25 @@ constexpr int kDefaultFeeMarkets = 10, kShanghaiSlot = 1;
 
 }  // namespace
 
+double ValueOf(const INVEST_DETAIL& entry)
+{
+    return Fen(entry.price / kPriceUnit * entry.quantity);
+}
+
 EntryFees FeesOf(const INVEST_DETAIL& entry)
 {
-    EntryFees fees{.otherFee = entry.otherFee};
+    // Each fee is charged to the fen, as the journal shows it and the totals add it.
+    EntryFees fees{.otherFee = Fen(entry.otherFee)};
     if (entry.feeMode == FeeMode::Amounts) {
-        fees.commission = entry.commission;
-        fees.stampTax = entry.stampTax;
-        fees.transferFee = entry.transferFee;
+        fees.commission = Fen(entry.commission);
+        fees.stampTax = Fen(entry.stampTax);
+        fees.transferFee = Fen(entry.transferFee);
         return fees;
     }
     const double value = entry.price / kPriceUnit * entry.quantity;
-    fees.commission = std::max(entry.commission / 1000.0 * value, static_cast<double>(entry.minimumCommission));
-    fees.stampTax = entry.stampTax / 1000.0 * value;
-    fees.transferFee = entry.transferFee / 1000.0 * entry.quantity;
+    fees.commission = Fen(std::max(entry.commission / 1000.0 * value, static_cast<double>(entry.minimumCommission)));
+    fees.stampTax = Fen(entry.stampTax / 1000.0 * value);
+    fees.transferFee = Fen(entry.transferFee / 1000.0 * entry.quantity);
     return fees;
 }
 
@@ -57,19 +65,19 @@ bool IsMoneyOut(int subject)
 double EntryAmount(const INVEST_DETAIL& entry, double typedAmount)
 {
     if (!IsSubject(entry.subject) || kSubjectTable[entry.subject].cash)
-        return IsMoneyOut(entry.subject) ? -typedAmount : typedAmount;
-    const double value = entry.price / kPriceUnit * entry.quantity;
+        return Fen(IsMoneyOut(entry.subject) ? -typedAmount : typedAmount);
+    const double value = ValueOf(entry);
     EntryFees fees = FeesOf(entry);
     double total = fees.Total();
     // Amounts typed in yuan are raised to the minimum commission as a whole.
     if (entry.feeMode == FeeMode::Amounts)
-        total = std::max(total, static_cast<double>(entry.minimumCommission));
+        total = Fen(std::max(total, static_cast<double>(entry.minimumCommission)));
     switch (entry.subject) {
-    case Buy: return -(value + total);
-    case Sell: return value - total;
-    case RightsIssue: return -(value + fees.otherFee);
+    case Buy: return Fen(-(value + total));
+    case Sell: return Fen(value - total);
+    case RightsIssue: return Fen(-(value + fees.otherFee));
     default:  // transfers and bonus shares cost only the other fee
-        return -fees.otherFee;
+        return Fen(-fees.otherFee);
     }
 }
 

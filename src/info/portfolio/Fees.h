@@ -17,11 +17,15 @@ struct EntryFees {
     double Total() const { return commission + stampTax + transferFee + otherFee; }
 };
 
-/// The fees of a buy or sell: rates applied to its value and quantity, or the amounts that the entry holds.
+/// Price times quantity, to the fen.
+double ValueOf(const INVEST_DETAIL& entry);
+
+/// The fees of a buy or sell, each to the fen: rates applied to its value and quantity, or the amounts that the entry
+/// holds.
 EntryFees FeesOf(const INVEST_DETAIL& entry);
 
-/// The cash effect of an entry as the entry dialog computes it, from price, quantity and fees; for a cash subject
-/// from the amount typed, with the sign that the subject gives it.
+/// The cash effect of an entry as the entry dialog computes it, to the fen, from price, quantity and fees; for a cash
+/// subject from the amount typed, with the sign that the subject gives it.
 double EntryAmount(const INVEST_DETAIL& entry, double typedAmount = 0);
 
 /// A price typed in yuan, in ten-thousandths: "10.5" is 105000, digits past the fourth are dropped.

@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/portfolio/BookView.h"
+#include "info/portfolio/Money.h"
 #include "quotes/hub/api/ClassMenus.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ enum HoldingHead {
 std::vector<ListColumn<HoldLine>> HoldingColumns()
 {
     const auto money = [](double HoldLine::*field) {
-        return [field](const HoldLine& line, ListCell& cell) { cell.text = Format("%.2f", line.*field); };
+        return [field](const HoldLine& line, ListCell& cell) { cell.text = MoneyText(line.*field); };
     };
     return {
         {"代码", 60, &HoldLine::code},
@@ -43,7 +44,11 @@ std::vector<ListColumn<HoldLine>> HoldingColumns()
          &HoldLine::quantity,
          {},
          [](const HoldLine& line, ListCell& cell) { cell.text = Format("%ld", static_cast<long>(line.quantity)); }},
-        {"成本价", 60, &HoldLine::costPrice, {.decimals = 3}},
+        {"成本价",
+         60,
+         &HoldLine::costPrice,
+         {},
+         [](const HoldLine& line, ListCell& cell) { cell.text = CostPriceText(line.costPrice); }},
         {"最新价",
          60,
          &HoldLine::endPrice,
@@ -56,7 +61,7 @@ std::vector<ListColumn<HoldLine>> HoldingColumns()
          60,
          &HoldLine::profitRate,
          {},
-         [](const HoldLine& line, ListCell& cell) { cell.text = Format("%+4.2f%%", line.profitRate); }},
+         [](const HoldLine& line, ListCell& cell) { cell.text = Format("%+4.2f%%", Rounded(line.profitRate, 2)); }},
         {"市值比重",
          60,
          &HoldLine::share,

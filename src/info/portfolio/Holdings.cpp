@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "info/portfolio/Fees.h"
+#include "info/portfolio/Money.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,12 @@ void RecomputeCostPrice(HoldingRow& row)
     row.costPrice = row.inflowShares > 0 ? row.cost / row.inflowShares : 0;
 }
 
+/// What the shares left after an outflow cost, to the fen, at the unchanged cost price; nothing once none are left.
+double HeldCostAfter(const HoldingRow& row, double quantityLeft)
+{
+    return quantityLeft == 0 ? 0 : Fen(quantityLeft * row.costPrice);
+}
+
 /// One replay of the journal: the rows keyed by market and code, the cash and the rights events.
 class Replay {
 public:
@@ -69,7 +76,7 @@ public:
             TakeSecurity(entry, m_figures.rows[RowOf(entry)], before);
         else
             TakeCash(entry, before);
-        m_balance += entry.amount;
+        m_balance += Fen(entry.amount);
     }
 
 private:
@@ -78,7 +85,8 @@ private:
     void TakeSecurity(INVEST_DETAIL& entry, HoldingRow& row, bool before)
     {
         const double q = entry.quantity;
-        const double v = entry.price / kPriceUnit * entry.quantity;
+        const double v = ValueOf(entry);
+        const double amount = Fen(entry.amount);
         switch (entry.subject) {
         case Buy:
             TakeTradeFees(entry, row, row.buyFees, before, false);
@@ -107,7 +115,9 @@ private:
             row.soldValue.Add(v, before);
             row.sold.Add(q, before);
             Fund(SoldValue).Add(v, before);
-            row.realized += (entry.price / kPriceUnit - row.costPrice) * q - fees.otherFee;
+            // What the shares sold cost is what leaves the cost of the holding, so that selling out realizes the
+            // proceeds less all that was paid in, to the fen.
+            row.realized += v - (row.cost - HeldCostAfter(row, row.quantity - q)) - fees.otherFee;
             if (before)
                 row.startRealized = row.realized;
             Outflow(entry, row, q, before);
@@ -116,20 +126,20 @@ private:
         case TransferOut:
             row.transferredOut.Add(entry.quantity, before);
             RecomputeCostPrice(row);
-            row.transferredOutValue.Add(row.costPrice * q, before);
+            row.transferredOutValue.Add(Fen(row.costPrice * q), before);
             Outflow(entry, row, q, before);
             break;
         case CashDividend:
-            row.cost -= entry.amount;
+            row.cost -= amount;
             RecomputeCostPrice(row);
             if (before)
                 row.startCostPrice = row.costPrice;
             else
-                row.dividends += entry.amount;
-            Fund(Dividends).Add(entry.amount, before);
+                row.dividends += amount;
+            Fund(Dividends).Add(amount, before);
             break;
         case IncomeTax: {
-            const double tax = -entry.amount;
+            const double tax = -amount;
             row.cost += tax;
             RecomputeCostPrice(row);
             if (before)
@@ -170,7 +180,7 @@ private:
     /// quantity that enters the holding is returned.
     double TakeRights(INVEST_DETAIL& entry, HoldingRow& row, bool before)
     {
-        const double v = entry.price / kPriceUnit * entry.quantity;
+        const double v = ValueOf(entry);
         ClearRates(entry);
         const auto matches = [&](const RightsEvent& event, RightsEvent::State state) {
             return event.state == state && event.holderCodeId == entry.holderCodeId &&
@@ -221,20 +231,21 @@ private:
         if (before)
             row.startQuantity += quantity;
         row.quantity += quantity;
-        row.cost += std::abs(entry.amount);
+        row.cost += std::abs(Fen(entry.amount));
         row.inflowShares += quantity;
         RecomputeCostPrice(row);
+        const double otherFee = Fen(entry.otherFee);
         if (before)
             row.startCostPrice = row.costPrice;
         else
-            row.buyFees.otherFee += entry.otherFee;
-        Fund(OtherFees).Add(entry.otherFee, before);
+            row.buyFees.otherFee += otherFee;
+        Fund(OtherFees).Add(otherFee, before);
     }
 
     void Outflow(const INVEST_DETAIL& entry, HoldingRow& row, double quantity, bool before)
     {
+        row.cost = HeldCostAfter(row, row.quantity - quantity);
         row.quantity -= quantity;
-        row.cost = row.quantity * row.costPrice;
         row.inflowShares = row.quantity;
         if (row.quantity == 0) {
             row.cost = 0;
@@ -245,9 +256,9 @@ private:
             row.startQuantity -= quantity;
             row.startCostPrice = row.costPrice;
         } else {
-            row.sellFees.otherFee += entry.otherFee;
+            row.sellFees.otherFee += Fen(entry.otherFee);
         }
-        Fund(OtherFees).Add(entry.otherFee, before);
+        Fund(OtherFees).Add(Fen(entry.otherFee), before);
     }
 
     void TakeCash(const INVEST_DETAIL& entry, bool before)
@@ -272,7 +283,8 @@ private:
         if (index < 0 || index >= static_cast<int>(kCashPairs.size()))
             return;
         const CashPair& cash = kCashPairs[index];
-        Fund(cash.pair).Add(cash.out ? -entry.amount : entry.amount, before);
+        const double amount = Fen(entry.amount);
+        Fund(cash.pair).Add(cash.out ? -amount : amount, before);
     }
 
     BookData& m_book;
@@ -316,10 +328,10 @@ void PriceRow(HoldingRow& row, const Period& period, std::int32_t today, PriceSo
 
 void ValueRow(HoldingRow& row)
 {
-    row.startMarketValue = row.startPrice / kPriceUnit * row.startQuantity;
-    row.marketValue = row.endPrice / kPriceUnit * row.quantity;
-    row.startTotalProfit = row.startMarketValue - row.startQuantity * row.startCostPrice + row.startRealized;
-    row.totalProfit = row.marketValue - row.quantity * row.costPrice + row.realized;
+    row.startMarketValue = Fen(row.startPrice / kPriceUnit * row.startQuantity);
+    row.marketValue = Fen(row.endPrice / kPriceUnit * row.quantity);
+    row.startTotalProfit = row.startMarketValue - StartHeldCost(row) + row.startRealized;
+    row.totalProfit = row.marketValue - HeldCost(row) + row.realized;
 }
 
 void AddSpan(Span& sum, const Span& part)
@@ -356,8 +368,8 @@ HoldingRow Summarise(const std::vector<HoldingRow>& rows)
         sum.dividends += row.dividends;
         sum.incomeTax += row.incomeTax;
         // The summary's cost price fields hold the costs of the quantities held.
-        sum.startCostPrice += row.startCostPrice * row.startQuantity;
-        sum.costPrice += row.costPrice * row.quantity;
+        sum.startCostPrice += StartHeldCost(row);
+        sum.costPrice += HeldCost(row);
         sum.cost += row.cost;
     }
     sum.startTotalProfit = sum.startMarketValue - sum.startCostPrice + sum.startRealized;
@@ -405,12 +417,6 @@ void DerivePairs(BookFigures& figures)
         z[FloatingProfit].before + z[NetCapitalPaidIn].before + z[RealizedProfit].before + z[OtherIncome].before,
         z[FloatingProfit].toEnd + z[NetCapitalPaidIn].toEnd + z[RealizedProfit].toEnd + z[OtherIncome].toEnd};
     z[TotalProfit] = {s.startTotalProfit, s.totalProfit};
-}
-
-/// A figure as the list shows it, two decimals.
-double Cents(double value)
-{
-    return std::round(value * 100) / 100;
 }
 
 }  // namespace
@@ -468,6 +474,16 @@ BookFigures RecalculateBook(BookData& book, const Selection& selection, const Pe
     return figures;
 }
 
+double HeldCost(const HoldingRow& row)
+{
+    return Fen(row.quantity * row.costPrice);
+}
+
+double StartHeldCost(const HoldingRow& row)
+{
+    return Fen(row.startQuantity * row.startCostPrice);
+}
+
 std::vector<HoldLine> BuildHoldingLines(const BookFigures& figures)
 {
     std::vector<HoldLine> lines;
@@ -488,12 +504,13 @@ std::vector<HoldLine> BuildHoldingLines(const BookFigures& figures)
                                                   : PriceColour::Level;
             if (row.inflowShares != 0) {
                 line.costPrice = row.cost / row.inflowShares;
-                line.costValue = line.costPrice * row.quantity;
+                line.costValue = HeldCost(row);
             }
-            line.marketValue = Cents(price * row.quantity);
-            line.floatingProfit = Cents((price - row.costPrice) * row.quantity);
+            // The line adds up as its totals band does: market value less what the shares cost.
+            line.marketValue = row.marketValue;
+            line.floatingProfit = Fen(line.marketValue - HeldCost(row));
             // A holding that cost nothing (bonus shares only) has no profit rate to show.
-            line.profitRate = row.costPrice > 0 ? Cents((price - row.costPrice) * 100 / row.costPrice) : 0;
+            line.profitRate = row.costPrice > 0 ? Rounded((price - row.costPrice) * 100 / row.costPrice, 2) : 0;
             if (totalValue > 0)
                 line.share = line.marketValue * 100 / totalValue;
         }
@@ -512,19 +529,19 @@ HoldingTotals TotalsOf(const BookFigures& figures)
     if (sum.quantity > 0)
         totals.quantity = Format("%6.0f", sum.quantity);
     if (sum.quantity >= kNone)
-        totals.costPrice = Format("%.3f", totalCost / sum.quantity);
+        totals.costPrice = CostPriceText(totalCost / sum.quantity);
     if (totalCost >= kNone)
         totals.costValue = Format("%.3f", totalCost);
     if (sum.marketValue >= kNone)
         totals.marketValue = Format("%4.2f", sum.marketValue);
-    totals.floatingProfit = Format("%4.2f", sum.marketValue - totalCost);
+    totals.floatingProfit = MoneyText(sum.marketValue - totalCost);
     if (totalCost > 0)
-        totals.profitRate = Format("%+4.2f%%", (sum.marketValue - totalCost) * 100 / totalCost);
+        totals.profitRate = Format("%+4.2f%%", Rounded((sum.marketValue - totalCost) * 100 / totalCost, 2));
     const double paidIn = figures.assets[NetCapitalPaidIn].toEnd;
     if (paidIn > 0) {
-        const double overall = figures.assets[OverallProfit].toEnd - paidIn;
-        totals.profits =
-            Format("%.2f[%.2f(%+4.2f%%)]", sum.realized - sum.startRealized, overall, overall * 100 / paidIn);
+        const double overall = Fen(figures.assets[OverallProfit].toEnd - paidIn);
+        totals.profits = Format("%s[%s(%+4.2f%%)]", MoneyText(sum.realized - sum.startRealized), MoneyText(overall),
+                                Rounded(overall * 100 / paidIn, 2));
     }
     return totals;
 }
@@ -548,8 +565,8 @@ std::string HoldingsClipboardText(std::string_view periodText, std::span<const H
     for (const HoldLine& line : lines) {
         text += Format("%s\t%s\t%8ld\t%6.4f\t%5ld.%04ld\t%.2f\t%.2f\t%.2f\t%+4.2f%%\t%4.2f%%\r\n", line.code, line.name,
                        static_cast<long>(line.quantity), line.costPrice, static_cast<long>(line.endPrice / 10000),
-                       static_cast<long>(line.endPrice % 10000), line.costValue, line.marketValue, line.floatingProfit,
-                       line.profitRate, line.share);
+                       static_cast<long>(line.endPrice % 10000), Fen(line.costValue), Fen(line.marketValue),
+                       Fen(line.floatingProfit), Rounded(line.profitRate, 2), Rounded(line.share, 2));
         if (++written > kLinesBeforeLimit && text.size() > kMostBytes)
             break;
     }

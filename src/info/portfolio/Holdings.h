@@ -191,6 +191,11 @@ enum class Computation { Full, EntryResults };
 BookFigures RecalculateBook(BookData& book, const Selection& selection, const Period& period, std::int32_t today,
                             PriceSource& prices, Computation mode = Computation::Full);
 
+/// What the shares of a holding cost at the period's end and at its start, to the fen: quantity times cost price. The
+/// summary row keeps these sums in its cost price fields.
+double HeldCost(const HoldingRow& row);
+double StartHeldCost(const HoldingRow& row);
+
 /// The holding lines of the rows whose quantity is not 0.
 std::vector<HoldLine> BuildHoldingLines(const BookFigures& figures);
 

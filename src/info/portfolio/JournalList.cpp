@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/portfolio/BookView.h"
 #include "info/portfolio/Fees.h"
+#include "info/portfolio/Money.h"
 
 namespace tt::portfolio {
 namespace {
@@ -42,7 +43,7 @@ constexpr std::string_view kNoValue = "     ", kNoFee = "    ";
 ListColumn<JournalLine> FeeColumn(std::string_view title, double JournalLine::*fee)
 {
     return {title, 80, fee, {}, [fee](const JournalLine& line, ListCell& cell) {
-                cell.text = line.*fee > 0 ? Format("%4.2f", line.*fee) : std::string(kNoFee);
+                cell.text = Fen(line.*fee) > 0 ? MoneyText(line.*fee) : std::string(kNoFee);
             }};
 }
 
@@ -55,7 +56,7 @@ std::vector<ListColumn<JournalLine>> JournalColumns()
         };
     };
     const auto money = [](double JournalLine::*field) {
-        return [field](const JournalLine& line, ListCell& cell) { cell.text = Format("%4.2f", line.*field); };
+        return [field](const JournalLine& line, ListCell& cell) { cell.text = MoneyText(line.*field); };
     };
     return {
         {"发生日期", 80, &JournalLine::date, {.format = ListFormat::Date}},
@@ -92,7 +93,7 @@ std::vector<ListColumn<JournalLine>> JournalColumns()
          &JournalLine::costPrice,
          {},
          [](const JournalLine& line, ListCell& cell) {
-             cell.text = line.costPrice == 0 ? std::string(kNoValue) : Format("%4.3f", line.costPrice);
+             cell.text = line.costPrice == 0 ? std::string(kNoValue) : CostPriceText(line.costPrice);
          }},
         {"股东代码", 120, &JournalLine::holderCode, {}, securityText(&JournalLine::holderCode)},
         FeeColumn("手续费", &JournalLine::commission),

@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "info/portfolio/BookDocument.h"
 #include "info/portfolio/BookView.h"
+#include "info/portfolio/Money.h"
 #include "quotes/hub/api/Codes.h"
 
 #include <cmath>
@@ -95,6 +96,32 @@ std::vector<MarketValueDay> ComputeMarketValue(const BookData& book, const std::
         }
     }
     return days;
+}
+
+double IndexMoney(const MarketValueDay& first, const MarketValueDay& day)
+{
+    const double base = first.Total();
+    if (base <= 0 || first.indexClose == 0)
+        return base;
+    return base * day.indexClose / first.indexClose;
+}
+
+MoneyRange ChartRange(std::span<const MarketValueDay> days, bool holdings)
+{
+    if (days.empty())
+        return {};
+    double most = days.front().Total(), least = most;
+    const auto take = [&](double value) {
+        most = std::max(most, value);
+        least = std::min(least, value);
+    };
+    for (const MarketValueDay& day : days) {
+        take(day.Total());
+        if (holdings)
+            take(day.holdings);
+        take(IndexMoney(days.front(), day));
+    }
+    return {std::trunc(most) + 100, std::trunc(least) - 99};
 }
 
 CVQWnd_InvestSZBH::CVQWnd_InvestSZBH(CVQKrvInvestView& view) : m_view(view)
@@ -249,33 +276,10 @@ std::optional<CVQWnd_InvestSZBH::Scale> CVQWnd_InvestSZBH::MakeScale(const CRect
         std::ranges::find_if(m_days, [&](const MarketValueDay& day) { return day.date >= m_firstEntryDate; });
     scale.first = start == m_days.end() ? 0 : static_cast<std::size_t>(start - m_days.begin());
     scale.count = m_days.size() - scale.first;
-    const MarketValueDay& first = m_days[scale.first];
-    const double base = first.Total();
-    const bool holdings = m_look.showHoldings != 0;
-    // The largest and smallest moves of the lines, as parts of where they start.
-    double high = 0, low = 0;
-    bool any = false;
-    const auto take = [&](double move) {
-        high = any ? std::max(high, move) : move;
-        low = any ? std::min(low, move) : move;
-        any = true;
-    };
-    for (std::size_t i = scale.first; i < m_days.size(); ++i) {
-        const MarketValueDay& day = m_days[i];
-        if (base != 0) {
-            take((day.Total() - base) / base);
-            if (holdings)
-                take((day.holdings - base) / base);
-        }
-        if (first.indexClose != 0)
-            take((day.indexClose - first.indexClose) / first.indexClose);
-    }
-    scale.top = std::trunc(base * (1 + high)) + 100;
-    scale.bottom = std::trunc((holdings ? first.holdings : base) * (1 + low)) - 99;
-    if (scale.bottom == scale.top)
-        scale.top += 100;
+    const MoneyRange range = ChartRange(std::span(m_days).subspan(scale.first), m_look.showHoldings != 0);
+    scale.top = range.top;
+    scale.bottom = range.bottom;
     scale.perYuan = height / (scale.top - scale.bottom);
-    scale.indexScale = base != 0 ? height / ((scale.top - base) / base - (scale.bottom - base) / base) : 0;
     scale.step = std::min(static_cast<double>(width) / static_cast<double>(scale.count), 60.0);
     return scale;
 }
@@ -329,7 +333,7 @@ void CVQWnd_InvestSZBH::DrawAxes(CDC& dc, const CRect& client, const Scale* scal
     for (int i = 0; i <= 10; ++i) {
         const int y = client.top + kPlotTop + height * i / 10;
         dc.Line({client.left + 75, y}, {axisX, y}, axis);
-        dc.DrawText(Format("%8.0f", scale->top - i * (scale->top - scale->bottom) / 10),
+        dc.DrawText(Format("%8.0f", Rounded(scale->top - i * (scale->top - scale->bottom) / 10, 0)),
                     {client.left, y - 5, client.left + 72, y + 7}, DT_RIGHT | DT_SINGLELINE, m_look.axis);
         if (m_look.horizontalGrid != 0 && y < client.bottom - 61)
             dc.Line({client.left + 82, y}, {client.right - kRightMargin, y},
@@ -356,16 +360,11 @@ void CVQWnd_InvestSZBH::DrawAxes(CDC& dc, const CRect& client, const Scale* scal
 void CVQWnd_InvestSZBH::DrawLines(CDC& dc, const CRect& client, const Scale& scale) const
 {
     const MarketValueDay& first = m_days[scale.first];
-    const int y0 = YOf(scale, client, first.Total());
     std::vector<CPoint> index, total, holdings;
     for (std::size_t i = 0; i < scale.count; ++i) {
         const MarketValueDay& day = m_days[scale.first + i];
         const int x = static_cast<int>(client.left + kPlotLeft + static_cast<double>(i) * scale.step);
-        const int indexY =
-            first.indexClose != 0
-                ? static_cast<int>(y0 + (first.indexClose - day.indexClose) * scale.indexScale / first.indexClose)
-                : y0;
-        index.push_back({x, indexY});
+        index.push_back({x, YOf(scale, client, IndexMoney(first, day))});
         total.push_back({x, YOf(scale, client, day.Total())});
         holdings.push_back({x, YOf(scale, client, day.holdings)});
     }
@@ -398,7 +397,7 @@ void CVQWnd_InvestSZBH::DrawValues(CDC& dc, const CRect& client) const
                                                         {390, m_pointed->indexClose, m_look.indexLine}};
     for (const auto& [x, value, colour] : values)
         if (value != 0)
-            dc.TextOut(client.left + x, client.top + 10, Format("%8.2f", value), colour);
+            dc.TextOut(client.left + x, client.top + 10, Format("%8.2f", Fen(value)), colour);
 }
 
 void CVQWnd_InvestSZBH::OnMouseMove(UINT, CPoint point)

@@ -29,6 +29,17 @@ struct MarketValueDay {
 std::vector<MarketValueDay> ComputeMarketValue(const BookData& book, const std::vector<EntryResult>& results,
                                                const std::vector<DayPrice>& indexBars, PriceSource& prices);
 
+/// The money that the index stands for on a day: the index scaled so that it starts at the starting total. Without a
+/// starting total above zero, or without a close on the first day, it lies flat at the starting total.
+double IndexMoney(const MarketValueDay& first, const MarketValueDay& day);
+
+/// The money at the top of the chart's axis and on its foot: 100 yuan above the most and 99 below the least of the
+/// values drawn from the first day on (the totals, the holdings when their line is shown, and the scaled index).
+struct MoneyRange {
+    double top = 0, bottom = 0;
+};
+MoneyRange ChartRange(std::span<const MarketValueDay> days, bool holdings);
+
 /// The chart's settings, saved with the user's document.
 struct MarketValueLook {
     FixedText<4> indexMarket = "SH";
@@ -73,7 +84,7 @@ private:
     struct Scale {
         std::size_t first = 0, count = 0;
         double top = 0, bottom = 0;  ///< the money at the plot's top and on its axis
-        double perYuan = 0, indexScale = 0, step = 0;
+        double perYuan = 0, step = 0;
     };
     std::optional<Scale> MakeScale(const CRect& client) const;
     int YOf(const Scale& scale, const CRect& client, double value) const;

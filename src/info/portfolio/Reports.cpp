@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "info/portfolio/Money.h"
 
 #include <cctype>
 #include <cmath>
@@ -20,9 +21,10 @@ std::string When(bool shown, const char* format, double value)
     return shown ? Format(format, value) : std::string();
 }
 
-std::string Amount(double value)
+/// Money shown only when it passes its test.
+std::string MoneyWhen(bool shown, double value)
 {
-    return Format("%4.2f", value);
+    return shown ? MoneyText(value) : std::string();
 }
 
 double InPeriod(const Span& span)
@@ -41,7 +43,7 @@ std::string TradingValue(int n, const HoldingRow& row, bool totals)
     const bool heldAtStart = std::abs(row.startQuantity) > 0.01, heldAtEnd = std::abs(row.quantity) > 0.01;
     const double bought = InPeriod(row.bought), sold = InPeriod(row.sold);
     const bool buys = bought > 0.01, sells = sold > 0.01;
-    const auto fee = [](bool traded, double value) { return When(traded && value > 0.001, "%4.2f", value); };
+    const auto fee = [](bool traded, double value) { return MoneyWhen(traded && value > 0.001, value); };
     switch (n) {
     case 1000: return std::string(CutText(row.code, 6));
     case 1001: return std::string(CutText(row.name, 8));
@@ -51,22 +53,20 @@ std::string TradingValue(int n, const HoldingRow& row, bool totals)
     case 1005: return When(heldAtEnd, "%6.4f", totals ? row.costPrice / row.quantity : row.costPrice);
     case 1006: return !totals && heldAtStart ? PriceText(row.startPrice, row.decimals) : std::string();
     case 1007: return !totals && heldAtEnd ? PriceText(row.endPrice, row.decimals) : std::string();
-    case 1008: return When(row.startQuantity != 0, "%4.2f", row.startMarketValue);
-    case 1009: return When(row.quantity != 0, "%4.2f", row.marketValue);
+    case 1008: return MoneyWhen(row.startQuantity != 0, row.startMarketValue);
+    case 1009: return MoneyWhen(row.quantity != 0, row.marketValue);
     case 1010:
-        return When(row.startQuantity != 0, "%4.2f",
-                    row.startMarketValue - (totals ? row.startCostPrice : row.startCostPrice * row.startQuantity));
-    case 1011:
-        return When(row.quantity != 0, "%4.2f",
-                    row.marketValue - (totals ? row.costPrice : row.costPrice * row.quantity));
+        return MoneyWhen(row.startQuantity != 0,
+                         row.startMarketValue - (totals ? row.startCostPrice : StartHeldCost(row)));
+    case 1011: return MoneyWhen(row.quantity != 0, row.marketValue - (totals ? row.costPrice : HeldCost(row)));
     case 1012:
-    case 1013: return When(row.sold.toEnd > 0.01, "%4.2f", row.realized - row.startRealized);
+    case 1013: return MoneyWhen(row.sold.toEnd > 0.01, row.realized - row.startRealized);
     case 1014:
-    case 1015: return Amount(row.totalProfit - row.startTotalProfit);
+    case 1015: return MoneyText(row.totalProfit - row.startTotalProfit);
     case 1016: return When(buys, "%2.0f", bought);
     case 1017: return When(sells, "%2.0f", sold);
-    case 1018: return When(buys, "%4.2f", InPeriod(row.boughtValue));
-    case 1019: return When(sells, "%4.2f", InPeriod(row.soldValue));
+    case 1018: return MoneyWhen(buys, InPeriod(row.boughtValue));
+    case 1019: return MoneyWhen(sells, InPeriod(row.soldValue));
     case 1020: return When(buys, "%6.4f", buys ? InPeriod(row.boughtValue) / bought : 0);
     case 1021: return When(sells, "%6.4f", sells ? InPeriod(row.soldValue) / sold : 0);
     case 1022: return fee(buys, row.buyFees.commission);
@@ -86,7 +86,7 @@ std::string TradingValue(int n, const HoldingRow& row, bool totals)
     case 1033: {
         const std::int64_t shares = InPeriod(n == 1032 ? row.transferredIn : row.transferredOut);
         const double value = InPeriod(n == 1032 ? row.transferredInValue : row.transferredOutValue);
-        return shares > 0 ? Amount(value / static_cast<double>(shares)) : std::string();
+        return shares > 0 ? MoneyText(value / static_cast<double>(shares)) : std::string();
     }
     case 1034:
     case 1035: {
@@ -98,8 +98,8 @@ std::string TradingValue(int n, const HoldingRow& row, bool totals)
         return shares > 0 ? Format("%.3f", InPeriod(row.rightsPayment) / static_cast<double>(shares)) : std::string();
     }
     case 1037: return {};
-    case 1038: return When(row.dividends > 0.001, "%4.2f", row.dividends);
-    case 1039: return When(row.incomeTax > 0.001, "%4.2f", row.incomeTax);
+    case 1038: return MoneyWhen(row.dividends > 0.001, row.dividends);
+    case 1039: return MoneyWhen(row.incomeTax > 0.001, row.incomeTax);
     default: return "****";
     }
 }
@@ -129,7 +129,7 @@ std::string FundValue(int n, const BookFigures& figures)
             continue;
         const Span& span = figures.funds[static_cast<std::size_t>(pair)];
         const double value = n == base ? InPeriod(span) : n == base + 1 ? span.before : span.toEnd;
-        return When(value > 0.001, "%4.2f", value);
+        return MoneyWhen(value > 0.001, value);
     }
     return {};
 }
@@ -140,10 +140,10 @@ std::string AssetValue(int n, const BookFigures& figures)
     const auto& z = figures.assets;
     const auto change = [&](AssetPair pair) {
         const double value = z[pair].toEnd - z[pair].before;
-        return value != 0 ? Amount(value) : std::string();
+        return value != 0 ? MoneyText(value) : std::string();
     };
     const auto percent = [](double value, double divisor) {
-        return divisor != 0 ? Format("%4.2f%%", value * 100 / divisor) : std::string();
+        return divisor != 0 ? Format("%4.2f%%", Rounded(value * 100 / divisor, 2)) : std::string();
     };
     const auto growth = [&](AssetPair pair) {
         const double moved = z[pair].toEnd - z[pair].before;
@@ -153,9 +153,9 @@ std::string AssetValue(int n, const BookFigures& figures)
     const auto withShares = [&](AssetPair pair, int first) {
         switch (n - first) {
         case 0: return change(pair);
-        case 1: return Amount(z[pair].before);
+        case 1: return MoneyText(z[pair].before);
         case 2: return percent(z[pair].before, z[TotalAssets].before);
-        case 3: return Amount(z[pair].toEnd);
+        case 3: return MoneyText(z[pair].toEnd);
         case 4: return percent(z[pair].toEnd, z[TotalAssets].toEnd);
         default: return growth(pair);
         }
@@ -163,8 +163,8 @@ std::string AssetValue(int n, const BookFigures& figures)
     const auto plain = [&](AssetPair pair, int first) {
         switch (n - first) {
         case 0: return change(pair);
-        case 1: return Amount(z[pair].before);
-        case 2: return Amount(z[pair].toEnd);
+        case 1: return MoneyText(z[pair].before);
+        case 2: return MoneyText(z[pair].toEnd);
         default: return growth(pair);
         }
     };

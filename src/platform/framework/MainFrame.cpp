@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Language.h"
@@ -266,6 +267,7 @@ bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
     frameMenus = &m_window->menus;
     // The session is ending: what the user would be asked to save is saved without the question.
     OnTerminationRequest(*widget, [this] {
+        SavedState::BeginQuit();
         if (IsUserDocumentOpened())
             SaveUserDocument();
         PostQuitMessage();
@@ -330,6 +332,14 @@ bool CVQMainFrame::SaveUserDocument()
     return SavedState::UserRoot().SaveRegistSaveData() && documentsSaved;
 }
 
+bool CVQMainFrame::SaveAtQuit()
+{
+    // The window is served while the disk takes its time, and the question comes once the files are there or not.
+    SavedState::BeginQuit();
+    const bool saved = SaveUserDocument();
+    return SavedState::WaitForQuitSaves() && saved;
+}
+
 void CVQMainFrame::CloseUserDocument()
 {
     if (!m_window || !IsUserDocumentOpened())
@@ -357,6 +367,8 @@ void CVQMainFrame::Shutdown()
 {
     if (!m_window)
         return;
+    // What the windows and the plug-ins save as they go is written behind them; the program waits for the writer.
+    SavedState::BeginQuit();
     CloseUserDocument();
     m_window->workspace.DestroyViews(true);
     DocumentSet::Get().CloseAll();
@@ -368,6 +380,9 @@ void CVQMainFrame::Shutdown()
     m_window.reset();
     ReleaseResources();
     mainFrame = nullptr;
+    SavedState::EndQuit();
+    // The window is gone: nobody waits for the disk now, and whoever made the frame finds the files there.
+    WriteBehind::Shared().Flush();
 }
 
 void CVQMainFrame::ChangeLanguage(int code)
@@ -394,8 +409,10 @@ void CVQMainFrame::OnClose()
 {
     if (!OnQueryExit())
         return;
-    if (IsUserDocumentOpened() && !SaveUserDocument() && !AskYesNo(this, "有文件未能保存。仍要退出吗?"))
+    if (IsUserDocumentOpened() && !SaveAtQuit() && !AskYesNo(this, "有文件未能保存。仍要退出吗?")) {
+        SavedState::EndQuit();
         return;
+    }
     PostQuitMessage();
 }
 

@@ -8,7 +8,9 @@
 #include "platform/framework/BlockItems.h"
 #include "platform/framework/LiveWindows.h"
 
+#include <atomic>
 #include <cxxabi.h>
+#include <limits>
 
 namespace tt::platform {
 namespace {
@@ -96,7 +98,62 @@ bool Write(const SaveDataFile& file, const Path& path)
     return static_cast<bool>(saved);
 }
 
+/// The saves of a quit, all made on the window thread: what it handed over for each file, and how many of them the
+/// writer has yet to finish.
+struct QuitSaves {
+    std::map<Path, Bytes> handedOver;
+    std::shared_ptr<std::atomic<int>> unwritten = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<bool>> failed = std::make_shared<std::atomic<bool>>(false);
+};
+std::optional<QuitSaves> quitSaves;
+
+void LogAndTell(const std::string& text)
+{
+    // Logged at once: at the end the window thread may be gone.
+    LogError("%s", text);
+    PostToUiThread([text] { Tell(text); });
+}
+
+/// Hands a file to the writer behind once for each content: the quit saves the document and its windows, and then
+/// again as they close, mostly unchanged.
+bool HandOverAtQuit(QuitSaves& quit, const Path& path, Bytes content)
+{
+    const auto before = quit.handedOver.find(path);
+    if (before != quit.handedOver.end() && before->second == content)
+        return true;
+    quit.handedOver.insert_or_assign(path, content);
+    ++*quit.unwritten;
+    WriteBehind::Shared().Write(
+        path, std::move(content), Durability::Synced,
+        [](const Failure& failure) { LogAndTell(FailedSave(failure.reason)); },
+        [unwritten = quit.unwritten, failed = quit.failed](const Status& written) {
+            if (!written)
+                *failed = true;
+            --*unwritten;
+        });
+    return true;
+}
+
 }  // namespace
+
+void SavedState::BeginQuit()
+{
+    if (!quitSaves)
+        quitSaves.emplace();
+}
+
+void SavedState::EndQuit()
+{
+    quitSaves.reset();
+}
+
+bool SavedState::WaitForQuitSaves()
+{
+    if (!quitSaves)
+        return true;
+    PumpMessagesUntil([unwritten = quitSaves->unwritten] { return *unwritten == 0; }, std::numeric_limits<int>::max());
+    return !quitSaves->failed->exchange(false);
+}
 
 CVQDataChannelCtrl& SavedState::UserRoot()
 {
@@ -248,7 +305,9 @@ std::optional<SaveDataFile> SavedState::Compose()
 bool SavedState::WriteFile()
 {
     const auto file = Compose();
-    return file && Write(*file, RealPath());
+    if (!file)
+        return false;
+    return quitSaves ? HandOverAtQuit(*quitSaves, RealPath(), file->Encode()) : Write(*file, RealPath());
 }
 
 bool SavedState::WriteFileBehind(std::function<void()> failed)
@@ -256,6 +315,8 @@ bool SavedState::WriteFileBehind(std::function<void()> failed)
     const auto file = Compose();
     if (!file)
         return false;
+    if (quitSaves)
+        return HandOverAtQuit(*quitSaves, RealPath(), file->Encode());
     WriteBehind::Shared().Write(RealPath(), file->Encode(), Durability::Synced,
                                 [life = std::weak_ptr(m_life), failed = std::move(failed)](const Failure& failure) {
                                     // Logged at once: at the end the window thread may be gone.

@@ -33,8 +33,17 @@ public:
     /// Null for the user's document.
     CVQDataChannelCtrl* Keeper() const;
 
+    /// From the quit on, every file's save is handed to the writer behind, and a content that the quit handed over for
+    /// the file already is not handed over again: the window goes on while the disk takes its time, and the frame
+    /// waits for the writer once its window is gone.
+    TT_API static void BeginQuit();
+    /// Ends that, for a quit that the user took back or that is over.
+    TT_API static void EndQuit();
+    /// Serves the window until what the quit handed over is on disk; false when a file could not be written.
+    TT_API static bool WaitForQuitSaves();
+
     bool ReadFile();
-    /// Writes the file now, after what was handed over to be written behind for it.
+    /// Writes the file now, after what was handed over to be written behind for it; in the quit, behind.
     bool WriteFile();
     /// Hands the file's content over to be written behind, for saves timed after a change: the window thread does not
     /// wait for the disk. A failure is reported on the window thread, and then `failed` runs there, unless this

@@ -150,6 +150,10 @@ Workspace::Workspace(CWnd& frame, QMainWindow& window)
 
     connect(m_tabs, &QTabBar::currentChanged, this, &Workspace::OnTabChanged);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The desktop activating the window behind the view that it is to activate moves Qt's focus there, but the
+        // keys still go to the view, which stays the active one.
+        if (now && m_activating && now->window() != m_activating && !QApplication::activeModalWidget())
+            return;
         if (now)
             m_lastKeys = now;
         Follow(now, false);
@@ -455,27 +459,38 @@ void Workspace::Activate(const CWnd& window)
         FloatInFrontOf(*pane, *opener);
     Show(*pane, true);
     m_shownQuietly = nullptr;
-    m_activating = nullptr;
     if (pane->dock)
         TakeKeyboard(*pane->dock, true);
-    if (!(pane = Find(id)) || !view->GetSafeHwnd())
+    if (!(pane = Find(id)) || !view->GetSafeHwnd()) {
+        AwaitActivation(nullptr);
         return;
+    }
+    QDockWidget* awaited = nullptr;
     if (pane->info.place == DockPlace::Tab)
         m_tabs->setCurrentIndex(TabIndex(*pane));
     else if (pane->dock) {
         // The view that the user asks for comes before all the others, also before one in the screen's corner.
         pane->dock->raise();
         KeepNoticesInFront();
-        if (pane->dock->isFloating() && QApplication::activeWindow() != pane->dock) {
-            m_activating = pane->dock;
-        }
+        if (pane->dock->isFloating() && QApplication::activeWindow() != pane->dock)
+            awaited = pane->dock;
         // A window that comes forward by itself, as on a new refused order, must not hide a question that waits.
         if (QWidget* question = QApplication::activeModalWidget())
             question->raise();
     }
+    AwaitActivation(awaited);
     MakeActive(view);
     if (!view->HasFocus())
         view->SetFocus();
+}
+
+void Workspace::AwaitActivation(QDockWidget* dock)
+{
+    // Asked again for the view that it awaits, the keyboard stays where it is.
+    if (dock && dock == m_activating)
+        return;
+    m_activating = dock;
+    platform::AwaitActivation(dock);
 }
 
 CVQView* Workspace::WorkView(const Pane& pane, const CWnd& window) const
@@ -504,7 +519,7 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
         if (!m_shownQuietly || m_shownQuietly->windowHandle() == nullptr ||
             !(m_shownQuietly->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus))
             m_shownQuietly = nullptr;
-        m_activating = nullptr;
+        AwaitActivation(nullptr);
         Follow(static_cast<QWidget*>(target), true);
     }
     if (event->type() == QEvent::WindowActivate && target == m_shownQuietly) {
@@ -696,7 +711,7 @@ bool Workspace::ForwardToActivatedDock(QObject* target, QEvent* event)
     if (!m_activating)
         return false;
     if (type == QEvent::WindowActivate && target == m_activating) {
-        m_activating = nullptr;
+        AwaitActivation(nullptr);
         return false;
     }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
@@ -706,7 +721,7 @@ bool Workspace::ForwardToActivatedDock(QObject* target, QEvent* event)
         return false;
     QWidget* focus = m_activating->focusWidget();
     if (!focus || !m_activating->isVisible()) {
-        m_activating = nullptr;
+        AwaitActivation(nullptr);
         return false;
     }
     const std::unique_ptr<QKeyEvent> key(static_cast<QKeyEvent*>(event)->clone());

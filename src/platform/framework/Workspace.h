@@ -154,6 +154,8 @@ private:
     /// Hands a key that the desktop still gives to another of our windows to the floating dock that the user brought
     /// forward, until the desktop activates it; true when the key was handed on.
     bool ForwardToActivatedDock(QObject* target, QEvent* event);
+    /// Keeps the keyboard with the floating dock that the desktop is to activate; null when none is to be.
+    void AwaitActivation(QDockWidget* dock);
 
     CWnd& m_frame;
     QMainWindow& m_window;

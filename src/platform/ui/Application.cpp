@@ -118,7 +118,7 @@ private:
 void FollowFocus(const QWidget*, const QWidget* now)
 {
     // While another program is active, the focus stays with the window that it will return to.
-    if (now) {
+    if (now && KeysFollowQtFocus(*now)) {
         const CWnd* window = WindowOf(now);
         MoveFocus(window ? window->GetSafeHwnd() : 0);
     }

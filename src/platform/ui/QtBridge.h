@@ -38,6 +38,11 @@ TT_API CWnd* WindowOf(const QWidget* widget);
 TT_API QWidget* DialogParent(const CWnd* window);
 /// Calls `watcher` with the window that has just got the keyboard focus (0 for none), after both ends were told.
 TT_API void SetFocusWatcher(std::function<void(HWND focus)> watcher);
+/// The window that the user asked for and the desktop has yet to activate, whose widget with the keyboard gets what is
+/// typed meanwhile (the workspace hands it on): Qt's focus moving in another window, as when the desktop activates the
+/// window behind late, leaves the keyboard where it is. Null ends the wait; the keyboard is then where Qt has it in the
+/// active window, as after a click there.
+TT_API void AwaitActivation(QWidget* window);
 
 /// While one lives, destroyed windows keep their widgets and `OwnedWnd`s their objects. Message dispatch holds one;
 /// hold one too around a call from a Qt signal into the product.

@@ -178,6 +178,21 @@ void SettleFrom(DayPlan& plan, const Security& contract, Price previousSettlemen
     plan.close = plan.Limited(plan.close);
 }
 
+Price CrossPrice(const Security& cross, Price first, Price second)
+{
+    return cross.OnTick(cross.legs.Of(static_cast<double>(first) / Yuan, static_cast<double>(second) / Yuan) * Yuan);
+}
+
+DayPlan CrossPlan(const Security& cross, const DayPlan& first, const DayPlan& second)
+{
+    DayPlan plan = first;
+    plan.previousClose = CrossPrice(cross, first.previousClose, second.previousClose);
+    plan.open = CrossPrice(cross, first.open, second.open);
+    plan.close = CrossPrice(cross, first.close, second.close);
+    plan.upperLimit = plan.lowerLimit = 0;
+    return plan;
+}
+
 DayPlan DerivePlan(const Security& derived, const DayPlan& underlying, Price previousClose, int date)
 {
     const auto priceAt = [&](Price price) { return derived.OnTick(FairPrice(derived, price, date)); };

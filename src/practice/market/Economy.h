@@ -107,4 +107,9 @@ void SettleFrom(DayPlan& plan, const Security& contract, Price previousSettlemen
 /// The day of an ETF, future or option, from its underlying's day and its own last close (0 for none).
 DayPlan DerivePlan(const Security& derived, const DayPlan& underlying, Price previousClose, int date);
 
+/// A cross rate at its legs' prices, on its own tick.
+TT_API Price CrossPrice(const Security& cross, Price first, Price second);
+/// The day of a cross rate, from its legs' days: its closes, opens and previous closes are theirs combined.
+DayPlan CrossPlan(const Security& cross, const DayPlan& first, const DayPlan& second);
+
 }  // namespace tt::practice

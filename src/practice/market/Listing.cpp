@@ -617,6 +617,32 @@ void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
     }
 }
 
+/// Each cross rate is its two dollar rates combined: what the desk shows of the dollar gives the cross to its last
+/// digit.
+void AddCrossLegs(std::vector<Security>& securities)
+{
+    struct Cross {
+        std::string_view code, first, second;
+        bool divides;
+    };
+    static constexpr Cross Crosses[] = {
+        {"EURJPY", "EURUSD", "USDJPY", false},
+        {"EURGBP", "EURUSD", "GBPUSD", true},
+        {"HKDCNY", "USDCNY", "USDHKD", true},
+    };
+    for (const Cross& cross : Crosses) {
+        const int id = FindCode(securities, HongKong, cross.code);
+        Security& rate = securities[id];
+        rate.legs = {FindCode(securities, HongKong, cross.first), FindCode(securities, HongKong, cross.second),
+                     cross.divides};
+        rate.anchor = rate.legs.Of(securities[rate.legs.first].anchor, securities[rate.legs.second].anchor);
+        // Today it follows its legs slot by slot, whichever of them trades; an earlier day runs from its open to its
+        // close with the unrest of its first leg.
+        rate.longestPause = 1;
+        rate.volatility = securities[rate.legs.first].volatility;
+    }
+}
+
 /// What the Hong Kong feed quotes beside the exchange's own securities, in the same market and hours: currencies,
 /// metals, the Hong Kong banks' rates and those of the main currencies, and shares that trade in New York. Their prices
 /// wander by themselves; the depositary shares lean on the market of their Hong Kong shares.
@@ -630,15 +656,16 @@ void AddQuotedBeside(const Dice& dice, std::vector<Security>& securities)
         double volatility;
     };
     static constexpr Row Rows[] = {
-        {Kind::BaseRate, "USDHKD", "美元港元", "USDHKD", 7.8, 4, 0.0003},
-        {Kind::BaseRate, "USDCNY", "美元人民币", "USDCNY", 7.1, 4, 0.002},
+        {Kind::BaseRate, "USDHKD", "美元港元", "USDHKD", HongKongDollarsPerUsDollar, 4, 0.0003},
+        {Kind::BaseRate, "USDCNY", "美元人民币", "USDCNY", YuanPerUsDollar, 4, 0.002},
         {Kind::BaseRate, "EURUSD", "欧元美元", "EURUSD", 1.08, 4, 0.005},
         {Kind::BaseRate, "GBPUSD", "英镑美元", "GBPUSD", 1.26, 4, 0.005},
         {Kind::BaseRate, "USDJPY", "美元日元", "USDJPY", 148, 2, 0.006},
         {Kind::BaseRate, "AUDUSD", "澳元美元", "AUDUSD", 0.66, 4, 0.006},
-        {Kind::CrossRate, "EURJPY", "欧元日元", "EURJPY", 160, 2, 0.006},
-        {Kind::CrossRate, "EURGBP", "欧元英镑", "EURGBP", 0.86, 4, 0.004},
-        {Kind::CrossRate, "HKDCNY", "港元人民币", "HKDCNY", 0.91, 4, 0.002},
+        // The crosses are made of the dollar's rates (below), every day and every tick.
+        {Kind::CrossRate, "EURJPY", "欧元日元", "EURJPY", 0, 2, 0},
+        {Kind::CrossRate, "EURGBP", "欧元英镑", "EURGBP", 0, 4, 0},
+        {Kind::CrossRate, "HKDCNY", "港元人民币", "HKDCNY", 0, 4, 0},
         {Kind::Metal, "XAUUSD", "伦敦金", "XAUUSD GOLD", 2350, 2, 0.01},
         {Kind::Metal, "XAGUSD", "伦敦银", "XAGUSD SILVER", 28, 3, 0.018},
         {Kind::Metal, "XPTUSD", "伦敦铂金", "XPTUSD PLATINUM", 960, 2, 0.014},
@@ -675,9 +702,10 @@ void AddQuotedBeside(const Dice& dice, std::vector<Security>& securities)
         security.longestPause = 2;
         securities.push_back(std::move(security));
     }
+    AddCrossLegs(securities);
 
     // The first two Hong Kong shares are also traded in New York, five shares to a depositary share.
-    constexpr double SharesPerDepositary = 5, HongKongDollarsPerUsDollar = 7.8;
+    constexpr double SharesPerDepositary = 5;
     const std::size_t listed = securities.size();
     for (std::size_t id = 0, count = 0; id < listed && count < 2; ++id) {
         const Security& share = securities[id];

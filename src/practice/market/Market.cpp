@@ -126,6 +126,7 @@ Market::Market(const MarketSettings& settings, int date)
     WalkDays(groups);
     ListContracts(Dice(settings.seed));
     TraceIndexes(groups);
+    TraceCrosses();
     ListCommodities(Dice(settings.seed));
 }
 
@@ -153,7 +154,7 @@ Market::Groups Market::GroupMembers() const
 {
     Groups groups;
     for (int id = 0; id < std::ssize(m_securities); ++id)
-        if (m_securities[id].kind != Kind::Index && m_securities[id].underlying < 0)
+        if (m_securities[id].kind != Kind::Index && m_securities[id].underlying < 0 && !m_securities[id].legs.Any())
             groups[m_securities[id].indexes].push_back(id);
     return groups;
 }
@@ -232,7 +233,7 @@ void Market::ListContracts(const Dice& dice)
     m_milestones.resize(m_securities.size());
     // An option's fund comes before it, so the fund's milestones are there when the option's plans are made.
     for (int id = 0; id < std::ssize(m_securities); ++id) {
-        const bool follows = m_securities[id].underlying >= 0;
+        const bool follows = m_securities[id].underlying >= 0 || m_securities[id].legs.Any();
         if (!follows && !m_securities[id].contract.expiry)
             continue;
         const std::vector<DayPlan> plans = Plans(id);
@@ -322,6 +323,26 @@ void Market::TraceIndexes(const Groups& groups)
     }
 }
 
+void Market::TraceCrosses()
+{
+    for (int id = 0; id < std::ssize(m_securities); ++id) {
+        const Security& cross = m_securities[id];
+        if (!cross.legs.Any() || !TradesToday(id))
+            continue;
+        Tape first = OpenTape(cross.legs.first, m_today[cross.legs.first]);
+        Tape second = OpenTape(cross.legs.second, m_today[cross.legs.second]);
+        Price a = m_today[cross.legs.first].previousClose, b = m_today[cross.legs.second].previousClose;
+        std::vector<IndexPoint>& course = m_crossCourses[id];
+        for (int slot = 0; slot <= cross.HoursOn(Date()).LastSlot(); ++slot) {
+            while (first.HasTickBy(slot))
+                a = first.Next().price;
+            while (second.HasTickBy(slot))
+                b = second.Next().price;
+            course.push_back({.level = static_cast<double>(CrossPrice(cross, a, b))});
+        }
+    }
+}
+
 int Market::Find(Exchange exchange, std::string_view code) const
 {
     return FindCode(m_securities, exchange, code);
@@ -353,13 +374,24 @@ std::vector<DayPlan> Market::Plans(int id, int fromDay) const
     std::vector<DayPlan> plans;
     if (milestone)
         plans.push_back(milestone->plan);
-    if (security.underlying < 0) {
+    const int from = milestone ? milestone->plan.day + 1 : security.firstDay;
+    if (security.legs.Any()) {
+        const std::vector<DayPlan> first = Plans(security.legs.first, from);
+        const std::vector<DayPlan> second = Plans(security.legs.second, from);
+        // The legs trade on the same days; a day that only one of them has is left out.
+        for (auto a = first.begin(), b = second.begin(); a != first.end() && b != second.end();) {
+            if (a->day != b->day) {
+                ++(a->day < b->day ? a : b);
+                continue;
+            }
+            plans.push_back(CrossPlan(security, *a++, *b++));
+        }
+    } else if (security.underlying < 0) {
         DailyWalk walk = milestone ? DailyWalk(security, m_economy, *milestone) : DailyWalk(security, m_economy);
         while (walk.Next())
             plans.push_back(walk.Plan());
     } else {
-        for (const DayPlan& underlying :
-             Plans(security.underlying, milestone ? milestone->plan.day + 1 : security.firstDay))
+        for (const DayPlan& underlying : Plans(security.underlying, from))
             plans.push_back(
                 DerivePlan(security, underlying, plans.empty() ? 0 : plans.back().close, Dates()[underlying.day]));
     }
@@ -374,6 +406,8 @@ Tape Market::OpenTape(int id, const DayPlan& plan) const
     // what follows it, runs from the members' open to their close along the shared path. So does a fund that a rush
     // of orders drives to its limit today, away from its index.
     const bool rushed = security.kind == Kind::Etf && (plan.close == plan.upperLimit || plan.close == plan.lowerLimit);
+    if (const auto course = m_crossCourses.find(id); course != m_crossCourses.end() && Dates()[plan.day] == Date())
+        return {security, plan, m_economy, course->second};
     if (Dates()[plan.day] != Date() || (security.kind != Kind::Index && security.underlying < 0) || rushed)
         return {security, plan, m_economy};
     if (security.kind != Kind::Option)

@@ -92,6 +92,8 @@ private:
     void WalkDays(const Groups& groups);
     void ListContracts(const Dice& dice);
     void TraceIndexes(const Groups& groups);
+    /// Today's course of each cross rate, slot by slot, from its legs' ticks.
+    void TraceCrosses();
     void ListCommodities(const Dice& dice);
     void MarkMilestone(int id, const DailyWalk::Milestone& reached);
     /// The last milestone of a security's plans on or before a day, or none.
@@ -106,6 +108,7 @@ private:
     std::vector<std::vector<DailyWalk::Milestone>> m_milestones;
     std::vector<std::vector<DayPlan>> m_indexPlans;
     std::vector<std::vector<IndexPoint>> m_indexCourses;
+    std::map<int, std::vector<IndexPoint>> m_crossCourses;  ///< by the cross rate's id
     std::vector<Security> m_commodities;
     std::vector<DayPlan> m_commodityToday;
 };

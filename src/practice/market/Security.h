@@ -20,8 +20,12 @@ constexpr Price Yuan = 10000;
 enum class Exchange : std::uint8_t { Shenzhen = 0, Shanghai = 1, HongKong = 6, Futures = 10 };
 constexpr Exchange Exchanges[] = {Exchange::Shenzhen, Exchange::Shanghai, Exchange::HongKong, Exchange::Futures};
 
-/// Yuan for a Hong Kong dollar, about: what an A share's premium over its H share is worked out at.
-constexpr double YuanPerHongKongDollar = 0.92;
+/// Where the dollar's rates start, in each currency: the feed's cross rates are worked out from the dollar's, as the
+/// markets quote them.
+constexpr double HongKongDollarsPerUsDollar = 7.8, YuanPerUsDollar = 7.1;
+/// Yuan for a Hong Kong dollar, where the rates start: what H shares are first priced at against their A shares. Live,
+/// it is the cross rate "HKDCNY".
+constexpr double YuanPerHongKongDollar = YuanPerUsDollar / HongKongDollarsPerUsDollar;
 
 /// What a security is, by the type numbers of the market tables.
 enum class Kind : std::uint8_t {
@@ -92,6 +96,20 @@ struct Security;
 TT_API int WarrantExpiry(const Security& warrant, int date);
 
 /// One listed security and the traits from which all its prices follow.
+/// The two dollar rates of which a cross rate is made: their product (EURUSD x USDJPY is EURJPY) or their quotient
+/// (USDCNY / USDHKD is HKDCNY).
+struct CrossLegs {
+    int first = -1, second = -1;  ///< ids; -1 for what is not a cross
+    bool divides = false;
+
+    bool Any() const { return first >= 0; }
+    /// The cross of the legs' prices, in the same units.
+    double Of(double firstPrice, double secondPrice) const
+    {
+        return divides ? firstPrice / secondPrice : firstPrice * secondPrice;
+    }
+};
+
 struct Security {
     std::string code;
     std::string name;
@@ -113,6 +131,7 @@ struct Security {
     double floatPart = 1;       ///< the part of the shares that trades
 
     int underlying = -1;              ///< the id of what an ETF, a future or an option follows
+    CrossLegs legs;                   ///< a cross rate: the two dollar rates that make it
     int writtenOn = -1;               ///< the id of the Hong Kong stock that a warrant or a contract is written on
     int pairedWith = -1;              ///< an H share: the id of the same company's A share
     std::uint8_t hongKongGroups = 0;  ///< a Hong Kong share: its `HongKongGroup` bits

@@ -43,6 +43,9 @@ const Tick& Tape::Next()
         const IndexPoint& point = m_guide[slot];
         const Price price = m_security->OnTick(point.level);
         m_tick = {slot, m_security->Hours().TimeOf(slot), price, point.volume, point.amount, 1, price >= m_tick.price};
+    } else if (m_security->legs.Any() && !m_guide.empty()) {
+        // A cross rate is what its legs make of it at the slot.
+        Trade(slot, m_security->OnTick(m_guide[slot].level));
     } else if (slot == 0 || slot == m_lastSlot) {
         Trade(slot, slot == 0 ? m_plan.open : m_plan.close);
     } else {

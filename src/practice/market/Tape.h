@@ -54,7 +54,8 @@ struct IndexPoint {
 class TT_API Tape {
 public:
     /// With a guide (the day of an index, slot by slot) an index is that guide, and a derived
-    /// security keeps to its fair price; `etfRatio` turns the guide into an option's underlying.
+    /// security keeps to its fair price; `etfRatio` turns the guide into an option's underlying. A cross rate's guide
+    /// is its legs combined, which it trades at.
     Tape(const Security& security, const DayPlan& plan, const Economy& economy, std::span<const IndexPoint> guide = {},
          double etfRatio = 1);
 

@@ -159,7 +159,7 @@ std::string PairLine(const TradingDay& day, const Ticker& share)
 {
     const Ticker& aShare = day.TickerOf(share.Listed().pairedWith);
     const auto priceOf = [](const Ticker& t) { return t.Day().close ? t.Day().close : t.Plan().previousClose; };
-    const double premium = 100.0 * priceOf(aShare) / (priceOf(share) * YuanPerHongKongDollar) - 100;
+    const double premium = 100.0 * priceOf(aShare) / (priceOf(share) * YuanPerHongKongDollarNow(day)) - 100;
     return Format("%-7s %-7s %-16s %10s %10s %+8.2f%%", share.Listed().code, aShare.Listed().code,
                   share.Listed().englishName, PriceText(share.Listed(), priceOf(share)),
                   PriceText(aShare.Listed(), priceOf(aShare)), premium);

@@ -15,8 +15,6 @@ namespace tt::practice {
 
 namespace {
 
-/// Yuan for one Hong Kong dollar, as the server's other Hong Kong files give it.
-constexpr double kRate = 0.92;
 constexpr int kNewsDays = 10;
 constexpr std::string_view kCompanySite = "http://www.hkcompanyinfo.com.hk";
 
@@ -76,7 +74,8 @@ Bytes MakeAHTable(const Market& market)
     const TableField fields[] = {{"H", 'C', 7}, {"A", 'C', 8}, {"N", 'C', 36}, {"ACLOSE", 'C', 20}};
     // The A shares' previous close, of the mainland's day before its current one.
     const int quoteDate = LatestTradingDate(AddDays(market.DateOf(Calendar::Mainland), -1), Calendar::Mainland);
-    std::vector<std::vector<std::string>> rows = {{"0000000", Format("%.4f", kRate), "", std::to_string(quoteDate)}};
+    std::vector<std::vector<std::string>> rows = {
+        {"0000000", Format("%.4f", YuanPerHongKongDollarAtClose(market)), "", std::to_string(quoteDate)}};
     for (const auto& [h, a] : AHPairs(market)) {
         const Security& hShare = market.Securities()[h];
         const Security& aShare = market.Securities()[a];

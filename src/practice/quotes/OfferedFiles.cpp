@@ -268,7 +268,7 @@ Bytes MakeBrokerTable()
 /// rate at which their prices are compared.
 Bytes MakeAHList(const Market& market)
 {
-    std::string list = Format("[Set]\r\nRate=%.2f\r\n[AH]\r\n", YuanPerHongKongDollar);
+    std::string list = Format("[Set]\r\nRate=%.4f\r\n[AH]\r\n", YuanPerHongKongDollarAtClose(market));
     for (const Security& share : market.Securities()) {
         if (share.exchange != Exchange::HongKong || !share.IsStock() || share.pairedWith < 0)
             continue;

@@ -401,4 +401,23 @@ PackedStream TradingDay::SavedDay(int id, const DayPlan& plan, SaveKind kind)
     return {};
 }
 
+namespace {
+
+constexpr std::string_view kHongKongDollarRate = "HKDCNY";
+
+}  // namespace
+
+double YuanPerHongKongDollarNow(const TradingDay& day)
+{
+    const Ticker& ticker = day.TickerOf(day.Generator().Find(Exchange::HongKong, kHongKongDollarRate));
+    const Price price = ticker.Day().close ? ticker.Day().close : ticker.Plan().previousClose;
+    return static_cast<double>(price) / Yuan;
+}
+
+double YuanPerHongKongDollarAtClose(const Market& market)
+{
+    const int rate = market.Find(Exchange::HongKong, kHongKongDollarRate);
+    return static_cast<double>(market.Today(rate).previousClose) / Yuan;
+}
+
 }  // namespace tt::practice

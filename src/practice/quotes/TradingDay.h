@@ -112,4 +112,10 @@ private:
     std::jthread m_keeper;                    // last: stopped and joined before what it reads goes
 };
 
+/// Yuan for a Hong Kong dollar as the feed quotes it now: the cross rate "HKDCNY", which is what its two dollar rates
+/// make of it. What the boards work out the A shares' premiums over their H shares at.
+TT_API double YuanPerHongKongDollarNow(const TradingDay& day);
+/// The same at its last close: what the A+H table compares the A shares' last closes at.
+TT_API double YuanPerHongKongDollarAtClose(const Market& market);
+
 }  // namespace tt::practice

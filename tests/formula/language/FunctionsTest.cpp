@@ -69,8 +69,57 @@ TEST(Functions, SmoothingOverAComputedSeriesGivesTheLineOfAStoredOne)
     }
 }
 
-// Two smoothings of one input that a chain joins are worked out in one pass, reading a bar field where it lies: each
-// bar of the line, and its range, must be what the two smoothings give apart, kept in variables first.
+// The last line of each formula, to the last bit, with its range.
+void ExpectSameLastLine(const std::string& text, const std::string& apart, const originalData& block = SixBars())
+{
+    const originalData got = Computed(text, block), wanted = Computed(apart, block);
+    const OutputSeries& line = got.series[got.outputLineCount - 1];
+    const OutputSeries& wantedLine = wanted.series[wanted.outputLineCount - 1];
+    const auto bits = [](const OutputSeries& each) {
+        std::vector<std::uint64_t> words;
+        std::ranges::transform(each.values, std::back_inserter(words),
+                               [](double value) { return std::bit_cast<std::uint64_t>(value); });
+        return words;
+    };
+    EXPECT_EQ(line.begin, wantedLine.begin) << text << " over " << block.barCount();
+    EXPECT_EQ(line.end, wantedLine.end) << text << " over " << block.barCount();
+    EXPECT_EQ(bits(line), bits(wantedLine)) << text << " over " << block.barCount();
+}
+
+Numbers WanderingCloses(std::size_t count)
+{
+    std::mt19937 random(5);
+    std::normal_distribution<double> move(0, 0.02);
+    Numbers closes;
+    for (double price = 20; closes.size() < count; price *= 1 + move(random))
+        closes.push_back(price);
+    return closes;
+}
+
+// MA of a bar field reads the bars where they lie, and MA, REF, MAX, MIN and ABS write a new result whole, zeros
+// outside its range: each must give the line of the same function over a series that it cannot write over, to the last
+// bit.
+TEST(Functions, AFunctionThatWritesItsResultWholeGivesTheLineOfAStoredOne)
+{
+    for (const std::string input : {"C", "O", "H", "VOL", "AMOUNT", "REF(C,2)", "REFX(C,3)", "C-O-1"}) {
+        for (const std::string function :
+             {"MA(%s,1)", "MA(%s,3)", "MA(%s,6)", "MA(%s,7)", "MA(%s,0)", "REF(%s,2)", "REF(%s,7)", "MAX(%s,4)",
+              "MIN(3,%s)", "ABS(%s)", "HHV(%s,3)", "LLV(%s,6)", "LLV(%s,7)", "HHV(%s,0)"}) {
+            const std::string direct = Format(function.c_str(), input);
+            const std::string stored = Format("X:=%s; %s", input, Format(function.c_str(), "X"));
+            const OutputSeries over = Computed(direct).series[0], apart = Computed(stored).series[0];
+            EXPECT_EQ(over.begin, apart.begin) << direct;
+            EXPECT_EQ(over.end, apart.end) << direct;
+            EXPECT_EQ(over.values, apart.values) << direct;
+            for (int bar = 0; bar < std::ssize(over.values); ++bar)
+                EXPECT_TRUE((bar >= over.begin && bar <= over.end) || over.values[bar] == 0) << direct << ", " << bar;
+        }
+    }
+}
+
+// Two smoothings of one input that a chain joins are worked out in one pass, reading a bar field where it lies, however
+// the formula spells them: in one chain, kept in variables first (in either order, in brackets), or one of each. Each
+// bar of the line, and its range, must be what the two smoothings give apart, each an output line of its own first.
 TEST(Functions, SmoothingsOfOneInputJoinedGiveWhatTheyGiveApart)
 {
     std::mt19937 random(3);
@@ -87,28 +136,102 @@ TEST(Functions, SmoothingsOfOneInputJoinedGiveWhatTheyGiveApart)
         {"EMA(%s,1)", "SMA(%s,3,2)"},
         {"SMA(%s,2,2)", "EMA(%s,4)"},  // the first smooths nothing
     };
+    using Spelling = std::string (*)(const std::string& a, const std::string& b, const std::string& op);
+    const Spelling spellings[] = {
+        [](const auto& a, const auto& b, const auto& op) { return a + op + b + "+1"; },
+        [](const auto& a, const auto& b, const auto& op) { return "A:=" + a + "; B:=" + b + "; A" + op + "B+1"; },
+        [](const auto& a, const auto& b, const auto& op) { return "B:=" + b + "; A:=" + a + "; (A)" + op + "(B)+1"; },
+        [](const auto& a, const auto& b, const auto& op) { return "A:=" + a + "; A" + op + b + "+1"; },
+    };
     // Stored: a difference, a series that starts late and one that ends early.
     const std::string stored = "X:=C-O; Y:=REF(C,2); Z:=REFX(C,3);";
-    for (const std::string input : {"C", "(H+L)/2", "X", "Y", "Z"}) {
+    for (const std::string input : {"C", "CLOSE", "(H+L)/2", "X", "Y", "Z"}) {
         for (const auto& [first, second] : smoothings) {
             for (const std::string op : {"-", "+", "*"}) {
                 const std::string a = Format(first, input.c_str()), b = Format(second, input.c_str());
-                const std::string joined = Format("%s %s%s%s+1", stored, a, op, b);
-                const std::string apart = Format("%s A:=%s; B:=%s; A%sB+1", stored, a, b, op);
-                for (const originalData& block : blocks) {
-                    const OutputSeries got = Computed(joined, block).series[0];
-                    const OutputSeries wanted = Computed(apart, block).series[0];
-                    EXPECT_EQ(got.begin, wanted.begin) << joined << " over " << block.barCount();
-                    EXPECT_EQ(got.end, wanted.end) << joined << " over " << block.barCount();
-                    const auto bits = [](const OutputSeries& line) {
-                        std::vector<std::uint64_t> words;
-                        std::ranges::transform(line.values, std::back_inserter(words),
-                                               [](double value) { return std::bit_cast<std::uint64_t>(value); });
-                        return words;
-                    };
-                    EXPECT_EQ(bits(got), bits(wanted)) << joined << " over " << block.barCount();
+                const std::string apart = Format("%s A:%s; B:%s; R:A%sB+1;", stored, a, b, op);
+                for (const Spelling spelling : spellings) {
+                    for (const originalData& block : blocks)
+                        ExpectSameLastLine(stored + spelling(a, b, op), apart, block);
                 }
             }
+        }
+    }
+}
+
+// STD takes its square roots two at a time: each must be the square root that SQRT gives of VAR, to the last bit.
+TEST(Functions, ADeviationIsTheSquareRootOfItsVariance)
+{
+    for (const std::size_t bars : {60, 61}) {
+        for (const std::string text : {"STD(C,20)", "STD(C,1)", "STDP(C,7)"}) {
+            std::string variance = text;
+            variance.replace(0, 3, "VAR");
+            ExpectSameLastLine(text, Format("SQRT(%s)", variance), WithCloses(WanderingCloses(bars)));
+        }
+    }
+}
+
+// A smoothing kept in a variable is worked out where it is first read only where that gives what it gave where it
+// stands: not where its input, or the variable itself, is stored again after it.
+TEST(Functions, ASmoothingKeptInAVariableGivesWhatItGaveWhereItStands)
+{
+    ExpectSameLastLine("X:=C; E:=EMA(X,3); X:=O; E-EMA(X,5)", "A:EMA(C,3); B:EMA(O,5); A-B");
+    ExpectSameLastLine("N:=3; E:=EMA(C,N); N:=5; E-EMA(C,N)", "A:EMA(C,3); B:EMA(C,5); A-B");
+    ExpectSameLastLine("E:=EMA(C,3); E:=O; E-EMA(C,3)", "O-EMA(C,3)");
+    ExpectSameLastLine("E:=SMA(C,5,2); IF C>O THEN E:=0; E-SMA(C,5,2)", "A:SMA(C,5,2); IF C>O THEN A:=0; A-SMA(C,5,2)");
+    ExpectSameLastLine("E:=EMA(C,3); F:=EMA(C,5); G:E-F; H:F-E", "A:EMA(C,3); B:EMA(C,5); G:A-B; H:B-A");
+}
+
+// Two smoothings of different inputs that a chain starts with run side by side: each must be what it is alone, over
+// inputs that start late, end early or smooth nothing, and whatever joins them.
+TEST(Functions, SmoothingsSideBySideGiveWhatEachGivesAlone)
+{
+    const std::vector<originalData> blocks = {WithCloses(WanderingCloses(203)), WithCloses({10, 11, 12, 11, 13}),
+                                              SixBars()};
+    const std::pair<const char*, const char*> smoothings[] = {
+        {"SMA(MAX(C-REF(C,1),0),14,1)", "SMA(ABS(C-REF(C,1)),14,1)"},
+        {"EMA(REFX(C,3),4)", "SMA(H-L,3,1)"},
+        {"SMA(C,2,2)", "EMA(O,3)"},  // the first smooths nothing
+        {"EMA(C,C)", "EMA(O,3)"},    // the first by a factor of each bar
+    };
+    for (const auto& [a, b] : smoothings) {
+        for (const std::string op : {"/", "-", ">"}) {
+            const std::string text = Format("%s%s%s", a, op, b);
+            const std::string apart = Format("A:%s; B:%s; A%sB", a, b, op);
+            for (const originalData& block : blocks)
+                ExpectSameLastLine(text, apart, block);
+        }
+    }
+}
+
+// A pure expression written more than once is worked out once: BOLL's bands, RSI's changes and KDJ's lows, spelt with
+// the expression repeated, must give what they give with it kept in a variable. Where what it reads is stored again
+// between, each place works it out for itself.
+TEST(Functions, AnExpressionWrittenTwiceGivesWhatAVariableOfItGives)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"UB:MA(C,5)+2*STD(C,5); LB:MA(C,5)-2*STD(C,5);", "M:=MA(C,5); S:=STD(C,5); UB:M+2*S; LB:M-2*S;"},
+        {"SMA(MAX(C-REF(C,1),0),4,1)/SMA(ABS(C-REF(C,1)),4,1)*100",
+         "D:=C-REF(C,1); P:=MAX(D,0); Q:=ABS(D); SMA(P,4,1)/SMA(Q,4,1)*100"},
+        {"K:SMA((C-LLV(L,3))/(HHV(H,3)-LLV(L,3))*100,3,1);", "W:=LLV(L,3); K:SMA((C-W)/(HHV(H,3)-W)*100,3,1);"},
+        {"X:=C; A:MA(X,2)+1; X:=O; B:MA(X,2)+1;", "A:MA(C,2)+1; B:MA(O,2)+1;"},
+        {"X:=C; A:MA(X,2)+1; IF C>O THEN X:=O; B:MA(X,2)+1;", "X:=C; A:MA(C,2)+1; IF C>O THEN X:=O; B:MA(X,2)+1;"},
+        {"A:MA(C,2)+MA(C,2)+MA(C,2);", "M:=MA(C,2); A:M+M+M;"},
+    };
+    for (const originalData& block : {WithCloses(WanderingCloses(60)), SixBars()}) {
+        for (const auto& [text, apart] : cases)
+            ExpectSameLastLine(text, apart, block);
+    }
+}
+
+// A division and then an operation with a number go in one pass: each bar, also where a divisor is 0 at the first bar
+// of the range or after it, must be what the two give one after the other.
+TEST(Functions, ADivisionThenANumberGivesWhatTheTwoGiveInTurn)
+{
+    for (const std::string divisor : {"(C-3)", "(REF(C,1)-1)", "(C-4)", "V"}) {
+        for (const std::string then : {"*100", "-1", "+0.5"}) {
+            const std::string text = Format("(C-O)/%s%s", divisor, then);
+            ExpectSameLastLine(text, Format("X:=(C-O)/%s; X%s", divisor, then));
         }
     }
 }

@@ -306,8 +306,11 @@ TEST_F(HongKongViews, TheAHTableShowsThePairsWithTheirLivePremiums)
     auto* table = Make<CVQList_AHTable>(kAHTableTemplate);
     ASSERT_TRUE(table);
     ASSERT_TRUE(WaitUntil([&] { return !table->Pairs().empty(); }, 20000));
-    EXPECT_DOUBLE_EQ(table->Rate(), 0.92);
-    EXPECT_EQ(table->RateText(), "港币/人民币=92.00");
+    // The rate is the Hong Kong dollar's last close as the feed quotes it.
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("HKDCNY", "KF").has_value(); }, 20000));
+    const double hongKongDollar = quotes::GetQuoteByCode("HKDCNY", "KF")->lastClose;
+    EXPECT_NEAR(table->Rate(), hongKongDollar, 1e-9);
+    EXPECT_EQ(table->RateText(), Format("港币/人民币=%.2f", hongKongDollar * 100));
     EXPECT_GT(table->QuoteDate(), 19800102);
     // The date of the A closes stands beside the rate, in its own colour.
     table->ShowWindow(true);
@@ -321,7 +324,7 @@ TEST_F(HongKongViews, TheAHTableShowsThePairsWithTheirLivePremiums)
     const AHTABLE_PAIR& pair = table->Pairs().front();
     ASSERT_TRUE(WaitUntil([&] { return table->RowOf(pair).priced; }, 20000));
     const AHRow row = table->RowOf(pair);
-    EXPECT_NEAR(row.premium, pair.aClose / 0.92 - row.hPrice, 1e-9);
+    EXPECT_NEAR(row.premium, pair.aClose / hongKongDollar - row.hPrice, 1e-6);
     EXPECT_EQ(table->GetVQData("AHList").As<CVQSelectList*>(), table);
 
     // A double click shows the line's H share in the window that the host named.

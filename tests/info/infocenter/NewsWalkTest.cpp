@@ -620,6 +620,9 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     news.ShowInfoPage(EntryOf("定期报告"));
     ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    std::set<std::string> reports;
+    for (const InfoItem& item : news.LevelItems())
+        reports.insert(item.title.str());
 
     // The whole search takes some tens of milliseconds, which the window thread of a loaded machine can spend on the
     // Enter that starts it. The first file that it reads, a news set's index that comes when the set is opened, is
@@ -705,11 +708,27 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     const std::string code = text.substr(text.find('(') + 1, text.find(')') - text.find('(') - 1);
     ASSERT_EQ(code.size(), 6u) << text;
     ASSERT_EQ(note.find(code), std::string::npos) << "the title does not name the code";
+    // The results are the list's lines.
+    const auto results = [&] {
+        std::vector<InfoItem> items;
+        for (int line = 0; line < news.List().GetRecordCount(); ++line)
+            items.push_back(*news.List().GetItemData<InfoItem>(line));
+        return items;
+    };
     news.StartSearch(code, false);
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
-    const auto results = news.ShownItems();
-    EXPECT_TRUE(std::ranges::any_of(results, [&](const InfoItem& item) { return item.title == note; }))
+    EXPECT_TRUE(std::ranges::any_of(results(), [&](const InfoItem& item) { return item.title == note; }))
         << code << " " << note;
+    // The reports' texts were never shown, and only they say "季度报告摘要": the search asks for them, as showing them
+    // would, and reads them.
+    news.StartSearch("季度报告摘要", false);
+    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    std::set<std::string> summaries;
+    for (const InfoItem& item : results())
+        summaries.insert(item.title.str());
+    EXPECT_GE(summaries.size(), reports.size());
+    for (const std::string& title : reports)
+        EXPECT_TRUE(summaries.contains(title)) << title;
 
     news.StartSearch("季度报告", false);
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));

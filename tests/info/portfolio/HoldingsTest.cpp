@@ -1,7 +1,10 @@
 #include "info/portfolio/Holdings.h"
 #include "info/portfolio/Fees.h"
+#include "info/portfolio/JournalList.h"
 #include "info/portfolio/MarketValue.h"
+#include "info/portfolio/Money.h"
 #include "info/portfolio/Periods.h"
+#include "info/portfolio/Reports.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,8 @@ TEST(FeesTest, AmountsBySubject)
     INVEST_DETAIL deposit{.subject = Deposit};
     EXPECT_DOUBLE_EQ(EntryAmount(deposit, 500), 500);
     INVEST_DETAIL bonus = Trade(BonusShares, 20250102, "SH", "600000", "0", 100);
+    EXPECT_FALSE(std::signbit(EntryAmount(bonus))) << "bonus shares without a fee cost nothing, not minus nothing";
+    EXPECT_EQ(MoneyText(EntryAmount(bonus)), "0.00");
     bonus.otherFee = 2;
     EXPECT_DOUBLE_EQ(EntryAmount(bonus), -2);
     // Fees typed as amounts are raised to the minimum commission as a whole.
@@ -207,10 +212,63 @@ TEST_F(BookTest, TheTotalsBandAndTheClipboardTextOfTheHoldings)
               "600000\t浦发银行\t     500\t10.0410\t   12.5000\t5020.50\t6250.00\t1229.50\t+24.49%\t100.00%\r\n");
 }
 
+TEST_F(BookTest, WhatTheRowsShowIsWhatTheTotalsAdd)
+{
+    // 3.5 per mille of a sale of 900 at 20.30 is 63.945 yuan: the row charges 63.95, and so does every total.
+    INVEST_DETAIL deposit{.subject = Deposit, .accountId = kFirstAccountId, .date = 20250101};
+    deposit.amount = EntryAmount(deposit, 100000);
+    book.AddEntry(deposit);
+    book.AddEntry(WithFees(Trade(Buy, 20250102, "SH", "600000", "13.00", 2700), 3.5F, 5, 1, 0));
+    for (const int date : {20250103, 20250106, 20250107})
+        book.AddEntry(WithFees(Trade(Sell, date, "SH", "600000", "20.30", 900), 3.5F, 5, 1, 0));
+    const BookFigures figures = Compute();
+    ASSERT_EQ(figures.details.size(), 5U);
+
+    double shownSum = 0, shownSales = 0, sellCommissions = 0;
+    for (const DetailRow& row : figures.details) {
+        const JournalLine line = LineOf(book, row);
+        shownSum += std::stod(MoneyText(line.amount));
+        EXPECT_EQ(MoneyText(line.balance), MoneyText(shownSum)) << "本次余额 after the line of " << line.date;
+        if (book.journal[row.entry].subject == Sell) {
+            EXPECT_EQ(MoneyText(line.commission), "63.95");
+            EXPECT_EQ(MoneyText(line.amount), "18187.78");
+            shownSales += std::stod(MoneyText(line.amount));
+            sellCommissions += std::stod(MoneyText(line.commission));
+        }
+    }
+    // Sold out: the profit realized is what came in less what went out for the shares, as the rows show them.
+    const double shownBuy = std::stod(MoneyText(LineOf(book, figures.details[1]).amount));
+    EXPECT_EQ(MoneyText(figures.rows.at(0).realized), MoneyText(shownSales + shownBuy));
+    EXPECT_EQ(MoneyText(figures.funds[Cash].toEnd), MoneyText(shownSum));
+
+    // "交易盈亏表" and "资金变动表" add the commissions as the rows show them.
+    const std::string trading = BuildReport(ReportKind::Trading, figures, {}, true, [](std::string_view name) {
+        return name == "JYYK_1.HTM" ? std::optional<std::string>("VFd:1023|VFd:1013") : std::nullopt;
+    });
+    EXPECT_EQ(trading, MoneyText(sellCommissions) + "|" + MoneyText(shownSales + shownBuy));
+    EXPECT_EQ(MoneyText(sellCommissions), "191.85");
+    EXPECT_EQ(MoneyText(figures.funds[CommissionFee].toEnd), MoneyText(sellCommissions + 122.85));
+
+    // The cost price of 35,257.95 over 2700 shares, 13.0585, reads the same in the journal and in the holdings.
+    BookData bought;
+    bought.AddAccount("我的资金帐号", Currency::Yuan);
+    bought.AddEntry(book.journal[1]);
+    const BookFigures held = RecalculateBook(bought, {}, {}, 20260101, prices);
+    EXPECT_EQ(CostPriceText(LineOf(bought, held.details.at(0)).costPrice), "13.059");
+    EXPECT_EQ(CostPriceText(held.lines.at(0).costPrice), "13.059");
+    EXPECT_EQ(TotalsOf(held).costPrice, "13.059");
+}
+
 TEST(HoldingTotalsTest, AnEmptyBookShowsOnlyItsFloatingProfit)
 {
     const HoldingTotals totals = TotalsOf(BookFigures{});
     EXPECT_EQ(totals.floatingProfit, "0.00");
+    // A value and a cost that differ only in their last binary digit show no loss of minus nothing.
+    BookFigures level;
+    level.summary.quantity = 1;
+    level.summary.marketValue = 0.3;
+    level.summary.costPrice = 0.1 + 0.2;
+    EXPECT_EQ(TotalsOf(level).floatingProfit, "0.00");
     EXPECT_TRUE(totals.quantity.empty() && totals.costPrice.empty() && totals.costValue.empty() &&
                 totals.marketValue.empty() && totals.profitRate.empty() && totals.profits.empty());
 }
@@ -412,6 +470,42 @@ TEST_F(BookTest, EveryIndexDayCarriesTheCashAndTheHoldingsAtItsPrices)
     EXPECT_DOUBLE_EQ(days[3].cash, 21000);
     EXPECT_DOUBLE_EQ(days[4].Total(), 21000);
     EXPECT_DOUBLE_EQ(days[4].indexClose, 3040);
+}
+
+TEST(MarketValueChartTest, TheAxisSpansTheValuesDrawn)
+{
+    struct Case {
+        const char* name;
+        std::vector<MarketValueDay> days;
+        bool holdings;
+        double top, bottom;
+    };
+    const Case cases[] = {
+        // Bought without a deposit: the book starts near nothing (its fees), and its values move far from there.
+        {"bought on credit",
+         {{20250102, -11752.65, 11745, 3000}, {20250103, -11752.65, 14400, 3030}, {20250106, 6435.13, 0, 2990}},
+         true,
+         14400 + 100,
+         -7 - 99},
+        {"holdings line off",
+         {{20250102, -11752.65, 11745, 3000}, {20250103, -11752.65, 14400, 3030}, {20250106, 6435.13, 0, 2990}},
+         false,
+         6435 + 100,
+         -7 - 99},
+        // The index starts at the starting total and goes where the index goes.
+        {"index scaled", {{20250102, 20000, 0, 3000}, {20250103, 20000, 0, 3300}}, true, 22000 + 100, 0 - 99},
+        {"flat", {{20250102, 20000, 0, 3000}, {20250103, 20000, 0, 3000}}, false, 20000 + 100, 20000 - 99},
+    };
+    for (const Case& c : cases) {
+        const MoneyRange range = ChartRange(c.days, c.holdings);
+        EXPECT_DOUBLE_EQ(range.top, c.top) << c.name;
+        EXPECT_DOUBLE_EQ(range.bottom, c.bottom) << c.name;
+        for (const MarketValueDay& day : c.days) {
+            const double index = IndexMoney(c.days.front(), day);
+            EXPECT_TRUE(range.bottom <= index && index <= range.top) << c.name << ": the index on " << day.date;
+        }
+    }
+    EXPECT_DOUBLE_EQ(IndexMoney({0, -7.65, 0, 3000}, {0, 0, 0, 3300}), -7.65) << "no starting total to scale to";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/framework/DesktopBand.h"
 #include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
+#include "support/saves/HeldFile.h"
+#include "support/saves/PlacedFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -322,6 +324,40 @@ TEST_F(MainFrame, AskedToTerminateItSavesWithoutAQuestion)
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(MainFrame, AQuitWritesEachFileOnceAndBehindTheWindow)
+{
+    const auto nameOf = [](std::string_view stored) { return DataPath(stored).filename().native(); };
+    const Path userFolder = DataPath("users\\张三");
+    NewWatchlist("甲", {1});
+    Chart();
+    {
+        // Asked to end, as at log-out, and the user's document closed as the frame goes: a window thread that wrote a
+        // file itself would get past the held writer.
+        PlacedFiles placed(userFolder);
+        HeldFile held(DataPath("held"));
+        std::raise(SIGTERM);
+        Pump();
+        frame->CloseUserDocument();
+        EXPECT_THAT(placed.Take(), testing::IsEmpty()) << "written on the window thread";
+        held.Release();
+        EXPECT_THAT(placed.Take(), testing::Contains(nameOf("users\\张三\\张三.xpim")));
+        frame.reset();
+    }
+
+    // Closed by the user, whose quit saves the document and its windows, and again as they close.
+    Start();
+    NewWatchlist("乙", {2});
+    Chart();
+    PlacedFiles placed(userFolder);
+    frame->SendMessage(WM_CLOSE);
+    frame.reset();
+    std::vector<std::string> names = placed.Take();
+    EXPECT_THAT(names, testing::IsSupersetOf({nameOf("users\\张三\\张三.xpim"), nameOf("users\\张三\\乙.scs"),
+                                              nameOf("users\\张三\\分析图表.ctb")}));
+    std::ranges::sort(names);
+    EXPECT_EQ(std::ranges::adjacent_find(names), names.end()) << testing::PrintToString(names);
+}
+
 TEST_F(MainFrame, ADamagedUserDocumentIsKeptAsideAndTheDefaultsServe)
 {
     Chart();
@@ -489,6 +525,31 @@ TEST_F(FloatingViewKeys, AViewOpenedTheFirstTimeHasThemWhereItPutThemAsItWasMade
     EXPECT_EQ(ticket.form.typed, "if");
     EXPECT_EQ(platform::WidgetOf(&ticket)->window()->focusWidget(), platform::WidgetOf(&ticket.form));
     EXPECT_TRUE(ticket.form.HasFocus());
+}
+
+// The desktop can activate the window behind a moment after the view was asked for, as it finishes with the click
+// that opened it, and Qt then gives the keyboard back to the widget that had it there: the keys still go to the view,
+// and so does the keyboard that the view's own keys follow (Enter walks on from the entry that has it), until the
+// desktop activates the view or the user clicks elsewhere.
+TEST_F(FloatingViewKeys, TheWindowBehindActivatedMeanwhileLeavesThemWithTheView)
+{
+    LoadDockView({1005, "股指期货交易", RuntimeClassOf<EntryFirstView>(), DockPlace::Floating, {400, 300}});
+    QWidget& chartKeys = KeysOfTheChart();
+
+    auto& ticket = dynamic_cast<EntryFirstView&>(*ActiveVQView(1005));
+    chartKeys.clearFocus();
+    chartKeys.setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &chartKeys);
+    TypeAt(chartKeys, 'i');
+    EXPECT_EQ(ticket.form.typed, "i");
+    EXPECT_TRUE(ticket.form.HasFocus());
+    EXPECT_EQ(GetActiveVQView(), &ticket);
+
+    // A click in the chart makes its keys its own again.
+    Click(*platform::WindowOf(&chartKeys), {20, 20});
+    TypeAt(chartKeys, 'f');
+    EXPECT_EQ(ticket.form.typed, "i");
+    EXPECT_TRUE(platform::WindowOf(&chartKeys)->HasFocus());
 }
 
 // Docked back into the main window, a view keeps the keyboard where it had it, for Qt and for the windows alike; torn

@@ -302,6 +302,48 @@ TEST(PracticeMarket, HongKongHasItsGroupsItsPairsAndItsIndexFuturesInTheirMonths
     }
 }
 
+/// The dollar's rates make the crosses: EURJPY is EURUSD x USDJPY and HKDCNY is USDCNY / USDHKD, to the cross's last
+/// digit, on every day of the history and at every moment of today.
+TEST(PracticeMarket, CrossRatesAreWhatTheDollarsRatesMakeOfThem)
+{
+    struct Cross {
+        std::string_view code, first, second;
+        bool divides;
+    };
+    const Market& market = TheMarket();
+    const auto id = [&](std::string_view code) { return market.Find(Exchange::HongKong, code); };
+    const auto expected = [&](const Cross& cross, Price first, Price second) {
+        const double a = static_cast<double>(first) / Yuan, b = static_cast<double>(second) / Yuan;
+        const Security& rate = market.Securities()[id(cross.code)];
+        return static_cast<Price>(std::lround((cross.divides ? a / b : a * b) * Yuan / rate.tick)) * rate.tick;
+    };
+    for (const Cross& cross : {Cross{"EURJPY", "EURUSD", "USDJPY", false}, Cross{"EURGBP", "EURUSD", "GBPUSD", true},
+                               Cross{"HKDCNY", "USDCNY", "USDHKD", true}}) {
+        const std::string name(cross.code);
+        ASSERT_GE(id(cross.code), 0) << name;
+        const std::vector<DayPlan> days = market.Plans(id(cross.code));
+        const std::vector<DayPlan> firsts = market.Plans(id(cross.first)), seconds = market.Plans(id(cross.second));
+        ASSERT_EQ(days.size(), firsts.size()) << name;
+        ASSERT_EQ(days.size(), seconds.size()) << name;
+        for (std::size_t day = 0; day < days.size(); ++day) {
+            EXPECT_EQ(days[day].close, expected(cross, firsts[day].close, seconds[day].close)) << name << " " << day;
+            EXPECT_EQ(days[day].open, expected(cross, firsts[day].open, seconds[day].open)) << name << " " << day;
+        }
+
+        Ticker rate(market, id(cross.code), market.Today(id(cross.code)));
+        Ticker first(market, id(cross.first), market.Today(id(cross.first)));
+        Ticker second(market, id(cross.second), market.Today(id(cross.second)));
+        const TradingHours hours = rate.Listed().HoursOn(market.Date());
+        for (int slot = 0; slot <= hours.LastSlot(); slot += 37) {
+            const int time = hours.TimeOf(slot);
+            for (Ticker* ticker : {&rate, &first, &second})
+                ticker->AdvanceTo(time);
+            EXPECT_EQ(rate.Day().close, expected(cross, first.Day().close, second.Day().close))
+                << name << " at " << time;
+        }
+    }
+}
+
 TEST(PracticeMarket, HongKongFuturesTradeTheFuturesExchangesSession)
 {
     const auto lastTradeBy = [](std::string_view code, int time) {

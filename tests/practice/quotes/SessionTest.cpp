@@ -133,6 +133,17 @@ struct Link {
         }
     }
 
+    /// A file of the server's folder, whole.
+    Bytes FileOf(std::string_view path)
+    {
+        Bytes content;
+        for (const Bytes& body : Ask(TELEPACKET_FILE_WHOLE, WriteFileRequest({.path = std::string(path)}))) {
+            const FileBlock block = ReadFileBlock(body).value();
+            content.insert(content.end(), block.data.begin(), block.data.end());
+        }
+        return content;
+    }
+
     template <class Request>
     static Request About(std::string_view code, Request request = {})
     {
@@ -520,6 +531,40 @@ TEST(PracticeSession, TheQueuesBehindTheBestPricesStandAtTheBooksBestPricesAtEve
         }
     }
     EXPECT_GT(compared, 5000);
+}
+
+/// The A+H table and the list of pairs compare the A shares' last closes at the Hong Kong dollar's last close, and the
+/// boards the live prices at its live rate: the rate that the feed quotes, which is what the dollar's rates make of it.
+TEST(PracticeSession, TheAPlusHRateIsTheHongKongDollarThatTheDollarsRatesMake)
+{
+    Link link(1, At(10, 0), HongKongMarkets);
+    const Market& market = link.day.Generator();
+    const auto ticker = [&](std::string_view code) -> const Ticker& {
+        return link.day.TickerOf(market.Find(Exchange::HongKong, code));
+    };
+    const auto closed = [&](std::string_view code) {
+        return static_cast<double>(ticker(code).Plan().previousClose) / Yuan;
+    };
+    const auto now = [&](std::string_view code) { return static_cast<double>(ticker(code).Day().close) / Yuan; };
+    constexpr double kHalfTick = 0.00005;
+
+    EXPECT_NEAR(closed("HKDCNY"), closed("USDCNY") / closed("USDHKD"), kHalfTick);
+    CVQFoxBase table;
+    ASSERT_TRUE(table.Open(link.FileOf("..\\basedata\\AHTable.dbf")));
+    std::optional<double> rate;
+    do {
+        if (table.Get_Field_Var("H") == "0000000")
+            rate = ToDouble(table.Get_Field_Var("A"));
+    } while (table.Skip(1) >= 0);
+    ASSERT_TRUE(rate) << "the table's rate record";
+    EXPECT_DOUBLE_EQ(*rate, closed("HKDCNY"));
+    const IniFile pairs(TextOf(link.FileOf("..\\basedata\\AHList.ini")));
+    EXPECT_DOUBLE_EQ(ToDouble(pairs.GetText("Set", "Rate", "")), closed("HKDCNY"));
+
+    for (const int time : {At(10, 0), At(10, 2)}) {
+        link.RunTo(time);
+        EXPECT_NEAR(now("HKDCNY"), now("USDCNY") / now("USDHKD"), kHalfTick) << time;
+    }
 }
 
 TEST(PracticeSession, AHongKongCompanysLatestResultsPageGivesItsNewestReportAndNoClose)

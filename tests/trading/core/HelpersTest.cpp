@@ -221,5 +221,17 @@ TEST(OneSidedCloseQuestion, NamesTheFirstLegsCountsTheRestAndSumsWhatStays)
     EXPECT_NE(question.find("未平部分约9.60万元将留作敞口"), std::string::npos) << question;
 }
 
+TEST(ClosableToday, OrdersWhatTheQuestionSaysGoesAndNeverLessThanNothing)
+{
+    struct Case {
+        std::int64_t wanted, closable, sent;
+    };
+    for (const Case c :
+         {Case{1000, 400, 400}, Case{1000, 0, 0}, Case{1000, -5, 0}, Case{300, 1000, 300}, Case{0, 1000, 0}}) {
+        EXPECT_EQ(ClosableToday(c.wanted, c.closable), c.sent) << c.wanted << " " << c.closable;
+    }
+    EXPECT_EQ(HeldOverText(600), "未平600：当日买入的股票须下一交易日才能卖出");
+}
+
 }  // namespace
 }  // namespace tt::trading

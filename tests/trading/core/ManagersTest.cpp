@@ -51,6 +51,19 @@ TEST_F(Managers, ObserversHearBeforeTheRequesterAndDeadOnesDoNoHarm)
     EXPECT_EQ(requester.queries.size(), 1u);
 }
 
+TEST_F(Managers, AQueryIsAnsweredOnceItsFirstAnswerIsRead)
+{
+    // An account without deals answers with none: only the answer tells that from a list not come yet.
+    IDataMgr& queries = Queries(kStock);
+    EXPECT_FALSE(queries.Answered(FUN_TODAY_DEALS));
+    ASSERT_TRUE(queries.SendRequest(FUN_TODAY_DEALS));
+    EXPECT_FALSE(queries.Answered(FUN_TODAY_DEALS)) << "asked, not answered";
+    Pump();
+    EXPECT_TRUE(queries.Answered(FUN_TODAY_DEALS));
+    EXPECT_TRUE(queries.Rows<tagAns_Fun1027>().empty());
+    EXPECT_FALSE(queries.Answered(FUN_TODAY_ORDERS));
+}
+
 TEST_F(Managers, AQuestionThatCannotBeMadeHoldsBackNoneAndLeavesNoAnswerStanding)
 {
     IDataMgr& queries = Queries(kStock);

@@ -1,6 +1,7 @@
 // One position against answers written by the test: orders, reports, deals and cancels, the phases, the status
 // texts, and the detail file.
 
+#include "trading/core/api/LegChecks.h"
 #include "trading/strategy/engine/TLInterface.h"
 
 #include "base/Clock.h"
@@ -133,8 +134,20 @@ protected:
         return deal;
     }
 
-    /// Closes the position by selling 100 of each leg.
-    void SellEveryLeg(TLInterface& position)
+    /// Opens 600000 and 600036 and fills both.
+    void OpenFilled(TLInterface& position)
+    {
+        ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+        Filed(position);
+        BrokerAnswers answers{
+            .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
+            .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
+        position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+        ASSERT_EQ(+position.Head().phase, TL_OPENED);
+    }
+
+    /// Closes the position by selling what `quantity` gives of each leg.
+    void SellLegs(TLInterface& position, const std::function<int(const TLLeg&)>& quantity)
     {
         STRATEGYTLHEAD close = position.Head();
         close.phase = TL_CLOSING;
@@ -142,11 +155,17 @@ protected:
         for (const TLLeg& leg : position.Legs()) {
             STRATEGYTLLEG sale = leg.row;
             sale.side = SIDE_SELL;
-            sale.orderQty = 100;
+            sale.orderQty = quantity(leg);
             sales.push_back(sale);
         }
         position.StartClose(close, sales, {});
         Filed(position);
+    }
+
+    /// Closes the position by selling 100 of each leg.
+    void SellEveryLeg(TLInterface& position)
+    {
+        SellLegs(position, [](const TLLeg&) { return 100; });
     }
 
     /// The first leg and the head as a start would read them back from the position's files now.
@@ -490,17 +509,30 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
     EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
 }
 
+TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_NO_FATAL_FAILURE(OpenFilled(position));
+    // The shares of 600036 were bought today: its close orders none of them.
+    sentCodes.clear();
+    SellLegs(position, [](const TLLeg& leg) { return leg.row.code.view() == "600000" ? 100 : 0; });
+    EXPECT_EQ(sentCodes, std::vector<std::string>{"1010 600000"}) << "nothing of 600036";
+    auto report = Report("600000", "000", "C3");
+    report.szOrderGroup = "001121";
+    report.cDirection = SIDE_SELL;
+    auto deal = Deal("600000", "C3", CATEGORY_NORMAL, 100);
+    deal.szOrderGroup = "001121";
+    position.Refresh({.reports = {report}, .deals = {deal}}, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(+position.Head().phase, TL_CLOSING) << "100 shares stay open";
+    EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
+    EXPECT_EQ(position.Legs()[1].row.status.view(), trading::HeldOverText(100));
+}
+
 TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClose)
 {
     Clock::Freeze({20260302, 100000});
     TLInterface position(head, std::string(kFolder), Services());
-    ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
-    Filed(position);
-    BrokerAnswers answers{
-        .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
-        .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
-    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    ASSERT_EQ(+position.Head().phase, TL_OPENED);
+    ASSERT_NO_FATAL_FAILURE(OpenFilled(position));
 
     Clock::Freeze({20260305, 140000});
     SellEveryLeg(position);
@@ -612,8 +644,16 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     other.szContractNo = "C9";
     other.szOrderGroup = "001130";  // another position's
     const BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {order, other}};
+    // Until the account has told its day, the progress that the files give is of another run.
+    EXPECT_EQ(FormatTLProgress(restored.Head()), "状态未知");
+    BrokerAnswers unanswered;
+    unanswered.answered = false;
+    restored.Refresh(unanswered, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(FormatTLProgress(restored.Head()), "状态未知") << "the empty lists of a query not answered yet";
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(FormatTLProgress(restored.Head()), "正在开仓(50.00%)");
+    EXPECT_EQ(TLInterface::ReadHead(std::string(kFolder))->ordersUnread, 0) << "never written";
     const auto legs = restored.Legs();
     ASSERT_EQ(legs[0].orders.size(), 1u) << "taken up once, and only its own";
     EXPECT_EQ(+legs[0].row.openedQty, 100);

@@ -44,6 +44,9 @@ void CVQEditStockCode::SetCode(const SecurityKey& security)
     if (GetWindowText() != m_lastText)
         SetWindowText(m_lastText);
     m_current = security.market.empty() || security.code.empty() ? std::nullopt : std::optional(security);
+    // A code put into the box while it has the keys is replaced by the next one typed, as on its focus.
+    if (GetEdit().HasFocus())
+        GetEdit().SelectAll();
 }
 
 std::optional<SecurityKey> CVQEditStockCode::GetCurrentStockCode()

@@ -71,10 +71,24 @@ bool SmoothsByFixedFactor(Fn id, const std::vector<Value>& arguments)
            std::all_of(arguments.begin() + 1, arguments.begin() + 1 + lengths, std::mem_fn(&Value::IsNumber));
 }
 
+// MA and REF of a fixed length write every bar of their result, the zeros outside its range too.
+bool WritesEveryBar(Fn id, const std::vector<Value>& arguments)
+{
+    return (id == Fn::Ma || id == Fn::Ref) && arguments.size() > 1 && arguments[0].IsSeries() &&
+           arguments[1].IsNumber();
+}
+
+// MAX, MIN and ABS of a series write each bar of their result's range, and the bars outside it are made zeros after.
+bool FillsItsRange(Fn id, const std::vector<Value>& arguments)
+{
+    return (id == Fn::Max || id == Fn::Min || id == Fn::Abs) && std::ranges::any_of(arguments, &Value::IsSeries);
+}
+
 // A series of zeros for the result. A function that works bar by bar, or smooths, writes over its first series
 // argument instead, when nobody else holds it: that saves a series and a pass over it. Its range stays, which is what
-// a function of each bar narrows the result's to; a smoothing gives the bars outside its own range the zeros of a new
-// result itself, and so it gets a new result whose values are not cleared first.
+// a function of each bar narrows the result's to; a smoothing, and a function that writes every bar, gives the bars
+// outside its own range the zeros of a new result itself, and so it gets a new result whose values are not cleared
+// first.
 std::pair<SharedSeries, bool> PrepareResult(Fn id, std::vector<Value>& arguments, int length, int source)
 {
     auto series = SeriesAmong(arguments);
@@ -86,7 +100,8 @@ std::pair<SharedSeries, bool> PrepareResult(Fn id, std::vector<Value>& arguments
             return {first, true};
         }
     }
-    return {smooths ? UnsetSeries(length, source) : SizeSeries(length, source), false};
+    const bool writesEveryBar = smooths || WritesEveryBar(id, arguments) || FillsItsRange(id, arguments);
+    return {writesEveryBar ? UnsetSeries(length, source) : SizeSeries(length, source), false};
 }
 
 Value NumberOr(std::optional<double> number, const SharedSeries& result)
@@ -98,12 +113,23 @@ Value NumberOr(std::optional<double> number, const SharedSeries& result)
 
 Value Interpreter::RunExpFunction(const Node& node)
 {
+    if (std::optional<Value> window = RunWindowOfBarField(node))
+        return std::move(*window);
+    PreparedCall call = PrepareCall(node);
+    return call.value ? std::move(*call.value) : FinishCall(node, call);
+}
+
+Interpreter::PreparedCall Interpreter::PrepareCall(const Node& node)
+{
     const Fn id = node.Function();
-    std::vector<Value> arguments;
+    PreparedCall prepared;
+    std::vector<Value>& arguments = prepared.arguments;
     for (const Node& argument : node.children)
         arguments.push_back(Operand(argument));
-    if (m_data.Stopped() || (NeedsBars(id) && !m_data.RequireBars()))
-        return {};
+    if (m_data.Stopped() || (NeedsBars(id) && !m_data.RequireBars())) {
+        prepared.value = Value();
+        return prepared;
+    }
     if (GroupOf(id) == Group::FinTab || GroupOf(id) == Group::UserData)
         m_data.LoadBars();
 
@@ -114,17 +140,24 @@ Value Interpreter::RunExpFunction(const Node& node)
         length = std::max(length, series->end + 1);
         allHaveValues &= !series->values.empty();
     }
-    if ((!allHaveValues && !ToleratesNoValues(id)) || (length == 0 && !std::ranges::empty(SeriesAmong(arguments))))
-        return Value::Of(SizeSeries(length, source));
+    if ((!allHaveValues && !ToleratesNoValues(id)) || (length == 0 && !std::ranges::empty(SeriesAmong(arguments)))) {
+        prepared.value = Value::Of(SizeSeries(length, source));
+        return prepared;
+    }
     for (SharedSeries& series : SeriesAmong(arguments))
         EnsureSeriesStorage(series, length);
+    std::tie(prepared.result, prepared.overArgument) = PrepareResult(id, arguments, length, source);
+    return prepared;
+}
 
-    const auto [result, overArgument] = PrepareResult(id, arguments, length, source);
-    Call call{id, node, arguments, *result, m_block, m_data};
-    Value value = Dispatch(call, result);
-    result->ClampRange();
-    if (overArgument && WorksBarByBar(id))
-        result->ZeroOutside();
+Value Interpreter::FinishCall(const Node& node, PreparedCall& prepared)
+{
+    const Fn id = node.Function();
+    Call call{id, node, prepared.arguments, *prepared.result, m_block, m_data};
+    Value value = Dispatch(call, prepared.result);
+    prepared.result->ClampRange();
+    if ((prepared.overArgument && WorksBarByBar(id)) || FillsItsRange(id, prepared.arguments))
+        prepared.result->ZeroOutside();
     return value;
 }
 

@@ -6,6 +6,7 @@
 #include "formula/language/compiler/LineDefinitions.h"
 #include "formula/language/compiler/StatementParser.h"
 #include "formula/language/engine/Interpreter.h"
+#include "formula/language/engine/RunPlan.h"
 
 #include <deque>
 
@@ -68,6 +69,7 @@ bool CVQExpressionsEngine::Compiler(std::string_view text, analysis_LineProperty
             m_error = Report(*missingFormula, text);
         BuildLinePropertyFormats(definition);
         m_code = WriteByteCode(program, definition);
+        PlanRuns(program);
         m_compiled = std::make_unique<CompiledFormula>(std::move(program), FormulaFormats::Of(definition));
         return true;
     } catch (const CompileError& error) {

@@ -28,7 +28,8 @@ void CollectTargets(const std::vector<Statement>& statements, std::set<int>& tar
 }  // namespace
 
 Interpreter::Interpreter(const CompiledFormula& formula, originalData& block, int maxReadItems, int depth)
-    : m_formula(formula), m_block(block), m_data(block, maxReadItems), m_maxReadItems(maxReadItems), m_depth(depth)
+    : m_formula(formula), m_block(block), m_data(block, maxReadItems), m_maxReadItems(maxReadItems), m_depth(depth),
+      m_deferred(formula.program.variables.size())
 {
     for (const VQExpressionsVariable& variable : formula.program.variables) {
         Value& value = m_variables.emplace_back();
@@ -36,6 +37,8 @@ Interpreter::Interpreter(const CompiledFormula& formula, originalData& block, in
             value = variable.declaredType == VariableType::TextParameter ? Value::Of(variable.text)
                                                                          : Value::Of(variable.number);
     }
+    for (const int uses : formula.program.repeatUses)
+        m_repeats.push_back({.left = uses});
 }
 
 bool Interpreter::Run(const FormulaFormats& formats)
@@ -99,7 +102,7 @@ void Interpreter::RunExpUnit(const std::vector<Statement>& statements)
     for (const Statement& statement : statements) {
         if (m_data.Stopped())
             return;
-        if (statement.hasExpression && statement.expression.kind != NodeKind::Parameter)
+        if (statement.hasExpression && statement.expression.kind != NodeKind::Parameter && !Defers(statement))
             RunStatement(statement);
     }
 }
@@ -190,39 +193,79 @@ Value Interpreter::RunExpUnit(const Node& node)
     }
 }
 
-// Always a number, a text or a series: what has no value counts as a series without values.
 Value Interpreter::Operand(const Node& node)
 {
-    Value value = RunExpUnit(node);
+    return node.repeat >= 0 ? TakeRepeat(node) : Evaluate(node);
+}
+
+// An expression written more than once is worked out where it is first reached; the last place takes the value
+// itself, so that an operation on it may work over it in place.
+Value Interpreter::TakeRepeat(const Node& node)
+{
+    Repeat& repeat = m_repeats[node.repeat];
+    if (!repeat.value)
+        repeat.value = Evaluate(node);
+    if (--repeat.left > 0)
+        return *repeat.value;
+    return *std::exchange(repeat.value, std::nullopt);
+}
+
+Value Interpreter::Evaluate(const Node& node)
+{
+    return AsOperand(RunExpUnit(node));
+}
+
+// Always a number, a text or a series: what has no value counts as a series without values.
+Value Interpreter::AsOperand(Value value)
+{
     return value.IsNumber() || value.IsText() || value.IsSeries() ? std::move(value) : Value::Of(SizeSeries(0));
 }
 
 Value Interpreter::ReadVariable(int index)
 {
     Value& variable = m_variables[index];
+    if (const Node* smoothing = std::exchange(m_deferred[index], nullptr)) {
+        Value value = RunExpUnit(*smoothing);
+        if (!m_data.Stopped() && (value.IsNumber() || value.IsText() || value.IsSeries()))
+            variable = std::move(value);
+    }
     if (variable.kind == Value::Kind::Nothing || (variable.series && variable.series->values.empty()))
         variable = Value::Of(SizeSeries(m_block.barCount()));
     return variable;
 }
 
-// Two smoothings of one input that the chain starts with are computed together, and so is a number with an operation
-// in brackets.
+// Two smoothings of one input that the chain starts with are computed together, two of other inputs side by side, and
+// a number with an operation in brackets, or with the operation before it (A/B*100), in one pass.
 Value Interpreter::RunChain(const Node& node)
 {
     std::optional<Value> first = RunSmoothingPair(node);
     if (!first && !node.operators.empty() && node.children[1].kind == NodeKind::Number)
         first = RunWithNumber(node.children[0], node.operators[0], Value::Of(node.children[1].number), false);
-    const std::size_t joined = first ? 1 : 0;
+    std::optional<Value> second;  // worked out beside the first
+    if (!first) {
+        if (auto both = RunSmoothingsSideBySide(node)) {
+            first = std::move(both->first);
+            second = std::move(both->second);
+        }
+    }
+    const std::size_t joined = first && !second ? 1 : 0;
     Value running = first ? std::move(*first) : Operand(node.children.front());
     for (std::size_t i = joined; i < node.operators.size(); ++i) {
-        if (running.IsNumber()) {
+        const bool given = i == 0 && second;
+        if (running.IsNumber() && !given) {
             if (std::optional<Value> result = RunWithNumber(node.children[i + 1], node.operators[i], running, true)) {
                 running = std::move(*result);
                 continue;
             }
         }
-        Value operand = Operand(node.children[i + 1]);
+        Value operand = given ? std::move(*second) : Operand(node.children[i + 1]);
         OntoOneBars(running, operand);
+        if (i + 1 < node.operators.size() && node.children[i + 2].kind == NodeKind::Number) {
+            running = CombineWithNumber(Value::Of(node.children[i + 2].number), node.operators[i + 1],
+                                        std::move(running), node.operators[i], std::move(operand), false);
+            ++i;
+            continue;
+        }
         running = Combine(std::move(running), node.operators[i], std::move(operand));
     }
     return running;

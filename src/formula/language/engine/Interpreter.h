@@ -35,6 +35,9 @@ private:
 
     Value RunExpUnit(const Node& node);
     Value Operand(const Node& node);
+    Value Evaluate(const Node& node);
+    static Value AsOperand(Value value);
+    Value TakeRepeat(const Node& node);
     Value ReadVariable(int index);
     Value RunChain(const Node& node);
     void OntoOneBars(Value& left, Value& right);
@@ -51,12 +54,31 @@ private:
     std::size_t LineRoom() const;
     SharedSeries SegmentsAsLine() const;
 
+    /// A call whose arguments are worked out and whose result is prepared, before its function runs; or its value,
+    /// where it needs no function.
+    struct PreparedCall {
+        std::vector<Value> arguments;
+        SharedSeries result;
+        bool overArgument = false;  // the result is its first argument's series
+        std::optional<Value> value;
+    };
+
     // In Smoothings.cpp
     std::optional<Value> RunSmoothingPair(const Node& chain);
     std::optional<double> FixedSmoothingFactor(const Node& call);
+    bool Defers(const Statement& statement);
+    const Node& Resolved(const Node& node) const;
+    bool SameExpression(const Node& a, const Node& b) const;
+    std::optional<std::pair<Value, Value>> RunSmoothingsSideBySide(const Node& chain);
+    static std::optional<double> FixedFactorOver(const Node& node, const PreparedCall& call);
+
+    // In BarFieldCalls.cpp
+    std::optional<Value> RunWindowOfBarField(const Node& call);
 
     // In Calls.cpp
     Value RunExpFunction(const Node& node);
+    PreparedCall PrepareCall(const Node& node);
+    Value FinishCall(const Node& node, PreparedCall& prepared);
     Value Dispatch(Call& call, const SharedSeries& result);
     Value DispatchQuote(Call& call, const SharedSeries& result);
     Value DispatchControl(Call& call, const SharedSeries& result);
@@ -77,6 +99,12 @@ private:
     int m_maxReadItems;
     int m_depth;
     std::vector<Value> m_variables;
+    std::vector<const Node*> m_deferred;  // for each variable: the smoothing that it stands for, until it is read
+    struct Repeat {
+        int left = 0;  // the places that have still to take its value
+        std::optional<Value> value;
+    };
+    std::vector<Repeat> m_repeats;  // for each repeated expression
     std::array<int, kMaxLines> m_shifts{};
     std::array<bool, kMaxLines> m_slotWritten{};
     std::array<SharedSeries, kMaxLines> m_lines;  // each unshifted line's series, until the run ends

@@ -44,8 +44,9 @@ bool HasZeroDivisor(auto rightAt, int first)
 }
 
 // A bar divided by 0 repeats the result of the bar before. Whole blocks of bars without a 0 divisor, nearly all of
-// them, divide in vector code.
-void Divide(SeriesData& result, auto leftAt, auto rightAt)
+// them, divide in vector code. Each quotient is taken on by `then`, as an operation with a number after the division
+// would take it: a repeated bar within the range has been taken on already, the one before the range has not.
+void Divide(SeriesData& result, auto leftAt, auto rightAt, auto then)
 {
     constexpr int kBlock = SeriesData::kBlockOfBars;
     double* const out = result.values.data();
@@ -53,12 +54,21 @@ void Divide(SeriesData& result, auto leftAt, auto rightAt)
         if (first + kBlock <= result.end + 1 && !HasZeroDivisor(rightAt, first)) {
 #pragma GCC ivdep
             for (int bar = first; bar < first + kBlock; ++bar)
-                out[bar] = leftAt(bar) / rightAt(bar);
+                out[bar] = then(leftAt(bar) / rightAt(bar));
             continue;
         }
-        for (int bar = first; bar <= std::min(first + kBlock - 1, result.end); ++bar)
-            out[bar] = rightAt(bar) != 0 ? leftAt(bar) / rightAt(bar) : out[std::max(bar - 1, 0)];
+        for (int bar = first; bar <= std::min(first + kBlock - 1, result.end); ++bar) {
+            if (rightAt(bar) != 0)
+                out[bar] = then(leftAt(bar) / rightAt(bar));
+            else
+                out[bar] = bar == result.begin ? then(out[std::max(bar - 1, 0)]) : out[bar - 1];
+        }
     }
+}
+
+void Divide(SeriesData& result, auto leftAt, auto rightAt)
+{
+    Divide(result, leftAt, rightAt, std::identity());
 }
 
 void Apply(SeriesData& result, Operator op, auto leftAt, auto rightAt)
@@ -164,6 +174,18 @@ SharedSeries JoinedWithNumber(double number, Operator op, const SharedSeries& le
     return result;
 }
 
+// A / B * N and the like: the division over the left series where nobody else holds it, or a copy, as Combine divides,
+// and the number taken on in the same pass.
+SharedSeries QuotientWithNumber(double number, Operator op, SharedSeries left, const SeriesData& right)
+{
+    SeriesData& result = Unshare(left);
+    result.Intersect(right);
+    WithArithmetic(op, [&](auto outer) {
+        Divide(result, BarsOf(result), BarsOf(right), [&](double quotient) { return outer(quotient, number); });
+    });
+    return left;
+}
+
 }  // namespace
 
 bool IsArithmetic(Operator op)
@@ -175,8 +197,12 @@ TT_WITH_AVX2 Value CombineWithNumber(Value number, Operator op, Value left, Oper
                                      bool numberFirst)
 {
     if (number.IsNumber() && left.IsSeries() && right.IsSeries() && left.series->source == right.series->source &&
-        IsArithmetic(op) && IsArithmetic(inner))
-        return Value::Of(JoinedWithNumber(number.number, op, left.series, inner, *right.series, numberFirst));
+        IsArithmetic(op)) {
+        if (IsArithmetic(inner))
+            return Value::Of(JoinedWithNumber(number.number, op, left.series, inner, *right.series, numberFirst));
+        if (inner == Operator::Divide && !numberFirst)
+            return Value::Of(QuotientWithNumber(number.number, op, std::move(left.series), *right.series));
+    }
     Value joined = Combine(std::move(left), inner, std::move(right));
     return numberFirst ? Combine(std::move(number), op, std::move(joined))
                        : Combine(std::move(joined), op, std::move(number));

@@ -12,8 +12,8 @@ namespace tt::formula {
 Value Combine(Value left, Operator op, Value right);
 
 /// What `Combine(number, op, Combine(left, inner, right))` gives, or with `numberFirst` false
-/// `Combine(Combine(left, inner, right), op, number)`: `2*(DIF-DEA)`, `(H-L)*0.5`. Two series over the same bars and
-/// two arithmetic operations go in one pass.
+/// `Combine(Combine(left, inner, right), op, number)`: `2*(DIF-DEA)`, `(H-L)*0.5`, `A/B*100`. Two series over the same
+/// bars and two arithmetic operations, or a division and then an arithmetic one, go in one pass.
 Value CombineWithNumber(Value number, Operator op, Value left, Operator inner, Value right, bool numberFirst);
 
 /// +, - and *.

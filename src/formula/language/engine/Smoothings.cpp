@@ -1,41 +1,14 @@
-// Two smoothings of one input, joined by an operator, in one pass: EMA(C,12)-EMA(C,26).
+// Two smoothings of one input, joined by an operator, in one pass: EMA(C,12)-EMA(C,26), and so
+// E1:=EMA(CLOSE,12); E2:=EMA(CLOSE,26); E1-E2. Two of other inputs side by side: SMA(A,14,1)/SMA(B,14,1).
 
 #include "formula/language/engine/Interpreter.h"
 #include "formula/language/engine/Operators.h"
+#include "formula/language/engine/RunPlan.h"
 #include "formula/language/functions/Call.h"
 #include "formula/series/Windows.h"
 
 namespace tt::formula {
 namespace {
-
-// An expression that only reads the bars, variables, parameters and numbers: evaluated once, it gives what it would
-// give each time.
-bool OnlyReads(const Node& node)
-{
-    switch (node.kind) {
-    case NodeKind::Chain: return std::ranges::all_of(node.children, OnlyReads);
-    case NodeKind::Parameter:
-    case NodeKind::Constant:
-    case NodeKind::SystemData:
-    case NodeKind::Number:
-    case NodeKind::Variable: return true;
-    default: return false;
-    }
-}
-
-// EMA(X, N) and SMA(X, N, M) of arguments that only read: calls that smooth by a fixed factor when their lengths are
-// numbers.
-bool IsSmoothingCall(const Node& node)
-{
-    return (node.IsCallOf(Fn::Ema) || node.IsCallOf(Fn::Sma)) && node.children.size() >= 2 &&
-           std::ranges::all_of(node.children, OnlyReads);
-}
-
-bool SameExpression(const Node& a, const Node& b)
-{
-    return a.kind == b.kind && a.id == b.id && a.number == b.number && a.text == b.text && a.operators == b.operators &&
-           std::ranges::equal(a.children, b.children, SameExpression);
-}
 
 // As the chain would join the two series that the calls give: each is 0 outside the input's bars (and so is their sum,
 // difference or product), holds its smoothing from the input's first bar on and is valid from the bar after it, and the
@@ -72,6 +45,32 @@ TT_WITH_AVX2 void JoinSmoothingsOf(SeriesData& result, Operator op, double facto
 
 }  // namespace
 
+// Only where the block has its bars: a read of the bars then cannot stop the run, so that a statement after it runs
+// as it would have.
+bool Interpreter::Defers(const Statement& statement)
+{
+    if (!statement.deferrable || m_block.bars.empty())
+        return false;
+    m_deferred[statement.target] = &statement.expression;
+    return true;
+}
+
+const Node& Interpreter::Resolved(const Node& node) const
+{
+    const bool deferred = node.kind == NodeKind::Variable && m_deferred[node.id];
+    return deferred ? *m_deferred[node.id] : node;
+}
+
+// By what the two compute: a variable that stands for a smoothing is that smoothing.
+bool Interpreter::SameExpression(const Node& left, const Node& right) const
+{
+    const Node& a = Resolved(left);
+    const Node& b = Resolved(right);
+    return a.kind == b.kind && a.id == b.id && a.number == b.number && a.text == b.text && a.operators == b.operators &&
+           std::ranges::equal(a.children, b.children,
+                              [this](const Node& x, const Node& y) { return SameExpression(x, y); });
+}
+
 std::optional<double> Interpreter::FixedSmoothingFactor(const Node& call)
 {
     std::vector<Value> lengths;
@@ -84,8 +83,8 @@ std::optional<Value> Interpreter::RunSmoothingPair(const Node& chain)
 {
     if (chain.children.size() < 2 || !IsArithmetic(chain.operators.front()))
         return std::nullopt;
-    const Node& first = chain.children[0];
-    const Node& second = chain.children[1];
+    const Node& first = Resolved(chain.children[0]);
+    const Node& second = Resolved(chain.children[1]);
     if (!IsSmoothingCall(first) || !IsSmoothingCall(second) ||
         !SameExpression(first.children.front(), second.children.front()))
         return std::nullopt;
@@ -111,6 +110,42 @@ std::optional<Value> Interpreter::RunSmoothingPair(const Node& chain)
     SharedSeries result = UnsetSeries(length, x.series->source);
     JoinSmoothingsOf(*result, op, *factorA, *factorB, *x.series);
     return Value::Of(std::move(result));
+}
+
+// SMA(A,14,1)/SMA(B,14,1): two smoothings by fixed factors that a chain starts with, whatever their inputs, each
+// waiting on its own bar before, run side by side. Their values are what each call gives alone.
+std::optional<std::pair<Value, Value>> Interpreter::RunSmoothingsSideBySide(const Node& chain)
+{
+    const auto smoothing = [](const Node& node) {
+        return (node.IsCallOf(Fn::Ema) || node.IsCallOf(Fn::Sma)) && node.repeat < 0;
+    };
+    if (chain.children.size() < 2 || !smoothing(chain.children[0]) || !smoothing(chain.children[1]))
+        return std::nullopt;
+    const Node& nodeA = chain.children[0];
+    const Node& nodeB = chain.children[1];
+    PreparedCall a = PrepareCall(nodeA);
+    PreparedCall b = PrepareCall(nodeB);
+    const auto factorA = FixedFactorOver(nodeA, a), factorB = FixedFactorOver(nodeB, b);
+    if (!factorA || !factorB) {
+        Value valueA = a.value ? std::move(*a.value) : FinishCall(nodeA, a);
+        Value valueB = b.value ? std::move(*b.value) : FinishCall(nodeB, b);
+        return std::pair(AsOperand(std::move(valueA)), AsOperand(std::move(valueB)));
+    }
+    SmoothTogether(*a.result, *a.arguments[0].series, *factorA, *b.result, *b.arguments[0].series, *factorB);
+    a.result->ClampRange();
+    b.result->ClampRange();
+    return std::pair(Value::Of(std::move(a.result)), Value::Of(std::move(b.result)));
+}
+
+// The factor by which a prepared EMA or SMA smooths its series, as its family would find it.
+std::optional<double> Interpreter::FixedFactorOver(const Node& node, const PreparedCall& call)
+{
+    const std::vector<Value>& arguments = call.arguments;
+    const std::size_t lengths = node.IsCallOf(Fn::Sma) ? 2 : 1;
+    if (call.value || arguments.size() < lengths + 1 || !arguments[0].IsSeries() ||
+        !std::all_of(arguments.begin() + 1, arguments.begin() + 1 + lengths, std::mem_fn(&Value::IsNumber)))
+        return std::nullopt;
+    return SmoothingFactor(node.Function(), std::span(arguments).subspan(1));
 }
 
 }  // namespace tt::formula

@@ -9,12 +9,16 @@
 namespace tt::formula {
 namespace {
 
+// Its result's values are not set (see PrepareResult): it writes every bar, zeros outside its range.
 void Ma(SeriesData& result, const SeriesData& x, int n)
 {
-    if (n < 1 || x.end + 1 < n || x.Empty())
+    if (n < 1 || x.end + 1 < n || x.Empty()) {
+        std::ranges::fill(result.values, 0.0);
         return result.Invalidate();
+    }
     MovingAverage(x.Valid(), n, result.Over(x));
     StartAt(result, std::min(x.begin + n - 1, x.end));
+    std::fill(result.values.begin() + std::clamp(x.end + 1, 0, result.Size()), result.values.end(), 0.0);
 }
 
 void Ma(SeriesData& result, const SeriesData& x, const SeriesData& n)
@@ -31,14 +35,18 @@ void Ma(SeriesData& result, const SeriesData& x, const SeriesData& n)
 
 // The first bar only seeds the average, and is left out of its range. The result may be the series itself, or a new
 // one whose values are not set (see PrepareResult): its bars outside the series' range become zeros.
+void SmoothedEdges(SeriesData& result, const SeriesData& x)
+{
+    std::fill_n(result.values.begin(), std::clamp(x.begin, 0, result.Size()), 0.0);
+    std::fill(result.values.begin() + std::clamp(x.end + 1, 0, result.Size()), result.values.end(), 0.0);
+    result.SetRange(x.begin + 1, result.Size() - 1);
+}
+
 void Smoothed(SeriesData& result, const SeriesData& x, double factor)
 {
-    const int first = x.begin, last = x.end;
     if (!x.Empty())
-        Smooth(x.Valid(), factor, x[first], result.Over(x));
-    std::fill_n(result.values.begin(), std::clamp(first, 0, result.Size()), 0.0);
-    std::fill(result.values.begin() + std::clamp(last + 1, 0, result.Size()), result.values.end(), 0.0);
-    result.SetRange(first + 1, result.Size() - 1);
+        Smooth(x.Valid(), factor, x[x.begin], result.Over(x));
+    SmoothedEdges(result, x);
 }
 
 // A smoothing that computes nothing leaves no valid bar, and zeros, also where it was given its series as the result.
@@ -141,9 +149,15 @@ void Ref(SeriesData& result, const SeriesData& x, const Value& n)
             return from <= x.end ? x[from] : 0;
         });
     }
+    // The result's values are not set (see PrepareResult): the bars that take no earlier one are zeros.
     const int back = n.Int();
-    if (back >= 0 && back <= x.end)
+    if (back < 0 || back > x.end) {
+        std::ranges::fill(result.values, 0.0);
+    } else {
+        std::fill_n(result.values.begin(), back, 0.0);
         std::copy_n(x.values.begin(), x.end - back + 1, result.values.begin() + back);
+        std::fill(result.values.begin() + x.end + 1, result.values.end(), 0.0);
+    }
     result.begin = back;
 }
 
@@ -222,6 +236,18 @@ void IsStop(SeriesData& result, const originalData& block, SystemData& data, dou
 }
 
 }  // namespace
+
+void SmoothTogether(SeriesData& resultA, const SeriesData& a, double factorA, SeriesData& resultB, const SeriesData& b,
+                    double factorB)
+{
+    if (a.Empty() || b.Empty()) {
+        Smoothed(resultA, a, factorA);
+        return Smoothed(resultB, b, factorB);
+    }
+    SmoothTwo(a.Valid(), factorA, a[a.begin], resultA.Over(a), b.Valid(), factorB, b[b.begin], resultB.Over(b));
+    SmoothedEdges(resultA, a);
+    SmoothedEdges(resultB, b);
+}
 
 std::optional<double> SmoothingFactor(Fn id, std::span<const Value> lengths)
 {

@@ -71,6 +71,11 @@ struct Call {
 /// numbers, for an SMA that smooths nothing (N not above M, or 0), and for any other function.
 std::optional<double> SmoothingFactor(Fn id, std::span<const Value> lengths);
 
+/// EMA or SMA of each of two series by its fixed factor, each as the call alone gives it, with their kernels side by
+/// side. A result may be its own series.
+void SmoothTogether(SeriesData& resultA, const SeriesData& a, double factorA, SeriesData& resultB, const SeriesData& b,
+                    double factorB);
+
 // A family that returns nothing, or an empty optional, has left its value in the call's result.
 
 void RunExpFunction_Quote(Call& call);

@@ -5,6 +5,7 @@
 #include "formula/language/functions/Call.h"
 #include "formula/language/functions/Windows.h"
 
+#include <immintrin.h>
 #include <numeric>
 
 namespace tt::formula {
@@ -36,13 +37,26 @@ void AveDev(SeriesData& result, const SeriesData& x, int n)
     });
 }
 
+// Two bars at a time for a deviation: the processor's square root of two rounds as that of one does, and the check that
+// std::sqrt makes of each argument, for the error number, would keep the loop from being made vector code.
+void ScaleVariances(std::span<double> values, int n, double divisor, bool root)
+{
+    std::size_t i = 0;
+    for (; root && i + 2 <= values.size(); i += 2) {
+        const __m128d variances = _mm_loadu_pd(&values[i]);
+        const __m128d scaled = _mm_div_pd(_mm_mul_pd(variances, _mm_set1_pd(n)), _mm_set1_pd(divisor));
+        _mm_storeu_pd(&values[i], _mm_sqrt_pd(scaled));
+    }
+    for (; i < values.size(); ++i)
+        values[i] = root ? std::sqrt(values[i] * n / divisor) : values[i] * n / divisor;
+}
+
 void SquaredDeviations(SeriesData& result, const SeriesData& x, int n, double divisor, bool root)
 {
     result.TakeRange(x);
     MovingVariance(x.Valid(), n, result.Valid());
     StartAt(result, x.begin + n - 1);
-    for (double& value : result.Valid())
-        value = root ? std::sqrt(value * n / divisor) : value * n / divisor;
+    ScaleVariances(result.Valid(), n, divisor, root);
 }
 
 struct RegressionLine {

@@ -36,6 +36,8 @@ bool RouteMouse(QWidget& receiver, QSinglePointEvent& event);
 void RouteLeave(const QWidget& widget);
 /// Gives the focus to a window, or to none, and tells both ends.
 void MoveFocus(HWND target);
+/// Whether the keyboard follows Qt's focus to `widget`: not into another window while one awaits its activation.
+bool KeysFollowQtFocus(const QWidget& widget);
 /// Takes the focus and the capture out of a window that is being hidden or destroyed.
 void LetGoOfInput(const Window& window);
 /// Shows, moves or hides the tool tip for a mouse move.

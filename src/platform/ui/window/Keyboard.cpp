@@ -25,6 +25,7 @@ KeyPress currentPress;
 /// An event that we hand to Qt, and must not route again.
 const QEvent* handedOver = nullptr;
 std::uint64_t focusChanges = 0;
+QPointer<QWidget> awaitingActivation;
 
 bool IsInside(HWND inner, HWND outer)
 {
@@ -184,6 +185,30 @@ void MoveFocus(HWND target)
 void SetFocusWatcher(std::function<void(HWND focus)> watcher)
 {
     FocusWatcher() = std::move(watcher);
+}
+
+bool KeysFollowQtFocus(const QWidget& widget)
+{
+    const QWidget* awaited = awaitingActivation;
+    if (awaited && awaited->isVisible() && widget.window() != awaited && !QApplication::activeModalWidget())
+        return false;
+    // The awaited window has been activated, or is gone.
+    if (!awaited || !awaited->isVisible() || widget.window() == awaited)
+        awaitingActivation = nullptr;
+    return true;
+}
+
+void AwaitActivation(QWidget* window)
+{
+    const QPointer<QWidget> awaited = std::exchange(awaitingActivation, window);
+    if (window || !awaited)
+        return;
+    // As the awaited window is activated, Qt still has the focus in the window that was active before: it moves on.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == QApplication::activeWindow() && focus->window() != awaited) {
+        const CWnd* keys = WindowOf(focus);
+        MoveFocus(keys ? keys->GetSafeHwnd() : 0);
+    }
 }
 
 void LetGoOfInput(const Window& window)

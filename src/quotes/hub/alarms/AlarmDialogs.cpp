@@ -47,6 +47,32 @@ int WindowIndex(int minutes)
     return found == kStockWindows.end() ? 0 : static_cast<int>(found - kStockWindows.begin());
 }
 
+/// The first ticked standard condition whose threshold is not above zero: a break above 0 or a single trade of
+/// 0 lots is passed by every trade, a break below 0 by none.
+std::optional<std::string_view> ThresholdNotAboveZero(const StockAlarmSettings& set)
+{
+    using Standard = StockAlarmSettings::Standard;
+    const struct {
+        std::uint8_t bit;
+        double threshold;
+        std::string_view name;
+    } kThresholds[] = {
+        {Standard::Above, static_cast<double>(set.upPrice), "向上突破价"},
+        {Standard::Below, static_cast<double>(set.downPrice), "向下突破价"},
+        {Standard::Volume, static_cast<double>(set.volume), "单笔成交量"},
+        {Standard::Amount, static_cast<double>(set.amount), "单笔成交额"},
+        {Standard::Rise, set.risePct, "分钟涨幅"},
+        {Standard::Fall, set.fallPct, "分钟跌幅"},
+    };
+    if (!(set.families & StockAlarmSettings::StandardOn))
+        return std::nullopt;
+    for (const auto& [bit, threshold, name] : kThresholds) {
+        if ((set.standard & bit) && threshold <= 0)
+            return name;
+    }
+    return std::nullopt;
+}
+
 /// The control group that both dialogs share: when an alarm of formulas stops and where its securities go.
 void DescribeControl(Form& form, AlarmControlBlock& control, std::string& targetName, std::string_view rearmText,
                      std::function<void()> chooseTarget)
@@ -611,6 +637,10 @@ bool CDialog_SetSpeAlarm::OnOK()
     set.downPrice = PriceFromText(m_downPrice);
     if (set.upPrice < 0 || set.downPrice < 0) {
         VQMessageBox(this, "突破价不能为负数!", "错误", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (const auto threshold = ThresholdNotAboveZero(set)) {
+        VQMessageBox(this, Format("%s必须大于0!", *threshold), "错误", MB_OK | MB_ICONERROR);
         return false;
     }
     set.riseMinutes = kStockWindows[m_riseWindow];

@@ -139,6 +139,8 @@ void AlarmEngine::SetStockAlarms(std::vector<StockAlarmRecord> alarms)
     GiveMissingIds(m_stockAlarms);
     ForgetFormulas();
     ResetStockStates();
+    const std::scoped_lock lock(m_stateMutex);
+    m_breaksRaised.assign(m_stockAlarms.size(), 0);
 }
 
 void AlarmEngine::SetConditionAlarms(std::vector<AlarmConditionRecord> alarms)
@@ -369,6 +371,7 @@ void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
 {
     const StockAlarmRecord& record = m_stockAlarms[state.stockAlarm];
     const StockAlarmSettings& set = record.settings;
+    std::uint8_t& raised = m_breaksRaised[state.stockAlarm];
     if (!(set.families & Standard::StandardOn) || quote.volume() == state.standardVolume)
         return;
     state.standardVolume = quote.volume();
@@ -390,22 +393,21 @@ void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
     const bool risen = rise && *rise >= set.risePct && *rise < 100;
     const bool fallen = fall && *fall <= -set.fallPct && *fall > -100;
 
-    // A break fires once for a crossing and is armed again by a trade back on its side, whatever else that trade
-    // raises: else a crossing that comes with another alarm would never fire again. The N-minute moves have no such
+    // The break above fires once for a crossing and is armed again by a trade back under it, whatever else that trade
+    // raises: else a crossing that comes with another alarm would never fire again. The break below fires once for
+    // the alarms as taken: only taking them again, as a change of settings does, arms it. The N-minute moves have no
     // latch: every trade that finds the move beyond its threshold raises it.
     if (last < set.upPrice)
-        state.raised &= ~Standard::RaisedAbove;
-    if (last > set.downPrice)
-        state.raised &= ~Standard::RaisedBelow;
+        raised &= ~Standard::RaisedAbove;
 
     // The first condition that holds raises the alarm, in the order of the dialog.
     const double amount = quote.lastVolume() / 10000.0 * last / 10000.0;
-    if ((set.standard & Standard::Above) && last > set.upPrice && !(state.raised & Standard::RaisedAbove)) {
-        state.raised |= Standard::RaisedAbove;
+    if ((set.standard & Standard::Above) && last > set.upPrice && !(raised & Standard::RaisedAbove)) {
+        raised |= Standard::RaisedAbove;
         alarm.kind = AlarmKind::StockAbove;
         alarm.value = static_cast<float>(set.upPrice / 10000.0);
-    } else if ((set.standard & Standard::Below) && last < set.downPrice && !(state.raised & Standard::RaisedBelow)) {
-        state.raised |= Standard::RaisedBelow;
+    } else if ((set.standard & Standard::Below) && last < set.downPrice && !(raised & Standard::RaisedBelow)) {
+        raised |= Standard::RaisedBelow;
         alarm.kind = AlarmKind::StockBelow;
         alarm.value = static_cast<float>(set.downPrice / 10000.0);
     } else if ((set.standard & Standard::Volume) && quote.lastVolume() / 100 >= set.volume) {

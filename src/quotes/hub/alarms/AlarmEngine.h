@@ -154,7 +154,6 @@ private:
         std::int32_t lastTrades = -1;
         std::int64_t standardVolume = -1;  ///< at the last standard stock test
         std::int32_t stockAlarm = -1;      ///< index into `m_stockAlarms`
-        std::uint8_t raised = 0;           ///< StockAlarmSettings::Raised
         bool queued = false;               ///< waits for the scan
     };
     /// One security's quote, in the form that its market keeps.
@@ -188,6 +187,9 @@ private:
     Debug m_debug;
     AlarmSettings m_settings;
     std::vector<StockAlarmRecord> m_stockAlarms;
+    /// StockAlarmSettings::Raised of each stock alarm, under `m_stateMutex`: they go with the alarms as taken, not with
+    /// the securities' states, which a new trading day clears.
+    std::vector<std::uint8_t> m_breaksRaised;
     std::vector<AlarmConditionRecord> m_conditionAlarms;
 
     std::mutex m_stateMutex;  ///< the tables below are shared by both workers

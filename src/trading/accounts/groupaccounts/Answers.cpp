@@ -157,6 +157,21 @@ void MarkRefused(CGroupOrder& group, std::string_view remark)
     group.chRemark = remark;
 }
 
+/// A cancel or chase kept before its cancels went out, or before their confirmations came (the program ended in
+/// between), goes on as the account's list shows the group order's orders: those still working are cancelled, and once
+/// all are settled the chase orders the rest. Whether the row is one of such a group order's orders.
+bool GoesOnCancelling(CTask& task, CAccount& account, const COrderItem& row, CTaskManager::Changes& changes)
+{
+    return ForAccountOrders(task, account, row.chCode, [&](CGroupOrder& group) {
+        if (!IsCancelling(group) || std::ranges::none_of(group.orders, [&](const auto& order) {
+                return order->chOrderNumber == row.chOrderNumber;
+            }))
+            return false;
+        CTaskManager::Changes::Add(changes.groupOrders, &group);
+        return true;
+    });
+}
+
 bool MatchOrderReport(const struExchangeOrderInfo& report, COrderItem& order)
 {
     if (!order.chOrderNumber.empty() || order.chStatus != ORDER_NEW)
@@ -340,6 +355,8 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
 
 bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> orders)
 {
+    // A batch taken up is then followed as any other, from these rows on: the deals that came before come again.
+    const bool lostTakenUp = m_lostDate != 0 && TakeUpLostOrders(account, orders);
     Changes changes;
     BatchFinder finder(*this);
     Breather breather([&changes] { changes.RefreshGroupOrders(); });
@@ -352,6 +369,8 @@ bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
             tookUp = true;
             Changes::Add(changes.tasks, finder.Current());
         }
+        if (GoesOnCancelling(task, account, row, changes))
+            Changes::Add(changes.tasks, finder.Current());
         if (row.chStatus == ORDER_REPORTED && row.chOrderSource.empty())
             return;
         const bool final = row.IsFinal();
@@ -395,7 +414,7 @@ bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
     Notify();
     for (const COrderItem& order : refused)
         LogRefusal(order);
-    return tookUp;
+    return tookUp || lostTakenUp;
 }
 
 void CTaskManager::OnDeals(CAccount& account, std::span<const DealRow> deals)

@@ -199,6 +199,10 @@ void CGroupOrder::CancelLateReports()
 {
     if (chStatus != ORDER_CANCEL_SENT && chStatus != ORDER_CHASE_CANCEL)
         return;
+    // A batch read at a start is refreshed before its accounts log in: its cancels wait for them, rather than mark
+    // orders as being cancelled that no cancel reached.
+    if (!CheckAccount())
+        return;
     const CancelKind kind = chStatus == ORDER_CHASE_CANCEL ? CANCEL_FOR_CHASE : CANCEL_BY_USER;
     TradeStoreQueue* store = Task() ? Task()->pStore : nullptr;
     for (auto& order : orders)

@@ -59,6 +59,9 @@ bool CGroupAccountsDesk::Start()
             m_store.StampOrderDate(today);
         tasks.SetStore(&m_store);
         m_store.LoadBatches(tasks);
+        // The damaged one is kept aside: the day's batches come back from the accounts' orders of the day.
+        if (m_store.FoundDamaged())
+            tasks.TakeUpLostBatches(today);
     }
     // Lists are told on the window thread, once for any number of changes in between.
     tasks.SetListener([this] {

@@ -229,7 +229,7 @@ std::optional<std::vector<CAccountGroupDataBase::LoadedGroup>> CAccountGroupData
 bool CAccountGroupManager::Open(const Path& file, const MemberResolver& resolve)
 {
     std::scoped_lock guard(m_mutex);
-    if (!m_store.Open(file) || !m_store.CreateTables())
+    if (!m_store.Open(file, {"多账户交易的账户组", "账户组需重新设置。"}) || !m_store.CreateTables())
         return false;
     const auto loaded = m_store.LoadGroups();
     if (!loaded)

@@ -68,7 +68,8 @@ Path OrderModeSettings::DefaultFile()
 OrderModeSettings OrderModeSettings::Load(const Path& file)
 {
     OrderModeSettings settings;
-    const auto loaded = SaveDataFile::Load(file);
+    // Kept aside when damaged: the next chase's save would otherwise keep only the kinds that it offers.
+    const auto loaded = SaveDataFile::LoadOrKeepAside(file, "追单补单的取价方式需重新选择。");
     if (!loaded)
         return settings;
     if (const SaveDataBlock* block = loaded->blocks.Find(kRecordsBlock))

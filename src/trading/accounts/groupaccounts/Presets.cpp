@@ -202,7 +202,7 @@ std::optional<std::vector<CPreInstallTask>> CPresetDataBase::Load()
 bool CPresetBatches::Open(const Path& file)
 {
     m_presets.clear();
-    if (!m_store.Open(file))
+    if (!m_store.Open(file, {"批单组合", "批单组合需重新建立。"}))
         return false;
     if (!m_store.CreateTables()) {
         m_store.Close();

@@ -298,6 +298,9 @@ public:
     std::string progressLine;
     /// The price source and offset of each kind of order for a chase.
     std::vector<PriceModeRecord> chaseSettings;
+    /// Counts the chases and cancels asked of the batch: a chase that waits for the store goes on only while no other
+    /// was asked since.
+    int chaseAsked = 0;
     /// Where its changes are kept; none in memory only.
     TradeStoreQueue* pStore = nullptr;
     /// The registry that it is live in, which sends its chases once the store holds them; none on a copy.

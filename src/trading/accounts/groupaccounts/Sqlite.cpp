@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/Sqlite.h"
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
 
@@ -14,18 +15,77 @@ CSQLiteDataBase::~CSQLiteDataBase()
     Close();
 }
 
-bool CSQLiteDataBase::Open(const Path& file)
+namespace {
+
+Path JournalOf(const Path& file)
+{
+    return file.native() + "-journal";
+}
+
+}  // namespace
+
+bool CSQLiteDataBase::Open(const Path& file, const StoreTitle& title)
 {
     std::scoped_lock guard(m_mutex);
     Close();
+    m_foundDamaged = false;
     static_cast<void>(CreateFolder(file.parent_path()));
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.string().c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+    const auto connect = [&] {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(file.string().c_str(), &m_db, flags, nullptr) == SQLITE_OK)
+            return true;
         LogWarning("%s: %s", PathText(file), m_db ? sqlite3_errmsg(m_db) : "cannot open");
         Close();
         return false;
-    }
+    };
+    // SQLite takes an empty file for a new store, and a cut one fails only at the rows it lost: either would be
+    // written over by the new store's first write.
+    const bool empty = FileSize(file) == std::uint64_t{0} && !FileExists(JournalOf(file));
+    if (!connect())
+        return false;
     RemoveIdleJournal(file);
+    const std::optional<std::string> damage = empty ? std::optional<std::string>("文件为空") : Damage(file);
+    if (!damage)
+        return true;
+    Close();
+    if (!KeepDamagedAside(file, *damage, title))
+        return false;
+    m_foundDamaged = true;
+    return connect();
+}
+
+std::optional<std::string> CSQLiteDataBase::Damage(const Path& file)
+{
+    if (!FileExists(file))
+        return std::nullopt;
+    CSQLiteQuery check(*this, "pragma quick_check");
+    const bool row = check.IsPrepared() && check.Next();
+    const std::string verdict = row ? check.Text() : std::string();
+    if (row && verdict == "ok")
+        return std::nullopt;
+    // Only what SQLite calls damage is: a store that another connection holds busy is not.
+    const int error = sqlite3_errcode(m_db);
+    if (!row && error != SQLITE_CORRUPT && error != SQLITE_NOTADB)
+        return std::nullopt;
+    // SQLite's own words go to the log; the user reads what they mean.
+    LogWarning("%s: %s", PathText(file), row ? verdict : LastError());
+    return error == SQLITE_NOTADB ? "不是数据库文件" : "文件已损坏或不完整";
+}
+
+bool CSQLiteDataBase::KeepDamagedAside(const Path& file, std::string_view reason, const StoreTitle& title)
+{
+    const std::string name = title.name.empty() ? std::string("数据库") : std::string(title.name);
+    const Result<Path> kept = KeepAside(file);
+    if (!kept) {
+        ReportDamagedFile(Format("%s“%s”无法读取（%s），也未能另存（%s），未予打开。", name, PathText(file.filename()),
+                                 reason, kept.Reason()));
+        return false;
+    }
+    // A journal left beside it belongs to the damaged file: the new store must not roll it back into itself.
+    if (FileExists(JournalOf(file)))
+        static_cast<void>(KeepAside(JournalOf(file)));
+    ReportDamagedFile(Format("%s“%s”无法读取（%s），原文件已保留为“%s”。%s", name, PathText(file.filename()), reason,
+                             PathText(kept->filename()), title.afterLoss));
     return true;
 }
 

@@ -26,6 +26,12 @@ struct LaterColumn {
     std::string_view table, column, type;
 };
 
+/// How a store is named to the user when its file is found damaged, and what becomes of what it held.
+struct StoreTitle {
+    std::string_view name;       ///< "多账户交易的批单记录"
+    std::string_view afterLoss;  ///< a sentence: what the new store starts from
+};
+
 /// One connection. Statements run on whichever thread calls; `Lock()` serialises them, as the connection is opened
 /// without SQLite's own locking.
 class CSQLiteDataBase {
@@ -35,8 +41,12 @@ public:
     CSQLiteDataBase(const CSQLiteDataBase&) = delete;
     CSQLiteDataBase& operator=(const CSQLiteDataBase&) = delete;
 
-    /// Opens the file, or makes it, and its folder first where that is missing.
-    bool Open(const Path& file);
+    /// Opens the file, or makes it, and its folder first where that is missing. A file that cannot be read whole
+    /// (empty, cut short, not a store) is never written over: it is kept aside beside it, under a name of its own,
+    /// the user is told, and a new store is made in its place; when it cannot be moved nothing is opened.
+    bool Open(const Path& file, const StoreTitle& title = {});
+    /// Whether the last Open found its file damaged and kept it aside.
+    bool FoundDamaged() const { return m_foundDamaged; }
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     /// True only when the statement ran to its end.
@@ -60,6 +70,10 @@ private:
     friend class CSQLiteQuery;
 
     void RemoveIdleJournal(const Path& file);
+    /// Why the open file cannot be read whole; nothing when it can.
+    std::optional<std::string> Damage(const Path& file);
+    /// Moves a damaged file, and a journal beside it, out of the way and tells the user; false when it stays.
+    bool KeepDamagedAside(const Path& file, std::string_view reason, const StoreTitle& title);
 
     /// A prepared statement of that text, from the cache or new; null when it cannot be prepared.
     sqlite3_stmt* Take(std::string_view sql);
@@ -67,6 +81,7 @@ private:
     void Give(std::string_view sql, sqlite3_stmt* statement);
 
     sqlite3* m_db = nullptr;
+    bool m_foundDamaged = false;
     std::recursive_mutex m_mutex;
     /// Statements are prepared once: a store writes the same few thousands of times. Each text keeps its idle
     /// statements, several when queries of one text are open at once.
@@ -77,8 +92,8 @@ private:
 /// makes its tables, are the store's own.
 class CSQLiteStore {
 public:
-    /// Opens the file, or makes it, and its folder first where that is missing.
-    bool Open(const Path& file) { return m_db.Open(file); }
+    /// Opens the file, or makes it, and its folder first where that is missing; a damaged one is kept aside.
+    bool Open(const Path& file, const StoreTitle& title = {}) { return m_db.Open(file, title); }
     void Close() { m_db.Close(); }
     bool IsOpen() const { return m_db.IsOpen(); }
 

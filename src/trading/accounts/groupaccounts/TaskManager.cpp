@@ -273,6 +273,8 @@ int CTaskManager::CancelBatch(CTask& task)
 {
     int sent = 0;
     ChangeBatch(task, [&] {
+        // A chase that waits for the store no longer goes on: the user's cancel holds.
+        ++task.chaseAsked;
         sent = task.CancelBatch(CANCEL_BY_USER, false);
         StoreOrders(task);
     });
@@ -280,6 +282,46 @@ int CTaskManager::CancelBatch(CTask& task)
 }
 
 void CTaskManager::ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings)
+{
+    TradeStoreQueue* store = m_store.load();
+    if (!store) {
+        CancelForChase(task, std::move(settings));
+        return;
+    }
+    // What the chase was asked is in the file before its first cancel goes out: a program ended in between finds the
+    // batch chasing by its settings, and after the restart cancels what still works and orders the rest.
+    int asked = 0;
+    {
+        std::scoped_lock guard(task.lock);
+        asked = ++task.chaseAsked;
+        CTaskData row = task;
+        row.nTaskStatus = TASK_CHASING;
+        store->KeepChaseSettings(task.chBatchNO.view(), settings);
+        store->UpdateTask(row);
+        for (const CGroupOrder& order : task.groupOrders)
+            if (order.bIsSelected && order.chStatus != GROUP_FILLED) {
+                CGroupOrder chasing = order.WithoutOrders();
+                chasing.chStatus = ORDER_CHASE_CANCEL;
+                store->UpdateGroupOrder(chasing);
+            }
+    }
+    store->WhenStored([this, batch = task.weak_from_this(), asked, settings = std::move(settings)](const Status& kept) {
+        PostToUiThread([this, batch, asked, settings, kept] {
+            const auto task = batch.lock();
+            if (!task || Find(task->chBatchNO) != task || task->chaseAsked != asked)
+                return;
+            if (!kept) {
+                // Nothing was cancelled: the batch works on as it did, and the trade log says why the chase did not.
+                LogBatch(Format("批单记录无法写入，未追单：%s", kept.Reason()), task->chBatchNO, true);
+                ChangeBatch(*task, [&] { StoreOrders(*task); });
+                return;
+            }
+            CancelForChase(*task, settings);
+        });
+    });
+}
+
+void CTaskManager::CancelForChase(CTask& task, std::vector<PriceModeRecord> settings)
 {
     ChangeBatch(task, [&] {
         task.ChaseBatch(std::move(settings));
@@ -357,9 +399,15 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
         order.pParent = task.get();
         // A stop right after the send keeps orders that no report numbered: the broker may have taken them.
         const bool wentOut = order.chStatus != GROUP_SEND_FAILED;
+        const bool cancelling = order.chStatus == ORDER_CANCEL_SENT || order.chStatus == ORDER_CHASE_CANCEL;
         for (auto& real : order.orders) {
             real->pParent = &order;
             real->bUnconfirmed = wentOut && real->chOrderNumber.empty() && !real->IsFinal();
+            // A cancel kept as sent may not have reached the broker before the program ended: it goes again once the
+            // account's list shows the order working. A cancel of a filled or cancelled order is only refused.
+            if (cancelling && real->IsLive() &&
+                (real->chStatus == ORDER_CANCEL_SENT || real->chStatus == ORDER_CHASE_CANCEL))
+                real->chStatus = ORDER_REPORTED;
         }
     }
     UpdateProgress(*task);
@@ -424,9 +472,11 @@ std::size_t CTaskManager::Count() const
 void CTaskManager::Clear()
 {
     m_filing = NewFiling();
+    m_lostDate = 0;
     std::scoped_lock guard(m_mutex);
     m_tasks.clear();
     m_byNumber.clear();
+    m_takenUp.clear();
 }
 
 void CTaskManager::Notify() const

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace tt::trading::groupaccounts {
@@ -28,6 +29,9 @@ public:
     /// The real orders of a group order from `first` on: all after a split, the new ones after a chase.
     virtual void InsertTrueOrders(const CGroupOrder& order, std::size_t first) = 0;
     virtual void UpdateTrueOrder(const COrderItem& order, int groupSN) = 0;
+    /// The price source and offset of each kind of order that a chase of the batch was asked for, in place of those
+    /// kept before.
+    virtual void KeepChaseSettings(std::string_view batch, std::span<const PriceModeRecord> settings) = 0;
     virtual void InsertProcessedOrder(std::string_view batch, std::string_view key) = 0;
     virtual void DeleteTask(std::string_view batch) = 0;
     /// Whether a batch of that number is kept, also one that is not loaded.
@@ -64,6 +68,9 @@ public:
     /// Registers a batch that the store read at start. A real order that went out without being numbered is
     /// unconfirmed until the broker's list of the day's orders shows it.
     void AddLoadedTask(std::shared_ptr<CTask> task);
+    /// The store was found damaged and begun anew: the batches of that day are taken up again from the accounts'
+    /// lists of the day's orders, which carry their numbers, as each account answers.
+    void TakeUpLostBatches(int date);
     /// The live batch of a number, or null.
     std::shared_ptr<CTask> Find(std::string_view batch) const;
     /// Copies of the batch rows that pass the filters; `account` null or "全部" passes all. With `tryOnly` a busy
@@ -82,7 +89,9 @@ public:
 
     /// Cancels every live order of the ticked group orders of a batch; how many cancels went out.
     int CancelBatch(CTask& task);
-    /// Cancels what is open and orders the unfilled rest again at the prices of the settings.
+    /// Cancels what is open and orders the unfilled rest again at the prices of the settings. With a store the
+    /// cancels go out on the window thread once it holds the chase: its settings, and the group orders that chase.
+    /// A cancel of the batch in between keeps them from going out, as does a store that cannot keep the chase.
     void ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings);
     /// Stores the chase orders of a group order of a live batch, from `first` on, and sends them on the window thread
     /// once the store holds them; the window thread goes on meanwhile. None goes out when the store cannot keep them,
@@ -107,17 +116,26 @@ private:
     void SendAccountOrders(CTask& task);
     /// A batch that the store could not keep: none of its orders goes out.
     void RefuseUnfiled(CTask& task, std::string_view reason);
+    /// Cancels a batch's live orders for a chase by the settings, and keeps what became of its group orders.
+    void CancelForChase(CTask& task, std::vector<PriceModeRecord> settings);
     /// Sends a group order's chase orders that the store has, or drops them when it could not keep them.
     void SendStoredChase(CTask& task, int group, std::size_t first, double price,
                          const std::optional<ChaseChoice>& choice, const Status& stored);
     /// Keeps every group order and real order of a batch as they are now; the caller holds its lock.
     void StoreOrders(const CTask& task) const;
     void Commit(Changes& changes);
+    /// Adds an account's orders of the day of lost batches to those batches, made anew when needed; whether it
+    /// added any.
+    bool TakeUpLostOrders(CAccount& account, std::span<const COrderItem> rows);
     void Notify() const;
 
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<CTask>> m_tasks;
     std::map<std::string, std::shared_ptr<CTask>, std::less<>> m_byNumber;
+    /// The day whose batches a damaged store lost, while they are taken up again; 0 otherwise.
+    std::atomic<int> m_lostDate = 0;
+    /// The batches taken up so, which later answers of their other accounts add to.
+    std::set<std::string, std::less<>> m_takenUp;
     std::atomic<TradeStoreQueue*> m_store = nullptr;
     std::unique_ptr<OrderGroupCounter> m_counter;
     std::function<void()> m_listener;

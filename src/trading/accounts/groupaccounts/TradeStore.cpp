@@ -48,6 +48,8 @@ constexpr std::string_view kCreateTables[] = {
     "chOrderSource varchar(32), nOrderSourceFlag int, primary key (chBatchNO, nGroupSN, nSN));",
     "create table IF NOT EXISTS TrueOrderTransaction (chBatchNo varchar(64) not null, nGroupSN int not null, "
     "nSN int not null, chMadeNumber varchar(64) not null, primary key (chBatchNo, nGroupSN, nSN, chMadeNumber));",
+    "create table IF NOT EXISTS ChaseSetting (chBatchNO varchar(32) not null, nSN int not null, chSide int, "
+    "chFlag int, szText varchar(16), nSource int, nOffset int, primary key (chBatchNO, nSN));",
 };
 
 constexpr LaterColumn kLaterColumns[] = {{"Task", "szCombinationName", "varchar(64)"},
@@ -267,12 +269,13 @@ std::string Placeholders(std::size_t count)
     return text;
 }
 
-std::string InsertSql(std::string_view table, std::initializer_list<std::span<const std::string_view>> lists)
+std::string InsertSql(std::string_view table, std::initializer_list<std::span<const std::string_view>> lists,
+                      std::string_view verb = "insert")
 {
     std::size_t count = 0;
     for (const auto& list : lists)
         count += list.size();
-    return Format("insert into %s (%s) values (%s)", table, Join(lists, "%s"), Placeholders(count));
+    return Format("%s into %s (%s) values (%s)", verb, table, Join(lists, "%s"), Placeholders(count));
 }
 
 std::string UpdateSql(std::string_view table, std::initializer_list<std::span<const std::string_view>> lists,
@@ -337,7 +340,7 @@ void CGroupAccountsTradeDataBase::StampOrderDate(int date)
 bool CGroupAccountsTradeDataBase::Open(const Path& file)
 {
     Close();
-    if (!m_db.Open(file))
+    if (!m_db.Open(file, {"多账户交易的批单记录", "当日批单将按各账户的当日委托取回，此前各日的批单不再列出。"}))
         return false;
     if (!CreateTradeTables())
         LogWarning("GroupAccountsTrade.db: the tables could not all be made");
@@ -507,6 +510,13 @@ void CGroupAccountsTradeDataBase::UpdateTrueOrder(const COrderItem& order, int g
     Post([this, copy = std::move(copy), groupSN] { OnUpdateOrderItem(copy, groupSN); });
 }
 
+void CGroupAccountsTradeDataBase::KeepChaseSettings(std::string_view batch, std::span<const PriceModeRecord> settings)
+{
+    Post([this, batch = std::string(batch), settings = std::vector(settings.begin(), settings.end())] {
+        OnKeepChaseSettings(batch, settings);
+    });
+}
+
 void CGroupAccountsTradeDataBase::InsertProcessedOrder(std::string_view batch, std::string_view key)
 {
     Post([this, batch = std::string(batch), key = std::string(key)] { OnInsertProcessedOrder(batch, key); });
@@ -605,6 +615,7 @@ bool CGroupAccountsTradeDataBase::LoadBatches(CTaskManager& manager)
                 task->processedOrderKeys.insert(processed.Text());
         }
         LoadGroupOrders(*task);
+        LoadChaseSettings(*task);
         {
             std::scoped_lock guard(m_mutex);
             m_numbers.insert(task->chBatchNO.str());
@@ -612,6 +623,21 @@ bool CGroupAccountsTradeDataBase::LoadBatches(CTaskManager& manager)
         manager.AddLoadedTask(task);
     }
     return true;
+}
+
+void CGroupAccountsTradeDataBase::LoadChaseSettings(CTask& task)
+{
+    CSQLiteQuery select(m_db, "select chSide, chFlag, szText, nSource, nOffset from ChaseSetting where chBatchNO=? "
+                              "order by nSN asc");
+    select.Bind(task.chBatchNO);
+    while (select.Next()) {
+        PriceModeRecord& setting = task.chaseSettings.emplace_back();
+        setting.key[0] = select.Code();
+        setting.key[1] = select.Code();
+        select.Read(setting.text);
+        setting.source = select.Int();
+        setting.offset = select.Int();
+    }
 }
 
 void CGroupAccountsTradeDataBase::LoadGroupOrders(CTask& task)
@@ -660,15 +686,18 @@ void CGroupAccountsTradeDataBase::LoadOrderItems(CGroupOrder& group)
 
 void CGroupAccountsTradeDataBase::OnInsertBatch(const CTaskData& task, const std::vector<CGroupOrder>& groupOrders)
 {
+    // A batch taken up from the accounts' orders is inserted again as its other accounts answer, with more group
+    // orders.
     {
-        static const std::string sql = InsertSql("Task", {kKey, kTaskColumns});
+        static const std::string sql = InsertSql("Task", {kKey, kTaskColumns}, "insert or replace");
         CSQLiteQuery insert(m_db, sql);
         insert.Bind(task.chBatchNO);
         BindAll(insert, TaskColumns(), task);
         insert.Run();
     }
     if (!groupOrders.empty()) {
-        static const std::string sql = InsertSql("GroupOrder", {kGroupKey, kGroupColumns, kOrderColumns});
+        static const std::string sql =
+            InsertSql("GroupOrder", {kGroupKey, kGroupColumns, kOrderColumns}, "insert or replace");
         CSQLiteQuery insert(m_db, sql);
         for (std::size_t i = 0; i < groupOrders.size(); ++i) {
             insert.Bind(task.chBatchNO).Bind(static_cast<int>(i));
@@ -740,6 +769,26 @@ void CGroupAccountsTradeDataBase::OnUpdateOrderItem(const COrderItem& order, int
     }
 }
 
+void CGroupAccountsTradeDataBase::OnKeepChaseSettings(const std::string& batch,
+                                                      const std::vector<PriceModeRecord>& settings)
+{
+    CSQLiteQuery erase(m_db, "delete from ChaseSetting where chBatchNO=?");
+    erase.Bind(batch).Run();
+    CSQLiteQuery insert(m_db, "insert into ChaseSetting (chBatchNO, nSN, chSide, chFlag, szText, nSource, nOffset) "
+                              "values (?,?,?,?,?,?,?)");
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const PriceModeRecord& setting = settings[i];
+        insert.Bind(batch)
+            .Bind(static_cast<int>(i))
+            .BindCode(setting.key[0])
+            .BindCode(setting.key[1])
+            .Bind(setting.text)
+            .Bind(setting.source)
+            .Bind(setting.offset)
+            .Run();
+    }
+}
+
 void CGroupAccountsTradeDataBase::OnInsertProcessedOrder(const std::string& batch, const std::string& key)
 {
     CSQLiteQuery insert(m_db, "insert into ProcessedOrder (chBatchNO, chOrderNumberID) values (?,?)");
@@ -748,7 +797,8 @@ void CGroupAccountsTradeDataBase::OnInsertProcessedOrder(const std::string& batc
 
 void CGroupAccountsTradeDataBase::OnDeleteBatch(const std::string& batch)
 {
-    for (std::string_view table : {"Task", "ProcessedOrder", "GroupOrder", "TrueOrder", "TrueOrderTransaction"}) {
+    for (std::string_view table :
+         {"Task", "ProcessedOrder", "GroupOrder", "TrueOrder", "TrueOrderTransaction", "ChaseSetting"}) {
         CSQLiteQuery erase(m_db, Format("delete from %s where chBatchNO=?", table));
         erase.Bind(batch).Run();
     }

@@ -39,6 +39,8 @@ public:
     /// Runs the queue to its end, then closes: no write that was asked for is lost.
     void Close();
     bool IsOpen() const { return m_db.IsOpen(); }
+    /// Whether the file was found damaged at the opening, kept aside, and the store begun anew.
+    bool FoundDamaged() const { return m_db.FoundDamaged(); }
 
     /// Reads every batch into the registry. Order reports older than ten days go, unless their batch is kept.
     bool LoadBatches(CTaskManager& manager);
@@ -57,6 +59,7 @@ public:
     void UpdateGroupOrder(const CGroupOrder& order) override;
     void InsertTrueOrders(const CGroupOrder& order, std::size_t first) override;
     void UpdateTrueOrder(const COrderItem& order, int groupSN) override;
+    void KeepChaseSettings(std::string_view batch, std::span<const PriceModeRecord> settings) override;
     void InsertProcessedOrder(std::string_view batch, std::string_view key) override;
     void DeleteTask(std::string_view batch) override;
     bool HasTask(std::string_view batch) const override;
@@ -77,6 +80,7 @@ private:
 
     bool CreateTradeTables();
     void LoadGroupOrders(CTask& task);
+    void LoadChaseSettings(CTask& task);
     void LoadOrderItems(CGroupOrder& order);
     void Post(Job job);
     void Run(std::stop_token stop);
@@ -89,6 +93,7 @@ private:
     void OnInsertOrderItems(const OrderRun& run);
     void OnUpdateOrderItem(const COrderItem& order, int groupSN);
     void InsertFillNumbers(CSQLiteQuery& insert, const COrderItem& order, int groupSN);
+    void OnKeepChaseSettings(const std::string& batch, const std::vector<PriceModeRecord>& settings);
     void OnInsertProcessedOrder(const std::string& batch, const std::string& key);
     void OnDeleteBatch(const std::string& batch);
 

@@ -2,6 +2,8 @@
 
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 
+#include "trading/core/api/DayOrders.h"
+
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
@@ -14,6 +16,7 @@
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
 
 namespace tt::trading::indexarbitrage {
@@ -574,6 +577,8 @@ bool CArbSystemMgr::LoadFile(const Path& path)
 
     const std::scoped_lock lock(m_lock);
     ARBHEAD& head = position->head;
+    // What the file says of its progress is of another run: it is known again once the accounts have told the day.
+    head.statusText = kStateUnknown;
     // A copy of a position's file under another name holds the same position: it is read once.
     if (m_all.contains(+head.id)) {
         m_unread.push_back(PathText(path.filename()));
@@ -634,7 +639,7 @@ void CArbSystemMgr::CalcSummary(int index)
         return;
     // The manager's lock before the order's.
     const auto orderLock = order->Lock();
-    SumUpPosition(m_heads[index], order->GetDetails());
+    SumUpPosition(m_heads[index], order->GetDetails(), !order->OrdersUnread(), order->OrdersUnderWay());
 }
 
 void CArbSystemMgr::CalcAllSummaries()

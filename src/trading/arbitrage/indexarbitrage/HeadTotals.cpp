@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/core/api/DayOrders.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ double StockPriceOf(const ARBDETAIL& row)
 
 }  // namespace
 
-void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows)
+void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known, bool underWay)
 {
     const double multiplier = head.indexRow.multiplier;
     const auto indexQuote = GetStockQuote(head.indexRow.code, head.indexRow.marketText);
@@ -65,8 +66,12 @@ void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows)
     head.futPositionQty = static_cast<int>(futures.left);
     head.openedSpotAmount = stocks.openAmount / 10000;
     head.spotPositionValue = spotPositionValue / 10000;
-    const std::string_view stateText = closing ? kClosingText : kOpeningText;
-    if (rows.empty()) {
+    // Nothing works any more for what is missing: the position waits for the trader, not for the market.
+    const std::string_view stateText =
+        underWay ? (closing ? kClosingText : kOpeningText) : (closing ? kCloseUnfinishedText : kOpenUnfinishedText);
+    if (!known) {
+        head.statusText = kStateUnknown;
+    } else if (rows.empty()) {
         head.statusText = kOpeningText;
     } else if (!complete) {
         const double total = stocks.weight + futures.weight;
@@ -87,7 +92,8 @@ void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows)
     const double indexPrice = indexLast < 0.000005 ? indexPrevious : indexLast;
     head.positionExposure = (spotPositionValue - multiplier * std::fabs(futures.left) * indexPrice) / 10000;
     if (multiplier > 0 && futures.sample != 0) {
-        head.openBasis = futures.avgOpen - head.openIndex;
+        // A basis of contracts that were never opened is no basis.
+        head.openBasis = futures.opened != 0 ? futures.avgOpen - head.openIndex : 0;
         head.positionBasis = ((futPositionPoints + futures.closeAmount) -
                               (spotPositionValue + stocks.closeAmount - head.openExposureYuan) / multiplier) /
                              std::fabs(futures.sample);

@@ -9,7 +9,9 @@
 namespace tt::trading::indexarbitrage {
 
 /// Sums a position's rows into its head, at the index's and each stock's current price; the progress text follows the
-/// head's state, the stock and futures sides weighted by their value.
-void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows);
+/// head's state, the stock and futures sides weighted by their value. Rows not `known` yet (a position read back
+/// before it took up its orders of the day) give no progress: the state reads "状态未知". With none of its orders
+/// `underWay`, a position that is not complete is no longer opening or closing: it reads "开仓未完成(…)".
+void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known = true, bool underWay = true);
 
 }  // namespace tt::trading::indexarbitrage

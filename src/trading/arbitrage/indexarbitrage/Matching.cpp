@@ -211,6 +211,15 @@ int IArbInfo::StepOnceEnded(std::size_t index, int ended) const
     return working ? STEP_REPORTED : ended;
 }
 
+bool IArbInfo::OrdersUnderWay() const
+{
+    const auto lock = Lock();
+    for (std::size_t index = 0; index < m_legs.size() && index < m_books.size(); ++index)
+        if (StepOnceEnded(index, STEP_IDLE) != STEP_IDLE)
+            return true;
+    return false;
+}
+
 int IArbInfo::AwaitedSinceRead(std::size_t index) const
 {
     const LegBook& book = m_books[index];
@@ -297,6 +306,7 @@ void IArbInfo::SetReadFromFile(int date, int time)
 {
     const auto lock = Lock();
     m_readFromFile = {date, time};
+    m_ordersUnread = true;
     for (std::size_t index = 0; index < m_legs.size() && index < m_books.size(); ++index)
         m_books[index].sentBeforeRead = m_legs[index].orderStep == STEP_SENT;
 }
@@ -626,6 +636,8 @@ void IArbInfo::MatchAll(const FuturesAccountRows& futures, const StockAccountRow
     MatchDeals(futures.deals, stock.deals, haveStock);
     RefreshWorkingOrders(futures.cancellable, stock.cancellable);
     RefreshOrders(futures.orders, stock.orders);
+    if (haveStock && futures.answered && stock.answered)
+        m_ordersUnread = false;
 }
 
 bool IArbInfo::MatchOrderReports(IDataMgr* manager)

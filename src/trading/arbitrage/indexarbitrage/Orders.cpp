@@ -137,6 +137,13 @@ void SettleLeg(ARBLEG& leg)
     }
 }
 
+/// Whether an account has answered for its deals and orders of the day: before that, its empty lists say nothing.
+template <class Deal, class Order>
+bool DayAnswered(const IDataMgr* queries)
+{
+    return queries && queries->Answered(Deal::kQuery.function) && queries->Answered(Order::kQuery.function);
+}
+
 }  // namespace
 
 CArbBuildInfo::CArbBuildInfo() : IArbInfo(KIND_BUILD) {}
@@ -249,6 +256,9 @@ bool CArbitragyInfo::Refresh()
     MatchDeals();
     RefreshWorkingOrders();
     RefreshOrders();
+    if (DayAnswered<tagAns_Fun1121, tagAns_Fun1113>(futures.get()) &&
+        DayAnswered<tagAns_Fun1027, tagAns_Fun1024>(stock.get()))
+        m_ordersUnread = false;
     NotifyObservers(NOTICE_ARB_CHANGED, 0);
     return true;
 }

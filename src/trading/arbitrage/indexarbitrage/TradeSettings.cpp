@@ -64,7 +64,8 @@ void CTradeSetMgr::Load(const Path& file)
     m_file = file;
     m_blocks[0] = DefaultBlock(0);
     m_blocks[1] = DefaultBlock(1);
-    const auto stored = SaveDataFile::Load(file);
+    // An unreadable file is kept aside: the defaults are written at the first change.
+    const auto stored = SaveDataFile::LoadOrKeepAside(file, "期现套利的委托设置恢复为默认。");
     const SaveDataBlock* block = stored ? stored->blocks.Find(0) : nullptr;
     TRADESETBLOCK read;
     if (block && block->CopyElement(0, WritableBytesOf(read)))

@@ -124,6 +124,20 @@ bool ShortCloseAgreed(std::span<const ARBLEG> legs, const WaveWindow& window)
            window.ask(OneSidedCloseQuestion(shorts), "平仓确认", ASK_OK_CANCEL | ASK_EXCLAMATION) == kAnswerOk;
 }
 
+/// A stock leg of a close orders no more than the account can sell today, as its question said: "不超可用" cuts every
+/// stock leg in its own words; without it, a sale cut as the question said tells why the rest stays.
+void HoldToClosable(ARBLEG& leg, bool notAboveAvailable)
+{
+    if (leg.accountType == LEG_FUTURES || leg.availQty >= leg.orderQty ||
+        !(notAboveAvailable || (leg.sendFlag == 1 && leg.side == SIDE_SELL)))
+        return;
+    leg.orderQty = static_cast<std::int32_t>(ClosableToday(leg.orderQty, leg.availQty));
+    if (notAboveAvailable)
+        leg.remark = leg.availQty < 1 ? "可用数不足" : "不超可用";
+    else
+        leg.remark = kClosableNextDay;
+}
+
 DateTime Now()
 {
     return Clock::Now();
@@ -241,11 +255,7 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent 
         return false;
     const TRADESETUNIT closeUnit = CArbBuildInfo::GetInstance().GetTradeUnits().units[SLOT_STOCK_CLOSE];
     for (ARBLEG& leg : legs) {
-        if (leg.accountType != LEG_FUTURES && closeUnit.holdSwitch == 1 && leg.availQty < leg.orderQty) {
-            // "不超可用": never more than can be sold today.
-            leg.orderQty = leg.availQty < 1 ? 0 : leg.availQty;
-            leg.remark = leg.availQty < 1 ? "可用数不足" : "不超可用";
-        }
+        HoldToClosable(leg, closeUnit.holdSwitch == 1);
         leg.batchNo = wave;
     }
     // The position closes as the wave is confirmed, as the close window set it, whatever the send then does; and so

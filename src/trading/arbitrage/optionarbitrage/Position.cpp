@@ -9,6 +9,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
@@ -64,6 +65,13 @@ double FloatingProfit(const OPENPOSPARAM& leg, char longSide)
 {
     const double value = leg.marketValue + leg.closedAmount - leg.openedAmount;
     return (leg.side == longSide ? value : -value) - leg.fees;
+}
+
+/// A leg of the long side.
+bool IsLongLeg(const OPENPOSPARAM& param, bool opening)
+{
+    // While closing, the legs carry their closing sides: a long leg sells.
+    return opening ? param.side == SIDE_BUY : param.side == SIDE_SELL;
 }
 
 }  // namespace
@@ -149,8 +157,12 @@ std::pair<FileImage, bool> TLInterface::HeadFile()
 {
     if (m_unsaved->head.exchange(false))
         m_savedHead.clear();
+    // What only this run knows stays out of the file, whatever a head handed back carried in.
+    STRATEGYTLHEAD written = m_head;
+    written.ordersUnread = 0;
+    written.longOpenAmount = 0;
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
-    file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, m_head));
+    file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, written));
     return FileOnChange(kHeadFileName, file.Encode(), m_savedHead);
 }
 
@@ -252,7 +264,14 @@ int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPA
 
 STRATEGYTLHEAD TLInterface::Head() const
 {
-    return CopyUnder(m_mutex, m_head);
+    const std::scoped_lock lock(m_mutex);
+    STRATEGYTLHEAD head = m_head;
+    head.ordersUnread = m_ordersUnread ? 1 : 0;
+    head.longOpenAmount = 0;
+    for (const Leg& leg : m_legs)
+        if (IsLongLeg(leg.param, m_head.state <= TL_STATE_OPENED))
+            head.longOpenAmount += leg.param.openedAmount;
+    return head;
 }
 
 std::int64_t TLInterface::Id() const
@@ -446,6 +465,9 @@ PassResult TLInterface::Pass()
         const std::vector<std::size_t> neverWent =
             m_readFromFile ? TakeUpDayOrders(stock->orders, option->orders) : std::vector<std::size_t>{};
         RefreshFromAccounts(stock, option);
+        // Read back, the position knows its progress once both accounts have told their deals and orders of the day.
+        if (stock->answered && option->answered)
+            m_ordersUnread = false;
 
         const int legs = static_cast<int>(m_legs.size());
         if (m_head.state == TL_STATE_OPENING && m_head.openDoneLegs >= legs && AllLegsDone(TL_STATE_OPENING)) {
@@ -608,6 +630,13 @@ void TLInterface::EndEarlierDays()
             TakeBackUnsent(leg);
 }
 
+bool TLInterface::HeldOver(const OPENPOSPARAM& param) const
+{
+    // Ordered by this close, all of it done, and more held than it ordered: shares bought today wait for tomorrow.
+    return param.batchTag.view() == m_batchTag && param.sendState == SEND_FREE &&
+           param.phaseDealtQty >= param.orderQty && param.heldQty > 0;
+}
+
 void TLInterface::UpdateLegStatus()
 {
     m_passDate = Today();
@@ -647,6 +676,8 @@ void TLInterface::UpdateLegStatus()
                     status = "平仓完成";
                 else if (leg.outcomeUnknown)
                     status = kOutcomeUnknown;
+                else if (HeldOver(param))
+                    status = trading::HeldOverText(param.heldQty);
                 else if (result == TRADE_RESULT_REFUSED)
                     status = Format("平仓失败-%s (%s)", tradeType, error);
                 else if (result != TRADE_RESULT_OK)
@@ -677,8 +708,7 @@ STRATEGYTLHEAD TLInterface::RefreshHead()
     head.longValue = head.shortValue = head.longProfit = head.shortProfit = head.floatProfit = head.fees = 0;
     for (const Leg& leg : m_legs) {
         const OPENPOSPARAM& param = leg.param;
-        // While closing, the legs carry their closing sides: a long leg sells.
-        const bool longLeg = opening ? param.side == SIDE_BUY : param.side == SIDE_SELL;
+        const bool longLeg = IsLongLeg(param, opening);
         (longLeg ? head.longValue : head.shortValue) += param.openedAmount - param.closedAmount;
         (longLeg ? head.longProfit : head.shortProfit) += param.profit;
         if (opening)

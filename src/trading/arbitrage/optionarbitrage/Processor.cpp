@@ -650,6 +650,7 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
         m_savedDetail = file->Encode();
         const DateTime now = m_sources.now();
         m_readFromFile = {now.date, now.time};
+        m_ordersUnread = true;
         BuildCancelInfoList();
         BuildOrderInfoList();
     }

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "frameworkapi/framework/Environment.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/core/api/DayOrders.h"
 
 #include <array>
 
@@ -54,6 +55,8 @@ std::string FormatTLProgress(const STRATEGYTLHEAD& head)
 {
     const int total = head.LegCount();
     const auto share = [&](int done) { return static_cast<double>(done) / total * 100.0; };
+    if (head.ordersUnread)
+        return std::string(kStateUnknown);
     switch (head.state) {
     case TL_STATE_OPENING: return total > 0 ? Format("正在开仓(%.2f%%)", share(head.openDoneLegs)) : "正在开仓(0%)";
     case TL_STATE_OPENED: return "开仓完成";

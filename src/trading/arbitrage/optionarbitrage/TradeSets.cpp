@@ -149,8 +149,9 @@ TLTRADESET CTradeSetMgr::Defaults()
 
 void CTradeSetMgr::Load()
 {
-    // A missing or unreadable file leaves the defaults; they are written at the first change.
-    auto file = SaveDataFile::Load(m_file);
+    // A missing or unreadable file leaves the defaults, which are written at the first change: an unreadable one is
+    // kept aside first.
+    auto file = SaveDataFile::LoadOrKeepAside(m_file, "期权套利的委托设置恢复为默认。");
     if (!file)
         return;
     const SaveDataBlock* block = file->blocks.Find(kSettingsBlock);

@@ -508,6 +508,12 @@ Status CCombOrderData::Save() const
     return file ? ReplaceFile(file->path, file->content) : Status();
 }
 
+Status CCombOrderData::WriteHead(const Path& folder, const COMBORDERHEAD& head) const
+{
+    const std::lock_guard files(m_filesMutex);
+    return m_filesEnded ? Status() : SaveHead(folder, head);
+}
+
 void CCombOrderData::EndFiles()
 {
     const std::scoped_lock lock(m_filesMutex, m_mutex);

@@ -60,6 +60,8 @@ public:
     Status Load(const COMBORDERHEAD& head);
     /// Writes the leg file, when there are legs, unless the order was deleted.
     Status Save() const;
+    /// Writes the order's head file into its folder, unless the order was deleted.
+    Status WriteHead(const Path& folder, const COMBORDERHEAD& head) const;
     /// The leg file's content as `Save` writes it; nothing without legs or once the order was deleted.
     std::optional<FileImage> LegFile() const;
     /// Ends the order's own writes before its files are removed: a `Save` under way finishes first, and none follows,

@@ -531,6 +531,13 @@ void CCombOrderDataMgr::RefreshOrders(Pass pass)
         }
         changed.push_back(item.record);
     }
+    // The heads are taken under the lock and written outside it, so that windows never wait for the disk.
+    struct HeadSave {
+        COMBORDERHEAD head;
+        int reports = 0;
+        std::shared_ptr<CCombOrderData> order;
+    };
+    std::vector<HeadSave> heads;
     std::map<const void*, RefreshListener> listeners;
     {
         std::lock_guard lock(m_mutex);
@@ -546,15 +553,18 @@ void CCombOrderDataMgr::RefreshOrders(Pass pass)
             found->second.head.closeTime = before.head.closeTime;
             found->second.followers = before.followers;
             const int reports = m_orders.at(+record.head.orderId)->ReportsAdded();
-            if (m_refreshOn && reports > m_savedReports[+record.head.orderId]) {
-                const Status written = SaveHead(FolderOf(record.head.orderId), found->second.head);
-                // One that failed is written again on the next pass.
-                if (written)
-                    m_savedReports[+record.head.orderId] = reports;
-                NoteWritten(found->second.head, &Unsaved::head, written);
-            }
+            if (m_refreshOn && reports > m_savedReports[+record.head.orderId])
+                heads.push_back({found->second.head, reports, m_orders.at(+record.head.orderId)});
         }
         listeners = m_listeners;
+    }
+    for (HeadSave& save : heads) {
+        const Status written = save.order->WriteHead(FolderOf(save.head.orderId), save.head);
+        std::lock_guard lock(m_mutex);
+        // One that failed is written again on the next pass.
+        if (written)
+            m_savedReports[+save.head.orderId] = save.reports;
+        NoteWritten(save.head, &Unsaved::head, written);
     }
     if (!changed.empty())
         for (const auto& [key, listener] : listeners)

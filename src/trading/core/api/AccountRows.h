@@ -19,6 +19,9 @@ struct AccountRows {
     std::vector<Working> cancellable;
     std::vector<Order> orders;
     std::vector<Holding> holdings;
+    /// False while the account has not yet answered for its deals and orders of the day: empty lists then say nothing
+    /// of them. A reader that cannot tell leaves it true.
+    bool answered = true;
 };
 
 /// A stock or credit account's.

@@ -54,6 +54,9 @@ public:
         return GetData(Row::kQuery.function, sub, &row, 1) > 0 ? std::optional(row) : std::nullopt;
     }
 
+    /// Whether the query has been answered: before that, its rows are none whatever the account holds.
+    bool Answered(unsigned fun, int sub = 0) const;
+
     /// Copies up to n cached rows, and with them the answer's head; returns how many. For n below 1, only counts.
     int GetData(unsigned fun, int sub, void* rows = nullptr, int n = 0, tagANS_HEAD* head = nullptr) const;
 

@@ -15,6 +15,8 @@ namespace tt::trading {
 
 /// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
 inline constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
+/// What a position read back shows of its progress until its orders of the day are taken up from the accounts.
+inline constexpr std::string_view kStateUnknown = "状态未知";
 
 /// What became of the order that a leg was marked as sending when its desk's file was written, by the account's orders
 /// of the day of the leg that went out before the program was started again: `atBroker` of them, of which the leg's

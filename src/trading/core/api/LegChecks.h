@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tt::trading {
 
@@ -54,5 +55,17 @@ struct ShortClose {
 /// The question before a close that leaves some of its legs open: which legs, what stays of each, and the value
 /// that stays unhedged once the other legs close. Only the first legs are named; the count says how many there are.
 TT_API std::string OneSidedCloseQuestion(std::span<const ShortClose> legs);
+
+/// What a leg of a close orders once that question is answered: what it would, but never more than the account can
+/// close today (nothing when that is none). `closable` is read again after the question: what the question says goes
+/// is all that is sent.
+TT_API std::int64_t ClosableToday(std::int64_t wanted, std::int64_t closable);
+
+/// Why a leg of a close ordered less than it holds, for its row to tell.
+inline constexpr std::string_view kClosableNextDay = "当日买入的股票须下一交易日才能卖出";
+
+/// The state of a closing leg whose close ordered less than it held, once all that it ordered is done: what stays
+/// open of it, and why ("未平1000：当日买入的股票须下一交易日才能卖出").
+TT_API std::string HeldOverText(std::int64_t left);
 
 }  // namespace tt::trading

@@ -99,7 +99,7 @@ std::string OneSidedCloseQuestion(std::span<const ShortClose> legs)
     for (std::size_t index = 0; index < legs.size(); ++index) {
         const ShortClose& leg = legs[index];
         const std::int64_t closable = std::max<std::int64_t>(leg.closable, 0);
-        left += static_cast<double>(leg.wanted - closable) * leg.price;
+        left += static_cast<double>(leg.wanted - ClosableToday(leg.wanted, leg.closable)) * leg.price;
         if (index < kNamedLegs)
             named += Format("%s %s：平仓%lld，可平%lld\n", leg.code, leg.name, static_cast<long long>(leg.wanted),
                             static_cast<long long>(closable));
@@ -109,6 +109,16 @@ std::string OneSidedCloseQuestion(std::span<const ShortClose> legs)
     return Format("以下品种今日可平数量不足，不能全部平仓：\n%s\n其余各腿照常平仓，未平部分约%.2f万元将留作敞口。\n"
                   "是否继续平仓？",
                   named, left / 10000);
+}
+
+std::int64_t ClosableToday(std::int64_t wanted, std::int64_t closable)
+{
+    return std::clamp<std::int64_t>(closable, 0, std::max<std::int64_t>(wanted, 0));
+}
+
+std::string HeldOverText(std::int64_t left)
+{
+    return Format("未平%lld：%s", static_cast<long long>(left), kClosableNextDay);
 }
 
 }  // namespace tt::trading

@@ -77,6 +77,8 @@ void IDataInterface::Read(int part)
         // An earlier question's answer, come after the question was withdrawn.
         if (m_askedNothing)
             m_rows = RowTable();
+        if (Succeeded(m_head))
+            m_answered = true;
     }
     // Without the lock, so that an observer's message box holds up no worker; and no longer pending, so that an
     // observer can ask again. While a later question is still unanswered, its requester waits for that answer too.

@@ -37,6 +37,8 @@ public:
     /// Shows the cached rows to a reader, who must not call back.
     void ReadRows(const std::function<void(const RowTable&, const tagANS_HEAD&)>& reader) const;
     int RowSize() const { return m_spec.rowSize; }
+    /// An answer has been read since the account logged in.
+    bool Answered() const { return m_answered; }
 
 private:
     /// Fills the rows through `read(buffer, capacity)`, which counts them when it has no buffer.
@@ -55,6 +57,7 @@ private:
     std::atomic<int> m_unanswered = 0;         ///< requests sent and not yet read
     std::atomic<int> m_sentSub = 0;
     std::atomic<HWND> m_requester = 0;
+    std::atomic<bool> m_answered = false;
 
     mutable std::mutex m_answerLock;
     RowTable m_rows;  ///< shared with the channel, and with the broker's lists, until the next answer

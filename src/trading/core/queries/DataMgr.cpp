@@ -103,6 +103,12 @@ void IDataMgr::ReadRows(QueryId id, const std::function<void(const RowTable&, co
         query->ReadRows(reader);
 }
 
+bool IDataMgr::Answered(unsigned fun, int sub) const
+{
+    const IDataInterface* query = Find({fun, sub});
+    return query && query->Answered();
+}
+
 int IDataMgr::GetData(unsigned fun, int sub, void* rows, int n, tagANS_HEAD* head) const
 {
     const IDataInterface* query = Find({fun, sub});

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::etfdesk {
@@ -155,6 +156,7 @@ void CVQWnd_BuySaleNew::CreateOrderControls()
     m_buyable = &AddFigure("可买数量:", {});
     m_held = &AddFigure("持股数量:", {});
     m_sellable = &AddFigure("可用数量:", {});
+    m_walk.SetItems(m_group, {m_codeItem, m_priceItem, m_quantityItem, m_buy, m_sell});
     OnOrderInputChanged();
 }
 
@@ -293,7 +295,11 @@ bool CVQWnd_BuySaleNew::OnNavigationKey(UINT key)
             m_message->SetText({});
             LoadSecurity();
         }
-        return PressFocusedButton();
+        // An order button sends its order; from a box, Enter walks on as Tab does.
+        return PressFocusedButton() || m_walk.Move(true) != nullptr;
+    case VK_TAB: return m_walk.Move(!IsShiftDown()) != nullptr;
+    case VK_DOWN: return m_walk.Move(true) != nullptr;
+    case VK_UP: return m_walk.Move(false) != nullptr;
     default: return false;
     }
 }

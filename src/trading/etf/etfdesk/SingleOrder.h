@@ -44,6 +44,8 @@ private:
     VQCtrlGroup_Item *m_funds = nullptr, *m_buyable = nullptr, *m_held = nullptr, *m_sellable = nullptr;
     std::vector<VQCtrlGroup_Item*> m_quick;
     CRect m_quickFrame;  ///< round the quick quantities
+    /// What Enter, Tab, Down and Up walk: the code, the price, the quantity and the two order buttons.
+    CVQCtrlGroupFocusSwitch m_walk;
 };
 
 }  // namespace tt::trading::etfdesk

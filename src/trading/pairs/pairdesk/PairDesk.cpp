@@ -40,6 +40,13 @@ private:
         return 1;
     }
 
+    // Opened again, as from the home page, the desk is for typing an order; a click in it keeps the keys where it was.
+    void OnActivateVQView(bool active) override
+    {
+        if (active)
+            m_desk.FocusOrderEntry();
+    }
+
     bool OnVQProcessor(UINT command, CommandValue argument) override
     {
         if (command != quotes::DATA_NOTIFY_RELOAD)

@@ -227,9 +227,14 @@ void CVQWnd_PairDesk::OnShowWindow(bool shown)
     FillStockAccounts();
     SelectStockAccount();
     OnAccountNotice({.nAcctType = ACCT_TYPE_FUTURES, .nCode = ACCTNOTIFY_CURRENT});
-    // The desk opens on its first box, so that a code typed at once is the stock leg's; later the keys stay where the
-    // user left them.
+    // The desk opens on its first box, so that a code typed at once is the stock leg's.
     m_stockTicket.FocusCode();
+}
+
+void CVQWnd_PairDesk::FocusOrderEntry()
+{
+    if (!HasFocus())
+        m_stockTicket.FocusCode();
 }
 
 void CVQWnd_PairDesk::OnTimer(UINT id)

@@ -37,6 +37,8 @@ public:
     void ApplyTemplate(int number);
     /// "一键下单": both legs after one question, the stock leg first.
     void OnOneKeyOrder();
+    /// Brought forward for an order, as a ticket is: the keys go to the stock leg's code, unless the desk has them.
+    void FocusOrderEntry();
     /// Reloads the futures contracts of the main futures ticket, after the code table changed.
     void ReUpLoadStock() { m_futuresMain.ReUpLoadStock(); }
 

@@ -215,14 +215,8 @@ std::string TabTitle(std::string_view name)
 
 std::string PhaseText(const STRATEGYTLHEAD& head)
 {
-    const int legs = head.longCount + head.shortCount;
-    const auto share = [legs](int done) { return legs > 0 ? Format("%.2f%%", 100.0 * done / legs) : "0%"; };
-    switch (head.phase) {
-    case TL_OPENING: return "正在开仓(" + share(head.openedLegs) + ")";
-    case TL_OPENED: return "开仓完成";
-    case TL_CLOSING: return "正在平仓(" + share(head.closedLegs) + ")";
-    default: return "平仓完成";
-    }
+    const std::string text = FormatTLProgress(head);
+    return text.empty() ? std::string("平仓完成") : text;
 }
 
 // --- Legs of the current strategy ---
@@ -879,8 +873,13 @@ bool RunCloseDialog(const CloseRequest& request)
         closing.phase = TL_CLOSING;
         TakeChoice(closing, chosen);
         const auto recordOf = [](const TLLeg& leg) { return leg.row; };
-        const auto longOrders = OrderedSide(request.longLegs, chosen.longSide, recordOf);
+        auto longOrders = OrderedSide(request.longLegs, chosen.longSide, recordOf);
         const auto shortOrders = OrderedSide(request.shortLegs, chosen.shortSide, recordOf);
+        // The long side sells only what the question said goes, as what can be sold reads now.
+        if (request.sellable)
+            for (STRATEGYTLLEG& order : longOrders)
+                order.orderQty =
+                    static_cast<int>(trading::ClosableToday(order.orderQty, request.sellable(order.code.view())));
         if ((longOrders.empty() && shortOrders.empty()) || !request.close(closing, longOrders, shortOrders, chosen))
             return "是否已经选择平仓记录？";
         return {};

@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 
 #include <pugixml.hpp>
@@ -233,6 +234,8 @@ double CalcLegFee(const STRATEGYTLLEG& leg, double price, int phase, int today, 
 std::string FormatTLProgress(const STRATEGYTLHEAD& head)
 {
     const int legs = head.longCount + head.shortCount;
+    if (head.ordersUnread)
+        return std::string(trading::kStateUnknown);
     switch (head.phase) {
     case TL_OPENING:
         return legs <= 0 ? std::string("正在开仓(0%)") : Format("正在开仓(%.2f%%)", head.openedLegs * 100.0 / legs);

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/RecordSecurity.h"
 #include "trading/core/api/TradeValues.h"
@@ -391,6 +392,7 @@ bool TLInterface::Load()
     StoredRows(m_savedSignature);
     const DateTime now = Clock::Now();
     m_readFromFile = {now.date, now.time};
+    m_ordersUnread = true;
     return true;
 }
 
@@ -409,6 +411,7 @@ bool TLInterface::SaveHeadIfChanged()
     // The account flag is worked out again at every start.
     STRATEGYTLHEAD stored = m_head;
     stored.ofCurrentAccount = 0;
+    stored.ordersUnread = 0;
     if (m_writtenHead && std::memcmp(&*m_writtenHead, &stored, sizeof stored) == 0)
         return true;
     CVQDataChannelCtrl file(HeadFile(m_folder));
@@ -520,6 +523,9 @@ int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
         ApplyTodayOrders(answers.orders);
         ApplyPositions(answers.holdings);
         UpdateLegStatus();
+        // Read back, the position knows its progress once the account has told its deals and orders of the day.
+        if (answers.answered)
+            m_ordersUnread = false;
     }
     if (m_observed && m_services.notify) {
         for (const CurTLChange change : {CUR_TL_CANCELLABLE, CUR_TL_TODAY_ORDERS, CUR_TL_LEGS})
@@ -809,6 +815,13 @@ void TLInterface::ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows)
     }
 }
 
+bool TLInterface::HeldOver(const STRATEGYTLLEG& row) const
+{
+    // Ordered by this close, all of it done, and more held than it ordered: shares bought today wait for tomorrow.
+    return row.orderTag.view() == m_head.orderTag.view() && row.orderState == LEG_FREE &&
+           row.closedQty >= row.orderQty && row.toCloseQty > 0;
+}
+
 void TLInterface::UpdateLegStatus()
 {
     const int today = Clock::Today();
@@ -831,6 +844,8 @@ void TLInterface::UpdateLegStatus()
             row.status = done;
         else if (leg.outcomeUnknown)
             row.status = kOutcomeUnknown;
+        else if (!opening && HeldOver(row))
+            row.status = trading::HeldOverText(row.toCloseQty);
         else if (row.lastReport.szResult == TRADE_RESULT_REFUSED)
             row.status =
                 Format(opening ? "开仓失败-%s (%s)" : "平仓失败-%s (%s)", kind, row.lastReport.szErrorText.view());
@@ -857,7 +872,10 @@ void TLInterface::UpdateLegStatus()
 
 STRATEGYTLHEAD TLInterface::Head() const
 {
-    return trading::CopyUnder(m_lock, m_head);
+    const std::scoped_lock lock(m_lock);
+    STRATEGYTLHEAD head = m_head;
+    head.ordersUnread = m_ordersUnread ? 1 : 0;
+    return head;
 }
 
 std::vector<TLLeg> TLInterface::Legs() const
@@ -928,7 +946,8 @@ BrokerAnswers ReadBrokerAnswers()
             .deals = hub.GetData<tagAns_Fun1027>(FUN_TODAY_DEALS, 0),
             .cancellable = hub.GetData<tagAns_Fun1025>(FUN_CANCELLABLE_ORDERS, 0),
             .orders = hub.GetData<tagAns_Fun1024>(FUN_TODAY_ORDERS, 0),
-            .holdings = hub.GetData<tagAns_Fun1023_1>(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS)};
+            .holdings = hub.GetData<tagAns_Fun1023_1>(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS),
+            .answered = hub.Answered(FUN_TODAY_ORDERS, 0) && hub.Answered(FUN_TODAY_DEALS, 0)};
 }
 
 }  // namespace tt::strategy

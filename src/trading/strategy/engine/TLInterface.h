@@ -136,6 +136,8 @@ private:
     void ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows);
     void ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows);
     void UpdateLegStatus();
+    /// A closing leg whose close ordered less than it held, and has all it ordered done.
+    bool HeldOver(const STRATEGYTLLEG& row) const;
     void SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity);
     bool IsLegBusyLocked(const TLLeg& leg) const;
     TLLeg* FindLeg(std::string_view code);
@@ -158,6 +160,7 @@ private:
     std::vector<tagAns_Fun1027> m_deals;
     std::size_t m_savedSignature = 0;
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time the position was read from its files
+    bool m_ordersUnread = false;                        ///< read back, and no pass has taken up its orders yet
     std::optional<STRATEGYTLHEAD> m_writtenHead;
 
     std::condition_variable_any m_wake;

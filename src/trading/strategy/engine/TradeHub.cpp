@@ -86,7 +86,9 @@ public:
         }
         ReadAnswer();
         m_outstanding = false;
+        m_answered = true;
     }
+    bool Answered() const { return m_answered; }
 
     /// An answer to the window that went is never read: the next send need not wait for it.
     void ForgetOutstanding() { m_outstanding = false; }
@@ -172,6 +174,7 @@ private:
     mutable std::mutex m_headLock;
     tagREQ_HEAD m_head;
     std::atomic<bool> m_outstanding = false;
+    std::atomic<bool> m_answered = false;
     std::int64_t m_stamp = NowStamp();
 };
 
@@ -710,6 +713,12 @@ void CData2TradeMgr::CopyRows(int function, int sub, bool refresh, tagANS_HEAD* 
     if (refresh)
         object->Refresh(head);
     object->CopyRows(take);
+}
+
+bool CData2TradeMgr::Answered(int function, int sub) const
+{
+    const RequestObject* object = m_objects->Find(function, sub);
+    return object && object->Answered();
 }
 
 void CData2TradeMgr::RegObserver(int function, int sub, HWND window)

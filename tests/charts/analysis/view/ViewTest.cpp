@@ -42,6 +42,8 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <algorithm>
+
 namespace tt::charts {
 namespace {
 
@@ -1038,8 +1040,12 @@ TEST_F(AnalysisView, AKeyBeforeTheFirstScreenIsDrawnFindsTheClassManagerMade)
 TEST_F(AnalysisView, TheDateLabelsAreNamedBehindTheFirstScreenAndBeforeTheFirstKey)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetMarketDate() > 0; }));
-    // The labels as the strip shows them: the market may tell its day after the view last drew them.
-    view->DateLabelStrip();
+    // The labels of this start are named behind its first screen too, which a loaded machine may not have reached.
+    const auto named = [&] {
+        return std::ranges::none_of(view->GetDateTables(),
+                                    [](const VQPriceListDateTable& entry) { return entry.caption.empty(); });
+    };
+    ASSERT_TRUE(WaitUntil(named));
     std::vector<std::string> captions;
     for (const VQPriceListDateTable& entry : view->GetDateTables())
         captions.push_back(entry.caption);

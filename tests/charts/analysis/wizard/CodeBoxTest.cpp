@@ -56,6 +56,16 @@ TEST_F(CodeBox, TypingOpensTheListAndAPastedCodeIsOnlySearchedUnlessTheListIsToO
         EXPECT_FALSE(IsIndex(match.type)) << match.key.view();
 }
 
+// A code that the program puts into the box while it has the keys, as a desk puts the ETF it shows, is replaced by the
+// one that the user types next, as on the box's focus; where it was, the typed code was added to it.
+TEST_F(CodeBox, ACodePutInWhileTheBoxHasTheKeysIsReplacedByTheOneTyped)
+{
+    box->SetCode({"SH", "510050"});
+    Pump();
+    Type("600000");
+    EXPECT_EQ(box->GetWindowText(), "600000");
+}
+
 /// Counts the code box's notices, and the Enter keys that the box leaves to it.
 class CodeBoxOwner : public CVQWnd {
 public:

@@ -96,7 +96,9 @@ TEST_F(HongKongFeed, APairsTableAndTheIndexGroupsComeAsFiles)
     ASSERT_NO_FATAL_FAILURE(Connect());
     ASSERT_TRUE(WaitUntil([] { return !GetAHCodeTable().pairs.empty(); }));
     const AHCodeTable table = GetAHCodeTable();
-    EXPECT_FLOAT_EQ(table.exchangeRate, 0.92f);
+    // The pairs compare at the Hong Kong dollar's last close, as the A shares' last closes are.
+    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("HKDCNY", "KF").has_value(); }));
+    EXPECT_FLOAT_EQ(table.exchangeRate, static_cast<float>(GetQuoteByCode("HKDCNY", "KF")->lastClose));
     for (const AHPair& pair : table.pairs) {
         const auto aShare = GetQuoteByCode(pair.aShare.code, pair.aShare.market);
         const auto hShare = GetQuoteByCode(pair.hShare.code, pair.hShare.market);

@@ -115,6 +115,9 @@ TEST_F(AlarmDialogTest, EditingAStockAlarmKeepsItSwitchedOnAndReadsItsPrices)
         Press('A', Modifier::Ctrl);
         Type("12.5");
         ClickText(shown, "2) 向下突破价:");
+        ClickText(shown, "0.0000");
+        Press('A', Modifier::Ctrl);
+        Type("9.5");
         ClickText(shown, "确定");
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
@@ -123,7 +126,7 @@ TEST_F(AlarmDialogTest, EditingAStockAlarmKeepsItSwitchedOnAndReadsItsPrices)
     EXPECT_EQ(set.standard, StockAlarmSettings::Above | StockAlarmSettings::Below);
     EXPECT_EQ(+set.upPrice, 125000);
     EXPECT_EQ(+set.riseMinutes, 15);
-    EXPECT_EQ(FormatStockAlarmConditions(dialog.Record()), "上破:12.500 |下破:0.000 |");
+    EXPECT_EQ(FormatStockAlarmConditions(dialog.Record()), "上破:12.500 |下破:9.500 |");
 }
 
 TEST_F(AlarmDialogTest, AFormulaIsReplacedOnlyByAChoiceAndAnUnknownSecurityStaysInTheDialog)
@@ -243,6 +246,38 @@ TEST_F(AlarmDialogTest, AnAlarmThatCouldNeverFireStaysInItsDialog)
     EXPECT_NE(stock.DoModal(), IDOK);
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "突破价不能为负数!");
+
+    // A ticked condition at 0: a break above 0 or a trade of 0 lots is passed by every trade, a break below 0 by
+    // none. Unticked, a 0 stays as it is.
+    using Standard = StockAlarmSettings::Standard;
+    const struct {
+        std::uint8_t ticked;
+        std::string_view message;
+    } kZeros[] = {
+        {Standard::Above, "向上突破价必须大于0!"},  {Standard::Below, "向下突破价必须大于0!"},
+        {Standard::Volume, "单笔成交量必须大于0!"}, {Standard::Amount, "单笔成交额必须大于0!"},
+        {Standard::Rise, "分钟涨幅必须大于0!"},     {Standard::Fall, "分钟跌幅必须大于0!"},
+    };
+    for (const auto& [ticked, message] : kZeros) {
+        StockAlarmRecord zero = alarm;
+        zero.settings.standard = ticked;
+        zero.settings.volume = zero.settings.amount = 0;
+        zero.settings.risePct = zero.settings.fallPct = 0;
+        CDialog_SetSpeAlarm dialog;
+        dialog.SetRecord(zero);
+        AnswerModal([&](CWnd& shown) {
+            ClickText(shown, "确定");
+            ClickText(shown, "取消");
+        });
+        EXPECT_NE(dialog.DoModal(), IDOK) << message;
+        EXPECT_EQ(Boxes().back().text, message);
+    }
+    StockAlarmRecord unticked = alarm;
+    unticked.settings.standard = Standard::Volume;
+    CDialog_SetSpeAlarm dialog;
+    dialog.SetRecord(unticked);
+    AnswerModal([&](CWnd& shown) { ClickText(shown, "确定"); });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
 
     // A condition alarm without a formula, and one with a formula but nothing to watch.
     CDialog_SetProgramAlarm empty;

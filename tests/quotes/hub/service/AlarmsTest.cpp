@@ -14,6 +14,7 @@ namespace tt::quotes::alarms {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::SizeIs;
 
 TEST(ChangedSecurities, DrainsEverySecurityOnceHoweverManyChangesCame)
@@ -186,26 +187,36 @@ TEST_F(AlarmsTest, RaisesASealedLimitOnceAndItsOpeningOnLevelOneAndLevelTwo)
     EXPECT_EQ(FormatAlarmText(m_raised[0].alarm).text, "成交量600 S");
 }
 
-TEST_F(AlarmsTest, AStockAlarmBreaksAboveAndBelowAgainAfterThePriceCameBack)
+TEST_F(AlarmsTest, AStockAlarmBreaksAboveAgainAfterThePriceCameBackAndBelowOnceForEachCopyOfTheAlarms)
 {
     WatchStock("600000", "SH", StockAlarmSettings::Above | StockAlarmSettings::Below, 125000, 95000);
 
-    for (const double price : {12.6, 12.4, 12.6, 12.7, 9.4, 9.6, 9.4})
+    for (const double price : {12.6, 12.4, 12.6, 12.7, 9.4, 9.6, 9.4, 9.3})
         Quote("600000", "SH", price, 1, 100, 100, 20);
-    EXPECT_THAT(Kinds(), ElementsAre(AlarmKind::StockAbove, AlarmKind::StockAbove, AlarmKind::StockBelow,
-                                     AlarmKind::StockBelow));
+    EXPECT_THAT(Kinds(), ElementsAre(AlarmKind::StockAbove, AlarmKind::StockAbove, AlarmKind::StockBelow));
     EXPECT_EQ(FormatStockAlarmConditions(m_engine.StockAlarms()[0]), "上破:12.500 |下破:9.500 |");
+
+    // A new trading day leaves it fired: it goes with the alarms as taken, not with the day.
+    List(Market::SH, {{"600000", "浦发银行"}}, kToday + 1);
+    for (const double price : {9.6, 9.4})
+        Quote("600000", "SH", price, 1, 100, 100, 20);
+    EXPECT_THAT(Kinds(), IsEmpty());
+
+    // Taking the alarms again, as a change of settings does, arms the break below once more.
+    m_engine.SetStockAlarms(m_engine.StockAlarms());
+    for (const double price : {9.6, 9.4, 9.6, 9.4})
+        Quote("600000", "SH", price, 1, 100, 100, 20);
+    EXPECT_THAT(Kinds(), ElementsAre(AlarmKind::StockBelow));
 }
 
-TEST_F(AlarmsTest, ABreakIsArmedAgainByATradeThatRaisedTheOtherBreak)
+TEST_F(AlarmsTest, ABreakAboveIsArmedAgainByATradeThatRaisedTheBreakBelow)
 {
-    // One level for both breaks: each trade across it raises the one break and arms the other.
+    // One level for both breaks: the trade under it raises the break below and arms the break above.
     WatchStock("600000", "SH", StockAlarmSettings::Above | StockAlarmSettings::Below, 125500, 125500);
 
     for (const double price : {12.5, 12.6, 12.5, 12.6, 12.6})
         Quote("600000", "SH", price, 1, 100, 100, 20);
-    EXPECT_THAT(Kinds(), ElementsAre(AlarmKind::StockBelow, AlarmKind::StockAbove, AlarmKind::StockBelow,
-                                     AlarmKind::StockAbove));
+    EXPECT_THAT(Kinds(), ElementsAre(AlarmKind::StockBelow, AlarmKind::StockAbove, AlarmKind::StockAbove));
 }
 
 TEST_F(AlarmsTest, AStockAlarmRaisesARiseOrFallAtEveryTradeThatFindsTheMoveBeyondItsThreshold)

@@ -1,4 +1,7 @@
 #include "Fixture.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Text.h"
 #include "base/WriteBehind.h"
 #include "support/saves/HeldWriter.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
@@ -45,6 +48,14 @@ protected:
         if (filled > 0)
             m_manager.OnDeals(m_account, std::vector{Fill(m_account.sent.back(), "A1", "D1", filled)});
         return task;
+    }
+
+    /// Chases as "追单补单" does, and waits until the cancel of "A1" went out, once the store held the chase.
+    void Chase(CTask& task, PriceModeRecord setting)
+    {
+        const std::size_t before = m_account.cancelled.size();
+        m_manager.ChaseBatch(task, {setting});
+        EXPECT_TRUE(m_ui.WaitUntil([&] { return m_account.cancelled.size() > before; }));
     }
 
     /// The order list closes "A1" as cancelled.
@@ -102,7 +113,7 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
     m_manager.SetStore(&store);
     auto task = Reported(Share(m_account, 1000), 0);
     m_account.acceptsOrders = false;
-    m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 0)});
+    Chase(*task, Setting('B', 0, kAsk1Row, 0));
     ConfirmCancel(*task);
     ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 2; }));
     EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_SEND_FAILED) << "it says so until the next chase";
@@ -128,6 +139,61 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
     m_manager.SetStore(nullptr);
 }
 
+TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwnPrice)
+{
+    // The program ends once the store holds the chase: before its cancel went out, or after it and before the
+    // broker's confirmation, which the broker may never have had. The restart reads the batch as chasing by its
+    // settings, cancels what still works, and orders the unfilled rest at the price the chase was asked for.
+    for (const bool cancelSent : {false, true}) {
+        SCOPED_TRACE(cancelSent ? "the cancel went out" : "the cancel had not gone out");
+        const Path file = DataRoot() / Format("Chased%d.db", cancelSent);
+        std::string number;
+        {
+            CGroupAccountsTradeDataBase store;
+            ASSERT_TRUE(store.Open(file));
+            m_manager.SetStore(&store);
+            auto task = Reported(Share(m_account, 1000), 450);
+            number = task->chBatchNO.str();
+            m_account.cancelled.clear();
+            if (cancelSent)
+                Chase(*task, Setting('B', 0, kAsk1Row, 1));
+            else
+                m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
+            store.Flush();
+            ASSERT_EQ(m_account.cancelled.size(), cancelSent ? 1u : 0u);
+            // The end of the program: nothing more reaches the store or the broker.
+            m_manager.Clear();
+            m_manager.SetStore(nullptr);
+        }
+        m_account.sent.clear();
+        m_account.cancelled.clear();
+
+        CGroupAccountsTradeDataBase store;
+        CTaskManager restarted;
+        restarted.SetStore(&store);
+        ASSERT_TRUE(store.Open(file) && store.LoadBatches(restarted));
+        const auto task = restarted.Find(number);
+        ASSERT_TRUE(task);
+        // The account's list of the day's orders, first with "A1" working, then cancelled.
+        COrderItem row = *task->groupOrders[0].orders[0];
+        row.chStatus = ORDER_REPORTED;
+        restarted.OnOrders(m_account, std::span(&row, 1));
+        restarted.OnOrders(m_account, std::span(&row, 1));
+        // Whether or not the broker had it: a cancel of a filled or cancelled order is only refused.
+        ASSERT_EQ(m_account.cancelled.size(), 1u) << "what still works is cancelled, once";
+        EXPECT_TRUE(m_account.sent.empty());
+        row.chStatus = ORDER_CANCELLED;
+        restarted.OnOrders(m_account, std::span(&row, 1));
+        ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 1; }));
+        EXPECT_EQ(m_account.sent[0].iOrderVolumn, 600);
+        EXPECT_DOUBLE_EQ(m_account.sent[0].dOrderPrice, 10.06) << "卖① and one tick, as the chase was asked";
+        EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_CHASED);
+        EXPECT_EQ(task->groupOrders[0].szPriceModeText.view(), "卖①+1");
+        restarted.Clear();
+        restarted.SetStore(nullptr);
+    }
+}
+
 /// A store whose word that the rows asked for are in the file waits, while it holds, until the test gives it, as a
 /// busy disk would; and that notes each real order asked to be written, with how many orders had gone out by then.
 class HeldStore final : public TradeStoreQueue {
@@ -143,6 +209,7 @@ public:
             inserted.push_back({order.orders[i]->iOrderVolumn, m_account.sent.size()});
     }
     void UpdateTrueOrder(const COrderItem&, int) override {}
+    void KeepChaseSettings(std::string_view, std::span<const PriceModeRecord>) override {}
     void InsertProcessedOrder(std::string_view, std::string_view) override {}
     void DeleteTask(std::string_view) override {}
     bool HasTask(std::string_view) const override { return false; }
@@ -187,7 +254,8 @@ TEST_F(ChaseTest, AChaseGoesOutOnTheWindowThreadOnceItsStoreHoldsItAndOnceOnly)
     };
     const Case cases[] = {
         {"stored", false, false, Status(), 2, GROUP_CHASED, ORDER_NEW},
-        {"chased again meanwhile", true, false, Status(), 2, GROUP_CHASED, ORDER_NEW},
+        // The second chase goes on once the store holds it too: it cancels the first one's order as that is reported.
+        {"chased again meanwhile", true, false, Status(), 2, ORDER_CHASE_CANCEL, ORDER_NEW},
         {"cancelled meanwhile", false, true, Status(), 1, ORDER_CANCELLED, ORDER_CANCELLED},
         {"not stored", false, false, Status(Failure{"disk full"}), 1, GROUP_SEND_FAILED, ORDER_FAILED},
     };
@@ -197,8 +265,8 @@ TEST_F(ChaseTest, AChaseGoesOutOnTheWindowThreadOnceItsStoreHoldsItAndOnceOnly)
         HeldStore store(m_account);
         m_manager.SetStore(&store);
         auto task = Reported(Share(m_account, 1000), 450);
+        Chase(*task, Setting('B', 0, kAsk1Row, 1));
         store.holding = true;
-        m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
         ConfirmCancel(*task);
         EXPECT_EQ(m_account.sent.size(), 1u) << "nothing goes out before the store holds it";
         ASSERT_EQ(store.held.size(), 1u);
@@ -206,7 +274,7 @@ TEST_F(ChaseTest, AChaseGoesOutOnTheWindowThreadOnceItsStoreHoldsItAndOnceOnly)
             m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
         if (c.cancel)
             m_manager.CancelBatch(*task);
-        EXPECT_EQ(store.held.size(), 1u) << "a chase that waits for the store is not ordered again";
+        EXPECT_EQ(store.inserted.size(), 2u) << "a chase that waits for the store is not ordered again";
 
         store.Release(c.stored);
         EXPECT_EQ(m_account.sent.size(), 1u) << "the send is the window thread's";
@@ -543,6 +611,24 @@ TEST(PriceModeRows, StoredChoicesAndTheOffsetKeys)
     for (int i = 0; i < 5; ++i)
         rows.StepOffsets(+1);
     EXPECT_EQ(rows.Records()[0].offset, 20) << "and stops at its end";
+}
+
+TEST_F(OrderModeFileTest, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChoice)
+{
+    const Bytes damaged = {'n', 'o', 't', ' ', 's', 'e', 't', 't', 'i', 'n', 'g', 's'};
+    ASSERT_TRUE(ReplaceFile(m_file, damaged));
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    OrderModeSettings settings = OrderModeSettings::Load(m_file);
+    SetDamagedFileTeller({});
+    EXPECT_TRUE(settings.Records().empty());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("原文件已保留为“OrderMode.Set.damaged”"), std::string::npos) << ToUtf8(told[0]);
+
+    settings.Save(m_file, std::vector{MakePriceModeRecord(OrderKindTable()[0], kAsk1Row, 1)});
+    WriteBehind::Shared().Flush();
+    EXPECT_EQ(OrderModeSettings::Load(m_file).Records().size(), 1u);
+    EXPECT_EQ(*ReadFile(m_file.native() + ".damaged"), damaged) << "the damaged copy stays as it was";
 }
 
 TEST_F(OrderModeFileTest, TheUnifiedPriceStartsFromTheStoredChoicesAndStoresItsOwn)

@@ -85,7 +85,8 @@ using OrderKey = std::pair<std::string, std::string>;
 /// The restart after each kill: the desk started again against what the killed child left, until it has taken up
 /// every order of its batches that the broker holds. Each of those is then one real order of its batch, of the same
 /// account, security, side, size and price, with the broker's fills; a real order that went out and is not at the
-/// broker reads "状态未知", as does its batch; no real order has a number that the broker has not. The version is the
+/// broker reads "状态未知", as does its batch; no real order has a number that the broker has not. A chase that the
+/// kill cut between its cancels and its orders is finished by the restart, at the broker too. The version is the
 /// number of batches kept.
 class BatchesAgainstLedger {
 public:
@@ -95,11 +96,7 @@ public:
 
     std::optional<int> operator()()
     {
-        m_atBroker.clear();
-        for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT})
-            for (const test::LedgerOrder& order : test::OrdersInLedger(test::KilledFolder(), type))
-                if (order.row.szOrderGroup.view().starts_with(kBatchPrefix))
-                    m_atBroker.emplace(OrderKey{order.account, order.row.szContractNo.str()}, order.row);
+        ReadLedger();
         m_batches = 0;
         return m_sent() ? std::optional(m_batches) : std::nullopt;
     }
@@ -108,24 +105,65 @@ public:
     std::size_t ChasesCut() const { return m_chasesCut.size(); }
 
 private:
+    void ReadLedger()
+    {
+        m_atBroker.clear();
+        for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT})
+            for (const test::LedgerOrder& order : test::OrdersInLedger(test::KilledFolder(), type))
+                if (order.row.szOrderGroup.view().starts_with(kBatchPrefix))
+                    m_atBroker.emplace(OrderKey{order.account, order.row.szContractNo.str()}, order.row);
+    }
+
     /// The real orders that the batches name after a restart, or nothing when they and the broker's disagree.
     std::optional<int> RestartAndMatch()
     {
-        const std::map<OrderKey, tagAns_Fun1024>& atBroker = m_atBroker;
-        SendingDesk desk(false);
-        const auto takenUp = [&] {
-            std::map<OrderKey, std::int64_t> filled;
+        std::vector<std::unique_ptr<CTask>> batches;
+        {
+            SendingDesk desk(false);
+            const std::map<OrderKey, tagAns_Fun1024>& atBroker = m_atBroker;
+            const auto takenUp = [&] {
+                std::map<OrderKey, std::int64_t> filled;
+                ForEachBatch([&](CTask& task) {
+                    for (const CGroupOrder& group : task.groupOrders)
+                        for (const auto& order : group.orders)
+                            filled[{order->chAccountID.str(), order->chOrderNumber.str()}] += order->iMadeVolumn;
+                });
+                return std::ranges::all_of(atBroker, [&](const auto& order) {
+                    const auto found = filled.find(order.first);
+                    return found != filled.end() && found->second == order.second.llDealQty;
+                });
+            };
+            static_cast<void>(desk.WaitUntil(takenUp, 20000));
             ForEachBatch([&](CTask& task) {
-                for (const CGroupOrder& group : task.groupOrders)
-                    for (const auto& order : group.orders)
-                        filled[{order->chAccountID.str(), order->chOrderNumber.str()}] += order->iMadeVolumn;
+                if (std::ranges::any_of(task.groupOrders, IsChaseUnderWay))
+                    m_chasesCut.insert(task.chBatchNO.str());
             });
-            return std::ranges::all_of(atBroker, [&](const auto& order) {
-                const auto found = filled.find(order.first);
-                return found != filled.end() && found->second == order.second.llDealQty;
-            });
-        };
-        static_cast<void>(desk.WaitUntil(takenUp, 20000));
+            // A chase that the kill cut goes on by the settings it was asked: what still works is cancelled, and the
+            // rest is ordered again and numbered by the broker.
+            const auto chased = [&] {
+                bool done = true;
+                ForEachBatch([&](CTask& task) {
+                    for (const CGroupOrder& group : task.groupOrders)
+                        done = done && group.chStatus != ORDER_CHASE_CANCEL &&
+                               std::ranges::none_of(group.orders, [](const auto& order) {
+                                   return order->nOrderSourceFlag == SOURCE_CHASE && order->chOrderNumber.empty() &&
+                                          !order->bUnconfirmed;
+                               });
+                });
+                return done;
+            };
+            if (!desk.WaitUntil(chased, 20000))
+                ForEachBatch([&](CTask& task) {
+                    for (const CGroupOrder& group : task.groupOrders)
+                        if (group.chStatus == ORDER_CHASE_CANCEL)
+                            ADD_FAILURE() << ToUtf8(Format("%s: a chase cut by the kill is not finished: %s",
+                                                           task.chBatchNO, group.chRemark));
+                });
+            ForEachBatch([&](CTask& task) { batches.push_back(std::make_unique<CTask>(task)); });
+        }
+        // The restart's own chase orders are at the broker too.
+        ReadLedger();
+        const std::map<OrderKey, tagAns_Fun1024>& atBroker = m_atBroker;
 
         int named = 0;
         std::map<OrderKey, int> numbered;
@@ -134,7 +172,8 @@ private:
             ADD_FAILURE() << ToUtf8(why);
             sound = false;
         };
-        ForEachBatch([&](CTask& task) {
+        for (const auto& batch : batches) {
+            const CTask& task = *batch;
             ++m_batches;
             std::int64_t brokerFills = 0;
             int unknown = 0;
@@ -173,12 +212,10 @@ private:
             if (task.iMadeVolumn != brokerFills)
                 fail(Format("%s: the batch counts %lld filled where its orders have %lld at the broker", task.chBatchNO,
                             static_cast<long long>(task.iMadeVolumn), static_cast<long long>(brokerFills)));
-            if (std::ranges::any_of(task.groupOrders, IsChaseUnderWay))
-                m_chasesCut.insert(task.chBatchNO.str());
             if (unknown > 0 && !task.szTxtStatus.view().starts_with("状态未知("))
                 fail(Format("%s: %d orders not found at the broker, and it reads %s", task.chBatchNO, unknown,
                             task.szTxtStatus));
-        });
+        }
         for (const auto& [key, row] : atBroker)
             if (const auto found = numbered.find(key); found == numbered.end() || found->second != 1)
                 fail(Format("the broker's order %s of %s, group %s, is in %d batch orders", key.second, key.first,

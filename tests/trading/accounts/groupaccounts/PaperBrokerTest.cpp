@@ -3,7 +3,9 @@
 
 #include "base/Calendar.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
@@ -25,6 +27,7 @@
 #include "trading/core/api/PriceModes.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
+#include <filesystem>
 #include <map>
 #include <ranges>
 #include <set>
@@ -205,6 +208,10 @@ public:
         m_pending = true;
     }
     void UpdateTrueOrder(const COrderItem& order, int groupSN) override { m_store.UpdateTrueOrder(order, groupSN); }
+    void KeepChaseSettings(std::string_view batch, std::span<const PriceModeRecord> settings) override
+    {
+        m_store.KeepChaseSettings(batch, settings);
+    }
     void InsertProcessedOrder(std::string_view batch, std::string_view key) override
     {
         m_store.InsertProcessedOrder(batch, key);
@@ -390,6 +397,63 @@ TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTh
     EXPECT_EQ(CTaskManager::Instance().CancelBatch(*loaded), 1);
     ASSERT_TRUE(WaitUntil([&] { return loaded->nTaskStatus == TASK_CANCELLED; }, 20000)) << Status(*loaded);
     EXPECT_EQ(figures().first, filled) << "every fill counted once";
+}
+
+TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromTheAccountsOrders)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    const std::string number = task->chBatchNO.str();
+    const auto orders = ReportedOrders(*task);
+    ASSERT_GE(orders.size(), 3u);
+    // One order fills a lot and works on, one fills whole, the others work.
+    broker->Fill(orders[0].first, 100);
+    broker->Fill(orders[1].first, orders[1].second);
+    const std::int64_t filled = 100 + orders[1].second;
+    const auto figures = [](CTask& batch) {
+        std::scoped_lock guard(batch.lock);
+        return std::tuple(batch.iMadeVolumn, batch.nCanCancelOrderCount, batch.groupOrders.size());
+    };
+    const auto working = static_cast<int>(orders.size()) - 1;
+    ASSERT_TRUE(WaitUntil([&] { return figures(*task) == std::tuple(filled, working, orders.size()); }, 20000));
+    task.reset();
+    desk.Stop();
+    const Path file = CGroupAccountsTradeDataBase::DefaultFile();
+    std::filesystem::resize_file(file, 0);
+    NewSessions();
+
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    desk.Start();
+    Pump();
+    SetDamagedFileTeller({});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with("多账户交易的批单记录“GroupAccountsTrade.db”无法读取（文件为空）"))
+        << ToUtf8(told[0]);
+    EXPECT_TRUE(FileExists(file.native() + ".damaged"));
+    std::shared_ptr<CTask> loaded;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            loaded = CTaskManager::Instance().Find(number);
+            return loaded && figures(*loaded) == std::tuple(filled, working, orders.size());
+        },
+        20000))
+        << (loaded ? Format("%lld filled, %d working, %d group orders: %s", std::get<0>(figures(*loaded)),
+                            std::get<1>(figures(*loaded)), std::get<2>(figures(*loaded)), Status(*loaded))
+                   : std::string("not taken up"));
+    EXPECT_EQ(Status(*loaded), Format("正在执行(%0.0f%%)", 100.0 * static_cast<double>(filled) / 1000));
+
+    // It is followed as any other batch, and kept in the new store.
+    EXPECT_EQ(CTaskManager::Instance().CancelBatch(*loaded), working);
+    ASSERT_TRUE(WaitUntil([&] { return loaded->nTaskStatus == TASK_CANCELLED; }, 20000)) << Status(*loaded);
+    EXPECT_EQ(std::get<0>(figures(*loaded)), filled) << "every fill counted once";
+    loaded.reset();
+    desk.Stop();
+    desk.Start();
+    Pump();
+    loaded = CTaskManager::Instance().Find(number);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(figures(*loaded), std::tuple(filled, 0, orders.size()));
 }
 
 TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsSendReadsAsUnknownNotAsExecuting)

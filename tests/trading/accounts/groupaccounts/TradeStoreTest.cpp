@@ -418,6 +418,10 @@ TEST_F(TradeStoreTest, ANewFileHasTheTablesAndColumnsThatStoredFilesHave)
                   "dTotalOrderAmount decimal(32,2)", "nErrorOrderCount int", "nCanCancelOrderCount int"},
                  order})},
         {"ProcessedOrder", {"chBatchNO varchar(32) key1", "chOrderNumberID varchar(256) key2"}},
+        // Newer: what a chase of the batch was asked, kept before its cancels go out.
+        {"ChaseSetting",
+         {"chBatchNO varchar(32) key1", "nSN int key2", "chSide int", "chFlag int", "szText varchar(16)", "nSource int",
+          "nOffset int"}},
         {"TrueOrder",
          joined({{"chBatchNO varchar(32) key1", "nGroupSN int key2", "nSN int key3"},
                  order,

@@ -107,7 +107,9 @@ TEST(TradeLegs, FiguresCoverTheCheckedLinesUntilTheWaveRuns)
     EXPECT_EQ(onlyStock.futLines, 0);
     EXPECT_EQ(onlyStock.stockLines, 1);
     EXPECT_DOUBLE_EQ(onlyStock.stockAmount, 10000);
-    EXPECT_DOUBLE_EQ(onlyStock.plannedExposure, 10000 - 300 * 3990) << "the exposure counts every leg";
+    EXPECT_DOUBLE_EQ(onlyStock.plannedExposure, 10000) << "a hedge that is not sent hedges nothing";
+    EXPECT_DOUBLE_EQ(onlyStock.exposure, 1);
+    EXPECT_DOUBLE_EQ(ComputeFigures(legs, {true, false}, inputs).plannedExposure, -300 * 3990);
 
     const WaveFigures both = ComputeFigures(legs, {true, true}, inputs);
     EXPECT_DOUBLE_EQ(both.futAmount, 300 * 4000);

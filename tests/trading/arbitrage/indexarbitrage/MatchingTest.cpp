@@ -4,8 +4,10 @@
 #include "base/Format.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/LoggedTexts.h"
+#include "trading/arbitrage/indexarbitrage/HeadTotals.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/core/api/DayOrders.h"
 
 #include <gtest/gtest.h>
 
@@ -376,6 +378,34 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
         EXPECT_EQ(+restarted.GetDetails()[1].openedQty, expected) << day;
         EXPECT_EQ(+restarted.GetDetails()[0].openedQty, expected == 1000 ? -2 : -4) << day;
     }
+}
+
+TEST_F(Matching, APositionReadBackKnowsItsProgressOnlyOnceBothAccountsToldTheirDay)
+{
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.deals = {StockDeal("600000", "S1", 1000)};
+    Pass();
+    const ArbSnapshot before = order.Snapshot();
+    std::vector<ARBDETAIL> details = before.details;
+    RecomputeBases(details, kToday);
+    CArbitragyInfo restarted;
+    restarted.SetDetails(details);
+    restarted.SetLegs(before.legs, before.items);
+    restarted.SetReadFromFile(kToday, 100000);
+    ARBHEAD head;
+    const auto progress = [&] {
+        SumUpPosition(head, restarted.GetDetails(), !restarted.OrdersUnread());
+        return head.statusText.str();
+    };
+    EXPECT_EQ(progress(), trading::kStateUnknown) << "its rows hold only what came before today";
+    // Logged in again, the stock account has not answered for its day yet: its empty lists tell nothing.
+    StockAccountRows unanswered;
+    unanswered.answered = false;
+    restarted.MatchAll(futures, unanswered);
+    EXPECT_EQ(progress(), trading::kStateUnknown);
+    restarted.MatchAll(futures, stock);
+    EXPECT_EQ(progress(), kOpenedText);
+    EXPECT_EQ(+restarted.GetDetails()[1].openedQty, 1000);
 }
 
 TEST_F(Matching, ALegReadBackOnALaterDayFollowsNoneOfTheOrdersOfItsDay)

@@ -49,6 +49,27 @@ TEST(TradeTypes, TablesByAccountAndSideAndTextsByKind)
     EXPECT_EQ(kind, 'x');
 }
 
+TEST(TradeSettings, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChange)
+{
+    const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "TradeV2Damaged.Set";
+    std::error_code ignored;
+    std::filesystem::remove(file.native() + ".damaged", ignored);
+    const Bytes damaged(64, 0x5a);
+    ASSERT_TRUE(ReplaceFile(file, damaged));
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    settings.Load(file);
+    SetDamagedFileTeller({});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("原文件已保留为“TradeV2Damaged.Set.damaged”"), std::string::npos);
+    EXPECT_EQ(settings.GetTradeSet(0)->units[SLOT_FUTURES_OPEN].tradeType.view(), "卖出开仓") << "the defaults";
+
+    settings.SetTradeSet(*settings.GetTradeSet(0), 0);
+    EXPECT_EQ(*ReadFile(file.native() + ".damaged"), damaged) << "the damaged copy stays as it was";
+    settings.Load();
+}
+
 TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
 {
     const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "TradeV2Test.Set";
@@ -309,6 +330,7 @@ TEST_F(HeadTotals, ProgressWeighsTheSidesByTheirValue)
         int state;
         std::vector<ARBDETAIL> rows;
         std::string_view status;
+        bool underWay = true;
     } cases[] = {
         {"stocks opened, the contract not", LEG_OPENING, {contract(0), stocks(100000)}, "正在开仓(48.8%)"},
         {"half the stocks, the contract opened", LEG_OPENING, {contract(-1), stocks(50000)}, "正在开仓(75.6%)"},
@@ -324,10 +346,19 @@ TEST_F(HeadTotals, ProgressWeighsTheSidesByTheirValue)
         {"all opened", LEG_OPENED, {contract(-1), stocks(100000)}, kOpenedText},
         {"all closed", LEG_CLOSED, {contract(-1, -1), stocks(100000, 100000)}, kClosedText},
         {"no rows, also while closing", LEG_CLOSING, {}, kOpeningText},
+        // Nothing works any more: every order was cancelled, or the contract's leg never went.
+        {"all cancelled before a fill", LEG_OPENING, {contract(0), stocks(0)}, "开仓未完成(0.0%)", false},
+        {"the stocks without their contract", LEG_OPENING, {contract(0), stocks(100000)}, "开仓未完成(48.8%)", false},
+        {"shares that could not be sold today",
+         LEG_CLOSING,
+         {contract(-1, -1), stocks(100000)},
+         "平仓未完成(51.2%)",
+         false},
+        {"complete is complete", LEG_OPENED, {contract(-1), stocks(100000)}, kOpenedText, false},
     };
     for (const Case& c : cases) {
         ARBHEAD head = CsiHead(c.state);
-        SumUpPosition(head, c.rows);
+        SumUpPosition(head, c.rows, true, c.underWay);
         EXPECT_EQ(head.statusText.view(), c.status) << c.what;
     }
 }
@@ -364,6 +395,15 @@ TEST_F(HeadTotals, AnOpenedPositionsAmountsExposureBasesAndProfit)
     EXPECT_NEAR(head.estimatedProfit, 0.4, 1e-9);
     // On the stocks and 30 % of the contract's value.
     EXPECT_NEAR(head.yieldPct, 4000.0 * 100 / (300 * 3510 * 0.3 + 1099000), 1e-9);
+}
+
+TEST_F(HeadTotals, APositionWhoseContractWasNeverOpenedHasNoOpeningBasis)
+{
+    // The stocks went alone: the futures leg was left out of the wave.
+    ARBHEAD head = CsiHead(LEG_OPENING);
+    SumUpPosition(head, std::vector{Row("IF2603", "CF", -1, 0, 0, 0, 3500), Row("600000", "SH", 60000, 60000, 0, 9.9)});
+    EXPECT_EQ(head.openBasis, 0) << "not 0 less the index";
+    EXPECT_EQ(+head.openedFutQty, 0);
 }
 
 TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)

@@ -21,6 +21,7 @@
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
+#include "trading/core/api/LegChecks.h"
 
 #include <condition_variable>
 #include <dirent.h>
@@ -602,20 +603,27 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     EXPECT_EQ(questions[0], Format("平仓确认|以下品种今日可平数量不足，不能全部平仓：\n%s %s：平仓1000，可平0\n\n"
                                    "其余各腿照常平仓，未平部分约%.2f万元将留作敞口。\n是否继续平仓？",
                                    stock.code, stock.name, 1000 * PriceFromInt(stock.orderPrice) / 10000));
-    // Told, the trader goes on: the broker refuses the sale, while the contract is bought back.
+    // Told, the trader goes on: the contract is bought back, and the shares that cannot be sold today are not offered
+    // to the broker; their leg says why they stay.
     ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
+    Pump();
+    const std::vector<Request> requests = TakeRequests();
+    EXPECT_EQ(Sent(FUN_FUT_ORDER, requests), 1);
+    EXPECT_EQ(Sent(FUN_STOCK_ORDER, requests), 0) << "only what the question said goes";
+    EXPECT_EQ(+closing.at(1).orderQty, 0);
+    EXPECT_EQ(closing.at(1).remark.view(), trading::kClosableNextDay);
     const auto futuresRow = [] { return CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details.at(0); };
     ASSERT_TRUE(PassUntil([&](const ARBHEAD&) { return futuresRow().closedQty == -1; }));
     EXPECT_EQ(futuresRow().stateText.view(), kClosedText);
-    EXPECT_TRUE(manager.GetCurHead()->statusText.view().starts_with(kClosingText))
-        << "partly closed, never closed: " << manager.GetCurHead()->statusText.view();
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kCloseUnfinishedText); }))
+        << "partly closed, with nothing more working: " << manager.GetCurHead()->statusText.view();
     manager.SaveAll();
 
     CArbSystemMgr::ReleaseInstance();
     Start();
     ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
     EXPECT_EQ(futuresRow().stateText.view(), kClosedText) << "as the file holds it, before any pass";
-    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kClosingText); }))
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kCloseUnfinishedText); }))
         << CArbSystemMgr::GetInstance().GetCurHead()->statusText.view();
     const ARBDETAIL row = futuresRow();
     EXPECT_EQ(+row.closedQty, -1);

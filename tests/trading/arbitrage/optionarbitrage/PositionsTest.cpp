@@ -581,6 +581,11 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     STRATEGYTLHEAD head = position->Head();
     EXPECT_EQ(Manager().CloseTL(head, {}), 0);
 
+    // What the long legs opened for is the long side's value until a close begins.
+    const double openedLong = position->Head().longOpenAmount;
+    EXPECT_NEAR(openedLong, position->RefreshHead().longValue, 1e-6);
+    EXPECT_GT(openedLong, 0);
+
     const std::vector<OPENPOSPARAM> closing = ParityClosingLegs();
     head.state = TL_STATE_CLOSING;
     sent.clear();
@@ -603,6 +608,9 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     EXPECT_EQ(std::get<StockOrderParam>(sent[0].orders[0]).cDirection, 'S');
 
     Report("510050", 'S', 10000, "S2", true, closingTag);
+    position->Pass();
+    EXPECT_LT(position->RefreshHead().longValue, openedLong) << "the shares are sold";
+    EXPECT_NEAR(position->Head().longOpenAmount, openedLong, 1e-6) << "an opening figure does not move with a close";
     Report(kCall, 'B', 1, "O3", true, closingTag);
     Report(kPut, 'S', 1, "O4", true, closingTag);
     position->Pass();
@@ -681,7 +689,22 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     const auto heads = Manager().GetTLHeadList();
     ASSERT_EQ(heads.size(), 1u);
     EXPECT_EQ(+heads[0].id, id);
-    EXPECT_EQ(FormatTLProgress(heads[0]), "正在开仓(66.67%)");
+    EXPECT_EQ(FormatTLProgress(heads[0]), "状态未知") << "no figure before its orders are taken up";
+    Manager().RefreshTLHeads();
+    EXPECT_EQ(ReadHeadFile(folder)->ordersUnread, 0) << "never written";
+    // Logged in, the stock account has not answered for its day yet: its empty lists tell nothing.
+    {
+        const std::scoped_lock lock(mutex);
+        stock.answered = false;
+    }
+    Manager().Find(id)->Pass();
+    EXPECT_EQ(FormatTLProgress(Manager().GetTLHeadList()[0]), "状态未知");
+    {
+        const std::scoped_lock lock(mutex);
+        stock.answered = true;
+    }
+    Manager().Find(id)->Pass();
+    EXPECT_EQ(FormatTLProgress(Manager().GetTLHeadList()[0]), "正在开仓(66.67%)");
     const auto legs = Manager().Find(id)->GetLegList();
     EXPECT_EQ(+legs[0].openedQty, 10000);
     EXPECT_EQ(+legs[1].openedQty, 1);

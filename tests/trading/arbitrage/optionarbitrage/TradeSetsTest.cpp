@@ -1,5 +1,6 @@
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 
+#include "base/Files.h"
 #include "base/Paths.h"
 
 #include <filesystem>
@@ -64,6 +65,25 @@ TEST(TradeSettings, DefaultsThenSavedHalves)
     CTradeSetMgr reread(file);
     EXPECT_EQ(reread.GetLegTradeSet(1, HALF_OPEN)->buyText.view(), "融资买入");
     EXPECT_EQ(reread.GetLegTradeSet(1, HALF_CLOSE)->buyText.view(), "直接买入");
+}
+
+TEST(TradeSettings, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChange)
+{
+    const Path file = Scratch("damaged") / "TradeV2.Set";
+    const Bytes damaged(64, 0x5a);
+    ASSERT_TRUE(ReplaceFile(file, damaged));
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    CTradeSetMgr settings(file);
+    SetDamagedFileTeller({});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("原文件已保留为“TradeV2.Set.damaged”"), std::string::npos);
+    EXPECT_EQ(settings.GetLegTradeSet(1, HALF_OPEN)->buyText.view(), "直接买入") << "the defaults";
+
+    TLTRADESET changed = settings.GetTradeSet();
+    changed.open.stock.buyText = "融资买入";
+    EXPECT_TRUE(settings.SaveTradeSet(changed, HALF_OPEN));
+    EXPECT_EQ(*ReadFile(file.native() + ".damaged"), damaged) << "the damaged copy stays as it was";
 }
 
 TEST(TradeSettings, AnotherAccountTypeResetsTheStockTexts)

@@ -8,6 +8,8 @@
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/TradePane.h"
 
+#include "support/main/Pace.h"
+#include "support/saves/HeldFile.h"
 #include "support/saves/HeldWriter.h"
 #include "support/terminal/DropDowns.h"
 #include "support/trading/HeldDisk.h"
@@ -21,6 +23,7 @@
 #include "base/WriteBehind.h"
 #include "frameworkapi/ui/Application.h"
 
+#include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -339,6 +342,36 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     Pass();
     EXPECT_EQ(order->LegRows()[2].status.view(), kLegFilled);
     EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.state, COMB_STATE_CLOSED);
+}
+
+TEST_F(PaperBasketTest, APassWritesAHeadOutsideTheLockThatWindowsTake)
+{
+    NewOrderRequest request;
+    request.name = "测试组合";
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.legs = {Leg("600000", "SH", 1000, 10.00)};
+    const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
+    ASSERT_TRUE(sent) << sent.message;
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    ASSERT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 400), 400);
+
+    // The disk is busy with the head file as the pass that took the fill writes it.
+    test::HeldFile held(DataRoot() / "BasketOrders" / "CombInfo" / std::to_string(sent.orderId) / kHeadFile);
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    Ask<tagAns_Fun1027>(ACCT_TYPE_STOCK);
+    Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK);
+    Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
+    auto pass = std::async(std::launch::async, [this] { manager.RefreshAll(); });
+    ASSERT_EQ(pass.wait_for(test::Paced(std::chrono::milliseconds(300))), std::future_status::timeout);
+    auto read = std::async(std::launch::async, [&] { return manager.FindOrderInfo(sent.orderId); });
+    EXPECT_EQ(read.wait_for(test::Paced(std::chrono::milliseconds(2000))), std::future_status::ready)
+        << "a window waits for the disk";
+    held.Release();
+    pass.get();
+    EXPECT_EQ(+manager.FindOrderInfo(sent.orderId)->totalFilled, 400);
+    const auto stored = LoadHead(DataRoot() / "BasketOrders" / "CombInfo" / std::to_string(sent.orderId));
+    ASSERT_TRUE(stored) << stored.Reason();
+    EXPECT_EQ(stored->orderId, sent.orderId);
 }
 
 TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrders)

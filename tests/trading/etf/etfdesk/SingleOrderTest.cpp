@@ -77,10 +77,25 @@ TEST_F(EtfSingleOrder, ALargeOrderGoesInRequestsOfAMillionSharesAndIsLoggedOnceW
     ASSERT_TRUE(WaitUntil([&] { return BrokersQuantities().size() == 4; })) << "a million goes as one";
 }
 
+TEST_F(EtfSingleOrder, EnterWalksFromTheCodeThroughThePriceAndTheQuantityToTheBuyButtonWhichSends)
+{
+    order.FocusCode();
+    Type("510050");
+    Press(VK_RETURN);  // the price
+    Press(VK_RETURN);  // the quantity
+    Type("3000");
+    Press(VK_RETURN);  // "买 入"
+    AnswerBox(IDYES);
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return BrokersQuantities().size() == 1; }));
+    EXPECT_THAT(BrokersQuantities(), ElementsAre(3000));
+}
+
 TEST_F(EtfSingleOrder, TheArrowsPlusAndMinusStepTheQuantity)
 {
     const auto logged = test::CaptureLogTexts();
     Enter("510050", "900");
+    Press(VK_UP);        // back from "买 入" to the quantity
     Press(VK_RIGHT);     // 1000
     Press(VK_ADD);       // 2000
     Press(VK_EQUALS);    // 3000

@@ -126,6 +126,10 @@ TEST_F(CloseDialog, LongLegsThatCannotAllBeSoldTodayAreAskedAboutBeforeTheShorts
     EXPECT_EQ(question.find("000001"), std::string::npos) << "a short is bought back whatever the day";
     ASSERT_TRUE(handed) << "told, the trader goes on";
     EXPECT_EQ(+handed->shortOrders.at(0).orderQty, 400);
+    // Only what the question said goes: the 100 of 600000 that can be sold, nothing of 600004.
+    ASSERT_EQ(handed->longOrders.size(), 2u);
+    EXPECT_EQ(+handed->longOrders[0].orderQty, 100);
+    EXPECT_EQ(+handed->longOrders[1].orderQty, 0);
 }
 
 }  // namespace

@@ -380,6 +380,8 @@ TEST(DeskRules, PositionStatesShowTheShareOfLegsDone)
     EXPECT_EQ(PhaseText(head), "正在开仓(0%)") << "one percent sign without legs";
     head.phase = TL_OPENED;
     EXPECT_EQ(PhaseText(head), "开仓完成");
+    head.ordersUnread = 1;
+    EXPECT_EQ(PhaseText(head), "状态未知") << "read back, before its orders of the day are taken up";
 }
 
 TEST(DeskRules, TabTitlesAreCentredOrCutOnWholeCharacters)

@@ -1,6 +1,7 @@
 #include "quotes/hub/service/relay/TsdbConnections.h"
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/feedwire/api/Packet.h"
@@ -32,9 +33,19 @@ std::string TsdbConnections::FileName()
 void TsdbConnections::Read(std::string_view fileName)
 {
     m_connections.clear();
-    const Result<Bytes> content = ReadFile(DataPath(fileName));
-    if (!content || content->size() != kMostConnections * sizeof(TsdbConnectionRecord))
+    const Path file = DataPath(fileName);
+    const Result<Bytes> content = ReadFile(file);
+    if (!content)
         return;
+    if (content->size() != kMostConnections * sizeof(TsdbConnectionRecord)) {
+        // Kept aside: the next save would write the list anew over the connections that the user saved.
+        const Result<Path> aside = KeepAside(file);
+        ReportDamagedFile(
+            Format("时序数据连接“%s”无法读取（长度%zu字节不符）", PathText(file.filename()), content->size()) +
+            (aside ? Format("，原文件已保留为“%s”。连接需重新添加。", PathText(aside->filename()))
+                   : Format("，未能另存（%s）。", aside.Reason())));
+        return;
+    }
     for (std::size_t n = 0; n < kMostConnections; ++n) {
         auto record =
             feed::ReadRecord<TsdbConnectionRecord>(ByteView(*content).subspan(n * sizeof(TsdbConnectionRecord)));

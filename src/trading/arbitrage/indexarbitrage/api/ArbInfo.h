@@ -174,6 +174,11 @@ public:
     /// report that it stands for; a leg that was sent and is found nowhere says that its outcome is unknown. Only for a
     /// position read from its file.
     void TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows);
+    /// Read from its file, the position has not yet matched the deals and orders of the day of both its accounts:
+    /// what its rows say of its progress is not known.
+    bool OrdersUnread() const { return m_ordersUnread; }
+    /// Some order of a leg is on its way or still works.
+    bool OrdersUnderWay() const;
 
 protected:
     explicit IArbInfo(int kind);
@@ -258,6 +263,7 @@ protected:
     std::function<std::vector<FileImage>()> m_files;
     std::unique_ptr<FiledSending> m_filing = std::make_unique<FiledSending>();
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time; under the lock
+    std::atomic<bool> m_ordersUnread = false;
 
 private:
     SendResult Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const;

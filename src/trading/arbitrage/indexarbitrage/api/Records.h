@@ -24,6 +24,8 @@ enum LegState : std::int32_t {
 /// The texts of the states, as the lists show them.
 inline constexpr std::string_view kOpeningText = "正在开仓", kOpenedText = "开仓OK", kClosingText = "正在平仓",
                                   kClosedText = "平仓OK";
+/// A position that is not complete while none of its orders works any more.
+inline constexpr std::string_view kOpenUnfinishedText = "开仓未完成", kCloseUnfinishedText = "平仓未完成";
 constexpr bool IsOpeningState(int state)
 {
     return state == LEG_OPENING || state == LEG_OPENED;

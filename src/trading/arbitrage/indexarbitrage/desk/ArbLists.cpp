@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/ListClipboard.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeValues.h"
@@ -37,6 +38,32 @@ ListColumn<Row> DateTimeColumn(std::string_view caption, std::int32_t Row::*date
     return {caption, 120, [=](const Row& row) { return DateTimeText(ReadMember(row, date), ReadMember(row, time)); }};
 }
 
+/// A figure of a position or of one of its rows, whose state text is `State`: blank while the position read back
+/// does not know it yet.
+template <class Row, auto State>
+ListColumn<Row> WhileKnown(ListColumn<Row> column)
+{
+    column.decorate = [decorate = std::move(column.decorate)](const void* row, ListCell& cell) {
+        if (decorate)
+            decorate(row, cell);
+        if ((static_cast<const Row*>(row)->*State).view() == kStateUnknown)
+            cell.text = " ";
+    };
+    return column;
+}
+
+/// A figure that the position's rows add up to.
+ListColumn<ARBHEAD> FromRows(ListColumn<ARBHEAD> column)
+{
+    return WhileKnown<ARBHEAD, &ARBHEAD::statusText>(std::move(column));
+}
+
+/// A figure of a row that its deals give.
+ListColumn<ARBDETAIL> FromDeals(ListColumn<ARBDETAIL> column)
+{
+    return WhileKnown<ARBDETAIL, &ARBDETAIL::stateText>(std::move(column));
+}
+
 std::vector<ListColumn<ARBHEAD>> HeadColumns()
 {
     using H = ARBHEAD;
@@ -49,20 +76,24 @@ std::vector<ListColumn<ARBHEAD>> HeadColumns()
         {"期货品种", 50, &H::futuresCode},
         {"现货组合", 110, &H::basketName},
         {"状态", 100, &H::statusText},
-        ShortInBlueColumn("已开期货", 60, &H::openedFutQty),
-        {"已开现货", 60, &H::openedSpotAmount, money},
-        {"开仓敞口", 60, &H::openExposure, money,
-         [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::openExposureYuan), cell); }},
-        {"开仓基差", 60, &H::openBasis, money},
-        {"持仓敞口", 60, &H::positionExposure, money},
-        {"预估收益", 60, &H::estimatedProfit, money,
-         [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::estimatedProfit), cell); }},
-        {"收益率%", 60, &H::yieldPct, money,
-         [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::yieldPct), cell); }},
-        {"现货持仓金额", 84, &H::spotPositionValue, money},
-        {"期货持仓数量", 84, &H::futPositionQty},
-        {"现货盈亏", 60, &H::spotProfit, money},
-        {"期货盈亏", 60, &H::futuresProfit, money},
+        FromRows(ShortInBlueColumn("已开期货", 60, &H::openedFutQty)),
+        FromRows({"已开现货", 60, &H::openedSpotAmount, money}),
+        FromRows({"开仓敞口", 60, &H::openExposure, money,
+                  [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::openExposureYuan), cell); }}),
+        FromRows({"开仓基差", 60, &H::openBasis, money,
+                  [](const H& head, ListCell& cell) {
+                      if (ReadMember(head, &H::openedFutQty) == 0)
+                          cell.text = " ";
+                  }}),
+        FromRows({"持仓敞口", 60, &H::positionExposure, money}),
+        FromRows({"预估收益", 60, &H::estimatedProfit, money,
+                  [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::estimatedProfit), cell); }}),
+        FromRows({"收益率%", 60, &H::yieldPct, money,
+                  [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::yieldPct), cell); }}),
+        FromRows({"现货持仓金额", 84, &H::spotPositionValue, money}),
+        FromRows({"期货持仓数量", 84, &H::futPositionQty}),
+        FromRows({"现货盈亏", 60, &H::spotProfit, money}),
+        FromRows({"期货盈亏", 60, &H::futuresProfit, money}),
         {"开仓指数", 60, &H::openIndex, money},
         {"平仓指数", 60, &H::closeIndex, money},
         DateTimeColumn<H>("开仓时间", &H::openDate, &H::openTime),
@@ -92,25 +123,25 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns()
         ShortInBlueColumn("样本数量", 60, &D::sampleQty),
         {"状态", 60, &D::stateText},
         {"委托方式", 60, &D::tradeType},
-        {"已开仓量", 60, &D::openedQty},
-        {"开仓均价", 60, &D::avgOpenPrice, price, OpenPriceColor},
+        FromDeals({"已开仓量", 60, &D::openedQty}),
+        FromDeals({"开仓均价", 60, &D::avgOpenPrice, price, OpenPriceColor}),
         {"最新价", 60, &D::last, price, OpenPriceColor},
-        {"浮动盈亏",
-         60,
-         &D::floatProfit,
-         {.decimals = 2},
-         [](const D& row, ListCell& cell) { SignColor(ReadMember(row, &D::floatProfit), cell); }},
-        {"待平仓", 60, &D::leftQty},
-        {"已平仓量", 60, &D::closedQty},
-        {"平仓均价", 60, &D::avgClosePrice, price,
-         [](const D& row, ListCell& cell) {
-             if (ReadMember(row, &D::avgClosePrice) > kNothing)
-                 cell.textColor = Red;
-             else if (ReadMember(row, &D::avgOpenPrice) < -kNothing)
-                 cell.textColor = Green;
-             else
-                 cell.text = " ";
-         }},
+        FromDeals({"浮动盈亏",
+                   60,
+                   &D::floatProfit,
+                   {.decimals = 2},
+                   [](const D& row, ListCell& cell) { SignColor(ReadMember(row, &D::floatProfit), cell); }}),
+        FromDeals({"待平仓", 60, &D::leftQty}),
+        FromDeals({"已平仓量", 60, &D::closedQty}),
+        FromDeals({"平仓均价", 60, &D::avgClosePrice, price,
+                   [](const D& row, ListCell& cell) {
+                       if (ReadMember(row, &D::avgClosePrice) > kNothing)
+                           cell.textColor = Red;
+                       else if (ReadMember(row, &D::avgOpenPrice) < -kNothing)
+                           cell.textColor = Green;
+                       else
+                           cell.text = " ";
+                   }}),
         DateTimeColumn<D>("开仓时间", &D::openDate, &D::openTime),
         DateTimeColumn<D>("平仓时间", &D::closeDate, &D::closeTime),
         {"资金账号", 60, &D::fundAcct},

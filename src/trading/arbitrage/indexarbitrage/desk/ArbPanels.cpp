@@ -9,6 +9,7 @@
 #include "trading/arbitrage/indexarbitrage/desk/Dialogs.h"
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 #include "trading/tickets/common/api/TicketWindow.h"
@@ -223,6 +224,10 @@ void CVQWnd_ArbDetail::Reload()
     std::vector<std::string> checked;
     for (const ARBTRADEROW& row : m_working.Rows<ARBTRADEROW>(m_working.GetCheckedRecords()))
         checked.push_back(row.contractNo.str());
+    // Read back, the rows hold only what came before today until the accounts have told the day.
+    if (order->OrdersUnread())
+        for (ARBDETAIL& row : rows.details)
+            row.stateText = kStateUnknown;
     m_legs.SetListData(std::move(rows.details));
     const bool working = !rows.working.empty();
     m_chase->Enable(working);
@@ -402,10 +407,16 @@ void CVQWnd_ClosePos::OnDraw(CDC& dc)
         dc.TextOut(label.right, label.top + 2, text);
     };
     dc.SelectObject(CFont(13));
-    figure(0, Format("%10d手", m_futPosition), m_futPosition > 0);
-    figure(1, Format("%10.2f万", m_spotValue), m_spotValue > 0.000005);
-    figure(2, Format("%10.2f万", m_exposure), m_exposure > 0.000005);
-    figure(3, Format("%10.2f万", m_profit), m_profit > 0.000005);
+    if (m_known) {
+        figure(0, Format("%10d手", m_futPosition), m_futPosition > 0);
+        figure(1, Format("%10.2f万", m_spotValue), m_spotValue > 0.000005);
+        figure(2, Format("%10.2f万", m_exposure), m_exposure > 0.000005);
+        figure(3, Format("%10.2f万", m_profit), m_profit > 0.000005);
+    } else {
+        figure(0, Format("%10s手", "--"), false);
+        for (std::size_t index = 1; index < 4; ++index)
+            figure(index, Format("%10s万", "--.--"), false);
+    }
     m_group.OnDraw(dc);
 }
 
@@ -424,11 +435,13 @@ void CVQWnd_ClosePos::OnTradeNotify(WPARAM wParam, LPARAM)
         m_spotValue = head->spotPositionValue;
         m_exposure = head->positionExposure;
         m_profit = head->estimatedProfit;
+        m_known = head->statusText.view() != kStateUnknown;
     } else {
         for (VQCtrlGroup_Item* line : m_lines)
             line->SetText("");
         m_futPosition = 0;
         m_spotValue = m_exposure = m_profit = 0;
+        m_known = true;
     }
     Invalidate();
 }

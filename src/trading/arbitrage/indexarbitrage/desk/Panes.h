@@ -338,6 +338,8 @@ private:
     VQCtrlGroup_Item* m_button = nullptr;
     int m_futPosition = 0;
     double m_spotValue = 0, m_exposure = 0, m_profit = 0;
+    /// False while the position read back has not taken up its orders of the day: its figures are not known yet.
+    bool m_known = true;
 };
 
 }  // namespace tt::trading::indexarbitrage

@@ -145,13 +145,14 @@ WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>
     for (std::size_t i = 0; i < legs.size(); ++i) {
         const ARBLEG& leg = legs[i];
         const bool futures = leg.accountType == LEG_FUTURES;
+        // Only what goes counts: an unticked line sends nothing, and a hedge that is not sent hedges nothing.
+        if (!inputs.running && !(i < checked.size() && checked[i]))
+            continue;
         const double price = leg.last > 1e-6 ? leg.last : leg.previousClose;
         if (futures)
             futValue += std::abs(multiplier * index * leg.targetQty);
         else
             stockValue += std::abs(leg.targetQty * price);
-        if (!inputs.running && !(i < checked.size() && checked[i]))
-            continue;
         const bool done = Abs(leg.filledQty) >= Abs(leg.targetQty) && leg.orderQty > 0;
         if (futures) {
             ++figures.futLines;

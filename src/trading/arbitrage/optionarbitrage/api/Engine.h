@@ -56,7 +56,8 @@ TT_API void SetStockLegAccountType(int type);
 TT_API std::string FormatTradeTypeText(char side, char kind, char covered);
 /// "自建策略", "平价套利", "垂直套利", "箱型套利"; empty for other kinds.
 TT_API std::string FormatStrategyKindText(int kind);
-/// "正在开仓(66.67%)", "开仓完成", "正在平仓(…)" or "平仓完成" by the head's state; empty for another state.
+/// "正在开仓(66.67%)", "开仓完成", "正在平仓(…)" or "平仓完成" by the head's state, "状态未知" while a position read
+/// back has not taken up its orders; empty for another state.
 TT_API std::string FormatTLProgress(const STRATEGYTLHEAD& head);
 
 /// The engine's own trace of its life, "DebugLog.txt" in the terminal's own folder.

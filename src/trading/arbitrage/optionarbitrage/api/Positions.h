@@ -216,6 +216,8 @@ protected:
     /// orders dealt and today's still work, and is free once none of today's works; what they dealt stays dealt.
     void EndEarlierDays();
     void UpdateLegStatus();
+    /// A closing leg whose close ordered less than it held, and has all it ordered done.
+    bool HeldOver(const OPENPOSPARAM& param) const;
     bool AllLegsDone(int state) const;
     void Log(std::vector<EngineLogLine> lines) const;
     int Today() const;
@@ -238,6 +240,7 @@ protected:
     std::string m_batchTag;
     int m_passDate = 0;
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time the position was read from its files
+    bool m_ordersUnread = false;                        ///< read back, and no pass has taken up its orders yet
 
     FiledSending m_filing;
     Bytes m_savedDetail;  ///< as the detail file holds it: written only on change

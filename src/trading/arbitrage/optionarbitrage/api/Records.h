@@ -269,9 +269,14 @@ struct STRATEGYTLHEAD {
     std::int32_t closeTime = 0;
     std::int32_t strategyCreateDate = 0;
     std::int32_t strategyCreateTime = 0;
-    std::uint8_t reserved492[8] = {};
+    /// In memory only, never written: 1 while a position read back has not yet taken up its orders from its accounts,
+    /// so that its progress is not known.
+    std::int32_t ordersUnread = 0;
+    std::uint8_t reserved496[4] = {};
     std::int32_t openDoneLegs = 0;
-    std::uint8_t reserved504[12] = {};
+    /// In memory only, never written: what the long legs opened for ("开仓价差"), which no close lowers.
+    double longOpenAmount = 0;
+    std::uint8_t reserved512[4] = {};
     std::int32_t closeDoneLegs = 0;
     std::uint8_t reserved520[4] = {};
     std::int32_t legsOrdered = 0;
@@ -293,9 +298,10 @@ TT_LAYOUT(STRATEGYTLHEAD, 33848, (strategyId, 8), (batch, 44), (sourceFlag, 48),
           (kind, 120), (state, 124), (scale, 128), (openAmount, 136), (closeAmount, 144), (fees, 152), (longValue, 160),
           (shortValue, 168), (longProfit, 176), (shortProfit, 184), (floatProfit, 192), (profitRatio, 200), (note, 208),
           (openDate, 468), (openTime, 472), (closeDate, 476), (closeTime, 480), (strategyCreateDate, 484),
-          (strategyCreateTime, 488), (openDoneLegs, 500), (closeDoneLegs, 516), (legsOrdered, 524), (furtherLegs, 528),
-          (openSet, 536), (closeSet, 11688), (stockAccount, 22840), (optionAccount, 28328), (batchTag, 33816),
-          (orderLimitUp, 33832), (orderLimitDown, 33836), (deleteLock, 33840), (accountsFound, 33844));
+          (strategyCreateTime, 488), (ordersUnread, 492), (openDoneLegs, 500), (longOpenAmount, 504),
+          (closeDoneLegs, 516), (legsOrdered, 524), (furtherLegs, 528), (openSet, 536), (closeSet, 11688),
+          (stockAccount, 22840), (optionAccount, 28328), (batchTag, 33816), (orderLimitUp, 33832),
+          (orderLimitDown, 33836), (deleteLock, 33840), (accountsFound, 33844));
 
 /// Which account's orders a list row is (`rowKind`).
 enum OrderRowKind : std::int32_t { ROW_STOCK = 1, ROW_OPTION = 2 };

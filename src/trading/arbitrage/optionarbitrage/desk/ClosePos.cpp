@@ -63,7 +63,8 @@ std::vector<ListColumn<Head>> Columns()
         {"策略名称", 184, &Head::name},
         {"开仓规模", 88, &Head::scale, money},
         {"交易状态", 120, [](const Head& head) { return PositionStateCell(head).first; }},
-        {"开仓价差(元)", 88, &Head::longValue, money},
+        // What the long legs opened for: an opening figure that no close moves.
+        {"开仓价差(元)", 88, &Head::longOpenAmount, money},
         {"当前价差(元)", 88, &Head::longValue, money},
         {"浮动盈亏", 88, [](const Head& head) { return Money(head.floatProfit); }, {.align = ListAlign::Right}},
         {"持仓市值",
@@ -129,16 +130,11 @@ private:
 
 std::pair<std::string, COLORREF> PositionStateCell(const Head& head)
 {
-    const int legs = head.LegCount();
-    switch (head.state) {
-    case TL_STATE_OPENING:
-        return {legs >= 1 ? Format("正在开仓(%.2f%%)", head.openDoneLegs * 100.0 / legs) : "正在开仓(0%)", kRed};
-    case TL_STATE_OPENED: return {"开仓完成", 0};
-    case TL_STATE_CLOSING:
-        return {legs != 0 ? Format("正在平仓(%.2f%%)", head.closeDoneLegs * 100.0 / legs) : "正在平仓(0%)", kBlue};
-    case TL_STATE_CLOSED: return {"平仓完成", 0};
-    default: return {" ", 0};
-    }
+    const std::string text = FormatTLProgress(head);
+    if (text.empty())
+        return {" ", 0};
+    const bool underWay = !head.ordersUnread && (head.state == TL_STATE_OPENING || head.state == TL_STATE_CLOSING);
+    return {text, !underWay ? 0 : head.state == TL_STATE_OPENING ? kRed : kBlue};
 }
 
 bool DeleteAndWait(const std::function<bool()>& start, std::chrono::milliseconds timeout)

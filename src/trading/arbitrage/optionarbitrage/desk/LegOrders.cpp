@@ -50,21 +50,32 @@ std::string SideLine(std::string_view side, int count, double amount)
     return Format("%s品种：%d   委托金额：%0.2f万", side, count, amount / 10000);
 }
 
+/// What the account can sell today of a row that sells stock; a row that does not is not limited by it.
+std::int64_t Sellable(const OPENPOSPARAM& row, std::span<const tagAns_Fun1023_1> holdings)
+{
+    if (IsOption(row) || row.side != SIDE_SELL || row.orderQty < 1)
+        return row.orderQty;
+    const auto held = std::ranges::find_if(
+        holdings, [&](const tagAns_Fun1023_1& position) { return position.szCode.view() == row.code.view(); });
+    return held != holdings.end() ? held->nAvailQty : 0;
+}
+
 /// The stock legs of a close that sell more than the account can sell today: shares bought today are sold from the
 /// next trading day on, while the options close at once.
 std::vector<ShortClose> ShortSales(std::span<const OPENPOSPARAM> rows, std::span<const tagAns_Fun1023_1> holdings)
 {
     std::vector<ShortClose> shorts;
-    for (const OPENPOSPARAM& row : rows) {
-        if (IsOption(row) || row.side != SIDE_SELL || row.orderQty < 1)
-            continue;
-        const auto held = std::ranges::find_if(
-            holdings, [&](const tagAns_Fun1023_1& position) { return position.szCode.view() == row.code.view(); });
-        const std::int64_t sellable = held != holdings.end() ? held->nAvailQty : 0;
-        if (row.orderQty > sellable)
+    for (const OPENPOSPARAM& row : rows)
+        if (const std::int64_t sellable = Sellable(row, holdings); row.orderQty > sellable)
             shorts.push_back({row.code.view(), row.name.view(), row.orderQty, sellable, row.orderPrice / 10000.0});
-    }
     return shorts;
+}
+
+/// Cuts each stock sale of a close to what can be sold today: the rest stays open, as its question said.
+void HoldToSellable(std::span<OPENPOSPARAM> rows, std::span<const tagAns_Fun1023_1> holdings)
+{
+    for (OPENPOSPARAM& row : rows)
+        row.orderQty = static_cast<std::int32_t>(ClosableToday(row.orderQty, Sellable(row, holdings)));
 }
 
 /// The settings of a leg and the account kind that trades it, from a phase's settings and the position's accounts.
@@ -485,7 +496,7 @@ private:
             return;
         }
         m_list.SetSending(true);
-        const std::vector<OPENPOSPARAM> rows = m_list.RowsToSend();
+        std::vector<OPENPOSPARAM> rows = m_list.RowsToSend();
         if (rows.empty()) {
             m_list.SetSending(false);
             VQMessageBox(this, "是否已经选择平仓的代码？", "平仓失败", MB_OK | MB_ICONERROR);
@@ -513,15 +524,19 @@ private:
         EndHost(IDOK);
     }
 
-    /// The options would close and leave the underlying unhedged: the user says first whether to go on.
-    bool ShortSalesAgreed(std::span<const OPENPOSPARAM> rows)
+    /// The options would close and leave the underlying unhedged: the user says first whether to go on, and the
+    /// stock then sells only what the question said goes, as the holdings read after it allow.
+    bool ShortSalesAgreed(std::span<OPENPOSPARAM> rows)
     {
         const auto queries = CMyUserInfoMgr::GetInstance().GetCurDataMgrByUserType(StockLegAccountType());
         if (!queries)
             return true;
         const std::vector<ShortClose> shorts = ShortSales(rows, queries->Rows<tagAns_Fun1023_1>());
-        return shorts.empty() ||
-               VQMessageBox(this, OneSidedCloseQuestion(shorts), "平仓确认", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+        if (!shorts.empty() &&
+            VQMessageBox(this, OneSidedCloseQuestion(shorts), "平仓确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return false;
+        HoldToSellable(rows, queries->Rows<tagAns_Fun1023_1>());
+        return true;
     }
 
     STRATEGYTLHEAD m_head;

@@ -137,7 +137,10 @@ struct STRATEGYTLHEAD {
     std::int32_t closeTime = 0;
     std::int32_t strategyDate = 0;
     std::int32_t strategyTime = 0;
-    std::uint8_t reserved460[8] = {};
+    /// 1 while a position read back has not taken up its orders of the day from the account, so that its progress is
+    /// not known; worked out in memory, 0 on disk.
+    std::int32_t ordersUnread = 0;
+    std::uint8_t reserved464[4] = {};
     std::int32_t openedLegs = 0;
     std::uint8_t reserved472[12] = {};
     std::int32_t closedLegs = 0;
@@ -166,10 +169,10 @@ TT_LAYOUT(STRATEGYTLHEAD, 648, (strategyId, 8), (sequence, 44), (strategyState, 
           (openScale, 96), (openAmount, 104), (closeAmount, 112), (fees, 120), (longValue, 128), (shortValue, 136),
           (longProfit, 144), (shortProfit, 152), (profit, 160), (profitRatio, 168), (prompt, 176), (openDate, 436),
           (openTime, 440), (closeDate, 444), (closeTime, 448), (strategyDate, 452), (strategyTime, 456),
-          (openedLegs, 468), (closedLegs, 484), (longPriceMode, 492), (longPriceOffset, 496), (shortPriceMode, 500),
-          (shortPriceOffset, 504), (longFunction, 508), (shortFunction, 512), (longTradeKind, 516),
-          (shortTradeKind, 548), (longCount, 580), (shortCount, 584), (fundAccount, 588), (accountType, 604),
-          (orderTag, 608), (closeOptions, 624), (published, 636), (ofCurrentAccount, 640));
+          (ordersUnread, 460), (openedLegs, 468), (closedLegs, 484), (longPriceMode, 492), (longPriceOffset, 496),
+          (shortPriceMode, 500), (shortPriceOffset, 504), (longFunction, 508), (shortFunction, 512),
+          (longTradeKind, 516), (shortTradeKind, 548), (longCount, 580), (shortCount, 584), (fundAccount, 588),
+          (accountType, 604), (orderTag, 608), (closeOptions, 624), (published, 636), (ofCurrentAccount, 640));
 static_assert(offsetof(STRATEGYTLHEAD, upperLimitLegsAllowed) == 628 &&
               offsetof(STRATEGYTLHEAD, lowerLimitLegsAllowed) == 632);
 

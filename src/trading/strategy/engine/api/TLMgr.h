@@ -86,7 +86,7 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-/// "正在开仓(40.00%)" and the like.
+/// "正在开仓(40.00%)" and the like; "状态未知" while a position read back has not taken up its orders of the day.
 TT_API std::string FormatTLProgress(const STRATEGYTLHEAD& head);
 
 }  // namespace tt::strategy

@@ -76,6 +76,8 @@ public:
         });
         return rows;
     }
+    /// Whether the object has had an answer: before that, its rows are none whatever the account holds.
+    bool Answered(int function, int sub) const;
     void RegObserver(int function, int sub, HWND window);
     void UnRegObserver(int function, int sub, HWND window);
     /// The parameters of the next send of an object that takes them.

@@ -2137,6 +2137,28 @@ TEST_F(Relay, TsdbConnectionsKeepEightRecordsAndNoPassword)
     EXPECT_EQ(after.At(0)->record.account.view(), "second");
 }
 
+TEST_F(Relay, ACutTsdbConnectionsFileIsKeptAsideAndToldNotWrittenOverByTheNextSave)
+{
+    const Path file = DataPath(TsdbConnections::FileName());
+    const Bytes cut(100, 0x41);
+    ASSERT_TRUE(ReplaceFile(file, cut));
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    TsdbConnections list;
+    list.Read();
+    SetDamagedFileTeller({});
+    EXPECT_TRUE(list.Connections().empty());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("原文件已保留为“connection2.set.damaged”"), std::string::npos);
+
+    TsdbConnectionRecord added{.account = "second", .address = "10.0.0.2", .port = 9002};
+    added.password = {TsdbConnectionRecord::kPasswordMark};
+    ASSERT_TRUE(list.Add(added, {"秘密"}));
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(*ReadFile(file.native() + ".damaged"), cut) << "the damaged copy stays as it was";
+    EXPECT_TRUE(RemoveFile(file.native() + ".damaged"));
+}
+
 TEST_F(Relay, ATsdbConnectionLogsInWithItsAccount)
 {
     TsdbConnections list;

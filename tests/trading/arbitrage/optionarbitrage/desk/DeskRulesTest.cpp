@@ -232,6 +232,10 @@ TEST(PositionList, ProgressTextsAndColoursFollowTheState)
     EXPECT_EQ(PositionStateCell(head), (std::pair<std::string, COLORREF>{"正在平仓(25.00%)", 0xFF0000}));
     head.state = TL_STATE_CLOSED;
     EXPECT_EQ(PositionStateCell(head).first, "平仓完成");
+    // Read back and not yet matched against the accounts: no progress is known.
+    head.state = TL_STATE_OPENING;
+    head.ordersUnread = 1;
+    EXPECT_EQ(PositionStateCell(head), (std::pair<std::string, COLORREF>{"状态未知", 0}));
 }
 
 TEST(PositionStatus, UnfinishedLegsFollowThePhase)

@@ -8,6 +8,7 @@
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/core/api/LegChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +108,12 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
     EXPECT_NE(question.text.find("平仓5000，可平0"), std::string::npos) << question.text;
     EXPECT_EQ(question.text.find("10000001"), std::string::npos) << "options close on the day they open";
 
-    // Told, the trader goes on: the options close, the sale is refused, and the position is not closed. The orders go
-    // once the position's file is on disk.
+    // Told, the trader goes on: the options close, the shares are not offered to the broker, and the position is not
+    // closed. The orders go once the position's file is on disk.
     std::size_t sent = 0;
-    EXPECT_TRUE(WaitUntil([&] { return (sent += orders()) >= 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return (sent += orders()) >= 1; }));
     StepTimers(100);
-    EXPECT_EQ(sent + orders(), 2u) << "one request for the shares, one for both options";
+    EXPECT_EQ(sent + orders(), 1u) << "one request for both options, none for the shares";
     TLMgr& positions = TLMgr::GetInstance();
     const auto position = positions.Find(opened.id);
     ASSERT_TRUE(position);
@@ -123,6 +124,7 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
     StepTimers(2000);
     EXPECT_EQ(+positions.GetCurTLHead()->state, TL_STATE_CLOSING);
     EXPECT_EQ(+position->GetLegList()[0].closedQty, 0);
+    EXPECT_EQ(position->GetLegList()[0].statusText.view(), trading::HeldOverText(5000)) << "what stays open, and why";
 }
 
 TEST_F(HalfOpenedPosition, TheOpeningReorderIsPricedDeepEnoughForWhatIsStillToOpen)

@@ -1,0 +1,42 @@
+// Moving windows of a bar field, read where the bars hold it: MA(C,20), HHV(HIGH,9) and LLV(LOW,9) need no copy of the
+// prices.
+
+#include "formula/language/engine/Interpreter.h"
+#include "formula/language/functions/Windows.h"
+#include "formula/series/Windows.h"
+
+namespace tt::formula {
+namespace {
+
+// As the function over the field's series gives it: MA valid from the n-th bar with zeros before it, HHV and LLV at
+// every bar.
+TT_WITH_AVX2 void WindowOfBars(Fn id, SeriesData& result, std::span<const analysisdata> bars,
+                               double analysisdata::*field, int n)
+{
+    const auto at = [bars = bars.data(), field](std::size_t bar) { return bars[bar].*field; };
+    switch (id) {
+    case Fn::Ma: MovingAverageEach(bars.size(), at, n, result.values); return StartAt(result, n - 1);
+    case Fn::Hhv:
+        return ExtremeEach(bars.size(), at, n, result.values, [](double a, double b) { return std::max(a, b); });
+    default: return ExtremeEach(bars.size(), at, n, result.values, [](double a, double b) { return std::min(a, b); });
+    }
+}
+
+}  // namespace
+
+std::optional<Value> Interpreter::RunWindowOfBarField(const Node& call)
+{
+    const bool window = call.IsCallOf(Fn::Ma) || call.IsCallOf(Fn::Hhv) || call.IsCallOf(Fn::Llv);
+    if (!window || call.children.size() != 2 || call.children[0].kind != NodeKind::SystemData ||
+        call.children[1].kind != NodeKind::Number)
+        return std::nullopt;
+    const int n = Truncate(call.children[1].number);
+    const auto field = m_data.FieldInPlace(call.children[0].Function());
+    if (!field || m_data.Stopped() || n < 1 || n > m_block.barCount())
+        return std::nullopt;
+    SharedSeries result = UnsetSeries(m_block.barCount());
+    WindowOfBars(call.Function(), *result, m_block.bars, *field, n);
+    return Value::Of(std::move(result));
+}
+
+}  // namespace tt::formula
