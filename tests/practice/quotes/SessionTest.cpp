@@ -180,7 +180,7 @@ TEST(PracticeSession, ARelaysReceiveConnectionIsTurnedAwayAtOnceAndTold)
     ASSERT_EQ(answers.size(), 1u) << "answered, not left waiting";
     const auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(answers[0]);
     EXPECT_EQ(+answer.headLength, sizeof answer);
-    EXPECT_NE(answer.result, ReceiveLoginResult::Accepted);
+    EXPECT_NE(ReceiveLoginResult{answer.result}, ReceiveLoginResult::Accepted);
     EXPECT_EQ(+answer.markets, 0u);
     EXPECT_EQ(answer.loginText.view(), "不提供行情接收!");
 }

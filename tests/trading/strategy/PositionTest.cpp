@@ -653,7 +653,7 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     EXPECT_EQ(FormatTLProgress(restored.Head()), "正在开仓(50.00%)");
-    EXPECT_EQ(TLInterface::ReadHead(std::string(kFolder))->ordersUnread, 0) << "never written";
+    EXPECT_EQ(+TLInterface::ReadHead(std::string(kFolder))->ordersUnread, 0) << "never written";
     const auto legs = restored.Legs();
     ASSERT_EQ(legs[0].orders.size(), 1u) << "taken up once, and only its own";
     EXPECT_EQ(+legs[0].row.openedQty, 100);

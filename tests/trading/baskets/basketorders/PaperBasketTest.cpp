@@ -371,7 +371,7 @@ TEST_F(PaperBasketTest, APassWritesAHeadOutsideTheLockThatWindowsTake)
     EXPECT_EQ(+manager.FindOrderInfo(sent.orderId)->totalFilled, 400);
     const auto stored = LoadHead(DataRoot() / "BasketOrders" / "CombInfo" / std::to_string(sent.orderId));
     ASSERT_TRUE(stored) << stored.Reason();
-    EXPECT_EQ(stored->orderId, sent.orderId);
+    EXPECT_EQ(+stored->orderId, sent.orderId);
 }
 
 TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrders)
