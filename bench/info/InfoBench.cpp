@@ -138,7 +138,7 @@ const bench::Benchmark dedup("info-repeated-texts", [] {
             auto copy = items;
             std::set<std::pair<std::string, int>> seen;
             std::erase_if(copy, [&](const InfoItem& item) {
-                return !seen.emplace(ToUpper(item.filePath.view()), item.textOffset).second;
+                return !seen.emplace(ToUpper(item.filePath.view()), +item.textOffset).second;
             });
             bench::Keep(copy.size());
         });

@@ -80,8 +80,8 @@ TEST_F(Baskets, ImportedBasketsGetTheirOwnIndexAndChartAndStayAfterARestart)
     const auto sheet = Named("篮子表");
     const auto lines = Named("文本篮子");
     ASSERT_TRUE(sheet && lines);
-    EXPECT_EQ(sheet->memberCount, 3);
-    EXPECT_EQ(lines->memberCount, 2);
+    EXPECT_EQ(+sheet->memberCount, 3);
+    EXPECT_EQ(+lines->memberCount, 2);
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "因为格式或数据有问题，有如下代码未导入成功：\n999999  SH\n");
     ASSERT_TRUE(WaitUntil([&] { return quotes::GetQuoteByCode(lines->code.view(), kBasketMarket).has_value(); }))
@@ -114,7 +114,7 @@ TEST_F(Baskets, ImportedBasketsGetTheirOwnIndexAndChartAndStayAfterARestart)
 
     terminal.Restart();
     ASSERT_TRUE(WaitUntil([] { return Named("篮子表") && Named("文本篮子"); }, 20000));
-    EXPECT_EQ(Named("文本篮子")->memberCount, 2);
+    EXPECT_EQ(+Named("文本篮子")->memberCount, 2);
     EXPECT_TRUE(WaitUntil([&] { return Shows(View(), "文本篮子"); }));
     EXPECT_TRUE(WaitUntil([&] { return ownDays() > 10; })) << "its history is kept";
 }

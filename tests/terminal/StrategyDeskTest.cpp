@@ -156,7 +156,7 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     EXPECT_FALSE(Strategies().GetMessages().empty());
     ASSERT_TRUE(WaitUntil([&] { return !disclaimer->empty(); }, 30000)) << "the notice is shown";
     EXPECT_EQ(*disclaimer, "免责声明");
-    EXPECT_EQ(Strategies().GetNotifications().front().unread, 0) << "a notice that was shown is read";
+    EXPECT_EQ(+Strategies().GetNotifications().front().unread, 0) << "a notice that was shown is read";
 
     const STRATEGYHEAD strategy = Published().front();
     Strategies().SetCurStrategy(strategy);
@@ -193,7 +193,7 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     ASSERT_TRUE(WaitUntil([&] { return phase() == TL_OPENED; }, 30000))
         << positions.GetCurTLLegs().front().row.status.view();
     for (const TLLeg& leg : positions.GetCurTLLegs()) {
-        EXPECT_EQ(leg.row.openedQty, 100) << leg.row.code.view();
+        EXPECT_EQ(+leg.row.openedQty, 100) << leg.row.code.view();
         EXPECT_EQ(leg.row.status.view(), "开仓完成");
         EXPECT_FALSE(leg.orders.empty());
     }
@@ -221,7 +221,7 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     ASSERT_TRUE(positions.CloseTL(close, sales, {}));
     ASSERT_TRUE(WaitUntil([&] { return phase() == TL_CLOSED; }, 30000))
         << positions.GetCurTLLegs().front().row.status.view();
-    EXPECT_GT(positions.GetCurTLHead()->closeDate, 0);
+    EXPECT_GT(+positions.GetCurTLHead()->closeDate, 0);
     const int sequence = positions.GetCurTLHead()->sequence;
 
     // The next start finds the position in its folder, and numbers new ones after it.
@@ -229,10 +229,10 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     ASSERT_TRUE(ActiveVQView(desk::kViewId));
     ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
     ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetNotifications().empty(); }, 20000));
-    EXPECT_EQ(Strategies().GetNotifications().front().unread, 0) << "the notice was read before";
+    EXPECT_EQ(+Strategies().GetNotifications().front().unread, 0) << "the notice was read before";
     const STRATEGYTLHEAD restored = positions.GetTLHeadList().front();
-    EXPECT_EQ(restored.id, id);
-    EXPECT_EQ(restored.phase, TL_CLOSED);
+    EXPECT_EQ(+restored.id, id);
+    EXPECT_EQ(+restored.phase, TL_CLOSED);
     EXPECT_EQ(positions.GetTLLegData(id, LEG_LIST_LONG).size(), bought.size());
     ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
     ASSERT_TRUE(PricesCome(bought, SIDE_BUY));
@@ -242,7 +242,7 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     const auto heads = positions.GetTLHeadList();
     const auto opened = std::ranges::find(heads, next, &STRATEGYTLHEAD::id);
     ASSERT_NE(opened, heads.end());
-    EXPECT_EQ(opened->sequence, sequence + 1);
+    EXPECT_EQ(+opened->sequence, sequence + 1);
     EXPECT_TRUE(positions.DeleteTL(id));
     EXPECT_TRUE(positions.DeleteTL(next));
     EXPECT_TRUE(positions.GetTLHeadList().empty());
@@ -275,7 +275,7 @@ TEST_F(StrategyDesk, TheNewestPositionBecomesCurrentThoughTheClockWasSetBack)
     ASSERT_LT(newer, older);
     EXPECT_TRUE(WaitUntil([&] { return positions.GetCurTLId() == newer; }, 10000))
         << "the list made the older position current";
-    EXPECT_EQ(positions.GetTLHeadList().back().id, newer);
+    EXPECT_EQ(+positions.GetTLHeadList().back().id, newer);
     EXPECT_TRUE(positions.DeleteTL(older));
     EXPECT_TRUE(positions.DeleteTL(newer));
 }

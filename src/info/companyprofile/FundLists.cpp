@@ -114,7 +114,7 @@ std::vector<int> PortfolioDates(std::span<const FundPortfolioRecord> portfolio, 
     std::set<int, std::greater<>> dates;
     for (const FundPortfolioRecord& each : portfolio)
         if (each.part.view() == code)
-            dates.insert(each.date);
+            dates.insert(+each.date);
     return {dates.begin(), dates.end()};
 }
 
@@ -183,7 +183,7 @@ std::vector<int> FundTableDates(const FundFigures& figures, const FundFilter& fi
     std::set<int, std::greater<>> dates;
     for (const FundRowRecord& row : figures.table)
         if (Chosen(figures, row, filter))
-            dates.insert(row.date);
+            dates.insert(+row.date);
     return {dates.begin(), dates.end()};
 }
 
@@ -258,7 +258,7 @@ std::vector<ListColumn<PortfolioLine>> PortfolioColumns()
          {},
          [](const L& line, ListCell& cell) {
              // Parts of a category stand in under it.
-             const int depth = std::clamp(line.record.level, 0, 2);
+             const int depth = std::clamp(+line.record.level, 0, 2);
              cell.text = std::string(static_cast<std::size_t>(depth * kLevelIndent), ' ') + line.record.name.str();
          }},
         {"数量", 120, [](const L& line) { return line.record.shares; }},

@@ -42,7 +42,7 @@ Ranking MakeRanking(int kind, std::vector<FundRankRecord> records)
 {
     Ranking ranking{.kind = kind, .records = std::move(records)};
     for (const FundRankRecord& record : ranking.records)
-        ranking.dates.push_back(record.date);
+        ranking.dates.push_back(+record.date);
     std::ranges::sort(ranking.dates, std::greater{});
     const auto repeated = std::ranges::unique(ranking.dates);
     ranking.dates.erase(repeated.begin(), repeated.end());

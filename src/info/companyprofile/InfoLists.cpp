@@ -40,7 +40,7 @@ std::vector<info::InfoItem> SectionItems(std::span<const info::InfoItem> titles,
         if (link.date > today && (heading || ItemSection(link) == section))
             items.push_back(link);
     std::ranges::stable_sort(items, std::greater{},
-                             [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+                             [](const info::InfoItem& item) { return std::pair(+item.date, +item.time); });
     return items;
 }
 

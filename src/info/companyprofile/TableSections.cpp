@@ -49,7 +49,7 @@ void CVQView_BaseView::ConfirmDeleteTable(int id)
 
 void CVQView_BaseView::KeepTable(const StoredTable& table)
 {
-    if (const auto found = std::ranges::find(m_userTables, table.id, &StoredTable::id); found != m_userTables.end())
+    if (const auto found = std::ranges::find(m_userTables, +table.id, &StoredTable::id); found != m_userTables.end())
         *found = table;
     else
         m_userTables.push_back(table);

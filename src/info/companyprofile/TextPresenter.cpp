@@ -22,7 +22,7 @@ constexpr std::size_t kMostTextPart = 1 << 20;
 void SortNewestFirst(std::vector<info::InfoItem>& items)
 {
     std::ranges::stable_sort(items, std::greater{},
-                             [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+                             [](const info::InfoItem& item) { return std::pair(+item.date, +item.time); });
 }
 
 }  // namespace
@@ -99,9 +99,9 @@ std::optional<std::string> TextPresenter::ReadTextItem(const info::InfoItem& ite
     const std::string_view stored = ServerFileName(item.filePath.view());
     if (stored.empty())
         return std::nullopt;
-    const std::uint64_t offset = item.WholeFile() ? 0 : static_cast<std::uint64_t>(std::max(item.textOffset, 0));
+    const std::uint64_t offset = item.WholeFile() ? 0 : static_cast<std::uint64_t>(std::max(+item.textOffset, 0));
     const std::size_t length =
-        item.WholeFile() ? kMostTextPart : std::min<std::size_t>(std::max(item.textLength, 0), kMostTextPart);
+        item.WholeFile() ? kMostTextPart : std::min<std::size_t>(std::max(+item.textLength, 0), kMostTextPart);
     PartText part = m_in.pageFiles.Part(stored, offset, length);
     if (part.file == FileState::Refused)
         return std::nullopt;

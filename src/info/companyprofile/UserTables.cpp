@@ -77,10 +77,10 @@ std::vector<StoredTable> Sanitized(std::vector<StoredTable> tables)
         tables.resize(kMostUserTables);
     std::set<int> seen;
     std::erase_if(tables,
-                  [&](const StoredTable& table) { return !IsUserTable(table.id) || !seen.insert(table.id).second; });
+                  [&](const StoredTable& table) { return !IsUserTable(table.id) || !seen.insert(+table.id).second; });
     for (StoredTable& table : tables) {
-        table.columnCount = std::clamp<std::int32_t>(table.columnCount, 0, StoredTable::kMostColumns);
-        table.lockedColumns = std::clamp<std::int32_t>(table.lockedColumns, 0, kMostLockedColumns);
+        table.columnCount = std::clamp<std::int32_t>(+table.columnCount, 0, StoredTable::kMostColumns);
+        table.lockedColumns = std::clamp<std::int32_t>(+table.lockedColumns, 0, kMostLockedColumns);
     }
     return tables;
 }

@@ -89,7 +89,7 @@ void CVQKrvNowCursor_MineList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int r
         cell.back2 = kCursorBack2;
         return;
     }
-    const auto typed = std::ranges::find(kTypeColors, item->typeCode, &TypeColors::type);
+    const auto typed = std::ranges::find(kTypeColors, +item->typeCode, &TypeColors::type);
     cell.textColor = typed == std::end(kTypeColors) ? kOtherText : typed->text;
     cell.back1 = typed == std::end(kTypeColors) ? kOtherBack : COLOR_BTNSHADOW;
     cell.back2 = typed == std::end(kTypeColors) ? kOtherBack : COLOR_BTNFACE;

@@ -191,7 +191,7 @@ int SubtractDays(int date, int days)
 
 void SortInfoItemsByTime(std::vector<InfoItem>& items, bool ascending)
 {
-    const auto key = [](const InfoItem& item) { return std::pair(item.date, item.time); };
+    const auto key = [](const InfoItem& item) { return std::pair(+item.date, +item.time); };
     if (ascending)
         std::ranges::stable_sort(items, std::less{}, key);
     else
@@ -224,7 +224,7 @@ std::vector<InfoItem> LoadInfoItems(const Path& file, std::string_view storedPat
     for (const TitleRecord& record : records) {
         if (!filter.Keeps(record.date))
             continue;
-        const auto entry = std::ranges::find(folders, record.folder, &TitleDirEntry::id);
+        const auto entry = std::ranges::find(folders, +record.folder, &TitleDirEntry::id);
         items.push_back(FromTitle(record, entry == folders.end() ? "" : entry->folder.view(), indexFolder));
     }
     if (order != TimeOrder::AsStored)
@@ -451,7 +451,7 @@ std::string ReadItemText(const Path& file, const InfoItem& item)
 {
     const auto bytes = item.WholeFile() ? ReadFile(file)
                                         : ReadFileRange(file, static_cast<std::uint64_t>(item.textOffset),
-                                                        static_cast<std::size_t>(std::max(item.textLength, 0)));
+                                                        static_cast<std::size_t>(std::max(+item.textLength, 0)));
     if (!bytes)
         return {};
     // The quote service writes each range it sends into its place in the file: a range that has not come yet is

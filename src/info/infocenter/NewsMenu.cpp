@@ -50,7 +50,7 @@ std::vector<LinkRecord> ReadLinks()
     if (const auto bytes = ReadStored(kLinkFile)) {
         ByteReader in(*bytes);
         const auto head = in.Read<LinkFileHead>();
-        const auto count = std::clamp<std::size_t>(std::max(head.count, 0), 0, kMostLinks);
+        const auto count = std::clamp<std::size_t>(std::max(+head.count, 0), 0, kMostLinks);
         links = in.ReadArray<LinkRecord>(count);
         if (!in.Ok())
             links.clear();

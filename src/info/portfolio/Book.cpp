@@ -169,7 +169,7 @@ std::optional<int> BookData::AddHolderCode(int accountId, std::string_view marke
             *refusal = AddRefusal::TooManyHolderCodes;
         return std::nullopt;
     }
-    int counter = std::max(head.nextHolderCode, 0);
+    int counter = std::max(+head.nextHolderCode, 0);
     while (FindHolderCode(kFirstHolderCodeId + counter))
         ++counter;
     const int id = kFirstHolderCodeId + counter;

@@ -64,14 +64,14 @@ void CVQKrvInvestView::FillAccountTree()
     HTREEITEM selected = all;
     for (const INVEST_ACCOUNT& account : book->Data().accounts) {
         const std::string text = account.open ? account.name.str() : account.name.str() + "(关闭)";
-        const HTREEITEM item = m_accounts.InsertItem(text, all, account.id);
+        const HTREEITEM item = m_accounts.InsertItem(text, all, +account.id);
         if (account.id == m_selection.accountId && m_selection.holderCodeId < 0)
             selected = item;
         // A closed account keeps its codes out of sight until it is opened again.
         for (const INVEST_HOLDERCODE& code : book->Data().holderCodes)
             if (account.open && code.accountId == account.id) {
                 const HTREEITEM codeItem =
-                    m_accounts.InsertItem(Format("%s[%s]", code.code.view(), code.market.view()), item, code.id);
+                    m_accounts.InsertItem(Format("%s[%s]", code.code.view(), code.market.view()), item, +code.id);
                 if (code.id == m_selection.holderCodeId)
                     selected = codeItem;
             }

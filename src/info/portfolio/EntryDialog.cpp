@@ -107,10 +107,10 @@ CDialog_Detail::CDialog_Detail(const BookData& book, const FeeTable& defaultFees
 {
     subject = IsSubject(entry.subject) ? entry.subject : 0;
     date = entry.date;
-    const auto accountAt = std::ranges::find(book.accounts, entry.accountId, &INVEST_ACCOUNT::id);
+    const auto accountAt = std::ranges::find(book.accounts, +entry.accountId, &INVEST_ACCOUNT::id);
     account = accountAt == book.accounts.end() ? 0 : static_cast<int>(accountAt - book.accounts.begin());
     const auto codes = CodesOfAccount();
-    const auto codeAt = std::ranges::find(codes, entry.holderCodeId, &INVEST_HOLDERCODE::id);
+    const auto codeAt = std::ranges::find(codes, +entry.holderCodeId, &INVEST_HOLDERCODE::id);
     holderCode = codeAt == codes.end() ? 0 : static_cast<int>(codeAt - codes.begin());
     m_market = entry.market.str();
     m_name = entry.name.str();

@@ -85,7 +85,7 @@ Result<OlderBook> ReadOlderBook(ByteView file, std::string_view maker)
         if (head.periodUsed[static_cast<std::size_t>(n)] == 1)
             book.periods.emplace_back(head.periodStart[static_cast<std::size_t>(n)],
                                       head.periodEnd[static_cast<std::size_t>(n)]);
-    reader.Seek(static_cast<std::size_t>(std::max(head.recordsAt, 0)));
+    reader.Seek(static_cast<std::size_t>(std::max(+head.recordsAt, 0)));
     book.accounts = ReadRecords<OlderAccount>(reader, head.accounts);
     book.holderCodes = ReadRecords<OlderHolderCode>(reader, head.holderCodes);
     book.journal = ReadRecords<OlderEntry>(reader, head.entries);
@@ -107,7 +107,7 @@ OlderBookMerge MergeOlderBook(BookData& book, const OlderBook& older, const Mark
             if (old.accountId != file.id)
                 continue;
             INVEST_DETAIL entry = BookEntry(old, markets, *accountId);
-            const auto code = std::ranges::find(older.holderCodes, old.holderCodeId, &OlderHolderCode::id);
+            const auto code = std::ranges::find(older.holderCodes, +old.holderCodeId, &OlderHolderCode::id);
             if (code != older.holderCodes.end())
                 entry.holderCodeId = BookHolderCode(book, *accountId, *code, markets, entry.market.view(), merge)
                                          .value_or(kNoHolderCode);

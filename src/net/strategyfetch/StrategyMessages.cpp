@@ -20,7 +20,7 @@ std::optional<MessageId> MessageIdOf(ByteView message)
 {
     ByteReader reader(message);
     const auto head = reader.Read<tagSTRA_MSG_HEAD>();
-    return reader.Ok() ? std::optional(head.id) : std::nullopt;
+    return reader.Ok() ? std::optional(MessageId{head.id}) : std::nullopt;
 }
 
 std::optional<Push> ReadPush(ByteView message)

@@ -403,8 +403,8 @@ std::string InformationServer::IndexFile(std::string_view kindId, std::string_vi
         info::InfoIndexRow& row = rows[entry.code];
         row.code = entry.code;
         row.indexCount = ++row.dayCount;
-        row.indexDate = row.dayDate = std::max(row.indexDate, entry.info.date);
-        row.dayTime = std::max(row.dayTime, entry.info.time);
+        row.indexDate = row.dayDate = std::max(+row.indexDate, entry.info.date);
+        row.dayTime = std::max(+row.dayTime, entry.info.time);
     }
     const auto count = static_cast<std::int32_t>(rows.size());
     std::string content(TextOf(BytesOf(count)));

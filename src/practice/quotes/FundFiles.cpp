@@ -122,7 +122,7 @@ void AddIndustries(std::vector<FundPortfolioRecord>& portfolio, const Market& ma
         const int industry = id < 0 ? -1 : market.Securities()[id].industry;
         if (industry < 0)
             continue;
-        FundPortfolioRecord& line = industries[{share.date, industry}];
+        FundPortfolioRecord& line = industries[{+share.date, industry}];
         line.date = share.date;
         line.part = "02";
         line.fundCode = share.fundCode;
@@ -155,7 +155,7 @@ std::vector<FundValueRecord> Values(const Market& market, const FundProfileRecor
     std::map<int, double> stockValue;
     for (const FundPortfolioRecord& share : portfolio)
         if (share.part.view() == "01")
-            stockValue[share.date] += share.value;
+            stockValue[+share.date] += share.value;
     // A fund that holds none of the companies reports at the same dates.
     if (stockValue.empty())
         for (const int date : dates)
@@ -216,7 +216,7 @@ public:
                 std::ranges::stable_sort(portfolio, {}, &FundPortfolioRecord::date);
                 AddIndustries(portfolio, m_market);
                 for (const FundPortfolioRecord& share : portfolio)
-                    m_dates.insert(share.date);
+                    m_dates.insert(+share.date);
             }
             return nullptr;
         }
@@ -237,7 +237,7 @@ private:
             Values(m_market, fund, portfolio, m_dates);
         // The report gives each holding's share of the fund's net value at its date.
         for (FundPortfolioRecord& held : portfolio)
-            if (const auto value = std::ranges::find(values, held.date, &FundValueRecord::date);
+            if (const auto value = std::ranges::find(values, +held.date, &FundValueRecord::date);
                 value != values.end() && value->netValue > 0)
                 held.netValueShare = static_cast<float>(held.value / value->netValue);
     }

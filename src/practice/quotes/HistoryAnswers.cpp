@@ -45,7 +45,7 @@ void Session::AnswerHistoryData(const Packet& request)
     }
     const std::vector<std::int32_t> held = HeldDates(parts->data, asked.dateCount);
     const auto dateOf = [&](const DayPlan& plan) { return m_day.Generator().Dates()[plan.day]; };
-    KeepNewest(days, asked.date > 0 ? days.size() : std::clamp<std::size_t>(asked.days, 1, IntradayDays));
+    KeepNewest(days, asked.date > 0 ? days.size() : std::clamp<std::size_t>(+asked.days, 1, IntradayDays));
     std::erase_if(days, [&](const DayPlan& plan) {
         return asked.date > 0 ? dateOf(plan) != asked.date : std::ranges::binary_search(held, dateOf(plan));
     });
@@ -82,7 +82,7 @@ void Session::AnswerKLineByDates(const Packet& request)
         return;
     const BarsRequest& asked = parts->head;
     const Stock stock = FindStock(CodeOf(asked), asked.market);
-    BarsAnswer answer{.period = std::min<int>(asked.period, Period::Day)};
+    BarsAnswer answer{.period = std::min<int>(+asked.period, Period::Day)};
     SetCode(answer, CodeOf(asked), asked.market);
 
     std::vector<DayPlan> days;

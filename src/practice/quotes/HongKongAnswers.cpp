@@ -114,7 +114,7 @@ void Session::AnswerBrokerDetails(const Packet& request)
     ByteReader in(asked->data);
     std::vector<int> brokers;
     while (in.Remaining() >= sizeof(BrokerDetailRequest::Item) && brokers.size() < 64)
-        brokers.push_back(in.Read<BrokerDetailRequest::Item>().broker);
+        brokers.push_back(+in.Read<BrokerDetailRequest::Item>().broker);
     const bool variable = asked->head.flags & 0x80000000u;
     Renew(request.head, Interval, [this, brokers, variable] {
         const std::vector<Seats> seats = SeatsOf(m_day);
@@ -166,8 +166,8 @@ void Session::AnswerOptions(const Packet& request)
     ByteReader in(asked->data);
     for (int n = 0; n < asked->head.count && in.Remaining() >= sizeof(OptionsRequest::Item); ++n) {
         const auto item = in.Read<OptionsRequest::Item>();
-        held[{item.option, 0}] = item.firstSide;
-        held[{item.option, 1}] = item.secondSide;
+        held[{+item.option, 0}] = item.firstSide;
+        held[{+item.option, 1}] = item.secondSide;
     }
     const auto options = found != classes.end() ? std::optional(*found) : std::nullopt;
     // What is renewed goes out only when it differs from the last answer, so an unchanged board repeats that one.

@@ -154,7 +154,7 @@ TitleRecord ToRecord(const Placed& placed, int serial)
 Bytes TitleFile(std::vector<TitleRecord> records, std::vector<TitleDirEntry> folders = Folders())
 {
     std::ranges::stable_sort(records, {}, [](const TitleRecord& record) {
-        return std::tuple(record.stampDate, record.stampTime, record.serial);
+        return std::tuple(+record.stampDate, +record.stampTime, +record.serial);
     });
     TitleFileHead head{.recordSize = sizeof(TitleRecord),
                        .recordCount = static_cast<std::uint32_t>(records.size()),

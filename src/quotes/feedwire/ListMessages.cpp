@@ -39,8 +39,8 @@ winInformation PriceTableRequestToWinInfo(const PriceTableRequest& request)
     list.tradedOnly = request.tradedOnly;
     list.lockWhileSorting = request.showFocus;
     list.cursorStock = {request.focusMarket, request.focusCode};
-    list.firstLine = request.restart ? 0 : std::max(request.pageStart, 0);
-    list.visibleLines = std::clamp(request.pageLength, 0, PriceTableRequest::LongestPage);
+    list.firstLine = request.restart ? 0 : std::max(+request.pageStart, 0);
+    list.visibleLines = std::clamp(+request.pageLength, 0, PriceTableRequest::LongestPage);
     list.cursorLine = request.cursorLine;
     return list;
 }

@@ -136,7 +136,7 @@ bool CVQDlg_SetFieldHead::OnOK()
 {
     m_order.clear();
     for (const FieldHeadRow& row : m_orderRows)
-        m_order.push_back(row.field);
+        m_order.push_back(+row.field);
     return true;
 }
 

@@ -489,10 +489,10 @@ TEST_F(CtpHost, LoginAnswersTheAccountItsCodesAndTheFunctions)
     ASSERT_EQ(answer.result, 1);
     ASSERT_EQ(answer.head.result, kResultOk) << answer.head.message;
     EXPECT_EQ(+answer.head.blockCount, 3u);
-    EXPECT_EQ(answer.head.rowSizes[0], 189u);
-    EXPECT_EQ(answer.head.rowCounts[1], 4u);  // the default table: one a market
-    EXPECT_EQ(answer.head.rowSizes[1], 92u);
-    EXPECT_EQ(answer.head.rowCounts[2], 23u);
+    EXPECT_EQ(+answer.head.rowSizes[0], 189u);
+    EXPECT_EQ(+answer.head.rowCounts[1], 4u);  // the default table: one a market
+    EXPECT_EQ(+answer.head.rowSizes[1], 92u);
+    EXPECT_EQ(+answer.head.rowCounts[2], 23u);
     const auto& account = answer.At<MidAccountRow>(0, 0);
     EXPECT_EQ(account.userId, kInvestor);
     EXPECT_EQ(account.echoed, 'x');
@@ -503,7 +503,7 @@ TEST_F(CtpHost, LoginAnswersTheAccountItsCodesAndTheFunctions)
 
     const Answer codes = Ask(1020, Account());
     ASSERT_EQ(codes.head.result, kResultOk);
-    EXPECT_EQ(codes.head.rowCounts[0], 4u);
+    EXPECT_EQ(+codes.head.rowCounts[0], 4u);
     EXPECT_EQ(codes.At<MidTradingCode>(0, 0).marketA, 11);
     EXPECT_EQ(codes.At<MidTradingCode>(0, 0).marketB, 10);
 }
@@ -516,7 +516,7 @@ TEST_F(CtpHost, OrdersAnswerTheExchangeIdAndArePushedWithTheirDeals)
     ASSERT_EQ(order.head.result, kResultOk) << order.head.message;
     const auto& row = order.At<MidOrderAnswer>(0, 0);
     EXPECT_FALSE(row.orderSysId.empty());
-    EXPECT_EQ(order.head.rowSizes[0], 115u);
+    EXPECT_EQ(+order.head.rowSizes[0], 115u);
     EXPECT_TRUE(s_heard.WaitFor([&] { return Pushes(1113) > orderPushes && Pushes(1121) > dealPushes; }));
     const std::scoped_lock lock(s_heard.mutex);
     const auto deal = std::ranges::find(s_heard.pushes, 1121u, &decltype(s_heard.pushes)::value_type::first);
@@ -541,9 +541,9 @@ TEST_F(CtpHost, FundsAndPositionsAnswerTheirRows)
     const Answer answer = Ask(1115, Account<MidQueryBody>());
     ASSERT_EQ(answer.head.result, kResultOk) << answer.head.message;
     EXPECT_EQ(+answer.head.blockCount, 2u);
-    EXPECT_EQ(answer.head.rowSizes[0], 385u);
-    EXPECT_EQ(answer.head.rowSizes[1], 360u);
-    ASSERT_GE(answer.head.rowCounts[1], 1u);
+    EXPECT_EQ(+answer.head.rowSizes[0], 385u);
+    EXPECT_EQ(+answer.head.rowSizes[1], 360u);
+    ASSERT_GE(+answer.head.rowCounts[1], 1u);
     const auto& funds = answer.At<MidFundsRow>(0, 0);
     EXPECT_EQ(funds.investorId, kInvestor);
     EXPECT_GT(+funds.available, 0);
@@ -564,12 +564,12 @@ TEST_F(CtpHost, QueriesAnswerTheirRowFormats)
     for (const Case& each : {Case{1113, 462}, Case{1114, 436}, Case{1121, 436}, Case{1110, 385}, Case{1119, 267}}) {
         const Answer answer = Ask(each.function, Account<MidQueryBody>());
         EXPECT_EQ(answer.head.result, kResultOk) << each.function << answer.head.message;
-        EXPECT_EQ(answer.head.rowSizes[0], each.rowSize) << each.function;
-        EXPECT_GE(answer.head.rowCounts[0], 1u) << each.function;
+        EXPECT_EQ(+answer.head.rowSizes[0], each.rowSize) << each.function;
+        EXPECT_GE(+answer.head.rowCounts[0], 1u) << each.function;
     }
     const Answer contracts = Ask(1111, Account<MidContractQueryBody>());
     ASSERT_EQ(contracts.head.result, kResultOk);
-    ASSERT_GE(contracts.head.rowCounts[0], 12u);
+    ASSERT_GE(+contracts.head.rowCounts[0], 12u);
     std::set<char> exchanges;
     for (std::uint32_t n = 0; n < contracts.head.rowCounts[0]; ++n)
         exchanges.insert(contracts.At<MidContractRow>(0, n).exchange);
@@ -580,7 +580,7 @@ TEST_F(CtpHost, QueriesAnswerTheirRowFormats)
         body.rowLimit = 1;
         return body;
     }());
-    EXPECT_EQ(limited.head.rowCounts[0], 1u);
+    EXPECT_EQ(+limited.head.rowCounts[0], 1u);
 }
 
 TEST_F(CtpHost, ABufferTooSmallForTheMarginGetsNoRow)
@@ -594,7 +594,7 @@ TEST_F(CtpHost, ABufferTooSmallForTheMarginGetsNoRow)
     ASSERT_EQ(s_exports->answer(0, 0, 0, &request.head, 0, &head, room.data() + 16, 5 * sizeof(MidOrderRow), nullptr, 0,
                                 nullptr, 0, 0, 0, 0, 0, 0),
               1);
-    EXPECT_EQ(head.rowCounts[0], 0u);
+    EXPECT_EQ(+head.rowCounts[0], 0u);
     EXPECT_TRUE(std::ranges::all_of(room, [](std::uint8_t byte) { return byte == 0xAB; }));
 }
 
@@ -682,7 +682,7 @@ TEST_F(CtpHost, AnAnswerAfterTheTimeOutWritesNothing)
     const Answer next = Ask(1113, Account<MidQueryBody>());
     EXPECT_TRUE(std::ranges::all_of(late.rows[0], [](std::uint8_t byte) { return byte == 0xAB; }));
     EXPECT_EQ(next.head.result, kResultOk) << next.head.message;
-    EXPECT_GE(next.head.rowCounts[0], 1u);
+    EXPECT_GE(+next.head.rowCounts[0], 1u);
 }
 
 TEST_F(CtpHost, AnswersThatCannotBeReadFailTheirRequestsSayingWhyAndTheNextRequestsWork)
@@ -804,7 +804,7 @@ TEST_F(CtpHost, TransfersMoveMoneyAndAreListedWithBankNames)
     // The day's transfers, the refused ones too, oldest first: this one is the last.
     const Answer history = Ask(1134, Account());
     ASSERT_EQ(history.head.result, kResultOk) << history.head.message;
-    ASSERT_GE(history.head.rowCounts[0], 1u);
+    ASSERT_GE(+history.head.rowCounts[0], 1u);
     const auto& row = history.At<MidTransferRow>(0, history.head.rowCounts[0] - 1);
     EXPECT_EQ(row.direction, 'I');
     EXPECT_EQ(row.bankName, "工商银行");
@@ -854,7 +854,7 @@ TEST_F(CtpHost, BranchEnquiryListsTheMarketsAndTheBranch)
     MidBranchEntry branches[4]{};
     ASSERT_EQ(s_exports->branches(0, &request, 0, &head, markets, 0, branches, 0, 0, 0, 0, 0, 0, 0), 1);
     EXPECT_EQ(+head.function, 9001u);
-    EXPECT_EQ(head.rowCounts[1], 1u);
+    EXPECT_EQ(+head.rowCounts[1], 1u);
     EXPECT_EQ(branches[0].marketMask, 0xF0);
     EXPECT_EQ(markets[3].name, "大连账号");
     char code[16] = {};
@@ -968,7 +968,7 @@ TEST_F(CtpHost, AnswersOfTheOtherFunctionsHaveTheirCodesAndRowFormats)
          [](const Answer& answer) {
              EXPECT_EQ(answer.At<std::uint32_t>(0, 0), 0u);
              EXPECT_STREQ(reinterpret_cast<const char*>(answer.rows[0].data() + 16), "SUB OK");
-             EXPECT_EQ(answer.head.rowCounts[0], 0u);
+             EXPECT_EQ(+answer.head.rowCounts[0], 0u);
          }},
     };
     for (const Case& each : cases) {
@@ -981,8 +981,8 @@ TEST_F(CtpHost, AnswersOfTheOtherFunctionsHaveTheirCodesAndRowFormats)
         }
         EXPECT_EQ(+answer.head.blockCount, each.blocks);
         if (each.rowSize) {
-            EXPECT_EQ(answer.head.rowSizes[0], each.rowSize);
-            EXPECT_GE(answer.head.rowCounts[0], each.leastRows);
+            EXPECT_EQ(+answer.head.rowSizes[0], each.rowSize);
+            EXPECT_GE(+answer.head.rowCounts[0], each.leastRows);
         }
         if (each.rows && answer.head.result == kResultOk)
             each.rows(answer);

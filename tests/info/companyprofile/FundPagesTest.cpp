@@ -226,7 +226,7 @@ TEST(PracticeFundFiles, FundsAreFoundedAndTheirNetValuesAnnouncedOnWorkingDays)
         std::vector<FundPortfolioRecord> portfolio;
         read(FundPortfolioFile(fund.systemCode.view()), portfolio);
         for (const FundPortfolioRecord& held : portfolio) {
-            const auto value = std::ranges::find(values, held.date, &FundValueRecord::date);
+            const auto value = std::ranges::find(values, +held.date, &FundValueRecord::date);
             ASSERT_NE(value, values.end()) << +held.date;
             EXPECT_NEAR(held.netValueShare, held.value / value->netValue, 1e-6) << held.code.view();
             ++holdings;

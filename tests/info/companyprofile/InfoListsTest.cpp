@@ -131,8 +131,8 @@ TEST_F(InfoSectionWalk, EachSectionListsTheItemsOfTheSecuritysTitleFileFiledUnde
     // The heading lists every item of the file, the newest first, each with its section and class.
     ASSERT_EQ(list.GetLineCount(), std::ssize(filed));
     EXPECT_EQ(list.ReportKind(), kInfoHeading);
-    const auto newest =
-        std::ranges::max_element(filed, {}, [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+    const auto newest = std::ranges::max_element(
+        filed, {}, [](const info::InfoItem& item) { return std::pair(+item.date, +item.time); });
     EXPECT_EQ(CellOf(list, 0, "标题"), newest->title.str());
     EXPECT_EQ(CellOf(list, 0, "日期"),
               Format("%04d/%02d/%02d", newest->date / 10000, newest->date / 100 % 100, newest->date % 100));

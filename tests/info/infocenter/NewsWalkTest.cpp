@@ -654,7 +654,7 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     // A text that several title files list is found once.
     std::set<std::tuple<std::string, int, int>> found;
     for (const InfoItem& item : news.ShownItems())
-        EXPECT_TRUE(found.insert({item.title.str(), item.date, item.time}).second) << item.title;
+        EXPECT_TRUE(found.insert({item.title.str(), +item.date, +item.time}).second) << item.title;
 
     // A paused search holds at its file and goes on from there: paused while it reads its first file, it goes no
     // further once the file is read.

@@ -72,7 +72,7 @@ TEST_F(EntryDialog, ADividendAndItsTaxAreTheAmountTypedWithoutSharesOrPrice)
         });
         EXPECT_DOUBLE_EQ(entry.amount, test.amount);
         EXPECT_EQ(entry.code.view(), "600000");
-        EXPECT_EQ(entry.quantity, 0);
+        EXPECT_EQ(+entry.quantity, 0);
     }
 
     // A buy still has its shares and its price; the security's name and price show once the code is left.
@@ -84,8 +84,8 @@ TEST_F(EntryDialog, ADividendAndItsTaxAreTheAmountTypedWithoutSharesOrPrice)
         TypeFromField(dialog, "买入数量:", {"1000"});
         TypeFromField(dialog, "买入价格:", {"12.00"});
     });
-    EXPECT_EQ(buy.quantity, 1000);
-    EXPECT_EQ(buy.price, 120000);
+    EXPECT_EQ(+buy.quantity, 1000);
+    EXPECT_EQ(+buy.price, 120000);
 
     // A quantity longer than any holding stays a buy of the most shares an entry holds, not a sale's sign.
     const INVEST_DETAIL tooMany = Enter(Buy, [&](CWnd& dialog) {
@@ -93,8 +93,8 @@ TEST_F(EntryDialog, ADividendAndItsTaxAreTheAmountTypedWithoutSharesOrPrice)
         TypeFromField(dialog, "买入数量:", {"99999999999"});
         TypeFromField(dialog, "买入价格:", {"12.00"});
     });
-    EXPECT_EQ(tooMany.quantity, INT32_MAX);
-    EXPECT_LT(tooMany.amount, 0);
+    EXPECT_EQ(+tooMany.quantity, INT32_MAX);
+    EXPECT_LT(+tooMany.amount, 0);
 }
 
 TEST_F(EntryDialog, TheBooksDialogsShowTheirTextsInTheInterfaceLanguage)

@@ -31,6 +31,13 @@ void* MapNext(const char* name, void* start, std::size_t length, int protection,
     return reinterpret_cast<Map>(dlsym(RTLD_NEXT, name))(start, length, protection, flags, descriptor, offset);
 }
 
+void* AllocateCounted(std::size_t size)
+{
+    if (counting && size >= kLargeBlock)
+        ++largeBlocks;
+    return std::malloc(size);
+}
+
 }  // namespace
 
 extern "C" void* mmap(void* start, std::size_t length, int protection, int flags, int descriptor, off_t offset)
@@ -47,11 +54,16 @@ extern "C" void* mmap64(void* start, std::size_t length, int protection, int fla
 // they are asked for.
 void* operator new(std::size_t size)
 {
-    if (counting && size >= kLargeBlock)
-        ++largeBlocks;
-    if (void* block = std::malloc(size))
+    if (void* block = AllocateCounted(size))
         return block;
     throw std::bad_alloc();
+}
+
+// The library's temporary buffers (std::stable_sort's) come from the form that answers nothing rather than throwing;
+// they are freed by the `delete` below, so they come from `malloc` too.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return AllocateCounted(size);
 }
 
 // The compiler, seeing `free` in a replaced `delete`, takes the pair for a mismatch; `new` above uses `malloc`.
@@ -63,6 +75,11 @@ void operator delete(void* block) noexcept
 }
 
 void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }

@@ -199,7 +199,7 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_EQ(Fen(summary.dAvailable), Fen(kOpening - 7.55));
     // Cash leaves only while three times the debt stays, in the funds answer as in the summary.
     const double withdrawable = summary.dTotalAssets - 3 * summary.dTotalDebt;
-    ASSERT_LT(withdrawable, summary.dAvailable);
+    ASSERT_LT(withdrawable, +summary.dAvailable);
     EXPECT_EQ(Fen(summary.dWithdrawable), Fen(withdrawable));
     EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kCredit).dWithdrawable), Fen(withdrawable));
 
@@ -520,7 +520,7 @@ TEST_F(Paper, AfterItsExchangeClosesAFuturesOrderIsRefusedAndOneStillWorkingFill
     quotes.SetPrice("IF2603", 3390);
     broker->Step();
     ASSERT_EQ(Ask<tagAns_Fun1120>(kFutures).size(), 1u);
-    EXPECT_EQ(Ask<tagAns_Fun1120>(kFutures).front().nDealQty, 0);
+    EXPECT_EQ(+Ask<tagAns_Fun1120>(kFutures).front().nDealQty, 0);
 
     // The next day's orders are taken again.
     GoTo(kToday + 1);
@@ -978,7 +978,7 @@ TEST_F(Restart, FuturesPositionsOfEachHedgeFlagAndAWorkingCloseOfOneOfThemAreKep
             {paper.Account(kFutures).szAcctNo, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
                 for (const auto& row :
                      ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1115_1>(answer.positions.Count()))
-                    rows.emplace_back(row.cHedge, row.nHoldQty, row.nAvailQty);
+                    rows.emplace_back(row.cHedge, +row.nHoldQty, +row.nAvailQty);
             });
         return rows;
     };

@@ -24,7 +24,7 @@ TEST(CtpWire, ABadSizeBehindWholeMessagesBreaksTheStreamAtOnceAndTheyAreStillRea
     for (const int id : {7, 8}) {
         const auto message = reader.Next();
         ASSERT_TRUE(message);
-        EXPECT_EQ(message->head.requestId, id);
+        EXPECT_EQ(+message->head.requestId, id);
         ASSERT_TRUE(message->As<RspUserLogin>());
         EXPECT_EQ(message->As<RspUserLogin>()->tradingDay.str(), "20260302");
     }
@@ -43,7 +43,7 @@ TEST(CtpWire, AStreamCutIntoPiecesIsReadWhole)
     }
     const auto message = reader.Next();
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->head.requestId, 7);
+    EXPECT_EQ(+message->head.requestId, 7);
     EXPECT_FALSE(reader.Broken());
 }
 

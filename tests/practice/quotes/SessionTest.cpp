@@ -179,9 +179,9 @@ TEST(PracticeSession, ARelaysReceiveConnectionIsTurnedAwayAtOnceAndTold)
     const std::vector<Bytes> answers = link.Ask(TELEPACKET_LOGIN, BytesOf(login));
     ASSERT_EQ(answers.size(), 1u) << "answered, not left waiting";
     const auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(answers[0]);
-    EXPECT_EQ(answer.headLength, sizeof answer);
-    EXPECT_NE(answer.result, ReceiveLoginResult::Accepted);
-    EXPECT_EQ(answer.markets, 0u);
+    EXPECT_EQ(+answer.headLength, sizeof answer);
+    EXPECT_NE(ReceiveLoginResult{answer.result}, ReceiveLoginResult::Accepted);
+    EXPECT_EQ(+answer.markets, 0u);
     EXPECT_EQ(answer.loginText.view(), "不提供行情接收!");
 }
 
@@ -805,7 +805,7 @@ TEST(PracticeSession, InformationIsPublishedAtItsTimeWithoutARestart)
             const std::vector<TitleRecord> records = titles(list);
             EXPECT_FALSE(records.empty()) << list;
             EXPECT_TRUE(std::ranges::all_of(records, [&](const TitleRecord& record) {
-                return std::pair(record.date, record.time) <= now;
+                return std::pair(+record.date, +record.time) <= now;
             })) << list;
         }
         // A client that holds the list up to what it saw last is sent what has come since.
@@ -814,7 +814,7 @@ TEST(PracticeSession, InformationIsPublishedAtItsTimeWithoutARestart)
         if (!since.empty())
             seen = ReadRecord<TitleStamp>(BytesOf(since.back()));
         for (const Bytes& body : link.Ask(TELEPACKET_TITLE_LIST, BytesOf(TitleListRequest{.version = Today})))
-            EXPECT_LE(ReadRecord<info::stru_MemInfoIdxHead>(ByteView(body).subspan(sizeof(TitleListAnswer))).time,
+            EXPECT_LE(+ReadRecord<info::stru_MemInfoIdxHead>(ByteView(body).subspan(sizeof(TitleListAnswer))).time,
                       now.second);
 
         const std::string index = text("..\\news\\hk\\HKNEWS_L.hni");
@@ -850,9 +850,9 @@ TEST(PracticeSession, TheBrokersListsHoldMorningNotesBeforeTheOpenAndNotesOnRepo
     };
     const auto morning = listed("001");
     ASSERT_FALSE(morning.empty());
-    EXPECT_EQ(morning.back().first.date, Today);
+    EXPECT_EQ(+morning.back().first.date, Today);
     for (const auto& [record, text] : morning) {
-        EXPECT_EQ(record.time, 83000);
+        EXPECT_EQ(+record.time, 83000);
         EXPECT_TRUE(record.title.str().starts_with("晨会纪要：")) << record.title.str();
         EXPECT_TRUE(ContainsText(text, "晨会纪要") && !ContainsText(text, "两市收盘")) << text;
     }

@@ -153,8 +153,8 @@ TEST_F(PracticeServer, ANewDayOnWhichHongKongStaysShutIsAnnouncedWithItsLastDay)
                     announced = ReadRecord<MarketVersion>(packet->body);
         }
         ASSERT_TRUE(announced) << n << " " << sockets[n]->errorString().toStdString();
-        EXPECT_EQ(announced->market, static_cast<std::uint32_t>(served[n].market));
-        EXPECT_EQ(announced->date, static_cast<std::uint32_t>(served[n].date));
+        EXPECT_EQ(+announced->market, static_cast<std::uint32_t>(served[n].market));
+        EXPECT_EQ(+announced->date, static_cast<std::uint32_t>(served[n].date));
     }
     EXPECT_TRUE(Stop());
 }

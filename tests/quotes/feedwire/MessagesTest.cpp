@@ -59,7 +59,7 @@ TEST(LinkMessages, LoginAnswers)
     const Bytes plain = WriteLoginAnswer({Accepted, PositionForm::Compact, 1, 9, {6, 0, 1, 0}, "up.zip"});
     ASSERT_EQ(plain.size(), sizeof(LoginUpgradeForm));
     const auto upgrade = ReadRecord<LoginUpgradeForm>(plain);
-    EXPECT_EQ(std::tuple(upgrade.result.str(), upgrade.version, upgrade.file.str(), +upgrade.tickOption),
+    EXPECT_EQ(std::tuple(upgrade.result.str(), upgrade.version, upgrade.file.str(), upgrade.tickOption),
               std::tuple("O;1;", ProgramVersion{6, 0, 1, 0}, "up.zip", 9));
     EXPECT_EQ(ReadLoginAnswer(plain).decoderVersion, 1);
     EXPECT_EQ(ReadLoginAnswer(plain).upgradeFile, "up.zip");

@@ -413,7 +413,7 @@ TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
             EXPECT_EQ(function, closing ? leg.closeFunction : leg.openFunction) << leg.code << " " << phase;
             EXPECT_EQ(row.side, kind.side) << leg.code << " " << phase;
             EXPECT_EQ(row.creditKind, kind.creditKind) << leg.code << " " << phase;
-            EXPECT_EQ(row.orderQty, quantityOf(index, phase)) << leg.code << " " << phase;
+            EXPECT_EQ(+row.orderQty, quantityOf(index, phase)) << leg.code << " " << phase;
         }
         sentLegs.clear();
     };
@@ -550,13 +550,13 @@ TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClos
     const STRATEGYTLLEG taken = position.Legs()[0].row;
     const STRATEGYTLLEG refused = position.Legs()[1].row;
     for (const STRATEGYTLLEG& row : {taken, refused}) {
-        EXPECT_EQ(row.openDate, head.openDate) << row.code.view() << ": the closing send is not the opening";
-        EXPECT_EQ(row.openTime, head.openTime) << row.code.view();
+        EXPECT_EQ(+row.openDate, +head.openDate) << row.code.view() << ": the closing send is not the opening";
+        EXPECT_EQ(+row.openTime, +head.openTime) << row.code.view();
     }
-    EXPECT_EQ(taken.closeDate, 20260305);
-    EXPECT_EQ(taken.closeTime, 140005);
-    EXPECT_EQ(refused.closeDate, 0) << "the broker refused its close";
-    EXPECT_EQ(refused.closeTime, 0);
+    EXPECT_EQ(+taken.closeDate, 20260305);
+    EXPECT_EQ(+taken.closeTime, 140005);
+    EXPECT_EQ(+refused.closeDate, 0) << "the broker refused its close";
+    EXPECT_EQ(+refused.closeTime, 0);
 }
 
 TEST_F(Position, TheHeadAddsUpItsLegsAtTheirPrices)
@@ -653,7 +653,7 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     EXPECT_EQ(FormatTLProgress(restored.Head()), "正在开仓(50.00%)");
-    EXPECT_EQ(TLInterface::ReadHead(std::string(kFolder))->ordersUnread, 0) << "never written";
+    EXPECT_EQ(+TLInterface::ReadHead(std::string(kFolder))->ordersUnread, 0) << "never written";
     const auto legs = restored.Legs();
     ASSERT_EQ(legs[0].orders.size(), 1u) << "taken up once, and only its own";
     EXPECT_EQ(+legs[0].row.openedQty, 100);

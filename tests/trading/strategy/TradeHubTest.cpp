@@ -157,7 +157,7 @@ TEST_F(EngineTrading, AMaximumQueryNamesTheSecurityOfTheEntryThatTradesItAtItsPr
                 EXPECT_EQ(record.cMarket, shanghai->cMarket);
                 EXPECT_EQ(record.szHolderAcct.view(), shanghai->szHolderAcct.view());
                 EXPECT_EQ(record.szCode.view(), "600000");
-                EXPECT_EQ(record.nPrice, 101200);
+                EXPECT_EQ(+record.nPrice, 101200);
                 return std::optional(record);
             }
         ADD_FAILURE() << function << " was not sent";

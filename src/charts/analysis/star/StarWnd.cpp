@@ -304,7 +304,8 @@ void CVQWndStar::LoadStars()
 void CVQWndStar::TakeAxisFields()
 {
     const int listKind = m_pastDay ? ListKind::PastDay : ListKind::Today;
-    const auto take = [listKind](std::int32_t& field, int fallback, int& kind, bool& isPrice, std::string& name) {
+    // The definition is a packed record: its field is taken as a copy and the one kept is written back.
+    const auto take = [listKind](std::int32_t field, int fallback, int& kind, bool& isPrice, std::string& name) {
         const VQPRICEFIELD_ITEM* entry = FindField(field, listKind);
         if (!entry) {
             field = fallback;
@@ -313,9 +314,10 @@ void CVQWndStar::TakeAxisFields()
         kind = entry ? static_cast<int>(entry->format) : 0;
         isPrice = entry && entry->format == FieldFormat::Price;
         name = entry ? entry->name.str() : std::string();
+        return field;
     };
-    take(m_define->xField, Field::Volume, m_xKind, m_xIsPrice, m_xView.fieldName);
-    take(m_define->yField, Field::ChangePercent, m_yKind, m_yIsPrice, m_yView.fieldName);
+    m_define->xField = take(m_define->xField, Field::Volume, m_xKind, m_xIsPrice, m_xView.fieldName);
+    m_define->yField = take(m_define->yField, Field::ChangePercent, m_yKind, m_yIsPrice, m_yView.fieldName);
 }
 
 void CVQWndStar::CalcRanges()

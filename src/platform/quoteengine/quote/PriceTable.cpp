@@ -373,7 +373,7 @@ CVQTradeData::ListSystemClassMembers(std::span<const VQTradeData_StockClassType>
     const auto find = [&](const VQTradeData_StockClassType& type) {
         if (type.id != SystemClassId(type.id.Data1) || NamesGroup(type))
             return FindSystemClassTable(type);
-        auto [group, added] = groups.try_emplace(type.id.Data1);
+        auto [group, added] = groups.try_emplace(+type.id.Data1);
         if (added)
             group->second = GetStockSystemClassTable(static_cast<int>(type.id.Data1));
         return ClassAt(group->second, type.position);

@@ -62,7 +62,7 @@ bool PushLists::Take(const Packet& message, PositionForm form)
 std::optional<StockList> PushLists::ReadStockList(ByteView body, PositionForm form, std::uint32_t mostPositions) const
 {
     const auto head = ReadRecord<SubscriptionHead>(body);
-    const std::uint32_t count = std::min(head.count, mostPositions);
+    const std::uint32_t count = std::min(+head.count, mostPositions);
     if (!InRange(count, 1, kLongestList) || body.size() < kPositionsAt)
         return std::nullopt;
     // A list that runs past the end of its message is not taken: its stocks cannot be known.

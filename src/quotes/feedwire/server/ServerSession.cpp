@@ -164,8 +164,8 @@ void ServerSession::OnRelease(const Packet& request)
 {
     const ReleasedRequest released =
         ReadRelease(request.body).value_or(ReleasedRequest{0, request.head.requestId, request.head.channel});
-    m_open.erase({released.requestId, static_cast<int>(released.channel)});
-    m_explicitLists.erase(released.requestId);
+    m_open.erase({+released.requestId, static_cast<int>(released.channel)});
+    m_explicitLists.erase(+released.requestId);
 }
 
 }  // namespace tt::feed

@@ -197,7 +197,7 @@ void CTradeAccount::Unbind()
 
 int CTradeAccount::LinkId() const
 {
-    return CopyUnder(m_mutex, m_info.nLinkId);
+    return CopyUnder(m_mutex, +m_info.nLinkId);
 }
 
 void CTradeAccount::OpenTicket() const
@@ -217,7 +217,7 @@ std::shared_ptr<ITradeMgr> CTradeAccount::Orders() const
 
 int CTradeAccount::GetAccountType() const
 {
-    return CopyUnder(m_mutex, m_info.nAcctType);
+    return CopyUnder(m_mutex, +m_info.nAcctType);
 }
 
 std::string CTradeAccount::GetAccountID() const
@@ -233,7 +233,7 @@ std::string CTradeAccount::GetAccountName() const
 
 int CTradeAccount::GetBrokerID() const
 {
-    return CopyUnder(m_mutex, m_info.nBrokerId);
+    return CopyUnder(m_mutex, +m_info.nBrokerId);
 }
 
 std::string CTradeAccount::GetBrokerName() const

@@ -632,7 +632,7 @@ void CVQWnd_ETFMuster::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             const int step = head->BasketStep();
             const int members = std::max(0, head->legCount - 1);
             line = Format(" 委托总数:%d只 | 未完成:%d只 | 已完成:%d只 | 部分成交:%d只 ", head->legsWithOrders[step],
-                          std::max(0, members - head->completedLegs[step]), head->completedLegs[step],
+                          std::max(0, members - head->completedLegs[step]), +head->completedLegs[step],
                           head->partialLegs[step]);
         }
         m_countLine->SetText(line);

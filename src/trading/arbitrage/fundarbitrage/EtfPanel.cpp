@@ -453,7 +453,7 @@ void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         }
         // What may be ordered moves with the holding: a creation, a redemption, a fill. Asked again then, the figure is
         // not the one of the moment the position was chosen or its order went out.
-        if (const std::tuple holding{etf.held, etf.available, etf.sellable, TradedShares(etf, head)};
+        if (const std::tuple holding{+etf.held, +etf.available, +etf.sellable, TradedShares(etf, head)};
             holding != m_askedHolding) {
             m_askedHolding = holding;
             RequestMaxQuantity();

@@ -76,11 +76,11 @@ void TLMgr::AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEA
     Subscribe(position->GetLegs());
     {
         const std::scoped_lock lock(m_positionsMutex);
-        m_positions[head.id] = std::move(position);
+        m_positions[+head.id] = std::move(position);
     }
-    if (std::ranges::find(m_heads, head.id, &STRATEGYTLHEAD::id) == m_heads.end())
+    if (std::ranges::find(m_heads, +head.id, &STRATEGYTLHEAD::id) == m_heads.end())
         m_heads.push_back(head);
-    m_tradeSets[head.id] = CreateTradeSet(head);
+    m_tradeSets[+head.id] = CreateTradeSet(head);
 }
 
 void TLMgr::LoadAllTL()
@@ -114,12 +114,12 @@ bool TLMgr::LoadTL(const Path& folder)
         }
     // The current step is counted again by the passes; a finished or stopped position's is not, and keeps its count.
     if (head->state < STATE_FINISHED)
-        head->completedLegs[std::clamp(head->currentStep, 0, 2)] = 0;
+        head->completedLegs[std::clamp(+head->currentStep, 0, 2)] = 0;
     auto position = NewPosition(head->direction, folder);
     // A detail that cannot be read leaves the files for the next start.
     if (!position->LoadDetail(*head))
         return false;
-    m_sequence = std::max(m_sequence, head->sequence);
+    m_sequence = std::max(m_sequence, +head->sequence);
     position->SetCurrent(false);
     AddTLHead(std::move(position), *head);
     return true;
@@ -207,7 +207,7 @@ void TLMgr::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApp
 
 void TLMgr::UpdateHead(const STRATEGYTLHEAD& head)
 {
-    const auto found = std::ranges::find(m_heads, head.id, &STRATEGYTLHEAD::id);
+    const auto found = std::ranges::find(m_heads, +head.id, &STRATEGYTLHEAD::id);
     if (found != m_heads.end())
         *found = head;
 }
@@ -337,7 +337,7 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
         std::unique_ptr<TLInterface> old;
         {
             const std::scoped_lock lock(m_positionsMutex);
-            old = std::move(m_positions[head.id]);
+            old = std::move(m_positions[+head.id]);
         }
         old.reset();
         AddTLHead(std::move(replacement), head);
@@ -347,7 +347,7 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
         Subscribe(position->GetLegs());
     }
     UpdateHead(head);
-    m_tradeSets[head.id] = CreateTradeSet(head);
+    m_tradeSets[+head.id] = CreateTradeSet(head);
     NotifyObservers(TL_EVENT_HEAD_CHANGED, 1);
     return true;
 }

@@ -45,7 +45,7 @@ bool IsKeyOf(const std::array<std::string_view, 2>& keys, std::string_view code,
 bool HasEntrySince(const Leg& leg, int date, int time)
 {
     return std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
-        return std::pair<int, int>(entry.report.nDate, entry.report.nTime) >= std::pair(date, time);
+        return std::pair<int, int>(+entry.report.nDate, +entry.report.nTime) >= std::pair(date, time);
     });
 }
 
@@ -313,7 +313,7 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
         entry.accepted = report.nOrderQty;
     } else {
         // Only this order comes off: another of the leg may still work at the broker.
-        record.pendingQty = std::max<int>(record.filled, record.pendingQty - report.nOrderQty);
+        record.pendingQty = std::max<int>(+record.filled, record.pendingQty - report.nOrderQty);
         record.pendingSince = 0;
     }
     if (record.status == LEG_CHASING || record.status == LEG_REORDERING)
@@ -468,7 +468,7 @@ void TLInterface::RemovePendingQty(std::string_view code, int quantity)
     if (Leg* leg = FindLeg(code)) {
         // Only the withdrawn quantity comes off: the chased order, or another of the leg, may still work.
         TLLEG& record = leg->record;
-        record.pendingQty = std::max<int>(record.filled, record.pendingQty - quantity);
+        record.pendingQty = std::max<int>(+record.filled, record.pendingQty - quantity);
         record.reportState = record.FreeUnlessWorking();
         record.pendingSince = 0;
     }

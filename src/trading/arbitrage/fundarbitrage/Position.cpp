@@ -140,7 +140,7 @@ bool TLInterface::Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
         m_head = head;
         m_head.orderTag = MakeOrderTag(head.sequence);
         m_legs.clear();
-        for (const TLLEG& input : legs.first(std::min<std::size_t>(legs.size(), head.legCount)))
+        for (const TLLEG& input : legs.first(std::min<std::size_t>(legs.size(), +head.legCount)))
             m_legs.push_back(LegFrom(input, m_head));
     }
     StartWorker();
@@ -230,7 +230,7 @@ PositionSnapshot TLInterface::Snapshot() const
 
 std::int64_t TLInterface::Id() const
 {
-    return CopyUnder(m_mutex, m_head.id);
+    return CopyUnder(m_mutex, +m_head.id);
 }
 
 bool TLInterface::SetPendingLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
@@ -493,7 +493,7 @@ void TLInterface::ApplyToAllLegs(const TRADESET& set)
             record.status = LEG_ORDERING;
             if (set.useInventory) {
                 record.inventoryState = INVENTORY_USED;
-                record.inventoryShares = std::max(0, std::min(record.target, static_cast<int>(record.held)));
+                record.inventoryShares = std::max(0, std::min(+record.target, static_cast<int>(record.held)));
                 if (record.inventoryShares == record.target)
                     record.status = LEG_COMPLETE;
             } else {
@@ -665,7 +665,7 @@ void TLInterface::PlanSubstitution(TLLEG& leg) const
         else if (leg.substState == SUBST_NONE)
             leg.substituted = 0;
     } else {
-        leg.reservedShares = std::min(leg.reservedShares, needed);
+        leg.reservedShares = std::min(+leg.reservedShares, needed);
     }
 }
 

@@ -104,9 +104,9 @@ std::optional<Detail> ReadDetail(const SaveDataFile& file)
         Leg leg{record, {}};
         // The blocks of entries follow the legs that have entries, in leg order.
         if (record.entryCount > 0)
-            leg.entries = Rows<TLLEGORDER>(file, id++, std::min<std::size_t>(record.entryCount, kMostEntries));
+            leg.entries = Rows<TLLEGORDER>(file, id++, std::min<std::size_t>(+record.entryCount, kMostEntries));
         leg.record.entryCount = static_cast<std::int32_t>(leg.entries.size());
-        leg.record.entryCapacity = std::max<std::int32_t>(leg.record.entryCount, 20);
+        leg.record.entryCapacity = std::max<std::int32_t>(+leg.record.entryCount, 20);
         detail.legs.push_back(std::move(leg));
     }
     if (detail.legs.empty())

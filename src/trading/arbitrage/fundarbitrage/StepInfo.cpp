@@ -53,7 +53,7 @@ const std::vector<StepRow>& Rows()
         {"买入股票:", "成交数量:",
          [](const Head& h) {
              return ByDirection(
-                 h, [&] { return Format("%d/%d", h.completedLegs[0], std::max(0, h.legCount - 1)); },
+                 h, [&] { return Format("%d/%d", +h.completedLegs[0], std::max(0, h.legCount - 1)); },
                  [&] { return h.etfFilledQty ? std::to_string(h.etfFilledQty) : std::string("-"); });
          }},
         {"成交金额:", "成交金额:",
@@ -71,7 +71,7 @@ const std::vector<StepRow>& Rows()
          [](const Head& h) {
              return ByDirection(
                  h, [&] { return h.etfFilledQty ? std::to_string(h.etfFilledQty) : std::string("-"); },
-                 [&] { return Format("%d/%d", h.completedLegs[2], std::max(0, h.legCount - 1)); });
+                 [&] { return Format("%d/%d", +h.completedLegs[2], std::max(0, h.legCount - 1)); });
          }},
         {"成交金额:", "成交金额:",
          [](const Head& h) { return Number("%.2f", h.IsPremium() ? h.etfFilledAmount : h.stockFilledAmount); }},

@@ -57,7 +57,7 @@ int DoneCount(const STRATEGYTLHEAD& head)
 {
     const int done = head.completedLegs[0] + head.completedLegs[1] + head.completedLegs[2];
     // Before the basket step they are counted nowhere.
-    return done - std::min<int>(head.substitutedLegs, head.completedLegs[head.BasketStep()]);
+    return done - std::min<int>(+head.substitutedLegs, +head.completedLegs[head.BasketStep()]);
 }
 
 std::string GetLegStatusText(int direction, int step, int status, double total, double done)

@@ -90,7 +90,7 @@ bool IArbInfo::SetLegs(std::span<const ARBLEG> legs, std::span<const std::vector
         LegBook& book = m_books[index];
         if (index < items.size())
             book.items = items[index];
-        book.items.resize(std::min<std::size_t>(book.items.size(), std::max(leg.itemCount, 0)));
+        book.items.resize(std::min<std::size_t>(book.items.size(), std::max(+leg.itemCount, 0)));
         book.fills.resize(book.items.size());
         leg.itemCount = static_cast<int>(book.items.size());
         leg.itemCapacity = std::max({leg.itemCapacity < 1 ? 100 : leg.itemCapacity, leg.itemCount});

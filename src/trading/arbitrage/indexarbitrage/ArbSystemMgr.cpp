@@ -194,7 +194,7 @@ CArbitragyInfo* CArbSystemMgr::GetArbInfo(int index) const
     const std::scoped_lock lock(m_lock);
     if (index < 0 || index >= static_cast<int>(m_heads.size()))
         return nullptr;
-    const auto found = m_current.find(m_heads[index].id);
+    const auto found = m_current.find(+m_heads[index].id);
     return found == m_current.end() ? nullptr : found->second;
 }
 
@@ -333,8 +333,8 @@ void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, 
         const std::scoped_lock lock(m_lock);
         m_heads.push_back(head);
         m_allHeads.push_back(head);
-        m_all[head.id] = std::move(order);
-        m_current[head.id] = running;
+        m_all[+head.id] = std::move(order);
+        m_current[+head.id] = running;
     }
     running->SendOrders(legs, WAVE_OPEN, [this, running, id = head.id, created = std::move(created)](bool sent) {
         if (!sent) {
@@ -434,7 +434,7 @@ int CArbSystemMgr::OnAccountChanged()
             head.futuresAccount.nLinkId = futures->nLinkId;
             head.stockAccount.nLinkId = stock->nLinkId;
             m_heads.push_back(head);
-            const auto found = m_all.find(head.id);
+            const auto found = m_all.find(+head.id);
             if (found == m_all.end())
                 continue;
             CArbitragyInfo& order = *found->second;
@@ -443,7 +443,7 @@ int CArbSystemMgr::OnAccountChanged()
             if (futData && stockData)
                 order.SetDataMgrs(futData, stockData);
             order.StartThread();
-            m_current[head.id] = &order;
+            m_current[+head.id] = &order;
         }
         m_selected = -1;
         if (former >= 0 && former < static_cast<int>(m_heads.size()))
@@ -512,7 +512,7 @@ std::vector<CArbSystemMgr::PositionDue> CArbSystemMgr::DuePositions() const
 {
     std::vector<PositionDue> due;
     for (const ARBHEAD& head : m_heads) {
-        const auto found = m_current.find(head.id);
+        const auto found = m_current.find(+head.id);
         if (found == m_current.end() || found->second->GetSavedRevision() >= found->second->GetRevision())
             continue;
         const int revision = found->second->GetRevision();
@@ -532,7 +532,7 @@ std::vector<FileImage> CArbSystemMgr::DueFiles()
         files.push_back({FileOf(entry.position.head.id), MakePositionFile(entry.position).Encode()});
         // A read of the file sees what waits to be written; one that fails is written again, as its legs are put
         // back.
-        m_current.at(entry.position.head.id)->SetSavedRevision(entry.revision);
+        m_current.at(+entry.position.head.id)->SetSavedRevision(entry.revision);
     }
     return files;
 }
@@ -580,20 +580,20 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     // What the file says of its progress is of another run: it is known again once the accounts have told the day.
     head.statusText = kStateUnknown;
     // A copy of a position's file under another name holds the same position: it is read once.
-    if (m_all.contains(head.id)) {
+    if (m_all.contains(+head.id)) {
         m_unread.push_back(PathText(path.filename()));
         return false;
     }
     for (const HWND window : m_observers.Observers())
         order->RegObserver(window);
     CArbitragyInfo* running = order.get();
-    m_all[head.id] = std::move(order);
+    m_all[+head.id] = std::move(order);
     if (AccountsMatch(head)) {
         head.futuresAccount.nLinkId = m_futAccount->nLinkId;
         head.stockAccount.nLinkId = m_stockAccount->nLinkId;
         m_heads.push_back(head);
         running->StartThread();
-        m_current[head.id] = running;
+        m_current[+head.id] = running;
         // The desk may look while the other files are still read: a listed position is always the current one.
         if (m_selected < 0)
             Select(static_cast<int>(m_heads.size()) - 1);
@@ -694,7 +694,7 @@ CArbitragyInfo* CArbSystemMgr::FindByBatch(std::string_view batchNo) const
     const std::scoped_lock lock(m_lock);
     for (const ARBHEAD& head : m_allHeads)
         if (SameBatch(head.batchNo, batchNo, kPositionBatchLength))
-            if (const auto found = m_all.find(head.id); found != m_all.end())
+            if (const auto found = m_all.find(+head.id); found != m_all.end())
                 return found->second.get();
     return nullptr;
 }

@@ -87,7 +87,7 @@ void PlanStockLeg(ARBLEG& leg, const TRADESETUNIT& unit, const tagAns_Fun1023_1*
             leg.orderQty = free < 1 ? target : target + leg.extraQty1 + leg.extraQty2 - leg.holdQty;
             if (!halted)
                 leg.prefilledQty = target - leg.orderQty;
-            leg.orderQty = halted ? 0 : RoundUpToLot(std::max(0, leg.orderQty));
+            leg.orderQty = halted ? 0 : RoundUpToLot(std::max(0, +leg.orderQty));
         } else if (!keepPrices && leg.availQty < leg.orderQty) {
             leg.orderQty = leg.availQty;
         }

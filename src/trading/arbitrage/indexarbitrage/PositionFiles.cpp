@@ -86,7 +86,7 @@ std::optional<PositionFile> ReadPositionFile(const SaveDataFile& file)
         if (leg.itemCount > 0)
             items = Rows<ARBORDERITEM>(file, id++);
         leg.itemCount = static_cast<std::int32_t>(items.size());
-        leg.itemCapacity = std::max(100, leg.itemCount);
+        leg.itemCapacity = std::max(100, +leg.itemCount);
         leg.itemSlot = 0;
         position.items.push_back(std::move(items));
     }

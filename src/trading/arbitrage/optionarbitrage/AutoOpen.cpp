@@ -67,7 +67,7 @@ std::optional<AutoOpenMatch> CAutoOpenPosSetMgr::FindMatch(const OPMonitorStore&
         }
     }
     for (const auto& [watched, kind] :
-         {std::pair{m_set.watchVertical, SPREAD_VERTICAL}, {m_set.watchBox, SPREAD_BOX}}) {
+         {std::pair{+m_set.watchVertical, SPREAD_VERTICAL}, {+m_set.watchBox, SPREAD_BOX}}) {
         if (!watched)
             continue;
         const std::vector<OPSPREADROW> table = monitor.GetSpreadRows(kind);
@@ -195,7 +195,7 @@ bool CAutoOpenPosSetMgr::MakeSpreadContracts(const OPSPREADROW& row)
     m_legs.clear();
     std::vector<OPENPOSPARAM> legs;
     // The last leg of a spread is its cash leg, which is not ordered.
-    for (int n = 0; n + 1 < std::min<int>(row.legCount, static_cast<int>(std::size(row.legs))); ++n) {
+    for (int n = 0; n + 1 < std::min<int>(+row.legCount, static_cast<int>(std::size(row.legs))); ++n) {
         const OPSPREADLEG& from = row.legs[n];
         const char side = row.direction == -1 ? (from.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY) : from.side;
         const auto quote = m_sources.quoteByCode(from.code.view(), from.market.view());
@@ -218,7 +218,7 @@ CAddStrategy::CAddStrategy(SelfStrategyInfo& store) : m_store(store) {}
 bool CAddStrategy::AddStrategy(const optionlab::OptionStrategy& record)
 {
     // The record has room for six legs, whatever its count says.
-    const int count = std::clamp(record.legCount, 0, optionlab::kMostLegs);
+    const int count = std::clamp(+record.legCount, 0, optionlab::kMostLegs);
     StrategyEntry entry;
     entry.head.name = record.description.view().substr(0, 31);
     entry.head.kind = record.kind + kHandedInKindBase;

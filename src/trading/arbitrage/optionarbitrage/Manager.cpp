@@ -116,7 +116,7 @@ int TLMgr::NextBatch()
     // The counter is on file, so a deleted position's tag does not come back; a number still in use is passed.
     std::set<int> inUse;
     for (const STRATEGYTLHEAD& head : GetTLHeadList())
-        inUse.insert(head.batch);
+        inUse.insert(+head.batch);
     for (int tries = 0; tries < 10000; ++tries) {
         const int batch = std::stoi(m_batches->NextCode());
         if (batch > 0 && !inUse.contains(batch))
@@ -142,7 +142,7 @@ int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
         return 0;
     std::set<std::int64_t> used;
     for (const STRATEGYTLHEAD& listed : GetTLHeadList())
-        used.insert(listed.id);
+        used.insert(+listed.id);
     if (static_cast<int>(used.size()) >= kMostPositions)
         return 0;
     std::error_code error;

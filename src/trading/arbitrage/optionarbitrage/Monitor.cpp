@@ -442,11 +442,11 @@ void OPMonitorStore::PutRow(std::string_view code, std::string_view market, cons
         m_strikes.push_back({std::string(code), std::string(market), {row}});
         return;
     }
-    auto same = std::ranges::find(entry->rows, row.strikeKey, &OPSTRIKEROW::strikeKey);
+    auto same = std::ranges::find(entry->rows, +row.strikeKey, &OPSTRIKEROW::strikeKey);
     if (same != entry->rows.end())
         *same = row;
     else
-        entry->rows.insert(std::ranges::upper_bound(entry->rows, row.strikeKey, {}, &OPSTRIKEROW::strikeKey), row);
+        entry->rows.insert(std::ranges::upper_bound(entry->rows, +row.strikeKey, {}, &OPSTRIKEROW::strikeKey), row);
 }
 
 void OPMonitorStore::PutRows(std::string_view code, std::string_view market, std::vector<OPSTRIKEROW> rows)

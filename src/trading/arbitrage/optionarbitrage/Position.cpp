@@ -276,7 +276,7 @@ STRATEGYTLHEAD TLInterface::Head() const
 
 std::int64_t TLInterface::Id() const
 {
-    return CopyUnder(m_mutex, m_head.id);
+    return CopyUnder(m_mutex, +m_head.id);
 }
 
 void TLInterface::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
@@ -543,7 +543,7 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     if (accepted)
         slot.pendingQty = report.nOrderQty;
     if (refused) {
-        param.sentQty = std::max(param.phaseDealtQty, param.sentQty - report.nOrderQty);
+        param.sentQty = std::max(+param.phaseDealtQty, param.sentQty - report.nOrderQty);
         param.sendState = param.FreeUnlessWorking();
         param.sentTime = 0;
     }

@@ -49,7 +49,7 @@ public:
             return std::nullopt;
         const auto now = std::chrono::steady_clock::now();
         const std::scoped_lock lock(m_mutex);
-        Entry& entry = m_entries[{account.nAcctType, account.nLinkId}];
+        Entry& entry = m_entries[{+account.nAcctType, +account.nLinkId}];
         if (!entry.rows || now - entry.read > kFresh) {
             ReadAccount(*queries, entry.rows.emplace());
             entry.read = now;

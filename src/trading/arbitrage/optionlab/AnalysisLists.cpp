@@ -448,7 +448,7 @@ bool CVQList_OptionLab::Recalculate(std::vector<OptionStrategy>& rows, const std
     for (const OptionStrategy& row : rows) {
         Legs& of = legs[{row.underlyingCode.str(), row.market.str()}];
         for (int n = 0; n < row.UsedLegs(); ++n)
-            if (of.seen.insert(row.legs[n].contract.stockIndex).second)
+            if (of.seen.insert(+row.legs[n].contract.stockIndex).second)
                 of.contracts.push_back(row.legs[n].contract);
     }
     std::map<std::pair<std::string, std::string>, ChainSnapshot> chains;

@@ -37,8 +37,8 @@ ChainSnapshot ReadChain(std::string_view code, std::string_view market, std::spa
     std::vector<StockPosition> positions;
     std::unordered_set<StockPosition> asked;
     for (const ContractEntry& contract : contracts) {
-        if (asked.insert(contract.stockIndex).second)
-            positions.push_back(contract.stockIndex);
+        if (asked.insert(+contract.stockIndex).second)
+            positions.push_back(+contract.stockIndex);
     }
     const auto quotes = quotes::GetQuotesByIndex(positions);
     for (std::size_t n = 0; n < quotes.size() && n < positions.size(); ++n) {

@@ -43,7 +43,7 @@ struct ChainSnapshot {
     const MarketQuote& Of(const ContractEntry& contract) const
     {
         static const MarketQuote none;
-        const auto found = options.find(contract.stockIndex);
+        const auto found = options.find(+contract.stockIndex);
         return found == options.end() ? none : found->second;
     }
 };

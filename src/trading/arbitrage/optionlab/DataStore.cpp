@@ -104,7 +104,7 @@ void OptionDataStore::ScanUnderlyingParity(const UnderlyingEntry& underlying)
         for (const ContractEntry& contract : underlying.contracts) {
             if (contract.strike != strike)
                 continue;
-            const int rank = static_cast<int>(std::ranges::lower_bound(dates, contract.expiry) - dates.begin());
+            const int rank = static_cast<int>(std::ranges::lower_bound(dates, +contract.expiry) - dates.begin());
             if (rank >= ParityRecord::kSlots)
                 continue;
             ParityRecord::Slot& slot = record.slots[rank];

@@ -216,8 +216,8 @@ std::string_view StrategyKindNameOf(int kind)
 ContractIndex::ContractIndex(std::span<const ContractEntry> contracts)
 {
     for (const ContractEntry& contract : contracts) {
-        m_series[{contract.callOrPut, contract.expiry}].push_back(&contract);
-        m_strikes[{contract.callOrPut, contract.expiry, contract.strike}].push_back(&contract);
+        m_series[{contract.callOrPut, +contract.expiry}].push_back(&contract);
+        m_strikes[{contract.callOrPut, +contract.expiry, +contract.strike}].push_back(&contract);
     }
 }
 
@@ -331,8 +331,8 @@ void SumStrategy(const std::string_view code, const std::string_view market, Opt
     for (int n = 0; n < strategy.legCount; ++n) {
         const StrategyLeg& leg = strategy.legs[n];
         const double q = static_cast<double>(leg.quantity), signed_ = leg.Sign() * q;
-        strategy.volume = std::min(strategy.volume, leg.volume);
-        strategy.openInterest = std::min(strategy.openInterest, leg.openInterest);
+        strategy.volume = std::min(+strategy.volume, +leg.volume);
+        strategy.openInterest = std::min(+strategy.openInterest, +leg.openInterest);
         strategy.lastTotal += signed_ * leg.price;
         strategy.postingTotal += signed_ * (leg.Bought() ? leg.bid : leg.ask);
         strategy.counterpartyTotal += signed_ * (leg.Bought() ? leg.ask : leg.bid);

@@ -169,7 +169,7 @@ void CVQWnd_TShapePriceReport::MakeTPriceComb()
     for (const ContractEntry& contract : underlying->contracts) {
         if (contract.expiry != expiry)
             continue;
-        const auto row = std::ranges::find(rows, contract.strike, &TPriceCombRow::strike);
+        const auto row = std::ranges::find(rows, +contract.strike, &TPriceCombRow::strike);
         if (row == rows.end() || (contract.callOrPut != 'C' && contract.callOrPut != 'P'))
             continue;
         TPriceCombSide& side = contract.IsCall() ? row->call : row->put;

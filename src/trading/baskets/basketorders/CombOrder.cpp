@@ -342,7 +342,7 @@ void CCombOrderData::UpdateOrders(const AccountAnswers& answers)
                 if (leg.row.tracking == LEG_TRACK_WORKING && sent && sent->openQty > 0 && withdrawn &&
                     row.nCancelQty > 0) {
                     // The row is packed: its quantity is copied out, as no reference may bind to it.
-                    const int taken = std::min(sent->openQty, int{row.nCancelQty});
+                    const int taken = std::min(+sent->openQty, int{row.nCancelQty});
                     sent->openQty -= taken;
                     leg.row.outstandingQty -= taken;
                     leg.row.chaseState = 0;
@@ -658,8 +658,8 @@ COMBORDERHEAD HeadOfLegs(std::int64_t id, std::span<const COMBLEG> legs)
     for (const COMBLEG& leg : legs) {
         if (leg.round == COMB_ROUND_CLOSE) {
             head.round = COMB_ROUND_CLOSE;
-            head.closeDate = std::max(head.closeDate, leg.closeDate);
-            head.closeTime = std::max(head.closeTime, leg.closeTime);
+            head.closeDate = std::max(+head.closeDate, +leg.closeDate);
+            head.closeTime = std::max(+head.closeTime, +leg.closeTime);
         }
         head.scale += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty) / 10000;
     }

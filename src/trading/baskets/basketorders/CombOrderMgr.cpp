@@ -365,11 +365,11 @@ bool CCombOrderDataMgr::AddOrder(const COMBORDERINFO& record, std::shared_ptr<CC
         return false;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_records.try_emplace(head.orderId, record).second)
+        if (!m_records.try_emplace(+head.orderId, record).second)
             return false;
-        m_savedReports[head.orderId] = order->ReportsAdded();
+        m_savedReports[+head.orderId] = order->ReportsAdded();
         order->SetFollowers(ShownCount(head.orderId));
-        m_orders.emplace(head.orderId, order);
+        m_orders.emplace(+head.orderId, order);
     }
     if (log)
         LogBasket(Format("组合开仓(名称：%s, 批号：%s，条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 数量(份\\万元):%0.1f, "
@@ -465,7 +465,7 @@ bool CCombOrderDataMgr::Unwritten(std::int64_t id, bool Unsaved::*file) const
 
 void CCombOrderDataMgr::NoteWritten(const COMBORDERHEAD& head, bool Unsaved::*file, const Status& written)
 {
-    const auto found = m_unsaved.find(head.orderId);
+    const auto found = m_unsaved.find(+head.orderId);
     if (written) {
         if (found == m_unsaved.end())
             return;
@@ -476,7 +476,7 @@ void CCombOrderDataMgr::NoteWritten(const COMBORDERHEAD& head, bool Unsaved::*fi
     }
     if (found == m_unsaved.end())
         LogBasket(Format(kUnsaved, written.Reason()), head.orderGroup.view(), true);
-    m_unsaved[head.orderId].*file = true;
+    m_unsaved[+head.orderId].*file = true;
 }
 
 void CCombOrderDataMgr::RefreshAll()
@@ -542,7 +542,7 @@ void CCombOrderDataMgr::RefreshOrders(Pass pass)
     {
         std::lock_guard lock(m_mutex);
         for (const COMBORDERINFO& record : changed) {
-            const auto found = m_records.find(record.head.orderId);
+            const auto found = m_records.find(+record.head.orderId);
             if (found == m_records.end())
                 continue;
             // Only the figures of the pass: a re-order or close may have changed the round meanwhile.
@@ -552,9 +552,9 @@ void CCombOrderDataMgr::RefreshOrders(Pass pass)
             found->second.head.closeDate = before.head.closeDate;
             found->second.head.closeTime = before.head.closeTime;
             found->second.followers = before.followers;
-            const int reports = m_orders.at(record.head.orderId)->ReportsAdded();
-            if (m_refreshOn && reports > m_savedReports[record.head.orderId])
-                heads.push_back({found->second.head, reports, m_orders.at(record.head.orderId)});
+            const int reports = m_orders.at(+record.head.orderId)->ReportsAdded();
+            if (m_refreshOn && reports > m_savedReports[+record.head.orderId])
+                heads.push_back({found->second.head, reports, m_orders.at(+record.head.orderId)});
         }
         listeners = m_listeners;
     }
@@ -563,7 +563,7 @@ void CCombOrderDataMgr::RefreshOrders(Pass pass)
         std::lock_guard lock(m_mutex);
         // One that failed is written again on the next pass.
         if (written)
-            m_savedReports[save.head.orderId] = save.reports;
+            m_savedReports[+save.head.orderId] = save.reports;
         NoteWritten(save.head, &Unsaved::head, written);
     }
     if (!changed.empty())

@@ -167,7 +167,7 @@ void CVQList_CombKCD::Show(std::vector<Working> rows)
     // The checks follow their orders across a refresh: the broker's rows come in its own order.
     std::vector<std::pair<std::string, int>> checked;
     for (const Working& row : Rows<Working>(GetCheckedRecords()))
-        checked.emplace_back(row.szContractNo.str(), row.nOrderDate);
+        checked.emplace_back(row.szContractNo.str(), +row.nOrderDate);
     SetListData(rows);
     for (int record = 0; record < GetRecordCount(); ++record)
         if (const Working* row = GetRecordData<Working>(record))

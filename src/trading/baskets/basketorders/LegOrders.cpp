@@ -161,8 +161,8 @@ void ApplyQuantityRules(COMBLEG& leg, const COMBTRADERULE& rules, double units, 
         leg.orderQty = RoundUpToLot(leg.orderQty);
     // A sale never goes beyond what may be sold, even if that leaves an odd lot.
     if (!buys && rules.notAboveAvailable)
-        leg.orderQty = std::min(leg.orderQty, leg.availableQty);
-    leg.orderQty = std::max<std::int64_t>(leg.orderQty, 0);
+        leg.orderQty = std::min(+leg.orderQty, +leg.availableQty);
+    leg.orderQty = std::max<std::int64_t>(+leg.orderQty, 0);
 }
 
 LegOrderBatch MakeLegOrders(std::span<COMBLEG> legs, const COMBTRADESET& settings, std::string_view batchCode,

@@ -368,7 +368,7 @@ std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fractio
         leg.target = static_cast<std::int32_t>(leg.pendingCloseQty);
         leg.inventoryUsed = 0;
         ApplyQuantityRules(leg, rules, fraction, LegMode::Close);
-        leg.orderQty = std::min(leg.orderQty, leg.pendingCloseQty);
+        leg.orderQty = std::min(+leg.orderQty, +leg.pendingCloseQty);
         closing.push_back(leg);
     }
     return closing;

@@ -224,7 +224,7 @@ void CReplaceStopStockMgr::LoadAll()
             stocks = records->Array<REPSTOCK>(kMostStocks);
         head.storedCount = head.listedCount = static_cast<std::int32_t>(stocks.size());
         head.recordsSlot = 0;
-        m_saved.try_emplace(head.basketId, head, std::move(stocks));
+        m_saved.try_emplace(+head.basketId, head, std::move(stocks));
     }
 }
 
@@ -243,7 +243,7 @@ Status CReplaceStopStockMgr::SaveReplacement(STOPREPHEAD head, std::span<const R
     file.blocks.Put(SaveDataBlock::FromValue(0, head));
     if (!kept.empty())
         file.blocks.Put(SaveDataBlock::FromArray(1, kept, kMostStocks));
-    m_saved.insert_or_assign(head.basketId, std::pair(head, kept));
+    m_saved.insert_or_assign(+head.basketId, std::pair(head, kept));
     if (const Status made = CreateFolder(m_folder); !made)
         return made;
     return file.Save(FileOf(m_folder, head.basketId));

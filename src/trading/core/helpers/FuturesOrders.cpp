@@ -71,7 +71,7 @@ bool IsShanghaiFutureCode(std::string_view code)
 std::vector<ClosePart> ClosePartsOf(const tagAns_Fun1115_1& position, const FuturesExchange& exchange)
 {
     const std::int32_t held = position.nHoldQty;
-    const std::int32_t today = std::clamp<std::int32_t>(position.nTodayQty, 0, std::max(held, 0));
+    const std::int32_t today = std::clamp<std::int32_t>(+position.nTodayQty, 0, std::max(held, 0));
     std::vector<ClosePart> parts;
     if (!ClosesTodayApart(exchange)) {
         parts.push_back({OFFSET_CLOSE, held});

@@ -96,8 +96,8 @@ std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, cons
     for (const tagAns_Fun1115_1& position : positions) {
         if (position.szCode != close.szCode || position.cDirection != held)
             continue;
-        const std::int64_t available = std::max(position.nAvailQty, 0);
-        const std::int64_t today = std::clamp<std::int64_t>(position.nTodayAvailQty, 0, available);
+        const std::int64_t available = std::max(+position.nAvailQty, 0);
+        const std::int64_t today = std::clamp<std::int64_t>(+position.nTodayAvailQty, 0, available);
         if (!apart)
             closable += available;
         else

@@ -38,7 +38,7 @@ std::shared_ptr<IDataMgr> IDataMgr::Init(CWnd* parent, const ACCTINFO& account)
         return nullptr;
     std::shared_ptr<IDataMgr> manager(new IDataMgr(account));
     for (const QuerySpec& spec : set.queries)
-        manager->m_queries[spec.id] = std::make_unique<IDataInterface>(spec, account.nLinkId);
+        manager->m_queries[spec.id] = std::make_unique<IDataInterface>(spec, +account.nLinkId);
     manager->Open(parent, {FUN_TODAY_ORDERS, FUN_FUT_TODAY_ORDERS, FUN_OPT_TODAY_ORDERS});
     manager->SendRequest(set.first);
     manager->SetTimer(kPushTimer, kPushMilliseconds);

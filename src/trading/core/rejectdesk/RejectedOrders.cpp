@@ -158,7 +158,7 @@ bool CDataMgr::Refresh()
         for (const tagAns_Fun1024& order :
              BuildRejectList(queries->Rows<tagAns_Fun1024>(), ReportsOf(account, *queries))) {
             if (std::ranges::count(m_notWanted, order.szContractNo) == 0 &&
-                !m_reordered.contains({account.nLinkId, order.szContractNo.str()}))
+                !m_reordered.contains({+account.nLinkId, order.szContractNo.str()}))
                 m_rejected.push_back({order, account.nLinkId});
         }
     }

@@ -349,7 +349,7 @@ void TLInterface::MarkLegFailed(std::string_view code, int quantity)
     const std::scoped_lock lock(m_lock);
     if (TLLeg* leg = FindLeg(code)) {
         // Only this order's quantity comes off: another of the leg may still work at the broker.
-        leg->row.onOrderQty = std::max<int>(leg->row.filledQty, leg->row.onOrderQty - quantity);
+        leg->row.onOrderQty = std::max<int>(+leg->row.filledQty, leg->row.onOrderQty - quantity);
         leg->row.orderState = leg->row.FreeUnlessWorking();
         leg->row.sendTime = 0;
         SaveIfChanged();
@@ -574,7 +574,7 @@ void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report)
                        report.szOrderGroup.view(), false);
     } else if (report.szResult == TRADE_RESULT_REFUSED) {
         // Only this order comes off: another of the leg may still work at the broker, and is followed on.
-        row.onOrderQty = std::max<int>(row.filledQty, row.onOrderQty - report.nOrderQty);
+        row.onOrderQty = std::max<int>(+row.filledQty, row.onOrderQty - report.nOrderQty);
         row.orderState = row.FreeUnlessWorking();
         row.sendTime = 0;
         m_services.log(Format("证券[代码:%s, 错误:%s]委托失败", report.szCode.view(), report.szErrorText.view()),

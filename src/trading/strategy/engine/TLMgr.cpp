@@ -176,9 +176,9 @@ void TLMgr::LoadAll()
                 continue;
             m_state->quotes.Add(RowsOf(position->Legs()));
             const std::scoped_lock lock(m_state->lock);
-            m_state->sequence = std::max(m_state->sequence, head->sequence);
+            m_state->sequence = std::max(m_state->sequence, +head->sequence);
             position->Start();
-            m_state->positions.emplace(head->id, std::move(position));
+            m_state->positions.emplace(+head->id, std::move(position));
         }
         MarkCurAcctTLHeads();
         m_state->totals.Start(kTotalsPeriod, [this] { RefreshTotals(); });
@@ -235,7 +235,7 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
     const STRATEGYTLHEAD opened = position->Head();
     {
         const std::scoped_lock lock(state.lock);
-        state.positions.emplace(opened.id, std::move(position));
+        state.positions.emplace(+opened.id, std::move(position));
     }
     MarkCurAcctTLHeads();
     NotifyObservers(STRATEGY_EVENT_TL_OPENED, 0);

@@ -438,7 +438,7 @@ std::optional<std::string> OrderPanel::ExchangeRefusal(char side, double price, 
     // The odd shares of a holding may go out only all together, which the available quantity tells.
     std::optional<std::int64_t> available;
     if (const tagAns_Fun1023_1 position = Position(); reduces && position.szCode == order.security.code)
-        available = position.nAvailQty;
+        available = +position.nAvailQty;
     return LegRefusal({.quote = order.security,
                        .price = price,
                        .quantity = order.quantity,

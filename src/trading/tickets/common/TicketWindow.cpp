@@ -38,7 +38,7 @@ constexpr int kFundsInterval = 3000;
 
 void ShowTicketOfAccount(const ACCTINFO& account)
 {
-    const auto ticket = std::ranges::find(kAccountTickets, account.nAcctType, &AccountTicket::type);
+    const auto ticket = std::ranges::find(kAccountTickets, +account.nAcctType, &AccountTicket::type);
     if (ticket == std::end(kAccountTickets))
         return;
     const TicketAccountChoice choice{account.nAcctType, account.nLinkId, account.szAcctNo};

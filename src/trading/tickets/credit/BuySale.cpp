@@ -255,7 +255,7 @@ void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>().value_or(tagAns_Fun1023_0{});
     // A fill moves the funds and the debts together: the ratio of assets to debts is asked with the new funds
     // rather than left to its timer.
-    if (query == tagAns_Fun1023_0::kQuery && std::exchange(m_fundsSeen, funds.dBalance) != funds.dBalance)
+    if (query == tagAns_Fun1023_0::kQuery && std::exchange(m_fundsSeen, +funds.dBalance) != funds.dBalance)
         m_account.Ask(tagAns_Fun1056::kQuery);
     const auto assets = m_account.FirstRow<tagAns_Fun1056>().value_or(tagAns_Fun1056{});
     m_fundsLine->SetText(Format("可用资金:%s 总资产:%s 担保比:%s", TenThousandYuan(funds.dAvailable),

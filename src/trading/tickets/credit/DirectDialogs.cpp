@@ -150,7 +150,7 @@ void CVQDialog_ZJHQ::OnQueryAnswer(unsigned function)
 {
     if (function == FUN_CREDIT_MAX_QTY) {
         m_returnable = std::to_string(
-            std::max<std::int64_t>(m_account.FirstRow<tagAns_Fun1051>().value_or(tagAns_Fun1051{}).llMaxQty, 0));
+            std::max<std::int64_t>(+m_account.FirstRow<tagAns_Fun1051>().value_or(tagAns_Fun1051{}).llMaxQty, 0));
         return;
     }
     std::int64_t owed = 0;

@@ -344,7 +344,7 @@ bool CVQWnd_BuySale::Validate(const Kind& kind, double price)
              .atMarket = AtMarket(m_choice),
              .quantity = m_quantity,
              .reduces = againstLockedShares,
-             .most = againstLockedShares && most ? std::optional<std::int64_t>(most->nMaxQty) : std::nullopt}))
+             .most = againstLockedShares && most ? std::optional<std::int64_t>(+most->nMaxQty) : std::nullopt}))
         return refuse(*refusal);
     // A share's code in an option ticket is no option either: the broker would only refuse the order.
     const auto known = quotes::GetQuoteByCode(m_quote.code, m_quote.market);

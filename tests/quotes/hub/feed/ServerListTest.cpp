@@ -100,7 +100,7 @@ TEST_F(Sites, TheUsersChoicesAreKept)
 
     ServerList again(GetUserDocumentPath() + "\\HqServer.set");
     again.LoadServerList(m_servers);
-    EXPECT_EQ(again.Entries()[0]->site.loginMode, LoginMode::Disabled);
+    EXPECT_EQ(LoginMode{again.Entries()[0]->site.loginMode}, LoginMode::Disabled);
     EXPECT_TRUE(again.Entries()[0]->site.reportsBreaks);
     EXPECT_EQ(again.ActiveOf(0), again.Entries()[1].get());
 }

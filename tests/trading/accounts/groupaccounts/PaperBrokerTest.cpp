@@ -963,7 +963,7 @@ TEST_F(GroupAccountsOnPaper, TheFundsListShowsWhatEachAccountCanWithdrawAndTheRi
         return Queries(type).FirstRow<Funds>().value_or(Funds{});
     };
     const auto margined = answered(ACCT_TYPE_FUTURES, tagAns_Fun1115_0{});
-    ASSERT_GT(margined.dMargin, 0);
+    ASSERT_GT(+margined.dMargin, 0);
     const auto stock = answered(ACCT_TYPE_STOCK, tagAns_Fun1023_0{});
     const auto credit = answered(ACCT_TYPE_CREDIT, tagAns_Fun1023_0{});
     // A futures account holds no securities: its margin is not a market value.

@@ -134,8 +134,8 @@ TEST_F(LegDialogs, BothLegDialogsStoreTheLegsPriceRuleAndTheChaseThatTheUserTick
         OpenLegSettings(Host(), desk, &leg, buying);
         const TRADESET set = manager.GetCurTradeSet();
         EXPECT_EQ(set.code, "000001");
-        EXPECT_EQ(set.priceMode, leg.priceMode);
-        EXPECT_EQ(set.priceOffset, leg.priceOffset);
+        EXPECT_EQ(set.priceMode, +leg.priceMode);
+        EXPECT_EQ(set.priceOffset, +leg.priceOffset);
         EXPECT_EQ(set.autoChase, 1);
     }
 }

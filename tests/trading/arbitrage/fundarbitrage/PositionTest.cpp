@@ -317,8 +317,8 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
     EXPECT_EQ(+halted.status, LEG_COMPLETE);
 
     const TLLEG& must = LegOf(*position, "600002");
-    EXPECT_EQ(must.substState, SUBST_WHOLE);
-    EXPECT_EQ(must.inventoryState, INVENTORY_UNUSED) << "a must-substitute leg takes nothing from the inventory";
+    EXPECT_EQ(+must.substState, SUBST_WHOLE);
+    EXPECT_EQ(+must.inventoryState, INVENTORY_UNUSED) << "a must-substitute leg takes nothing from the inventory";
     EXPECT_EQ(+must.substituted, 500);
     EXPECT_EQ(+must.target, 0);
 
@@ -680,11 +680,11 @@ TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)
         const TLLEG& leg = LegOf(*position, "600000");
         EXPECT_EQ(+leg.priceMode, PRICE_MODE_LAST);
         EXPECT_EQ(+leg.autoChase, 1);
-        EXPECT_EQ(leg.inventoryState, c.inventoryState);
+        EXPECT_EQ(+leg.inventoryState, c.inventoryState);
         EXPECT_EQ(+leg.inventoryShares, c.inventoryShares);
-        EXPECT_EQ(leg.substState, c.substState);
+        EXPECT_EQ(+leg.substState, c.substState);
         EXPECT_EQ(+leg.substituted, c.substituted);
-        EXPECT_EQ(leg.reserveState, c.reserveState);
+        EXPECT_EQ(+leg.reserveState, c.reserveState);
         EXPECT_EQ(+leg.reservedShares, c.reserved);
         EXPECT_EQ(+LegOf(*position, "600001").priceMode, PRICE_MODE_AUTO) << "the other leg keeps its own";
     }
@@ -778,7 +778,7 @@ TEST_F(PositionTest, EachStepGoesOutWithTheStepAndItsLegsOnFile)
                 order);
             for (const Leg& leg : detail ? detail->legs : std::vector<Leg>{})
                 if (!code.empty() && (leg.record.code.view() == code || leg.record.creationCode.view() == code))
-                    entry.legs.emplace_back(code, leg.record.status);
+                    entry.legs.emplace_back(code, +leg.record.status);
         }
     };
     auto position = Make(DIRECTION_PREMIUM, {}, folder);
@@ -850,7 +850,7 @@ TEST_F(PositionTest, AStepGoesOnceItsFilesAreOnDiskAndNoSecondPressSendsItsLegsM
         for (const TRADEPARAM& order : orders)
             for (const Leg& leg : legs)
                 if (leg.record.code.view() == std::get<StockOrderParam>(order).szCode.view())
-                    statusOnFile.push_back(leg.record.status);
+                    statusOnFile.push_back(+leg.record.status);
     };
     disk.held = true;
     position->DoStep1(nullptr, basket, true);
@@ -867,7 +867,7 @@ TEST_F(PositionTest, AStepGoesOnceItsFilesAreOnDiskAndNoSecondPressSendsItsLegsM
     EXPECT_FALSE(position->IsSending());
     ASSERT_EQ(sent.size(), 2u) << "the members of the step once each (the third has nothing to buy)";
     EXPECT_EQ(statusOnFile, std::vector<int>(2, LEG_ORDERING)) << "on disk as they went";
-    EXPECT_EQ(LegOf(*position, "600000").pendingQty, std::get<StockOrderParam>(sent[0].second).nQty)
+    EXPECT_EQ(+LegOf(*position, "600000").pendingQty, std::get<StockOrderParam>(sent[0].second).nQty)
         << "waited for once";
 }
 
@@ -913,7 +913,7 @@ TEST_F(PositionTest, AStepWaitsForNoSaveOfTheWorkerAndGoesOnceItsFilesAreOnDisk)
     EXPECT_EQ(statusOnFile, LEG_ORDERING) << "on disk as it went";
     const auto detail = ReadDetailFile(folder);
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->legs.front().record.last, 100100) << "the step's detail, made after the worker's, lands last";
+    EXPECT_EQ(+detail->legs.front().record.last, 100100) << "the step's detail, made after the worker's, lands last";
 }
 
 TEST_F(PositionTest, ADetailThatCouldNotBeWrittenIsWrittenAtTheNextPass)

@@ -751,14 +751,14 @@ TEST_F(Matching, LegsRebuiltFromThePositionRowsKeepWhatTheRowsTookOfThem)
     EXPECT_EQ(rebuilt.code, "600000");
     EXPECT_EQ(rebuilt.name, "浦发银行");
     EXPECT_EQ(rebuilt.market, "SH");
-    EXPECT_EQ(rebuilt.accountType, LEG_CREDIT);
-    EXPECT_EQ(rebuilt.targetQty, 1000);
-    EXPECT_EQ(rebuilt.state, LEG_OPENING);
+    EXPECT_EQ(+rebuilt.accountType, LEG_CREDIT);
+    EXPECT_EQ(+rebuilt.targetQty, 1000);
+    EXPECT_EQ(+rebuilt.state, LEG_OPENING);
     EXPECT_EQ(rebuilt.stateText, "开仓完成");
     EXPECT_EQ(rebuilt.side, SIDE_BUY);
     EXPECT_EQ(rebuilt.hedge, '1');
     EXPECT_EQ(rebuilt.batchNo, kWave);
-    EXPECT_EQ(rebuilt.direction, ARB_REVERSE);
+    EXPECT_EQ(+rebuilt.direction, ARB_REVERSE);
     EXPECT_EQ(rebuilt.indexRow.code, "000300");
     EXPECT_EQ(order.GetLegs()[0].kind, OFFSET_OPEN);
 }

@@ -404,7 +404,7 @@ TEST_F(HeadTotals, APositionWhoseContractWasNeverOpenedHasNoOpeningBasis)
     // The stocks went alone: the futures leg was left out of the wave.
     ARBHEAD head = CsiHead(LEG_OPENING);
     SumUpPosition(head, std::vector{Row("IF2603", "CF", -1, 0, 0, 0, 3500), Row("600000", "SH", 60000, 60000, 0, 9.9)});
-    EXPECT_EQ(head.openBasis, 0) << "not 0 less the index";
+    EXPECT_EQ(+head.openBasis, 0) << "not 0 less the index";
     EXPECT_EQ(+head.openedFutQty, 0);
 }
 

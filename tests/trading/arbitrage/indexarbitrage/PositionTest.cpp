@@ -300,7 +300,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     // The windows act on the head and its running order as one.
     const auto current = manager.GetCurPosition();
     ASSERT_TRUE(current);
-    EXPECT_EQ(current->head.id, created.id);
+    EXPECT_EQ(+current->head.id, +created.id);
     EXPECT_EQ(current->order, manager.GetCurArbInfo());
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
         << manager.GetCurHead()->statusText.view();
@@ -1039,7 +1039,7 @@ TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
     ASSERT_TRUE(
         WaitUntil([&] { return manager.TakeUnreadFiles() == std::vector<std::string>{"20260302100000.arbsys"}; }));
     ASSERT_TRUE(Open(SmallLegs()));
-    EXPECT_NE(manager.GetCurHead()->id, 20260302100000LL);
+    EXPECT_NE(+manager.GetCurHead()->id, 20260302100000LL);
     WriteBehind::Shared().Flush();
     const auto left = ReadFile(torn);
     ASSERT_TRUE(left);

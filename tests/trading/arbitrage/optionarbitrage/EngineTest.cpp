@@ -94,7 +94,7 @@ TEST_F(Engine, ADocumentOfAnotherDataRootFindsOnlyWhatThatRootKeeps)
     EXPECT_EQ(TLMgr::GetInstance().Root(), TLMgr::DefaultRoot());
     EXPECT_TRUE(TLMgr::GetInstance().Root().string().starts_with(second.string()));
     EXPECT_EQ(settings.GetTradeSet().open.stock.buyText.view(), "直接买入");
-    EXPECT_EQ(autoOpen.GetMonitorSet().minProfit, AUTOMONITORSET{}.minProfit);
+    EXPECT_EQ(+autoOpen.GetMonitorSet().minProfit, +AUTOMONITORSET{}.minProfit);
 
     // The first user's document opened again finds what it kept.
     open(first);

@@ -91,15 +91,15 @@ TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
     for (const TLORDERINFO& order : position->GetOrder1024List()) {
         SCOPED_TRACE(order.code.view());
         const bool stock = order.code.view() == "510050";
-        EXPECT_EQ(order.rowKind, stock ? ROW_STOCK : ROW_OPTION);
+        EXPECT_EQ(+order.rowKind, stock ? ROW_STOCK : ROW_OPTION);
         EXPECT_EQ(order.side, stock ? 'B' : order.code.view() == "10000001" ? 'S' : 'B');
-        EXPECT_EQ(order.orderQty, stock ? 10000 : 1);
-        EXPECT_EQ(order.dealQty, stock ? 5000 : 1);
-        EXPECT_GT(order.orderPrice, 0);
-        EXPECT_GT(order.dealAvgPrice, 0);
+        EXPECT_EQ(+order.orderQty, stock ? 10000 : 1);
+        EXPECT_EQ(+order.dealQty, stock ? 5000 : 1);
+        EXPECT_GT(+order.orderPrice, 0);
+        EXPECT_GT(+order.dealAvgPrice, 0);
         EXPECT_FALSE(order.contractNo.empty());
         EXPECT_FALSE(order.holderAccount.empty());
-        EXPECT_GT(order.orderDate, 0);
+        EXPECT_GT(+order.orderDate, 0);
     }
 }
 

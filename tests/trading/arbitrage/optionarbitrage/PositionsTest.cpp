@@ -609,7 +609,7 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
 
     Report("510050", 'S', 10000, "S2", true, closingTag);
     position->Pass();
-    EXPECT_LT(position->RefreshHead().longValue, openedLong) << "the shares are sold";
+    EXPECT_LT(+position->RefreshHead().longValue, openedLong) << "the shares are sold";
     EXPECT_NEAR(position->Head().longOpenAmount, openedLong, 1e-6) << "an opening figure does not move with a close";
     Report(kCall, 'B', 1, "O3", true, closingTag);
     Report(kPut, 'S', 1, "O4", true, closingTag);
@@ -691,7 +691,7 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     EXPECT_EQ(+heads[0].id, id);
     EXPECT_EQ(FormatTLProgress(heads[0]), "状态未知") << "no figure before its orders are taken up";
     Manager().RefreshTLHeads();
-    EXPECT_EQ(ReadHeadFile(folder)->ordersUnread, 0) << "never written";
+    EXPECT_EQ(+ReadHeadFile(folder)->ordersUnread, 0) << "never written";
     // Logged in, the stock account has not answered for its day yet: its empty lists tell nothing.
     {
         const std::scoped_lock lock(mutex);

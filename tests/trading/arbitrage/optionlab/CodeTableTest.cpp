@@ -68,8 +68,8 @@ TEST_F(CodeTable, GroupsTheListedOptionsUnderEachUnderlyingWith510050First)
         contracts += row.contracts.size();
         for (const ContractEntry& contract : row.contracts) {
             EXPECT_TRUE(contract.callOrPut == 'C' || contract.callOrPut == 'P') << contract.code.view();
-            EXPECT_GE(contract.days, 0) << contract.code.view();
-            EXPECT_LE(contract.days, 366) << contract.code.view();
+            EXPECT_GE(+contract.days, 0) << contract.code.view();
+            EXPECT_LE(+contract.days, 366) << contract.code.view();
             expiresToday |= contract.expiry == Clock::Today() && contract.days == 0;
         }
     }

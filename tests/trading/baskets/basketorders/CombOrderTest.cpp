@@ -281,7 +281,7 @@ TEST_F(TwoOrdersOfALeg, ARefusalTakesOffOnlyItsOwnQuantityAndTheOrderBesideItIsF
     EXPECT_EQ(Chased(), 700) << "all that the leg still lacks, once nothing of it works";
     COMBORDERINFO record;
     ComputeTotals(record, order.LegRows());
-    EXPECT_EQ(record.totalFilled, 300);
+    EXPECT_EQ(+record.totalFilled, 300);
     EXPECT_DOUBLE_EQ(record.head.progress, 0.3);
 }
 

@@ -159,7 +159,7 @@ TEST_F(PaperBasketTest, ANewOrderGoesOnceItsFilesAreOnDiskAndNoSecondGoesMeanwhi
     EXPECT_EQ(Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>().size(), 2u) << "each leg once";
     const auto head = LoadHead(desk.orders->FolderOf(sent->orderId));
     ASSERT_TRUE(head);
-    EXPECT_EQ(head->orderId, sent->orderId);
+    EXPECT_EQ(+head->orderId, sent->orderId);
 }
 
 TEST_F(PaperBasketTest, ANewOrderWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
@@ -372,7 +372,7 @@ TEST_F(PaperBasketTest, APassWritesAHeadOutsideTheLockThatWindowsTake)
     EXPECT_EQ(+manager.FindOrderInfo(sent.orderId)->totalFilled, 400);
     const auto stored = LoadHead(DataRoot() / "BasketOrders" / "CombInfo" / std::to_string(sent.orderId));
     ASSERT_TRUE(stored) << stored.Reason();
-    EXPECT_EQ(stored->orderId, sent.orderId);
+    EXPECT_EQ(+stored->orderId, sent.orderId);
 }
 
 TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrders)
@@ -873,7 +873,7 @@ TEST_F(PaperBasketTest, AHeldBasketIsSoldAsTheOpenRulesSellAndOnlyWhatMaySoBeSol
         const auto record = manager.FindOrderInfo(sent.orderId);
         ASSERT_TRUE(record) << c.what;
         if (c.acctType == ACCT_TYPE_CREDIT) {
-            EXPECT_EQ(record->head.settings.close.buyDirection, c.openSellDirection == 1 ? 2 : 0) << c.what;
+            EXPECT_EQ(+record->head.settings.close.buyDirection, c.openSellDirection == 1 ? 2 : 0) << c.what;
         }
     }
 }
@@ -990,7 +990,7 @@ TEST_F(PaperBasketTest, ALendingSaleIsSentAtThePriceOfItsKindWhenSentAfterTheMar
         const struExchangeOrderInfo report = Queries(ACCT_TYPE_CREDIT).Rows<struExchangeOrderInfo>().back();
         EXPECT_EQ(report.szOrderGroup.view(), sent.legs.front().orderGroup.view()) << c.kind;
         EXPECT_EQ(report.cFlag, CREDIT_LENDING_SELL) << c.kind;
-        EXPECT_EQ(report.nOrderPrice, PriceToInt(c.price)) << c.kind;
+        EXPECT_EQ(+report.nOrderPrice, PriceToInt(c.price)) << c.kind;
         EXPECT_EQ(report.szResult.view() == TRADE_RESULT_OK, c.taken) << c.kind << ": " << report.szErrorText.view();
         if (!c.taken) {
             EXPECT_THAT(report.szErrorText.str(), testing::HasSubstr("融券卖出价格不能低于最新成交价")) << c.kind;
@@ -1025,21 +1025,21 @@ TEST_F(PaperBasketTest, LegsOfEveryKindArePricedAgainByTheKindThatTheyWerePriced
         std::vector<COMBLEG> legs =
             MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, ReadMemberMarket);
         ASSERT_EQ(legs.size(), 1u);
-        EXPECT_EQ(legs[0].latest, 10.00) << c.kind << ": the quote's last price, which the lists show";
-        EXPECT_EQ(legs[0].previousClose, 10.00) << c.kind;
+        EXPECT_EQ(+legs[0].latest, 10.00) << c.kind << ": the quote's last price, which the lists show";
+        EXPECT_EQ(+legs[0].previousClose, 10.00) << c.kind;
         quotes.SetPrice("600000", 9.80);
         std::vector<COMBLEG> followUp = legs;
         RequoteLegs(legs, ReadMemberMarket, Repricing::NewOrder);
-        EXPECT_EQ(legs[0].orderPrice, PriceToInt(c.price)) << c.kind;
-        EXPECT_EQ(legs[0].latest, 9.80) << c.kind;
+        EXPECT_EQ(+legs[0].orderPrice, PriceToInt(c.price)) << c.kind;
+        EXPECT_EQ(+legs[0].latest, 9.80) << c.kind;
         // A re-order or a close is priced by the rules that it opens with, and again by the same ones.
         COMBTRADESET closing;
         closing.open.buyPriceMode = closing.open.sellPriceMode = 6;  // 成交价
         PriceLegs(followUp, closing.open, ReadMemberMarket);
-        EXPECT_EQ(followUp[0].orderPrice, PriceToInt(9.80)) << c.kind;
+        EXPECT_EQ(+followUp[0].orderPrice, PriceToInt(9.80)) << c.kind;
         quotes.SetPrice("600000", 10.00);
         RequoteLegs(followUp, ReadMemberMarket, Repricing::FollowUp);
-        EXPECT_EQ(followUp[0].orderPrice, PriceToInt(10.00)) << c.kind;
+        EXPECT_EQ(+followUp[0].orderPrice, PriceToInt(10.00)) << c.kind;
     }
 }
 
@@ -1074,7 +1074,7 @@ TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIs
     const auto reports = Queries(ACCT_TYPE_CREDIT).Rows<struExchangeOrderInfo>();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].cFlag, CREDIT_LENDING_SELL);
-    EXPECT_EQ(reports[0].nOrderPrice, PriceToInt(10.20));
+    EXPECT_EQ(+reports[0].nOrderPrice, PriceToInt(10.20));
     EXPECT_EQ(reports[0].szResult.view(), TRADE_RESULT_OK) << reports[0].szErrorText.view();
     hub.Release();
 }
@@ -1112,7 +1112,7 @@ TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenI
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
     const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].nOrderPrice, PriceToInt(9.95));
+    EXPECT_EQ(+reports[0].nOrderPrice, PriceToInt(9.95));
     hub.Release();
 }
 

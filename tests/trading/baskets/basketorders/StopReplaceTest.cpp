@@ -126,7 +126,7 @@ TEST(StopReplaceTest, AMemberLeftOutRejoinsTheOtherMembersOrKeepsItsOwnQuantity)
     EXPECT_EQ(+own.stocks[1].currentQty, 0);
     own.CheckMember(1, false);
     EXPECT_EQ(+own.stocks[0].replaceQty, 500);
-    EXPECT_EQ(own.stocks[0].fixed, 1);
+    EXPECT_EQ(+own.stocks[0].fixed, 1);
     own.Recalc(own.ReplacedValue(), kQuotes);
     EXPECT_EQ(+own.stocks[0].replaceQty, 500);
     // The kept stock's weight is now its share of the amounts, 43.1%: the other gets 50 / 93.1 of 8,000 yuan, 130
@@ -140,7 +140,7 @@ TEST(StopReplaceTest, AMemberLeftOutRejoinsTheOtherMembersOrKeepsItsOwnQuantity)
     EXPECT_EQ(+after[2].target, 100);
     // Saved so, the choice starts again with every member ticked: the kept stock takes its share by weight.
     const Replacement again = ReplacementFor(head, own.stocks, legs, kQuotes);
-    EXPECT_EQ(again.stocks[0].fixed, 0);
+    EXPECT_EQ(+again.stocks[0].fixed, 0);
     EXPECT_EQ(+again.stocks[0].replaceQty, 600);  // 43.1 of the 93.1 weight of 13,000 yuan at 10 yuan: 601 shares
 }
 

@@ -59,7 +59,7 @@ TEST_F(CloseAllDialog, OffersAndSellsTheHoldingsThatTheListShowsWhileTheAccounts
     const auto orders = SentOrders();
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders.front().szCode.view(), "600101");
-    EXPECT_EQ(orders.front().nQty, 1000);
+    EXPECT_EQ(+orders.front().nQty, 1000);
     EXPECT_EQ(orders.front().cDirection, SIDE_SELL);
 }
 

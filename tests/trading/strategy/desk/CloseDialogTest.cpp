@@ -62,8 +62,8 @@ TEST_F(CloseDialog, SellsTheLongLegsAndBuysBackTheShortOnesForWhatIsLeftOfThem)
     });
     EXPECT_EQ(caption, "平仓 （信用账号：88040001）");
     ASSERT_TRUE(handed);
-    EXPECT_EQ(handed->head.id, 7);
-    EXPECT_EQ(handed->head.phase, TL_CLOSING);
+    EXPECT_EQ(+handed->head.id, 7);
+    EXPECT_EQ(+handed->head.phase, TL_CLOSING);
     struct Expected {
         std::string_view code;
         char side, creditKind;
@@ -81,7 +81,7 @@ TEST_F(CloseDialog, SellsTheLongLegsAndBuysBackTheShortOnesForWhatIsLeftOfThem)
         EXPECT_EQ(orders[index].code.view(), expected[index].code);
         EXPECT_EQ(orders[index].side, expected[index].side) << expected[index].code;
         EXPECT_EQ(orders[index].creditKind, expected[index].creditKind) << expected[index].code;
-        EXPECT_EQ(orders[index].orderQty, expected[index].quantity) << expected[index].code;
+        EXPECT_EQ(+orders[index].orderQty, expected[index].quantity) << expected[index].code;
     }
 }
 
@@ -97,11 +97,11 @@ TEST_F(CloseDialog, AnUntickedLegIsHandedOverWithNothingToOrder)
     EXPECT_TRUE(totalFollows) << "the long side counts its ticked legs";
     ASSERT_TRUE(handed);
     ASSERT_EQ(handed->longOrders.size(), 2u);
-    EXPECT_EQ(handed->longOrders[0].orderQty, 300);
+    EXPECT_EQ(+handed->longOrders[0].orderQty, 300);
     EXPECT_EQ(handed->longOrders[1].code.view(), "600004");
-    EXPECT_EQ(handed->longOrders[1].orderQty, 0);
+    EXPECT_EQ(+handed->longOrders[1].orderQty, 0);
     ASSERT_EQ(handed->shortOrders.size(), 1u);
-    EXPECT_EQ(handed->shortOrders[0].orderQty, 400);
+    EXPECT_EQ(+handed->shortOrders[0].orderQty, 400);
 }
 
 TEST_F(CloseDialog, LongLegsThatCannotAllBeSoldTodayAreAskedAboutBeforeTheShortsAreBoughtBack)
@@ -127,11 +127,11 @@ TEST_F(CloseDialog, LongLegsThatCannotAllBeSoldTodayAreAskedAboutBeforeTheShorts
         << question;
     EXPECT_EQ(question.find("000001"), std::string::npos) << "a short is bought back whatever the day";
     ASSERT_TRUE(handed) << "told, the trader goes on";
-    EXPECT_EQ(handed->shortOrders.at(0).orderQty, 400);
+    EXPECT_EQ(+handed->shortOrders.at(0).orderQty, 400);
     // Only what the question said goes: the 100 of 600000 that can be sold, nothing of 600004.
     ASSERT_EQ(handed->longOrders.size(), 2u);
-    EXPECT_EQ(handed->longOrders[0].orderQty, 100);
-    EXPECT_EQ(handed->longOrders[1].orderQty, 0);
+    EXPECT_EQ(+handed->longOrders[0].orderQty, 100);
+    EXPECT_EQ(+handed->longOrders[1].orderQty, 0);
 }
 
 TEST_F(CloseDialog, ALegBeyondTheDaysLimitsIsNamedBeforeTheQuestionAndHandedOverWithNothingToOrder)

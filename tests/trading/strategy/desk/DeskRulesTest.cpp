@@ -313,12 +313,12 @@ TEST(DeskRules, AnOpeningCarriesItsStrategysStateAndTheTextThatTheStrategyWantsS
     strategy.state = 2;
     const STRATEGYTLHEAD request = OpenRequest(strategy, account, 50, chosen);
     EXPECT_EQ(request.prompt.view(), "开盘后三十分钟内完成建仓") << "the position's 操作提示";
-    EXPECT_EQ(request.strategyState, 2);
-    EXPECT_EQ(request.phase, TL_OPENING);
+    EXPECT_EQ(+request.strategyState, 2);
+    EXPECT_EQ(+request.phase, TL_OPENING);
     EXPECT_DOUBLE_EQ(request.openScale, 50);
     EXPECT_EQ(request.fundAccount.view(), "88040001");
-    EXPECT_EQ(request.strategyDate, 20261230);
-    EXPECT_EQ(request.longFunction, 1050);
+    EXPECT_EQ(+request.strategyDate, 20261230);
+    EXPECT_EQ(+request.longFunction, 1050);
     EXPECT_EQ(request.longTradeKind.view(), "融资买入");
 
     strategy.state = 0;
@@ -461,7 +461,7 @@ TEST(DeskRules, ACloseStartsFromTheLastClosesPriceModesAndKeepsItsOwn)
     choice.shortSide.mode = 12;
     choice.shortSide.offset = 2;
     KeepClosingChoice(choice, saved);
-    EXPECT_EQ(saved.open[1], 3);
+    EXPECT_EQ(+saved.open[1], 3);
     EXPECT_EQ((std::vector<int>(saved.close, saved.close + 6)), (std::vector<int>{0, 7, 9, 0, 12, 2}));
 }
 

@@ -391,8 +391,13 @@ void CVQWndStepList::DrawStatistics(CDC& dc, CRect& rect)
 
 void CVQWndStepList::OnSetVQWndDockSize()
 {
-    SetDockSize(LockedSize(m_set->lockWidth, m_set->lockedWidth, GetClientRect().Width()),
-                LockedSize(m_set->lockHeight, m_set->lockedHeight, GetClientRect().Height()));
+    // The settings are a packed record: the sizes are kept through copies, never through references to its fields.
+    std::int32_t width = m_set->lockedWidth;
+    std::int32_t height = m_set->lockedHeight;
+    SetDockSize(LockedSize(m_set->lockWidth, width, GetClientRect().Width()),
+                LockedSize(m_set->lockHeight, height, GetClientRect().Height()));
+    m_set->lockedWidth = width;
+    m_set->lockedHeight = height;
 }
 
 CSize CVQWndStepList::GetLeastSize()

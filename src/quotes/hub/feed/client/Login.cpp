@@ -180,7 +180,7 @@ std::optional<std::uint32_t> HQClient::FindServerTableEntry(std::string_view nam
 {
     const auto found =
         std::ranges::find_if(m_login.services, [&](const ServiceItem& item) { return item.name == name; });
-    return found == m_login.services.end() ? std::nullopt : std::optional(found->value);
+    return found == m_login.services.end() ? std::nullopt : std::optional(+found->value);
 }
 
 }  // namespace tt::quotes

@@ -138,7 +138,7 @@ RequestId StockRequests::RequestHistoryData(Requester requester, const SecurityK
     Bytes list;
     if (date == -1) {
         if (const int kept = Engine().GetMaxSaveDateItems(kind); kept > 0)
-            request.days = std::min(request.days, kept);
+            request.days = std::min(+request.days, kept);
         const auto held = Engine().GetVQSaveData_DateTable(stock.code, stock.market, kind);
         request.dateCount = static_cast<std::int16_t>(Newest(held, request.days).size());
         list = CompressDate(Newest(held, request.days));

@@ -164,7 +164,7 @@ std::optional<std::vector<sort_Table>> Subscriptions::GetPriceTableRows(const wi
         page->head.sortField != wanted.sortField || page->head.direction != wanted.direction)
         return std::nullopt;
 
-    std::vector<sort_Table> rows(std::max<int>(page->head.totalRows, 0), {.position = kNoPosition});
+    std::vector<sort_Table> rows(std::max<int>(+page->head.totalRows, 0), {.position = kNoPosition});
     for (int row = page->head.firstRow; const StockPosition position : page->positions) {
         if (row >= 0 && row < std::ssize(rows))
             rows[row].position = position;

@@ -163,7 +163,7 @@ void ServerStreams::RequestSnapshot(int market)
 void ServerStreams::OnServerCodeTableChunk(ByteView body)
 {
     const auto chunk = ReadHeaded<SaveState>(body);
-    const auto found = chunk ? m_streams.find(chunk->head.market) : m_streams.end();
+    const auto found = chunk ? m_streams.find(+chunk->head.market) : m_streams.end();
     if (found == m_streams.end() || !found->second.awaitsTable)
         return;
     const SaveState& head = chunk->head;
@@ -279,7 +279,7 @@ void ServerStreams::ApplySnapshot(int market, const DynDataAnswer& head, ByteVie
             ApplySnapshotRecord(market, *snapshot);
         records = records.subspan(snapshot->length);
     }
-    const int before = std::exchange(Engine().GetDynDataHead(market)->streamPosition, head.snapshotPosition);
+    const int before = std::exchange(Engine().GetDynDataHead(market)->streamPosition, +head.snapshotPosition);
     if (before != head.snapshotPosition)
         m_client.PostStatusLine(Format("收到快照后更新位置(%d %d -> %d)", market, before, head.snapshotPosition));
     if (statistics)

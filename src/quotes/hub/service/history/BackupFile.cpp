@@ -109,8 +109,8 @@ Status BackupWriter::Add(const BackupBlock& block)
 
     // The head is brought up to date after every block.
     const bool bars = IsBarKind(m_head.kind);
-    m_head.firstDate = std::min(m_head.firstDate, bars ? LastBarDate(block, true) : block.date);
-    m_head.lastDate = std::max(m_head.lastDate, bars ? LastBarDate(block, false) : block.date);
+    m_head.firstDate = std::min(+m_head.firstDate, bars ? LastBarDate(block, true) : block.date);
+    m_head.lastDate = std::max(+m_head.lastDate, bars ? LastBarDate(block, false) : block.date);
     ++m_head.blockCount;
     m_head.dataLength = static_cast<std::uint32_t>(m_length - kBackupHeadLength);
     return WriteFileRange(m_file, 0, BytesOf(m_head));
@@ -134,7 +134,7 @@ std::optional<BackupContent> ReadBackup(ByteView file, BlockWalk walk, bool whol
             return std::nullopt;
         data = *unpacked;
     } else {
-        data = wholeFile ? rest : rest.first(std::min<std::size_t>(head.dataLength, rest.size()));
+        data = wholeFile ? rest : rest.first(std::min<std::size_t>(+head.dataLength, rest.size()));
     }
     if (data.size() <= 8)
         return content;

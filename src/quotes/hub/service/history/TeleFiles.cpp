@@ -60,7 +60,7 @@ std::optional<TeleBarFile> ReadTeleDayFile(ByteView file)
     const bool spot = result.market == "SP";
     result.barSize = spot ? kMinStoredBarSize + 4 : kMinStoredBarSize;
     // The count is held against the file: a short file gives the records it has.
-    const std::size_t count = std::min<std::size_t>(head->count, in.Remaining() / sizeof(TeleDayFileRecord));
+    const std::size_t count = std::min<std::size_t>(+head->count, in.Remaining() / sizeof(TeleDayFileRecord));
     for (const TeleDayFileRecord& record : in.ReadArray<TeleDayFileRecord>(count)) {
         const std::string code(record.code.view().substr(0, 6));
         if (!IsValidTeleCode(code, result.market))

@@ -44,8 +44,8 @@ CDialog_HQService::CDialog_HQService(const ServiceSettingsFile& stored)
 {
     VQHQSERVICE_SET& settings = m_edited.settings;
     settings.backgroundPush = settings.backgroundPush == 1;
-    settings.pushSeconds = std::max(settings.pushSeconds, 1);
-    settings.rankingSeconds = std::clamp(settings.rankingSeconds, kFewestRankingSeconds, kMostRankingSeconds);
+    settings.pushSeconds = std::max(+settings.pushSeconds, 1);
+    settings.rankingSeconds = std::clamp(+settings.rankingSeconds, kFewestRankingSeconds, kMostRankingSeconds);
     ReadDataServer();
 }
 
@@ -115,7 +115,7 @@ bool CDialog_HQService::OnOK()
     if (!CVQDialog::OnOK())
         return false;
     VQHQSERVICE_SET& settings = m_edited.settings;
-    settings.rankingSeconds = std::clamp(settings.rankingSeconds, kFewestRankingSeconds, kMostRankingSeconds);
+    settings.rankingSeconds = std::clamp(+settings.rankingSeconds, kFewestRankingSeconds, kMostRankingSeconds);
     WriteDataServer();
     VQMessageBox(this, "设置修改后必须重新启动程序才生效!", "信息", MB_ICONINFORMATION);
     return true;

@@ -26,7 +26,7 @@ datetypedef PeriodOf(const CompactBarsRequest& asked)
 {
     const bool counted = asked.period == Period::NMinutes || asked.period == Period::NDays ||
                          asked.period == Period::NWeeks || asked.period == Period::NMonths;
-    return {.period = asked.period, .count = counted ? std::max(asked.periodCount, 1) : 1};
+    return {.period = asked.period, .count = counted ? std::max(+asked.periodCount, 1) : 1};
 }
 
 ExRightsMode ExRightsOf(const CompactBarsRequest& asked)
@@ -109,7 +109,7 @@ void CVQNetFrameProcessor_HQServer::AnswerKLineByDates(const Packet& request)
         return;
     const BarsRequest& asked = parts->head;
     const StockPosition position = Find(CodeOf(asked), asked.market);
-    BarsAnswer answer{.period = std::min<int>(asked.period, Period::Day)};
+    BarsAnswer answer{.period = std::min<int>(+asked.period, Period::Day)};
     SetCode(answer, CodeOf(asked), asked.market);
 
     std::vector<StoredBar> bars;
@@ -214,7 +214,7 @@ void CVQNetFrameProcessor_HQServer::AnswerHistoryData(const Packet& request)
     answer.type = static_cast<std::uint8_t>(TypeWordOf(position));
     const auto kind = static_cast<SaveKind>(asked.kind);
     std::vector<std::int32_t> dates = m_engine.GetVQSaveData_DateTable(CodeOf(asked), asked.market, kind);
-    const int newest = asked.date > 0 ? static_cast<int>(dates.size()) : std::clamp(asked.days, 1, kIntradayDays);
+    const int newest = asked.date > 0 ? static_cast<int>(dates.size()) : std::clamp(+asked.days, 1, kIntradayDays);
     dates.erase(dates.begin(), dates.end() - std::min<std::ptrdiff_t>(newest, std::ssize(dates)));
     const std::vector<std::int32_t> held = HeldDates(parts->data, asked.dateCount);
     std::erase_if(dates, [&](std::int32_t date) {

@@ -73,7 +73,7 @@ void CVQNetFrameProcessor_HQServer::AnswerBrokerDetails(const Packet& request)
     ByteReader in(asked->data);
     std::vector<int> brokers;
     while (in.Remaining() >= sizeof(BrokerDetailRequest::Item) && brokers.size() < kMostBrokers)
-        brokers.push_back(in.Read<BrokerDetailRequest::Item>().broker);
+        brokers.push_back(+in.Read<BrokerDetailRequest::Item>().broker);
     const bool variableValues = asked->head.flags & 0x80000000u;
     Renew(request.head, kBrokerDetailSeconds, [this, brokers, variableValues] {
         std::vector<BrokerDetail> details;
@@ -139,7 +139,7 @@ void CVQNetFrameProcessor_HQServer::AnswerOptions(const Packet& request)
     ByteReader in(asked->data);
     while (in.Remaining() >= sizeof(OptionsRequest::Item) && held.size() < kMostOptions) {
         const auto item = in.Read<OptionsRequest::Item>();
-        held[item.option] = {item.firstSide, item.secondSide};
+        held[+item.option] = {item.firstSide, item.secondSide};
     }
     Open(request.head, [this, head = request.head, underlying, held, sentAt = -1]() mutable {
         if (ShowsDelayedHongKong() || Seconds() == std::exchange(sentAt, Seconds()))

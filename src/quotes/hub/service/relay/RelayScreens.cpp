@@ -31,9 +31,11 @@ void CVQNetFrameProcessor_HQServer::AnswerConditionScreen(const Packet& request)
     // A short request reads as zeros beyond its end; the counts that it names are held to its arrays.
     const auto asked = ReadRecord<ConditionScreenRequest>(request.body);
     const auto conditions = static_cast<std::size_t>(
-        std::clamp<std::int32_t>(asked.conditionCount, 0, ConditionScreenRequest::MostConditions));
-    const auto types = std::span(asked.types)
-                           .first(static_cast<std::size_t>(std::ranges::find(asked.types, 0u) - asked.types.begin()));
+        std::clamp<std::int32_t>(+asked.conditionCount, 0, ConditionScreenRequest::MostConditions));
+    // The request is packed: its types are read from a copy, whose numbers are aligned.
+    const auto typesAsked = asked.types;
+    const auto types =
+        std::span(typesAsked).first(static_cast<std::size_t>(std::ranges::find(typesAsked, 0u) - typesAsked.begin()));
     const bool compact = Form() == PositionForm::Compact;
     ByteWriter found;
     for (const int market : {Market::SZ, Market::SH}) {

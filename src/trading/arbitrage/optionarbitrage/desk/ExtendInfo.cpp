@@ -685,7 +685,7 @@ void CVQList_OrderDetail::CancelTicked(bool chase)
     std::map<int, std::vector<KCDINFO>> byType;
     for (const TLCANCELINFO& order : ticked)
         if (const auto entry = ChaseEntryOf(CMyUserInfoMgr::GetInstance(), order, mode))
-            byType[order.accountType].push_back(*entry);
+            byType[+order.accountType].push_back(*entry);
     for (const auto& [type, entries] : byType) {
         if (!ChaseService().KCDOprate(entries, chase ? KCD_MODE_CHASE : KCD_MODE_CANCEL) || !chase)
             continue;

@@ -83,7 +83,7 @@ std::pair<const LEGKINDSET*, int> SettingsOf(const OPENPOSPARAM& row, const LEGT
                                              const STRATEGYTLHEAD& head)
 {
     if (IsOption(row))
-        return {&set.option, head.optionAccount.nAcctType};
+        return {&set.option, +head.optionAccount.nAcctType};
     const int type = head.stockAccount.nAcctType;
     return {type == ACCT_TYPE_STOCK || type == ACCT_TYPE_CREDIT ? &set.stock : nullptr, type};
 }

@@ -56,7 +56,7 @@ static_assert(offsetof(ContractEntry, days) == 60 && offsetof(ContractEntry, tra
 /// expired are gone and new ones have come, so a count says nothing.
 inline bool SameContracts(const std::vector<ContractEntry>& listed, const std::vector<ContractEntry>& kept)
 {
-    const auto codeAndExpiry = [](const ContractEntry& c) { return std::pair(c.code.view(), c.expiry); };
+    const auto codeAndExpiry = [](const ContractEntry& c) { return std::pair(c.code.view(), +c.expiry); };
     return std::ranges::equal(listed, kept, {}, codeAndExpiry, codeAndExpiry);
 }
 

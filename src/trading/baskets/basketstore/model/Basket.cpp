@@ -48,7 +48,7 @@ Result<Basket> ReadBasketFile(const Path& path)
         return Failure{Format("%s has an empty basket head", PathText(path))};
     if (const SaveDataBlock* rows = file->blocks.Find(BASKET_BLOCK_ROWS))
         basket.rows = rows->Array<VQCOMBDETAIL>(kMostBasketRows);
-    basket.rows.resize(std::min<std::size_t>(basket.rows.size(), std::max(basket.head.memberCount, 0)));
+    basket.rows.resize(std::min<std::size_t>(basket.rows.size(), std::max(+basket.head.memberCount, 0)));
     basket.head.memberCount = static_cast<std::int32_t>(basket.rows.size());
     return basket;
 }

@@ -148,7 +148,7 @@ void CombStore::Save(const Basket& given)
     bool added = false;
     {
         std::scoped_lock lock(m_mutex);
-        auto stored = std::ranges::find(m_baskets, basket.head.id, [](const Basket& b) { return b.head.id; });
+        auto stored = std::ranges::find(m_baskets, +basket.head.id, [](const Basket& b) { return b.head.id; });
         if (stored == m_baskets.end()) {
             m_baskets.push_back(basket);
             added = true;
@@ -226,7 +226,7 @@ void CombStore::SetLimitCounts(const VQCOMBHEAD& values)
 {
     {
         std::scoped_lock lock(m_mutex);
-        const auto stored = std::ranges::find(m_baskets, values.id, [](const Basket& b) { return b.head.id; });
+        const auto stored = std::ranges::find(m_baskets, +values.id, [](const Basket& b) { return b.head.id; });
         if (stored == m_baskets.end())
             return;
         VQCOMBHEAD& head = stored->head;
@@ -248,7 +248,7 @@ void CombStore::MergeValues(std::span<const VQCOMBHEAD> values, bool notify)
     {
         std::scoped_lock lock(m_mutex);
         for (Basket& basket : m_baskets) {
-            const auto given = std::ranges::find(values, basket.head.id, &VQCOMBHEAD::id);
+            const auto given = std::ranges::find(values, +basket.head.id, &VQCOMBHEAD::id);
             if (given == values.end() || SameValues(*given, basket.head))
                 continue;
             CopyValues(*given, basket.head);

@@ -661,7 +661,7 @@ TEST_F(Relay, ATerminalsListsAreNeverAnsweredAndItsPageOfOneShowsItsStocks)
     terminal.Ask(TELEPACKET_PRICE_TABLE, WritePriceTableRequest(MakePriceTableRequest(list), {}), 104);
     ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_PRICE_TABLE) > 0; }));
     const PricePage page = ReadPricePage(terminal.Take(TELEPACKET_PRICE_TABLE).at(0), PositionForm::Compact).value();
-    EXPECT_EQ(page.head.totalRows, 3);
+    EXPECT_EQ(+page.head.totalRows, 3);
     EXPECT_THAT(page.positions, testing::UnorderedElementsAreArray(mine));
     for (const MessageType type : subscriptions)
         EXPECT_EQ(terminal.Count(type), 0u) << type;
@@ -814,21 +814,21 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAMarketAndARoomOfItsOwn)
 
     SecondTerminal old, none, first, second;
     const auto tooOld = logIn(old, 92);
-    EXPECT_EQ(tooOld.result, ReceiveLoginResult::Refused);
+    EXPECT_EQ(ReceiveLoginResult{tooOld.result}, ReceiveLoginResult::Refused);
     EXPECT_EQ(tooOld.loginText.view(), "行情接收程序版本太老!");
     // The registry let the user in, and its code is what the refusal names.
     const auto noMarket = logIn(none, 93, 0);
-    EXPECT_EQ(noMarket.result, ReceiveLoginResult::Refused);
+    EXPECT_EQ(ReceiveLoginResult{noMarket.result}, ReceiveLoginResult::Refused);
     EXPECT_EQ(noMarket.loginText.view(), "用户名称或密码错误(1)!");
 
     const auto accepted = logIn(first, 93);
-    EXPECT_EQ(accepted.result, ReceiveLoginResult::Accepted);
+    EXPECT_EQ(ReceiveLoginResult{accepted.result}, ReceiveLoginResult::Accepted);
     EXPECT_EQ(+accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
     EXPECT_EQ(accepted.relayedCounts[Market::SZ], Engine().GetDynDataHead(Market::SZ)->date);
     EXPECT_EQ(accepted.relayedLevels[Market::SH], 2);
 
     const auto full = logIn(second, 93);
-    EXPECT_EQ(full.result, ReceiveLoginResult::Refused);
+    EXPECT_EQ(ReceiveLoginResult{full.result}, ReceiveLoginResult::Refused);
     EXPECT_EQ(full.loginText.view(), "超出最大连接数!");
     EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
 
@@ -1591,7 +1591,7 @@ TEST_F(Relay, AReceiveConnectionThatIsNotLetInEndsWithinSecondsAndSaysWhy)
     const SilentServer silent;
     // The practice market's server passes its quotes to terminals only, a relay among them through its server list.
     const std::pair<int, std::string_view> cases[] = {{silent.port, "服务器无响应!"},
-                                                      {Site().site.port, "不提供行情接收!"}};
+                                                      {+Site().site.port, "不提供行情接收!"}};
     for (const auto& [port, status] : cases) {
         SCOPED_TRACE(status);
         ReceiveList list;
@@ -1756,7 +1756,7 @@ TEST_F(PlainRelay, InTheBackgroundAMarketGoesWholeUnaskedAtMostEveryThreeSeconds
     const auto blocks = [&] {
         int count = 0;
         for (const Bytes& body : terminal.Take(TELEPACKET_MARKET_REFRESH))
-            count += std::max<int>(0, ReadRecord<DynRecordsHead>(body).count);
+            count += std::max<int>(0, +ReadRecord<DynRecordsHead>(body).count);
         return count;
     };
     terminal.Ask(TELEPACKET_MARKET_REFRESH, BytesOf(std::uint8_t{0}), Market::SZ);

@@ -306,7 +306,7 @@ TEST_F(Subscriptions, APageOfAStoredListShowsItsStocksAndCountsThemWhileItIsOpen
         if (head.type == TELEPACKET_PRICE_TABLE)
             pages.push_back(ReadPricePage(body, PositionForm::Compact).value());
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[0].head.totalRows, 2);
+    EXPECT_EQ(+pages[0].head.totalRows, 2);
     EXPECT_THAT(pages[0].positions, UnorderedElementsAre(Share(1), Share(4)));
     EXPECT_EQ(session.lists.Watchers(Share(1)), 2) << "two pages show it";
 

@@ -122,8 +122,8 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
         return legs[1].closedQty == 1 && legs[2].closedQty == 1;
     }));
     StepTimers(2000);
-    EXPECT_EQ(positions.GetCurTLHead()->state, TL_STATE_CLOSING);
-    EXPECT_EQ(position->GetLegList()[0].closedQty, 0);
+    EXPECT_EQ(+positions.GetCurTLHead()->state, TL_STATE_CLOSING);
+    EXPECT_EQ(+position->GetLegList()[0].closedQty, 0);
     EXPECT_EQ(position->GetLegList()[0].statusText.view(), trading::HeldOverText(5000)) << "what stays open, and why";
 }
 
@@ -160,7 +160,7 @@ TEST_F(HalfOpenedPosition, TheStatusListShowsEveryLegOrOnlyTheOnesStillToOpen)
     EXPECT_EQ(status.GetRecordCount(), 3);
     status.SetFilter(1);
     ASSERT_EQ(status.GetRecordCount(), 1) << "the options opened at once";
-    EXPECT_EQ(status.GetRecordData<OPENPOSPARAM>(0)->toOpenQty, 3000);
+    EXPECT_EQ(+status.GetRecordData<OPENPOSPARAM>(0)->toOpenQty, 3000);
     status.DestroyWindow();
 }
 
