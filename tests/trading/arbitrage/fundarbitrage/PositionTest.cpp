@@ -134,6 +134,23 @@ protected:
         return leg;
     }
 
+    /// A premium position created and waiting for its ETF sale, taken in by a first pass, and the ETF's order of one
+    /// unit at `price`.
+    std::pair<std::unique_ptr<TLInterface>, TLLEG> AtTheEtfSale(std::int32_t price)
+    {
+        auto position = Make();
+        position->EditHead([](STRATEGYTLHEAD& head) {
+            head.state = STATE_STEP3;
+            head.stepStatus[0] = head.stepStatus[1] = STEP_COMPLETE;
+            head.stepStatus[2] = STEP_SENT;
+        });
+        position->Pass();
+        TLLEG etf = position->GetLegs().back().record;
+        etf.target = kUnit;
+        etf.orderPrice = price;
+        return {std::move(position), etf};
+    }
+
     /// A premium position of one unit, without its worker: the test runs the passes.
     std::unique_ptr<TLInterface> Make(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {}, Path folder = {})
     {
@@ -1009,16 +1026,7 @@ TEST_F(PositionTest, TheFeesOfALegWorthMoreThanAnIntOfFenAreCounted)
 
 TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
 {
-    auto position = Make();
-    position->EditHead([](STRATEGYTLHEAD& head) {
-        head.state = STATE_STEP3;
-        head.stepStatus[0] = head.stepStatus[1] = STEP_COMPLETE;
-        head.stepStatus[2] = STEP_SENT;
-    });
-    position->Pass();
-    TLLEG etf = position->GetLegs().back().record;
-    etf.target = kUnit;
-    etf.orderPrice = 28000;
+    auto [position, etf] = AtTheEtfSale(28000);
     position->DoStep3(nullptr, std::span(&etf, 1), true);
     rows.reports = {Report("510050", kUnit, "8001", SIDE_SELL)};
     position->Pass();
@@ -1057,16 +1065,7 @@ TEST_F(PositionTest, OrdersBeyondTheDaysLimitsAreNamedBeforeTheQuestionAndNotSen
         EXPECT_NE(std::get<StockOrderParam>(order).szCode.view(), "600000");
 
     // The ETF's order, priced by the user beyond its limit, is named and nothing goes.
-    auto selling = Make();
-    selling->EditHead([](STRATEGYTLHEAD& head) {
-        head.state = STATE_STEP3;
-        head.stepStatus[0] = head.stepStatus[1] = STEP_COMPLETE;
-        head.stepStatus[2] = STEP_SENT;
-    });
-    selling->Pass();
-    TLLEG etf = selling->GetLegs().back().record;
-    etf.target = kUnit;
-    etf.orderPrice = PriceToInt(2.80);
+    auto [selling, etf] = AtTheEtfSale(PriceToInt(2.80));
     sent.clear();
     asked.clear();
     selling->DoStep3(nullptr, std::span(&etf, 1), false);
