@@ -71,8 +71,7 @@ std::vector<ListColumn<ARBHEAD>> HeadColumns()
          }},
         {"期货品种", 50, &H::futuresCode},
         {"现货组合", 110, &H::basketName},
-        // Wide enough for "平仓未完成(50.2%)".
-        {"状态", 130, &H::statusText},
+        {"状态", 100, &H::statusText, {.growsToText = true}},
         FromRows(ShortInBlueColumn("已开期货", 60, &H::openedFutQty)),
         FromRows({"已开现货", 60, &H::openedSpotAmount, money}),
         FromRows({"开仓敞口", 60, &H::openExposure, money,
@@ -118,8 +117,8 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns(std::function<std::string(const
         {"代码", 50, &D::code},
         {"品种名称", 60, &D::name},
         ShortInBlueColumn("样本数量", 60, &D::sampleQty),
-        // Wide enough for what a leg held back by its close says: "未平2100：当日买入的股票须下一交易日才能卖出".
-        {"状态", 290, std::move(state)},
+        // What a leg held back by its close says is long: "未平2100：当日买入的股票须下一交易日才能卖出".
+        {"状态", 60, std::move(state), {.growsToText = true}},
         {"委托方式", 60, &D::tradeType},
         FromDeals({"已开仓量", 60, &D::openedQty}),
         FromDeals({"开仓均价", 60, &D::avgOpenPrice, price, OpenPriceColor}),

@@ -95,7 +95,8 @@ std::vector<ListColumn<OPENPOSPARAM>> StatusColumns()
         {"证券代码/证券名称", 184, [](const Leg& leg) { return Format("%s/%s", leg.code.view(), leg.name.view()); }},
         {"初始", 56, InitialText},
         {"样本数量", 56, &Leg::targetQty},
-        {"状态", 184, &Leg::statusText},
+        // What a leg held back by its close says is long: "未平10000：当日买入的股票须下一交易日才能卖出".
+        {"状态", 184, &Leg::statusText, {.growsToText = true}},
         FromOrders({"开仓数量", 72, &Leg::openedQty}),
         FromOrders({"待开仓", 56, &Leg::toOpenQty}),
         FromOrders({"待平仓", 56, &Leg::heldQty}),
