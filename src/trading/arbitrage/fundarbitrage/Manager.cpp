@@ -61,12 +61,20 @@ TRADESET TLMgr::CreateTradeSet(const STRATEGYTLHEAD& head) const
     return set;
 }
 
+void TLMgr::PostToSelf(std::function<void(TLMgr&)> handle)
+{
+    PostToUiThread([alive = std::weak_ptr(m_alive), handle = std::move(handle)] {
+        if (const auto manager = alive.lock())
+            handle(**manager);
+    });
+}
+
 std::unique_ptr<TLInterface> TLMgr::NewPosition(int direction, const Path& folder)
 {
     auto position = MakePosition(direction, m_sources, folder);
     position->onPass = [this](PassReport report) {
         // The worker never waits for the window thread: the report is posted.
-        PostToUiThread([this, report = std::move(report)]() mutable { OnPositionPass(std::move(report)); });
+        PostToSelf([report = std::move(report)](TLMgr& manager) mutable { manager.OnPositionPass(std::move(report)); });
     };
     return position;
 }
@@ -183,7 +191,8 @@ void TLMgr::RefreshAll()
     // Without the positions' lock, which the window thread takes for every report of a position: a synced write can
     // take a busy disk's while.
     SaveChangedHeads(written);
-    PostToUiThread([this, heads = std::move(heads)]() mutable { OnHeadsRefreshed(std::move(heads), false); });
+    PostToSelf(
+        [heads = std::move(heads)](TLMgr& manager) mutable { manager.OnHeadsRefreshed(std::move(heads), false); });
 }
 
 void TLMgr::SaveChangedHeads(std::span<const std::int64_t> ids)

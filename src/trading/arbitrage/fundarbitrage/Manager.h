@@ -9,6 +9,8 @@
 #include "trading/core/api/PeriodicWorker.h"
 #include "trading/tickets/common/api/QueryList.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <span>
 
@@ -115,6 +117,12 @@ private:
     /// Held while the worker writes heads, and while a deleted position and its folder go: a position found under it
     /// stays, and no head written after its folder went makes the folder again.
     std::mutex m_savingMutex;
+
+    /// What the workers post to the window thread holds this weakly: a report that arrives after a test's own manager
+    /// went is dropped, as a message to a window that is gone.
+    std::shared_ptr<TLMgr*> m_alive = std::make_shared<TLMgr*>(this);
+    /// Runs `handle` on the window thread, unless the manager has gone by then.
+    void PostToSelf(std::function<void(TLMgr&)> handle);
 
     PeriodicWorker m_worker;  ///< last: stopped before the rest goes
 };
