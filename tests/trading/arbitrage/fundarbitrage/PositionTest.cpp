@@ -31,6 +31,16 @@ namespace {
 constexpr int kUnit = 900000;
 
 /// A position over a small basket whose world the test writes: quotes, account rows, order sends.
+/// The basket members of a position, as its first step orders them.
+std::vector<TLLEG> BasketOf(const TLInterface& position)
+{
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : position.GetLegs())
+        if (!leg.record.IsEtf())
+            basket.push_back(leg.record);
+    return basket;
+}
+
 class PositionTest : public ::testing::Test {
 protected:
     PositionTest()
@@ -185,10 +195,7 @@ protected:
     void BuyBasket(TLInterface& position)
     {
         position.Pass();
-        std::vector<TLLEG> basket;
-        for (const Leg& leg : position.GetLegs())
-            if (!leg.record.IsEtf())
-                basket.push_back(leg.record);
+        std::vector<TLLEG> basket = BasketOf(position);
         position.DoStep1(nullptr, basket, true);
         ASSERT_EQ(+position.Head().state, STATE_STEP1);
         sent.clear();
@@ -352,10 +359,7 @@ TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersA
     leftOut["600001"] = UnsentReason::NoHolder;
     auto position = Make();
     position->Pass();
-    std::vector<TLLEG> basket;
-    for (const Leg& leg : position->GetLegs())
-        if (!leg.record.IsEtf())
-            basket.push_back(leg.record);
+    std::vector<TLLEG> basket = BasketOf(*position);
     position->DoStep1(nullptr, basket, true);
     EXPECT_EQ(+position->Head().state, STATE_STEP1) << "the step went out with the other members";
     ASSERT_EQ(sent.size(), 1u);
@@ -834,10 +838,7 @@ TEST_F(PositionTest, EachStepGoesOutWithTheStepAndItsLegsOnFile)
     auto refused = Make(DIRECTION_PREMIUM, {}, DataRoot() / "refused");
     refused->Pass();
     failingSend = 0;
-    std::vector<TLLEG> basket;
-    for (const Leg& leg : refused->GetLegs())
-        if (!leg.record.IsEtf())
-            basket.push_back(leg.record);
+    std::vector<TLLEG> basket = BasketOf(*refused);
     onSend = nullptr;
     refused->DoStep1(nullptr, basket, true);
     const auto head = ReadHeadFile(DataRoot() / "refused");
@@ -857,10 +858,7 @@ TEST_F(PositionTest, AStepGoesOnceItsFilesAreOnDiskAndNoSecondPressSendsItsLegsM
     std::filesystem::remove_all(folder);
     auto position = Make(DIRECTION_PREMIUM, {}, folder);
     position->Pass();
-    std::vector<TLLEG> basket;
-    for (const Leg& leg : position->GetLegs())
-        if (!leg.record.IsEtf())
-            basket.push_back(leg.record);
+    std::vector<TLLEG> basket = BasketOf(*position);
     std::vector<int> statusOnFile;
     onSend = [&](std::span<const TRADEPARAM> orders) {
         const std::vector<Leg> legs = ReadDetailFile(folder).value_or(Detail{}).legs;
@@ -898,10 +896,7 @@ TEST_F(PositionTest, AStepWaitsForNoSaveOfTheWorkerAndGoesOnceItsFilesAreOnDisk)
     position->Pass();
     WriteBehind::Shared().Flush();
     ASSERT_TRUE(ReadDetailFile(folder)) << "the worker's detail is written behind it";
-    std::vector<TLLEG> basket;
-    for (const Leg& leg : position->GetLegs())
-        if (!leg.record.IsEtf())
-            basket.push_back(leg.record);
+    std::vector<TLLEG> basket = BasketOf(*position);
     int statusOnFile = -1;
     onSend = [&](std::span<const TRADEPARAM>) {
         if (const auto detail = ReadDetailFile(folder))
@@ -955,10 +950,7 @@ TEST_F(PositionTest, AStepWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
 {
     auto position = Make(DIRECTION_PREMIUM, {}, DataRoot() / "full disk");
     position->Pass();
-    std::vector<TLLEG> basket;
-    for (const Leg& leg : position->GetLegs())
-        if (!leg.record.IsEtf())
-            basket.push_back(leg.record);
+    std::vector<TLLEG> basket = BasketOf(*position);
     disk.failure = "磁盘已满";
     position->DoStep1(nullptr, basket, true);
 
@@ -1052,10 +1044,7 @@ TEST_F(PositionTest, OrdersBeyondTheDaysLimitsAreNamedBeforeTheQuestionAndNotSen
     // A basket member priced beyond its limit is left out once the user agrees; the others go.
     auto position = Make();
     position->Pass();
-    std::vector<TLLEG> basket;
-    for (const Leg& leg : position->GetLegs())
-        if (!leg.record.IsEtf())
-            basket.push_back(leg.record);
+    std::vector<TLLEG> basket = BasketOf(*position);
     ASSERT_EQ(basket.front().code.view(), "600000");
     basket.front().orderPrice = PriceToInt(11.50);
     position->DoStep1(nullptr, basket, true);
