@@ -98,7 +98,8 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
 {
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
     CVQView& view = *ActiveVQView(kViewId);
-    Pump();
+    // The desk opens its stores behind the window: a batch sent before they are ready is held, as a trader's is.
+    ASSERT_TRUE(WaitUntil([] { return CGroupAccountsDesk::Instance().StoresReady(); }));
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
     const auto accounts = desk.Accounts();
     const auto futures = std::ranges::count_if(
@@ -174,7 +175,8 @@ TEST_F(GroupAccountsProgram,
 {
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
     CVQView& view = *ActiveVQView(kViewId);
-    Pump();
+    // The desk opens its stores behind the window: a batch sent before they are ready is held, as a trader's is.
+    ASSERT_TRUE(WaitUntil([] { return CGroupAccountsDesk::Instance().StoresReady(); }));
 
     // The execute window sends the batch and follows it to its end.
     auto bought = TotalBuy(2000, Cents(Quote().price(Field::UpperLimit)));
