@@ -13,6 +13,7 @@
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/SideBar.h"
 #include "trading/baskets/basketorders/TradePane.h"
+#include "trading/core/api/DeskResource.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -196,15 +197,12 @@ private:
     int m_dockedWidth = 0;
 };
 
-class CVQResource_BasketOrders : public CVQResource {
+class CVQResource_BasketOrders : public DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_BasketOrders()
+        : DeskResource(FloatingView(kViewId, kCaption, RuntimeClassOf<CVQView_BasketOrders>(), kViewSize), kCaption)
     {
-        LoadDockView(
-            {.id = kViewId, .title = kCaption, .viewClass = RuntimeClassOf<CVQView_BasketOrders>(), .size = kViewSize});
     }
-
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
 
     void OnCloseUserDocument() override { CDataMgr::GetInstance().Release(); }
 
