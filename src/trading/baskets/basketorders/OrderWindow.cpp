@@ -14,6 +14,7 @@
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "trading/core/api/RefusedOrdersBox.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <set>
@@ -73,7 +74,16 @@ constexpr ClosePart kCloseParts[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 
 /// A price in ten-thousandths, blank when there is none.
 std::string PriceText(std::int64_t price)
 {
-    return price > 0 ? Format("%0.2f", static_cast<double>(price) / 10000) : " ";
+    return price > 0 ? Format("%0.2f", PriceFromInt(price)) : " ";
+}
+
+/// What the legs order, in ten-thousand yuan: the scale that a new order's head records.
+double ScaleOf(std::span<const COMBLEG> legs)
+{
+    double scale = 0;
+    for (const COMBLEG& leg : legs)
+        scale += static_cast<double>(leg.orderQty) * leg.orderPrice / kPriceUnit / 10000;
+    return scale;
 }
 
 const CBitmap& LockIcon()
@@ -528,7 +538,7 @@ protected:
         for (const COMBLEG& leg : ticked)
             if (IsBuySide(leg.side) == buys) {
                 ++count;
-                amount += static_cast<double>(leg.orderPrice) / 10000 * static_cast<double>(leg.orderQty);
+                amount += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty);
             }
         m_totals->SetText(Format("%d    金额：%0.2f万", count, amount / 10000));
         Invalidate();
@@ -641,7 +651,7 @@ protected:
         double amount = 0;
         for (const COMBLEG& leg : ticked)
             if (IsBuySide(leg.side))
-                amount += static_cast<double>(leg.orderPrice) / 10000 * static_cast<double>(leg.orderQty);
+                amount += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty);
         const auto funds = m_desk.hub.FundsOf(Account());
         const double available = funds ? funds->dAvailable : 0;
         if (available > 0 && amount <= available)
@@ -884,8 +894,7 @@ private:
         request.account = *Account();
         request.settings = Settings();
         request.viewNumber = kViewId;
-        for (const COMBLEG& leg : ticked)
-            request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
+        request.scale = ScaleOf(ticked);
         request.legs = std::move(ticked);
         const COMBTRADERULE rules = request.settings.open;
         SendNewOrder(hub.orders, hub.Codes(), trade, GetSafeHwnd(), std::move(request),
@@ -932,8 +941,8 @@ private:
         double amount = 0;
         if (m_subject.makeLegs)
             for (const COMBLEG& leg : m_subject.makeLegs(1))
-                amount +=
-                    static_cast<double>(leg.orderQty) * (leg.orderPrice > 0 ? leg.orderPrice / 10000.0 : leg.latest);
+                amount += static_cast<double>(leg.orderQty) *
+                          (leg.orderPrice > 0 ? PriceFromInt(leg.orderPrice) : leg.latest);
         return amount;
     }
 
@@ -1006,8 +1015,7 @@ private:
             request.account = *Account();
             request.settings = HeldSaleSettings(settings);
             request.viewNumber = kViewId;
-            for (const COMBLEG& leg : ticked)
-                request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
+            request.scale = ScaleOf(ticked);
             request.legs = std::move(ticked);
             return SendNewOrder(hub.orders, hub.Codes(), trade, GetSafeHwnd(), std::move(request),
                                 OutcomeTo(std::move(sent)));
