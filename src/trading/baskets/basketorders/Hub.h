@@ -19,8 +19,8 @@ namespace tt::trading::basketorders {
 
 class CDataMgr {
 public:
-    /// The process's hub, shared by every basket view; the view and the resource alone reach it, through
-    /// `LiveServices`. A test makes a hub of its own.
+    /// The process's hub, which every basket view shares: only `LiveServices` and the plug-in's resource reach it.
+    /// A test makes a hub of its own.
     static CDataMgr& GetInstance();
     CDataMgr();
 
