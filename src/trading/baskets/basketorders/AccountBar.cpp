@@ -13,7 +13,7 @@ using namespace TradeColor;
 
 void CVQWnd_AccountMgr::ReloadAccounts()
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     m_accountLines.clear();
     std::vector<std::string> numbers;
     const ACCTINFO* current = hub.CurrentAccount();
@@ -47,7 +47,7 @@ void CVQWnd_AccountMgr::TakeOwnAccount()
 {
     if (!m_chosen)
         return;
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     const ACCTINFO* current = hub.CurrentAccount();
     if (current && current->nAcctType == m_chosen->type && current->szAcctNo == m_chosen->number)
         return;
@@ -60,8 +60,7 @@ void CVQWnd_AccountMgr::TakeOwnAccount()
 
 void CVQWnd_AccountMgr::ReloadBaskets()
 {
-    m_baskets = baskets::CVQBasketStore::GetInstance().GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER |
-                                                                               baskets::COMB_TYPE_SYSTEM);
+    m_baskets = m_desk.baskets.GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER | baskets::COMB_TYPE_SYSTEM);
     std::vector<std::string> names;
     for (const baskets::VQCOMBHEAD& head : m_baskets)
         names.push_back(head.name.str());
@@ -78,9 +77,9 @@ void CVQWnd_AccountMgr::ShowBasket(std::int64_t id)
     Invalidate();
 }
 
-int CVQWnd_AccountMgr::AccountType()
+int CVQWnd_AccountMgr::AccountType() const
 {
-    const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
+    const ACCTINFO* account = m_desk.hub.CurrentAccount();
     return account ? account->nAcctType : ACCT_TYPE_STOCK;
 }
 
@@ -131,7 +130,7 @@ void CVQWnd_AccountMgr::ChooseAccount()
         return;
     const AccountLine line = m_accountLines[static_cast<std::size_t>(m_accountLine)];
     LogUsage(kUsageSwitchAccount);
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     hub.ChooseAccount(line.type, line.index);
     if (const ACCTINFO* chosen = hub.CurrentAccount())
         m_chosen = AccountKey{chosen->nAcctType, chosen->szAcctNo.str()};

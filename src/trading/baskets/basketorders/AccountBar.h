@@ -2,6 +2,7 @@
 
 // The bar over the trade window: the basket and the account that the view trades, and a further view.
 
+#include "trading/baskets/basketorders/Module.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -16,6 +17,8 @@ namespace tt::trading::basketorders {
 class CVQWnd_AccountMgr : public CVQWnd_Base {
 public:
     static constexpr int kHeight = 28;
+
+    explicit CVQWnd_AccountMgr(const DeskServices& desk) : m_desk(desk) {}
 
     /// The stock accounts, then the credit accounts, of the registry. The account that this view chose becomes the
     /// current one again, for each view trades its own; before any choice the view takes the current one as its own.
@@ -32,7 +35,7 @@ public:
     void ShowBasket(std::int64_t id);
 
     /// The type of the chosen account; stock without one.
-    static int AccountType();
+    int AccountType() const;
 
     /// Told when the user chose another account, or another basket.
     std::function<void()> onAccountChosen;
@@ -57,6 +60,7 @@ private:
     void ShowAccountType();
 
     static constexpr UINT kAnalysisButton = 0x1604, kNewViewButton = 0x1611;
+    DeskServices m_desk;
     VQCtrlGroup_Item *m_caption = nullptr, *m_basketItem = nullptr, *m_analysis = nullptr, *m_newView = nullptr,
                      *m_accountCaption = nullptr, *m_accountItem = nullptr;
     int m_accountLine = 0;

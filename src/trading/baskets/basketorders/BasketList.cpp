@@ -42,7 +42,7 @@ ListColumn<baskets::VQCOMBHEAD> MemberCount(std::string_view caption, std::int32
 
 }  // namespace
 
-CVQList_CombList::CVQList_CombList()
+CVQList_CombList::CVQList_CombList(const DeskServices& desk) : m_desk(desk)
 {
     using Head = baskets::VQCOMBHEAD;
     SetHeadDef(std::vector<ListColumn<Head>>{
@@ -91,8 +91,7 @@ CVQList_CombList::CVQList_CombList()
 
 void CVQList_CombList::Reload()
 {
-    SetListData(baskets::CVQBasketStore::GetInstance().GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER |
-                                                                               baskets::COMB_TYPE_SYSTEM));
+    SetListData(m_desk.baskets.GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER | baskets::COMB_TYPE_SYSTEM));
     Invalidate();
 }
 
@@ -110,7 +109,7 @@ void CVQList_CombList::SelectBasket(std::int64_t id)
 
 int CVQList_CombList::OnCreate()
 {
-    m_create = &AddBarButton(m_group, "+ 新建组合", Blue, [] { baskets::CVQBasketStore::GetInstance().CreateComb(); });
+    m_create = &AddBarButton(m_group, "+ 新建组合", Blue, [this] { m_desk.baskets.CreateComb(); });
     m_modify = &AddBarButton(m_group, "修改", Blue, [this] { Modify(); });
     m_delete = &AddBarButton(m_group, "删除", Blue, [this] { Delete(); });
     return CVQList_Base::OnCreate();
@@ -136,7 +135,7 @@ void CVQList_CombList::LayOutBands(CDC& dc, CRect& area)
 void CVQList_CombList::Modify()
 {
     if (const auto head = ChosenUserBasket("修改"))
-        baskets::CVQBasketStore::GetInstance().ModifyCombInfo(*head, baskets::COMB_TYPE_USER);
+        m_desk.baskets.ModifyCombInfo(*head, baskets::COMB_TYPE_USER);
 }
 
 void CVQList_CombList::Delete()
@@ -144,7 +143,7 @@ void CVQList_CombList::Delete()
     const auto chosen = ChosenUserBasket("删除");
     if (chosen && VQMessageBox(this, Format("%s,是否删除该组合？", chosen->name.view()), "提示",
                                MB_OKCANCEL | MB_ICONWARNING) == IDOK)
-        baskets::CVQBasketStore::GetInstance().DeleteCombInfo(*chosen, baskets::COMB_TYPE_USER);
+        m_desk.baskets.DeleteCombInfo(*chosen, baskets::COMB_TYPE_USER);
 }
 
 std::optional<baskets::VQCOMBHEAD> CVQList_CombList::ChosenUserBasket(std::string_view doing)

@@ -2,6 +2,7 @@
 
 // "组合列表": the user's and the system's baskets, with the store's create, modify and delete.
 
+#include "trading/baskets/basketorders/Module.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 #include "trading/tickets/common/api/QueryList.h"
 
@@ -11,7 +12,7 @@ namespace tt::trading::basketorders {
 
 class CVQList_CombList : public CVQList_Base {
 public:
-    CVQList_CombList();
+    explicit CVQList_CombList(const DeskServices& desk);
 
     void Reload();
     /// Puts the cursor on a basket, as when it was chosen elsewhere; tells no one.
@@ -32,6 +33,7 @@ private:
     /// cannot be `doing` ("修改", "删除").
     std::optional<baskets::VQCOMBHEAD> ChosenUserBasket(std::string_view doing);
 
+    DeskServices m_desk;
     VQCtrlGroup_Item *m_create = nullptr, *m_modify = nullptr, *m_delete = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/SideBar.h"
 #include "trading/baskets/basketorders/TradePane.h"
+#include "trading/core/api/DeskResource.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -34,7 +35,7 @@ private:
     {
         if (CVQView::OnCreate() < 0)
             return -1;
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = m_desk.hub;
         hub.Init(this);
         hub.accounts.RegObserver(GetSafeHwnd());
         const HWND self = GetSafeHwnd();
@@ -52,7 +53,7 @@ private:
             const char state = record.head.state;
             if (state != COMB_STATE_OPENING && state != COMB_STATE_ADJUSTING && state != COMB_STATE_CLOSING)
                 VQMessageBox(this, "组合已完成！", "提示", MB_ICONINFORMATION);
-            else if (OpenReorderWindow(this, record.head.orderId))
+            else if (OpenReorderWindow(this, m_desk, record.head.orderId))
                 ShowOrder(record.head.orderId);
         });
         // The same refusals as the details' own "组合平仓", on the order just chosen.
@@ -63,13 +64,13 @@ private:
         m_trade->onAccountChosen = [this] { ShowOrders(); };
         m_trade->onOrderSent = [this](std::int64_t orderId) { ShowOrder(orderId); };
         m_details->onCloseOrder = [this](std::int64_t orderId) {
-            if (OpenCloseWindow(this, orderId))
+            if (OpenCloseWindow(this, m_desk, orderId))
                 ShowOrder(orderId);
         };
         m_details->onCloseHeld = [this](const baskets::VQCOMBHEAD& basket) { m_trade->SellHeld(basket); };
         m_baskets->List().onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
         m_trade->onBasketChosen = [this](const baskets::VQCOMBHEAD& head) { m_baskets->List().SelectBasket(head.id); };
-        baskets::CVQBasketStore::GetInstance().RegObserver(self);
+        m_desk.baskets.RegObserver(self);
         return 0;
     }
 
@@ -102,21 +103,21 @@ private:
 
     void OnDestroy() override
     {
-        CDataMgr::GetInstance().orders.SetListener(this, {});
-        CDataMgr::GetInstance().ViewShown(this, false);
-        baskets::CVQBasketStore::GetInstance().UnRegObserver(GetSafeHwnd());
+        m_desk.hub.orders.SetListener(this, {});
+        m_desk.hub.ViewShown(this, false);
+        m_desk.baskets.UnRegObserver(GetSafeHwnd());
         CVQView::OnDestroy();
     }
 
     void OnShowWindow(bool shown) override
     {
         CVQView::OnShowWindow(shown);
-        CDataMgr::GetInstance().ViewShown(this, shown);
+        m_desk.hub.ViewShown(this, shown);
         if (!shown)
             return;
         if (!std::exchange(m_accountsLoaded, true)) {
-            CDataMgr::GetInstance().accounts.InitUserInfo();
-            CDataMgr::GetInstance().AccountsChanged();
+            m_desk.hub.accounts.InitUserInfo();
+            m_desk.hub.AccountsChanged();
         }
         m_baskets->List().Reload();
         m_trade->ReloadBaskets();
@@ -138,8 +139,8 @@ private:
     {
         // Told for all views at once: each shows its own account's orders.
         m_trade->TakeOwnAccount();
-        const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
-        m_orders->Show(account ? CDataMgr::GetInstance().orders.AccountOrders(account->szAcctNo.view())
+        const ACCTINFO* account = m_desk.hub.CurrentAccount();
+        m_orders->Show(account ? m_desk.hub.orders.AccountOrders(account->szAcctNo.view())
                                : std::vector<COMBORDERINFO>{});
         m_details->Refresh();
     }
@@ -166,10 +167,10 @@ private:
     {
         switch (message) {
         case WM_TRADE_LINK_EVENT:
-            CDataMgr::GetInstance().accounts.OnLinkEvent(wParam, lParam);
-            CDataMgr::GetInstance().AccountsChanged();
+            m_desk.hub.accounts.OnLinkEvent(wParam, lParam);
+            m_desk.hub.AccountsChanged();
             // Without a stock or credit account there is nothing to trade in any basket view.
-            if (wParam != LINK_EVENT_LOGIN && !CDataMgr::GetInstance().accounts.IsExistAcct()) {
+            if (wParam != LINK_EVENT_LOGIN && !m_desk.hub.accounts.IsExistAcct()) {
                 CloseEveryView();
                 return 1;
             }
@@ -188,24 +189,25 @@ private:
         }
     }
 
-    OwnedWnd<CVQWnd_CombBuildAndDisplayMgr> m_baskets = MakeWnd<CVQWnd_CombBuildAndDisplayMgr>();
-    OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>();
-    OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>();
-    OwnedWnd<CVQWnd_CombDetail> m_details = MakeWnd<CVQWnd_CombDetail>(CDataMgr::GetInstance().accounts);
+    // The one place where the desk reaches the process's hub and baskets; its windows take them from here.
+    DeskServices m_desk = LiveServices();
+    OwnedWnd<CVQWnd_CombBuildAndDisplayMgr> m_baskets = MakeWnd<CVQWnd_CombBuildAndDisplayMgr>(m_desk);
+    OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>(m_desk);
+    OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>(m_desk);
+    OwnedWnd<CVQWnd_CombDetail> m_details = MakeWnd<CVQWnd_CombDetail>(m_desk);
     bool m_accountsLoaded = false;
     int m_dockedWidth = 0;
 };
 
-class CVQResource_BasketOrders : public CVQResource {
+class CVQResource_BasketOrders : public DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_BasketOrders()
+        : DeskResource(FloatingView(kViewId, kCaption, RuntimeClassOf<CVQView_BasketOrders>(), kViewSize), kCaption)
     {
-        LoadDockView(
-            {.id = kViewId, .title = kCaption, .viewClass = RuntimeClassOf<CVQView_BasketOrders>(), .size = kViewSize});
     }
 
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
-
+    // The hub that every view shares lets go of the user's orders and accounts: the next document starts from its
+    // own files.
     void OnCloseUserDocument() override { CDataMgr::GetInstance().Release(); }
 
     CommandValue ResourceData(const ResourceCommand& command) override

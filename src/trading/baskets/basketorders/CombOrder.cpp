@@ -265,7 +265,7 @@ void CCombOrderData::TakeReport(CombLeg& leg, const struExchangeOrderInfo& row)
         if (l.tracking == LEG_TRACK_NONE)
             l.state = COMB_STATE_REFUSED;
         LogBasket(Format("委托失败(代码：%s, 价格：%.2f, 数量：%d),失败信息：%s!", l.code.view(),
-                         row.nOrderPrice / 10000.0, row.nOrderQty, l.note.view()),
+                         PriceFromInt(row.nOrderPrice), row.nOrderQty, l.note.view()),
                   row.szOrderGroup.view(), true);
     } else {
         l.status = kLegSent;

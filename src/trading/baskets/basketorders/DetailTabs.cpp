@@ -30,12 +30,6 @@ constexpr COLORREF kRefusedColour = 0x808080;
 constexpr UINT kTicketButton = 807;
 constexpr ListColumnOptions kPrice{.decimals = 3, .divisor = kTradePriceScale};
 
-bool CurrentAccountIsCredit()
-{
-    const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
-    return account && account->nAcctType == ACCT_TYPE_CREDIT;
-}
-
 void SideColour(char side, ListCell& cell)
 {
     cell.textColor = side == SIDE_BUY ? Red : Green;
@@ -116,7 +110,7 @@ void CombDealsPage::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record,
         cell.textColor = deal->cBsType == SIDE_BUY ? Green : Blue;
 }
 
-CVQList_CombKCD::CVQList_CombKCD()
+CVQList_CombKCD::CVQList_CombKCD(const DeskServices& desk) : m_desk(desk)
 {
     const auto side = [](const Working& row, ListCell& cell) { SideColour(row.cBsType, cell); };
     SetHeadDef(std::vector<ListColumn<Working>>{
@@ -124,7 +118,10 @@ CVQList_CombKCD::CVQList_CombKCD()
         {"名称", 88, &Working::szName},
         {"委托方式",
          64,
-         [](const Working& row) { return DirectionText(row.cBsType, row.cBsSubType, CurrentAccountIsCredit()); },
+         [this](const Working& row) {
+             const ACCTINFO* account = m_desk.hub.CurrentAccount();
+             return DirectionText(row.cBsType, row.cBsSubType, account && account->nAcctType == ACCT_TYPE_CREDIT);
+         },
          {},
          side},
         WorkingPrice("委托价格", &StockOrderRow::nOrderPrice),
@@ -199,12 +196,12 @@ std::shared_ptr<CCombOrderData> CVQList_CombKCD::OrderToCancel()
         VQMessageBox(this, kNothingToCancel, "提示", MB_ICONINFORMATION);
         return nullptr;
     }
-    return CDataMgr::GetInstance().CurrentAccount() ? order : nullptr;
+    return m_desk.hub.CurrentAccount() ? order : nullptr;
 }
 
 void CVQList_CombKCD::CancelChecked()
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     const auto order = OrderToCancel();
     if (!order)
         return;
@@ -229,7 +226,7 @@ void CVQList_CombKCD::CancelChecked()
 void CVQList_CombKCD::CancelAndReorderChecked()
 {
     LogUsage(kUsageCancelReorder);
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     const auto order = OrderToCancel();
     if (!order)
         return;
@@ -386,7 +383,7 @@ ListColumn<BasketHolding> TenThousands(std::string_view caption, int width, doub
 
 }  // namespace
 
-CVQList_AcctHoldComb::CVQList_AcctHoldComb()
+CVQList_AcctHoldComb::CVQList_AcctHoldComb(const DeskServices& desk) : m_desk(desk)
 {
     SetHeadDef(std::vector<ListColumn<BasketHolding>>{
         {"组合名称", 120, [](const BasketHolding& row) { return row.basket.name.str(); }},
@@ -447,14 +444,14 @@ void CVQList_AcctHoldComb::OnTimer(UINT id)
 
 void CVQList_AcctHoldComb::Refresh()
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     const ACCTINFO* account = hub.CurrentAccount();
     const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
     if (queries)
         queries->SendRequest(FUN_FUNDS_AND_POSITIONS);  // for the next pass: the answer comes later
     const std::vector<tagAns_Fun1023_1> positions =
         queries ? queries->Rows<tagAns_Fun1023_1>() : std::vector<tagAns_Fun1023_1>();
-    auto& store = baskets::CVQBasketStore::GetInstance();
+    baskets::CVQBasketStore& store = m_desk.baskets;
     std::vector<BasketHolding> rows;
     for (const baskets::VQCOMBHEAD& basket :
          store.GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER | baskets::COMB_TYPE_SYSTEM))
@@ -466,10 +463,11 @@ void CVQList_AcctHoldComb::Refresh()
     Invalidate();
 }
 
-CVQWnd_CombDetail::CVQWnd_CombDetail(CUserInfoMgr& accounts)
-    : m_account(ACCT_TYPE_STOCK, accounts), m_deals(m_account),
+CVQWnd_CombDetail::CVQWnd_CombDetail(const DeskServices& desk)
+    : m_desk(desk), m_account(ACCT_TYPE_STOCK, desk.hub.accounts), m_cancellable(desk), m_deals(m_account),
       m_orders(m_account, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格", "成交数量",
-                           "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"})
+                           "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"}),
+      m_holdings(desk)
 {
     m_cancellable.currentOrder = [this] { return Order(); };
     m_members.onClose = [this] { CloseOrder(); };
@@ -481,7 +479,7 @@ CVQWnd_CombDetail::CVQWnd_CombDetail(CUserInfoMgr& accounts)
         LogUsage(kUsageReorder);
         if (m_orderId == 0)
             VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
-        else if (OpenReorderWindow(this, m_orderId))
+        else if (OpenReorderWindow(this, m_desk, m_orderId))
             Refresh();
     };
     m_deals.SetSource([this] {
@@ -496,7 +494,7 @@ CVQWnd_CombDetail::CVQWnd_CombDetail(CUserInfoMgr& accounts)
 
 std::shared_ptr<CCombOrderData> CVQWnd_CombDetail::Order() const
 {
-    return m_orderId > 0 ? CDataMgr::GetInstance().orders.FindOrder(m_orderId) : nullptr;
+    return m_orderId > 0 ? m_desk.hub.orders.FindOrder(m_orderId) : nullptr;
 }
 
 std::vector<CVQWnd*> CVQWnd_CombDetail::Pages()
@@ -519,7 +517,7 @@ void CVQWnd_CombDetail::CreateCtrl()
 
 void CVQWnd_CombDetail::OnDestroy()
 {
-    CDataMgr::GetInstance().orders.SelectOrder(this, 0);
+    m_desk.hub.orders.SelectOrder(this, 0);
     CVQWnd_Base::OnDestroy();
 }
 
@@ -553,7 +551,7 @@ void CVQWnd_CombDetail::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_CombDetail::OpenTicket()
 {
-    if (const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount())
+    if (const ACCTINFO* account = m_desk.hub.CurrentAccount())
         ShowTicketOfAccount(*account);
 }
 
@@ -586,7 +584,7 @@ void CVQWnd_CombDetail::ShowOrder(std::int64_t orderId)
 {
     if (orderId != m_orderId) {
         m_cancellable.CheckAll(false);
-        CDataMgr::GetInstance().orders.SelectOrder(this, orderId);
+        m_desk.hub.orders.SelectOrder(this, orderId);
     }
     m_orderId = orderId;
     Refresh();
@@ -595,10 +593,10 @@ void CVQWnd_CombDetail::ShowOrder(std::int64_t orderId)
 void CVQWnd_CombDetail::Refresh()
 {
     const auto order = Order();
-    const auto record = order ? CDataMgr::GetInstance().orders.FindOrderInfo(m_orderId) : std::nullopt;
+    const auto record = order ? m_desk.hub.orders.FindOrderInfo(m_orderId) : std::nullopt;
     if (!order || !record) {
         if (std::exchange(m_orderId, 0) != 0)
-            CDataMgr::GetInstance().orders.SelectOrder(this, 0);
+            m_desk.hub.orders.SelectOrder(this, 0);
         m_members.Show({}, nullptr);
         m_cancellable.Show({});
     } else {

@@ -4,6 +4,7 @@
 // rows are copies that the order hands out, never its own arrays.
 
 #include "trading/baskets/basketorders/CombOrder.h"
+#include "trading/baskets/basketorders/Module.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 #include "trading/tickets/common/api/StockLists.h"
 
@@ -58,7 +59,7 @@ private:
 /// orders what they left again at the chase rules' prices. Both go through the cancel-and-chase service.
 class CVQList_CombKCD : public CVQList_Base {
 public:
-    CVQList_CombKCD();
+    explicit CVQList_CombKCD(const DeskServices& desk);
 
     void Show(std::vector<tagAns_Fun1025> rows);
     void CheckAll(bool on) { m_checkAll.CheckAll(on); }
@@ -80,6 +81,7 @@ private:
     /// The order's working rows of the checked lines, by contract number and order date.
     std::vector<tagAns_Fun1025> CheckedRows(const CCombOrderData& order) const;
 
+    DeskServices m_desk;
     CheckAllBox m_checkAll{m_group, *this};
     bool m_cancelling = false;  ///< while a cancel runs, new rows wait
     VQCtrlGroup_Item *m_checkAllItem = nullptr, *m_reorder = nullptr, *m_cancel = nullptr;
@@ -110,7 +112,7 @@ private:
 /// "账户持仓组合": how much of each basket the current account holds, measured while shown and every 6 seconds.
 class CVQList_AcctHoldComb : public CVQList_Base {
 public:
-    CVQList_AcctHoldComb();
+    explicit CVQList_AcctHoldComb(const DeskServices& desk);
     void Refresh();
 
     /// "平仓" of the selected basket.
@@ -122,6 +124,7 @@ private:
     void OnTimer(UINT id) override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
+    DeskServices m_desk;
     VQCtrlGroup_Item *m_close = nullptr, *m_heldLabel = nullptr, *m_valueLabel = nullptr;
 };
 
@@ -132,7 +135,7 @@ inline constexpr std::array<std::string_view, 5> kDetailTabs = {"组合持仓", 
 /// The tab window. `ShowOrder` chooses the order, `Refresh` reads its rows again.
 class CVQWnd_CombDetail : public CVQWnd_Base {
 public:
-    explicit CVQWnd_CombDetail(CUserInfoMgr& accounts);
+    explicit CVQWnd_CombDetail(const DeskServices& desk);
 
     void ShowOrder(std::int64_t orderId);
     void Refresh();
@@ -157,6 +160,7 @@ private:
     std::shared_ptr<CCombOrderData> Order() const;
     std::vector<CVQWnd*> Pages();
 
+    DeskServices m_desk;
     TicketAccount m_account;
     VQCtrlGroup_Item* m_ticketButton = nullptr;
     std::int64_t m_orderId = 0;

@@ -2,6 +2,8 @@
 
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
+#include "trading/baskets/basketorders/Module.h"
+#include "trading/baskets/basketstore/api/Baskets.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -49,6 +51,11 @@ CDataMgr& CDataMgr::GetInstance()
 {
     static CDataMgr hub;
     return hub;
+}
+
+DeskServices LiveServices()
+{
+    return {.hub = CDataMgr::GetInstance(), .baskets = baskets::CVQBasketStore::GetInstance()};
 }
 
 CDataMgr::CDataMgr()

@@ -19,7 +19,10 @@ namespace tt::trading::basketorders {
 
 class CDataMgr {
 public:
+    /// The process's hub, which every basket view shares: only `LiveServices` and the plug-in's resource reach it.
+    /// A test makes a hub of its own.
     static CDataMgr& GetInstance();
+    CDataMgr();
 
     /// Loads what is stored and starts following the orders; once.
     void Init(CWnd* owner);
@@ -61,7 +64,6 @@ public:
                   }};
 
 private:
-    CDataMgr();
     /// The logged-in account that a stored order names: its type and link.
     std::optional<ACCTLINKINFO> LiveLink(const ACCTINFO& stored) const;
     bool m_initialised = false;

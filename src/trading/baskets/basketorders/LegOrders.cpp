@@ -221,7 +221,7 @@ SendResult SendLegOrders(ITradeMgr& orders, HWND replyTo, const LegOrderBatch& b
                       group, true);
         else if (result.sent > 0 && !result.ReasonOf(i))
             LogBasket(Format("%s(%d, %d, 代码：%s, 价格：%0.2f, 数量：%d),请求已发送!", action, batch.function,
-                             acctType, leg.code.view(), leg.orderPrice / 10000.0, quantity),
+                             acctType, leg.code.view(), PriceFromInt(leg.orderPrice), quantity),
                       group);
     }
     if (result.sent == 0)

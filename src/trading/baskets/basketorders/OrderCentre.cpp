@@ -78,7 +78,7 @@ void ProfitCell(const COMBORDERINFO& record, double value, bool percent, ListCel
 
 }  // namespace
 
-CVQList_CombOrder::CVQList_CombOrder()
+CVQList_CombOrder::CVQList_CombOrder(const DeskServices& desk) : m_desk(desk)
 {
     using Record = COMBORDERINFO;
     const auto icon = [](const CBitmap& picture, bool onFinished) {
@@ -234,7 +234,7 @@ void CVQList_CombOrder::DeleteOrder(const COMBORDERINFO& record)
     if (VQMessageBox(this, question, "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     const int line = GetCursorLine();
-    CDataMgr::GetInstance().orders.DeleteOrder(record.head.orderId);
+    m_desk.hub.orders.DeleteOrder(record.head.orderId);
     std::vector<COMBORDERINFO> rows = Rows<COMBORDERINFO>();
     std::erase_if(rows, [&](const COMBORDERINFO& row) { return row.head.orderId == record.head.orderId; });
     SetListData(std::move(rows));
@@ -269,7 +269,7 @@ void CVQWnd_CombOrderMgr::ResetCtrlPos(const CRect& area)
 std::pair<std::shared_ptr<CCombOrderData>, const ACCTINFO*>
 CVQWnd_CombOrderMgr::OrderAndAccount(const COMBORDERINFO& record)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     auto order = hub.orders.FindOrder(record.head.orderId);
     const ACCTINFO* account = hub.CurrentAccount();
     if (!order || !account) {
@@ -291,7 +291,7 @@ void CVQWnd_CombOrderMgr::Cancel(const COMBORDERINFO& record)
     }
     if (VQMessageBox(this, kAskCancel, "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    if (!ChaseLegs(CDataMgr::GetInstance().chase, *order, MakeChaseEntries(rows, *account, {}), KCD_MODE_CANCEL))
+    if (!ChaseLegs(m_desk.hub.chase, *order, MakeChaseEntries(rows, *account, {}), KCD_MODE_CANCEL))
         VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
 }
 
@@ -301,7 +301,7 @@ void CVQWnd_CombOrderMgr::Chase(const COMBORDERINFO& record)
     if (!order)
         return;
     LogUsage(kUsageChase);
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     const bool opening = record.head.round == COMB_ROUND_OPEN;
     const bool buysNow = IsBuySide(record.head.side) == opening;
     const auto rules =

@@ -3,6 +3,7 @@
 // "已执行组合单": the combination orders of the current account, and what the order centre does with them.
 
 #include "trading/baskets/basketorders/CombOrder.h"
+#include "trading/baskets/basketorders/Module.h"
 #include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -20,7 +21,7 @@ std::string OrderStateText(const COMBORDERINFO& record);
 /// its working orders; the menu does these and re-orders, closes and copies the list.
 class CVQList_CombOrder : public CVQList_Base {
 public:
-    CVQList_CombOrder();
+    explicit CVQList_CombOrder(const DeskServices& desk);
 
     /// The order on the selected line, or 0.
     std::function<void(std::int64_t orderId)> onChosen;
@@ -48,11 +49,15 @@ private:
 
     /// Asks, then deletes the order with its files; the cursor goes to the line above.
     void DeleteOrder(const COMBORDERINFO& record);
+
+    DeskServices m_desk;
 };
 
 /// "已执行组合单": the order list under its title.
 class CVQWnd_CombOrderMgr : public CVQWnd_Base {
 public:
+    explicit CVQWnd_CombOrderMgr(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
+
     void Show(std::vector<COMBORDERINFO> records);
     /// The order just sent, re-ordered or closed becomes the chosen one, so that the details follow it.
     void SelectOrder(std::int64_t orderId) { m_list.SelectOrder(orderId); }
@@ -74,6 +79,7 @@ private:
     /// "追补": the rules of the order's phase, confirmed for the side it orders, then a chase of what it lacks.
     void Chase(const COMBORDERINFO& record);
 
+    DeskServices m_desk;
     VQCtrlGroup_Item* m_title = nullptr;
     CVQList_CombOrder m_list;
 };

@@ -14,6 +14,7 @@
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "trading/core/api/RefusedOrdersBox.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <set>
@@ -73,7 +74,16 @@ constexpr ClosePart kCloseParts[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 
 /// A price in ten-thousandths, blank when there is none.
 std::string PriceText(std::int64_t price)
 {
-    return price > 0 ? Format("%0.2f", static_cast<double>(price) / 10000) : " ";
+    return price > 0 ? Format("%0.2f", PriceFromInt(price)) : " ";
+}
+
+/// What the legs order, in ten-thousand yuan: the scale that a new order's head records.
+double ScaleOf(std::span<const COMBLEG> legs)
+{
+    double scale = 0;
+    for (const COMBLEG& leg : legs)
+        scale += static_cast<double>(leg.orderQty) * leg.orderPrice / kPriceUnit / 10000;
+    return scale;
 }
 
 const CBitmap& LockIcon()
@@ -252,13 +262,14 @@ private:
 /// The order window of every kind: what the kinds share. The subclasses give the captions and the sending.
 class CVQWnd_CombOrderBase : public CVQWnd_Base {
 public:
-    explicit CVQWnd_CombOrderBase(OrderWindowSubject subject) : m_subject(std::move(subject)), m_list(m_subject.kind)
+    CVQWnd_CombOrderBase(const DeskServices& desk, OrderWindowSubject subject)
+        : m_desk(desk), m_subject(std::move(subject)), m_list(m_subject.kind)
     {
         m_size = m_subject.size;
-        m_autoReplace = CDataMgr::GetInstance().replacements.AutoReplace() ? 1 : 0;
+        m_autoReplace = m_desk.hub.replacements.AutoReplace() ? 1 : 0;
     }
 
-    ~CVQWnd_CombOrderBase() override { CDataMgr::GetInstance().orders.SetListener(this, {}); }
+    ~CVQWnd_CombOrderBase() override { m_desk.hub.orders.SetListener(this, {}); }
 
     /// Whether the user may leave: the order is complete, or the user says to leave it unfinished.
     bool MayLeave()
@@ -330,7 +341,7 @@ protected:
         m_list.onFilterChanged = [this] { ReloadFollowed(); };
         CreateOrderCtrls();
 
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = m_desk.hub;
         if (const ACCTINFO* account = Account()) {
             m_fundAccount->SetText(account->szAcctNo.view());
             m_list.SetCredit(account->nAcctType == ACCT_TYPE_CREDIT);
@@ -462,7 +473,7 @@ protected:
     /// The account the order goes or went through: the followed order's, else the current one.
     const ACCTINFO* Account() const
     {
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = m_desk.hub;
         const ACCTINFO* current = hub.CurrentAccount();
         if (m_followed <= 0 || !current)
             return current;
@@ -476,7 +487,7 @@ protected:
         return account ? account->nAcctType : ACCT_TYPE_STOCK;
     }
 
-    COMBTRADESET& Settings() { return CDataMgr::GetInstance().settings.Of(AcctType()); }
+    COMBTRADESET& Settings() { return m_desk.hub.settings.Of(AcctType()); }
     COMBTRADERULE& Rules() { return UsesCloseRules() ? Settings().close : Settings().open; }
 
     /// The legs for the size (or part) and the rules, with the replacement that the user chose here.
@@ -527,7 +538,7 @@ protected:
         for (const COMBLEG& leg : ticked)
             if (IsBuySide(leg.side) == buys) {
                 ++count;
-                amount += static_cast<double>(leg.orderPrice) / 10000 * static_cast<double>(leg.orderQty);
+                amount += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty);
             }
         m_totals->SetText(Format("%d    金额：%0.2f万", count, amount / 10000));
         Invalidate();
@@ -536,7 +547,7 @@ protected:
     /// At creation, on each funds answer and as the followed order moves; an answer without funds leaves out the unit.
     void ShowFunds(bool answered = false)
     {
-        const auto funds = CDataMgr::GetInstance().FundsOf(Account());
+        const auto funds = m_desk.hub.FundsOf(Account());
         m_funds->SetText(funds      ? Format("可用资金：%0.2f万", funds->dAvailable / 10000)
                          : answered ? "可用资金：--.--"
                                     : "可用资金：--.--万");
@@ -640,8 +651,8 @@ protected:
         double amount = 0;
         for (const COMBLEG& leg : ticked)
             if (IsBuySide(leg.side))
-                amount += static_cast<double>(leg.orderPrice) / 10000 * static_cast<double>(leg.orderQty);
-        const auto funds = CDataMgr::GetInstance().FundsOf(Account());
+                amount += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty);
+        const auto funds = m_desk.hub.FundsOf(Account());
         const double available = funds ? funds->dAvailable : 0;
         if (available > 0 && amount <= available)
             return std::nullopt;
@@ -670,7 +681,7 @@ protected:
 
     std::shared_ptr<CCombOrderData> FollowedData() const
     {
-        return m_followed > 0 ? CDataMgr::GetInstance().orders.FindOrder(m_followed) : nullptr;
+        return m_followed > 0 ? m_desk.hub.orders.FindOrder(m_followed) : nullptr;
     }
 
     /// The followed order's legs and how far they have come.
@@ -711,7 +722,7 @@ protected:
     void SwitchAutoReplace()
     {
         m_group.UpdateData(true);
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = m_desk.hub;
         ReportUnsaved(this, "“是否自动替代”", hub.replacements.SetAutoReplace(m_autoReplace != 0));
         if (!m_autoReplace)
             m_replacement.reset();
@@ -720,7 +731,7 @@ protected:
 
     void EditSettings()
     {
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = m_desk.hub;
         if (!EditTradeSettings(this, hub.settings, AcctType(), UsesCloseRules()))
             return;
         hub.settings.SetChaseRules(Rules());
@@ -731,8 +742,7 @@ protected:
     {
         LogUsage(kUsageReplace);
         const std::int64_t basketId = m_subject.basket.id;
-        if (const auto replacement =
-                EditReplacement(this, CDataMgr::GetInstance().replacements, basketId, m_list.Rows<COMBLEG>())) {
+        if (const auto replacement = EditReplacement(this, m_desk.hub.replacements, basketId, m_list.Rows<COMBLEG>())) {
             m_replacement = *replacement;
             MakeLegs();
         }
@@ -751,7 +761,7 @@ protected:
     void Chase()
     {
         LogUsage(kUsageChase);
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = m_desk.hub;
         const auto order = FollowedData();
         const auto record = m_followed > 0 ? hub.orders.FindOrderInfo(m_followed) : std::nullopt;
         const ACCTINFO* account = Account();
@@ -797,7 +807,7 @@ protected:
         if (entries.empty() || VQMessageBox(this, kAskCancel, "提示", MB_OKCANCEL) != IDOK)
             return;
         m_cancel->Enable(false);
-        if (!ChaseLegs(CDataMgr::GetInstance().chase, *order, entries, KCD_MODE_CANCEL))
+        if (!ChaseLegs(m_desk.hub.chase, *order, entries, KCD_MODE_CANCEL))
             VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
         m_cancel->Enable(true);
     }
@@ -805,7 +815,7 @@ protected:
     /// A trade manager of the account that the order goes through; says so when there is none.
     std::shared_ptr<ITradeMgr> TradeOrSay()
     {
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = m_desk.hub;
         const ACCTINFO* account = Account();
         auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
         if (!trade)
@@ -829,6 +839,7 @@ protected:
         };
     }
 
+    DeskServices m_desk;
     OrderWindowSubject m_subject;
     CVQList_CombOrderDetail m_list;
     std::int64_t m_followed = 0;  ///< the order whose progress shows
@@ -849,8 +860,8 @@ protected:
 /// Buys or sells the chosen basket as one new combination order.
 class CVQWnd_CombNewOrderDetail : public CVQWnd_CombOrderBase {
 public:
-    CVQWnd_CombNewOrderDetail(OrderWindowSubject subject, char side)
-        : CVQWnd_CombOrderBase(std::move(subject)), m_side(side)
+    CVQWnd_CombNewOrderDetail(const DeskServices& desk, OrderWindowSubject subject, char side)
+        : CVQWnd_CombOrderBase(desk, std::move(subject)), m_side(side)
     {
     }
 
@@ -874,7 +885,7 @@ private:
         if (!trade)
             return sent(0);
         LogUsage(m_side == SIDE_BUY ? kUsageBuy : kUsageSell);
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = m_desk.hub;
         NewOrderRequest request;
         request.name = m_subject.basket.name.str();
         request.side = m_side;
@@ -883,15 +894,14 @@ private:
         request.account = *Account();
         request.settings = Settings();
         request.viewNumber = kViewId;
-        for (const COMBLEG& leg : ticked)
-            request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
+        request.scale = ScaleOf(ticked);
         request.legs = std::move(ticked);
         const COMBTRADERULE rules = request.settings.open;
         SendNewOrder(hub.orders, hub.Codes(), trade, GetSafeHwnd(), std::move(request),
-                     OutcomeTo([rules, sent = std::move(sent)](std::int64_t orderId) {
+                     OutcomeTo([&hub, rules, sent = std::move(sent)](std::int64_t orderId) {
                          // A chase of this order goes by the rules it was sent with.
                          if (orderId > 0)
-                             CDataMgr::GetInstance().settings.SetChaseRules(rules);
+                             hub.settings.SetChaseRules(rules);
                          sent(orderId);
                      }));
     }
@@ -912,7 +922,7 @@ private:
         m_unitCaption->SetText("万元");
         m_hint->SetText("点击“确认补单”将直接发送以上委托单！");
         m_confirm->SetText("确认补单").SetTextColor(Red);
-        if (const auto record = CDataMgr::GetInstance().orders.FindOrderInfo(m_subject.orderId)) {
+        if (const auto record = m_desk.hub.orders.FindOrderInfo(m_subject.orderId)) {
             m_newCaption->SetText(record->head.orderGroup.view());
             m_basketName->SetText(record->head.name.view());
             // The order's progress shows, and its working legs may be chased or cancelled, before anything is sent.
@@ -931,8 +941,8 @@ private:
         double amount = 0;
         if (m_subject.makeLegs)
             for (const COMBLEG& leg : m_subject.makeLegs(1))
-                amount +=
-                    static_cast<double>(leg.orderQty) * (leg.orderPrice > 0 ? leg.orderPrice / 10000.0 : leg.latest);
+                amount += static_cast<double>(leg.orderQty) *
+                          (leg.orderPrice > 0 ? PriceFromInt(leg.orderPrice) : leg.latest);
         return amount;
     }
 
@@ -940,7 +950,7 @@ private:
 
     void Send(std::vector<COMBLEG> ticked, Sent sent) override
     {
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = m_desk.hub;
         const auto record = hub.orders.FindOrderInfo(m_subject.orderId);
         const auto trade = record ? TradeOrSay() : nullptr;
         if (!trade)
@@ -973,7 +983,7 @@ private:
             m_group.UpdateData(true);
             MakeLegs();
         });
-        if (const auto record = CDataMgr::GetInstance().orders.FindOrderInfo(m_subject.orderId)) {
+        if (const auto record = m_desk.hub.orders.FindOrderInfo(m_subject.orderId)) {
             m_newCaption->SetText(record->head.orderGroup.view());
             m_basketName->SetText(record->head.name.view());
         }
@@ -993,7 +1003,7 @@ private:
         if (!trade)
             return sent(0);
         LogUsage(kUsageClose);
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = m_desk.hub;
         COMBTRADESET settings = Settings();
         if (m_subject.kind == OrderWindowKind::CloseHeld) {
             NewOrderRequest request;
@@ -1005,8 +1015,7 @@ private:
             request.account = *Account();
             request.settings = HeldSaleSettings(settings);
             request.viewNumber = kViewId;
-            for (const COMBLEG& leg : ticked)
-                request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
+            request.scale = ScaleOf(ticked);
             request.legs = std::move(ticked);
             return SendNewOrder(hub.orders, hub.Codes(), trade, GetSafeHwnd(), std::move(request),
                                 OutcomeTo(std::move(sent)));
@@ -1021,14 +1030,14 @@ private:
     }
 };
 
-std::unique_ptr<CVQWnd_CombOrderBase> MakeOrderWindow(OrderWindowSubject subject)
+std::unique_ptr<CVQWnd_CombOrderBase> MakeOrderWindow(const DeskServices& desk, OrderWindowSubject subject)
 {
     switch (subject.kind) {
-    case OrderWindowKind::Buy: return std::make_unique<CVQWnd_CombNewOrderDetail>(std::move(subject), SIDE_BUY);
-    case OrderWindowKind::Sell: return std::make_unique<CVQWnd_CombNewOrderDetail>(std::move(subject), SIDE_SELL);
-    case OrderWindowKind::Reorder: return std::make_unique<CVQWnd_CombBD>(std::move(subject));
+    case OrderWindowKind::Buy: return std::make_unique<CVQWnd_CombNewOrderDetail>(desk, std::move(subject), SIDE_BUY);
+    case OrderWindowKind::Sell: return std::make_unique<CVQWnd_CombNewOrderDetail>(desk, std::move(subject), SIDE_SELL);
+    case OrderWindowKind::Reorder: return std::make_unique<CVQWnd_CombBD>(desk, std::move(subject));
     case OrderWindowKind::Close:
-    case OrderWindowKind::CloseHeld: return std::make_unique<CVQWnd_CombClose>(std::move(subject));
+    case OrderWindowKind::CloseHeld: return std::make_unique<CVQWnd_CombClose>(desk, std::move(subject));
     }
     return nullptr;
 }
@@ -1036,8 +1045,8 @@ std::unique_ptr<CVQWnd_CombOrderBase> MakeOrderWindow(OrderWindowSubject subject
 /// "组合委托": hosts the order window; leaving asks first while the order is unfinished.
 class CVQDlg_CombTradeBuyOrder : public CVQDialog {
 public:
-    explicit CVQDlg_CombTradeBuyOrder(OrderWindowSubject subject)
-        : CVQDialog("组合委托"), m_window(MakeOrderWindow(std::move(subject)))
+    CVQDlg_CombTradeBuyOrder(const DeskServices& desk, OrderWindowSubject subject)
+        : CVQDialog("组合委托"), m_window(MakeOrderWindow(desk, std::move(subject)))
     {
         SetButtons("", "");
         m_window->onReturn = [this] { EndDialog(IDOK); };
@@ -1057,11 +1066,11 @@ private:
 /// A window over an order that the centre still follows, named after its basket, with the legs that `legsOf` gives
 /// for the order's head; nothing once the order is gone.
 template <class LegsOf>
-std::optional<OrderWindowSubject> SubjectOfOrder(OrderWindowKind kind, std::int64_t orderId, LegsOf legsOf)
+std::optional<OrderWindowSubject> SubjectOfOrder(const CCombOrderDataMgr& orders, OrderWindowKind kind,
+                                                 std::int64_t orderId, LegsOf legsOf)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
-    const auto record = hub.orders.FindOrderInfo(orderId);
-    if (!record || !hub.orders.FindOrder(orderId))
+    const auto record = orders.FindOrderInfo(orderId);
+    if (!record || !orders.FindOrder(orderId))
         return std::nullopt;
     OrderWindowSubject subject{.kind = kind, .orderId = orderId, .makeLegs = legsOf(record->head)};
     subject.basket.name = record->head.name.view();
@@ -1070,9 +1079,10 @@ std::optional<OrderWindowSubject> SubjectOfOrder(OrderWindowKind kind, std::int6
 
 /// The legs that `make` gives of an order as the centre now holds it, priced by `rules`; none once it is gone.
 template <class Make>
-std::vector<COMBLEG> PricedLegsOf(std::int64_t orderId, const COMBTRADERULE& rules, Make make)
+std::vector<COMBLEG> PricedLegsOf(const CCombOrderDataMgr& orders, std::int64_t orderId, const COMBTRADERULE& rules,
+                                  Make make)
 {
-    const auto order = CDataMgr::GetInstance().orders.FindOrder(orderId);
+    const auto order = orders.FindOrder(orderId);
     if (!order)
         return {};
     std::vector<COMBLEG> legs = make(*order);
@@ -1082,45 +1092,49 @@ std::vector<COMBLEG> PricedLegsOf(std::int64_t orderId, const COMBTRADERULE& rul
 
 }  // namespace
 
-std::int64_t OpenOrderWindow(CWnd* owner, OrderWindowSubject subject)
+std::int64_t OpenOrderWindow(CWnd* owner, const DeskServices& desk, OrderWindowSubject subject)
 {
-    CVQDlg_CombTradeBuyOrder dialog(std::move(subject));
+    CVQDlg_CombTradeBuyOrder dialog(desk, std::move(subject));
     dialog.DoModal(owner);
     return dialog.FollowedOrder();
 }
 
-bool OpenReorderWindow(CWnd* owner, std::int64_t orderId)
+bool OpenReorderWindow(CWnd* owner, const DeskServices& desk, std::int64_t orderId)
 {
-    auto subject = SubjectOfOrder(OrderWindowKind::Reorder, orderId, [orderId](const COMBORDERHEAD& head) {
-        return [orderId, rules = head.settings.open](double) {
-            return PricedLegsOf(orderId, rules, [&](const CCombOrderData& order) {
-                return MakeReorderLegs(order.LegRows(), order.GetCancellable(), rules);
-            });
-        };
-    });
+    const CCombOrderDataMgr& orders = desk.hub.orders;
+    auto subject =
+        SubjectOfOrder(orders, OrderWindowKind::Reorder, orderId, [&orders, orderId](const COMBORDERHEAD& head) {
+            return [&orders, orderId, rules = head.settings.open](double) {
+                return PricedLegsOf(orders, orderId, rules, [&](const CCombOrderData& order) {
+                    return MakeReorderLegs(order.LegRows(), order.GetCancellable(), rules);
+                });
+            };
+        });
     if (!subject)
         return false;
     if (subject->makeLegs(1).empty()) {
         VQMessageBox(owner, "无未完成品种！", "提示", MB_ICONINFORMATION);
         return false;
     }
-    OpenOrderWindow(owner, std::move(*subject));
+    OpenOrderWindow(owner, desk, std::move(*subject));
     return true;
 }
 
-bool OpenCloseWindow(CWnd* owner, std::int64_t orderId)
+bool OpenCloseWindow(CWnd* owner, const DeskServices& desk, std::int64_t orderId)
 {
-    auto subject = SubjectOfOrder(OrderWindowKind::Close, orderId, [orderId](const COMBORDERHEAD& head) {
-        return [orderId, acctType = head.account.nAcctType](double part) {
-            const COMBTRADERULE rules = CDataMgr::GetInstance().settings.Of(acctType).close;
-            return PricedLegsOf(orderId, rules, [&](const CCombOrderData& order) {
-                return MakeCloseLegs(order.LegRows(), part, rules);
-            });
-        };
-    });
+    CDataMgr& hub = desk.hub;
+    auto subject =
+        SubjectOfOrder(hub.orders, OrderWindowKind::Close, orderId, [&hub, orderId](const COMBORDERHEAD& head) {
+            return [&hub, orderId, acctType = head.account.nAcctType](double part) {
+                const COMBTRADERULE rules = hub.settings.Of(acctType).close;
+                return PricedLegsOf(hub.orders, orderId, rules, [&](const CCombOrderData& order) {
+                    return MakeCloseLegs(order.LegRows(), part, rules);
+                });
+            };
+        });
     if (!subject)
         return false;
-    OpenOrderWindow(owner, std::move(*subject));
+    OpenOrderWindow(owner, desk, std::move(*subject));
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "frameworkapi/ui/Wnd.h"
 #include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/Module.h"
 #include "trading/baskets/basketorders/api/CombRecords.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 
@@ -36,12 +37,12 @@ struct OrderWindowSubject {
 };
 
 /// Shows the window over `owner` until the user returns; the id of the order that it sent or followed, else 0.
-std::int64_t OpenOrderWindow(CWnd* owner, OrderWindowSubject subject);
+std::int64_t OpenOrderWindow(CWnd* owner, const DeskServices& desk, OrderWindowSubject subject);
 
 /// "补单" of an order: the window opens following it. False when the order is gone.
-bool OpenReorderWindow(CWnd* owner, std::int64_t orderId);
+bool OpenReorderWindow(CWnd* owner, const DeskServices& desk, std::int64_t orderId);
 /// "平仓" of an order, of all it holds or a part. False when the order is gone.
-bool OpenCloseWindow(CWnd* owner, std::int64_t orderId);
+bool OpenCloseWindow(CWnd* owner, const DeskServices& desk, std::int64_t orderId);
 
 /// How far the legs of a sent order have come: done legs are opened or closed (or have filled the part of a close
 /// that was ordered), open ones still opening or closing.

@@ -15,6 +15,8 @@ class CVQWnd_CombBuildAndDisplayMgr : public CVQWnd_Base {
 public:
     static constexpr int kStripHeight = 30, kFoldedWidth = 30, kOpenWidth = 350;
 
+    explicit CVQWnd_CombBuildAndDisplayMgr(const DeskServices& desk) : m_list(desk) {}
+
     CVQList_CombList& List() { return m_list; }
     bool IsFolded() const { return m_folded; }
     /// Told when the bar folds or opens, for the view to dock it at its new width.

@@ -27,7 +27,7 @@ constexpr int kTotalsHeight = 26;
 void CVQWnd_CombTradeMgr::Choose(const baskets::VQCOMBHEAD& head)
 {
     m_head = head;
-    m_members = baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(head);
+    m_members = m_desk.baskets.GetVQCombDetailInfo(head);
     m_name->SetText(head.name.view());
     ShowSizeUnit();
     m_bar.ShowBasket(head.id);
@@ -66,7 +66,7 @@ void CVQWnd_CombTradeMgr::CreateCtrl()
     m_funds = &m_group.AddLabel("可用资金: --.--万");
     m_sellable = &m_group.AddLabel("组合可卖: --.--");
     ShowFunds();
-    CDataMgr::GetInstance().FollowFunds(*this);
+    m_desk.hub.FollowFunds(*this);
 }
 
 void CVQWnd_CombTradeMgr::ResetCtrlPos(const CRect& area)
@@ -97,7 +97,7 @@ void CVQWnd_CombTradeMgr::OnCtrlGroupCommand(UINT id)
 {
     if (id == kBuyButton || id == kSellButton)
         Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
-    else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType())) {
+    else if (id == kSettingsButton && EditTradeSettings(this, m_desk.hub.settings, AccountType())) {
         UpdateSideButtons();
         Recalc();
     } else if (id == kReplaceButton)
@@ -114,7 +114,7 @@ void CVQWnd_CombTradeMgr::ReportSent(std::int64_t orderId)
 
 void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     const ACCTINFO* account = hub.CurrentAccount();
     if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) ||
         !hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId)) {
@@ -124,23 +124,21 @@ void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
     if (RefusesNewOrder(*account))
         return;
     const ACCTINFO held = *account;
-    const std::vector<baskets::VQCOMBDETAIL> members =
-        baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(basket);
+    const std::vector<baskets::VQCOMBDETAIL> members = m_desk.baskets.GetVQCombDetailInfo(basket);
     OrderWindowSubject subject{.kind = OrderWindowKind::CloseHeld, .basket = basket};
-    subject.makeLegs = [held, members](double part) {
-        CDataMgr& hub = CDataMgr::GetInstance();
+    subject.makeLegs = [&hub = m_desk.hub, held, members](double part) {
         const auto queries = hub.accounts.GetDataMgr(held.nAcctType, held.nLinkId);
         if (!queries)
             return std::vector<COMBLEG>();
         return HeldBasketLegs(members, queries->Rows<tagAns_Fun1023_1>(), hub.settings.Of(held.nAcctType), part,
                               ReadMemberMarket);
     };
-    ReportSent(OpenOrderWindow(this, std::move(subject)));
+    ReportSent(OpenOrderWindow(this, m_desk, std::move(subject)));
 }
 
 bool CVQWnd_CombTradeMgr::RefusesNewOrder(const ACCTINFO& account)
 {
-    if (CDataMgr::GetInstance().orders.CountAccountOrders(account.szAcctNo.view()) < kMostOrdersPerAccount)
+    if (m_desk.hub.orders.CountAccountOrders(account.szAcctNo.view()) < kMostOrdersPerAccount)
         return false;
     VQMessageBox(this, kTooManyOrders, "提示", MB_ICONINFORMATION);
     return true;
@@ -148,7 +146,7 @@ bool CVQWnd_CombTradeMgr::RefusesNewOrder(const ACCTINFO& account)
 
 COMBTRADESET CVQWnd_CombTradeMgr::Settings() const
 {
-    return CDataMgr::GetInstance().settings.Of(AccountType());
+    return m_desk.hub.settings.Of(AccountType());
 }
 
 void CVQWnd_CombTradeMgr::Recalc()
@@ -156,7 +154,7 @@ void CVQWnd_CombTradeMgr::Recalc()
     m_group.UpdateData(true);
     if (m_members.empty())
         return;
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     std::vector<tagAns_Fun1023_1> positions;
     if (const ACCTINFO* account = hub.CurrentAccount())
         if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
@@ -200,7 +198,7 @@ void CVQWnd_CombTradeMgr::ShowLegs()
 
 void CVQWnd_CombTradeMgr::ShowFunds()
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     const auto funds = hub.FundsOf(hub.CurrentAccount());
     m_funds->SetText(funds ? Format("可用资金: %0.2f万", funds->dAvailable / 10000) : "可用资金: --.--万");
     Invalidate();
@@ -247,7 +245,7 @@ void CVQWnd_CombTradeMgr::ExportMembers()
     for (const COMBLEG& leg : m_buys)
         text += Format("%s|%s|%d\n", leg.code.view(), leg.name.view(), static_cast<int>(leg.target * units));
     if (!text.empty())
-        baskets::CVQBasketStore::GetInstance().SaveCurCombToExcelFile(text, m_head.name.view(), '|', '\n');
+        m_desk.baskets.SaveCurCombToExcelFile(text, m_head.name.view(), '|', '\n');
 }
 
 void CVQWnd_CombTradeMgr::Replace()
@@ -256,7 +254,7 @@ void CVQWnd_CombTradeMgr::Replace()
         VQMessageBox(this, "请先选择组合", "替代停牌", MB_ICONINFORMATION);
         return;
     }
-    if (const auto replacement = EditReplacement(this, CDataMgr::GetInstance().replacements, m_head.id, m_buys)) {
+    if (const auto replacement = EditReplacement(this, m_desk.hub.replacements, m_head.id, m_buys)) {
         Apply(*replacement);
         ShowLegs();
     }
@@ -280,7 +278,7 @@ void CVQWnd_CombTradeMgr::Send(char side)
         VQMessageBox(this, "请先选择组合", "提示", MB_ICONINFORMATION);
         return;
     }
-    CDataMgr& hub = CDataMgr::GetInstance();
+    CDataMgr& hub = m_desk.hub;
     const ACCTINFO* account = hub.CurrentAccount();
     if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId)) {
         VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
@@ -301,7 +299,7 @@ void CVQWnd_CombTradeMgr::Send(char side)
         Recalc();
         return side == SIDE_BUY ? m_buys : m_sells;
     };
-    ReportSent(OpenOrderWindow(this, std::move(subject)));
+    ReportSent(OpenOrderWindow(this, m_desk, std::move(subject)));
     Recalc();
 }
 

@@ -15,6 +15,8 @@ namespace tt::trading::basketorders {
 /// "组合交易": the size of the order, its two buttons and the members as they would go out.
 class CVQWnd_CombTradeMgr : public CVQWnd_Base {
 public:
+    explicit CVQWnd_CombTradeMgr(const DeskServices& desk) : m_desk(desk), m_bar(desk) {}
+
     void Choose(const baskets::VQCOMBHEAD& head);
 
     /// The accounts and the baskets of the bar, read again.
@@ -41,7 +43,7 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     void OnCtrlGroupCommand(UINT id) override;
 
-    static int AccountType() { return CVQWnd_AccountMgr::AccountType(); }
+    int AccountType() const { return m_bar.AccountType(); }
     /// Tells the view of an order that the order window sent (an id above 0).
     void ReportSent(std::int64_t orderId);
     COMBTRADESET Settings() const;
@@ -76,6 +78,7 @@ private:
     /// An account holds at most 32 combination orders: one more is refused before its window opens.
     bool RefusesNewOrder(const ACCTINFO& account);
 
+    DeskServices m_desk;
     baskets::VQCOMBHEAD m_head{};
     std::vector<baskets::VQCOMBDETAIL> m_members;
     std::vector<COMBLEG> m_buys, m_sells;

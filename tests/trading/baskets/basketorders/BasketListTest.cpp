@@ -3,6 +3,7 @@
 #include "trading/baskets/basketorders/BasketList.h"
 
 #include "ListColumns.h"
+#include "TestDesk.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@ protected:
 
     int Column(std::string_view caption) { return ColumnTitled(list, caption); }
 
-    CVQList_CombList list;
+    TestDesk desk;
+    CVQList_CombList list{desk.services};
 };
 
 TEST_F(BasketListTest, TheChangeIsShownInTenThousandYuanAndPercentAndBlankWithoutOne)

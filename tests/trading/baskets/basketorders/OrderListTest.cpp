@@ -3,6 +3,7 @@
 #include "trading/baskets/basketorders/OrderCentre.h"
 
 #include "ListColumns.h"
+#include "TestDesk.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ protected:
         return items;
     }
 
-    CVQList_CombOrder list;
+    TestDesk desk;
+    CVQList_CombOrder list{desk.services};
     int chased = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/SendAndWait.h"
 #include "trading/baskets/basketorders/Sending.h"
+#include "trading/baskets/basketorders/TestDesk.h"
 #include "trading/baskets/basketorders/TradePane.h"
 
 #include "support/main/Pace.h"
@@ -81,10 +82,10 @@ protected:
         orders.RefreshAll();
     }
 
-    /// The hub, for an order window, on the first account of a type.
+    /// The test's own hub, for an order window, on the first account of a type.
     CDataMgr& WindowHub(int acctType)
     {
-        CDataMgr& hub = CDataMgr::GetInstance();
+        CDataMgr& hub = desk.hub;
         hub.Init(&Host());
         hub.accounts.InitUserInfo();
         hub.AccountsChanged();
@@ -116,6 +117,7 @@ protected:
 
     OrderGroupCounter codes{"00A", DataRoot() / "OrderGroupMgr" / "00A" / "OrderGroupSet.ini"};
     CCombOrderDataMgr manager;
+    TestDesk desk;
 };
 
 /// A desk whose disk the test holds busy, or makes fail, as its files are written.
@@ -1068,7 +1070,7 @@ TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIs
         AnswerBox(IDOK);
         ClickText(window, "返回");
     });
-    const std::int64_t sent = OpenOrderWindow(&Host(), subject);
+    const std::int64_t sent = OpenOrderWindow(&Host(), desk.services, subject);
     EXPECT_GT(sent, 0);
     Queries(ACCT_TYPE_CREDIT).SendRequest(FUN_EXCHANGE_ORDER_INFO);
     const auto reports = Queries(ACCT_TYPE_CREDIT).Rows<struExchangeOrderInfo>();
@@ -1102,7 +1104,7 @@ TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenI
         AnswerBox(IDOK);
         ClickText(window, "返回");
     });
-    const std::int64_t sent = OpenOrderWindow(&Host(), subject);
+    const std::int64_t sent = OpenOrderWindow(&Host(), desk.services, subject);
     ASSERT_GT(sent, 0);
     EXPECT_EQ(Boxes().at(Boxes().size() - 2).text.substr(0, Boxes().at(Boxes().size() - 2).text.find('\n')),
               "可用资金不足, 是否继续下单？");
@@ -1143,7 +1145,7 @@ TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnly
             }
             ClickText(window, "返回");
         });
-        const std::int64_t sent = OpenOrderWindow(&Host(), subject);
+        const std::int64_t sent = OpenOrderWindow(&Host(), desk.services, subject);
         return sent;
     };
     const auto question = [&] {
@@ -1182,7 +1184,7 @@ TEST_F(PaperBasketTest, TheFundsFiguresShowTheFundsThatComeAfterTheirWindowsOpen
     // The broker does not answer the funds that the login asks for before the view and the order window open.
     SetConnected(ACCT_TYPE_STOCK, false);
     CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
-    CVQWnd_CombTradeMgr pane;
+    CVQWnd_CombTradeMgr pane{desk.services};
     ASSERT_TRUE(pane.Create({}, &Host(), 1, {0, 0, 1000, 400}));
     pane.Show();
     const baskets::VQCOMBDETAIL member = Member600000(1000);
@@ -1206,7 +1208,7 @@ TEST_F(PaperBasketTest, TheFundsFiguresShowTheFundsThatComeAfterTheirWindowsOpen
         EXPECT_TRUE(Shows(pane, Format("可用资金: %0.2f万", left)));
         ClickText(window, "返回");
     });
-    OpenOrderWindow(&Host(), subject);
+    OpenOrderWindow(&Host(), desk.services, subject);
     hub.Release();
 }
 
@@ -1261,7 +1263,7 @@ TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
             AnswerBox(IDOK);
             ClickText(window, "返回");
         });
-        const std::int64_t sent = OpenOrderWindow(&Host(), subject);
+        const std::int64_t sent = OpenOrderWindow(&Host(), desk.services, subject);
         ASSERT_GT(sent, 0) << c.what;
         const auto order = hub.orders.FindOrder(sent);
         ASSERT_TRUE(order) << c.what;
@@ -1282,17 +1284,17 @@ TEST_F(PaperBasketTest, TheReorderAndCloseWindowsOpenOnlyOverAnOrderThatTheCentr
         ClickText(window, "返回");
     });
     const std::int64_t sent =
-        OpenOrderWindow(&Host(), OneMemberBasket(OrderWindowKind::Buy, "跟踪组合", member, settings));
+        OpenOrderWindow(&Host(), desk.services, OneMemberBasket(OrderWindowKind::Buy, "跟踪组合", member, settings));
     ASSERT_GT(sent, 0);
     const std::size_t boxes = Boxes().size();
 
     for (const auto open : {OpenReorderWindow, OpenCloseWindow})
-        EXPECT_FALSE(open(&Host(), sent + 1));
+        EXPECT_FALSE(open(&Host(), desk.services, sent + 1));
     EXPECT_EQ(Boxes().size(), boxes);
 
     // The leg's order works for all it lacks, or has filled it: there is nothing to order again.
     Pass(hub.orders);
-    EXPECT_FALSE(OpenReorderWindow(&Host(), sent));
+    EXPECT_FALSE(OpenReorderWindow(&Host(), desk.services, sent));
     ASSERT_EQ(Boxes().size(), boxes + 1);
     EXPECT_EQ(Boxes().back().text, "无未完成品种！");
 
@@ -1301,7 +1303,7 @@ TEST_F(PaperBasketTest, TheReorderAndCloseWindowsOpenOnlyOverAnOrderThatTheCentr
         shown = Shows(window, "确认平仓") && Shows(window, "跟踪组合");
         ClickText(window, "返回");
     });
-    EXPECT_TRUE(OpenCloseWindow(&Host(), sent));
+    EXPECT_TRUE(OpenCloseWindow(&Host(), desk.services, sent));
     EXPECT_TRUE(shown);
     hub.Release();
 }

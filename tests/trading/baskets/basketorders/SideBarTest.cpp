@@ -3,6 +3,7 @@
 
 #include "trading/baskets/basketorders/SideBar.h"
 
+#include "TestDesk.h"
 #include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +22,8 @@ protected:
         return false;
     }
 
-    CVQWnd_CombBuildAndDisplayMgr bar;
+    TestDesk desk;
+    CVQWnd_CombBuildAndDisplayMgr bar{desk.services};
 };
 
 TEST_F(SideBarTest, TheBasketsAreReadAgainEveryThirtySecondsWhileTheBarShows)

@@ -2,6 +2,7 @@
 
 #include "trading/baskets/basketorders/TradePane.h"
 
+#include "TestDesk.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ protected:
         return shown && shown->text == text;
     }
 
-    CVQWnd_CombTradeMgr pane;
+    TestDesk desk;
+    CVQWnd_CombTradeMgr pane{desk.services};
 };
 
 TEST_F(TradePaneTest, TheSizeIsNamedByTheBasketAndSetBackToItsLimitAsItIsTyped)

@@ -10,6 +10,7 @@ namespace tt::baskets {
 namespace {
 
 using trading::kNothing;
+using trading::PriceFromInt;
 constexpr int kMoverCount = 5;
 constexpr int kSlotStep = 10;
 /// The morning's slots start at the call auction, the afternoon's a minute before the bell.
@@ -364,7 +365,7 @@ int AddMemberIntraday(SlotTable& table, const MemberToday& member, double quanti
             slot.index += quantity * member.previousClose;
             continue;
         }
-        const double price = current->price / 10000.0;
+        const double price = PriceFromInt(current->price);
         slot.index += quantity * price;
         slot.volume += current->volume;
         slot.amount += current->amount;

@@ -1,0 +1,17 @@
+#pragma once
+
+// A desk of the test's own: a hub that no other test shares, over the baskets' store.
+
+#include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/Module.h"
+#include "trading/baskets/basketstore/api/Baskets.h"
+
+namespace tt::trading::basketorders {
+
+struct TestDesk {
+    CDataMgr hub;
+    // The store is one per process by design, made by its own plug-in's code: the test takes that one.
+    DeskServices services{.hub = hub, .baskets = baskets::CVQBasketStore::GetInstance()};
+};
+
+}  // namespace tt::trading::basketorders
