@@ -26,15 +26,13 @@ namespace tt::strategy::desk {
 namespace {
 
 using trading::DeleteWhenConfirmed;
-using trading::HoldingText;
 using trading::MayStartClosing;
 using trading::OfferDeletion;
-using trading::ShowHoldings;
 
 constexpr UINT kRefreshTimer = 1000, kFiguresTimer = 1001;
 constexpr int kFiguresPeriod = 5000;
 constexpr int kRefreshPeriod = 2000;
-constexpr UINT IDC_OPEN = 40000, IDC_REFRESH = 40013, IDC_CLOSE = 40001;
+constexpr UINT IDC_OPEN = 40000, IDC_REFRESH = 40013;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kOtherAccount = 0xB4B4B4;
 constexpr COLORREF kLongTop = 0xEFEFFF, kLongBottom = 0xDFDFFF, kShortTop = 0xE1F8E7, kShortBottom = 0xDCEEDE;
 constexpr std::size_t kTabTitleBytes = 18;
@@ -676,87 +674,44 @@ void CVQList_TLHead::Delete()
 
 // --- The close pane ---
 
-void CVQWnd_ClosePos::CreateCtrl()
+CWnd& CVQWnd_ClosePos::CreatePositions()
 {
-    m_tabBar.AddTabItem({.text = "  已开仓策略监控  ", .id = 0});
-    m_name = &m_group.AddLabel("");
-    m_long = &m_group.AddLabel(HoldingText("持多", 0));
-    m_short = &m_group.AddLabel(HoldingText("持空", 0));
-    m_close = &m_group.AddButton("平仓", IDC_CLOSE).SetFont({14, 1}).Enable(false);
     m_heads.Create({}, this);
     m_heads.Show();
     TLMgr::GetInstance().RegObserver(GetSafeHwnd());
-    SetTimer(kRefreshTimer, kRefreshPeriod);
-    ShowSelectedPosition();
+    return m_heads;
 }
 
-void CVQWnd_ClosePos::ResetCtrlPos(const CRect& r)
+std::optional<trading::ClosePaneChoice> CVQWnd_ClosePos::Chosen() const
 {
-    constexpr int kLabelTop = 25, kLabelHeight = 18, kLeastButton = 24;
-    m_heads.MoveWindow({r.left, r.top + kTabBarHeight, r.right - kActionColumn, r.bottom});
-    // The button keeps its height where the pane has room; in a low pane it shrinks, and the labels that no longer
-    // fit above it are left out, the market values last.
-    const std::array labels = {m_name, m_long, m_short};
-    const int labelsBottom = r.top + kLabelTop + kLabelHeight * static_cast<int>(labels.size());
-    int buttonTop = std::max(r.bottom - 71, labelsBottom + 2);
-    if (r.bottom - 5 - buttonTop < kLeastButton)
-        buttonTop = r.bottom - 5 - kLeastButton;
-    const int fitting = std::clamp((buttonTop - 2 - r.top - kLabelTop) / kLabelHeight, 0, int(labels.size()));
-    for (int index = 0; index < std::ssize(labels); ++index) {
-        const int shown = index - (int(labels.size()) - fitting);  // the name goes first
-        labels[index]->Show(shown >= 0);
-        const int top = r.top + kLabelTop + kLabelHeight * std::max(shown, 0);
-        labels[index]->Place({r.right - 153, top, r.right - 5, top + kLabelHeight});
-    }
-    m_close->Place({r.right - 153, buttonTop, r.right - 10, r.bottom - 5});
-}
-
-void CVQWnd_ClosePos::ShowSelectedPosition()
-{
-    // Without a chosen position the name and the button stay as they were until one is chosen again.
     const auto head = m_heads.SelectedHead();
-    if (head) {
-        m_close->Enable(CanClose(*head));
-        m_name->SetText(head->strategyName.view());
-    }
-    ShowHoldings(*m_long, *m_short, head);
-    Invalidate();
-}
-
-void CVQWnd_ClosePos::OnTimer(UINT id)
-{
-    if (id == kRefreshTimer && IsWindowVisible())
-        ShowSelectedPosition();
+    if (!head)
+        return std::nullopt;
+    return trading::ClosePaneChoice{.name = head->strategyName.str(),
+                                    .longValue = head->longValue,
+                                    .shortValue = head->shortValue,
+                                    .closable = CanClose(*head)};
 }
 
 void CVQWnd_ClosePos::OnTradeNotify(WPARAM event, LPARAM change)
 {
-    if (event == STRATEGY_EVENT_CUR_TL_CHANGED && change == CUR_TL_SWITCHED) {
-        ShowSelectedPosition();
-    } else if (event == STRATEGY_EVENT_TL_DELETED && TLMgr::GetInstance().GetTLHeadList().empty()) {
-        m_name->SetText("");
-        m_close->Enable(false);
-        ShowSelectedPosition();
-    }
+    if (event == STRATEGY_EVENT_CUR_TL_CHANGED && change == CUR_TL_SWITCHED)
+        ShowChosen();
+    else if (event == STRATEGY_EVENT_TL_DELETED && TLMgr::GetInstance().GetTLHeadList().empty())
+        ShowNoPosition();
 }
 
-void CVQWnd_ClosePos::OnCtrlGroupCommand(UINT id)
-{
-    if (id == IDC_CLOSE)
-        Close();
-}
-
-void CVQWnd_ClosePos::Close()
+bool CVQWnd_ClosePos::Close()
 {
     TLMgr& positions = TLMgr::GetInstance();
     if (!positions.GetCurTLOrders().empty()) {
         VQMessageBox(this, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败", 0);
         showOrders();
-        return;
+        return false;
     }
     const auto head = m_heads.SelectedHead();
     if (!MayStartClosing(this, head && head->phase < TL_CLOSING, head && head->phase == TL_OPENING))
-        return;
+        return false;
     // Copies of the legs: the engine matches its own records against the sides they were opened with.
     const std::vector<TLLeg> longLegs = positions.GetTLLegData(head->id, LEG_LIST_LONG);
     const std::vector<TLLeg> shortLegs = positions.GetTLLegData(head->id, LEG_LIST_SHORT);
@@ -788,15 +743,14 @@ void CVQWnd_ClosePos::Close()
                 return row.nAvailQty;
         return 0;
     };
-    if (RunCloseDialog({.head = *head,
-                        .longLegs = longLegs,
-                        .shortLegs = shortLegs,
-                        .account = account ? account->szAcctNo.str() : std::string(),
-                        .saved = settings.GetTradeSet(),
-                        .held = held,
-                        .sellable = sellable,
-                        .close = close}))
-        m_close->Enable(false);
+    return RunCloseDialog({.head = *head,
+                           .longLegs = longLegs,
+                           .shortLegs = shortLegs,
+                           .account = account ? account->szAcctNo.str() : std::string(),
+                           .saved = settings.GetTradeSet(),
+                           .held = held,
+                           .sellable = sellable,
+                           .close = close});
 }
 
 }  // namespace tt::strategy::desk

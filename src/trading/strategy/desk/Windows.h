@@ -10,6 +10,7 @@
 #include "trading/strategy/desk/NoticeQueue.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/tickets/common/api/ClosePane.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <optional>
@@ -268,21 +269,19 @@ struct CloseRequest {
 bool RunCloseDialog(const CloseRequest& request);
 
 /// The close pane: the positions, the selected one's name and market values, and the close button.
-class CVQWnd_ClosePos : public CVQWnd_Base {
+class CVQWnd_ClosePos : public trading::CVQWnd_ClosePane {
 public:
+    CVQWnd_ClosePos() : CVQWnd_ClosePane({}) {}
+
     std::function<void()> showOrders = [] {};
 
 private:
-    void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
-    void OnCtrlGroupCommand(UINT id) override;
+    CWnd& CreatePositions() override;
+    std::optional<trading::ClosePaneChoice> Chosen() const override;
+    bool Close() override;
     void OnTradeNotify(WPARAM event, LPARAM change) override;
-    void OnTimer(UINT id) override;
-    void ShowSelectedPosition();
-    void Close();
 
     CVQList_TLHead m_heads;
-    VQCtrlGroup_Item *m_name = nullptr, *m_long = nullptr, *m_short = nullptr, *m_close = nullptr;
 };
 
 /// "补单" of the current position; true when its dialog sent the orders. `showOrders` turns the lower pane to the
