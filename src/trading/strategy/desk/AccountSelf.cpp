@@ -311,7 +311,8 @@ std::vector<std::string> CloseAllReports::Settle(std::span<const struExchangeOrd
     return lines;
 }
 
-CVQWnd_AccountSelf::CVQWnd_AccountSelf() : TicketWindow(ACCT_TYPE_CREDIT, PAGE_CANCEL)
+CVQWnd_AccountSelf::CVQWnd_AccountSelf(const DeskServices& desk)
+    : TicketWindow(ACCT_TYPE_CREDIT, PAGE_CANCEL), m_desk(desk)
 {
     KeepViewWithoutAccounts(true);
     m_pages.AddPage<trading::CVQList_KCD>(PAGE_CANCEL, "可撤单");
@@ -335,7 +336,7 @@ CVQWnd_AccountSelf::CVQWnd_AccountSelf() : TicketWindow(ACCT_TYPE_CREDIT, PAGE_C
 
 void CVQWnd_AccountSelf::FollowEngineAccount()
 {
-    if (const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo())
+    if (const auto account = m_desk.accounts.GetCurAcctInfo())
         SelectAccount(account->nLinkId, account->szAcctNo.view());
 }
 
