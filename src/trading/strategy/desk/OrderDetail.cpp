@@ -2,6 +2,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/TradeHub.h"
@@ -21,7 +22,7 @@ constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kYellow = 0x00FFFF, kTeal 
 
 std::string PriceOrBlank(int price)
 {
-    return price > 0 ? Format("%0.3f", price / 10000.0) : std::string(" ");
+    return price > 0 ? Format("%0.3f", trading::PriceFromInt(price)) : std::string(" ");
 }
 
 template <class Order>

@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/HoldingText.h"
 #include "trading/core/api/LegChecks.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
@@ -821,7 +822,7 @@ bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request)
                 const std::int64_t sellable = request.sellable(leg.code);
                 if (leg.ticked && leg.orderQty > sellable)
                     shorts.push_back({leg.code, leg.name, leg.orderQty, sellable,
-                                      leg.orderPrice > 0 ? leg.orderPrice / 10000.0 : leg.last});
+                                      leg.orderPrice > 0 ? trading::PriceFromInt(leg.orderPrice) : leg.last});
             }
             return shorts.empty() || VQMessageBox(&owner, trading::OneSidedCloseQuestion(shorts), "平仓确认",
                                                   MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
