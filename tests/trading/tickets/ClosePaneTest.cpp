@@ -108,5 +108,19 @@ TEST_F(ClosePaneWindow, OnlyAClosablePositionCanBeClosedAndOnlyUntilItsCloseWent
     EXPECT_EQ(pane.closes, 3);
 }
 
+TEST_F(ClosePaneWindow, ADeskThatOffersTheCloseUnchosenLetsItSayWhyNothingCloses)
+{
+    TestClosePane pane({.offeredUnchosen = true});
+    pane.closeGoesOut = false;
+    ASSERT_TRUE(pane.Create(&Host(), {0, 0, 900, 300}));
+    Pump();
+    ClickText(pane, "平仓");
+    EXPECT_EQ(pane.closes, 1) << "before any position is chosen";
+    pane.ShowNoPosition();
+    Pump();
+    ClickText(pane, "平仓");
+    EXPECT_EQ(pane.closes, 2) << "after the last position went";
+}
+
 }  // namespace
 }  // namespace tt::trading

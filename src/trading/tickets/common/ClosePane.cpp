@@ -28,7 +28,7 @@ void CVQWnd_ClosePane::CreateCtrl()
     if (m_face.quietValues)
         for (VQCtrlGroup_Item* label : {m_long, m_short})
             label->SetTextColor(kQuietValue).SetFont({12});
-    m_close = &m_group.AddButton("平仓", ID_CLOSE).Enable(false);
+    m_close = &m_group.AddButton("平仓", ID_CLOSE).Enable(m_face.offeredUnchosen);
     if (m_face.buttonWord)
         m_close->Control<CButton>().SetFaces(OrderButtonFaces("平仓", *m_face.buttonWord), kOrderButtonFaceCount);
     else
@@ -75,7 +75,7 @@ void CVQWnd_ClosePane::ShowChosen()
 void CVQWnd_ClosePane::ShowNoPosition()
 {
     m_name->SetText("");
-    m_close->Enable(false);
+    m_close->Enable(m_face.offeredUnchosen);
     ShowChosen();
 }
 

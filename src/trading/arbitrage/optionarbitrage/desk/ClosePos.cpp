@@ -278,7 +278,10 @@ void CVQList_TLHead::Delete()
 
 // The pane
 
-CVQWnd_ClosePos::CVQWnd_ClosePos() : CVQWnd_ClosePane({.buttonWord = kCloseGreen, .quietValues = true}) {}
+CVQWnd_ClosePos::CVQWnd_ClosePos()
+    : CVQWnd_ClosePane({.buttonWord = kCloseGreen, .quietValues = true, .offeredUnchosen = true})
+{
+}
 
 CWnd& CVQWnd_ClosePos::CreatePositions()
 {

@@ -24,6 +24,9 @@ struct ClosePaneFace {
     std::optional<COLORREF> buttonWord;
     /// The market values in small grey type under the name.
     bool quietValues = false;
+    /// "平仓" is offered while no position is chosen, and the desk's close says why nothing closes; otherwise it
+    /// waits for a closable position.
+    bool offeredUnchosen = false;
 };
 
 /// The pane; a desk supplies its list, what is chosen in it and what "平仓" does.
