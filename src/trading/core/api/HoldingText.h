@@ -3,11 +3,9 @@
 // What the close panes of the desks show beside their positions, and ask before one closes or is deleted.
 
 #include "base/Format.h"
-#include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/ui/Desktop.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,14 +15,6 @@ namespace tt::trading {
 inline std::string HoldingText(std::string_view side, double value)
 {
     return Format("%s %0.2f万元", side, value / 10000);
-}
-
-/// Shows the chosen position's long and short market values in a close pane's two labels; zero while none is chosen.
-template <class Head>
-void ShowHoldings(VQCtrlGroup_Item& longLabel, VQCtrlGroup_Item& shortLabel, const std::optional<Head>& head)
-{
-    longLabel.SetText(HoldingText("持多", head ? head->longValue : 0));
-    shortLabel.SetText(HoldingText("持空", head ? head->shortValue : 0));
 }
 
 /// The questions before "平仓" closes the chosen position: none chosen, or one that closes already, is told of; one

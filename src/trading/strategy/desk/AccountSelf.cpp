@@ -168,7 +168,7 @@ void TakeQuote(CloseAllItem& item, const stock_hq& quote)
     // A halted share has no trade today: it is worth its previous close, not nothing.
     item.last = quote.currentPrice();
     const double upper = quote[Field::UpperLimit];
-    item.atUpperLimit = upper > 0 && item.orderPrice >= static_cast<int>(std::lround(upper * 10000));
+    item.atUpperLimit = upper > 0 && item.orderPrice >= static_cast<int>(std::lround(upper * trading::kPriceUnit));
 }
 
 std::vector<CloseAllItem> CloseAllItems(std::span<const tagAns_Fun1023_1> holdings)
@@ -183,9 +183,9 @@ std::vector<CloseAllItem> CloseAllItems(std::span<const tagAns_Fun1023_1> holdin
                          .orderMarket = trading::GetMarketCode(row.cMarket),
                          .available = row.nAvailQty,
                          .holding = row.nHoldQty,
-                         .last = row.nLastPrice / 10000.0,
+                         .last = trading::PriceFromInt(row.nLastPrice),
                          // Not std::max: a reference may not bind to a field of the packed row.
-                         .cost = row.nCostPrice > 0 ? row.nCostPrice / 10000.0 : 0.0,
+                         .cost = row.nCostPrice > 0 ? trading::PriceFromInt(row.nCostPrice) : 0.0,
                          .profit = row.dProfit,
                          .orderQty = row.nAvailQty});
     }
@@ -224,7 +224,7 @@ std::optional<CloseAllBatch> RunCloseAllDialog(std::span<const tagAns_Fun1023_1>
             if (!ticked[index])
                 continue;
             ++tickedCount;
-            amount += items[index].orderPrice / 10000.0 * items[index].orderQty;
+            amount += trading::PriceFromInt(items[index].orderPrice) * items[index].orderQty;
             value += items[index].holding * items[index].last;
         }
         choice.all = tickedCount >= std::ssize(items);
@@ -276,7 +276,7 @@ std::optional<CloseAllBatch> RunCloseAllDialog(std::span<const tagAns_Fun1023_1>
                 orders.push_back(trading::StockOrderParam{item.code, item.orderMarket, batch, item.orderQty,
                                                           item.orderPrice, SIDE_SELL});
             codes.push_back(item.code);
-            sent += item.orderPrice / 10000.0 * item.orderQty;
+            sent += trading::PriceFromInt(item.orderPrice) * item.orderQty;
         }
         if (orders.empty())
             return true;
@@ -311,7 +311,8 @@ std::vector<std::string> CloseAllReports::Settle(std::span<const struExchangeOrd
     return lines;
 }
 
-CVQWnd_AccountSelf::CVQWnd_AccountSelf() : TicketWindow(ACCT_TYPE_CREDIT, PAGE_CANCEL)
+CVQWnd_AccountSelf::CVQWnd_AccountSelf(const DeskServices& desk)
+    : TicketWindow(ACCT_TYPE_CREDIT, PAGE_CANCEL), m_desk(desk)
 {
     KeepViewWithoutAccounts(true);
     m_pages.AddPage<trading::CVQList_KCD>(PAGE_CANCEL, "可撤单");
@@ -335,7 +336,7 @@ CVQWnd_AccountSelf::CVQWnd_AccountSelf() : TicketWindow(ACCT_TYPE_CREDIT, PAGE_C
 
 void CVQWnd_AccountSelf::FollowEngineAccount()
 {
-    if (const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo())
+    if (const auto account = m_desk.accounts.GetCurAcctInfo())
         SelectAccount(account->nLinkId, account->szAcctNo.view());
 }
 

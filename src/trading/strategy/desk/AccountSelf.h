@@ -5,6 +5,7 @@
 
 #include "frameworkapi/quoteengine/Quote.h"
 #include "trading/core/api/FuturesOrders.h"
+#include "trading/strategy/desk/Services.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 #include <array>
@@ -68,7 +69,7 @@ private:
 /// The extension pane's third tab.
 class CVQWnd_AccountSelf : public trading::TicketWindow {
 public:
-    CVQWnd_AccountSelf();
+    explicit CVQWnd_AccountSelf(const DeskServices& desk);
     /// Makes the engine's current account the one shown, once the ticket knows it.
     void FollowEngineAccount();
     /// The accounts that the ticket follows, which the trading core's services take.
@@ -76,6 +77,8 @@ public:
 
 private:
     OwnedWnd<trading::OrderSide> MakeOrderWindow() override;
+
+    DeskServices m_desk;
 };
 
 }  // namespace tt::strategy::desk

@@ -47,14 +47,14 @@ void DrawCaptionBand(CDC& dc, const CRect& client)
 
 }  // namespace
 
-strategyfetch::Rqt_sps_used_info UsageRecord(const strategyfetch::Rqt_stra_id& strategy)
+strategyfetch::Rqt_sps_used_info UsageRecord(const strategyfetch::Rqt_stra_id& strategy, CUserInfoMgr& accounts)
 {
     const DateTime now = Clock::Now();
     strategyfetch::Rqt_sps_used_info record;
     record.strategy = strategy;
     record.stamp = std::int64_t{now.date} * 1000000 + now.time;
     // The account's customer number is a 16-byte field; the record's wider one takes it whole and no more.
-    if (const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo())
+    if (const auto account = accounts.GetCurAcctInfo())
         record.account = account->szAcctText2.view();
     return record;
 }
@@ -70,7 +70,7 @@ void CVQWnd_StrategyDesk::CreateCtrl()
     m_close.showOrders = [this] { m_extend.ShowOrderDetail(); };
     m_open.onAccountChanged = [this] { m_extend.FollowEngineAccount(); };
     m_extend.FollowEngineAccount();
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    StrategyMgr& strategies = m_desk.strategies;
     strategies.RegObserver(GetSafeHwnd());
     // The link may have brought the notices before the desk was first shown.
     m_notices.Take(strategies.GetNotifications());
@@ -98,7 +98,7 @@ void CVQWnd_StrategyDesk::OnDraw(CDC& dc)
 void CVQWnd_StrategyDesk::OnTradeNotify(WPARAM event, LPARAM)
 {
     if (event == STRATEGY_EVENT_NOTIFICATIONS)
-        m_notices.Take(StrategyMgr::GetInstance().GetNotifications());
+        m_notices.Take(m_desk.strategies.GetNotifications());
     else if (event == STRATEGY_EVENT_NOTICE_CONTENT)
         ShowNoticeContent();
 }
@@ -107,7 +107,7 @@ void CVQWnd_StrategyDesk::OnTimer(UINT id)
 {
     if (id != kNoticeTimer || std::exchange(m_inTimer, true))
         return;
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    StrategyMgr& strategies = m_desk.strategies;
     const bool linkUp = strategies.GetLinkState() == LINK_UP;
     const auto notice =
         IsWindowVisible() ? m_notices.Next(Clock::Ticks(), linkUp) : m_notices.Resume(Clock::Ticks(), linkUp);
@@ -140,13 +140,13 @@ private:
 
 void CVQWnd_StrategyDesk::ShowNoticeContent()
 {
-    const StrategyMgr::Notice notice = StrategyMgr::GetInstance().GetNotice();
+    const StrategyMgr::Notice notice = m_desk.strategies.GetNotice();
     if (notice.id.id.empty() || !m_notices.Arrived(notice.id))
         return;
     CVQDialog_ShowNotifyInfo disclaimer(notice.text);
     if (disclaimer.DoModal(this) == IDOK) {
-        const strategyfetch::Rqt_sps_used_info record = UsageRecord(notice.id);
-        StrategyMgr::GetInstance().UploadUsedInfo(std::span(&record, 1));
+        const strategyfetch::Rqt_sps_used_info record = UsageRecord(notice.id, m_desk.accounts);
+        m_desk.strategies.UploadUsedInfo(std::span(&record, 1));
     }
 }
 
@@ -162,7 +162,7 @@ void CVQWnd_ExtendInfo::CreateCtrl()
     m_tabBar.AddTabItem({.text = " 策略委托明细 ", .id = TAB_DETAIL});
     m_tabBar.AddTabItem({.text = " 账户自助交易 ", .id = TAB_SELF});
     ShowPage(TAB_STATUS);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
 }
 
 void CVQWnd_ExtendInfo::ResetCtrlPos(const CRect& area)
@@ -264,14 +264,14 @@ int CList_ShowMsg::OnCreate()
     SetScroll(ScrollMode::Auto, ScrollMode::Never);
     SetListColor(Color::White, Color::White);
     SetCursorColor(Color::White, Color::White);
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.strategies.RegObserver(GetSafeHwnd());
     Refill();
     return 0;
 }
 
 void CList_ShowMsg::Refill()
 {
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    StrategyMgr& strategies = m_desk.strategies;
     std::vector<STRATEGYHEAD> rows = strategies.GetMessages();
     std::ranges::move(strategies.GetNotifications(), std::back_inserter(rows));
     // The engine's key leads with the sort number and then the date and time, so the newest come first.
@@ -327,7 +327,7 @@ void CList_ShowMsg::OnLButtonDblClkOnListRecord(int line)
         VQMessageBox(this, shown.text.view(), MessageCaption("资讯信息-%s %d %02d:%02d:%02d", shown));
         return;
     }
-    StrategyMgr::GetInstance().LoadStrategyContent({message->id, message->secondId}, true);
+    m_desk.strategies.LoadStrategyContent({message->id, message->secondId}, true);
     m_showContent = true;
 }
 
@@ -339,7 +339,7 @@ void CList_ShowMsg::ShowNoticeContent()
     if (!message)
         return;
     const STRATEGYHEAD chosen = *message;
-    const StrategyMgr::Notice notice = StrategyMgr::GetInstance().GetNotice();
+    const StrategyMgr::Notice notice = m_desk.strategies.GetNotice();
     // Another notice's content, such as one that the desk asked for, is not this line's.
     if (notice.text.empty() || notice.id.id.view() != chosen.id.view() ||
         notice.id.secondId.view() != chosen.secondId.view())
@@ -380,11 +380,11 @@ void CVQWnd_MessageInfo::OnDraw(CDC& dc)
     dc.FrameRect(client, trading::TradeColor::Frame);
 }
 
-bool RunServerAddressDialog(CWnd* owner)
+bool RunServerAddressDialog(CWnd* owner, CUserInfoMgr& accounts)
 {
     // It opens on the server in use, so that a user who changes only the port need not know the address.
     std::string host, port;
-    if (const auto inUse = CUserInfoMgr::GetInstance().GetStrategyServerAddr(); inUse && !inUse->strategyHost.empty()) {
+    if (const auto inUse = accounts.GetStrategyServerAddr(); inUse && !inUse->strategyHost.empty()) {
         host = inUse->strategyHost.str();
         port = std::to_string(inUse->strategyPort);
     }
@@ -400,7 +400,7 @@ bool RunServerAddressDialog(CWnd* owner)
             VQMessageBox(&dialog, "IP地址或者端口没输入，请重新输入！", "错误", MB_ICONERROR);
             return false;
         }
-        CUserInfoMgr::GetInstance().SetStrategyServerAddr(Trim(host), static_cast<int>(*number));
+        accounts.SetStrategyServerAddr(Trim(host), static_cast<int>(*number));
         changed = true;
         return true;
     };

@@ -34,12 +34,14 @@ constexpr auto kLendableWait = std::chrono::seconds(10);
 /// What can be lent of a side's legs, asked in one request a leg; answers that do not come are given up.
 class LendableQuery {
 public:
+    explicit LendableQuery(const DeskServices& desk) : m_desk(desk) {}
+
     /// Asks it of the first `count` legs; false when not one request went out.
     bool Ask(std::vector<LegOrder>& legs, std::size_t count, HWND replyTo)
     {
         m_pending.clear();
         m_since = std::chrono::steady_clock::now();
-        CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+        CData2TradeMgr& hub = m_desk.hub;
         for (std::size_t index = 0; index < legs.size() && index < count; ++index) {
             const LegOrder& leg = legs[index];
             m_next = m_next % 0xFFFF + 1;  // the answer's key has 16 bits for the number
@@ -58,7 +60,7 @@ public:
         const auto found = m_pending.find(number);
         if ((key >> 16) != FUN_CREDIT_MAX_QTY || found == m_pending.end())
             return;
-        const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+        const auto account = m_desk.accounts.GetCurAcctInfo();
         const auto lendable = account ? CData2TradeMgr::ReadLendable(account->nLinkId, number) : std::nullopt;
         if (found->second < legs.size())
             legs[found->second].lendable = lendable.value_or(LegOrder::kLendableFailed);
@@ -77,6 +79,7 @@ public:
     }
 
 private:
+    DeskServices m_desk;
     std::map<int, std::size_t> m_pending;
     std::chrono::steady_clock::time_point m_since;
     int m_next = 0;
@@ -270,7 +273,7 @@ double SideOrders::Total() const
 {
     double total = 0;
     for (const LegOrder& leg : legs)
-        total += double(leg.orderQty) * leg.orderPrice / 10000;
+        total += double(leg.orderQty) * leg.orderPrice / trading::kPriceUnit;
     return total;
 }
 
@@ -381,7 +384,7 @@ bool LegOrderDialog::GoOnDespite(CWnd& owner, std::span<const std::string> warni
     return VQMessageBox(&owner, question, opening ? openingName : confirmText, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
-bool LegOrderDialog::Run(LegOrderChoice& choice)
+bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
 {
     std::string amountText = amount ? Format("%0.2f", *amount) : std::string();
     std::string refusal;
@@ -390,13 +393,13 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
     std::array<std::vector<ListColumn<LegOrder>>, 2> columns = {Columns(choice.longSide), Columns(choice.shortSide)};
 
     // An opening asks for the account's funds and, for a side lent and sold, what can be lent of its legs.
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    CData2TradeMgr& hub = desk.hub;
+    const auto account = desk.accounts.GetCurAcctInfo();
     if (opening && account) {
         hub.SendRequest(FUN_FUNDS_AND_POSITIONS, account->nLinkId, SUB_FUNDS, 0);
         hub.SendRequest(FUN_CREDIT_ASSET_DEBT, account->nLinkId, 0, 0);
     }
-    LendableQuery lending;
+    LendableQuery lending(desk);
     bool lendingAsked = false, lendingFailed = false;
     std::string fundsWarning, lendingWarning;
     const auto readWarnings = [&] {

@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/tradechannel/CreditRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/strategy/desk/Services.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
 #include <array>
@@ -131,7 +132,8 @@ struct LegOrderDialog {
     /// When set, asked first at the confirmation; false keeps the dialog open and sends nothing.
     std::function<bool(CWnd& dialog)> mayConfirm;
     std::function<std::string(const LegOrderChoice&, double amount)> confirm;
-    bool Run(LegOrderChoice& choice);
+    /// Runs it over the desk's account and its queries; true when the orders were handed over.
+    bool Run(const DeskServices& desk, LegOrderChoice& choice);
 
 private:
     /// Whether the user goes on although the orders are warned of.

@@ -22,17 +22,21 @@ WndRef<CVQWnd_LinkStatus> g_lamp;
 
 }  // namespace
 
-void CVQWnd_LinkStatus::ShowInStatusLine()
+void CVQWnd_LinkStatus::ShowInStatusLine(const DeskServices& desk)
 {
-    if (!g_lamp)
-        g_lamp = WndRef(
-            dynamic_cast<CVQWnd_LinkStatus*>(AddTeleMonitorWnd(RuntimeClassOf<CVQWnd_LinkStatus>(), kStatusWidth)));
+    if (g_lamp)
+        return;
+    g_lamp =
+        WndRef(dynamic_cast<CVQWnd_LinkStatus*>(AddTeleMonitorWnd(RuntimeClassOf<CVQWnd_LinkStatus>(), kStatusWidth)));
+    if (g_lamp) {
+        g_lamp->m_desk.emplace(desk);
+        g_lamp->SetLinkState(desk.strategies.GetLinkState());
+    }
 }
 
 int CVQWnd_LinkStatus::OnCreate()
 {
     SetTimer(kStateTimer, kStatePeriod);
-    SetLinkState(StrategyMgr::GetInstance().GetLinkState());
     return 0;
 }
 
@@ -44,7 +48,7 @@ void CVQWnd_LinkStatus::SetLinkState(LinkState state)
     case LINK_UP: m_title = "策略服务器(连接正常)", m_face = 3; break;
     default: return;
     }
-    const auto address = CUserInfoMgr::GetInstance().GetStrategyServerAddr();
+    const auto address = m_desk ? m_desk->accounts.GetStrategyServerAddr() : std::nullopt;
     m_address = address ? Format("%s:%u", address->strategyHost, address->strategyPort) : std::string();
     // A tip that is showing tells the new state at once.
     if (GetClientRect().PtInRect(ScreenToClient(GetCursorPos())))
@@ -64,8 +68,8 @@ void CVQWnd_LinkStatus::OnMouseMove(UINT, CPoint)
 
 void CVQWnd_LinkStatus::OnTimer(UINT id)
 {
-    if (id == kStateTimer)
-        SetLinkState(StrategyMgr::GetInstance().GetLinkState());
+    if (id == kStateTimer && m_desk)
+        SetLinkState(m_desk->strategies.GetLinkState());
 }
 
 void CVQWnd_LinkStatus::OnPaint(CDC& dc)
@@ -85,7 +89,8 @@ void CVQWnd_LinkStatus::OnPaint(CDC& dc)
 void CVQWnd_LinkStatus::OnRButtonDown(UINT, CPoint point)
 {
     CMenu menu;
-    menu.Add("自设服务器地址", [] { RunServerAddressDialog(nullptr); });
+    if (m_desk)
+        menu.Add("自设服务器地址", [accounts = &m_desk->accounts] { RunServerAddressDialog(nullptr, *accounts); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 

@@ -2,6 +2,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/TradeHub.h"
@@ -21,7 +22,7 @@ constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kYellow = 0x00FFFF, kTeal 
 
 std::string PriceOrBlank(int price)
 {
-    return price > 0 ? Format("%0.3f", price / 10000.0) : std::string(" ");
+    return price > 0 ? Format("%0.3f", trading::PriceFromInt(price)) : std::string(" ");
 }
 
 template <class Order>
@@ -91,9 +92,9 @@ std::vector<ListColumn<tagAns_Fun1024>> TodayColumns()
 }
 
 /// The buttons act for the account that the position belongs to.
-bool OfCurrentAccount()
+bool OfCurrentAccount(const TLMgr& positions)
 {
-    const auto current = TLMgr::GetInstance().GetCurTLHead();
+    const auto current = positions.GetCurTLHead();
     return current && current->ofCurrentAccount != 0;
 }
 
@@ -112,7 +113,7 @@ OrderFilter FilterOf(const tagAns_Fun1025& order)
 
 // --- The cancellable orders ---
 
-CVQList_OrderDetail::CVQList_OrderDetail()
+CVQList_OrderDetail::CVQList_OrderDetail(const DeskServices& desk) : m_desk(desk)
 {
     SetListItemOrder(true);
     SetHeadDef(CancellableColumns());
@@ -131,7 +132,7 @@ int CVQList_OrderDetail::OnCreate()
     m_chaseModes = &m_group.AddCombo(orderpricing::GetPriceModeList(orderpricing::PRICE_TABLE_PLAIN), &m_chaseMode);
     m_cancel = &m_group.AddButton("撤单", IDC_CANCEL);
     m_chase = &m_group.AddButton("撤单追单", IDC_CHASE);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     return 0;
 }
 
@@ -175,7 +176,7 @@ std::int32_t CVQList_OrderDetail::ChaseMode()
 
 void CVQList_OrderDetail::FollowAccount()
 {
-    const bool ours = OfCurrentAccount();
+    const bool ours = OfCurrentAccount(m_desk.positions);
     m_cancel->Enable(ours);
     m_chase->Enable(ours);
 }
@@ -280,7 +281,7 @@ void CVQWnd_OrderDetail::CreateCtrl()
     m_showCancellable = &m_group.AddCheck("可撤单", &m_cancellablePage, IDC_CANCELLABLE);
     m_showAll = &m_group.AddCheck("全部委托", &m_allPage, IDC_ALL_ORDERS);
     ShowLists(true);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
 }
 
 void CVQWnd_OrderDetail::ResetCtrlPos(const CRect& r)
@@ -324,7 +325,7 @@ void CVQWnd_OrderDetail::Reset()
 
 void CVQWnd_OrderDetail::Refill(bool keepTicks)
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     const auto current = positions.GetCurTLHead();
     m_name = current ? current->strategyName.str() : std::string(" ");
     m_cancellable.SetOrders(current ? positions.GetCurTLOrders() : std::vector<tagAns_Fun1025>{}, keepTicks);
@@ -336,16 +337,16 @@ void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM change)
 {
     if (event == STRATEGY_EVENT_CUR_TL_CHANGED)
         Refill(change != CUR_TL_SWITCHED);
-    else if (event == STRATEGY_EVENT_TL_DELETED && TLMgr::GetInstance().GetTLHeadList().empty())
+    else if (event == STRATEGY_EVENT_TL_DELETED && m_desk.positions.GetTLHeadList().empty())
         Refill(false);
 }
 
 bool CVQWnd_OrderDetail::CancelTicked()
 {
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const auto account = m_desk.accounts.GetCurAcctInfo();
     if (!account)
         return false;
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    CData2TradeMgr& hub = m_desk.hub;
     int added = 0;
     for (const tagAns_Fun1025& order : m_cancellable.TickedOrders())
         if (hub.AddCancel(order, added > 0, false))
@@ -357,17 +358,17 @@ bool CVQWnd_OrderDetail::CancelTicked()
 void CVQWnd_OrderDetail::UseChaseAccounts(trading::CUserInfoMgr& accounts)
 {
     // The position learns how much more or less a chase ordered, or that it gave up.
-    m_chase =
-        std::make_unique<trading::CKCDMgr>(accounts, [](const trading::KCDINFO& entry, trading::ChaseResult result) {
+    m_chase = std::make_unique<trading::CKCDMgr>(
+        accounts, [&positions = m_desk.positions](const trading::KCDINFO& entry, trading::ChaseResult result) {
             const auto& order = std::get<tagAns_Fun1025>(entry.szOrderRow);
-            TLMgr::GetInstance().MarkLegOrder(order.szOrderGroup.view(), order.szCode.view(), order.nOrderQty,
-                                              result == trading::ChaseResult::GivenUp);
+            positions.MarkLegOrder(order.szOrderGroup.view(), order.szCode.view(), order.nOrderQty,
+                                   result == trading::ChaseResult::GivenUp);
         });
 }
 
 bool CVQWnd_OrderDetail::CancelAndChase()
 {
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const auto account = m_desk.accounts.GetCurAcctInfo();
     if (!account || !m_chase)
         return false;
     const int mode = orderpricing::GetPriceModeText(m_cancellable.ChaseMode(), orderpricing::PRICE_TABLE_PLAIN).nCode;
@@ -388,7 +389,7 @@ bool CVQWnd_OrderDetail::CancelAndChase()
         const auto order = std::ranges::find_if(
             ticked, [&](const tagAns_Fun1025& row) { return row.szContractNo.view() == chase.szContractNo.view(); });
         if (order != ticked.end())
-            TLMgr::GetInstance().MarkLegOrder(order->szOrderGroup.view(), order->szCode.view(), chase.nQty, false);
+            m_desk.positions.MarkLegOrder(order->szOrderGroup.view(), order->szCode.view(), chase.nQty, false);
     }
     return !chases.empty();
 }

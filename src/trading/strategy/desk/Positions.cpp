@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/HoldingText.h"
 #include "trading/core/api/LegChecks.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
@@ -26,15 +27,13 @@ namespace tt::strategy::desk {
 namespace {
 
 using trading::DeleteWhenConfirmed;
-using trading::HoldingText;
 using trading::MayStartClosing;
 using trading::OfferDeletion;
-using trading::ShowHoldings;
 
 constexpr UINT kRefreshTimer = 1000, kFiguresTimer = 1001;
 constexpr int kFiguresPeriod = 5000;
 constexpr int kRefreshPeriod = 2000;
-constexpr UINT IDC_OPEN = 40000, IDC_REFRESH = 40013, IDC_CLOSE = 40001;
+constexpr UINT IDC_OPEN = 40000, IDC_REFRESH = 40013;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kOtherAccount = 0xB4B4B4;
 constexpr COLORREF kLongTop = 0xEFEFFF, kLongBottom = 0xDFDFFF, kShortTop = 0xE1F8E7, kShortBottom = 0xDCEEDE;
 constexpr std::size_t kTabTitleBytes = 18;
@@ -131,7 +130,8 @@ auto OrderedSide(const Legs& legs, const SideOrders& side, RecordOf recordOf)
 }
 
 /// The open dialog's choices of the last opening, or the plain ones before the first.
-LegOrderChoice OpeningChoice(const std::vector<STRATEGYLEG>& longLegs, const std::vector<STRATEGYLEG>& shortLegs)
+LegOrderChoice OpeningChoice(const std::vector<STRATEGYLEG>& longLegs, const std::vector<STRATEGYLEG>& shortLegs,
+                             CTradeSetMgr& settings)
 {
     LegOrderChoice choice;
     // Legs at a limit are ordered unless the user unticks them; a halted one never is.
@@ -140,7 +140,7 @@ LegOrderChoice OpeningChoice(const std::vector<STRATEGYLEG>& longLegs, const std
     choice.shortSide = {.kindText = "融券卖出", .kindChoices = {"融券卖出"}};
     std::ranges::transform(longLegs, std::back_inserter(choice.longSide.legs), OrderOf);
     std::ranges::transform(shortLegs, std::back_inserter(choice.shortSide.legs), OrderOf);
-    const TRADESET_RECORD saved = CTradeSetMgr::GetInstance().GetTradeSet();
+    const TRADESET_RECORD saved = settings.GetTradeSet();
     SavedChoice opening;
     std::ranges::copy(saved.open, opening.begin());
     TakeSavedChoice(choice, opening);
@@ -148,9 +148,8 @@ LegOrderChoice OpeningChoice(const std::vector<STRATEGYLEG>& longLegs, const std
 }
 
 /// Keeps the choices of a confirmed opening for the next one.
-void SaveOpeningChoice(const LegOrderChoice& chosen)
+void SaveOpeningChoice(const LegOrderChoice& chosen, CTradeSetMgr& settings)
 {
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
     TRADESET_RECORD record = settings.GetTradeSet();
     std::ranges::copy(SavedChoiceOf(chosen), std::begin(record.open));
     settings.SetTradeSet(record);
@@ -250,14 +249,14 @@ int CVQList_CombInfo::OnCreate()
     };
     EnableSort(false);
     SetHeadDef(columns);
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.strategies.RegObserver(GetSafeHwnd());
     SetTimer(kRefreshTimer, kRefreshPeriod);
     return 0;
 }
 
 void CVQList_CombInfo::OnTradeNotify(WPARAM event, LPARAM)
 {
-    const StrategyMgr& strategies = StrategyMgr::GetInstance();
+    const StrategyMgr& strategies = m_desk.strategies;
     if (event == STRATEGY_EVENT_LIST_READY) {
         m_legs = m_side == LEG_LIST_LONG ? strategies.GetLongLegs() : strategies.GetShortLegs();
         Recalc();
@@ -299,7 +298,7 @@ void CVQList_CombInfo::LayOutBands(CDC& dc, CRect& area)
 
 // --- The open pane ---
 
-CVQWnd_OpenPos::CVQWnd_OpenPos() = default;
+CVQWnd_OpenPos::CVQWnd_OpenPos(const DeskServices& desk) : m_desk(desk) {}
 
 void CVQWnd_OpenPos::CreateCtrl()
 {
@@ -307,8 +306,8 @@ void CVQWnd_OpenPos::CreateCtrl()
     // The desk trades credit accounts only; the label says so beside their numbers.
     m_accountLabel = &m_group.AddLabel("信用交易").SetTextColor(kRed);
     m_accounts = &m_group.AddCombo(m_accountChoices, &m_account).OnChange([this] {
-        CUserInfoMgr::GetInstance().SetCurAcct(m_account);
-        TLMgr::GetInstance().MarkCurAcctTLHeads();
+        m_desk.accounts.SetCurAcct(m_account);
+        m_desk.positions.MarkCurAcctTLHeads();
         AskFigures(true);
         onAccountChanged();
     });
@@ -320,9 +319,9 @@ void CVQWnd_OpenPos::CreateCtrl()
         list->Create({}, this);
         list->Show();
     }
-    CUserInfoMgr::GetInstance().RegObserver(GetSafeHwnd());
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    m_desk.accounts.RegObserver(GetSafeHwnd());
+    m_desk.strategies.RegObserver(GetSafeHwnd());
+    CData2TradeMgr& hub = m_desk.hub;
     hub.RegObserver(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
     hub.RegObserver(FUN_CREDIT_ASSET_DEBT, 0, GetSafeHwnd());
     SetTimer(kFiguresTimer, kFiguresPeriod);
@@ -342,10 +341,10 @@ std::string AccountFiguresText(const AccountFigures& figures)
 
 void CVQWnd_OpenPos::AskFigures(bool funds) const
 {
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const auto account = m_desk.accounts.GetCurAcctInfo();
     if (!account)
         return;
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    CData2TradeMgr& hub = m_desk.hub;
     if (funds)
         hub.SendRequest(FUN_FUNDS_AND_POSITIONS, account->nLinkId, SUB_FUNDS, 0);
     hub.SendRequest(FUN_CREDIT_ASSET_DEBT, account->nLinkId, 0, 0);
@@ -387,14 +386,14 @@ void CVQWnd_OpenPos::ResetCtrlPos(const CRect& r)
 void CVQWnd_OpenPos::FillAccounts()
 {
     m_accountChoices.clear();
-    for (const trading::ACCTINFO& account : CUserInfoMgr::GetInstance().GetAccounts())
+    for (const trading::ACCTINFO& account : m_desk.accounts.GetAccounts())
         m_accountChoices.emplace_back(account.szAcctNo.view());
     m_accounts->Control<CComboBox>().SetItems(m_accountChoices);
     m_account = 0;
     if (!m_accountChoices.empty())
-        CUserInfoMgr::GetInstance().SetCurAcct(0);
+        m_desk.accounts.SetCurAcct(0);
     m_group.UpdateData(false);
-    TLMgr::GetInstance().MarkCurAcctTLHeads();
+    m_desk.positions.MarkCurAcctTLHeads();
     AskFigures(true);
     onAccountChanged();
 }
@@ -411,7 +410,7 @@ void CVQWnd_OpenPos::OnAmountChanged()
 
 void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
 {
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    CData2TradeMgr& hub = m_desk.hub;
     if (event == FUN_FUNDS_AND_POSITIONS) {
         // A missing answer leaves the last figures.
         if (const auto funds = hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS); !funds.empty()) {
@@ -433,7 +432,7 @@ void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
     } else if (event == trading::ACCTNOTIFY_WPARAM) {
         FillAccounts();
     } else if (event == STRATEGY_EVENT_LIST_READY) {
-        const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+        const STRATEGYHEAD strategy = m_desk.strategies.GetSelfStrategyInfo();
         if (strategy.id.empty())
             return;
         m_tabBar.GetTabItem(0)->text = TabTitle(strategy.name.view());
@@ -447,29 +446,29 @@ void CVQWnd_OpenPos::OnCtrlGroupCommand(UINT id)
     if (id == IDC_OPEN) {
         Open();
     } else if (id == IDC_REFRESH) {
-        const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+        const STRATEGYHEAD strategy = m_desk.strategies.GetSelfStrategyInfo();
         if (strategy.id.empty())
             return;
-        StrategyMgr::GetInstance().LoadStrategyContent({strategy.id, strategy.secondId}, strategy.published != 0);
+        m_desk.strategies.LoadStrategyContent({strategy.id, strategy.secondId}, strategy.published != 0);
         m_open->Enable(true);
     }
 }
 
 void CVQWnd_OpenPos::Open()
 {
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const auto account = m_desk.accounts.GetCurAcctInfo();
     if (!account) {
         VQMessageBox(this, "您还未登录账号!", "开仓失败", 0);
         return;
     }
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     if (positions.GetTLHeadList().size() >= kMostPositions) {
         VQMessageBox(this, "套利头寸已经超出最大限制，请删除套利后再进行开仓！", "开仓失败", MB_ICONWARNING);
         return;
     }
-    const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+    const STRATEGYHEAD strategy = m_desk.strategies.GetSelfStrategyInfo();
     const std::vector<STRATEGYLEG> longLegs = m_long.Legs(), shortLegs = m_short.Legs();
-    LegOrderChoice choice = OpeningChoice(longLegs, shortLegs);
+    LegOrderChoice choice = OpeningChoice(longLegs, shortLegs, m_desk.settings);
 
     LegOrderDialog dialog{.caption = Format("开仓 （信用账号：%s）", account->szAcctNo.view()),
                           .title = std::string(strategy.name.view()),
@@ -486,12 +485,12 @@ void CVQWnd_OpenPos::Open()
             return "开仓失败：" + refusal;
         return {};
     };
-    if (!dialog.Run(choice))
+    if (!dialog.Run(m_desk, choice))
         return;
-    SaveOpeningChoice(choice);
+    SaveOpeningChoice(choice, m_desk.settings);
     if (strategy.published) {
-        const strategyfetch::Rqt_sps_used_info record = UsageRecord({strategy.id, strategy.secondId});
-        StrategyMgr::GetInstance().UploadUsedInfo(std::span(&record, 1));
+        const strategyfetch::Rqt_sps_used_info record = UsageRecord({strategy.id, strategy.secondId}, m_desk.accounts);
+        m_desk.strategies.UploadUsedInfo(std::span(&record, 1));
     }
     positions.MarkCurAcctTLHeads();
     // One content load opens at most one position.
@@ -589,8 +588,8 @@ int CVQList_TLHead::OnCreate()
     };
     EnableSort(false);
     SetHeadDef(columns);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
+    m_desk.strategies.RegObserver(GetSafeHwnd());
     SetTimer(kRefreshTimer, kRefreshPeriod);
     Refill();
     return 0;
@@ -604,7 +603,7 @@ std::optional<STRATEGYTLHEAD> CVQList_TLHead::SelectedHead() const
 
 void CVQList_TLHead::Refill()
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     std::vector<STRATEGYTLHEAD> heads = positions.GetTLHeadList();
     const bool hasCurrent = std::ranges::find(heads, positions.GetCurTLId(), &STRATEGYTLHEAD::id) != heads.end();
     SetListData(std::move(heads));
@@ -618,7 +617,7 @@ void CVQList_TLHead::Refill()
 
 void CVQList_TLHead::OnTradeNotify(WPARAM event, LPARAM)
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     if (event == STRATEGY_EVENT_TL_OPENED) {
         Refill();
         if (const int count = GetRecordCount(); count > 0) {
@@ -627,7 +626,7 @@ void CVQList_TLHead::OnTradeNotify(WPARAM event, LPARAM)
                 positions.SetCurTL(head->id);
         }
     } else if (event == STRATEGY_EVENT_LIST_CHANGED) {
-        positions.UpdateTLHeads(StrategyMgr::GetInstance().GetStrategyList().heads);
+        positions.UpdateTLHeads(m_desk.strategies.GetStrategyList().heads);
     } else if (event == STRATEGY_EVENT_TL_TOTALS || event == STRATEGY_EVENT_TL_DELETED) {
         Refill();
     }
@@ -637,7 +636,7 @@ void CVQList_TLHead::OnChangedSelectItem(int line)
 {
     if (const STRATEGYTLHEAD* head = GetItemData<STRATEGYTLHEAD>(line); head && head->id != m_lastSelected) {
         m_lastSelected = head->id;
-        TLMgr::GetInstance().SetCurTL(head->id);
+        m_desk.positions.SetCurTL(head->id);
     }
     CVQList_Base::OnChangedSelectItem(line);
 }
@@ -661,7 +660,7 @@ void CVQList_TLHead::Delete()
     if (!head || std::exchange(m_deleting, true))
         return;
     const int line = GetCursorLine();
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     if (DeleteWhenConfirmed(this, head->strategyName.view(), [&] { return positions.DeleteTL(head->id); })) {
         Refill();
         const int next = std::max(line - 1, 0);
@@ -676,92 +675,49 @@ void CVQList_TLHead::Delete()
 
 // --- The close pane ---
 
-void CVQWnd_ClosePos::CreateCtrl()
+CWnd& CVQWnd_ClosePos::CreatePositions()
 {
-    m_tabBar.AddTabItem({.text = "  已开仓策略监控  ", .id = 0});
-    m_name = &m_group.AddLabel("");
-    m_long = &m_group.AddLabel(HoldingText("持多", 0));
-    m_short = &m_group.AddLabel(HoldingText("持空", 0));
-    m_close = &m_group.AddButton("平仓", IDC_CLOSE).SetFont({14, 1}).Enable(false);
     m_heads.Create({}, this);
     m_heads.Show();
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
-    SetTimer(kRefreshTimer, kRefreshPeriod);
-    ShowSelectedPosition();
+    m_desk.positions.RegObserver(GetSafeHwnd());
+    return m_heads;
 }
 
-void CVQWnd_ClosePos::ResetCtrlPos(const CRect& r)
+std::optional<trading::ClosePaneChoice> CVQWnd_ClosePos::Chosen() const
 {
-    constexpr int kLabelTop = 25, kLabelHeight = 18, kLeastButton = 24;
-    m_heads.MoveWindow({r.left, r.top + kTabBarHeight, r.right - kActionColumn, r.bottom});
-    // The button keeps its height where the pane has room; in a low pane it shrinks, and the labels that no longer
-    // fit above it are left out, the market values last.
-    const std::array labels = {m_name, m_long, m_short};
-    const int labelsBottom = r.top + kLabelTop + kLabelHeight * static_cast<int>(labels.size());
-    int buttonTop = std::max(r.bottom - 71, labelsBottom + 2);
-    if (r.bottom - 5 - buttonTop < kLeastButton)
-        buttonTop = r.bottom - 5 - kLeastButton;
-    const int fitting = std::clamp((buttonTop - 2 - r.top - kLabelTop) / kLabelHeight, 0, int(labels.size()));
-    for (int index = 0; index < std::ssize(labels); ++index) {
-        const int shown = index - (int(labels.size()) - fitting);  // the name goes first
-        labels[index]->Show(shown >= 0);
-        const int top = r.top + kLabelTop + kLabelHeight * std::max(shown, 0);
-        labels[index]->Place({r.right - 153, top, r.right - 5, top + kLabelHeight});
-    }
-    m_close->Place({r.right - 153, buttonTop, r.right - 10, r.bottom - 5});
-}
-
-void CVQWnd_ClosePos::ShowSelectedPosition()
-{
-    // Without a chosen position the name and the button stay as they were until one is chosen again.
     const auto head = m_heads.SelectedHead();
-    if (head) {
-        m_close->Enable(CanClose(*head));
-        m_name->SetText(head->strategyName.view());
-    }
-    ShowHoldings(*m_long, *m_short, head);
-    Invalidate();
-}
-
-void CVQWnd_ClosePos::OnTimer(UINT id)
-{
-    if (id == kRefreshTimer && IsWindowVisible())
-        ShowSelectedPosition();
+    if (!head)
+        return std::nullopt;
+    return trading::ClosePaneChoice{.name = head->strategyName.str(),
+                                    .longValue = head->longValue,
+                                    .shortValue = head->shortValue,
+                                    .closable = CanClose(*head)};
 }
 
 void CVQWnd_ClosePos::OnTradeNotify(WPARAM event, LPARAM change)
 {
-    if (event == STRATEGY_EVENT_CUR_TL_CHANGED && change == CUR_TL_SWITCHED) {
-        ShowSelectedPosition();
-    } else if (event == STRATEGY_EVENT_TL_DELETED && TLMgr::GetInstance().GetTLHeadList().empty()) {
-        m_name->SetText("");
-        m_close->Enable(false);
-        ShowSelectedPosition();
-    }
+    if (event == STRATEGY_EVENT_CUR_TL_CHANGED && change == CUR_TL_SWITCHED)
+        ShowChosen();
+    else if (event == STRATEGY_EVENT_TL_DELETED && m_desk.positions.GetTLHeadList().empty())
+        ShowNoPosition();
 }
 
-void CVQWnd_ClosePos::OnCtrlGroupCommand(UINT id)
+bool CVQWnd_ClosePos::Close()
 {
-    if (id == IDC_CLOSE)
-        Close();
-}
-
-void CVQWnd_ClosePos::Close()
-{
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     if (!positions.GetCurTLOrders().empty()) {
         VQMessageBox(this, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败", 0);
         showOrders();
-        return;
+        return false;
     }
     const auto head = m_heads.SelectedHead();
     if (!MayStartClosing(this, head && head->phase < TL_CLOSING, head && head->phase == TL_OPENING))
-        return;
+        return false;
     // Copies of the legs: the engine matches its own records against the sides they were opened with.
     const std::vector<TLLeg> longLegs = positions.GetTLLegData(head->id, LEG_LIST_LONG);
     const std::vector<TLLeg> shortLegs = positions.GetTLLegData(head->id, LEG_LIST_SHORT);
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    const auto account = m_desk.accounts.GetCurAcctInfo();
+    CTradeSetMgr& settings = m_desk.settings;
     const auto held = [&positions, id = head->id]() -> std::optional<HeldFigures> {
         const auto current = positions.GetCurTLHead();
         if (!current || current->id != id)
@@ -779,7 +735,7 @@ void CVQWnd_ClosePos::Close()
         return true;
     };
     // What can be sold today, asked afresh: shares bought today are sold from the next trading day on.
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    CData2TradeMgr& hub = m_desk.hub;
     if (account)
         hub.SendRequest(FUN_FUNDS_AND_POSITIONS, account->nLinkId, SUB_POSITIONS, 0);
     const auto sellable = [&hub](std::string_view code) -> std::int64_t {
@@ -788,15 +744,14 @@ void CVQWnd_ClosePos::Close()
                 return row.nAvailQty;
         return 0;
     };
-    if (RunCloseDialog({.head = *head,
-                        .longLegs = longLegs,
-                        .shortLegs = shortLegs,
-                        .account = account ? account->szAcctNo.str() : std::string(),
-                        .saved = settings.GetTradeSet(),
-                        .held = held,
-                        .sellable = sellable,
-                        .close = close}))
-        m_close->Enable(false);
+    return RunCloseDialog(m_desk, {.head = *head,
+                                   .longLegs = longLegs,
+                                   .shortLegs = shortLegs,
+                                   .account = account ? account->szAcctNo.str() : std::string(),
+                                   .saved = settings.GetTradeSet(),
+                                   .held = held,
+                                   .sellable = sellable,
+                                   .close = close});
 }
 
 }  // namespace tt::strategy::desk
@@ -840,7 +795,7 @@ void KeepClosingChoice(const LegOrderChoice& chosen, TRADESET_RECORD& saved)
     std::ranges::copy(SavedChoiceOf(chosen), std::begin(saved.close));
 }
 
-bool RunCloseDialog(const CloseRequest& request)
+bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request)
 {
     const auto toClose = [](const TLLeg& leg) {
         return LegOrder{.code = std::string(leg.row.code.view()),
@@ -867,7 +822,7 @@ bool RunCloseDialog(const CloseRequest& request)
                 const std::int64_t sellable = request.sellable(leg.code);
                 if (leg.ticked && leg.orderQty > sellable)
                     shorts.push_back({leg.code, leg.name, leg.orderQty, sellable,
-                                      leg.orderPrice > 0 ? leg.orderPrice / 10000.0 : leg.last});
+                                      leg.orderPrice > 0 ? trading::PriceFromInt(leg.orderPrice) : leg.last});
             }
             return shorts.empty() || VQMessageBox(&owner, trading::OneSidedCloseQuestion(shorts), "平仓确认",
                                                   MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
@@ -888,12 +843,12 @@ bool RunCloseDialog(const CloseRequest& request)
             return "是否已经选择平仓记录？";
         return {};
     };
-    return dialog.Run(choice);
+    return dialog.Run(desk, choice);
 }
 
-bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders)
+bool RunRebuy(CWnd* owner, const DeskServices& desk, const std::function<void()>& showOrders)
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = desk.positions;
     const auto head = positions.GetCurTLHead();
     if (!head)
         return false;
@@ -926,7 +881,7 @@ bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders)
                              .quantity = RebuyQuantity(left, working, leg.row.code.view())});
         rows[isLong ? 0 : 1].push_back(leg.row);
     }
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const auto account = desk.accounts.GetCurAcctInfo();
     LegOrderDialog dialog{.caption = Format(opening ? "开仓补单 （信用账号：%s）" : "平仓补单 （信用账号：%s）",
                                             account ? account->szAcctNo.view() : std::string_view()),
                           .title = std::string(head->strategyName.view()),
@@ -962,7 +917,7 @@ bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders)
             orders.push_back(Ordered(rows[1][index], chosen.shortSide.legs[index], chosen.shortSide));
         return positions.SendLegOrders(head->id, orders) ? std::string() : "补单失败：头寸已不存在";
     };
-    return dialog.Run(choice);
+    return dialog.Run(desk, choice);
 }
 
 }  // namespace tt::strategy::desk

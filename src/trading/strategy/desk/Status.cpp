@@ -34,12 +34,11 @@ ListColumn<STRATEGYTLLEG> FromOrders(ListColumn<STRATEGYTLLEG> column)
                              [](const STRATEGYTLLEG& leg) { return leg.status.view() == trading::kStateUnknown; });
 }
 
-std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns()
+std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns(TLMgr& positions)
 {
     using Leg = STRATEGYTLLEG;
     const ListColumnOptions right{.align = ListAlign::Right};
-    const auto pendingIcon = [](const Leg& leg, ListCell& cell) {
-        TLMgr& positions = TLMgr::GetInstance();
+    const auto pendingIcon = [&positions](const Leg& leg, ListCell& cell) {
         if (positions.IsLegReportPending(positions.GetCurTLId(), leg.code.view()))
             cell.icon = &trading::UnansweredOrderIcon();
     };
@@ -116,11 +115,11 @@ std::string StatusCaption(const std::optional<STRATEGYTLHEAD>& current)
 
 // --- The legs of the current position ---
 
-CVQList_StrategyStatus::CVQList_StrategyStatus()
+CVQList_StrategyStatus::CVQList_StrategyStatus(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetListItemOrder(true, 24);
-    SetHeadDef(StatusColumns());
+    SetHeadDef(StatusColumns(m_desk.positions));
 }
 
 int CVQList_StrategyStatus::OnCreate()
@@ -128,7 +127,7 @@ int CVQList_StrategyStatus::OnCreate()
     if (CVQList_Base::OnCreate() < 0)
         return -1;
     m_rebuy = &m_group.AddButton("补单", IDC_REBUY);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     SetTimer(kTotalsTimer, kTotalsPeriod);
     RefreshRows();
     FollowHead();
@@ -143,7 +142,7 @@ void CVQList_StrategyStatus::SetFilter(int filter)
 
 void CVQList_StrategyStatus::RefreshRows()
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     const auto current = positions.GetCurTLHead();
     std::vector<STRATEGYTLLEG> rows;
     for (const TLLeg& leg : current ? positions.GetCurTLLegs() : std::vector<TLLeg>{})
@@ -158,19 +157,19 @@ void CVQList_StrategyStatus::RefreshRows()
 
 void CVQList_StrategyStatus::FollowHead()
 {
-    const auto current = TLMgr::GetInstance().GetCurTLHead();
+    const auto current = m_desk.positions.GetCurTLHead();
     if (current) {
         m_profit = current->profit;
         m_fees = current->fees;
         m_known = !current->ordersUnread;
     }
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const auto account = m_desk.accounts.GetCurAcctInfo();
     m_rebuy->Enable(CanRebuy(current, account ? account->szAcctNo.view() : std::string_view()));
 }
 
 void CVQList_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM change)
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     if (event == STRATEGY_EVENT_CUR_TL_CHANGED && (change == CUR_TL_LEGS || change == CUR_TL_SWITCHED)) {
         RefreshRows();
         FollowHead();
@@ -219,7 +218,7 @@ void CVQList_StrategyStatus::LayOutBands(CDC& dc, CRect& area)
 LRESULT CVQList_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CTRLGROUP_COMMAND && wParam == IDC_REBUY) {
-        if (RunRebuy(this, showOrders))
+        if (RunRebuy(this, m_desk, showOrders))
             showOrders();
         return 1;
     }
@@ -259,7 +258,7 @@ void CVQWnd_StrategyStatus::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_StrategyStatus::ShowCounts()
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     const auto current = positions.GetCurTLHead();
     int all = 0, unfinished = 0;
     if (current) {

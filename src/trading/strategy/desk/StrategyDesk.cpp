@@ -1,5 +1,5 @@
 // "策略交易": published and own strategies, and the arbitrage positions opened from them. The view starts the engine
-// and follows the home page's accounts; the windows inside it use the engine's singletons.
+// and follows the home page's accounts; it alone reaches the process's managers, and hands them to its windows.
 
 #include "trading/strategy/desk/api/StrategyDesk.h"
 #include "base/Log.h"
@@ -30,25 +30,24 @@ class CVQWiew_StrategyDesk : public CVQView {
     {
         if (CVQView::OnCreate() < 0)
             return -1;
-        CUserInfoMgr::GetInstance().ReadHomePage();
-        StrategyMgr& strategies = StrategyMgr::GetInstance();
-        strategies.LoadSelfStrategies();
-        strategies.Connect();
+        m_services.accounts.ReadHomePage();
+        m_services.strategies.LoadSelfStrategies();
+        m_services.strategies.Connect();
         return m_desk.CreateDocked({}, *this) ? 0 : -1;
     }
 
     void OnShowWindow(bool shown) override
     {
         if (shown && !std::exchange(m_shownOnce, true)) {
-            CUserInfoMgr::GetInstance().LoadAccounts();
-            TLMgr::GetInstance().LoadAll();
-            CData2TradeMgr::GetInstance().CreateWindow(GetSafeHwnd());
-            CTradeSetMgr::GetInstance().Load();
-            CVQWnd_LinkStatus::ShowInStatusLine();
+            m_services.accounts.LoadAccounts();
+            m_services.positions.LoadAll();
+            m_services.hub.CreateWindow(GetSafeHwnd());
+            m_services.settings.Load();
+            CVQWnd_LinkStatus::ShowInStatusLine(m_services);
         }
         if (shown)
-            StrategyMgr::GetInstance().Resubscribe();
-        TLMgr::GetInstance().SetShown(shown);
+            m_services.strategies.Resubscribe();
+        m_services.positions.SetShown(shown);
         CVQView::OnShowWindow(shown);
     }
 
@@ -57,8 +56,8 @@ class CVQWiew_StrategyDesk : public CVQView {
     void OnDestroy() override
     {
         LogInfo("策略交易: 等待线程结束，OnDestroy！");
-        TLMgr::GetInstance().StopAll();
-        StrategyMgr::GetInstance().Shutdown();
+        m_services.positions.StopAll();
+        m_services.strategies.Shutdown();
         LogInfo("策略交易: 线程已经结束，OnDestroy！");
         CVQView::OnDestroy();
         LogInfo("策略交易: OnDestroy执行完毕！");
@@ -78,7 +77,7 @@ class CVQWiew_StrategyDesk : public CVQView {
     void OnAccountNotice(WPARAM event, const trading::ACCTLINKINFO& link)
     {
         const std::scoped_lock lock(m_accountNotices);
-        CUserInfoMgr& accounts = CUserInfoMgr::GetInstance();
+        CUserInfoMgr& accounts = m_services.accounts;
         const auto textOf = [&]() -> std::string {
             for (const trading::ACCTINFO& account : accounts.GetAccounts())
                 if (account.nLinkId == link.nLinkId)
@@ -88,11 +87,11 @@ class CVQWiew_StrategyDesk : public CVQView {
         if (event == trading::LINK_EVENT_LOGIN) {
             accounts.AddAccount(link);
             if (const std::string text = textOf(); !text.empty())
-                StrategyMgr::GetInstance().AddUserAccount(text);
+                m_services.strategies.AddUserAccount(text);
             return;
         }
         if (const std::string text = textOf(); !text.empty())
-            StrategyMgr::GetInstance().RemoveUserAccount(text);
+            m_services.strategies.RemoveUserAccount(text);
         accounts.RemoveAccount(link);
         if (accounts.GetAccounts().empty())
             DestoryVQView(*this);
@@ -101,14 +100,16 @@ class CVQWiew_StrategyDesk : public CVQView {
     bool OnVQProcessor(UINT command, CommandValue argument) override
     {
         if (command == quotes::DATA_NOTIFY_RELOAD) {
-            StrategyMgr::GetInstance().Resubscribe();
-            TLMgr::GetInstance().Resubscribe();
+            m_services.strategies.Resubscribe();
+            m_services.positions.Resubscribe();
             return true;
         }
         return CVQView::OnVQProcessor(command, argument);
     }
 
-    CVQWnd_StrategyDesk m_desk;
+    // The one place where the desk reaches the process's managers; its windows take them from here.
+    DeskServices m_services = LiveServices();
+    CVQWnd_StrategyDesk m_desk{m_services};
     std::mutex m_accountNotices;
     bool m_shownOnce = false;
 };

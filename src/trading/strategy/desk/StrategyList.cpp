@@ -67,7 +67,7 @@ void ShowTemplate(CWnd* owner)
 
 }  // namespace
 
-void RunImportDialog(CWnd* owner)
+void RunImportDialog(CWnd* owner, StrategyMgr& strategies)
 {
     std::string name, file;
     CVQDialog dialog("新建策略", [&](Form& form) {
@@ -88,7 +88,7 @@ void RunImportDialog(CWnd* owner)
             return false;
         }
         // The engine reports what it could not take itself.
-        StrategyMgr::GetInstance().ImportOwnStrategy(PathFromText(file), StoredName(name));
+        strategies.ImportOwnStrategy(PathFromText(file), StoredName(name));
         return true;
     };
     dialog.DoModal(owner);
@@ -125,13 +125,13 @@ int CVQList_StrategyInfo::OnCreate()
     };
     EnableSort(false);
     SetHeadDef(columns);
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.strategies.RegObserver(GetSafeHwnd());
     return 0;
 }
 
 void CVQList_StrategyInfo::Select(const STRATEGYHEAD& head)
 {
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    StrategyMgr& strategies = m_desk.strategies;
     strategies.SetCurStrategy(head);
     strategies.LoadStrategyContent(IdOf(head), head.published != 0);
     onChanged();
@@ -142,7 +142,7 @@ void CVQList_StrategyInfo::OnTradeNotify(WPARAM event, LPARAM value)
     if (event != STRATEGY_EVENT_LIST_CHANGED)
         return;
     const int before = GetRecordCount();
-    StrategyList list = StrategyMgr::GetInstance().GetStrategyList(kHiddenState);
+    StrategyList list = m_desk.strategies.GetStrategyList(kHiddenState);
     const std::vector<STRATEGYHEAD> heads = list.heads;
     SetListData(std::move(list.heads));
     onChanged();
@@ -194,7 +194,7 @@ void CVQList_StrategyInfo::OnRButtonUp(UINT flags, CPoint point)
     if (!GetListRect().PtInRect(point) || GetRecordCount() == 0)
         return;
     CMenu menu;
-    menu.Add("新建", [this] { RunImportDialog(this); });
+    menu.Add("新建", [this] { RunImportDialog(this, m_desk.strategies); });
     if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>(); head && !head->published)
         menu.Add("删除", [this] { DeleteOwnSelected(); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
@@ -205,7 +205,7 @@ void CVQList_StrategyInfo::DeleteOwnSelected()
     // Read again: the list can refresh while the menu is open.
     if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>(); head && !head->published) {
         m_lastLine = -1;
-        StrategyMgr::GetInstance().DeleteOwnStrategy(std::string(head->id.view()));
+        m_desk.strategies.DeleteOwnStrategy(std::string(head->id.view()));
     }
 }
 
@@ -219,7 +219,7 @@ void CVQWnd_StrategyInfo::CreateCtrl()
     m_list.onChanged = [this] { ShowTitle(); };
     m_list.Create({}, this);
     m_list.Show();
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.strategies.RegObserver(GetSafeHwnd());
 }
 
 void CVQWnd_StrategyInfo::ResetCtrlPos(const CRect& r)
@@ -263,7 +263,7 @@ void CVQWnd_StrategyInfo::OnMouseMove(UINT flags, CPoint point)
 void CVQWnd_StrategyInfo::OnCtrlGroupCommand(UINT id)
 {
     if (id == IDC_NEW)
-        RunImportDialog(this);
+        RunImportDialog(this, m_desk.strategies);
 }
 
 void CVQWnd_StrategyInfo::ShowTitle()
@@ -279,7 +279,7 @@ void CVQWnd_StrategyInfo::OnTradeNotify(WPARAM event, LPARAM)
 {
     if (event != STRATEGY_EVENT_LIST_READY)
         return;
-    const StrategyMgr& strategies = StrategyMgr::GetInstance();
+    const StrategyMgr& strategies = m_desk.strategies;
     const auto longLegs = strategies.GetLongLegs();
     const auto shortLegs = strategies.GetShortLegs();
     m_description = !longLegs.empty()    ? std::string(longLegs.front().description.view())

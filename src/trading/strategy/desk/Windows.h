@@ -1,15 +1,18 @@
 #pragma once
 
 // The windows of the strategy desk: the strategy list and its messages on the left, the open pane over the close
-// pane on the right, and under them the pane of the current position's status and orders. Every window reads
-// copies from the engine's singletons and hands the engine new records; none holds an engine record in place.
+// pane on the right, and under them the pane of the current position's status and orders. Every window takes the
+// engine's managers from the desk's services, reads copies from them and hands them new records; none holds an engine
+// record in place.
 
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/strategy/desk/AccountSelf.h"
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/NoticeQueue.h"
+#include "trading/strategy/desk/Services.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/tickets/common/api/ClosePane.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <optional>
@@ -47,6 +50,8 @@ void StartRebuyFromHead(LegOrderChoice& choice, const STRATEGYTLHEAD& head);
 /// The strategies, own ones first; selecting one makes it current and loads its legs.
 class CVQList_StrategyInfo : public CVQList_Base {
 public:
+    explicit CVQList_StrategyInfo(const DeskServices& desk) : m_desk(desk) {}
+
     std::function<void()> onChanged = [] {};
 
 private:
@@ -59,6 +64,7 @@ private:
     /// "删除" of the menu: an own strategy only.
     void DeleteOwnSelected();
 
+    DeskServices m_desk;
     int m_lastLine = -1;
     bool m_firstFill = true;
     bool m_selectionChanged = false;
@@ -72,6 +78,8 @@ std::vector<std::string> DescriptionLines(std::string_view text, int width,
 /// The upper left pane: "策略列表", the list, and the selected strategy's title and description.
 class CVQWnd_StrategyInfo : public CVQWnd_Base {
 public:
+    explicit CVQWnd_StrategyInfo(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
+
     CVQList_StrategyInfo& List() { return m_list; }
 
 private:
@@ -83,6 +91,7 @@ private:
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void ShowTitle();
 
+    DeskServices m_desk;
     CVQList_StrategyInfo m_list;
     std::string m_description;
     CRect m_descriptionRect;
@@ -92,10 +101,10 @@ private:
 };
 
 /// Imports an own strategy from a text file; also offers the template that shows the file's form.
-void RunImportDialog(CWnd* owner);
+void RunImportDialog(CWnd* owner, StrategyMgr& strategies);
 
 /// Asks for the strategy server's address and has the link reconnect to it; false when the user gave none.
-bool RunServerAddressDialog(CWnd* owner);
+bool RunServerAddressDialog(CWnd* owner, CUserInfoMgr& accounts);
 
 /// "[09:30]", "[3天前]", "[10天前]" or "[20270105 09:30]": how long ago a message of `date` and `time` (hhmmss) was
 /// published, as it is seen on `today`.
@@ -107,6 +116,8 @@ std::vector<std::string> MessageCellLines(std::string_view text, int columns, in
 /// The published messages and notifications, newest first, each drawn as up to four lines behind its age.
 class CList_ShowMsg : public CVQList_Base {
 public:
+    explicit CList_ShowMsg(const DeskServices& desk) : m_desk(desk) {}
+
     /// Shows the engine's messages and notifications anew.
     void Refill();
 
@@ -120,6 +131,7 @@ private:
     void OnMouseMove(UINT flags, CPoint point) override;
     void ShowNoticeContent();
 
+    DeskServices m_desk;
     /// Ages are reckoned against the day of the last refill.
     int m_today = 0;
     /// A notification was double-clicked and its content is awaited.
@@ -128,6 +140,9 @@ private:
 
 /// The lower left pane: the link to the strategy server and the messages it published.
 class CVQWnd_MessageInfo : public CVQWnd_Base {
+public:
+    explicit CVQWnd_MessageInfo(const DeskServices& desk) : m_messages(desk) {}
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -140,8 +155,8 @@ private:
 /// its tool tip, and the dialog of another address in its menu.
 class CVQWnd_LinkStatus : public CVQWnd {
 public:
-    /// Puts the program's one lamp into the status line, unless it is there.
-    static void ShowInStatusLine();
+    /// Puts the program's one lamp into the status line, unless it is there, and has it follow the desk's link.
+    static void ShowInStatusLine(const DeskServices& desk);
 
     /// Shows the engine's link state; while connecting the lamp blinks, one face each time.
     void SetLinkState(LinkState state);
@@ -155,6 +170,8 @@ private:
     void OnRButtonDown(UINT flags, CPoint point) override;
     void ShowTip();
 
+    /// The framework makes the lamp by its class; the desk that shows it first hands it the engine's managers.
+    std::optional<DeskServices> m_desk;
     std::string m_title, m_address;
     int m_face = 0;  ///< lost, connecting (two faces), up
 };
@@ -162,7 +179,7 @@ private:
 /// The legs of one side of the current strategy, with their sample quantities for the amount typed.
 class CVQList_CombInfo : public CVQList_Base {
 public:
-    explicit CVQList_CombInfo(LegList side) : m_side(side) {}
+    CVQList_CombInfo(const DeskServices& desk, LegList side) : m_desk(desk), m_side(side) {}
     void SetAmount(double amount);
     const std::vector<STRATEGYLEG>& Legs() const { return m_legs; }
 
@@ -178,6 +195,7 @@ private:
         double last = 0;
         double reference = 0;
     };
+    DeskServices m_desk;
     LegList m_side;
     double m_amount = 0;
     std::vector<STRATEGYLEG> m_legs;
@@ -195,7 +213,7 @@ std::string AccountFiguresText(const AccountFigures& figures);
 /// The open pane: the current strategy's legs, the amount to open and the account.
 class CVQWnd_OpenPos : public CVQWnd_Base {
 public:
-    CVQWnd_OpenPos();
+    explicit CVQWnd_OpenPos(const DeskServices& desk);
 
     /// The checks before the dialog, the dialog, and what follows an opening.
     void Open();
@@ -214,7 +232,8 @@ private:
     /// Asks for the current account's funds and credit figures.
     void AskFigures(bool funds) const;
 
-    CVQList_CombInfo m_long{LEG_LIST_LONG}, m_short{LEG_LIST_SHORT};
+    DeskServices m_desk;
+    CVQList_CombInfo m_long{m_desk, LEG_LIST_LONG}, m_short{m_desk, LEG_LIST_SHORT};
     std::string m_amountText = "0.00";  ///< 万元: nothing is opened until the user says how much
     std::int32_t m_account = 0;
     double m_lastAmount = -1;
@@ -227,6 +246,8 @@ private:
 /// The positions, one row a head; a position of the current account can be deleted.
 class CVQList_TLHead : public CVQList_Base {
 public:
+    explicit CVQList_TLHead(const DeskServices& desk) : m_desk(desk) {}
+
     std::optional<STRATEGYTLHEAD> SelectedHead() const;
     void Refill();
 
@@ -238,6 +259,7 @@ private:
     void OnTimer(UINT id) override;
     void Delete();
 
+    DeskServices m_desk;
     std::int64_t m_lastSelected = -1;
     bool m_deleting = false;
 };
@@ -265,29 +287,28 @@ struct CloseRequest {
         close;
 };
 /// Shows the close dialog; true when the orders were handed over.
-bool RunCloseDialog(const CloseRequest& request);
+bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request);
 
 /// The close pane: the positions, the selected one's name and market values, and the close button.
-class CVQWnd_ClosePos : public CVQWnd_Base {
+class CVQWnd_ClosePos : public trading::CVQWnd_ClosePane {
 public:
+    explicit CVQWnd_ClosePos(const DeskServices& desk) : CVQWnd_ClosePane({}), m_desk(desk), m_heads(desk) {}
+
     std::function<void()> showOrders = [] {};
 
 private:
-    void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
-    void OnCtrlGroupCommand(UINT id) override;
+    CWnd& CreatePositions() override;
+    std::optional<trading::ClosePaneChoice> Chosen() const override;
+    bool Close() override;
     void OnTradeNotify(WPARAM event, LPARAM change) override;
-    void OnTimer(UINT id) override;
-    void ShowSelectedPosition();
-    void Close();
 
+    DeskServices m_desk;
     CVQList_TLHead m_heads;
-    VQCtrlGroup_Item *m_name = nullptr, *m_long = nullptr, *m_short = nullptr, *m_close = nullptr;
 };
 
 /// "补单" of the current position; true when its dialog sent the orders. `showOrders` turns the lower pane to the
 /// position's orders, where those that are still working can be cancelled first.
-bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders);
+bool RunRebuy(CWnd* owner, const DeskServices& desk, const std::function<void()>& showOrders);
 /// The status pane's caption: the strategy's name and how far its position has come; a blank without one.
 std::string StatusCaption(const std::optional<STRATEGYTLHEAD>& current);
 
@@ -295,7 +316,7 @@ std::string StatusCaption(const std::optional<STRATEGYTLHEAD>& current);
 /// band under them beside "补单".
 class CVQList_StrategyStatus : public CVQList_Base {
 public:
-    CVQList_StrategyStatus();
+    explicit CVQList_StrategyStatus(const DeskServices& desk);
     /// 0 every leg, 1 the unfinished ones.
     void SetFilter(int filter);
     void RefreshRows();
@@ -312,6 +333,7 @@ private:
     /// The profit, the fees and whether "补单" may act, from the current position.
     void FollowHead();
 
+    DeskServices m_desk;
     int m_filter = 0;
     double m_profit = 0, m_fees = 0;
     /// False while the position read back has not taken up its orders: its totals are not known yet.
@@ -322,6 +344,8 @@ private:
 /// The status tab: the current position's name and progress over its legs, and the two filters of the legs.
 class CVQWnd_StrategyStatus : public CVQWnd_Base {
 public:
+    explicit CVQWnd_StrategyStatus(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
+
     std::function<void()> showOrders = [] {};
 
 private:
@@ -331,6 +355,7 @@ private:
     void OnDraw(CDC& dc) override;
     void ShowCounts();
 
+    DeskServices m_desk;
     CVQList_StrategyStatus m_list;
     std::string m_caption = " ";
     std::int32_t m_all = 1, m_unfinished = 0;
@@ -345,7 +370,7 @@ OrderFilter FilterOf(const tagAns_Fun1025& order);
 /// "撤单追单" with the chase's price mode.
 class CVQList_OrderDetail : public CVQList_Base {
 public:
-    CVQList_OrderDetail();
+    explicit CVQList_OrderDetail(const DeskServices& desk);
     /// Shows the orders; a refresh of the same position keeps the ticks on the orders that are still there.
     void SetOrders(std::vector<tagAns_Fun1025> orders, bool keepTicks);
     std::vector<tagAns_Fun1025> TickedOrders() const;
@@ -367,6 +392,7 @@ private:
     /// Only the account that the position belongs to may cancel its orders.
     void FollowAccount();
 
+    DeskServices m_desk;
     std::int32_t m_all = 0, m_buys = 0, m_sells = 0, m_chaseMode = 0;
     VQCtrlGroup_Item *m_tickAll = nullptr, *m_tickBuys = nullptr, *m_tickSells = nullptr, *m_chaseLabel = nullptr,
                      *m_chaseModes = nullptr, *m_cancel = nullptr, *m_chase = nullptr;
@@ -378,6 +404,8 @@ public:
     /// A chased cancel that the account's lists have not confirmed within so many seconds is given up, with a tone of
     /// so many milliseconds.
     static constexpr int kChaseGiveUp = 300, kChaseGiveUpTone = 1000;
+
+    explicit CVQWnd_OrderDetail(const DeskServices& desk) : m_desk(desk), m_cancellable(desk) {}
 
     /// Turns to the cancellable orders and shows them afresh.
     void Reset();
@@ -398,6 +426,7 @@ private:
     void ShowLists(bool cancellable);
     void Refill(bool keepTicks);
 
+    DeskServices m_desk;
     CVQList_OrderDetail m_cancellable;
     CVQSelectList m_orders;
     std::unique_ptr<trading::CKCDMgr> m_chase;
@@ -409,6 +438,8 @@ private:
 /// The lower right pane: the status and the orders under tabs; it turns to the orders when orders are sent.
 class CVQWnd_ExtendInfo : public CVQWnd_Base {
 public:
+    explicit CVQWnd_ExtendInfo(const DeskServices& desk) : m_desk(desk), m_status(desk), m_detail(desk), m_self(desk) {}
+
     void ShowOrderDetail();
     int CurrentTab() const { return m_tab; }
     /// The account tab shows the engine's current account.
@@ -422,6 +453,7 @@ private:
     void ShowPage(int page) override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
 
+    DeskServices m_desk;
     CVQWnd_StrategyStatus m_status;
     CVQWnd_OrderDetail m_detail;
     CVQWnd_AccountSelf m_self;
@@ -431,6 +463,11 @@ private:
 /// The one window of the view: it lays out the five panes and shows each published notice once with its disclaimer.
 class CVQWnd_StrategyDesk : public CVQWnd_Base {
 public:
+    explicit CVQWnd_StrategyDesk(const DeskServices& desk)
+        : m_desk(desk), m_strategies(desk), m_messages(desk), m_open(desk), m_close(desk), m_extend(desk)
+    {
+    }
+
     void OnLinkEvent(WPARAM event, const trading::ACCTLINKINFO& link) { m_extend.OnLinkEvent(event, link); }
 
 private:
@@ -441,6 +478,7 @@ private:
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void ShowNoticeContent();
 
+    DeskServices m_desk;
     CVQWnd_StrategyInfo m_strategies;
     CVQWnd_MessageInfo m_messages;
     CVQWnd_OpenPos m_open;
@@ -451,6 +489,6 @@ private:
 };
 
 /// The usage record of a strategy that the user accepted, for the current account.
-strategyfetch::Rqt_sps_used_info UsageRecord(const strategyfetch::Rqt_stra_id& strategy);
+strategyfetch::Rqt_sps_used_info UsageRecord(const strategyfetch::Rqt_stra_id& strategy, CUserInfoMgr& accounts);
 
 }  // namespace tt::strategy::desk

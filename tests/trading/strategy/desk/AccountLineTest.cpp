@@ -15,8 +15,8 @@ protected:
     AccountLine()
     {
         quotes.Add("SH", "600000", "浦发银行", SecurityType::AShare, 10);
-        CUserInfoMgr::GetInstance().LoadAccounts();
-        CData2TradeMgr::GetInstance().CreateWindow(0);
+        desk.accounts.LoadAccounts();
+        desk.hub.CreateWindow(0);
         pane.Create({}, &Host(), 1, {0, 0, 1000, 300});
         pane.Show();
         Pump();
@@ -31,7 +31,8 @@ protected:
         return {};
     }
 
-    CVQWnd_OpenPos pane;
+    const DeskServices desk = LiveServices();
+    CVQWnd_OpenPos pane{desk};
 };
 
 TEST_F(AccountLine, TheGuaranteeRatioFollowsTheShortSaleThatFills)
@@ -43,7 +44,7 @@ TEST_F(AccountLine, TheGuaranteeRatioFollowsTheShortSaleThatFills)
                                     CREDIT_LENDING_SELL});
     broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 1000);
     // The engine's funds come with the fill; the ratio comes with them, not with the next round of its timer.
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    CData2TradeMgr& hub = desk.hub;
     EXPECT_TRUE(WaitUntil(
         [&] {
             hub.SendRequest(FUN_FUNDS_AND_POSITIONS, Account(ACCT_TYPE_CREDIT).nLinkId, SUB_FUNDS, 0);

@@ -47,7 +47,7 @@ protected:
             return true;
         };
         AnswerModal(std::move(act));
-        const bool sent = RunCloseDialog(request);
+        const bool sent = RunCloseDialog(LiveServices(), request);
         EXPECT_EQ(sent, handed.has_value());
         return handed;
     }

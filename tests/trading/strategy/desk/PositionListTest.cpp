@@ -23,7 +23,8 @@ protected:
     /// The text of the first line under the head titled `caption`.
     std::string Cell(std::string_view caption) { return test::FirstLineCell(list, caption); }
 
-    CVQList_TLHead list;
+    const DeskServices desk = LiveServices();
+    CVQList_TLHead list{desk};
 };
 
 TEST_F(PositionList, EachColumnShowsItsOwnFieldOfThePosition)
@@ -78,7 +79,7 @@ TEST_F(PositionList, APositionReadBackShowsNoFigureOfItsOrdersUntilItTakesThemUp
 
 TEST_F(PositionList, ALegOfAPositionReadBackShowsNoFigureOfItsOrders)
 {
-    CVQList_StrategyStatus legs;
+    CVQList_StrategyStatus legs{desk};
     legs.Create({}, &Host(), 2, {0, 300, 1800, 500});
     legs.Show();
     Pump();

@@ -10,7 +10,6 @@
 #include "trading/core/api/HoldingText.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeTexts.h"
-#include "trading/tickets/common/api/ButtonFaces.h"
 #include "trading/tickets/common/api/QueryList.h"
 
 namespace tt::trading::optionarbitrage {
@@ -18,11 +17,9 @@ namespace {
 
 using Head = STRATEGYTLHEAD;
 
-enum : UINT { ID_CLOSEPOS_CLOSE = 40001 };
 constexpr UINT kTimer = 1000, kDeletionTimer = 1000;
-constexpr int kTabClose = 4000;
 constexpr std::chrono::milliseconds kDeletionTimeout{15000};
-constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF, kGrey = 0xB4B4B4, kAmount = 0x7F7F7F;
+constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF, kGrey = 0xB4B4B4;
 constexpr COLORREF kCloseGreen = 0x008000;
 
 std::string Money(double value)
@@ -281,75 +278,48 @@ void CVQList_TLHead::Delete()
 
 // The pane
 
-void CVQWnd_ClosePos::CreateCtrl()
+CVQWnd_ClosePos::CVQWnd_ClosePos()
+    : CVQWnd_ClosePane({.buttonWord = kCloseGreen, .quietValues = true, .offeredUnchosen = true})
 {
-    m_name = &m_group.AddLabel("");
-    m_long = &m_group.AddLabel(HoldingText("持多", 0)).SetTextColor(kAmount).SetFont({12});
-    m_short = &m_group.AddLabel(HoldingText("持空", 0)).SetTextColor(kAmount).SetFont({12});
-    m_close = &m_group.AddButton("平仓", ID_CLOSEPOS_CLOSE);
-    m_close->Control<CButton>().SetFaces(OrderButtonFaces("平仓", kCloseGreen), kOrderButtonFaceCount);
+}
+
+CWnd& CVQWnd_ClosePos::CreatePositions()
+{
     m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
-    m_tabBar.AddTabItem({.text = "  已开仓策略监控  ", .id = kTabClose});
     TLMgr::GetInstance().RegObserver(GetSafeHwnd());
-    SetTimer(kTimer, 2000);
+    return m_list;
 }
 
-void CVQWnd_ClosePos::ResetCtrlPos(const CRect& area)
+std::optional<ClosePaneChoice> CVQWnd_ClosePos::Chosen() const
 {
-    const int left = area.right - 5 - 148;
-    m_name->Place({left, area.top + 25, area.right - 5, area.top + 43});
-    m_long->Place({left, area.top + 43, area.right - 5, area.top + 61});
-    m_short->Place({left, area.top + 61, area.right - 5, area.top + 79});
-    m_close->Place(OrderButtonPlace(area, area.top + 79));
-    m_list.MoveWindow(CRect::At({2, area.top + 25}, {area.right - 163, area.Height() - 30}));
-}
-
-void CVQWnd_ClosePos::OnTimer(UINT id)
-{
-    if (id == kTimer)
-        ShowChosen();
-    CVQWnd_Base::OnTimer(id);
+    const auto head = m_list.Selected();
+    if (!head)
+        return std::nullopt;
+    return ClosePaneChoice{.name = head->name.str(),
+                           .longValue = head->longValue,
+                           .shortValue = head->shortValue,
+                           .closable = head->state < TL_STATE_CLOSING && head->accountsFound};
 }
 
 void CVQWnd_ClosePos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_CURRENT) {
+    if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_CURRENT)
         ShowChosen();
-    } else if (wParam == TL_EVENT_TL_DELETED && m_list.GetRecordCount() == 0) {
-        m_name->SetText("");
-        ShowChosen();
-    }
+    else if (wParam == TL_EVENT_TL_DELETED && m_list.GetRecordCount() == 0)
+        ShowNoPosition();
 }
 
-void CVQWnd_ClosePos::ShowChosen()
-{
-    const auto head = m_list.Selected();
-    if (head) {
-        m_close->Enable(head->state < TL_STATE_CLOSING && head->accountsFound);
-        m_name->SetText(head->name.view());
-    }
-    ShowHoldings(*m_long, *m_short, head);
-    Invalidate();
-}
-
-void CVQWnd_ClosePos::OnCtrlGroupCommand(UINT id)
-{
-    if (id == ID_CLOSEPOS_CLOSE)
-        Close();
-}
-
-void CVQWnd_ClosePos::Close()
+bool CVQWnd_ClosePos::Close()
 {
     // Closing takes over the legs' order slots: an order still working would no longer be followed.
     if (!PositionWithoutWorkingOrders(this, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败",
                                       MB_OK | MB_ICONINFORMATION))
-        return;
+        return false;
     const auto head = m_list.Selected();
     if (!MayStartClosing(this, head && head->state < TL_STATE_CLOSING, head && head->state == TL_STATE_OPENING))
-        return;
+        return false;
     LogUsagePoint(LOG_FROM_OPTION_ARBITRAGE, "平仓", "922600650004");
-    if (RunCloseConfirm(this, *head))
-        m_close->Enable(false);
+    return RunCloseConfirm(this, *head);
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -4,8 +4,7 @@
 // removes one.
 
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
-#include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
-#include "trading/tickets/common/api/WndBase.h"
+#include "trading/tickets/common/api/ClosePane.h"
 
 #include <optional>
 
@@ -37,18 +36,17 @@ private:
     bool m_deleting = false;
 };
 
-class CVQWnd_ClosePos : public DeskPane {
+class CVQWnd_ClosePos : public CVQWnd_ClosePane {
+public:
+    CVQWnd_ClosePos();
+
 private:
-    void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
-    void OnCtrlGroupCommand(UINT id) override;
+    CWnd& CreatePositions() override;
+    std::optional<ClosePaneChoice> Chosen() const override;
+    bool Close() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    void OnTimer(UINT id) override;
-    void ShowChosen();
-    void Close();
 
     CVQList_TLHead m_list;
-    VQCtrlGroup_Item *m_name = nullptr, *m_long = nullptr, *m_short = nullptr, *m_close = nullptr;
 };
 
 /// Starts a deletion and waits, in a window that nobody sees, until the position manager tells how it ended: true when

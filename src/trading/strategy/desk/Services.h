@@ -1,0 +1,29 @@
+#pragma once
+
+// The engine's managers that the desk's windows and dialogs work with.
+
+namespace tt::strategy {
+
+class StrategyMgr;
+class TLMgr;
+class CUserInfoMgr;
+class CData2TradeMgr;
+class CTradeSetMgr;
+
+namespace desk {
+
+/// The view makes it once, from the process's own managers, and hands it to every window it makes; a test hands in
+/// its own.
+struct DeskServices {
+    StrategyMgr& strategies;  ///< the strategy server's link, its strategies, messages and notices
+    TLMgr& positions;
+    CUserInfoMgr& accounts;  ///< the credit accounts, the current one, and the strategy server's address
+    CData2TradeMgr& hub;     ///< the current account's queries and their answers
+    CTradeSetMgr& settings;  ///< how the last opening and the last close ordered
+};
+
+/// The desk's services over the process's managers.
+DeskServices LiveServices();
+
+}  // namespace desk
+}  // namespace tt::strategy
