@@ -1,5 +1,6 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Log.h"
@@ -109,11 +110,6 @@ Leg LegFrom(const TLLEG& input, const STRATEGYTLHEAD& head)
 }
 
 }  // namespace
-
-int SecondsOfDay(int hhmmss)
-{
-    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
-}
 
 TLInterface::TLInterface(PositionSources sources, Path folder)
     : m_sources(std::move(sources)), m_folder(std::move(folder)), m_today(m_sources.now().date),
@@ -336,7 +332,7 @@ PassResult TLInterface::Pass()
             EndEarlierDays();
         if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED) {
             MatchOrderReports(rows->reports, log);
-            report.chases = AutoChase(SecondsOfDay(m_sources.now().time));
+            report.chases = AutoChase(TimeToSeconds(m_sources.now().time));
         }
     }
     WriteLog(log);
