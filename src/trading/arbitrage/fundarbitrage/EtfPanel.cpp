@@ -437,7 +437,7 @@ void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             for (int level = 0; level < kBookLevels; ++level) {
                 const int price = side.prices[level];
                 if (price > 0 && (m_premium ? price <= reference : price >= reference)) {
-                    m_price = price / 10000.0;
+                    m_price = PriceFromInt(price);
                     break;
                 }
             }

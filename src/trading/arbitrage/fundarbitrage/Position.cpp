@@ -577,7 +577,7 @@ void TLInterface::PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quot
     if (record.substPrice > 0.001)
         record.substAmount = record.substPrice * record.substituted;
     else if (const int price = record.previousClose > 0 ? record.previousClose : record.last; price > 0)
-        record.substAmount = record.substituted * price / 10000.0;
+        record.substAmount = static_cast<double>(record.substituted) * price / kPriceUnit;
     else
         record.substAmount = 0;
     if (record.IsMustSubstitute())
@@ -587,7 +587,7 @@ void TLInterface::PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quot
     const int valuePrice = record.bookPrice > 0       ? record.bookPrice
                            : record.previousClose > 0 ? record.previousClose
                                                       : record.last;
-    record.reservedValue = record.reservedShares * valuePrice / 10000.0;
+    record.reservedValue = static_cast<double>(record.reservedShares) * valuePrice / kPriceUnit;
     if (m_head.state == STATE_NEW)
         record.bookCost = LegBookCost(record, quote);
     else
