@@ -86,8 +86,7 @@ void CVQWnd_TLModeChart::RefreshLegs()
             continue;
         leg.strike = option->contract->strike;
         leg.typeMark = option->contract->callOrPut;
-        const int last = static_cast<int>((*option)[Field::Last] * 10000);
-        leg.priceMark = last >= 1 ? last : static_cast<int>((*option)[Field::PreviousClose] * 10000);
+        leg.priceMark = PriceMarkOf(*option);
     }
 }
 

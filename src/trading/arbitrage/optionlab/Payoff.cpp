@@ -42,6 +42,13 @@ PriceSpan PriceRange(const OptionStrategy& strategy, double U)
     return span;
 }
 
+int PriceMarkOf(const stock_hq& option)
+{
+    // Rounded to the unit: a quote's price is seldom exact in binary, and 1.005 is 10049.99... ten-thousandths.
+    const int last = ScaledPrice(option[Field::Last]);
+    return last >= 1 ? last : ScaledPrice(option[Field::PreviousClose]);
+}
+
 double PayoffAt(const OptionStrategy& strategy, double price)
 {
     double value = 0;
