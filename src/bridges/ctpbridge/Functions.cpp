@@ -1,6 +1,7 @@
 // The trade functions by number: each builds one counter request from the host's body, waits, and writes the
 // answer head and rows.
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "bridges/ctpbridge/Bridge.h"
@@ -268,11 +269,10 @@ void ConfirmSettlement(Job& job)
 {
     const auto body = job.BodyAs<MidConfirmBody>();
     job.Fail("期货账单确认失败");
-    const ctp::SettlementInfoConfirm confirm{
-        .brokerId = body.brokerId,
-        .investorId = Cut(body.investorId, 12),
-        .confirmDate = Format("%d", body.date),
-        .confirmTime = Format("%02d:%02d:%02d", body.time / 10000, body.time / 100 % 100, body.time % 100)};
+    const ctp::SettlementInfoConfirm confirm{.brokerId = body.brokerId,
+                                             .investorId = Cut(body.investorId, 12),
+                                             .confirmDate = Format("%d", body.date),
+                                             .confirmTime = TimeText(body.time)};
     const Outcome outcome =
         job.Exchange(1102, false, [&](int id) { return job.api.ReqSettlementInfoConfirm(confirm, id); });
     if (outcome == Outcome::Succeeded)

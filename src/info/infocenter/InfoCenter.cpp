@@ -1,5 +1,6 @@
 #include "info/infocenter/InfoCenter.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
@@ -90,8 +91,8 @@ CVQWnd_MiniInfo* TheMonitor(CVQWnd* window)
 
 int MinutesBefore(int time, int minutes)
 {
-    const int seconds = time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100 - minutes * 60;
-    return seconds < 0 ? -1 : seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+    const int seconds = TimeToSeconds(time) - minutes * 60;
+    return seconds < 0 ? -1 : SecondsToTime(seconds);
 }
 
 CVQInfoCenterResource::CVQInfoCenterResource()

@@ -1,5 +1,6 @@
 #include "practice/ctp/CtpFront.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/net/VZNetWork.h"
@@ -51,11 +52,6 @@ RspInfo Error(int id, std::string_view text)
 std::string DateText(int date)
 {
     return Format("%08d", date);
-}
-
-std::string TimeText(int hhmmss)
-{
-    return Format("%02d:%02d:%02d", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100);
 }
 
 int TimeNumber(std::string_view text)

@@ -1,5 +1,6 @@
 #include "practice/ctp/FrontMarket.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "practice/market/Ticker.h"
 
@@ -9,16 +10,6 @@ namespace tt::practice::ctp {
 namespace {
 
 constexpr std::uint8_t kIndexFuturesMarket = 10, kCommodityMarket = 7;
-
-int SecondsOf(int hhmmss)
-{
-    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
-}
-
-int HhmmssOf(int seconds)
-{
-    return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
-}
 
 /// As of `seconds` after midnight.
 ContractQuote QuoteOf(const Ticker& ticker, std::uint8_t market, int seconds)
@@ -35,7 +26,7 @@ ContractQuote QuoteOf(const Ticker& ticker, std::uint8_t market, int seconds)
                         .tick = listed.tick,
                         .expiry = listed.contract.expiry,
                         .date = day.date,
-                        .time = ticker.Last().slot < 0 ? 0 : HhmmssOf(ticker.Last().time),
+                        .time = ticker.Last().slot < 0 ? 0 : SecondsToTime(ticker.Last().time),
                         .previousClose = plan.previousClose,
                         .open = day.open,
                         .high = day.high,
@@ -81,7 +72,7 @@ struct FrontMarket::State {
                 tickers.emplace_back(Ticker(*market, n), kCommodityMarket);
         }
         // On a holiday of the mainland alone its futures stand where they closed.
-        seconds = market->DateOf(Calendar::Mainland) < now.date ? 24 * 3600 : SecondsOf(now.time);
+        seconds = market->DateOf(Calendar::Mainland) < now.date ? SecondsPerDay : TimeToSeconds(now.time);
         for (auto& [ticker, kind] : tickers)
             ticker.AdvanceTo(seconds);
     }

@@ -62,7 +62,7 @@ constexpr std::string_view kClipColumns =
 analysisdata BarOf(const ClipBar& row)
 {
     return {.date = row.date,
-            .time = row.time / 10000 * 3600 + row.time / 100 % 100 * 60 + row.time % 100,
+            .time = TimeToSeconds(row.time),
             .open = row.open,
             .high = row.high,
             .low = row.low,
@@ -242,8 +242,7 @@ void CVQDialog_KDataEdit::OnInitDialog(Form& form)
     };
     m_list.SetHeadDef<Bar>({
         {"日期", 80, [](const Bar& bar) { return DateText(bar.date, '-'); }},
-        {"时间", 60,
-         [](const Bar& bar) { return Format("%2d:%02d:%02d", bar.time / 3600, bar.time / 60 % 60, bar.time % 60); }},
+        {"时间", 60, [](const Bar& bar) { return SecondsText(bar.time); }},
         {"开盘", 60, price(&Bar::open)},
         {"最高", 60, price(&Bar::high)},
         {"最低", 60, price(&Bar::low)},

@@ -1,5 +1,6 @@
 #include "quotes/hub/alarms/AlarmEngine.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "formula/api/FormulaEngine.h"
@@ -103,8 +104,7 @@ struct AlarmEngine::Quote {
     VQAlarmData Alarm() const
     {
         VQAlarmData alarm;
-        const int time = seconds();
-        alarm.stamp = date % 10000 * 1'000'000 + time / 3600 * 10000 + time / 60 % 60 * 100 + time % 60;
+        alarm.stamp = date % 10000 * 1'000'000 + SecondsToTime(seconds());
         alarm.market = market.substr(0, 2);
         alarm.code = (level2 ? level2->code.view() : level1->code.view()).substr(0, 6);
         alarm.name = (level2 ? level2->name.view() : level1->name.view()).substr(0, 16);

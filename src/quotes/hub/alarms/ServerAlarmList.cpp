@@ -1,5 +1,6 @@
 #include "quotes/hub/alarms/ServerAlarmList.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Environment.h"
@@ -275,7 +276,7 @@ void CVQList_SystemDynAlarm::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
         return;
     const int seconds = alarm->time & 0x1FFFF;
     switch (head.id) {
-    case kTime: cell.text = Format("%2d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60); break;
+    case kTime: cell.text = SecondsText(seconds); break;
     case kName:
         if (const auto found = SearchCode(alarm->code.view(), alarm->market.view()))
             cell.text = found->name.view().substr(0, 16);

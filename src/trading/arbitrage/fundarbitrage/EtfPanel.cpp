@@ -76,6 +76,16 @@ std::optional<EtfOfPosition> EtfOf(const TLInterface* position)
 
 }  // namespace
 
+std::optional<int> AutomaticPrice(const BookSide& side, double price, bool sells)
+{
+    // Rounded to the unit: a price in yuan is seldom exact in binary, and 1.005 is 10049.99... ten-thousandths.
+    const int reference = PriceToInt(price);
+    for (const int level : side.prices)
+        if (level > 0 && (sells ? level <= reference : level >= reference))
+            return level;
+    return std::nullopt;
+}
+
 int CVQList_ETFBSBase::OnCreate()
 {
     SetHeadDef<Row>(Columns());
@@ -433,14 +443,8 @@ void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     if (wParam == TL_EVENT_REFRESHED && m_autoPrice) {
         if (const auto record = quotes::GetLevel2Record(etf.code.view(), etf.market.view())) {
             const BookSide& side = m_premium ? record->book.bid : record->book.ask;
-            const int reference = static_cast<int>((m_premium ? head.sellPrice : head.buyPrice) * 10000);
-            for (int level = 0; level < kBookLevels; ++level) {
-                const int price = side.prices[level];
-                if (price > 0 && (m_premium ? price <= reference : price >= reference)) {
-                    m_price = price / 10000.0;
-                    break;
-                }
-            }
+            if (const auto price = AutomaticPrice(side, m_premium ? head.sellPrice : head.buyPrice, m_premium))
+                m_price = PriceFromInt(*price);
             m_group.UpdateData(false);
         }
     } else if (wParam == TL_EVENT_CUR_CHANGED && lParam == CURRENT_PASSED) {

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -19,7 +20,7 @@ double EstimateIOPV(const STRATEGYTLHEAD& head, std::span<const Leg> legs)
             continue;
         }
         const int price = record.last > 0 && record.traded >= 1 ? record.last : record.previousClose;
-        sum += price / 10000.0 * record.unitQuantity;
+        sum += PriceFromInt(price) * record.unitQuantity;
     }
     return (sum + head.cashComponent) / head.unitSize;
 }
@@ -83,7 +84,7 @@ BasketProgress SumBasket(STRATEGYTLHEAD& head, std::span<const Leg> components)
 void ShowEtf(STRATEGYTLHEAD& head, const TLLEG& etf, const std::optional<KrvDynamicData_Packet>& record)
 {
     if (record) {
-        head.quotedIopv = record->extension[Extension::Iopv] / 10000.0;
+        head.quotedIopv = PriceFromInt(record->extension[Extension::Iopv]);
         head.quotedAmount = static_cast<double>(record->amount) / 100000000;
     }
     head.etfAvailable = static_cast<int>(etf.available);
@@ -93,7 +94,7 @@ void ShowEtf(STRATEGYTLHEAD& head, const TLLEG& etf, const std::optional<KrvDyna
         head.etfAveragePrice = etf.averagePrice;
         head.etfFilledQty = etf.filled;
     }
-    head.etfLast = etf.last / 10000.0;
+    head.etfLast = PriceFromInt(etf.last);
     head.changeRatio =
         etf.previousClose > 0 ? static_cast<double>(etf.last - etf.previousClose) / etf.previousClose : 0;
     head.premium = head.etfLast - head.quotedIopv;
@@ -110,7 +111,7 @@ void EstimatePrices(STRATEGYTLHEAD& head, const TLLEG& etf)
                             ? 0
                             : (head.cashComponent * units + head.amountEstimate + head.mustAmount) / shares;
     // The ETF's own price, at which its side of the trade is estimated until it is done.
-    const double etfPrice = (etf.bookPrice > 0 ? etf.bookPrice : etf.last) / 10000.0;
+    const double etfPrice = PriceFromInt(etf.bookPrice > 0 ? etf.bookPrice : etf.last);
     const bool stepDone = head.stepStatus[head.currentStep] == STEP_COMPLETE;
     if (head.IsPremium()) {
         head.basketDifference = head.marketCost - head.substitutionCost;

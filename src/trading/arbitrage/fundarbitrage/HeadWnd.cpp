@@ -1,6 +1,7 @@
 #include "trading/arbitrage/fundarbitrage/HeadWnd.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
@@ -60,9 +61,9 @@ std::string Price(double value)
     return value > 0.00005 ? Format("%0.3f", value) : " ";
 }
 
-std::string TimeText(int hhmmss)
+std::string TimeOrBlank(int hhmmss)
 {
-    return hhmmss > 0 ? Format("%02d:%02d:%02d", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100) : "";
+    return hhmmss > 0 ? TimeText(hhmmss) : "";
 }
 
 std::vector<ListColumn<Head>> Columns()
@@ -88,8 +89,8 @@ std::vector<ListColumn<Head>> Columns()
          }},
         {"成交笔数", 64,
          [](const Head& head) { return head.state == STATE_NEW ? std::string(" ") : std::to_string(DoneCount(head)); }},
-        {"开始时间", 72, [](const Head& head) { return TimeText(head.startTime); }},
-        {"完成时间", 64, [](const Head& head) { return TimeText(head.finishTime); }},
+        {"开始时间", 72, [](const Head& head) { return TimeOrBlank(head.startTime); }},
+        {"完成时间", 64, [](const Head& head) { return TimeOrBlank(head.finishTime); }},
         {"必须替代现金", 88, &Head::mustAmount, money},
         {"预估现金差额", 88, &Head::cashComponent, {.decimals = 0}},
         {"备注", 150, [](const Head& head) { return std::string(head.IsActive() ? " " : "账号未登录，禁用状态"); }},

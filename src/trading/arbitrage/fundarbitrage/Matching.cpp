@@ -5,6 +5,7 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 namespace tt::trading::fundarbitrage {
@@ -163,7 +164,7 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
                 result[0] = RESULT_MARK_OK;
                 entry.report.szResult = result;
                 filled += deal.nDealQty;
-                amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
+                amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceUnit;
             }
         }
         if (counted || EndedWithItsDay(entry))
@@ -174,7 +175,7 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
             if (deal.cOrderCategory == kDealFill) {
                 filled += deal.nDealQty;
                 second += deal.nOrderQty;
-                amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
+                amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceUnit;
             } else if (deal.cOrderCategory == kCancelRecord) {
                 OnOrderCancelled(leg, e, std::abs(deal.nCancelQty));
             } else if (deal.cOrderCategory == kCancelMark2) {

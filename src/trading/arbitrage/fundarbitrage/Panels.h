@@ -10,6 +10,7 @@
 #include "trading/core/api/DataMgr.h"
 #include "trading/tickets/common/api/WndBase.h"
 
+#include <optional>
 #include <tuple>
 
 namespace tt::trading::fundarbitrage {
@@ -98,6 +99,11 @@ private:
     VQCtrlGroup_Item *m_buy = nullptr, *m_sell = nullptr, *m_create = nullptr;
     std::array<VQCtrlGroup_Item*, 4> m_cancelButtons{};
 };
+
+/// The automatic price of the ETF leg's order, in 1/10000 yuan: the first level of the side that the order takes at
+/// which it reaches `price` (yuan), a bid at or below it for a sale, an ask at or above it for a purchase; none where
+/// no level does.
+std::optional<int> AutomaticPrice(const BookSide& side, double price, bool sells);
 
 /// "买入ETF(F1)" and "卖出ETF(F2)": the ETF leg's orders, its order entry and its intraday chart.
 class CVQList_ETFBSBase : public CVQList_Base {

@@ -1,5 +1,6 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Log.h"
@@ -109,11 +110,6 @@ Leg LegFrom(const TLLEG& input, const STRATEGYTLHEAD& head)
 }
 
 }  // namespace
-
-int SecondsOfDay(int hhmmss)
-{
-    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
-}
 
 TLInterface::TLInterface(PositionSources sources, Path folder)
     : m_sources(std::move(sources)), m_folder(std::move(folder)), m_today(m_sources.now().date),
@@ -336,7 +332,7 @@ PassResult TLInterface::Pass()
             EndEarlierDays();
         if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED) {
             MatchOrderReports(rows->reports, log);
-            report.chases = AutoChase(SecondsOfDay(m_sources.now().time));
+            report.chases = AutoChase(TimeToSeconds(m_sources.now().time));
         }
     }
     WriteLog(log);
@@ -581,7 +577,7 @@ void TLInterface::PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quot
     if (record.substPrice > 0.001)
         record.substAmount = record.substPrice * record.substituted;
     else if (const int price = record.previousClose > 0 ? record.previousClose : record.last; price > 0)
-        record.substAmount = record.substituted * price / 10000.0;
+        record.substAmount = static_cast<double>(record.substituted) * price / kPriceUnit;
     else
         record.substAmount = 0;
     if (record.IsMustSubstitute())
@@ -591,7 +587,7 @@ void TLInterface::PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quot
     const int valuePrice = record.bookPrice > 0       ? record.bookPrice
                            : record.previousClose > 0 ? record.previousClose
                                                       : record.last;
-    record.reservedValue = record.reservedShares * valuePrice / 10000.0;
+    record.reservedValue = static_cast<double>(record.reservedShares) * valuePrice / kPriceUnit;
     if (m_head.state == STATE_NEW)
         record.bookCost = LegBookCost(record, quote);
     else

@@ -367,9 +367,6 @@ extern template class DirectedTLInterface<DIRECTION_DISCOUNT>;
 /// The object of a direction.
 std::unique_ptr<TLInterface> MakePosition(int direction, PositionSources sources, Path folder);
 
-/// Seconds since midnight of an hhmmss time.
-int SecondsOfDay(int hhmmss);
-
 }  // namespace tt::trading::fundarbitrage
 
 namespace tt::trading::fundarbitrage {

@@ -7,6 +7,7 @@
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -47,7 +48,7 @@ void ColorBySide(const Row& row, ListCell& cell)
 
 std::string Price(std::int32_t price)
 {
-    return price < 0 ? std::string(" ") : Format("%0.3f", price / 10000.0);
+    return price < 0 ? std::string(" ") : Format("%0.3f", PriceFromInt(price));
 }
 
 std::vector<ListColumn<tagAns_Fun1024>> OrderColumns()
@@ -110,7 +111,7 @@ std::vector<ListColumn<tagAns_Fun1023_1>> HoldingColumns()
         {"可申赎数", 56, &Row::nCreatableQty},
         {"成本价", 56,
          [](const Row& row) {
-             return row.nCostPrice > 0 ? Format("%0.3f", row.nCostPrice / 10000.0) : std::string(" ");
+             return row.nCostPrice > 0 ? Format("%0.3f", PriceFromInt(row.nCostPrice)) : std::string(" ");
          }},
         {"现价", 56,
          [quoteOf](const Row& row) {

@@ -504,7 +504,7 @@ double RestOnBook(const TLLEG& leg, const KrvDynamicData_Packet& record, const B
     const double need = leg.target - leg.filled;
     if (need > 0)
         return BookCost(side, need, record.last > 0 ? record.last : record.previousClose);
-    return leg.marketStatus == LIMIT_STATE_HALTED ? leg.target * record.previousClose / 10000.0
+    return leg.marketStatus == LIMIT_STATE_HALTED ? static_cast<double>(leg.target) * record.previousClose / kPriceUnit
                                                   : leg.target * leg.averagePrice;
 }
 
@@ -513,7 +513,7 @@ double StockLegFees(const TLLEG& leg, const StockFeeRates& rates, bool buys)
 {
     // Shares times a price in 1/10000 yuan pass the range of an int on an order of some hundred thousand yuan.
     const double amount = leg.filled < leg.target
-                              ? (leg.target - leg.filled) * static_cast<double>(leg.orderPrice) / 10000.0
+                              ? (leg.target - leg.filled) * static_cast<double>(leg.orderPrice) / kPriceUnit
                               : leg.filledAmount;
     const double commission =
         std::max(amount * (buys ? rates.buyRate : rates.sellRate) / 10000, double{rates.minimumFee});
@@ -524,7 +524,7 @@ double EtfLegFees(const TLLEG& leg, const StockFeeRates& rates, const STRATEGYTL
 {
     const bool premium = head.IsPremium();
     const int price = leg.previousClose > 0 ? leg.previousClose : leg.last;
-    const double commission = std::max(static_cast<double>(leg.target) * price / 10000.0 *
+    const double commission = std::max(static_cast<double>(leg.target) * price / kPriceUnit *
                                            (premium ? rates.fundSellRate : rates.fundBuyRate) / 10000,
                                        double{rates.minimumFee});
     const double rate = premium ? rates.creationRate : rates.redemptionRate;
@@ -580,11 +580,11 @@ double DirectedTLInterface<D>::LegSubstPremium(const TLLEG& leg) const
     if constexpr (kPremium) {
         if (leg.substituted <= 0 || leg.substPrice <= 0 || price <= 0)
             return 0;
-        return leg.substituted * (leg.substPrice * 10000 - price) / 10000;
+        return leg.substituted * (leg.substPrice * kPriceUnit - price) / kPriceUnit;
     } else {
         if (leg.reservedShares <= 0 || leg.bookPrice <= 0 || price <= 0)
             return 0;
-        return leg.reservedShares * static_cast<double>(leg.bookPrice - price) / 10000;
+        return leg.reservedShares * static_cast<double>(leg.bookPrice - price) / kPriceUnit;
     }
 }
 

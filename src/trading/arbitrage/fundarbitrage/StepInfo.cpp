@@ -1,3 +1,4 @@
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -31,8 +32,7 @@ std::string Number(std::string_view format, double value)
 
 std::string Clock(int hhmmss)
 {
-    return hhmmss ? Format("%02d:%02d:%02d", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100)
-                  : std::string("--:--:--");
+    return hhmmss ? TimeText(hhmmss) : std::string("--:--:--");
 }
 
 /// The premium and discount figures, where they differ.

@@ -27,7 +27,7 @@ void LegFacts(Form& form, const TLLEG& leg, const std::string& title)
     facts.Row("替代标志:").Label(GetCashSubstText(leg.cashFlag));
     facts.Row("溢价比例:").Label(Format("%.3f", leg.premiumRatio));
     facts.Row("替代金额:").Label(Format("%.2f", leg.mustAmount));
-    facts.Row("现价:").Label(Format("%.3f", leg.last / 10000.0));
+    facts.Row("现价:").Label(Format("%.3f", PriceFromInt(leg.last)));
 }
 
 /// A leg's price rule as the dialogs' boxes show it: its places in the plain price modes and the floating offsets.
@@ -181,7 +181,7 @@ void OpenLegSettings(CWnd& owner, const DeskServices& desk, const TLLEG* leg, bo
                     PlanSubstitute(plan);
                     useStock = plan.useStock;
                 })
-                .Number(&plan.substituted, {0, static_cast<double>(std::max(0, plan.need - plan.available)), 0, 100})
+                .Number(&plan.substituted, {0, static_cast<double>(std::max(0, plan.need - plan.available)), 0, kLot})
                 .EnabledIf([&] { return mayCash && substitute; })
                 .Label("股");
         });
@@ -213,7 +213,7 @@ void OpenLegSettings(CWnd& owner, const DeskServices& desk, const TLLEG* leg, bo
             .Check("保留股数", &keep)
             .EnabledIf([&] { return !forced; })
             .OnChange([&] { reserved = keep ? total : 0; })
-            .Number(&reserved, {0, static_cast<double>(total), 0, 100})
+            .Number(&reserved, {0, static_cast<double>(total), 0, kLot})
             .EnabledIf([&] { return keep && !forced; })
             .Label("股");
     });
@@ -358,7 +358,7 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
         before.Row("可申赎数:").Label(Format("%.0f", leg.available));
         before.Row("成交数量:").Label(std::to_string(leg.filled));
         Form& again = left.Group("追单");
-        again.Row(sells ? "追卖数量:" : "追买数量:").Number(&quantity, {0, 100000000, 0, 100}).Focus();
+        again.Row(sells ? "追卖数量:" : "追买数量:").Number(&quantity, {0, 100000000, 0, kLot}).Focus();
         again.Row(sells ? "追卖价格:" : "追买价格:").Number(&price, {0, 100000, 2, 0.01}).Label("元");
         again.Row().Button(sells ? "追卖" : "追买", chase).Button(sells ? "撤卖追卖" : "撤买追买", cancelThenChase);
         form.Column("报价").Row().Window(quote, {182, 232});

@@ -9,6 +9,7 @@
 #include "trading/arbitrage/optionlab/Look.h"
 #include "trading/arbitrage/optionlab/Strategies.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cmath>
 
@@ -85,8 +86,7 @@ void CVQWnd_TLModeChart::RefreshLegs()
             continue;
         leg.strike = option->contract->strike;
         leg.typeMark = option->contract->callOrPut;
-        const int last = static_cast<int>((*option)[Field::Last] * 10000);
-        leg.priceMark = last >= 1 ? last : static_cast<int>((*option)[Field::PreviousClose] * 10000);
+        leg.priceMark = PriceMarkOf(*option);
     }
 }
 
@@ -391,7 +391,7 @@ void CVQWnd_OPTitle::FillStrikes(bool ofChosenExpiry)
     const UnderlyingEntry* chosen = Underlying();
     const auto expiry = ofChosenExpiry ? std::optional(ExpiryFilter()) : std::nullopt;
     m_strikes = FillFilter(Combo(m_strikeBox), "所有价格", chosen ? chosen->Strikes(expiry) : std::vector<int>{},
-                           kMostStrikes, [](int strike) { return Format("%.3f", strike / 10000.0); });
+                           kMostStrikes, [](int strike) { return Format("%.3f", trading::PriceFromInt(strike)); });
 }
 
 void CVQWnd_OPTitle::AskRebuild()

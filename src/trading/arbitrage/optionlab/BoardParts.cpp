@@ -12,6 +12,7 @@
 #include "trading/arbitrage/optionlab/PanelChart.h"
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cmath>
 
@@ -366,7 +367,7 @@ bool CVQWnd_RealChart::UpdateQuoteValues()
     const double S = underlying->currentPrice(), r = RISK_FREE_RATE;
     const double sigma = HistoricalVolatility(underlying->code.view(), underlying->market.view()).value_or(0);
     const OPTION_CONTRACT_INFO terms = option->contract.value_or(OPTION_CONTRACT_INFO{.callOrPut = 'C'});
-    const double K = terms.strike / 10000.0;
+    const double K = trading::PriceFromInt(terms.strike);
     const double T = YearsToExpiry(DaysToExpiry(Clock::Today(), terms.expiryDate));
     const char type = terms.callOrPut;
     const Greeks greeks = CalcGreeks(K, S, r, sigma, T, type).value_or(Greeks{});

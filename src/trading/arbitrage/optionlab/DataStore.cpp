@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionlab/Chain.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ ParityResult EvalParity(int strike, int days, const MarketQuote& underlying, con
     ParityResult result{.unit = callUnit};
     if (callUnit != putUnit)
         return result;
-    const double unit = callUnit, K = strike / 10000.0;
+    const double unit = callUnit, K = trading::PriceFromInt(strike);
     if (call.bid > 0.00001 && put.ask > 0.00001 && underlying.ask > 0.0001) {
         // Conversion: buy the underlying, sell the call, buy the put.
         const double profit = unit * (call.bid - put.ask - underlying.ask + K);

@@ -1,5 +1,7 @@
 #include "trading/arbitrage/optionlab/Payoff.h"
 
+#include "trading/core/api/TradeValues.h"
+
 #include <algorithm>
 #include <set>
 
@@ -21,12 +23,12 @@ PriceSpan PriceRange(const OptionStrategy& strategy, double U)
     for (int n = 0; n < legs; ++n)
         strikes.insert(int{strategy.legs[n].strike});
     if (legs == 1) {
-        const double K = strategy.legs[0].strike / 10000.0;
+        const double K = trading::PriceFromInt(strategy.legs[0].strike);
         lo0 = std::min(U, K);
         hi0 = std::max(U, K);
     } else if (legs > 1) {
-        lo0 = *strikes.begin() / 10000.0;
-        hi0 = *strikes.rbegin() / 10000.0;
+        lo0 = trading::PriceFromInt(*strikes.begin());
+        hi0 = trading::PriceFromInt(*strikes.rbegin());
     }
     const double half = (hi0 - lo0) * 0.5;
     const double room = strikes.size() <= 1 ? std::max(half, kLeastRoom * hi0) : half;
@@ -40,14 +42,22 @@ PriceSpan PriceRange(const OptionStrategy& strategy, double U)
     return span;
 }
 
+int PriceMarkOf(const stock_hq& option)
+{
+    // Rounded to the unit: a quote's price is seldom exact in binary, and 1.005 is 10049.99... ten-thousandths.
+    const int last = ScaledPrice(option[Field::Last]);
+    return last >= 1 ? last : ScaledPrice(option[Field::PreviousClose]);
+}
+
 double PayoffAt(const OptionStrategy& strategy, double price)
 {
     double value = 0;
     for (int n = 0; n < strategy.UsedLegs(); ++n) {
         const StrategyLeg& leg = strategy.legs[n];
-        const double K = leg.strike / 10000.0;
+        const double K = trading::PriceFromInt(leg.strike);
         const double inTheMoney = leg.callOrPut == 'C' ? price - K : K - price;
-        value += leg.Sign() * static_cast<double>(leg.quantity) * (std::max(inTheMoney, 0.0) - leg.priceMark / 10000.0);
+        value += leg.Sign() * static_cast<double>(leg.quantity) *
+                 (std::max(inTheMoney, 0.0) - trading::PriceFromInt(leg.priceMark));
     }
     return value;
 }

@@ -3,6 +3,7 @@
 // The profit and loss of a strategy at expiry, sampled over a range of the underlying's price, with the prices at
 // which it breaks even. The payoff chart draws it.
 
+#include "frameworkapi/quoteengine/Quote.h"
 #include "trading/arbitrage/optionlab/api/OptionRecords.h"
 
 #include <vector>
@@ -17,6 +18,10 @@ struct PriceSpan {
 /// The prices the chart spans around the underlying's price `U`: the strikes with room on both sides, and at least
 /// 15 % of the strike when all legs share one.
 PriceSpan PriceRange(const OptionStrategy& strategy, double U);
+
+/// The premium of a leg as the payoff chart marks it, in 1/10000 yuan: the option's last price, else its previous close
+/// before it trades.
+int PriceMarkOf(const stock_hq& option);
 
 /// The strategy's result at expiry at one price, in price units times quantity.
 double PayoffAt(const OptionStrategy& strategy, double price);

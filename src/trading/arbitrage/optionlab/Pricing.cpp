@@ -1,5 +1,6 @@
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 
+#include "base/Calendar.h"
 #include "quotes/hub/api/History.h"
 
 #include <cmath>
@@ -19,7 +20,6 @@ Ds D1D2(double K, double S, double r, double sigma, double T)
 }
 
 constexpr double kDaysPerYear = 365;
-constexpr int kSecondsPerDay = 24 * 3600;
 constexpr int kSessionClose = 15 * 3600;
 constexpr int kLeastSecondsOnExpiryDay = 10 * 60;
 
@@ -29,9 +29,8 @@ double YearsToExpiry(int days, int timeOfDay)
 {
     if (days != 0)
         return std::max(days, 0) / kDaysPerYear;
-    const int now = timeOfDay / 10000 * 3600 + timeOfDay / 100 % 100 * 60 + timeOfDay % 100;
-    const int left = std::max(kSessionClose - now, kLeastSecondsOnExpiryDay);
-    return left / static_cast<double>(kSecondsPerDay) / kDaysPerYear;
+    const int left = std::max(kSessionClose - TimeToSeconds(timeOfDay), kLeastSecondsOnExpiryDay);
+    return left / static_cast<double>(SecondsPerDay) / kDaysPerYear;
 }
 
 double NormalPdf(double x)

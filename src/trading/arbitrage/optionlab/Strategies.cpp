@@ -89,18 +89,13 @@ private:
     const ContractIndex& m_index;
 };
 
-double Yuan(int strike)
-{
-    return strike / 10000.0;
-}
-
 void BuildSingle(Builder& builder, const UnderlyingEntry& underlying, const StrategyFilter& filter, int kind)
 {
     const char type = kind == kLongCall ? kCall : kPut;
     builder.FirstLegs(type, filter, [&](const ContractEntry& c1) {
         builder.Add(kind,
                     Format("%s%s%d月%.3f", underlying.name, type == kCall ? "购" : "沽", c1.expiry / 100 % 10000,
-                           Yuan(c1.strike)),
+                           c1.StrikeYuan()),
                     {{&c1, kBuy, 1}});
     });
 }
@@ -113,7 +108,7 @@ void BuildSpread(Builder& builder, const StrategyFilter& filter, int kind)
         for (const ContractEntry* c2 : builder.Index().Series(type, c1.expiry)) {
             const bool further = kind == kBullCallSpread ? c2->strike > c1.strike : c2->strike < c1.strike;
             if (further)
-                builder.Add(kind, Format("%s@%.3f/%.3f", builder.Stem(c1), Yuan(c1.strike), Yuan(c2->strike)),
+                builder.Add(kind, Format("%s@%.3f/%.3f", builder.Stem(c1), c1.StrikeYuan(), c2->StrikeYuan()),
                             {{&c1, kBuy, 1}, {c2, kSell, 1}});
         }
     });
@@ -128,7 +123,7 @@ void BuildBox(Builder& builder, const StrategyFilter& filter)
                 if (c3->strike > c1.strike)
                     for (const ContractEntry* p4 : index.At(kPut, c1.expiry, c3->strike))
                         builder.Add(kBoxSpread,
-                                    Format("%s@%.3f/%.3f", builder.Stem(c1), Yuan(c1.strike), Yuan(c3->strike)),
+                                    Format("%s@%.3f/%.3f", builder.Stem(c1), c1.StrikeYuan(), c3->StrikeYuan()),
                                     {{&c1, kBuy, 1}, {p2, kSell, 1}, {c3, kSell, 1}, {p4, kBuy, 1}});
     });
 }
@@ -157,8 +152,8 @@ void BuildCallAndPut(Builder& builder, const StrategyFilter& filter, int kind)
     builder.FirstLegs(kCall, filter, [&](const ContractEntry& c1) {
         const auto add = [&](const ContractEntry* p2) {
             const std::string name = legs->namesBothStrikes
-                                         ? Format("%s@%.3f/%.3f", builder.Stem(c1), Yuan(c1.strike), Yuan(p2->strike))
-                                         : Format("%s@%.3f", builder.Stem(c1), Yuan(c1.strike));
+                                         ? Format("%s@%.3f/%.3f", builder.Stem(c1), c1.StrikeYuan(), p2->StrikeYuan())
+                                         : Format("%s@%.3f", builder.Stem(c1), c1.StrikeYuan());
             builder.Add(kind, name,
                         {{&c1, legs->callDirection, legs->callQuantity}, {p2, legs->putDirection, legs->putQuantity}});
         };
@@ -185,13 +180,13 @@ void BuildWings(Builder& builder, const StrategyFilter& filter, int kind)
             for (const ContractEntry* c3 : index.At(kCall, c1.expiry, c2->strike + step)) {
                 if (kind == kButterfly) {
                     builder.Add(kind,
-                                Format("%s@%.3f/%.3f/%.3f", builder.Stem(c1), Yuan(c1.strike), Yuan(c2->strike),
-                                       Yuan(c3->strike)),
+                                Format("%s@%.3f/%.3f/%.3f", builder.Stem(c1), c1.StrikeYuan(), c2->StrikeYuan(),
+                                       c3->StrikeYuan()),
                                 {{&c1, kBuy, 1}, {c2, kSell, 2}, {c3, kBuy, 1}});
                     continue;
                 }
                 for (const ContractEntry* c4 : index.At(kCall, c1.expiry, c3->strike + step))
-                    builder.Add(kind, Format("%s@%.3f~%.3f", builder.Stem(c1), Yuan(c1.strike), Yuan(c4->strike)),
+                    builder.Add(kind, Format("%s@%.3f~%.3f", builder.Stem(c1), c1.StrikeYuan(), c4->StrikeYuan()),
                                 {{&c1, kBuy, 1}, {c2, kSell, 1}, {c3, kSell, 1}, {c4, kBuy, 1}});
             }
         }

@@ -9,6 +9,7 @@
 #include "trading/arbitrage/optionlab/api/CodeTable.h"
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <array>
@@ -103,7 +104,8 @@ private:
         if (!option.contract)
             return 0;
         const double S = UnderlyingPriceOf(option);
-        return 100 * PremiumRate(option.contract->callOrPut, option.contract->strike / 10000.0, S, figures.Price());
+        return 100 * PremiumRate(option.contract->callOrPut, trading::PriceFromInt(option.contract->strike), S,
+                                 figures.Price());
     }
 
     std::vector<std::optional<stock_hq>> m_quotes;  ///< the call and the put of each row
@@ -149,7 +151,7 @@ std::vector<ListColumn<TPriceCombRow>> Columns(const std::string& days)
     for (const SideFigure& figure : kSideFigures)
         add(true, figure);
     columns.emplace_back(
-        "行权价", 64, [](const Row& row) { return row.strike / 10000.0; },
+        "行权价", 64, [](const Row& row) { return trading::PriceFromInt(row.strike); },
         ListColumnOptions{.id = kStrike, .decimals = 4, .align = ListAlign::Center});
     for (const int id : kPutOrder)
         add(false, *std::ranges::find(kSideFigures, id, &SideFigure::id));
@@ -323,7 +325,7 @@ void CVQList_TOP::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, L
     const bool active = head.id == kStrike || put != m_callSide;
     cell.back1 = cell.back2 = cell.isCursor && active ? look::kActiveSideBack : 0;
     if (head.id == kStrike) {
-        cell.textColor = row->strike / 10000.0 >= m_underlyingPrice ? look::Rise() : look::Fall();
+        cell.textColor = trading::PriceFromInt(row->strike) >= m_underlyingPrice ? look::Rise() : look::Fall();
         if (!cell.isCursor)
             cell.back1 = cell.back2 = look::kStrikeBack;
         return;

@@ -10,12 +10,12 @@ constexpr std::int32_t kPendingSeconds = 6 * 3600;
 
 DateTime NextSecond(DateTime when)
 {
-    int seconds = when.time / 10000 * 3600 + when.time / 100 % 100 * 60 + when.time % 100 + 1;
+    int seconds = TimeToSeconds(when.time) + 1;
     if (seconds >= 24 * 3600) {
         seconds = 0;
         when.date = AddDays(when.date, 1);
     }
-    when.time = seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+    when.time = SecondsToTime(seconds);
     return when;
 }
 

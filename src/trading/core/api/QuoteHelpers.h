@@ -1,7 +1,7 @@
 #pragma once
 
-// What orders need to know from the live quotes. The calculations live in their own library, which the strategy
-// engine shares without linking the core; the core's callers know them here.
+// What orders need to know from the live quotes. The calculations live in their own library, `OrderPricing`, which
+// the core and the strategy engine both link; the core's callers know them here.
 
 #include "trading/core/api/PriceModes.h"
 #include "trading/orderpricing/api/OrderPrice.h"

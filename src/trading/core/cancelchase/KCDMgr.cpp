@@ -1,5 +1,6 @@
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/ui/Application.h"
@@ -33,8 +34,7 @@ bool TimeToGiveUp(int seconds, int hhmmssDifference, int armed)
     const int now = Clock::TimeOfDay();
     if (seconds <= 0)
         return now - armed > hhmmssDifference;
-    const auto secondsOf = [](int time) { return time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100; };
-    return secondsOf(now) - secondsOf(armed) > seconds;
+    return TimeToSeconds(now) - TimeToSeconds(armed) > seconds;
 }
 
 bool IsLendingSale(char side, char creditFlag)

@@ -785,7 +785,7 @@ bool CData2TradeMgr::AddCancel(const tagAns_Fun1025& order, bool append, bool si
     auto& cancel = RecordIn<tagReq_Fun1011>(item, *entry);
     const DateTime now = Clock::Now();
     cancel.nOrderDate = order.nOrderDate;
-    cancel.nOrderTime = now.time / 10000 * 3600 + now.time / 100 % 100 * 60 + now.time % 100;
+    cancel.nOrderTime = TimeToSeconds(now.time);
     cancel.szOrderGroup = order.szOrderGroup;
     cancel.szContractNo = order.szContractNo;
     cancel.cMarket = order.cMarket;

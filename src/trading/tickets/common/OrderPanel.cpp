@@ -14,6 +14,8 @@
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
+#include <cmath>
+
 namespace tt::trading {
 namespace {
 
@@ -50,12 +52,12 @@ VQPROPERTY_FORMAT PriceFormat(int decimals)
 
 }  // namespace
 
-double GetQuantityStep(double quantity, bool up)
+double GetQuantityStep(double quantity, bool up, double least)
 {
-    double step = 100;
+    double step = least;
     while (quantity / step >= 10)
         step *= 10;
-    return !up && quantity == step ? std::max(step / 10, 100.0) : step;
+    return !up && std::abs(quantity - step) < 0.000001 ? std::max(step / 10, least) : step;
 }
 
 OrderPanel::OrderPanel(TicketAccount& account, std::string_view title, bool& noConfirm)
@@ -80,7 +82,7 @@ void OrderPanel::CreateCtrl()
     m_codeItem = &m_group.AddWindow(m_code.Create(*this, CodeKinds()));
     m_nameItem = &m_group.AddLabel({});
     m_priceItem = &m_group.AddNumber(&m_price, PriceFormat(2)).OnChange([this] { OnOrderInputChanged(); });
-    m_quantityItem = &m_group.AddNumber(&m_quantity, {0, kLargestQuantity, 0, 100});
+    m_quantityItem = &m_group.AddNumber(&m_quantity, {0, kLargestQuantity, 0, kLot});
     m_lockItem = &m_group.AddCheck(" ", &m_quantityLocked);
     m_noConfirmItem =
         &m_group.AddCheck(m_rules.noConfirmCaption, &m_noConfirm).OnChange([this] { OnNoConfirmClicked(); });

@@ -12,6 +12,8 @@
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
+#include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/dual/Desk.h"
 #include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
@@ -142,8 +144,8 @@ bool CVQWnd_BaseTrade::OnStepKey(bool up)
 
 void CVQWnd_BaseTrade::AdjustQty(bool up)
 {
-    const double base = m_account.Type() == ACCT_TYPE_OPTION ? 1 : 100;
-    const double step = GetQtyStep(up, m_typedQuantity, base);
+    // An option is ordered by the contract, a stock by the lot.
+    const double step = GetQuantityStep(m_typedQuantity, up, m_account.Type() == ACCT_TYPE_OPTION ? 1 : kLot);
     m_quantity = std::clamp(m_typedQuantity + (up ? step : -step), 0.0, kLargestEntry);
     m_typedQuantity = m_quantity;
     m_group.UpdateData(false);

@@ -123,16 +123,6 @@ int NextPriceType(int accountType, int type)
     return type;
 }
 
-double GetQtyStep(bool up, double quantity, double base)
-{
-    double step = base;
-    while (quantity / step >= 10)
-        step *= 10;
-    if (!up && std::abs(quantity - step) < 0.000001)
-        return std::max(step / 10, base);
-    return step;
-}
-
 int CalcAutoBookPrice(const stock_hq& quote, char kind, int quantity)
 {
     const bool buys = kind == SIDE_BUY || kind == SIDE_FINANCING_BUY || kind == SIDE_BUY_TO_RETURN;

@@ -58,9 +58,6 @@ bool IsMarketPriceType(int type);
 int GetDefaultPriceType(int accountType, int current = PT_NONE);
 /// The next type of Ctrl+P.
 int NextPriceType(int accountType, int type);
-/// The step of +/- on a quantity: `base` times the power of ten that keeps the quantity / step below 10; down from a
-/// power of ten, a tenth of it, never below `base`.
-double GetQtyStep(bool up, double quantity, double base);
 /// The price that the automatic book price gives an order of `quantity` in ten-thousandths, 0 for none: the level of
 /// the opposite side that fills it, the fifth when five do not, kept inside the day's limits.
 int CalcAutoBookPrice(const stock_hq& quote, char kind, int quantity);

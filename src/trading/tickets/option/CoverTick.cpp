@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/option/ListParts.h"
 #include "trading/tickets/option/Rules.h"
 #include "trading/tickets/option/api/OptionPages.h"
@@ -67,7 +68,7 @@ private:
             return Format("可锁：%d", static_cast<int>(m_row.llLockableQty));
         });
         // The code and the account are those of the line: what is left to say is how many.
-        form.Row("委托数量：").Number(&m_quantity, {0, 1e10, 0, 100}).Focus().Label([this] {
+        form.Row("委托数量：").Number(&m_quantity, {0, 1e10, 0, kLot}).Focus().Label([this] {
             return Format("可解：%d", static_cast<int>(m_row.llUnlockableQty));
         });
         m_code = m_row.szCode.str();

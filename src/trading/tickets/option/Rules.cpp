@@ -1,6 +1,7 @@
 #include "trading/tickets/option/Rules.h"
 
 #include "base/Format.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::option {
 
@@ -16,7 +17,7 @@ bool MayExercise(const tagAns_Fun1335_1& position, const OPTION_CONTRACT_INFO& c
 
 double InTheMoneyRatio(const OPTION_CONTRACT_INFO& contract, double underlyingPrice)
 {
-    const double strike = contract.strike / 10000.0;
+    const double strike = PriceFromInt(contract.strike);
     if (strike <= 0.00005)
         return strike;
     const double gain = contract.callOrPut == 'P' ? strike - underlyingPrice : underlyingPrice - strike;

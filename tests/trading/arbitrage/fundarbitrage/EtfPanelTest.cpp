@@ -4,9 +4,11 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -81,6 +83,26 @@ TEST_F(EtfSalePage, WhatMayBeSoldIsAskedAgainWhenAPassFindsTheEtfHoldingChanged)
     Hold(900000, 400000);
     EXPECT_TRUE(MaxQuantityAsked()) << "part of it sold elsewhere";
     EXPECT_FALSE(MaxQuantityAsked()) << "nothing changed: no question on every pass";
+}
+
+TEST(EtfAutomaticPrice, TheFirstLevelThatReachesThePriceOfItsSide)
+{
+    const BookSide bids{.prices = {10050, 10040, 10030, 0, 0}}, asks{.prices = {10060, 10070, 10080, 0, 0}};
+    struct Case {
+        const BookSide& side;
+        double price;
+        bool sells;
+        std::optional<int> level;
+    };
+    const Case cases[] = {
+        {bids, PriceFromInt(10050), true, 10050},  // 1.005 is 10049.99... ten-thousandths in binary
+        {bids, 1.0045, true, 10040},
+        {bids, 1.0, true, std::nullopt},
+        {asks, PriceFromInt(10070), false, 10070},
+        {asks, 1.009, false, std::nullopt},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(AutomaticPrice(each.side, each.price, each.sells), each.level) << each.price;
 }
 
 }  // namespace

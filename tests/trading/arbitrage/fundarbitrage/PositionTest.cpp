@@ -1016,6 +1016,19 @@ TEST_F(PositionTest, TheFeesOfALegWorthMoreThanAnIntOfFenAreCounted)
     EXPECT_NEAR(position->LegFees(member, fees), 900, 0.01);
 }
 
+TEST_F(PositionTest, AHaltedMemberWorthMoreThanAnIntOfFenIsValuedWhole)
+{
+    // 300,000 shares at 10 yuan: the premium pays them in cash, the discount keeps them back, 3,000,000 yuan each.
+    Quote("600001", 100000, LIMIT_STATE_HALTED);
+    for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
+        const auto position = Make(direction, {Member("600000", 1234), Member("600001", 300000)});
+        position->Pass();
+        const TLLEG& halted = LegOf(*position, "600001");
+        const double value = direction == DIRECTION_PREMIUM ? halted.substAmount : halted.reservedValue;
+        EXPECT_DOUBLE_EQ(value, 3'000'000) << direction;
+    }
+}
+
 TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
 {
     auto [position, etf] = AtTheEtfSale(28000);

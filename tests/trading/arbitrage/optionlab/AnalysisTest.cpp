@@ -59,6 +59,18 @@ TEST(Payoff, RangeAndCurveFollowTheLegs)
     EXPECT_NEAR(PayoffAt(straddle, 2.5), 0.15, 1e-9);
 }
 
+TEST(Payoff, ALegsPriceMarkIsItsOptionsLastPriceElseItsPreviousClose)
+{
+    stock_hq option;
+    // Neither 1.005 nor 0.0003 yuan is exact in binary: each stands a hair below its ten-thousandths.
+    option[Field::PreviousClose] = PriceValue(10050);
+    EXPECT_EQ(PriceMarkOf(option), 10050) << "before the first trade";
+    for (const int last : {3, 10060}) {
+        option[Field::Last] = PriceValue(last);
+        EXPECT_EQ(PriceMarkOf(option), last);
+    }
+}
+
 TEST(Payoff, TakesAStrategyThatLiesPackedInALargerRecord)
 {
 #pragma pack(push, 1)

@@ -3,6 +3,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
+#include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/dual/Desk.h"
 #include "trading/tickets/dual/MessageBox.h"
 #include "trading/tickets/dual/Pages.h"
@@ -337,9 +338,9 @@ TEST_F(DualTicket, PlusAndMinusStepTheFocusedQuantityBeforeThePanelSeesThem)
         Press(key);
         EXPECT_EQ(Ticket(0).GetTicketState().quantity, shown) << typed;
     }
-    EXPECT_EQ(GetQtyStep(true, 9, 1), 1);
-    EXPECT_EQ(GetQtyStep(false, 10, 1), 1);
-    EXPECT_EQ(GetQtyStep(true, 10, 1), 10);
+    EXPECT_EQ(GetQuantityStep(9, true, 1), 1);
+    EXPECT_EQ(GetQuantityStep(10, false, 1), 1);
+    EXPECT_EQ(GetQuantityStep(10, true, 1), 10);
 }
 
 TEST_F(DualTicket, EnterOnThePriceSendsAfterTheQuestionAndReturnsToTheQuantity)

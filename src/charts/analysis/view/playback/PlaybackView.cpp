@@ -66,16 +66,6 @@ constexpr UINT kChartControls[] = {PlaybackCmd::FastBack, PlaybackCmd::FastForwa
                                    PlaybackCmd::Forward,  PlaybackCmd::AutoPlay,    PlaybackCmd::StepEdit,
                                    PlaybackCmd::ModeList, PlaybackCmd::SpeedList};
 
-int SecondsOfTime(int hhmmss)
-{
-    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
-}
-
-int TimeOfSeconds(int seconds)
-{
-    return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
-}
-
 int NumberOf(std::string_view text)
 {
     int number = 0;
@@ -312,7 +302,7 @@ void CVQHistoryRChartView::OnPlayDateChange()
 void CVQHistoryRChartView::OnPlayTimeChange()
 {
     if (!m_showingPosition)
-        PlayToTime(SecondsOfTime(m_timePicker.GetValue()));
+        PlayToTime(TimeToSeconds(m_timePicker.GetValue()));
 }
 
 int CVQHistoryRChartView::EarliestPlayTime() const
@@ -330,7 +320,7 @@ void CVQHistoryRChartView::ShowPlayPosition()
         return;
     m_showingPosition = true;
     m_datePicker.SetValue(m_at.date);
-    m_timePicker.SetValue(TimeOfSeconds(m_at.time));
+    m_timePicker.SetValue(SecondsToTime(m_at.time));
     m_showingPosition = false;
     m_toolBar->SetButtonText(PlaybackCmd::DatePicker, kWeekdays[static_cast<std::size_t>(DayOfWeek(m_at.date))],
                              "历史走势的日期");

@@ -6,6 +6,7 @@
 #include "base/FixedText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -44,7 +45,7 @@ struct ContractEntry {
     bool IsCall() const { return callOrPut == 'C'; }
     /// Whether it is a standard contract, not one adjusted after a distribution.
     bool IsStandard() const { return tradeCode.view().size() > 11 && tradeCode.view()[11] == kStandardContractMark; }
-    double StrikeYuan() const { return strike / 10000.0; }
+    double StrikeYuan() const { return trading::PriceFromInt(strike); }
 };
 static_assert(sizeof(ContractEntry) == 112);
 static_assert(offsetof(ContractEntry, days) == 60 && offsetof(ContractEntry, tradeCode) == 64 &&

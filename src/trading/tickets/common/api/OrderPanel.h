@@ -1,14 +1,16 @@
 #pragma once
 
 #include "frameworkapi/miniquote/MiniBSHQ.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading {
 
-/// The step of a quantity: 100 below 1000, else the power of ten at or below it. From a power of ten, down is finer.
-TT_API double GetQuantityStep(double quantity, bool up);
+/// The step of +/- on a quantity: `least` times the power of ten that keeps the quantity / step below 10 (a lot below
+/// ten lots, ten lots below a hundred...); down from such a step, a tenth of it, never below `least`.
+TT_API double GetQuantityStep(double quantity, bool up, double least = kLot);
 
 enum class TicketLog { Remark = 0, Success = 1, Failure = 3 };
 /// Shows a line in the log window, if there is one.
