@@ -94,11 +94,11 @@ void SortTable(std::vector<OPSPREADROW>& table)
 
 }  // namespace
 
-CalcSources LiveCalcSources()
+CalcSources LiveCalcSources(const CSetMgr& settings)
 {
     return {.quoteByIndex = ReadLegQuoteByIndex,
             .quoteByCode = ReadLegQuote,
-            .fees = [] { return CMySetMgr::GetInstance().GetFeeRateSetData(); },
+            .fees = [&settings] { return settings.GetFeeRateSetData(); },
             .stockAccountType = StockLegAccountType,
             .now = Clock::Now};
 }
@@ -373,7 +373,10 @@ bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::opt
 
 // The store ------------------------------------------------------------------------------------------------------
 
-OPMonitorStore::OPMonitorStore() : OPMonitorStore(std::make_unique<OPChainInfo>(), LiveCalcSources()) {}
+OPMonitorStore::OPMonitorStore(const CSetMgr& settings)
+    : OPMonitorStore(std::make_unique<OPChainInfo>(), LiveCalcSources(settings))
+{
+}
 
 OPMonitorStore::OPMonitorStore(std::unique_ptr<OPChainInfo> chains, CalcSources sources)
     : m_chains(std::move(chains)), m_calculator(std::move(sources)), m_vertical(kRowsPerTable), m_box(kRowsPerTable)

@@ -265,7 +265,7 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
         if (CanCloseLegLocked(leg) != 0)
             continue;  // an order of the leg is still in flight
         const TRADETYPE* type =
-            CTradeTypeMgr::GetInstance().GetTradeType(param.tradeTypeText.view(), param.tradeAccountType, param.side);
+            CTradeTypeMgr::GetTradeType(param.tradeTypeText.view(), param.tradeAccountType, param.side);
         if (!type || param.orderQty <= 0)
             continue;
         // A leg priced before its quote came would otherwise wait unsent for good, the position still "opening".

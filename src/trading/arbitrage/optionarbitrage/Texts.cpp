@@ -77,18 +77,6 @@ void SetStockLegAccountType(int type)
     g_stockLegAccountType = type == ACCT_TYPE_CREDIT ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK;
 }
 
-CMySetMgr& CMySetMgr::GetInstance()
-{
-    static CMySetMgr* const settings = new CMySetMgr;
-    return *settings;
-}
-
-CMyUserInfoMgr& CMyUserInfoMgr::GetInstance()
-{
-    static CMyUserInfoMgr* const accounts = new CMyUserInfoMgr;
-    return *accounts;
-}
-
 Path DebugLogPath()
 {
     return DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR) + "\\DebugLog.txt");

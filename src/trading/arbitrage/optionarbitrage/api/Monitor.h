@@ -20,6 +20,9 @@
 #include <optional>
 #include <set>
 
+namespace tt {
+class CSetMgr;
+}
 namespace tt::optionlab {
 class OptionCodeTable;
 }
@@ -40,8 +43,8 @@ struct CalcSources {
     std::function<int()> stockAccountType;
     std::function<DateTime()> now;
 };
-/// The sources of the running program: the quote service, the settings manager and the clock.
-TT_API CalcSources LiveCalcSources();
+/// The sources of the running program: the quote service, the fee rates of `settings` and the clock.
+TT_API CalcSources LiveCalcSources(const CSetMgr& settings);
 /// A quote of the quote service, or nothing for a security not listed today.
 TT_API std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market);
 TT_API std::optional<LegQuote> ReadLegQuoteByIndex(StockPosition index);
@@ -119,8 +122,8 @@ class TT_API OPMonitorStore {
 public:
     static constexpr int kRowsPerTable = 11;
 
-    /// From the quote service.
-    OPMonitorStore();
+    /// From the quote service, with the fee rates of `settings`.
+    explicit OPMonitorStore(const CSetMgr& settings);
     OPMonitorStore(std::unique_ptr<OPChainInfo> chains, CalcSources sources);
     /// Stops the worker and joins it.
     ~OPMonitorStore();

@@ -3,6 +3,7 @@
 // "已开仓策略监控": every position with its progress, amounts and profit; "平仓" closes the chosen one, "删除"
 // removes one.
 
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -16,7 +17,7 @@ std::pair<std::string, COLORREF> PositionStateCell(const STRATEGYTLHEAD& head);
 
 class CVQList_TLHead : public CVQList_Base {
 public:
-    CVQList_TLHead();
+    explicit CVQList_TLHead(const DeskServices& desk);
     /// The head under the cursor, copied.
     std::optional<STRATEGYTLHEAD> Selected() const;
     void Reload();
@@ -33,11 +34,15 @@ private:
     void Delete();
     void MakeCurrent(int line);
 
+    DeskServices m_desk;
     int m_lastRecord = -1;
     bool m_deleting = false;
 };
 
 class CVQWnd_ClosePos : public DeskPane {
+public:
+    explicit CVQWnd_ClosePos(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -47,12 +52,13 @@ private:
     void ShowChosen();
     void Close();
 
+    DeskServices m_desk;
     CVQList_TLHead m_list;
     VQCtrlGroup_Item *m_name = nullptr, *m_long = nullptr, *m_short = nullptr, *m_close = nullptr;
 };
 
-/// Starts a deletion and waits, in a window that nobody sees, until the position manager tells how it ended: true when
-/// deleted. False at once when `start` fails, and after `timeout` without an answer.
-bool DeleteAndWait(const std::function<bool()>& start, std::chrono::milliseconds timeout);
+/// Starts a deletion and waits, in a window that nobody sees, until `positions` tells how it ended: true when deleted.
+/// False at once when `start` fails, and after `timeout` without an answer.
+bool DeleteAndWait(TLMgr& positions, const std::function<bool()>& start, std::chrono::milliseconds timeout);
 
 }  // namespace tt::trading::optionarbitrage
