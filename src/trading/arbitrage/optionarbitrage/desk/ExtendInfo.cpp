@@ -53,7 +53,8 @@ int Decimals(std::string_view code, std::string_view market)
 
 std::string OrderPrice(int price, std::string_view code, std::uint8_t market)
 {
-    return price < 1 ? std::string(" ") : Format("%0.*f", Decimals(code, GetQuoteMarketCode(market)), price / 10000.0);
+    return price < 1 ? std::string(" ")
+                     : Format("%0.*f", Decimals(code, GetQuoteMarketCode(market)), PriceFromInt(price));
 }
 
 std::string OpenCloseText(char openClose)

@@ -67,7 +67,7 @@ std::vector<ShortClose> ShortSales(std::span<const OPENPOSPARAM> rows, std::span
     std::vector<ShortClose> shorts;
     for (const OPENPOSPARAM& row : rows)
         if (const std::int64_t sellable = Sellable(row, holdings); row.orderQty > sellable)
-            shorts.push_back({row.code.view(), row.name.view(), row.orderQty, sellable, row.orderPrice / 10000.0});
+            shorts.push_back({row.code.view(), row.name.view(), row.orderQty, sellable, PriceFromInt(row.orderPrice)});
     return shorts;
 }
 
@@ -121,7 +121,7 @@ bool OrdersAtLimit(int limitState, bool includeUp, bool includeDown)
 
 void SideTotals::Add(const OPENPOSPARAM& row, double contractUnit)
 {
-    const double amount = row.orderQty * (row.orderPrice / 10000.0) * contractUnit;
+    const double amount = row.orderQty * PriceFromInt(row.orderPrice) * contractUnit;
     if (row.side == SIDE_BUY) {
         ++buys;
         buyAmount += amount;
@@ -191,7 +191,7 @@ CVQList_LegOrders::CVQList_LegOrders(const DeskServices& desk) : m_desk(desk)
         {"委托价格",
          64,
          [priceText](const OPENPOSPARAM& row) {
-             return row.orderPrice < 0 ? std::string(" ") : priceText(row, row.orderPrice / 10000.0);
+             return row.orderPrice < 0 ? std::string(" ") : priceText(row, PriceFromInt(row.orderPrice));
          },
          {.align = ListAlign::Right}},
         {"现价",

@@ -41,7 +41,7 @@ FundsNeeded FundsOf(std::span<const OPENPOSPARAM> rows)
 {
     FundsNeeded needed;
     for (const OPENPOSPARAM& row : rows) {
-        const double amount = row.orderQty * (row.orderPrice / 10000.0) * row.multiplier;
+        const double amount = row.orderQty * PriceFromInt(row.orderPrice) * row.multiplier;
         if (row.securityType == ACCT_TYPE_OPTION)
             needed.option += row.side == SIDE_BUY ? amount : row.margin;
         else if (row.side == SIDE_BUY)

@@ -9,6 +9,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
 #include "trading/arbitrage/optionarbitrage/desk/Monitor.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -144,8 +145,8 @@ OPSELECTEDROW BuildParityLegs(const stock_hq& underlying, const OPSTRIKEROW& row
                                row.strikeKey % 10000);
         return selected;
     }
-    selected.name =
-        Format("%s%04d@%0.*f", underlying.name.view(), Yymm(slot.callExpiry), call->decimals, row.strikeKey / 10000.0);
+    selected.name = Format("%s%04d@%0.*f", underlying.name.view(), Yymm(slot.callExpiry), call->decimals,
+                           PriceFromInt(row.strikeKey));
     selected.profit = result.profit;
     selected.annualised = result.annualised;
     const double unit = result.unit;
@@ -333,7 +334,7 @@ void CVQList_OPDetailCal::RebuildMonthHeads(std::span<const OPSTRIKEROW> rows)
     std::vector<ListColumn<OPSTRIKEROW>> columns{
         {"行权价",
          72,
-         [](const OPSTRIKEROW& row) { return row.strikeKey / 10000.0; },
+         [](const OPSTRIKEROW& row) { return PriceFromInt(row.strikeKey); },
          {.id = kStrikeColumn, .decimals = 3}},
     };
     for (int month = 0; month < kMonthColumns; ++month)
