@@ -15,10 +15,11 @@ namespace {
 struct LiveDesk {
     CMyUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
     CMySetMgr& settings = CMySetMgr::GetInstance();
+    StockLegAccount stockLeg;
     TLMgr positions{{}, TLMgr::DefaultRoot()};
     StrategyMgr strategies{LiveStrategySources(), StrategyMgr::DefaultOwnFolder()};
     CTradeSetMgr tradeSets{CTradeSetMgr::DefaultFile()};
-    CAutoOpenPosSetMgr autoOpen{LiveCalcSources(settings), tradeSets};
+    CAutoOpenPosSetMgr autoOpen{LiveCalcSources(settings, stockLeg), tradeSets};
     DeskChase chase{accounts, positions};
 };
 
@@ -44,6 +45,7 @@ DeskServices LiveServices()
     static LiveDesk* const desk = new LiveDesk;
     return {.accounts = desk->accounts,
             .settings = desk->settings,
+            .stockLeg = desk->stockLeg,
             .positions = desk->positions,
             .strategies = desk->strategies,
             .tradeSets = desk->tradeSets,

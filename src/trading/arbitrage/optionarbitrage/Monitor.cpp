@@ -94,12 +94,12 @@ void SortTable(std::vector<OPSPREADROW>& table)
 
 }  // namespace
 
-CalcSources LiveCalcSources(const CSetMgr& settings)
+CalcSources LiveCalcSources(const CSetMgr& settings, const StockLegAccount& stockLeg)
 {
     return {.quoteByIndex = ReadLegQuoteByIndex,
             .quoteByCode = ReadLegQuote,
             .fees = [&settings] { return settings.GetFeeRateSetData(); },
-            .stockAccountType = StockLegAccountType,
+            .stockAccountType = [&stockLeg] { return stockLeg.Type(); },
             .now = Clock::Now};
 }
 
@@ -373,8 +373,8 @@ bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::opt
 
 // The store ------------------------------------------------------------------------------------------------------
 
-OPMonitorStore::OPMonitorStore(const CSetMgr& settings)
-    : OPMonitorStore(std::make_unique<OPChainInfo>(), LiveCalcSources(settings))
+OPMonitorStore::OPMonitorStore(const CSetMgr& settings, const StockLegAccount& stockLeg)
+    : OPMonitorStore(std::make_unique<OPChainInfo>(), LiveCalcSources(settings, stockLeg))
 {
 }
 

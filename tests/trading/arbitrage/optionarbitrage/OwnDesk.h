@@ -25,6 +25,7 @@ struct OwnDesk {
     {
         return {.accounts = accounts,
                 .settings = settings,
+                .stockLeg = stockLeg,
                 .positions = positions,
                 .strategies = strategies,
                 .tradeSets = tradeSets,
@@ -34,11 +35,12 @@ struct OwnDesk {
 
     Path root;
     CSetMgr settings;
+    StockLegAccount stockLeg;
     CUserInfoMgr accounts;
     TLMgr positions{{}, root / "TLInfo"};
     StrategyMgr strategies{LiveStrategySources(), root / "SelfStrategyInfo"};
     CTradeSetMgr tradeSets{root / "TradeV2.Set"};
-    CAutoOpenPosSetMgr autoOpen{LiveCalcSources(settings), tradeSets};
+    CAutoOpenPosSetMgr autoOpen{LiveCalcSources(settings, stockLeg), tradeSets};
     DeskChase chase{accounts, positions};
     /// Stopped first, when the desk goes.
     OptionArbitrageEngine engine{Services()};

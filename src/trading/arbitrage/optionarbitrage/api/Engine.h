@@ -33,6 +33,18 @@ public:
 /// The account types that the plug-in serves: stock, credit and option.
 inline constexpr int kServedAccountTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION;
 
+/// The account type of the stock legs: 1 ordinary or 4 credit, as the account bar last picked; 1 at start. Any thread:
+/// the monitor's worker values the parities by it.
+class StockLegAccount {
+public:
+    int Type() const { return m_type; }
+    /// Any other type than credit is an ordinary stock account.
+    void SetType(int type) { m_type = type == ACCT_TYPE_CREDIT ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK; }
+
+private:
+    std::atomic<int> m_type = ACCT_TYPE_STOCK;
+};
+
 class TLMgr;
 class StrategyMgr;
 class CTradeSetMgr;
@@ -44,6 +56,7 @@ class DeskChase;
 struct DeskServices {
     CUserInfoMgr& accounts;  ///< the stock, credit and option accounts that the legs go through
     CSetMgr& settings;       ///< the fee rates
+    StockLegAccount& stockLeg;
     TLMgr& positions;
     StrategyMgr& strategies;
     CTradeSetMgr& tradeSets;  ///< the user's order settings of opening and closing
@@ -85,10 +98,6 @@ private:
 
 /// The process's engine, over `LiveServices()`.
 TT_API OptionArbitrageEngine& LiveEngine();
-
-/// The account type of the stock legs: 1 ordinary or 4 credit, as the account pane last picked; 1 at start.
-TT_API int StockLegAccountType();
-TT_API void SetStockLegAccountType(int type);
 
 /// "买入开仓", "备兑开仓" ... of an option leg's side, kind and covered flag; empty for others.
 TT_API std::string FormatTradeTypeText(char side, char kind, char covered);

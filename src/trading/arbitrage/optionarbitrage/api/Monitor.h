@@ -26,6 +26,9 @@ class CSetMgr;
 namespace tt::optionlab {
 class OptionCodeTable;
 }
+namespace tt::trading::optionarbitrage {
+class StockLegAccount;
+}
 
 namespace tt::trading::optionarbitrage {
 
@@ -43,8 +46,9 @@ struct CalcSources {
     std::function<int()> stockAccountType;
     std::function<DateTime()> now;
 };
-/// The sources of the running program: the quote service, the fee rates of `settings` and the clock.
-TT_API CalcSources LiveCalcSources(const CSetMgr& settings);
+/// The sources of the running program: the quote service, the fee rates of `settings`, the stock legs' account type
+/// of `stockLeg` and the clock.
+TT_API CalcSources LiveCalcSources(const CSetMgr& settings, const StockLegAccount& stockLeg);
 /// A quote of the quote service, or nothing for a security not listed today.
 TT_API std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market);
 TT_API std::optional<LegQuote> ReadLegQuoteByIndex(StockPosition index);
@@ -123,7 +127,7 @@ public:
     static constexpr int kRowsPerTable = 11;
 
     /// From the quote service, with the fee rates of `settings`.
-    explicit OPMonitorStore(const CSetMgr& settings);
+    OPMonitorStore(const CSetMgr& settings, const StockLegAccount& stockLeg);
     OPMonitorStore(std::unique_ptr<OPChainInfo> chains, CalcSources sources);
     /// Stops the worker and joins it.
     ~OPMonitorStore();

@@ -185,7 +185,7 @@ void CVQWnd_AcctInfo::OnStockAcctChanged()
     else
         accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, m_stockIndex);
     ShowStockLabel(credit);
-    SetStockLegAccountType(credit ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
+    m_desk.stockLeg.SetType(credit ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
     Invalidate();
 }
 

@@ -470,10 +470,10 @@ private:
         CVQWnd_OrderPanel::CreateCtrl();
         m_scaleEdit->Enable(false);
         m_figureCaption->SetText("盈亏：");
-        if (m_desk.accounts.GetCurAcctInfoByType(StockLegAccountType()))
+        if (m_desk.accounts.GetCurAcctInfoByType(m_desk.stockLeg.Type()))
             m_desk.tradeSets.SetLegKindText(m_head.stockAccount, HALF_CLOSE);
         // What can be sold today, asked afresh for the question before the orders.
-        if (const auto queries = m_desk.accounts.GetCurDataMgrByUserType(StockLegAccountType()))
+        if (const auto queries = m_desk.accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type()))
             queries->SendRequest(tagAns_Fun1023_1::kQuery.function, tagAns_Fun1023_1::kQuery.sub);
         m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     }
@@ -529,7 +529,7 @@ private:
     /// stock then sells only what the question said goes, as the holdings read after it allow.
     bool ShortSalesAgreed(std::span<OPENPOSPARAM> rows)
     {
-        const auto queries = m_desk.accounts.GetCurDataMgrByUserType(StockLegAccountType());
+        const auto queries = m_desk.accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type());
         if (!queries)
             return true;
         const std::vector<ShortClose> shorts = ShortSales(rows, queries->Rows<tagAns_Fun1023_1>());

@@ -52,10 +52,10 @@ FundsNeeded FundsOf(std::span<const OPENPOSPARAM> rows)
 
 /// The accounts that may not pay for the opening, in the words of the futures-spot desk; empty when both can or
 /// their funds are not known yet.
-std::string FundsWarning(CUserInfoMgr& accounts, const FundsNeeded& needed)
+std::string FundsWarning(CUserInfoMgr& accounts, int stockType, const FundsNeeded& needed)
 {
     std::string warning;
-    if (const auto queries = accounts.GetCurDataMgrByUserType(StockLegAccountType()))
+    if (const auto queries = accounts.GetCurDataMgrByUserType(stockType))
         if (const auto funds = queries->FirstRow<tagAns_Fun1023_0>(); funds && needed.stock > funds->dAvailable)
             warning += Format("证券账户可用资金不足！ %.2f万元\n", funds->dAvailable / 10000);
     if (const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION))
@@ -158,7 +158,7 @@ int CVQList_OpenPosPanel::OnCreate()
 void CVQList_OpenPosPanel::BuildRows()
 {
     CUserInfoMgr& accounts = m_desk.accounts;
-    const auto stockQueries = accounts.GetCurDataMgrByUserType(StockLegAccountType());
+    const auto stockQueries = accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type());
     const auto optionQueries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
     m_hasAccounts = stockQueries && optionQueries;
     if (!m_hasAccounts)
@@ -203,7 +203,7 @@ void CVQList_OpenPosPanel::Recompute()
         row.limitState = GetLimitState(row.code.view(), row.market.view());
         const bool option = row.securityType == ACCT_TYPE_OPTION;
         const LEGKINDSET& leg = option ? settings.open.option : settings.open.stock;
-        const int kind = option ? ACCT_TYPE_OPTION : StockLegAccountType();
+        const int kind = option ? ACCT_TYPE_OPTION : m_desk.stockLeg.Type();
         const auto quote = option ? QuoteOf(row.code.view(), row.market.view()) : std::nullopt;
         const bool known = row.securityType == ACCT_TYPE_STOCK || (option && quote && quote->contract);
         if (!known || leg.account.nAcctType < 0 ||
@@ -246,7 +246,7 @@ private:
         m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
         // The funds, asked afresh for the check before the orders.
         CUserInfoMgr& accounts = m_desk.accounts;
-        if (const auto queries = accounts.GetCurDataMgrByUserType(StockLegAccountType()))
+        if (const auto queries = accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type()))
             queries->SendRequest(tagAns_Fun1023_0::kQuery.function, tagAns_Fun1023_0::kQuery.sub);
         if (const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION))
             queries->SendRequest(tagAns_Fun1335_0::kQuery.function, tagAns_Fun1335_0::kQuery.sub);
@@ -264,7 +264,7 @@ private:
             UseCurrentAccounts();
             const STRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
             m_kind = strategy.kind;
-            m_stockType = StockLegAccountType();
+            m_stockType = m_desk.stockLeg.Type();
             m_name = strategy.name.str();
         }
         if (!m_name.empty())
@@ -280,7 +280,7 @@ private:
     {
         CUserInfoMgr& accounts = m_desk.accounts;
         CTradeSetMgr& settings = m_desk.tradeSets;
-        const ACCTINFO* stock = accounts.GetCurAcctInfoByType(StockLegAccountType());
+        const ACCTINFO* stock = accounts.GetCurAcctInfoByType(m_desk.stockLeg.Type());
         const ACCTINFO* option = accounts.GetCurAcctInfoByType(ACCT_TYPE_OPTION);
         if (stock)
             settings.SetLegKindText(*stock, HALF_OPEN);
@@ -360,7 +360,7 @@ private:
         if (!MaySendWithoutRefused(this, RefusedLegs(rows), false))
             return;
         // A leg that the broker refuses for want of funds would leave the others open alone.
-        if (const std::string warning = FundsWarning(m_desk.accounts, FundsOf(rows));
+        if (const std::string warning = FundsWarning(m_desk.accounts, m_desk.stockLeg.Type(), FundsOf(rows));
             !warning.empty() &&
             VQMessageBox(this, warning + "是否确定继续下单？", "警告", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
             return;

@@ -103,7 +103,7 @@ void CVQWnd_TradeSet::LoadOpening()
         m_stock.accountLabel->SetText(credit ? "信用账号" : "证券账号");
         accounts.SetCurAcctInfo(m_stock.accountKind, credit ? index - stockCount : index);
         LoadLeg(m_stock, m_edited.stock, true);
-    } else if (accounts.GetCurAcctInfoByType(StockLegAccountType()) && !combined.empty()) {
+    } else if (accounts.GetCurAcctInfoByType(m_desk.stockLeg.Type()) && !combined.empty()) {
         // The stored account has gone: the first one takes its place, with the first trade types.
         m_edited.stock.account = combined.front();
         m_stock.accountKind = combined.front().nAcctType;
