@@ -35,13 +35,10 @@ LEGKINDSET KindSetOf(const ACCTINFO& account, const AUTOMONITORITEM& buy, const 
 
 }  // namespace
 
-CAutoOpenPosSetMgr& CAutoOpenPosSetMgr::GetInstance()
+CAutoOpenPosSetMgr::CAutoOpenPosSetMgr(CalcSources sources, CTradeSetMgr& tradeSets)
+    : m_sources(std::move(sources)), m_tradeSets(tradeSets)
 {
-    static CAutoOpenPosSetMgr* const manager = new CAutoOpenPosSetMgr(LiveCalcSources());
-    return *manager;
 }
-
-CAutoOpenPosSetMgr::CAutoOpenPosSetMgr(CalcSources sources) : m_sources(std::move(sources)) {}
 
 void CAutoOpenPosSetMgr::Forget()
 {
@@ -91,7 +88,7 @@ bool CAutoOpenPosSetMgr::FillLegOrder(OPENPOSPARAM& leg, const LegQuote& quote) 
     const AUTOMONITORITEM& item =
         option ? (buy ? m_set.optionBuy : m_set.optionSell) : (buy ? m_set.stockBuy : m_set.stockSell);
     const int legKind = option ? ACCT_TYPE_OPTION : account.nAcctType;
-    const TRADETYPE* type = CTradeTypeMgr::GetInstance().GetTradeType(item.tradeType.text.view(), legKind, leg.side);
+    const TRADETYPE* type = CTradeTypeMgr::GetTradeType(item.tradeType.text.view(), legKind, leg.side);
     if (!type)
         return false;
     leg.multiplier = option ? quote.contract->contractUnit : 1;
@@ -132,9 +129,9 @@ void CAutoOpenPosSetMgr::FinishHead(std::string_view name, int kind)
     m_head.stockAccount = m_set.stockAccount;
     m_head.optionAccount = m_set.optionAccount;
     // The user's opening settings become those of automatic opening.
-    TLTRADESET settings = CTradeSetMgr::GetInstance().GetTradeSet();
+    TLTRADESET settings = m_tradeSets.GetTradeSet();
     settings.open = m_head.openSet;
-    CTradeSetMgr::GetInstance().SaveTradeSet(settings, HALF_OPEN);
+    m_tradeSets.SaveTradeSet(settings, HALF_OPEN);
     NotifyObservers(AUTOOPEN_EVENT_PREPARED, 0);
 }
 

@@ -7,75 +7,60 @@
 
 #include "frameworkapi/ui/Wnd.h"
 
-#include <atomic>
-
 namespace tt::trading::optionarbitrage {
-namespace {
-
-std::atomic<bool> g_started = false;
-/// The view whose window the account managers live in.
-HWND g_owner = 0;
-
-}  // namespace
 
 void OptionArbitrageEngine::OpenDocument()
 {
     // The managers live as long as the process; what they keep belongs to a data root, which may be another one now.
     Stop();
-    TLMgr::GetInstance().UseRoot(TLMgr::DefaultRoot());
-    StrategyMgr::GetInstance().UseOwnFolder(StrategyMgr::DefaultOwnFolder());
-    CTradeSetMgr::GetInstance().UseFile(CTradeSetMgr::DefaultFile());
-    CAutoOpenPosSetMgr::GetInstance().Forget();
+    m_desk.positions.UseRoot(TLMgr::DefaultRoot());
+    m_desk.strategies.UseOwnFolder(StrategyMgr::DefaultOwnFolder());
+    m_desk.tradeSets.UseFile(CTradeSetMgr::DefaultFile());
+    m_desk.autoOpen.Forget();
 }
 
 void OptionArbitrageEngine::Start(CWnd* owner)
 {
     // The account managers live in the view's window: a view made again takes them over.
-    CMyUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
-    if (owner && owner->GetSafeHwnd() != g_owner) {
-        g_owner = owner->GetSafeHwnd();
+    CUserInfoMgr& accounts = m_desk.accounts;
+    if (owner && owner->GetSafeHwnd() != m_owner) {
+        m_owner = owner->GetSafeHwnd();
         accounts.Init(owner, kServedAccountTypes);
         accounts.InitUserInfo();
-        TLMgr::GetInstance().RefreshTLAccounts();
+        m_desk.positions.RefreshTLAccounts();
     }
-    // The rest once per process: a view made again finds the positions and strategies loaded, each with one worker.
-    if (g_started.exchange(true))
+    // The rest once: a view made again finds the positions and strategies loaded, each with one worker.
+    if (m_started.exchange(true))
         return;
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     positions.Setup(LivePositionSources(accounts));
     positions.LoadPositions();
-    StrategyMgr::GetInstance().GetSelfStrategyInfo().LoadStrategies();
-}
-
-bool OptionArbitrageEngine::IsStarted()
-{
-    return g_started;
+    m_desk.strategies.GetSelfStrategyInfo().LoadStrategies();
 }
 
 void OptionArbitrageEngine::Stop()
 {
-    if (!g_started.exchange(false))
+    if (!m_started.exchange(false))
         return;
     WriteDebugLog("等待线程结束！");
-    TLMgr::GetInstance().StopThreads();
-    StrategyMgr::GetInstance().GetSelfStrategyInfo().JoinLoad();
+    m_desk.positions.StopThreads();
+    m_desk.strategies.GetSelfStrategyInfo().JoinLoad();
     WriteDebugLog("线程已经结束！");
 }
 
 void OptionArbitrageEngine::OnViewShown(bool shown)
 {
     if (shown) {
-        CMySetMgr::GetInstance().RefreshPropertyInfo();
-        StrategyMgr::GetInstance().GetSelfStrategyInfo().SubscribeQuotes();
-        TLMgr::GetInstance().SubscribeQuotes();
+        m_desk.settings.RefreshPropertyInfo();
+        OnQuotesReloaded();
     }
-    TLMgr::GetInstance().ShowCurTL(shown);
+    m_desk.positions.ShowCurTL(shown);
 }
 
 void OptionArbitrageEngine::OnQuotesReloaded()
 {
-    StrategyMgr::GetInstance().GetSelfStrategyInfo().SubscribeQuotes();
-    TLMgr::GetInstance().SubscribeQuotes();
+    m_desk.strategies.GetSelfStrategyInfo().SubscribeQuotes();
+    m_desk.positions.SubscribeQuotes();
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -49,12 +49,6 @@ std::int64_t TLMgr::NewTLId(std::chrono::system_clock::time_point utc, const std
     return id;
 }
 
-TLMgr& TLMgr::GetInstance()
-{
-    static TLMgr* const manager = new TLMgr({}, DefaultRoot());
-    return *manager;
-}
-
 TLMgr::TLMgr(PositionSources sources, Path root) : m_sources(std::move(sources))
 {
     UseRoot(std::move(root));

@@ -94,12 +94,12 @@ void SortTable(std::vector<OPSPREADROW>& table)
 
 }  // namespace
 
-CalcSources LiveCalcSources()
+CalcSources LiveCalcSources(const CSetMgr& settings, const StockLegAccount& stockLeg)
 {
     return {.quoteByIndex = ReadLegQuoteByIndex,
             .quoteByCode = ReadLegQuote,
-            .fees = [] { return CMySetMgr::GetInstance().GetFeeRateSetData(); },
-            .stockAccountType = StockLegAccountType,
+            .fees = [&settings] { return settings.GetFeeRateSetData(); },
+            .stockAccountType = [&stockLeg] { return stockLeg.Type(); },
             .now = Clock::Now};
 }
 
@@ -373,7 +373,10 @@ bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::opt
 
 // The store ------------------------------------------------------------------------------------------------------
 
-OPMonitorStore::OPMonitorStore() : OPMonitorStore(std::make_unique<OPChainInfo>(), LiveCalcSources()) {}
+OPMonitorStore::OPMonitorStore(const CSetMgr& settings, const StockLegAccount& stockLeg)
+    : OPMonitorStore(std::make_unique<OPChainInfo>(), LiveCalcSources(settings, stockLeg))
+{
+}
 
 OPMonitorStore::OPMonitorStore(std::unique_ptr<OPChainInfo> chains, CalcSources sources)
     : m_chains(std::move(chains)), m_calculator(std::move(sources)), m_vertical(kRowsPerTable), m_box(kRowsPerTable)

@@ -24,18 +24,18 @@ public:
 
     void OnOpenUserDocument() override
     {
-        OptionArbitrageEngine::OpenDocument();
+        LiveEngine().OpenDocument();
         DeskResource::OnOpenUserDocument();
     }
 
-    void OnReleaseResource() override { OptionArbitrageEngine::Stop(); }
+    void OnReleaseResource() override { LiveEngine().Stop(); }
 
     CommandValue ResourceData(const ResourceCommand& command) override
     {
         if (command.id != OPTIONARB_ADD_STRATEGY)
             return 0;
         const auto* record = command.buffer.As<const optionlab::OptionStrategy*>();
-        CAddStrategy adding(StrategyMgr::GetInstance().GetSelfStrategyInfo());
+        CAddStrategy adding(LiveServices().strategies.GetSelfStrategyInfo());
         const bool added = record && adding.AddStrategy(*record);
         if (added)
             VQMessageBox(nullptr, "策略已经添加到个股期权套利模块中，请进入该模块查看！", "添加成功", MB_OK);

@@ -6,6 +6,7 @@
 #include "trading/core/api/LegBlocks.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
@@ -224,7 +225,7 @@ namespace {
 std::string LegPriceText(const OPENPOSPARAM& param, unsigned function)
 {
     return function == FUN_OPT_ORDER
-               ? Format("%0.4f", param.orderPrice / 10000.0)
+               ? Format("%0.4f", PriceFromInt(param.orderPrice))
                : orderpricing::OrderPriceText(param.orderPrice, param.code.view(), param.market.view());
 }
 
@@ -265,7 +266,7 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
         if (CanCloseLegLocked(leg) != 0)
             continue;  // an order of the leg is still in flight
         const TRADETYPE* type =
-            CTradeTypeMgr::GetInstance().GetTradeType(param.tradeTypeText.view(), param.tradeAccountType, param.side);
+            CTradeTypeMgr::GetTradeType(param.tradeTypeText.view(), param.tradeAccountType, param.side);
         if (!type || param.orderQty <= 0)
             continue;
         // A leg priced before its quote came would otherwise wait unsent for good, the position still "opening".
@@ -400,7 +401,7 @@ DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& to
                 return;
             sums.dealt += row.nDealQty;
             sums.ordered += row.nOrderQty;
-            sums.amount += row.nDealPrice / 10000.0 * row.nDealQty * multiplier;
+            sums.amount += PriceFromInt(row.nDealPrice) * row.nDealQty * multiplier;
         };
         bool taken = false;
         if (slot.report.nDate != todayDate)

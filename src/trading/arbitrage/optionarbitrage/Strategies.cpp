@@ -435,12 +435,6 @@ StrategyEntry SelfStrategyInfo::ImportFromText(const Path& path, std::string_vie
 
 // The manager ----------------------------------------------------------------------------------------------------
 
-StrategyMgr& StrategyMgr::GetInstance()
-{
-    static StrategyMgr* const manager = new StrategyMgr(LiveStrategySources(), DefaultOwnFolder());
-    return *manager;
-}
-
 Path StrategyMgr::DefaultOwnFolder()
 {
     return DataPath(Format("%s\\OptionArbitrageV1\\SelfStrategyInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));

@@ -33,8 +33,6 @@ constexpr std::array kOptionTradeTexts{
 
 constexpr std::array<std::string_view, 4> kStrategyKindTexts{"自建策略", "平价套利", "垂直套利", "箱型套利"};
 
-std::atomic<int> g_stockLegAccountType = ACCT_TYPE_STOCK;
-
 }  // namespace
 
 std::string FormatTradeTypeText(char side, char kind, char covered)
@@ -65,28 +63,6 @@ std::string FormatTLProgress(const STRATEGYTLHEAD& head)
     case TL_STATE_CLOSED: return "平仓完成";
     default: return {};
     }
-}
-
-int StockLegAccountType()
-{
-    return g_stockLegAccountType;
-}
-
-void SetStockLegAccountType(int type)
-{
-    g_stockLegAccountType = type == ACCT_TYPE_CREDIT ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK;
-}
-
-CMySetMgr& CMySetMgr::GetInstance()
-{
-    static CMySetMgr* const settings = new CMySetMgr;
-    return *settings;
-}
-
-CMyUserInfoMgr& CMyUserInfoMgr::GetInstance()
-{
-    static CMyUserInfoMgr* const accounts = new CMyUserInfoMgr;
-    return *accounts;
 }
 
 Path DebugLogPath()

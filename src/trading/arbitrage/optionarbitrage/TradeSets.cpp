@@ -57,15 +57,7 @@ Path CTradeSetMgr::DefaultFile()
         Format("%s\\TradeSet\\OptionArbitrage\\TradeV2.Set", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR)));
 }
 
-const CTradeTypeMgr& CTradeTypeMgr::GetInstance()
-{
-    static const CTradeTypeMgr table;
-    return table;
-}
-
-CTradeTypeMgr::CTradeTypeMgr() = default;
-
-std::span<const TRADETYPE> CTradeTypeMgr::List(int legKind, char side) const
+std::span<const TRADETYPE> CTradeTypeMgr::List(int legKind, char side)
 {
     const bool buy = side == SIDE_BUY;
     switch (legKind) {
@@ -76,7 +68,7 @@ std::span<const TRADETYPE> CTradeTypeMgr::List(int legKind, char side) const
     }
 }
 
-void CTradeTypeMgr::GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter) const
+void CTradeTypeMgr::GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter)
 {
     if (legKind != ACCT_TYPE_STOCK && legKind != ACCT_TYPE_CREDIT && legKind != ACCT_TYPE_OPTION)
         return;
@@ -89,7 +81,7 @@ void CTradeTypeMgr::GetTradeTypeList(std::string& out, int legKind, char side, c
     }
 }
 
-const TRADETYPE* CTradeTypeMgr::GetTradeType(std::string_view text, int legKind, char side) const
+const TRADETYPE* CTradeTypeMgr::GetTradeType(std::string_view text, int legKind, char side)
 {
     for (const TRADETYPE& type : List(legKind, side))
         if (type.text.view() == text)
@@ -117,12 +109,6 @@ std::string CTradeTypeMgr::GetTradeTypeText(char side, char kind, char covered)
         }
     }
     return {};
-}
-
-CTradeSetMgr& CTradeSetMgr::GetInstance()
-{
-    static CTradeSetMgr* const settings = new CTradeSetMgr(DefaultFile());
-    return *settings;
 }
 
 CTradeSetMgr::CTradeSetMgr(Path file) : m_file(std::move(file)), m_set(Defaults())

@@ -5,10 +5,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "support/ui/UiTest.h"
-#include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
-#include "trading/arbitrage/optionarbitrage/api/Positions.h"
-#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
-#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +14,7 @@ namespace {
 
 class Engine : public test::UiTest {
 protected:
-    Engine() { OptionArbitrageEngine::OpenDocument(); }
-    ~Engine() override { OptionArbitrageEngine::Stop(); }
+    OwnDesk desk{"Engine"};
 
     static StrategyEntry Parity()
     {
@@ -35,7 +31,7 @@ protected:
 
 TEST_F(Engine, StartsOncePerProcess)
 {
-    SelfStrategyInfo& store = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+    SelfStrategyInfo& store = desk.strategies.GetSelfStrategyInfo();
     ASSERT_TRUE(store.SaveStrategy(Parity(), 0));
     const std::size_t kept = store.GetStrategies().size();
 
@@ -43,18 +39,18 @@ TEST_F(Engine, StartsOncePerProcess)
     CWnd first, second;
     ASSERT_TRUE(first.Create(&Host()));
     ASSERT_TRUE(second.Create(&Host()));
-    OptionArbitrageEngine::Start(&first);
+    desk.engine.Start(&first);
     store.JoinLoad();
-    EXPECT_TRUE(OptionArbitrageEngine::IsStarted());
-    EXPECT_TRUE(TLMgr::GetInstance().IsLoaded());
+    EXPECT_TRUE(desk.engine.IsStarted());
+    EXPECT_TRUE(desk.positions.IsLoaded());
     EXPECT_EQ(store.GetStrategies().size(), kept);
-    OptionArbitrageEngine::Start(&second);
+    desk.engine.Start(&second);
     store.JoinLoad();
     EXPECT_EQ(store.GetStrategies().size(), kept);
 
-    OptionArbitrageEngine::Stop();
-    EXPECT_FALSE(OptionArbitrageEngine::IsStarted());
-    EXPECT_FALSE(TLMgr::GetInstance().IsLoaded());
+    desk.engine.Stop();
+    EXPECT_FALSE(desk.engine.IsStarted());
+    EXPECT_FALSE(desk.positions.IsLoaded());
     // The trace tells that the workers were waited for, and that they ended.
     const auto trace = ReadFile(DebugLogPath());
     ASSERT_TRUE(trace);
@@ -65,16 +61,16 @@ TEST_F(Engine, StartsOncePerProcess)
 TEST_F(Engine, ADocumentOfAnotherDataRootFindsOnlyWhatThatRootKeeps)
 {
     const Path first = DataRoot();
-    SelfStrategyInfo& store = StrategyMgr::GetInstance().GetSelfStrategyInfo();
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
-    CAutoOpenPosSetMgr& autoOpen = CAutoOpenPosSetMgr::GetInstance();
+    SelfStrategyInfo& store = desk.strategies.GetSelfStrategyInfo();
+    CTradeSetMgr& settings = desk.tradeSets;
+    CAutoOpenPosSetMgr& autoOpen = desk.autoOpen;
     const auto open = [&](const Path& root) {
-        OptionArbitrageEngine::Stop();
+        desk.engine.Stop();
         SetDataRoot(root);
-        OptionArbitrageEngine::OpenDocument();
+        desk.engine.OpenDocument();
         CWnd view;
         EXPECT_TRUE(view.Create(&Host()));
-        OptionArbitrageEngine::Start(&view);
+        desk.engine.Start(&view);
         store.JoinLoad();
     };
 
@@ -91,8 +87,8 @@ TEST_F(Engine, ADocumentOfAnotherDataRootFindsOnlyWhatThatRootKeeps)
     const Path second = first / "second";
     open(second);
     EXPECT_TRUE(store.GetStrategies().empty());
-    EXPECT_EQ(TLMgr::GetInstance().Root(), TLMgr::DefaultRoot());
-    EXPECT_TRUE(TLMgr::GetInstance().Root().string().starts_with(second.string()));
+    EXPECT_EQ(desk.positions.Root(), TLMgr::DefaultRoot());
+    EXPECT_TRUE(desk.positions.Root().string().starts_with(second.string()));
     EXPECT_EQ(settings.GetTradeSet().open.stock.buyText.view(), "直接买入");
     EXPECT_EQ(+autoOpen.GetMonitorSet().minProfit, +AUTOMONITORSET{}.minProfit);
 

@@ -6,6 +6,7 @@
 #include "support/saves/RemoveFolder.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
+#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/arbitrage/optionlab/api/OptionRecords.h"
 
 #include <gtest/gtest.h>
@@ -352,7 +353,8 @@ TEST(AutoOpen, FindsThePassingOpportunity)
     row.results[1] = {.direction = 1, .profit = 1000, .annualised = 0.12};  // profit must be greater than 1000
     store.PutRow("510050", "SH", row);
 
-    CAutoOpenPosSetMgr automatic(sources);
+    CTradeSetMgr tradeSets(DataRoot() / "auto-open-match" / "TradeV2.Set");
+    CAutoOpenPosSetMgr automatic(sources, tradeSets);
     EXPECT_FALSE(automatic.FindMatch(store));
     row.results[1].profit = 1000.01;
     store.PutRow("510050", "SH", row);

@@ -21,22 +21,21 @@ Path Scratch(std::string_view name)
 
 TEST(TradeTypes, ListsAndLookups)
 {
-    const CTradeTypeMgr& types = CTradeTypeMgr::GetInstance();
-    const TRADETYPE* financing = types.GetTradeType("融资买入", ACCT_TYPE_CREDIT, 'B');
+    const TRADETYPE* financing = CTradeTypeMgr::GetTradeType("融资买入", ACCT_TYPE_CREDIT, 'B');
     ASSERT_NE(financing, nullptr);
     EXPECT_EQ(+financing->function, FUN_CREDIT_ORDER);
     EXPECT_EQ(financing->kind, '0');
-    EXPECT_EQ(types.GetTradeType("融资买入", ACCT_TYPE_STOCK, 'B'), nullptr);
-    EXPECT_EQ(+types.GetTradeType("直接卖出", ACCT_TYPE_CREDIT, 'S')->function, FUN_CREDIT_ORDER);
-    EXPECT_EQ(+types.GetTradeType("直接买入", ACCT_TYPE_CREDIT, 'B')->function, FUN_STOCK_ORDER);
-    EXPECT_EQ(types.GetTradeType("直接买入", ACCT_TYPE_FUTURES, 'B'), nullptr);
+    EXPECT_EQ(CTradeTypeMgr::GetTradeType("融资买入", ACCT_TYPE_STOCK, 'B'), nullptr);
+    EXPECT_EQ(+CTradeTypeMgr::GetTradeType("直接卖出", ACCT_TYPE_CREDIT, 'S')->function, FUN_CREDIT_ORDER);
+    EXPECT_EQ(+CTradeTypeMgr::GetTradeType("直接买入", ACCT_TYPE_CREDIT, 'B')->function, FUN_STOCK_ORDER);
+    EXPECT_EQ(CTradeTypeMgr::GetTradeType("直接买入", ACCT_TYPE_FUTURES, 'B'), nullptr);
 
     std::string list;
-    types.GetTradeTypeList(list, ACCT_TYPE_OPTION, 'S', 'K');
+    CTradeTypeMgr::GetTradeTypeList(list, ACCT_TYPE_OPTION, 'S', 'K');
     EXPECT_EQ(list, "卖出开仓;备兑开仓;");
-    types.GetTradeTypeList(list, ACCT_TYPE_CREDIT, 'B');
+    CTradeTypeMgr::GetTradeTypeList(list, ACCT_TYPE_CREDIT, 'B');
     EXPECT_EQ(list, "直接买入;融资买入;买券还券;");
-    types.GetTradeTypeList(list, ACCT_TYPE_FUTURES, 'B');
+    CTradeTypeMgr::GetTradeTypeList(list, ACCT_TYPE_FUTURES, 'B');
     EXPECT_EQ(list, "直接买入;融资买入;买券还券;");
 
     EXPECT_EQ(CTradeTypeMgr::GetTradeTypeText('B', 'X', 0), "直接买入");

@@ -15,6 +15,8 @@
 
 namespace tt::trading::optionarbitrage {
 
+class CTradeSetMgr;
+
 /// The most legs of a prepared position.
 inline constexpr int kMostPreparedLegs = 5;
 
@@ -30,8 +32,8 @@ struct AutoOpenMatch {
 /// The settings of automatic opening and the position it prepares.
 class TT_API CAutoOpenPosSetMgr : public Observer {
 public:
-    static CAutoOpenPosSetMgr& GetInstance();
-    explicit CAutoOpenPosSetMgr(CalcSources sources);
+    /// The prepared position's opening settings become the user's, in `tradeSets`.
+    CAutoOpenPosSetMgr(CalcSources sources, CTradeSetMgr& tradeSets);
 
     const AUTOMONITORSET& GetMonitorSet() const { return m_set; }
     void SetMonitorSet(const AUTOMONITORSET& set) { m_set = set; }
@@ -57,6 +59,7 @@ private:
     void FinishHead(std::string_view name, int kind);
 
     CalcSources m_sources;
+    CTradeSetMgr& m_tradeSets;
     AUTOMONITORSET m_set;
     STRATEGYTLHEAD m_head;
     std::vector<OPENPOSPARAM> m_legs;

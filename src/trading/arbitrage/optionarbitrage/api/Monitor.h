@@ -20,8 +20,14 @@
 #include <optional>
 #include <set>
 
+namespace tt {
+class CSetMgr;
+}
 namespace tt::optionlab {
 class OptionCodeTable;
+}
+namespace tt::trading::optionarbitrage {
+class StockLegAccount;
 }
 
 namespace tt::trading::optionarbitrage {
@@ -40,8 +46,9 @@ struct CalcSources {
     std::function<int()> stockAccountType;
     std::function<DateTime()> now;
 };
-/// The sources of the running program: the quote service, the settings manager and the clock.
-TT_API CalcSources LiveCalcSources();
+/// The sources of the running program: the quote service, the fee rates of `settings`, the stock legs' account type
+/// of `stockLeg` and the clock.
+TT_API CalcSources LiveCalcSources(const CSetMgr& settings, const StockLegAccount& stockLeg);
 /// A quote of the quote service, or nothing for a security not listed today.
 TT_API std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market);
 TT_API std::optional<LegQuote> ReadLegQuoteByIndex(StockPosition index);
@@ -119,8 +126,8 @@ class TT_API OPMonitorStore {
 public:
     static constexpr int kRowsPerTable = 11;
 
-    /// From the quote service.
-    OPMonitorStore();
+    /// From the quote service, with the fee rates of `settings`.
+    OPMonitorStore(const CSetMgr& settings, const StockLegAccount& stockLeg);
     OPMonitorStore(std::unique_ptr<OPChainInfo> chains, CalcSources sources);
     /// Stops the worker and joins it.
     ~OPMonitorStore();

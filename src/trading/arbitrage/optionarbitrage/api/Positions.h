@@ -329,20 +329,19 @@ private:
 /// What `TLMgr::MatchOrderAnswers` does with the legs of the records handed back.
 enum AnswerMode : int { ANSWER_RESENT = 0, ANSWER_WITHDRAWN = 1 };
 
-/// The one manager of all positions.
+/// The manager of all positions of the desk.
 class TT_API TLMgr : public Observer {
 public:
     /// The opening windows refuse a new position once so many are listed.
     static constexpr int kMostPositions = 32;
 
-    static TLMgr& GetInstance();
-    /// A manager of the caller's, with positions under `root`: for tests.
+    /// A manager with positions under `root`; its sources come with `Setup` when none are given.
     TLMgr(PositionSources sources, Path root);
     ~TLMgr() override;
     TLMgr(const TLMgr&) = delete;
     TLMgr& operator=(const TLMgr&) = delete;
 
-    /// The sources of the one manager; before LoadPositions.
+    /// The sources of the manager; before LoadPositions.
     void Setup(PositionSources sources);
     /// Ends the workers and the quote subscription and forgets the positions, which are kept under `root` from now
     /// on: a document opened after another's.

@@ -163,13 +163,11 @@ private:
 /// One import line: the leg and its side ('B', 'S', or another letter for an illegal line).
 TT_API STRATEGYLEG ParseImportLine(std::string_view line);
 
-/// The one strategy manager.
+/// The strategy manager of the desk.
 class TT_API StrategyMgr : public Observer {
 public:
-    static StrategyMgr& GetInstance();
     /// "OptionArbitrageV1\SelfStrategyInfo" of the users' folder.
     static Path DefaultOwnFolder();
-    /// A manager of the caller's: for tests.
     StrategyMgr(StrategySources sources, Path ownFolder);
     ~StrategyMgr() override;
     /// Forgets the own strategies and the current one; the own ones are kept in `folder` from now on.

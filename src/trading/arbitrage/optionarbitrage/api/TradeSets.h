@@ -16,30 +16,23 @@ namespace tt::trading::optionarbitrage {
 /// Which half of the settings: the opening or the closing.
 enum TradeSetHalf : int { HALF_OPEN = 0, HALF_CLOSE = 1 };
 
-/// The trade types that a leg may have. Read-only after construction; any thread.
+/// The trade types that a leg may have: a fixed table; any thread.
 class TT_API CTradeTypeMgr {
 public:
-    static const CTradeTypeMgr& GetInstance();
-
     /// The texts of the list of a leg kind (1 stock, 4 credit, 8 option) and side, each followed by ';'; with
     /// `kindFilter`, only the entries of that kind and side. `out` stays for any other leg kind.
-    void GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter = 0) const;
+    static void GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter = 0);
     /// The entry of that text in the list of the leg kind and side; null when none.
-    const TRADETYPE* GetTradeType(std::string_view text, int legKind, char side) const;
+    static const TRADETYPE* GetTradeType(std::string_view text, int legKind, char side);
     /// The entries of a list; empty for an unknown leg kind.
-    std::span<const TRADETYPE> List(int legKind, char side) const;
+    static std::span<const TRADETYPE> List(int legKind, char side);
     /// The text of a side, kind and covered flag, whatever the leg kind; empty for an unknown side.
     static std::string GetTradeTypeText(char side, char kind, char covered);
-
-private:
-    CTradeTypeMgr();
 };
 
 /// The user's order settings. On the window thread.
 class TT_API CTradeSetMgr {
 public:
-    static CTradeSetMgr& GetInstance();
-    /// A manager of a file of the caller's, for tests.
     explicit CTradeSetMgr(Path file);
     /// Reads the settings of another file from now on: a document opened after another's.
     void UseFile(Path file);

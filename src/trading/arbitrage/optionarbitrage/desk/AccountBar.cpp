@@ -18,9 +18,8 @@ constexpr std::string_view kStockLabel = "* 证券账号", kCreditLabel = "* 信
 constexpr double kTenThousand = 10000;
 
 /// The openings of new positions go through this account from now on.
-void TakeOpeningAccount(const ACCTINFO& account, LEGKINDSET LEGTRADESET::*leg)
+void TakeOpeningAccount(CTradeSetMgr& settings, const ACCTINFO& account, LEGKINDSET LEGTRADESET::*leg)
 {
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
     TLTRADESET changed = settings.GetTradeSet();
     (changed.open.*leg).account = account;
     settings.SaveTradeSet(changed, HALF_OPEN);
@@ -56,7 +55,7 @@ void CVQWnd_AcctInfo::CreateCtrl()
     m_optionFunds = &m_group.AddLabel("");
     m_optionQuery = &m_group.AddLink("查询", ID_ACCT_OPTION_QUERY).SetTextColor(TradeColor::Blue);
 
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    CUserInfoMgr& accounts = m_desk.accounts;
     accounts.RegObserver(GetSafeHwnd());
     accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
     accounts.RegObj4Mgr(FUN_OPT_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
@@ -96,7 +95,7 @@ void CVQWnd_AcctInfo::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             FillStockAccounts();
         else if (notice.nAcctType == ACCT_TYPE_OPTION)
             FillOptionAccounts();
-        TLMgr::GetInstance().RefreshTLAccounts();
+        m_desk.positions.RefreshTLAccounts();
         m_group.UpdateData(false);
     } else if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == SUB_FUNDS) {
         ShowStockFunds();
@@ -110,7 +109,7 @@ void CVQWnd_AcctInfo::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 void CVQWnd_AcctInfo::FillStockAccounts()
 {
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    CUserInfoMgr& accounts = m_desk.accounts;
     const auto stocks = accounts.GetAcctInfoByType(ACCT_TYPE_STOCK);
     const auto credits = accounts.GetAcctInfoByType(ACCT_TYPE_CREDIT);
     std::vector<std::string> numbers;
@@ -126,7 +125,7 @@ void CVQWnd_AcctInfo::FillStockAccounts()
     const int type = creditOnly ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK;
     if (const ACCTINFO* first = accounts.GetAcctInfo(type, 0)) {
         accounts.SetCurAcctInfo(type, 0);
-        TakeOpeningAccount(*first, &LEGTRADESET::stock);
+        TakeOpeningAccount(m_desk.tradeSets, *first, &LEGTRADESET::stock);
     }
     if (creditOnly)
         ShowStockLabel(true);
@@ -134,11 +133,11 @@ void CVQWnd_AcctInfo::FillStockAccounts()
 
 void CVQWnd_AcctInfo::FillOptionAccounts()
 {
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    CUserInfoMgr& accounts = m_desk.accounts;
     accounts.SetAcctInfo(ACCT_TYPE_OPTION, m_optionCombo);
     m_optionIndex = 0;
     if (const ACCTINFO* first = accounts.GetAcctInfo(ACCT_TYPE_OPTION, 0)) {
-        TakeOpeningAccount(*first, &LEGTRADESET::option);
+        TakeOpeningAccount(m_desk.tradeSets, *first, &LEGTRADESET::option);
         accounts.SetCurAcctInfo(ACCT_TYPE_OPTION, 0);
     }
 }
@@ -146,21 +145,21 @@ void CVQWnd_AcctInfo::FillOptionAccounts()
 void CVQWnd_AcctInfo::ShowStockFunds()
 {
     const int type = m_stockIndex < m_stockAccounts ? ACCT_TYPE_STOCK : ACCT_TYPE_CREDIT;
-    const auto queries = CMyUserInfoMgr::GetInstance().GetCurDataMgrByUserType(type);
+    const auto queries = m_desk.accounts.GetCurDataMgrByUserType(type);
     m_stockFunds->SetText(
         StockFundsText(queries != nullptr, queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt));
 }
 
 void CVQWnd_AcctInfo::ShowOptionFunds()
 {
-    const auto queries = CMyUserInfoMgr::GetInstance().GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
+    const auto queries = m_desk.accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
     m_optionFunds->SetText(
         OptionFundsText(queries != nullptr, queries ? queries->FirstRow<tagAns_Fun1335_0>() : std::nullopt));
 }
 
 const ACCTINFO* CVQWnd_AcctInfo::StockSideAccount(int index) const
 {
-    const CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    const CUserInfoMgr& accounts = m_desk.accounts;
     return index < m_stockAccounts ? accounts.GetAcctInfo(ACCT_TYPE_STOCK, index)
                                    : accounts.GetAcctInfo(ACCT_TYPE_CREDIT, index - m_stockAccounts);
 }
@@ -177,16 +176,16 @@ void CVQWnd_AcctInfo::OnStockAcctChanged()
         return;
     const bool credit = m_stockIndex >= m_stockAccounts;
     if (const ACCTINFO* account = StockSideAccount(m_stockIndex)) {
-        CTradeSetMgr::GetInstance().SetLegKindText(*account, HALF_OPEN);
-        TakeOpeningAccount(*account, &LEGTRADESET::stock);
+        m_desk.tradeSets.SetLegKindText(*account, HALF_OPEN);
+        TakeOpeningAccount(m_desk.tradeSets, *account, &LEGTRADESET::stock);
     }
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    CUserInfoMgr& accounts = m_desk.accounts;
     if (credit)
         accounts.SetCurAcctInfo(ACCT_TYPE_CREDIT, m_stockIndex - m_stockAccounts);
     else
         accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, m_stockIndex);
     ShowStockLabel(credit);
-    SetStockLegAccountType(credit ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
+    m_desk.stockLeg.SetType(credit ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
     Invalidate();
 }
 
@@ -195,9 +194,9 @@ void CVQWnd_AcctInfo::OnOptionAcctChanged()
     m_group.UpdateData(true);
     if (std::exchange(m_appliedOption, m_optionIndex) == m_optionIndex)
         return;
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    CUserInfoMgr& accounts = m_desk.accounts;
     if (const ACCTINFO* account = accounts.GetAcctInfo(ACCT_TYPE_OPTION, m_optionIndex))
-        TakeOpeningAccount(*account, &LEGTRADESET::option);
+        TakeOpeningAccount(m_desk.tradeSets, *account, &LEGTRADESET::option);
     accounts.SetCurAcctInfo(ACCT_TYPE_OPTION, m_optionIndex);
 }
 
@@ -207,7 +206,7 @@ void CVQWnd_AcctInfo::OnCtrlGroupCommand(UINT id)
     if (id == ID_ACCT_STOCK_QUERY)
         account = StockSideAccount(m_stockIndex);
     else if (id == ID_ACCT_OPTION_QUERY)
-        account = CMyUserInfoMgr::GetInstance().GetCurAcctInfoByType(ACCT_TYPE_OPTION);
+        account = m_desk.accounts.GetCurAcctInfoByType(ACCT_TYPE_OPTION);
     if (account)
         ShowTicketOfAccount(*account);
 }

@@ -5,6 +5,7 @@
 
 #include "frameworkapi/tradechannel/OptionRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/core/api/AcctInfo.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -19,6 +20,7 @@ std::string OptionFundsText(bool hasQueries, const std::optional<tagAns_Fun1335_
 
 class CVQWnd_AcctInfo : public CVQWnd_Base {
 public:
+    explicit CVQWnd_AcctInfo(const DeskServices& desk) : m_desk(desk) {}
     /// Apply the choice of the combo box to the current accounts and the opening order settings.
     void OnStockAcctChanged();
     void OnOptionAcctChanged();
@@ -38,6 +40,7 @@ private:
     const ACCTINFO* StockSideAccount(int index) const;
     void ShowStockLabel(bool credit);
 
+    DeskServices m_desk;
     int m_stockIndex = 0, m_optionIndex = 0;
     int m_appliedStock = -1, m_appliedOption = -1;
     int m_stockAccounts = 0;

@@ -40,7 +40,7 @@ constexpr CRect kPlaces[] = {
 std::vector<std::string> TradeTypeTexts(int legKind, char side, char optionFilter)
 {
     std::vector<std::string> texts;
-    for (const TRADETYPE& type : CTradeTypeMgr::GetInstance().List(legKind, side))
+    for (const TRADETYPE& type : CTradeTypeMgr::List(legKind, side))
         if (!optionFilter || type.kind == optionFilter)
             texts.push_back(type.text.str());
     return texts;
@@ -92,7 +92,7 @@ void CVQWnd_AutoOpenPosSet::CreateCtrl()
 
 void CVQWnd_AutoOpenPosSet::InitCtrlData()
 {
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    CUserInfoMgr& accounts = m_desk.accounts;
     std::vector<std::string> numbers;
     for (const ACCTINFO& account : accounts.GetCSCombinAcctInfo())
         numbers.push_back(account.szAcctNo.str());
@@ -104,7 +104,7 @@ void CVQWnd_AutoOpenPosSet::InitCtrlData()
     for (std::size_t leg = 2; leg < m_legs.size(); ++leg)
         m_legs[leg].methods->Control<CComboBox>().SetItems(TradeTypeTexts(ACCT_TYPE_OPTION, kLegRows[leg].side, 'K'));
     // Only the choice of opportunities and the thresholds are remembered between two runs.
-    const AUTOMONITORSET& kept = CAutoOpenPosSetMgr::GetInstance().GetMonitorSet();
+    const AUTOMONITORSET& kept = m_desk.autoOpen.GetMonitorSet();
     m_parityForward = kept.watchParityForward;
     m_parityReverse = kept.watchParityReverse;
     m_vertical = kept.watchVertical;
@@ -154,7 +154,7 @@ AUTOMONITORSET CVQWnd_AutoOpenPosSet::CollectSettings()
     set.sets = m_sets;
     set.minProfit = m_minProfit;
     set.minAnnualised = m_minAnnualised;
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    CUserInfoMgr& accounts = m_desk.accounts;
     const int stockKind = StockKind();
     const int stockIndex = stockKind == ACCT_TYPE_STOCK ? m_stockIndex : m_stockIndex - m_stockAccounts;
     if (const ACCTINFO* stock = accounts.GetAcctInfo(stockKind, stockIndex))
@@ -166,7 +166,7 @@ AUTOMONITORSET CVQWnd_AutoOpenPosSet::CollectSettings()
         const LegChoice& choice = m_legs[leg];
         const int kind = kLegRows[leg].option ? ACCT_TYPE_OPTION : stockKind;
         const std::string method = choice.methods->Control<CComboBox>().GetLBText(choice.method);
-        const TRADETYPE* type = CTradeTypeMgr::GetInstance().GetTradeType(method, kind, kLegRows[leg].side);
+        const TRADETYPE* type = CTradeTypeMgr::GetTradeType(method, kind, kLegRows[leg].side);
         if (!type) {
             *items[leg] = {};
             continue;
@@ -192,13 +192,13 @@ void CVQWnd_AutoOpenPosSet::OnCtrlGroupCommand(UINT id)
         VQMessageBox(this, "必须至少设置一种开仓监控类型", "监控失败", MB_OK | MB_ICONERROR);
         return;
     }
-    CAutoOpenPosSetMgr::GetInstance().SetMonitorSet(CollectSettings());
+    m_desk.autoOpen.SetMonitorSet(CollectSettings());
     EndHost(IDOK);
 }
 
-bool RunAutoOpenSettings(CWnd* owner)
+bool RunAutoOpenSettings(CWnd* owner, const DeskServices& desk)
 {
-    CVQWnd_AutoOpenPosSet panel;
+    CVQWnd_AutoOpenPosSet panel(desk);
     return RunPanelDialog(owner, "自动开仓设置", panel, kPanelSize) == IDOK;
 }
 

@@ -2,6 +2,7 @@
 
 // "自动开仓设置": which opportunities automatic opening watches, its thresholds, accounts and order settings.
 
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/PanelDialog.h"
 
@@ -12,6 +13,7 @@ std::vector<std::string> TradeTypeTexts(int legKind, char side, char optionFilte
 
 class CVQWnd_AutoOpenPosSet : public CVQWnd_DeskPanel {
 public:
+    explicit CVQWnd_AutoOpenPosSet(const DeskServices& desk) : m_desk(desk) {}
     /// The record that "启动自动开仓" hands to the manager, from what the window shows.
     AUTOMONITORSET CollectSettings();
 
@@ -32,6 +34,7 @@ private:
         VQCtrlGroup_Item *label = nullptr, *methods = nullptr, *modes = nullptr, *offsets = nullptr;
     };
 
+    DeskServices m_desk;
     int m_parityForward = 1, m_parityReverse = 0, m_vertical = 1, m_box = 1, m_direct = 0;
     double m_sets = 1, m_minProfit = 1000, m_minAnnualised = 10;
     int m_stockIndex = 0, m_optionIndex = 0, m_stockAccounts = 0;
@@ -41,6 +44,6 @@ private:
 };
 
 /// Runs the dialog; true when the user started automatic opening, whose settings the manager now has.
-bool RunAutoOpenSettings(CWnd* owner);
+bool RunAutoOpenSettings(CWnd* owner, const DeskServices& desk);
 
 }  // namespace tt::trading::optionarbitrage

@@ -91,18 +91,21 @@ std::vector<ListColumn<Head>> Columns()
 /// Blocks the desk until the position manager answers a deletion, or the time is up.
 class CVQDialog_DelTLInfo : public CWnd {
 public:
-    explicit CVQDialog_DelTLInfo(std::chrono::milliseconds timeout) : m_timeout(timeout) {}
+    CVQDialog_DelTLInfo(TLMgr& positions, std::chrono::milliseconds timeout)
+        : m_positions(positions), m_timeout(timeout)
+    {
+    }
     bool Deleted() const { return m_deleted; }
     bool Answered() const { return m_answered; }
 
 private:
     int OnCreate() override
     {
-        TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+        m_positions.RegObserver(GetSafeHwnd());
         SetTimer(kDeletionTimer, static_cast<int>(m_timeout.count()));
         return 0;
     }
-    void OnDestroy() override { TLMgr::GetInstance().UnRegObserver(GetSafeHwnd()); }
+    void OnDestroy() override { m_positions.UnRegObserver(GetSafeHwnd()); }
     void OnTimer(UINT id) override
     {
         if (id == kDeletionTimer)
@@ -118,6 +121,7 @@ private:
         return 1;
     }
 
+    TLMgr& m_positions;
     std::chrono::milliseconds m_timeout;
     bool m_deleted = false, m_answered = false;
 };
@@ -133,9 +137,9 @@ std::pair<std::string, COLORREF> PositionStateCell(const Head& head)
     return {text, !underWay ? 0 : head.state == TL_STATE_OPENING ? kRed : kBlue};
 }
 
-bool DeleteAndWait(const std::function<bool()>& start, std::chrono::milliseconds timeout)
+bool DeleteAndWait(TLMgr& positions, const std::function<bool()>& start, std::chrono::milliseconds timeout)
 {
-    CVQDialog_DelTLInfo waiter(timeout);
+    CVQDialog_DelTLInfo waiter(positions, timeout);
     waiter.Create(nullptr, {0, 0, 1, 1}, WS_POPUP);
     waiter.SetWindowTranslucence(0);
     // The waiter listens before the deletion starts: the answer may come at once.
@@ -148,7 +152,7 @@ bool DeleteAndWait(const std::function<bool()>& start, std::chrono::milliseconds
 
 // The list
 
-CVQList_TLHead::CVQList_TLHead()
+CVQList_TLHead::CVQList_TLHead(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetHeadDef<Head>(Columns());
@@ -158,7 +162,7 @@ int CVQList_TLHead::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     SetTimer(kTimer, 2000);
     Reload();
     ChooseWhenUnchosen();
@@ -174,7 +178,7 @@ void CVQList_TLHead::OnTimer(UINT id)
 
 void CVQList_TLHead::Reload()
 {
-    SetListData(TLMgr::GetInstance().GetTLHeadList());
+    SetListData(m_desk.positions.GetTLHeadList());
 }
 
 void CVQList_TLHead::ChooseWhenUnchosen()
@@ -183,7 +187,7 @@ void CVQList_TLHead::ChooseWhenUnchosen()
     // show no amounts and the status window no legs.
     if (GetCursorLine() >= 0 || GetRecordCount() < 1 || m_deleting)
         return;
-    const std::int64_t current = TLMgr::GetInstance().GetCurTLId();
+    const std::int64_t current = m_desk.positions.GetCurTLId();
     int line = 0;
     for (int record = 0; record < GetRecordCount(); ++record)
         if (GetRecordData<Head>(record)->id == current)
@@ -202,7 +206,7 @@ std::optional<Head> CVQList_TLHead::Selected() const
 void CVQList_TLHead::MakeCurrent(int line)
 {
     if (const Head* head = GetItemData<Head>(line))
-        TLMgr::GetInstance().SetCurTL(head->id);
+        m_desk.positions.SetCurTL(head->id);
 }
 
 void CVQList_TLHead::OnTradeNotify(WPARAM wParam, LPARAM)
@@ -261,9 +265,10 @@ void CVQList_TLHead::Delete()
         return;
     const int record = GetDataBufferRecord(GetCursorLine());
     const bool deleted = DeleteWhenConfirmed(this, head->name.view(), [&] {
-        TLMgr& positions = TLMgr::GetInstance();
+        TLMgr& positions = m_desk.positions;
         positions.SetCurTL(head->id);
-        return DeleteAndWait([&] { return positions.DeleteCurTL(head->id); }, kDeletionTimeout);
+        return DeleteAndWait(
+            positions, [&] { return positions.DeleteCurTL(head->id); }, kDeletionTimeout);
     });
     if (deleted) {
         Reload();
@@ -278,15 +283,16 @@ void CVQList_TLHead::Delete()
 
 // The pane
 
-CVQWnd_ClosePos::CVQWnd_ClosePos()
-    : CVQWnd_ClosePane({.buttonWord = kCloseGreen, .quietValues = true, .offeredUnchosen = true})
+CVQWnd_ClosePos::CVQWnd_ClosePos(const DeskServices& desk)
+    : CVQWnd_ClosePane({.buttonWord = kCloseGreen, .quietValues = true, .offeredUnchosen = true}), m_desk(desk),
+      m_list(desk)
 {
 }
 
 CWnd& CVQWnd_ClosePos::CreatePositions()
 {
     m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     return m_list;
 }
 
@@ -312,14 +318,14 @@ void CVQWnd_ClosePos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 bool CVQWnd_ClosePos::Close()
 {
     // Closing takes over the legs' order slots: an order still working would no longer be followed.
-    if (!PositionWithoutWorkingOrders(this, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败",
+    if (!PositionWithoutWorkingOrders(this, m_desk.positions, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败",
                                       MB_OK | MB_ICONINFORMATION))
         return false;
     const auto head = m_list.Selected();
     if (!MayStartClosing(this, head && head->state < TL_STATE_CLOSING, head && head->state == TL_STATE_OPENING))
         return false;
     LogUsagePoint(LOG_FROM_OPTION_ARBITRAGE, "平仓", "922600650004");
-    return RunCloseConfirm(this, *head);
+    return RunCloseConfirm(this, m_desk, *head);
 }
 
 }  // namespace tt::trading::optionarbitrage

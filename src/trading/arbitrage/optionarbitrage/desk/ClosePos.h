@@ -3,6 +3,7 @@
 // "已开仓策略监控": every position with its progress, amounts and profit; "平仓" closes the chosen one, "删除"
 // removes one.
 
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/tickets/common/api/ClosePane.h"
 
@@ -15,7 +16,7 @@ std::pair<std::string, COLORREF> PositionStateCell(const STRATEGYTLHEAD& head);
 
 class CVQList_TLHead : public CVQList_Base {
 public:
-    CVQList_TLHead();
+    explicit CVQList_TLHead(const DeskServices& desk);
     /// The head under the cursor, copied.
     std::optional<STRATEGYTLHEAD> Selected() const;
     void Reload();
@@ -32,13 +33,14 @@ private:
     void Delete();
     void MakeCurrent(int line);
 
+    DeskServices m_desk;
     int m_lastRecord = -1;
     bool m_deleting = false;
 };
 
 class CVQWnd_ClosePos : public CVQWnd_ClosePane {
 public:
-    CVQWnd_ClosePos();
+    explicit CVQWnd_ClosePos(const DeskServices& desk);
 
 private:
     CWnd& CreatePositions() override;
@@ -46,11 +48,12 @@ private:
     bool Close() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
 
+    DeskServices m_desk;
     CVQList_TLHead m_list;
 };
 
-/// Starts a deletion and waits, in a window that nobody sees, until the position manager tells how it ended: true when
-/// deleted. False at once when `start` fails, and after `timeout` without an answer.
-bool DeleteAndWait(const std::function<bool()>& start, std::chrono::milliseconds timeout);
+/// Starts a deletion and waits, in a window that nobody sees, until `positions` tells how it ended: true when deleted.
+/// False at once when `start` fails, and after `timeout` without an answer.
+bool DeleteAndWait(TLMgr& positions, const std::function<bool()>& start, std::chrono::milliseconds timeout);
 
 }  // namespace tt::trading::optionarbitrage

@@ -67,21 +67,20 @@ std::optional<LegQuote> QuoteOf(std::string_view code, std::string_view market)
     return quote ? std::optional(LegQuote::Of(*quote)) : std::nullopt;
 }
 
-double ShortOptionMargin(std::string_view code, std::string_view market, int sets)
+double ShortOptionMargin(std::string_view code, std::string_view market, int sets, const FEERATEALLDATA& fees)
 {
     const auto option = QuoteOf(code, market);
     if (!option || !option->contract)
         return 0;
     const auto underlying = QuoteOf(option->contract->underlyingCode.view(), option->market.view());
-    return underlying ? CalcOptionMargin(*underlying, *option, CMySetMgr::GetInstance().GetFeeRateSetData(), sets) : 0;
+    return underlying ? CalcOptionMargin(*underlying, *option, fees, sets) : 0;
 }
 
 std::optional<Estimate> EstimateStrategy(int kind, std::string_view name, std::span<const EstimatedLeg> legs,
-                                         int stockAccountType)
+                                         int stockAccountType, const FEERATEALLDATA& fees)
 {
     if (kind != STRATEGY_PARITY && kind != STRATEGY_VERTICAL && kind != STRATEGY_BOX)
         return std::nullopt;
-    const FEERATEALLDATA fees = CMySetMgr::GetInstance().GetFeeRateSetData();
     const int today = Clock::Today();
     const StrategyQuotes quotes = GatherQuotes(legs);
     if (kind == STRATEGY_PARITY) {

@@ -21,16 +21,16 @@ struct EstimatedLeg {
 EstimatedLeg EstimatedLegOf(const STRATEGYLEG& leg);
 EstimatedLeg EstimatedLegOf(const OPENPOSPARAM& leg);
 
-/// The estimate of one set of a parity, vertical or box strategy; nothing for an own strategy. The strategy's name
-/// tells a put spread ("-P") and a reverse box ("-R").
+/// The estimate of one set of a parity, vertical or box strategy at those fee rates; nothing for an own strategy. The
+/// strategy's name tells a put spread ("-P") and a reverse box ("-R").
 std::optional<Estimate> EstimateStrategy(int kind, std::string_view name, std::span<const EstimatedLeg> legs,
-                                         int stockAccountType);
+                                         int stockAccountType, const FEERATEALLDATA& fees);
 /// "预估收益;%.2f元  年化R:%0.1f%%", or its dashes without an estimate.
 std::string EstimateText(const std::optional<Estimate>& estimate);
 
 /// The quote of a security by code, as the estimates read it.
 std::optional<LegQuote> QuoteOf(std::string_view code, std::string_view market);
-/// The margin of selling `sets` of an option; 0 for a quote without option terms.
-double ShortOptionMargin(std::string_view code, std::string_view market, int sets);
+/// The margin of selling `sets` of an option at those fee rates; 0 for a quote without option terms.
+double ShortOptionMargin(std::string_view code, std::string_view market, int sets, const FEERATEALLDATA& fees);
 
 }  // namespace tt::trading::optionarbitrage

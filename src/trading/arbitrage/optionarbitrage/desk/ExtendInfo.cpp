@@ -53,7 +53,8 @@ int Decimals(std::string_view code, std::string_view market)
 
 std::string OrderPrice(int price, std::string_view code, std::uint8_t market)
 {
-    return price < 1 ? std::string(" ") : Format("%0.*f", Decimals(code, GetQuoteMarketCode(market)), price / 10000.0);
+    return price < 1 ? std::string(" ")
+                     : Format("%0.*f", Decimals(code, GetQuoteMarketCode(market)), PriceFromInt(price));
 }
 
 std::string OpenCloseText(char openClose)
@@ -197,7 +198,7 @@ std::vector<ListColumn<TLORDERINFO>> TodayColumns()
 }
 
 /// What became of a chase, for the position whose batch the order carries.
-void OnChaseResult(const KCDINFO& entry, ChaseResult result)
+void OnChaseResult(TLMgr& positions, const KCDINFO& entry, ChaseResult result)
 {
     TLCANCELINFO record;
     std::visit(
@@ -207,10 +208,8 @@ void OnChaseResult(const KCDINFO& entry, ChaseResult result)
             record.orderQty = row.nOrderQty;
         },
         entry.szOrderRow);
-    if (result == ChaseResult::QuantityDiffers)
-        TLMgr::GetInstance().MatchOrderAnswers({&record, 1}, ANSWER_RESENT);
-    else
-        TLMgr::GetInstance().MatchOrderAnswers({&record, 1}, ANSWER_WITHDRAWN);
+    positions.MatchOrderAnswers({&record, 1},
+                                result == ChaseResult::QuantityDiffers ? ANSWER_RESENT : ANSWER_WITHDRAWN);
 }
 
 /// The two pages of the information area: a line about the position above their list.
@@ -298,33 +297,26 @@ std::unique_ptr<CKCDMgr> MakeChaseService(CUserInfoMgr& accounts, ChaseCallback 
     return service;
 }
 
-namespace {
-std::unique_ptr<CKCDMgr>& ChaseHolder()
+CKCDMgr& DeskChase::Service()
 {
-    static std::unique_ptr<CKCDMgr> service;
-    return service;
-}
-}  // namespace
-
-CKCDMgr& ChaseService()
-{
-    std::unique_ptr<CKCDMgr>& service = ChaseHolder();
-    if (!service)
-        service = MakeChaseService(CMyUserInfoMgr::GetInstance(), OnChaseResult);
-    return *service;
+    if (!m_service)
+        m_service = MakeChaseService(m_accounts, [&positions = m_positions](const KCDINFO& entry, ChaseResult result) {
+            OnChaseResult(positions, entry, result);
+        });
+    return *m_service;
 }
 
-void EndChaseService()
+void DeskChase::End()
 {
-    if (std::unique_ptr<CKCDMgr>& service = ChaseHolder()) {
-        service->UnLoad();
-        service.reset();
+    if (m_service) {
+        m_service->UnLoad();
+        m_service.reset();
     }
 }
 
 // The legs of the position
 
-CVQList_StrategyStatus::CVQList_StrategyStatus()
+CVQList_StrategyStatus::CVQList_StrategyStatus(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetListItemOrder(true, 24);
@@ -336,7 +328,7 @@ int CVQList_StrategyStatus::OnCreate()
     if (CVQList_Base::OnCreate() < 0)
         return -1;
     m_reorder = &m_group.AddButton("补单", ID_STATUS_REORDER);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     SetTimer(kTimer, 2000);
     return 0;
 }
@@ -349,7 +341,7 @@ void CVQList_StrategyStatus::SetFilter(int filter)
 
 void CVQList_StrategyStatus::Reload()
 {
-    auto current = CurrentLegs();
+    auto current = CurrentLegs(m_desk.positions);
     if (!current) {
         ClearListData();
         return;
@@ -366,7 +358,7 @@ void CVQList_StrategyStatus::Reload()
 
 void CVQList_StrategyStatus::FollowHead()
 {
-    if (const auto head = TLMgr::GetInstance().GetCurTLHead()) {
+    if (const auto head = m_desk.positions.GetCurTLHead()) {
         m_profit = head->floatProfit;
         m_fees = head->fees;
         m_known = !head->ordersUnread;
@@ -391,7 +383,7 @@ void CVQList_StrategyStatus::OnTimer(UINT id)
 
 void CVQList_StrategyStatus::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_LEGS) {
         Reload();
         FollowHead();
@@ -411,7 +403,7 @@ void CVQList_StrategyStatus::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
     if (!leg)
         return;
     if (head.title == "  ") {
-        const auto position = TLMgr::GetInstance().GetCurTL();
+        const auto position = m_desk.positions.GetCurTL();
         if (position && position->CanCloseLeg(leg->code.view()) == 1)
             cell.icon = &UnansweredOrderIcon();
     } else if (head.title == "状态") {
@@ -465,7 +457,8 @@ LRESULT CVQList_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lP
 
 void CVQList_StrategyStatus::Reorder()
 {
-    const auto position = PositionWithoutWorkingOrders(this, "有可撤单时无法进行补单，请先撤单！", "无法补单", MB_OK);
+    const auto position =
+        PositionWithoutWorkingOrders(this, m_desk.positions, "有可撤单时无法进行补单，请先撤单！", "无法补单", MB_OK);
     if (!position)
         return;
     const STRATEGYTLHEAD head = position->Head();
@@ -476,7 +469,7 @@ void CVQList_StrategyStatus::Reorder()
             VQMessageBox(this, "部分委托信息未返回，请稍后再试！", "警告", MB_OK | MB_ICONWARNING);
             return;
         }
-    if (RunReorder(this, head.state == TL_STATE_OPENING))
+    if (RunReorder(this, m_desk, head.state == TL_STATE_OPENING))
         if (auto* host = FindAncestor<CVQWnd_ExtendInfo>())
             host->ShowOrderDetail();
 }
@@ -510,7 +503,7 @@ LRESULT CVQWnd_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
 {
     if (message != WM_ORDERLIST_CHANGED)
         return CVQWnd_Base::OnMessage(message, wParam, lParam);
-    if (const auto head = TLMgr::GetInstance().GetCurTLHead()) {
+    if (const auto head = m_desk.positions.GetCurTLHead()) {
         const auto [all, unfinished] = LegCounts(*head);
         m_allItem->SetText(Format("全部(%d)", all));
         m_unfinishedItem->SetText(Format("未完成(%d)", unfinished));
@@ -535,7 +528,7 @@ void CVQWnd_StrategyStatus::OnDraw(CDC& dc)
 
 // The orders of the position
 
-CVQList_OrderDetail::CVQList_OrderDetail()
+CVQList_OrderDetail::CVQList_OrderDetail(const DeskServices& desk) : m_desk(desk)
 {
     SetListItemOrder(true);
     SetHeadDef<TLCANCELINFO>(CancellableColumns());
@@ -553,7 +546,7 @@ int CVQList_OrderDetail::OnCreate()
     m_mode = &m_group.AddCombo(GetPriceModeList(PRICE_TABLE_PLAIN), &m_chaseMode);
     m_cancel = &m_group.AddButton("撤单", ID_ORDERS_CANCEL);
     m_chase = &m_group.AddButton("撤单追单", ID_ORDERS_CHASE);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     return 0;
 }
 
@@ -563,7 +556,7 @@ void CVQList_OrderDetail::Reload()
     std::set<std::string> ticked;
     for (const TLCANCELINFO& order : Rows<TLCANCELINFO>(GetCheckedRecords()))
         ticked.insert(order.contractNo.str());
-    const auto position = TLMgr::GetInstance().GetCurTL();
+    const auto position = m_desk.positions.GetCurTL();
     if (!position) {
         ClearListData();
     } else {
@@ -586,7 +579,7 @@ void CVQList_OrderDetail::Reload()
 
 void CVQList_OrderDetail::EnableButtons()
 {
-    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    const auto head = m_desk.positions.GetCurTLHead();
     const bool usable = head && head->accountsFound;
     m_cancel->Enable(usable);
     m_chase->Enable(usable);
@@ -594,7 +587,7 @@ void CVQList_OrderDetail::EnableButtons()
 
 void CVQList_OrderDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_LISTS) {
         Reload();
     } else if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_CURRENT) {
@@ -674,7 +667,7 @@ LRESULT CVQList_OrderDetail::OnMessage(UINT message, WPARAM wParam, LPARAM lPara
 
 void CVQList_OrderDetail::CancelTicked(bool chase)
 {
-    const auto position = TLMgr::GetInstance().GetCurTL();
+    const auto position = m_desk.positions.GetCurTL();
     if (!position)
         return;
     const std::vector<TLCANCELINFO> ticked = Rows<TLCANCELINFO>(GetCheckedRecords());
@@ -685,13 +678,13 @@ void CVQList_OrderDetail::CancelTicked(bool chase)
     const int mode = GetPriceModeText(m_chaseMode, PRICE_TABLE_PLAIN).nCode;
     std::map<int, std::vector<KCDINFO>> byType;
     for (const TLCANCELINFO& order : ticked)
-        if (const auto entry = ChaseEntryOf(CMyUserInfoMgr::GetInstance(), order, mode))
+        if (const auto entry = ChaseEntryOf(m_desk.accounts, order, mode))
             byType[+order.accountType].push_back(*entry);
     for (const auto& [type, entries] : byType) {
-        if (!ChaseService().KCDOprate(entries, chase ? KCD_MODE_CHASE : KCD_MODE_CANCEL) || !chase)
+        if (!m_desk.chase.Service().KCDOprate(entries, chase ? KCD_MODE_CHASE : KCD_MODE_CANCEL) || !chase)
             continue;
         // The legs wait for the re-orders of what the chases began.
-        for (const CDZDINFO& began : ChaseService().GetCDZDInfo(type))
+        for (const CDZDINFO& began : m_desk.chase.Service().GetCDZDInfo(type))
             position->MarkLegSent(began.szCode.view(), began.nQty);
     }
     Invalidate();
@@ -715,7 +708,7 @@ void CVQList_OrderDetail::LayOutBands(CDC& dc, CRect& area)
     m_chase->Place(CRect::At({strip.right - 30 - 40 - 10 - 60, top}, {60, 18}));
 }
 
-CVQList_OrderDetail1024::CVQList_OrderDetail1024()
+CVQList_OrderDetail1024::CVQList_OrderDetail1024(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetHeadDef<TLORDERINFO>(TodayColumns());
@@ -726,13 +719,13 @@ int CVQList_OrderDetail1024::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     return 0;
 }
 
 void CVQList_OrderDetail1024::Reload()
 {
-    const auto position = TLMgr::GetInstance().GetCurTL();
+    const auto position = m_desk.positions.GetCurTL();
     if (position)
         SetListData(position->GetOrder1024List());
     else
@@ -741,7 +734,7 @@ void CVQList_OrderDetail1024::Reload()
 
 void CVQList_OrderDetail1024::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = m_desk.positions;
     if (wParam == TL_EVENT_TL_CHANGED && (lParam == TL_CHANGE_HEAD || !positions.GetTLHeadList().empty()))
         Reload();
     else if (wParam == TL_EVENT_TL_CHANGED || (wParam == TL_EVENT_TL_DELETED && positions.GetTLHeadList().empty()))
@@ -810,7 +803,7 @@ LRESULT CVQWnd_OrderDetail::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
 {
     if (message != WM_ORDERLIST_CHANGED)
         return CVQWnd_Base::OnMessage(message, wParam, lParam);
-    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    const auto head = m_desk.positions.GetCurTLHead();
     m_title = head ? head->name.str() : " ";
     Invalidate();
     return 1;
@@ -832,7 +825,7 @@ void CVQWnd_ExtendInfo::CreateCtrl()
     m_tabBar.AddTabItem({.text = " 策略交易明细 ", .id = TAB_DETAIL});
     m_tabBar.SetCurSel(0);
     ShowPage(TAB_STATUS);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
 }
 
 void CVQWnd_ExtendInfo::ResetCtrlPos(const CRect& area)

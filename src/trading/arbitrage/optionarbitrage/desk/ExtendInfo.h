@@ -3,12 +3,15 @@
 // The information about the current position: " 策略持仓状态 " with its legs and the re-order, and " 策略交易明细 "
 // with its orders, cancel and cancel-and-chase.
 
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::optionarbitrage {
+
+class TLMgr;
 
 /// Whether a leg has something left to do in the position's phase.
 bool IsUnfinishedLeg(const OPENPOSPARAM& leg, int state);
@@ -21,7 +24,7 @@ OrderSide SideOf(const TLCANCELINFO& order);
 /// The legs of the current position.
 class CVQList_StrategyStatus : public CVQList_Base {
 public:
-    CVQList_StrategyStatus();
+    explicit CVQList_StrategyStatus(const DeskServices& desk);
     /// 0 every leg, 1 the unfinished ones.
     void SetFilter(int filter);
 
@@ -37,6 +40,7 @@ private:
     void Reorder();
     void TellParent() const;
 
+    DeskServices m_desk;
     int m_filter = 0;
     double m_profit = 0, m_fees = 0;
     /// False while the position read back has not taken up its orders: its totals are not known yet.
@@ -45,6 +49,9 @@ private:
 };
 
 class CVQWnd_StrategyStatus : public CVQWnd_Base {
+public:
+    explicit CVQWnd_StrategyStatus(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -52,6 +59,7 @@ private:
     void OnDraw(CDC& dc) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    DeskServices m_desk;
     CVQList_StrategyStatus m_list;
     std::string m_status;
     int m_all = 1, m_unfinished = 0;
@@ -61,7 +69,7 @@ private:
 /// The cancellable orders of the current position.
 class CVQList_OrderDetail : public CVQList_Base {
 public:
-    CVQList_OrderDetail();
+    explicit CVQList_OrderDetail(const DeskServices& desk);
     void Reload();
 
 private:
@@ -76,6 +84,7 @@ private:
     void CancelTicked(bool chase);
     void EnableButtons();
 
+    DeskServices m_desk;
     int m_all = 0, m_buys = 0, m_sells = 0, m_chaseMode = 0;
     VQCtrlGroup_Item *m_allItem = nullptr, *m_buyItem = nullptr, *m_sellItem = nullptr, *m_modeLabel = nullptr,
                      *m_mode = nullptr, *m_cancel = nullptr, *m_chase = nullptr;
@@ -84,17 +93,20 @@ private:
 /// All of today's orders of the current position.
 class CVQList_OrderDetail1024 : public CVQList_Base {
 public:
-    CVQList_OrderDetail1024();
+    explicit CVQList_OrderDetail1024(const DeskServices& desk);
     void Reload();
 
 private:
     int OnCreate() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+
+    DeskServices m_desk;
 };
 
 class CVQWnd_OrderDetail : public CVQWnd_Base {
 public:
+    explicit CVQWnd_OrderDetail(const DeskServices& desk) : m_desk(desk), m_cancellable(desk), m_all(desk) {}
     void ShowCancellable();
 
 private:
@@ -105,6 +117,7 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void ShowList(bool cancellable);
 
+    DeskServices m_desk;
     CVQList_OrderDetail m_cancellable;
     CVQList_OrderDetail1024 m_all;
     std::string m_title = " ";
@@ -114,6 +127,7 @@ private:
 
 class CVQWnd_ExtendInfo : public DeskPane {
 public:
+    explicit CVQWnd_ExtendInfo(const DeskServices& desk) : m_desk(desk), m_status(desk), m_detail(desk) {}
     void ShowOrderDetail();
 
 private:
@@ -122,6 +136,7 @@ private:
     void ShowPage(int page) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
 
+    DeskServices m_desk;
     CVQWnd_StrategyStatus m_status;
     CVQWnd_OrderDetail m_detail;
 };
@@ -133,9 +148,20 @@ std::string ReorderLogText(const KCDINFO& chase, int price, int quantity);
 
 /// A cancel-and-chase service over `accounts` that names its re-orders as the position log does.
 std::unique_ptr<CKCDMgr> MakeChaseService(CUserInfoMgr& accounts, ChaseCallback callback);
-/// The plug-in's cancel-and-chase service, which tells the positions what became of each chase; made at its first use.
-CKCDMgr& ChaseService();
-/// Stops following chases, when the view goes.
-void EndChaseService();
+
+/// The desk's cancel-and-chase service, which tells the positions what became of each chase; made at its first use.
+class DeskChase {
+public:
+    DeskChase(CUserInfoMgr& accounts, TLMgr& positions) : m_accounts(accounts), m_positions(positions) {}
+    ~DeskChase() { End(); }
+    CKCDMgr& Service();
+    /// Stops following chases, when the view goes; a later use makes a new service.
+    void End();
+
+private:
+    CUserInfoMgr& m_accounts;
+    TLMgr& m_positions;
+    std::unique_ptr<CKCDMgr> m_service;
+};
 
 }  // namespace tt::trading::optionarbitrage

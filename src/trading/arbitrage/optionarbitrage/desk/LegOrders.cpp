@@ -67,7 +67,7 @@ std::vector<ShortClose> ShortSales(std::span<const OPENPOSPARAM> rows, std::span
     std::vector<ShortClose> shorts;
     for (const OPENPOSPARAM& row : rows)
         if (const std::int64_t sellable = Sellable(row, holdings); row.orderQty > sellable)
-            shorts.push_back({row.code.view(), row.name.view(), row.orderQty, sellable, row.orderPrice / 10000.0});
+            shorts.push_back({row.code.view(), row.name.view(), row.orderQty, sellable, PriceFromInt(row.orderPrice)});
     return shorts;
 }
 
@@ -90,9 +90,9 @@ std::pair<const LEGKINDSET*, int> SettingsOf(const OPENPOSPARAM& row, const LEGT
 
 }  // namespace
 
-std::optional<PositionLegs> CurrentLegs()
+std::optional<PositionLegs> CurrentLegs(const TLMgr& positions)
 {
-    const auto position = TLMgr::GetInstance().GetCurTL();
+    const auto position = positions.GetCurTL();
     if (!position)
         return std::nullopt;
     return PositionLegs{position->Head(), position->GetLegList()};
@@ -121,7 +121,7 @@ bool OrdersAtLimit(int limitState, bool includeUp, bool includeDown)
 
 void SideTotals::Add(const OPENPOSPARAM& row, double contractUnit)
 {
-    const double amount = row.orderQty * (row.orderPrice / 10000.0) * contractUnit;
+    const double amount = row.orderQty * PriceFromInt(row.orderPrice) * contractUnit;
     if (row.side == SIDE_BUY) {
         ++buys;
         buyAmount += amount;
@@ -140,7 +140,7 @@ bool ApplyLegSettings(OPENPOSPARAM& row, const LEGKINDSET& settings, int account
     row.tradeTypeText = (buy ? settings.buyText : settings.sellText).view();
     row.tradeAccountType = accountKind;
     const TRADETYPE* type =
-        CTradeTypeMgr::GetInstance().GetTradeType(row.tradeTypeText.view(), accountKind, buy ? SIDE_BUY : SIDE_SELL);
+        CTradeTypeMgr::GetTradeType(row.tradeTypeText.view(), accountKind, buy ? SIDE_BUY : SIDE_SELL);
     if (!type)
         return false;
     row.side = type->side;
@@ -161,7 +161,7 @@ void PriceRow(OPENPOSPARAM& row, int depth)
 
 // The lists
 
-CVQList_LegOrders::CVQList_LegOrders()
+CVQList_LegOrders::CVQList_LegOrders(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetListItemOrder(true, 24);
@@ -191,7 +191,7 @@ CVQList_LegOrders::CVQList_LegOrders()
         {"委托价格",
          64,
          [priceText](const OPENPOSPARAM& row) {
-             return row.orderPrice < 0 ? std::string(" ") : priceText(row, row.orderPrice / 10000.0);
+             return row.orderPrice < 0 ? std::string(" ") : priceText(row, PriceFromInt(row.orderPrice));
          },
          {.align = ListAlign::Right}},
         {"现价",
@@ -301,13 +301,13 @@ void CVQList_LegOrders::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
 
 void CVQList_ClosePosPanel::Recompute()
 {
-    auto current = CurrentLegs();
+    auto current = CurrentLegs(m_desk.positions);
     if (!current || current->rows.empty())
         return;
     const STRATEGYTLHEAD& head = current->head;
     std::vector<OPENPOSPARAM>& rows = current->rows;
     const bool first = GetRecordCount() == 0;
-    const LEGTRADESET& closing = CTradeSetMgr::GetInstance().GetTradeSet().close;
+    const LEGTRADESET& closing = m_desk.tradeSets.GetTradeSet().close;
     SideTotals totals;
     for (int record = 0; record < static_cast<int>(rows.size()); ++record) {
         OPENPOSPARAM& row = rows[record];
@@ -329,15 +329,16 @@ void CVQList_ClosePosPanel::Recompute()
         TickAll();
 }
 
-CVQList_RebuyPanel::CVQList_RebuyPanel(bool opening) : m_opening(opening)
+CVQList_RebuyPanel::CVQList_RebuyPanel(const DeskServices& desk, bool opening)
+    : CVQList_LegOrders(desk), m_opening(opening)
 {
-    if (const auto head = TLMgr::GetInstance().GetCurTLHead())
+    if (const auto head = m_desk.positions.GetCurTLHead())
         m_set = opening ? head->openSet : head->closeSet;
 }
 
 void CVQList_RebuyPanel::Recompute()
 {
-    auto current = CurrentLegs();
+    auto current = CurrentLegs(m_desk.positions);
     if (!current)
         return;
     const STRATEGYTLHEAD& head = current->head;
@@ -417,7 +418,7 @@ void CVQWnd_OrderPanel::OnDraw(CDC& dc)
 
 void CVQWnd_OrderPanel::ShowHead()
 {
-    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    const auto head = m_desk.positions.GetCurTLHead();
     m_title->SetText(head ? head->name.str() : "--");
     m_figure->SetText(head ? Format("%0.2f", head->floatProfit) : "-.--");
 }
@@ -455,8 +456,8 @@ namespace {
 /// "平仓确认".
 class CVQWnd_ClosePosPanel : public CVQWnd_OrderPanel {
 public:
-    explicit CVQWnd_ClosePosPanel(const STRATEGYTLHEAD& head)
-        : CVQWnd_OrderPanel("确认平仓", std::string(kCloseHint)), m_head(head)
+    CVQWnd_ClosePosPanel(const DeskServices& desk, const STRATEGYTLHEAD& head)
+        : CVQWnd_OrderPanel(desk, "确认平仓", std::string(kCloseHint)), m_head(head), m_list(desk)
     {
         m_scale = head.scale;
     }
@@ -469,10 +470,10 @@ private:
         CVQWnd_OrderPanel::CreateCtrl();
         m_scaleEdit->Enable(false);
         m_figureCaption->SetText("盈亏：");
-        if (CMyUserInfoMgr::GetInstance().GetCurAcctInfoByType(StockLegAccountType()))
-            CTradeSetMgr::GetInstance().SetLegKindText(m_head.stockAccount, HALF_CLOSE);
+        if (m_desk.accounts.GetCurAcctInfoByType(m_desk.stockLeg.Type()))
+            m_desk.tradeSets.SetLegKindText(m_head.stockAccount, HALF_CLOSE);
         // What can be sold today, asked afresh for the question before the orders.
-        if (const auto queries = CMyUserInfoMgr::GetInstance().GetCurDataMgrByUserType(StockLegAccountType()))
+        if (const auto queries = m_desk.accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type()))
             queries->SendRequest(tagAns_Fun1023_1::kQuery.function, tagAns_Fun1023_1::kQuery.sub);
         m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     }
@@ -484,11 +485,11 @@ private:
         m_group.UpdateData(false);
     }
 
-    void EditSettings() override { RunClosingTradeSet(this, m_head); }
+    void EditSettings() override { RunClosingTradeSet(this, m_desk, m_head); }
 
     void Confirm() override
     {
-        TLMgr& positions = TLMgr::GetInstance();
+        TLMgr& positions = m_desk.positions;
         const auto current = positions.GetCurTLHead();
         if (!current) {
             VQMessageBox(this, "是否已经选择平仓记录？", "平仓失败", MB_OK | MB_ICONERROR);
@@ -512,7 +513,7 @@ private:
         request.state = TL_STATE_CLOSING;
         request.scale = m_scale;
         request.legsOrdered = static_cast<std::int32_t>(rows.size());
-        request.closeSet = CTradeSetMgr::GetInstance().GetTradeSet().close;
+        request.closeSet = m_desk.tradeSets.GetTradeSet().close;
         request.orderLimitUp = m_includeUp;
         request.orderLimitDown = m_includeDown;
         const bool started = positions.CloseTL(request, rows) != 0;
@@ -528,7 +529,7 @@ private:
     /// stock then sells only what the question said goes, as the holdings read after it allow.
     bool ShortSalesAgreed(std::span<OPENPOSPARAM> rows)
     {
-        const auto queries = CMyUserInfoMgr::GetInstance().GetCurDataMgrByUserType(StockLegAccountType());
+        const auto queries = m_desk.accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type());
         if (!queries)
             return true;
         const std::vector<ShortClose> shorts = ShortSales(rows, queries->Rows<tagAns_Fun1023_1>());
@@ -546,9 +547,9 @@ private:
 /// "开仓补单" and "平仓补单".
 class CVQWnd_ReBuyPanel : public CVQWnd_OrderPanel {
 public:
-    explicit CVQWnd_ReBuyPanel(bool opening)
-        : CVQWnd_OrderPanel(opening ? "开仓补单" : "平仓补单", std::string(kCloseHint)), m_opening(opening),
-          m_list(opening)
+    CVQWnd_ReBuyPanel(const DeskServices& desk, bool opening)
+        : CVQWnd_OrderPanel(desk, opening ? "开仓补单" : "平仓补单", std::string(kCloseHint)), m_opening(opening),
+          m_list(desk, opening)
     {
     }
 
@@ -568,7 +569,7 @@ private:
 
     void InitCtrlData() override
     {
-        if (const auto head = TLMgr::GetInstance().GetCurTLHead())
+        if (const auto head = m_desk.positions.GetCurTLHead())
             m_scale = head->scale;
         m_list.SetFilters(m_includeUp != 0, m_includeDown != 0);
         m_list.Recompute();
@@ -578,17 +579,17 @@ private:
 
     void EditSettings() override
     {
-        const auto set = RunReorderTradeSet(this, m_opening);
+        const auto set = RunReorderTradeSet(this, m_desk, m_opening);
         if (!set)
             return;
         m_list.SetTradeSet(*set);
-        TLMgr::GetInstance().SetCurTLTradeSet(*set, m_opening ? HALF_OPEN : HALF_CLOSE);
+        m_desk.positions.SetCurTLTradeSet(*set, m_opening ? HALF_OPEN : HALF_CLOSE);
     }
 
     void Confirm() override
     {
-        const auto position = PositionWithoutWorkingOrders(this, "有新的可撤单产生无法进行补单，请先撤单！", "无法补单",
-                                                           MB_OK | MB_ICONERROR);
+        const auto position = PositionWithoutWorkingOrders(
+            this, m_desk.positions, "有新的可撤单产生无法进行补单，请先撤单！", "无法补单", MB_OK | MB_ICONERROR);
         if (!position)
             return;
         m_list.SetSending(true);
@@ -609,16 +610,16 @@ private:
 
 }  // namespace
 
-bool RunCloseConfirm(CWnd* owner, const STRATEGYTLHEAD& head)
+bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD& head)
 {
-    CVQWnd_ClosePosPanel panel(head);
+    CVQWnd_ClosePosPanel panel(desk, head);
     return RunPanelDialog(owner, "平仓确认", panel, kPanelSize) == IDOK;
 }
 
-std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, std::string_view text, std::string_view caption,
-                                                          UINT flags)
+std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, const TLMgr& positions, std::string_view text,
+                                                          std::string_view caption, UINT flags)
 {
-    auto position = TLMgr::GetInstance().GetCurTL();
+    auto position = positions.GetCurTL();
     if (position && !position->GetOrderList().empty()) {
         VQMessageBox(owner, text, caption, flags);
         return nullptr;
@@ -626,9 +627,9 @@ std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, std::stri
     return position;
 }
 
-bool RunReorder(CWnd* owner, bool opening)
+bool RunReorder(CWnd* owner, const DeskServices& desk, bool opening)
 {
-    CVQWnd_ReBuyPanel panel(opening);
+    CVQWnd_ReBuyPanel panel(desk, opening);
     return RunPanelDialog(owner, opening ? "开仓补单" : "平仓补单", panel, kPanelSize) == IDOK;
 }
 

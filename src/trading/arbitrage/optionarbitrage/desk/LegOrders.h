@@ -4,12 +4,14 @@
 // left unfilled. Each shows one order row per leg with its quantity, trade type, price mode and price from the live
 // book, totals per side, and lets the user leave out legs that stand at a price limit.
 
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/PanelDialog.h"
 
 namespace tt::trading::optionarbitrage {
 
 class TLInterface;
+class TLMgr;
 
 /// From an order list of the desk to the panel or pane that holds it: the rows changed.
 inline constexpr UINT WM_ORDERLIST_CHANGED = 0x5244;
@@ -41,12 +43,12 @@ struct PositionLegs {
     std::vector<OPENPOSPARAM> rows;
 };
 /// Nothing while no position is current.
-std::optional<PositionLegs> CurrentLegs();
+std::optional<PositionLegs> CurrentLegs(const TLMgr& positions);
 
 /// The list of a confirmation panel: the rows, their totals and the limit choices.
 class CVQList_LegOrders : public CVQList_Base {
 public:
-    CVQList_LegOrders();
+    explicit CVQList_LegOrders(const DeskServices& desk);
     /// Recomputes for each choice that changed.
     void SetFilters(bool includeUp, bool includeDown);
     /// While set, the timer leaves the rows alone: they are being handed over.
@@ -66,6 +68,7 @@ protected:
     /// Ticks every row: once, when the legs first come.
     void TickAll();
 
+    DeskServices m_desk;
     bool m_includeUp = true, m_includeDown = true;
     bool m_withMargin = false, m_checkable = true;
     int m_timerPeriod = 1000;
@@ -78,13 +81,14 @@ private:
 /// "平仓确认": the legs of the current position reversed, for what is still held.
 class CVQList_ClosePosPanel : public CVQList_LegOrders {
 public:
+    using CVQList_LegOrders::CVQList_LegOrders;
     void Recompute() override;
 };
 
 /// "开仓补单" and "平仓补单": what the phase left unfilled, with the position's own settings of that phase.
 class CVQList_RebuyPanel : public CVQList_LegOrders {
 public:
-    explicit CVQList_RebuyPanel(bool opening);
+    CVQList_RebuyPanel(const DeskServices& desk, bool opening);
     void SetTradeSet(const LEGTRADESET& set) { m_set = set; }
     void Recompute() override;
 
@@ -97,8 +101,8 @@ private:
 class CVQWnd_OrderPanel : public CVQWnd_DeskPanel {
 public:
     /// "确认开仓", "确认平仓", "开仓补单" or "平仓补单", and the hint that says what it does.
-    CVQWnd_OrderPanel(std::string confirmText, std::string hint)
-        : m_confirmText(std::move(confirmText)), m_hintText(std::move(hint))
+    CVQWnd_OrderPanel(const DeskServices& desk, std::string confirmText, std::string hint)
+        : m_desk(desk), m_confirmText(std::move(confirmText)), m_hintText(std::move(hint))
     {
     }
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -116,6 +120,7 @@ protected:
     void OnCtrlGroupCommand(UINT id) override;
     void OnDraw(CDC& dc) override;
 
+    DeskServices m_desk;
     double m_scale = 0;
     int m_includeUp = 1, m_includeDown = 1;
     VQCtrlGroup_Item *m_title = nullptr, *m_scaleCaption = nullptr, *m_scaleEdit = nullptr, *m_unit = nullptr,
@@ -128,12 +133,12 @@ private:
 };
 
 /// Runs "平仓确认" for the current position, whose head the caller found; true when closing started.
-bool RunCloseConfirm(CWnd* owner, const STRATEGYTLHEAD& head);
+bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD& head);
 /// Runs the re-order of the current position's phase; true when it was sent.
-bool RunReorder(CWnd* owner, bool opening);
+bool RunReorder(CWnd* owner, const DeskServices& desk, bool opening);
 /// The current position, for a close or a re-order, which take over the legs' order slots: while one of its orders
 /// still works, the user is told so (`text`, `caption`, `flags`) and nothing is given.
-std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, std::string_view text, std::string_view caption,
-                                                          UINT flags);
+std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, const TLMgr& positions, std::string_view text,
+                                                          std::string_view caption, UINT flags);
 
 }  // namespace tt::trading::optionarbitrage

@@ -19,6 +19,10 @@ DeskLayout LayOutDesk(CSize client);
 
 class CVQWnd_OptionArbitrage : public CVQWnd_Base {
 public:
+    explicit CVQWnd_OptionArbitrage(const DeskServices& desk)
+        : m_strategies(desk), m_open(desk), m_close(desk), m_info(desk), m_accounts(desk)
+    {
+    }
     CVQWnd_AcctInfo& AccountBar() { return m_accounts; }
     CVQWnd_StrategyInfo& StrategyColumn() { return m_strategies; }
     CVQWnd_OpenPos& OpenPane() { return m_open; }

@@ -20,7 +20,9 @@ constexpr std::string_view kIdleText = "设置自动开仓", kStopText = "停止
 
 }  // namespace
 
-CVQWnd_OPMonitor::CVQWnd_OPMonitor() : m_store(std::make_unique<OPMonitorStore>())
+CVQWnd_OPMonitor::CVQWnd_OPMonitor(const DeskServices& desk)
+    : m_desk(desk), m_store(std::make_unique<OPMonitorStore>(desk.settings, desk.stockLeg)), m_parity(desk.strategies),
+      m_vertical(desk.strategies), m_box(desk.strategies)
 {
     m_vertical.SetMode(SPREAD_VERTICAL);
     m_box.SetMode(SPREAD_BOX);
@@ -28,7 +30,7 @@ CVQWnd_OPMonitor::CVQWnd_OPMonitor() : m_store(std::make_unique<OPMonitorStore>(
 
 CVQWnd_OPMonitor::~CVQWnd_OPMonitor()
 {
-    StrategyMgr::GetInstance().GetResultTable().SetRowSources({}, {});
+    m_desk.strategies.GetResultTable().SetRowSources({}, {});
 }
 
 void CVQWnd_OPMonitor::CreateCtrl()
@@ -38,8 +40,8 @@ void CVQWnd_OPMonitor::CreateCtrl()
     for (const auto& [list, id] : lists)
         list->Create(this, {}, WS_CHILD | WS_VISIBLE, id);
     m_store->SetTableWnds(m_vertical.GetSafeHwnd(), m_box.GetSafeHwnd());
-    StrategyMgr::GetInstance().GetResultTable().SetRowSources([this] { return m_vertical.Selected(); },
-                                                              [this] { return m_box.Selected(); });
+    m_desk.strategies.GetResultTable().SetRowSources([this] { return m_vertical.Selected(); },
+                                                     [this] { return m_box.Selected(); });
     m_status = &m_group.AddLabel("").SetTextColor(kStatusRed);
     m_button = &m_group.AddButton(kIdleText, ID_OPMON_AUTOOPEN);
     SetTimer(OPMON_TIMER_WORKER, 3000);
@@ -114,7 +116,7 @@ void CVQWnd_OPMonitor::OnCtrlGroupCommand(UINT id)
         return;
     if (m_monitoring)
         SetMonitorState(true);
-    else if (RunAutoOpenSettings(this))
+    else if (RunAutoOpenSettings(this, m_desk))
         SetMonitorState(false);
     Invalidate();
 }
@@ -127,7 +129,7 @@ void CVQWnd_OPMonitor::SetMonitorState(bool stop, std::string_view prepared)
         m_button->SetText(kIdleText).SetTextColor(0);
         m_status->SetText(prepared);
     } else {
-        const bool direct = CAutoOpenPosSetMgr::GetInstance().GetMonitorSet().openWithoutConfirm != 0;
+        const bool direct = m_desk.autoOpen.GetMonitorSet().openWithoutConfirm != 0;
         m_button->SetText(kStopText).SetTextColor(kMonitoringBlue);
         m_status->SetText(direct ? "监控中(自动开仓)......" : "监控中(开仓需确认)......");
         SetTimer(OPMON_TIMER_AUTOOPEN, 1000);
@@ -137,7 +139,7 @@ void CVQWnd_OPMonitor::SetMonitorState(bool stop, std::string_view prepared)
 
 void CVQWnd_OPMonitor::CheckOpportunities()
 {
-    CAutoOpenPosSetMgr& autoOpen = CAutoOpenPosSetMgr::GetInstance();
+    CAutoOpenPosSetMgr& autoOpen = m_desk.autoOpen;
     const auto match = autoOpen.FindMatch(*m_store);
     if (!match)
         return;

@@ -3,13 +3,14 @@
 // "套利监控": the opportunity monitor with its store, and automatic opening, which hands the first opportunity that
 // passes the user's thresholds to the automatic-opening manager.
 
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpportunityLists.h"
 
 namespace tt::trading::optionarbitrage {
 
 class CVQWnd_OPMonitor : public CVQWnd_Base {
 public:
-    CVQWnd_OPMonitor();
+    explicit CVQWnd_OPMonitor(const DeskServices& desk);
     ~CVQWnd_OPMonitor() override;
 
     OPMonitorStore& Store() { return *m_store; }
@@ -32,6 +33,7 @@ private:
     void KeepWorkerRunning();
     void FollowChains();
 
+    DeskServices m_desk;
     std::unique_ptr<OPMonitorStore> m_store;
     CVQList_OPUnderlying m_underlyings;
     CVQList_OPDetailCal m_parity;

@@ -41,7 +41,7 @@ FundsNeeded FundsOf(std::span<const OPENPOSPARAM> rows)
 {
     FundsNeeded needed;
     for (const OPENPOSPARAM& row : rows) {
-        const double amount = row.orderQty * (row.orderPrice / 10000.0) * row.multiplier;
+        const double amount = row.orderQty * PriceFromInt(row.orderPrice) * row.multiplier;
         if (row.securityType == ACCT_TYPE_OPTION)
             needed.option += row.side == SIDE_BUY ? amount : row.margin;
         else if (row.side == SIDE_BUY)
@@ -52,11 +52,10 @@ FundsNeeded FundsOf(std::span<const OPENPOSPARAM> rows)
 
 /// The accounts that may not pay for the opening, in the words of the futures-spot desk; empty when both can or
 /// their funds are not known yet.
-std::string FundsWarning(const FundsNeeded& needed)
+std::string FundsWarning(CUserInfoMgr& accounts, int stockType, const FundsNeeded& needed)
 {
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
     std::string warning;
-    if (const auto queries = accounts.GetCurDataMgrByUserType(StockLegAccountType()))
+    if (const auto queries = accounts.GetCurDataMgrByUserType(stockType))
         if (const auto funds = queries->FirstRow<tagAns_Fun1023_0>(); funds && needed.stock > funds->dAvailable)
             warning += Format("证券账户可用资金不足！ %.2f万元\n", funds->dAvailable / 10000);
     if (const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION))
@@ -107,7 +106,8 @@ std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows)
     return refused;
 }
 
-CVQList_OpenPosPanel::CVQList_OpenPosPanel(bool automatic) : m_automatic(automatic)
+CVQList_OpenPosPanel::CVQList_OpenPosPanel(const DeskServices& desk, bool automatic)
+    : CVQList_LegOrders(desk), m_automatic(automatic)
 {
     m_withMargin = true;
     m_checkable = false;
@@ -157,17 +157,17 @@ int CVQList_OpenPosPanel::OnCreate()
 
 void CVQList_OpenPosPanel::BuildRows()
 {
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
-    const auto stockQueries = accounts.GetCurDataMgrByUserType(StockLegAccountType());
+    CUserInfoMgr& accounts = m_desk.accounts;
+    const auto stockQueries = accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type());
     const auto optionQueries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
     m_hasAccounts = stockQueries && optionQueries;
     if (!m_hasAccounts)
         return;
     if (m_automatic) {
-        const auto prepared = CAutoOpenPosSetMgr::GetInstance().GetOpenLegs();
+        const auto prepared = m_desk.autoOpen.GetOpenLegs();
         m_all.assign(prepared.begin(), prepared.end());
     } else {
-        for (const STRATEGYLEG& leg : StrategyMgr::GetInstance().GetCurRows())
+        for (const STRATEGYLEG& leg : m_desk.strategies.GetCurRows())
             m_all.push_back(RowOf(leg));
     }
     // The holdings as they are now: they do not change while the user looks.
@@ -187,7 +187,7 @@ void CVQList_OpenPosPanel::Recompute()
 {
     if (m_all.empty())
         return;
-    const TLTRADESET& settings = CTradeSetMgr::GetInstance().GetTradeSet();
+    const TLTRADESET& settings = m_desk.tradeSets.GetTradeSet();
     SideTotals totals;
     double margin = 0;
     std::vector<OPENPOSPARAM> shown;
@@ -203,7 +203,7 @@ void CVQList_OpenPosPanel::Recompute()
         row.limitState = GetLimitState(row.code.view(), row.market.view());
         const bool option = row.securityType == ACCT_TYPE_OPTION;
         const LEGKINDSET& leg = option ? settings.open.option : settings.open.stock;
-        const int kind = option ? ACCT_TYPE_OPTION : StockLegAccountType();
+        const int kind = option ? ACCT_TYPE_OPTION : m_desk.stockLeg.Type();
         const auto quote = option ? QuoteOf(row.code.view(), row.market.view()) : std::nullopt;
         const bool known = row.securityType == ACCT_TYPE_STOCK || (option && quote && quote->contract);
         if (!known || leg.account.nAcctType < 0 ||
@@ -214,7 +214,8 @@ void CVQList_OpenPosPanel::Recompute()
         row.multiplier = option ? quote->contract->contractUnit : 1;
         row.fundAccount = leg.account.szAcctNo.view();
         row.margin = option && row.side == SIDE_SELL
-                         ? ShortOptionMargin(row.code.view(), row.market.view(), static_cast<int>(m_scale))
+                         ? ShortOptionMargin(row.code.view(), row.market.view(), static_cast<int>(m_scale),
+                                             m_desk.settings.GetFeeRateSetData())
                          : 0;
         margin += row.margin;
         PriceRow(row, row.targetQty);
@@ -228,9 +229,9 @@ namespace {
 
 class CVQWnd_OpenPosPanel : public CVQWnd_OrderPanel {
 public:
-    CVQWnd_OpenPosPanel(bool automatic, double sets)
-        : CVQWnd_OrderPanel("确认开仓", "提示：在点击确认开仓后，以上委托单将直接发送出去！"), m_automatic(automatic),
-          m_list(automatic)
+    CVQWnd_OpenPosPanel(const DeskServices& desk, bool automatic, double sets)
+        : CVQWnd_OrderPanel(desk, "确认开仓", "提示：在点击确认开仓后，以上委托单将直接发送出去！"),
+          m_automatic(automatic), m_list(desk, automatic)
     {
         m_scale = sets;
     }
@@ -244,8 +245,8 @@ private:
         m_scaleEdit->OnChange([this] { OnScaleChanged(); });
         m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
         // The funds, asked afresh for the check before the orders.
-        CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
-        if (const auto queries = accounts.GetCurDataMgrByUserType(StockLegAccountType()))
+        CUserInfoMgr& accounts = m_desk.accounts;
+        if (const auto queries = accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type()))
             queries->SendRequest(tagAns_Fun1023_0::kQuery.function, tagAns_Fun1023_0::kQuery.sub);
         if (const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION))
             queries->SendRequest(tagAns_Fun1335_0::kQuery.function, tagAns_Fun1335_0::kQuery.sub);
@@ -255,15 +256,15 @@ private:
     {
         m_group.UpdateData(true);
         if (m_automatic) {
-            const STRATEGYTLHEAD& head = CAutoOpenPosSetMgr::GetInstance().GetOpenHead();
+            const STRATEGYTLHEAD& head = m_desk.autoOpen.GetOpenHead();
             m_kind = head.kind;
             m_stockType = head.stockAccount.nAcctType;
             m_name = head.name.str();
         } else {
             UseCurrentAccounts();
-            const STRATEGYHEAD& strategy = StrategyMgr::GetInstance().GetCurStrategy();
+            const STRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
             m_kind = strategy.kind;
-            m_stockType = StockLegAccountType();
+            m_stockType = m_desk.stockLeg.Type();
             m_name = strategy.name.str();
         }
         if (!m_name.empty())
@@ -275,11 +276,11 @@ private:
     }
 
     /// Every order of this opening goes through the accounts that are current now.
-    static void UseCurrentAccounts()
+    void UseCurrentAccounts()
     {
-        CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
-        CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
-        const ACCTINFO* stock = accounts.GetCurAcctInfoByType(StockLegAccountType());
+        CUserInfoMgr& accounts = m_desk.accounts;
+        CTradeSetMgr& settings = m_desk.tradeSets;
+        const ACCTINFO* stock = accounts.GetCurAcctInfoByType(m_desk.stockLeg.Type());
         const ACCTINFO* option = accounts.GetCurAcctInfoByType(ACCT_TYPE_OPTION);
         if (stock)
             settings.SetLegKindText(*stock, HALF_OPEN);
@@ -320,10 +321,11 @@ private:
         std::vector<EstimatedLeg> legs;
         for (const OPENPOSPARAM& row : m_list.Rows<OPENPOSPARAM>())
             legs.push_back(EstimatedLegOf(row));
-        m_figure->SetText(EstimateText(EstimateStrategy(m_kind, m_name, legs, m_stockType)));
+        m_figure->SetText(
+            EstimateText(EstimateStrategy(m_kind, m_name, legs, m_stockType, m_desk.settings.GetFeeRateSetData())));
     }
 
-    void EditSettings() override { RunOpeningTradeSet(this); }
+    void EditSettings() override { RunOpeningTradeSet(this, m_desk); }
 
     /// Why nothing can be opened; empty when the rows are complete.
     std::string Refusal() const
@@ -358,14 +360,14 @@ private:
         if (!MaySendWithoutRefused(this, RefusedLegs(rows), false))
             return;
         // A leg that the broker refuses for want of funds would leave the others open alone.
-        if (const std::string warning = FundsWarning(FundsOf(rows));
+        if (const std::string warning = FundsWarning(m_desk.accounts, m_desk.stockLeg.Type(), FundsOf(rows));
             !warning.empty() &&
             VQMessageBox(this, warning + "是否确定继续下单？", "警告", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
             return;
-        STRATEGYTLHEAD head = m_automatic ? CAutoOpenPosSetMgr::GetInstance().GetOpenHead() : HeadOfStrategy(rows);
+        STRATEGYTLHEAD head = m_automatic ? m_desk.autoOpen.GetOpenHead() : HeadOfStrategy(rows);
         head.scale = m_scale;
         m_list.SetSending(true);
-        const bool opened = TLMgr::GetInstance().OpenTL(head, rows) != 0;
+        const bool opened = m_desk.positions.OpenTL(head, rows) != 0;
         m_list.SetSending(false);
         if (!opened) {
             VQMessageBox(this, Format("头寸[%s]没有开仓：持仓管理拒绝了它。", m_name), "开仓失败",
@@ -377,8 +379,8 @@ private:
 
     STRATEGYTLHEAD HeadOfStrategy(std::span<const OPENPOSPARAM> rows) const
     {
-        const STRATEGYHEAD& strategy = StrategyMgr::GetInstance().GetCurStrategy();
-        const LEGTRADESET& opening = CTradeSetMgr::GetInstance().GetTradeSet().open;
+        const STRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
+        const LEGTRADESET& opening = m_desk.tradeSets.GetTradeSet().open;
         STRATEGYTLHEAD head;
         head.legsOrdered = static_cast<std::int32_t>(rows.size());
         head.state = TL_STATE_OPENING;
@@ -407,9 +409,9 @@ private:
 
 }  // namespace
 
-bool RunOpenConfirm(CWnd* owner, bool automatic, double sets)
+bool RunOpenConfirm(CWnd* owner, const DeskServices& desk, bool automatic, double sets)
 {
-    CVQWnd_OpenPosPanel panel(automatic, sets);
+    CVQWnd_OpenPosPanel panel(desk, automatic, sets);
     return RunPanelDialog(owner, "开仓确认", panel, kPanelSize) == IDOK;
 }
 

@@ -15,7 +15,7 @@ namespace tt::trading::optionarbitrage {
 /// The rows of the open confirmation, built once from the strategy or the prepared position.
 class CVQList_OpenPosPanel : public CVQList_LegOrders {
 public:
-    explicit CVQList_OpenPosPanel(bool automatic);
+    CVQList_OpenPosPanel(const DeskServices& desk, bool automatic);
     void SetScale(double scale);
     void Recompute() override;
     /// The legs that cannot be ordered: no quote, no account settings or no trade type. Never opened by half.
@@ -44,6 +44,6 @@ private:
 std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows);
 
 /// Runs the confirmation of the current strategy, or of the prepared position; true when it was opened.
-bool RunOpenConfirm(CWnd* owner, bool automatic, double sets);
+bool RunOpenConfirm(CWnd* owner, const DeskServices& desk, bool automatic, double sets);
 
 }  // namespace tt::trading::optionarbitrage

@@ -64,7 +64,7 @@ std::optional<OPENPOSPARAM> FindOddLotLeg(std::span<const OPENPOSPARAM> legs)
 
 // The legs list
 
-CVQList_CombInfo::CVQList_CombInfo()
+CVQList_CombInfo::CVQList_CombInfo(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetListItemOrder(true);
@@ -114,7 +114,7 @@ int CVQList_CombInfo::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.strategies.RegObserver(GetSafeHwnd());
     SetTimer(kTimer, 2000);
     return 0;
 }
@@ -130,7 +130,7 @@ void CVQList_CombInfo::OnTimer(UINT id)
 
 void CVQList_CombInfo::OnTradeNotify(WPARAM wParam, LPARAM)
 {
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    StrategyMgr& strategies = m_desk.strategies;
     if (wParam == STRATEGY_EVENT_CUR_CHANGED) {
         m_legs = strategies.GetCurRows();
         Recompute();
@@ -146,7 +146,8 @@ void CVQList_CombInfo::SetSets(double sets)
     Recompute();
 }
 
-std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(std::span<const STRATEGYLEG> legs, double sets)
+std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(std::span<const STRATEGYLEG> legs, double sets,
+                                                       const FEERATEALLDATA& fees)
 {
     std::vector<STRATEGYLEG> shown;
     for (STRATEGYLEG leg : legs) {
@@ -154,7 +155,7 @@ std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(std::span<const STRATEGYL
             continue;
         leg.quantityCopy = static_cast<std::int32_t>(leg.quantity * sets);
         leg.margin = leg.accountType == ACCT_TYPE_OPTION && leg.side == SIDE_SELL
-                         ? ShortOptionMargin(leg.code.view(), leg.market.view(), static_cast<int>(sets))
+                         ? ShortOptionMargin(leg.code.view(), leg.market.view(), static_cast<int>(sets), fees)
                          : 0;
         shown.push_back(leg);
     }
@@ -163,7 +164,7 @@ std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(std::span<const STRATEGYL
 
 void CVQList_CombInfo::Recompute()
 {
-    SetListData(LegsForSets(m_legs, m_sets));
+    SetListData(LegsForSets(m_legs, m_sets, m_desk.settings.GetFeeRateSetData()));
 }
 
 void CVQList_CombInfo::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -197,13 +198,13 @@ void CVQWnd_OpenPos::CreateCtrl()
     m_legs.SetSets(m_sets);
     m_tabBar.AddTabItem({.text = "待开仓策略(期权平价)", .id = kTabOpen});
 
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    CUserInfoMgr& accounts = m_desk.accounts;
     accounts.RegObserver(GetSafeHwnd());
     accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
     accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS, GetSafeHwnd());
     accounts.RegObj4Mgr(FUN_CREDIT_ASSET_DEBT, 0, GetSafeHwnd());
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
-    CAutoOpenPosSetMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.strategies.RegObserver(GetSafeHwnd());
+    m_desk.autoOpen.RegObserver(GetSafeHwnd());
     SetTimer(kTimer, 2000);
 }
 
@@ -229,12 +230,12 @@ void CVQWnd_OpenPos::ResetCtrlPos(const CRect& area)
 void CVQWnd_OpenPos::OnTimer(UINT id)
 {
     if (id == kTimer && !std::exchange(m_busy, true)) {
-        const STRATEGYHEAD& strategy = StrategyMgr::GetInstance().GetCurStrategy();
+        const STRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
         std::vector<EstimatedLeg> legs;
-        for (const STRATEGYLEG& leg : StrategyMgr::GetInstance().GetCurRows())
+        for (const STRATEGYLEG& leg : m_desk.strategies.GetCurRows())
             legs.push_back(EstimatedLegOf(leg));
-        m_estimate->SetText(
-            EstimateText(EstimateStrategy(strategy.kind, strategy.name.view(), legs, StockLegAccountType())));
+        m_estimate->SetText(EstimateText(EstimateStrategy(
+            strategy.kind, strategy.name.view(), legs, m_desk.stockLeg.Type(), m_desk.settings.GetFeeRateSetData())));
         Invalidate();
         m_busy = false;
     }
@@ -265,7 +266,7 @@ void CVQWnd_OpenPos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 void CVQWnd_OpenPos::OnCurrentStrategy(LPARAM lParam)
 {
-    const STRATEGYHEAD& strategy = StrategyMgr::GetInstance().GetCurStrategy();
+    const STRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
     m_name->SetText(strategy.name.view());
     if (TabItem* tab = m_tabBar.GetTabItem(0))
         tab->text = Format("待开仓策略(%s)", FormatStrategyKindText(strategy.kind));
@@ -286,7 +287,7 @@ void CVQWnd_OpenPos::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_OpenPos::Refresh()
 {
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    StrategyMgr& strategies = m_desk.strategies;
     const STRATEGYHEAD strategy = strategies.GetCurStrategy();
     strategies.SetStrategyState(strategy.idText.view(), CURRENT_OWN);
     m_open->Enable(true);
@@ -295,11 +296,11 @@ void CVQWnd_OpenPos::Refresh()
 void CVQWnd_OpenPos::OpenByHand()
 {
     m_group.UpdateData(true);
-    if (!CMyUserInfoMgr::GetInstance().IsExistAcct() || m_sets <= 0) {
+    if (!m_desk.accounts.IsExistAcct() || m_sets <= 0) {
         VQMessageBox(this, "您还未登录账号!", "开仓失败", MB_OK);
         return;
     }
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    StrategyMgr& strategies = m_desk.strategies;
     const STRATEGYHEAD strategy = strategies.GetCurStrategy();
     const std::vector<STRATEGYLEG> legs = strategies.GetCurRows();
     if (legs.empty())
@@ -312,7 +313,7 @@ void CVQWnd_OpenPos::OpenByHand()
 
 bool CVQWnd_OpenPos::HasRoomForPosition()
 {
-    if (static_cast<int>(TLMgr::GetInstance().GetTLHeadList().size()) < TLMgr::kMostPositions)
+    if (static_cast<int>(m_desk.positions.GetTLHeadList().size()) < TLMgr::kMostPositions)
         return true;
     VQMessageBox(this, "套利头寸已经超出最大限制，请删除套利后再进行开仓！", "开仓失败", MB_OK | MB_ICONWARNING);
     return false;
@@ -324,13 +325,13 @@ void CVQWnd_OpenPos::OpenPosition(bool automatic)
         return;
     LogUsagePoint(LOG_FROM_OPTION_ARBITRAGE, "开仓", "922600650003");
     m_group.UpdateData(true);
-    if (RunOpenConfirm(this, automatic, m_sets))
+    if (RunOpenConfirm(this, m_desk, automatic, m_sets))
         m_open->Enable(false);
 }
 
 void CVQWnd_OpenPos::OpenPrepared()
 {
-    CAutoOpenPosSetMgr& autoOpen = CAutoOpenPosSetMgr::GetInstance();
+    CAutoOpenPosSetMgr& autoOpen = m_desk.autoOpen;
     const bool direct = autoOpen.GetMonitorSet().openWithoutConfirm != 0;
     STRATEGYTLHEAD head = autoOpen.GetOpenHead();
     const std::vector<OPENPOSPARAM> legs(autoOpen.GetOpenLegs().begin(), autoOpen.GetOpenLegs().end());
@@ -339,7 +340,7 @@ void CVQWnd_OpenPos::OpenPrepared()
     // keeps within the day's limits, but the quote may have moved since.
     if (direct && !odd && RefusedLegs(legs).empty()) {
         // Sent without a question, but never beyond the positions that the manager can hold.
-        if (HasRoomForPosition() && !TLMgr::GetInstance().OpenTL(head, legs))
+        if (HasRoomForPosition() && !m_desk.positions.OpenTL(head, legs))
             VQMessageBox(this, Format("开仓失败：%s", head.name.view()), "开仓失败", MB_OK | MB_ICONERROR);
     } else {
         if (odd && !ConfirmOddLot(this, head.name.view(), odd->code.view(), odd->targetQty))

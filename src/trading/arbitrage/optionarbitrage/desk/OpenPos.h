@@ -3,6 +3,7 @@
 // "待开仓策略": the strategy waiting to be opened, its legs for the chosen number of sets with their quotes and
 // margins, the estimate, and "开仓". Automatic opening comes this way too.
 
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -18,10 +19,11 @@ std::optional<OPENPOSPARAM> FindOddLotLeg(std::span<const OPENPOSPARAM> legs);
 /// "组合一(买入)": the legs of the current strategy for the number of sets, the cash leg left out.
 class CVQList_CombInfo : public CVQList_Base {
 public:
-    CVQList_CombInfo();
+    explicit CVQList_CombInfo(const DeskServices& desk);
     void SetSets(double sets);
-    /// The legs shown, with their quantities and margins for the sets.
-    static std::vector<STRATEGYLEG> LegsForSets(std::span<const STRATEGYLEG> legs, double sets);
+    /// The legs shown, with their quantities and margins for the sets at those fee rates.
+    static std::vector<STRATEGYLEG> LegsForSets(std::span<const STRATEGYLEG> legs, double sets,
+                                                const FEERATEALLDATA& fees);
 
 private:
     int OnCreate() override;
@@ -30,6 +32,7 @@ private:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void Recompute();
 
+    DeskServices m_desk;
     double m_sets = 1;
     std::vector<STRATEGYLEG> m_legs;  ///< the current strategy's, as they were made current
     bool m_busy = false;
@@ -37,6 +40,7 @@ private:
 
 class CVQWnd_OpenPos : public DeskPane {
 public:
+    explicit CVQWnd_OpenPos(const DeskServices& desk) : m_desk(desk), m_legs(desk) {}
     /// The common end of opening by hand and automatic opening that asks first.
     void OpenPosition(bool automatic);
 
@@ -56,6 +60,7 @@ private:
     /// False after telling the user, when the position manager is full.
     bool HasRoomForPosition();
 
+    DeskServices m_desk;
     CVQList_CombInfo m_legs;
     double m_sets = 1, m_shownSets = 1;
     bool m_busy = false;

@@ -9,6 +9,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
 #include "trading/arbitrage/optionarbitrage/desk/Monitor.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -59,9 +60,8 @@ void PopUpOpportunityMenu(CWnd& owner, CPoint point, bool parity)
 }
 
 /// What a menu entry asks of the strategy manager: make the selection current as listed or reversed, or save it.
-bool RunOpportunityMenu(UINT command, int asListed, int reversed, int saveEvent, int table)
+bool RunOpportunityMenu(StrategyMgr& strategies, UINT command, int asListed, int reversed, int saveEvent, int table)
 {
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
     switch (command) {
     case ID_OPMENU_FORWARD: strategies.OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, asListed, table, 0); return true;
     case ID_OPMENU_REVERSE: strategies.OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, reversed, table, 0); return true;
@@ -145,8 +145,8 @@ OPSELECTEDROW BuildParityLegs(const stock_hq& underlying, const OPSTRIKEROW& row
                                row.strikeKey % 10000);
         return selected;
     }
-    selected.name =
-        Format("%s%04d@%0.*f", underlying.name.view(), Yymm(slot.callExpiry), call->decimals, row.strikeKey / 10000.0);
+    selected.name = Format("%s%04d@%0.*f", underlying.name.view(), Yymm(slot.callExpiry), call->decimals,
+                           PriceFromInt(row.strikeKey));
     selected.profit = result.profit;
     selected.annualised = result.annualised;
     const double unit = result.unit;
@@ -240,7 +240,7 @@ void TitledList::OnTimer(UINT id)
 void OpportunityList::Offer(bool openIfProfitable)
 {
     const bool openNow = openIfProfitable && m_selected->profit > 0;
-    StrategyMgr::GetInstance().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, m_kinds.current, Table(), openNow ? 1 : 0);
+    m_strategies.OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, m_kinds.current, Table(), openNow ? 1 : 0);
 }
 
 void OpportunityList::OnLButtonDown(UINT flags, CPoint point)
@@ -263,15 +263,16 @@ void OpportunityList::OnRButtonUp(UINT flags, CPoint point)
 
 bool OpportunityList::OnVQProcessor(UINT command, CommandValue argument)
 {
-    return RunOpportunityMenu(command, m_kinds.asListed, m_kinds.reversed, m_kinds.saveEvent, Table()) ||
+    return RunOpportunityMenu(m_strategies, command, m_kinds.asListed, m_kinds.reversed, m_kinds.saveEvent, Table()) ||
            CVQList_Base::OnVQProcessor(command, argument);
 }
 
 // The parity table
 
-CVQList_OPDetailCal::CVQList_OPDetailCal()
-    : OpportunityList(0x1C1C1C, {CURRENT_PARITY, CURRENT_PARITY_AS_LISTED, CURRENT_PARITY_REVERSED,
-                                 STRATEGY_EVENT_SAVE_DETAIL, true})
+CVQList_OPDetailCal::CVQList_OPDetailCal(StrategyMgr& strategies)
+    : OpportunityList(
+          strategies, 0x1C1C1C,
+          {CURRENT_PARITY, CURRENT_PARITY_AS_LISTED, CURRENT_PARITY_REVERSED, STRATEGY_EVENT_SAVE_DETAIL, true})
 {
     EnableSort(false);
     RebuildMonthHeads({});
@@ -279,14 +280,14 @@ CVQList_OPDetailCal::CVQList_OPDetailCal()
 
 CVQList_OPDetailCal::~CVQList_OPDetailCal()
 {
-    StrategyMgr::GetInstance().GetDetailTable().SetRowSource({});
+    m_strategies.GetDetailTable().SetRowSource({});
 }
 
 int CVQList_OPDetailCal::OnCreate()
 {
     if (OpportunityList::OnCreate() < 0)
         return -1;
-    StrategyMgr::GetInstance().GetDetailTable().SetRowSource([this] { return m_selected; });
+    m_strategies.GetDetailTable().SetRowSource([this] { return m_selected; });
     StartRefreshing();
     return 0;
 }
@@ -333,7 +334,7 @@ void CVQList_OPDetailCal::RebuildMonthHeads(std::span<const OPSTRIKEROW> rows)
     std::vector<ListColumn<OPSTRIKEROW>> columns{
         {"行权价",
          72,
-         [](const OPSTRIKEROW& row) { return row.strikeKey / 10000.0; },
+         [](const OPSTRIKEROW& row) { return PriceFromInt(row.strikeKey); },
          {.id = kStrikeColumn, .decimals = 3}},
     };
     for (int month = 0; month < kMonthColumns; ++month)
@@ -430,9 +431,10 @@ void CVQList_OPDetailCal::OnLButtonDblClkOnListRecord(int)
 
 // The spread lists
 
-CVQList_OPResultAlarm::CVQList_OPResultAlarm()
-    : OpportunityList(0x171717, {CURRENT_SPREAD, CURRENT_SPREAD_AS_LISTED, CURRENT_SPREAD_REVERSED,
-                                 STRATEGY_EVENT_SAVE_RESULT, false})
+CVQList_OPResultAlarm::CVQList_OPResultAlarm(StrategyMgr& strategies)
+    : OpportunityList(
+          strategies, 0x171717,
+          {CURRENT_SPREAD, CURRENT_SPREAD_AS_LISTED, CURRENT_SPREAD_REVERSED, STRATEGY_EVENT_SAVE_RESULT, false})
 {
     EnableSort(false);
     // The three columns fit beside the scroll bar in the monitor's width, the longest names whole.

@@ -23,6 +23,7 @@ OPSELECTEDROW SelectedSpread(const OPSPREADROW& row);
 std::vector<OPSPREADROW> ShownSpreadRows(std::vector<OPSPREADROW> table);
 
 class CVQWnd_OPMonitor;
+class StrategyMgr;
 
 /// A monitor list: dark, under a title strip of its own that the list writes in.
 class TitledList : public CVQList_Base {
@@ -62,7 +63,10 @@ protected:
         int saveEvent;  ///< saves it to the user's own strategies
         bool parity;    ///< the menu names the underlying's side as well
     };
-    OpportunityList(COLORREF stripFace, Kinds kinds) : TitledList(stripFace), m_kinds(kinds) {}
+    OpportunityList(StrategyMgr& strategies, COLORREF stripFace, Kinds kinds)
+        : TitledList(stripFace), m_strategies(strategies), m_kinds(kinds)
+    {
+    }
     /// Makes the opportunity under a click the selection; false where the click is on none.
     virtual bool SelectAt(CPoint point) = 0;
     /// Which of the monitor's tables the list shows, as the strategy manager's events carry it.
@@ -71,6 +75,7 @@ protected:
     void Offer(bool openIfProfitable);
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
+    StrategyMgr& m_strategies;
     std::optional<OPSELECTEDROW> m_selected;
 
 private:
@@ -83,7 +88,7 @@ private:
 /// One line per strike, one column per expiry month, each cell the parity profit with a bar of its annualised rate.
 class CVQList_OPDetailCal : public OpportunityList {
 public:
-    CVQList_OPDetailCal();
+    explicit CVQList_OPDetailCal(StrategyMgr& strategies);
     ~CVQList_OPDetailCal() override;
     /// The underlying whose table to show.
     void SetUnderlying(std::string_view code, std::string_view market);
@@ -118,7 +123,7 @@ private:
 /// The best vertical or box spreads of the monitor's table.
 class CVQList_OPResultAlarm : public OpportunityList {
 public:
-    CVQList_OPResultAlarm();
+    explicit CVQList_OPResultAlarm(StrategyMgr& strategies);
     void SetMode(SpreadKind mode) { m_mode = mode; }
     void ReloadRows();
 

@@ -90,8 +90,8 @@ void CVQWnd_TradeSet::LoadLeg(LegColumn& column, const LEGKINDSET& settings, boo
 
 void CVQWnd_TradeSet::LoadOpening()
 {
-    m_edited = CTradeSetMgr::GetInstance().GetTradeSet().open;
-    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    m_edited = m_desk.tradeSets.GetTradeSet().open;
+    CUserInfoMgr& accounts = m_desk.accounts;
     const std::vector<ACCTINFO> combined = accounts.GetCSCombinAcctInfo();
     const int stockCount = static_cast<int>(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size());
     const auto found = std::ranges::find_if(
@@ -103,7 +103,7 @@ void CVQWnd_TradeSet::LoadOpening()
         m_stock.accountLabel->SetText(credit ? "信用账号" : "证券账号");
         accounts.SetCurAcctInfo(m_stock.accountKind, credit ? index - stockCount : index);
         LoadLeg(m_stock, m_edited.stock, true);
-    } else if (accounts.GetCurAcctInfoByType(StockLegAccountType()) && !combined.empty()) {
+    } else if (accounts.GetCurAcctInfoByType(m_desk.stockLeg.Type()) && !combined.empty()) {
         // The stored account has gone: the first one takes its place, with the first trade types.
         m_edited.stock.account = combined.front();
         m_stock.accountKind = combined.front().nAcctType;
@@ -132,7 +132,7 @@ void CVQWnd_TradeSet::InitCtrlData()
     switch (m_kind) {
     case TradeSetKind::Opening: LoadOpening(); break;
     case TradeSetKind::Closing:
-        m_edited = CTradeSetMgr::GetInstance().GetTradeSet().close;
+        m_edited = m_desk.tradeSets.GetTradeSet().close;
         if (m_head) {
             m_stock.accountKind = m_head->stockAccount.nAcctType;
             m_stock.accountLabel->SetText(m_stock.accountKind == ACCT_TYPE_STOCK ? "证券账号" : "信用账号");
@@ -146,7 +146,7 @@ void CVQWnd_TradeSet::InitCtrlData()
         break;
     case TradeSetKind::OpeningReorder:
     case TradeSetKind::ClosingReorder:
-        if (const auto head = TLMgr::GetInstance().GetCurTLHead()) {
+        if (const auto head = m_desk.positions.GetCurTLHead()) {
             m_edited = IsOpeningPhase() ? head->openSet : head->closeSet;
             m_edited.stock.account = head->stockAccount;
             m_edited.option.account = head->optionAccount;
@@ -220,29 +220,29 @@ void CVQWnd_TradeSet::OnCtrlGroupCommand(UINT id)
     if (IsReorder()) {
         m_result = m_edited;
     } else {
-        TLTRADESET set = CTradeSetMgr::GetInstance().GetTradeSet();
+        TLTRADESET set = m_desk.tradeSets.GetTradeSet();
         (m_kind == TradeSetKind::Opening ? set.open : set.close) = m_edited;
-        CTradeSetMgr::GetInstance().SaveTradeSet(set, m_kind == TradeSetKind::Opening ? HALF_OPEN : HALF_CLOSE);
+        m_desk.tradeSets.SaveTradeSet(set, m_kind == TradeSetKind::Opening ? HALF_OPEN : HALF_CLOSE);
     }
     EndHost(IDOK);
 }
 
-void RunOpeningTradeSet(CWnd* owner)
+void RunOpeningTradeSet(CWnd* owner, const DeskServices& desk)
 {
-    CVQWnd_TradeSet window(TradeSetKind::Opening, nullptr);
+    CVQWnd_TradeSet window(desk, TradeSetKind::Opening, nullptr);
     RunPanelDialog(owner, std::string(CaptionOf(TradeSetKind::Opening)), window, kWindowSize);
 }
 
-void RunClosingTradeSet(CWnd* owner, const STRATEGYTLHEAD& head)
+void RunClosingTradeSet(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD& head)
 {
-    CVQWnd_TradeSet window(TradeSetKind::Closing, &head);
+    CVQWnd_TradeSet window(desk, TradeSetKind::Closing, &head);
     RunPanelDialog(owner, std::string(CaptionOf(TradeSetKind::Closing)), window, kWindowSize);
 }
 
-std::optional<LEGTRADESET> RunReorderTradeSet(CWnd* owner, bool opening)
+std::optional<LEGTRADESET> RunReorderTradeSet(CWnd* owner, const DeskServices& desk, bool opening)
 {
     const TradeSetKind kind = opening ? TradeSetKind::OpeningReorder : TradeSetKind::ClosingReorder;
-    CVQWnd_TradeSet window(kind, nullptr);
+    CVQWnd_TradeSet window(desk, kind, nullptr);
     if (RunPanelDialog(owner, std::string(CaptionOf(kind)), window, kWindowSize) != IDOK)
         return std::nullopt;
     return window.Result();

@@ -3,6 +3,7 @@
 // "委托设置": the account, trade type, price mode and offset of each side of the stock and the option legs, for the
 // openings of new positions, the closing of a position, or the re-orders of the current position's phase.
 
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/PanelDialog.h"
 
@@ -16,7 +17,10 @@ enum class TradeSetKind { Opening, Closing, OpeningReorder, ClosingReorder };
 class CVQWnd_TradeSet : public CVQWnd_DeskPanel {
 public:
     /// `head` is the position whose accounts closing takes; the re-order windows read the current position.
-    CVQWnd_TradeSet(TradeSetKind kind, const STRATEGYTLHEAD* head) : m_kind(kind), m_head(head) {}
+    CVQWnd_TradeSet(const DeskServices& desk, TradeSetKind kind, const STRATEGYTLHEAD* head)
+        : m_desk(desk), m_kind(kind), m_head(head)
+    {
+    }
     /// What OK kept of a re-order window: one phase.
     const std::optional<LEGTRADESET>& Result() const { return m_result; }
 
@@ -50,6 +54,7 @@ private:
     bool IsReorder() const { return m_kind == TradeSetKind::OpeningReorder || m_kind == TradeSetKind::ClosingReorder; }
     bool IsOpeningPhase() const { return m_kind == TradeSetKind::Opening || m_kind == TradeSetKind::OpeningReorder; }
 
+    DeskServices m_desk;
     TradeSetKind m_kind;
     const STRATEGYTLHEAD* m_head;
     LEGTRADESET m_edited;
@@ -59,10 +64,10 @@ private:
 };
 
 /// The openings of new positions; saved on OK.
-void RunOpeningTradeSet(CWnd* owner);
+void RunOpeningTradeSet(CWnd* owner, const DeskServices& desk);
 /// The closing of the plug-in's positions with the accounts of `head`; saved on OK.
-void RunClosingTradeSet(CWnd* owner, const STRATEGYTLHEAD& head);
+void RunClosingTradeSet(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD& head);
 /// The current position's settings of a phase as the user left them, or nothing when cancelled.
-std::optional<LEGTRADESET> RunReorderTradeSet(CWnd* owner, bool opening);
+std::optional<LEGTRADESET> RunReorderTradeSet(CWnd* owner, const DeskServices& desk, bool opening);
 
 }  // namespace tt::trading::optionarbitrage

@@ -55,7 +55,7 @@ std::string StrategyCaption(const STRATEGYHEAD& head)
 
 // The strategy list
 
-CVQList_StrategyInfo::CVQList_StrategyInfo()
+CVQList_StrategyInfo::CVQList_StrategyInfo(StrategyMgr& strategies) : m_strategies(strategies)
 {
     EnableSort(false);
     SetHeadDef<STRATEGYHEAD>({
@@ -69,7 +69,7 @@ int CVQList_StrategyInfo::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_strategies.RegObserver(GetSafeHwnd());
     Reload();
     return 0;
 }
@@ -83,7 +83,7 @@ void CVQList_StrategyInfo::OnTradeNotify(WPARAM wParam, LPARAM)
 void CVQList_StrategyInfo::Reload()
 {
     const int before = GetRecordCount();
-    SetListData(StrategyMgr::GetInstance().GetStrategyList());
+    SetListData(m_strategies.GetStrategyList());
     TellParent();
     const int count = GetRecordCount();
     if (count > 0 && (m_firstLoad || count == 1)) {
@@ -105,9 +105,8 @@ void CVQList_StrategyInfo::MakeCurrent(int line)
     if (!head)
         return;
     const STRATEGYHEAD chosen = *head;  // the list reloads inside the call
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
-    strategies.SetCurStrategy(chosen);
-    strategies.SetStrategyState(chosen.idText.view(), CURRENT_OWN);
+    m_strategies.SetCurStrategy(chosen);
+    m_strategies.SetStrategyState(chosen.idText.view(), CURRENT_OWN);
     TellParent();
 }
 
@@ -152,19 +151,19 @@ void CVQList_StrategyInfo::OnRButtonUp(UINT flags, CPoint point)
 bool CVQList_StrategyInfo::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
-    case ID_STRATEGY_NEW: RunStrategyEditor(this, false); return true;
+    case ID_STRATEGY_NEW: RunStrategyEditor(this, m_strategies, false); return true;
     case ID_STRATEGY_MODIFY:
         // The editor changes the current strategy, which a click in the parity table or a spread list may have
         // made another than the row chosen here.
         if (GetCursorLine() >= 0)
             MakeCurrent(GetCursorLine());
-        RunStrategyEditor(this, true);
+        RunStrategyEditor(this, m_strategies, true);
         return true;
     case ID_STRATEGY_DELETE:
         if (const STRATEGYHEAD* head = Selected()) {
             const std::string id = head->idText.str();
             m_selectedRow = -1;
-            StrategyMgr::GetInstance().GetSelfStrategyInfo().DeleteStrategy(id);
+            m_strategies.GetSelfStrategyInfo().DeleteStrategy(id);
         }
         return true;
     default: return CVQList_Base::OnVQProcessor(command, argument);
@@ -224,7 +223,10 @@ void CVQMyWndDrawText::OnMouseMove(UINT, CPoint)
 
 // "我的策略"
 
-CVQWnd_ShowStrategyInfo::CVQWnd_ShowStrategyInfo() : DeskPane(kPanel) {}
+CVQWnd_ShowStrategyInfo::CVQWnd_ShowStrategyInfo(StrategyMgr& strategies)
+    : DeskPane(kPanel), m_strategies(strategies), m_list(strategies)
+{
+}
 
 void CVQWnd_ShowStrategyInfo::CreateCtrl()
 {
@@ -233,7 +235,7 @@ void CVQWnd_ShowStrategyInfo::CreateCtrl()
     m_caption = &m_group.AddLabel("");
     m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     m_description.Create(this, {}, WS_CHILD | WS_VISIBLE, 1);
-    StrategyMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_strategies.RegObserver(GetSafeHwnd());
 }
 
 void CVQWnd_ShowStrategyInfo::ResetCtrlPos(const CRect& area)
@@ -249,7 +251,7 @@ void CVQWnd_ShowStrategyInfo::ResetCtrlPos(const CRect& area)
 void CVQWnd_ShowStrategyInfo::OnCtrlGroupCommand(UINT id)
 {
     if (id == ID_NEW_STRATEGY)
-        RunStrategyEditor(this, false);
+        RunStrategyEditor(this, m_strategies, false);
 }
 
 LRESULT CVQWnd_ShowStrategyInfo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -267,7 +269,7 @@ void CVQWnd_ShowStrategyInfo::OnTradeNotify(WPARAM wParam, LPARAM)
     if (wParam != STRATEGY_EVENT_CUR_CHANGED)
         return;
     // The note of the strategy stands for its description: the legs carry none.
-    m_description.SetShowText(StrategyMgr::GetInstance().GetCurStrategy().note.view());
+    m_description.SetShowText(m_strategies.GetCurStrategy().note.view());
 }
 
 void CVQWnd_ShowStrategyInfo::OnDraw(CDC& dc)

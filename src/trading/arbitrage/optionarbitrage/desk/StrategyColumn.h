@@ -44,7 +44,7 @@ private:
 /// The user's own strategies. A click makes one the strategy waiting to be opened.
 class CVQList_StrategyInfo : public CVQList_Base {
 public:
-    CVQList_StrategyInfo();
+    explicit CVQList_StrategyInfo(StrategyMgr& strategies);
     const STRATEGYHEAD* Selected() const { return GetSelectedData<STRATEGYHEAD>(); }
 
 private:
@@ -59,6 +59,7 @@ private:
     void MakeCurrent(int line);
     void TellParent() const;
 
+    StrategyMgr& m_strategies;
     int m_selectedRow = -1;
     bool m_firstLoad = true;
 };
@@ -66,7 +67,7 @@ private:
 /// "我的策略": the list, "+新建", and the chosen strategy's name, date and note.
 class CVQWnd_ShowStrategyInfo : public DeskPane {
 public:
-    CVQWnd_ShowStrategyInfo();
+    explicit CVQWnd_ShowStrategyInfo(StrategyMgr& strategies);
 
 private:
     void CreateCtrl() override;
@@ -76,6 +77,7 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDraw(CDC& dc) override;
 
+    StrategyMgr& m_strategies;
     CVQList_StrategyInfo m_list;
     CVQMyWndDrawText m_description;
     VQCtrlGroup_Item *m_new = nullptr, *m_title = nullptr, *m_caption = nullptr;
@@ -95,7 +97,10 @@ private:
 
 class CVQWnd_StrategyInfo : public DeskPane {
 public:
-    CVQWnd_StrategyInfo() : DeskPane(TradeColor::Background, Band::None) {}
+    explicit CVQWnd_StrategyInfo(const DeskServices& desk)
+        : DeskPane(TradeColor::Background, Band::None), m_own(desk.strategies), m_monitor(desk)
+    {
+    }
     CVQWnd_OPMonitor& Monitor() { return m_monitor; }
 
 private:

@@ -150,10 +150,9 @@ void CVQWnd_NewTL::CreateCtrl()
 
 void CVQWnd_NewTL::InitCtrlData()
 {
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
     if (m_modify) {
-        m_head = strategies.GetCurStrategy();
-        m_table.Legs() = strategies.GetCurRows();
+        m_head = m_strategies.GetCurStrategy();
+        m_table.Legs() = m_strategies.GetCurRows();
         m_name = m_head.name.str();
         ShowLegs(0);
     } else {
@@ -278,7 +277,7 @@ void CVQWnd_NewTL::Import()
         m_name = file.substr(0, file.find('.'));
     }
     std::vector<std::string> errors;
-    StrategyEntry entry = StrategyMgr::GetInstance().GetSelfStrategyInfo().ImportFromText(*path, m_name, true, &errors);
+    StrategyEntry entry = m_strategies.GetSelfStrategyInfo().ImportFromText(*path, m_name, true, &errors);
     for (const std::string& error : errors)
         VQMessageBox(this, error, "导入");
     m_table.Legs() = std::move(entry.legs);
@@ -321,7 +320,7 @@ void CVQWnd_NewTL::Finish()
     entry.head.createTime = m_modify ? m_head.createTime : now.time;
     entry.head.legCount = static_cast<std::int32_t>(m_table.Legs().size());
     entry.legs = m_table.Legs();
-    SelfStrategyInfo& store = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+    SelfStrategyInfo& store = m_strategies.GetSelfStrategyInfo();
     if (m_modify)
         store.UpdateStrategy(entry);
     else
@@ -377,9 +376,9 @@ void CVQWnd_NewTL::OnCtrlGroupCommand(UINT id)
     }
 }
 
-int RunStrategyEditor(CWnd* owner, bool modify)
+int RunStrategyEditor(CWnd* owner, StrategyMgr& strategies, bool modify)
 {
-    CVQWnd_NewTL editor(modify);
+    CVQWnd_NewTL editor(strategies, modify);
     return RunPanelDialog(owner, "新建策略", editor, kEditorSize);
 }
 

@@ -35,7 +35,7 @@ public:
 
 class CVQWnd_NewTL : public CVQWnd_DeskPanel {
 public:
-    explicit CVQWnd_NewTL(bool modify) : m_modify(modify) {}
+    CVQWnd_NewTL(StrategyMgr& strategies, bool modify) : m_strategies(strategies), m_modify(modify) {}
     /// Whether closing would lose a change.
     bool Changed() const { return m_changed; }
     bool AskToQuit();
@@ -60,6 +60,7 @@ private:
     void StepQuantityByItsDigits();
     void OfferSave();
 
+    StrategyMgr& m_strategies;
     bool m_modify;
     bool m_changed = false;
     StrategyLegTable m_table;
@@ -75,6 +76,6 @@ private:
 
 /// Runs the editor for a new strategy, or for the current one; the store has the strategy after "确定". IDOK or
 /// IDCANCEL.
-int RunStrategyEditor(CWnd* owner, bool modify);
+int RunStrategyEditor(CWnd* owner, StrategyMgr& strategies, bool modify);
 
 }  // namespace tt::trading::optionarbitrage

@@ -23,14 +23,14 @@ private:
     {
         if (CVQView::OnCreate() < 0)
             return -1;
-        CMySetMgr::GetInstance().Init(this);
-        m_desk->CreateDocked("", *this, 1);
+        m_desk.settings.Init(this);
+        m_window->CreateDocked("", *this, 1);
         return 0;
     }
 
     void OnDestroy() override
     {
-        EndChaseService();
+        m_desk.chase.End();
         CVQView::OnDestroy();
         WriteDebugLog("OnDestroy执行完毕！");
     }
@@ -39,20 +39,20 @@ private:
     {
         CVQView::OnShowWindow(shown);
         if (shown) {
-            OptionArbitrageEngine::Start(this);
+            m_engine.Start(this);
             if (!std::exchange(m_shownOnce, true)) {
                 // The first accounts of the bar become the accounts of the openings.
-                m_desk->AccountBar().OnStockAcctChanged();
-                m_desk->AccountBar().OnOptionAcctChanged();
+                m_window->AccountBar().OnStockAcctChanged();
+                m_window->AccountBar().OnOptionAcctChanged();
             }
         }
-        OptionArbitrageEngine::OnViewShown(shown);
+        m_engine.OnViewShown(shown);
     }
 
     void OnActivateVQView(bool active) override
     {
         if (active)
-            CMySetMgr::GetInstance().RefreshPropertyInfo();
+            m_desk.settings.RefreshPropertyInfo();
         CVQView::OnActivateVQView(active);
     }
 
@@ -69,7 +69,7 @@ private:
         const std::scoped_lock lock(m_linkMutex);
         if (!link)
             return;
-        CMyUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+        CUserInfoMgr& accounts = m_desk.accounts;
         if (event == LINK_EVENT_LOGIN)
             accounts.AddUserInfo(*link);
         else if (event == LINK_EVENT_LOGOUT || event == LINK_EVENT_REMOVED)
@@ -78,7 +78,7 @@ private:
             return;
         // The positions find their accounts again; the engine goes on for the whole process, so closing the view
         // when the last account leaves loads nothing twice when it is opened again.
-        TLMgr::GetInstance().RefreshTLAccounts();
+        m_desk.positions.RefreshTLAccounts();
         if (event != LINK_EVENT_LOGIN && !accounts.IsExistAcct())
             DestoryVQView(*this);
     }
@@ -87,12 +87,14 @@ private:
     {
         if (command != quotes::DATA_NOTIFY_RELOAD)
             return CVQView::OnVQProcessor(command, argument);
-        OptionArbitrageEngine::OnQuotesReloaded();
-        m_desk->StrategyColumn().Monitor().OnQuotesReloaded();
+        m_engine.OnQuotesReloaded();
+        m_window->StrategyColumn().Monitor().OnQuotesReloaded();
         return true;
     }
 
-    OwnedWnd<CVQWnd_OptionArbitrage> m_desk = MakeWnd<CVQWnd_OptionArbitrage>();
+    DeskServices m_desk = LiveServices();
+    OptionArbitrageEngine& m_engine = LiveEngine();
+    OwnedWnd<CVQWnd_OptionArbitrage> m_window = MakeWnd<CVQWnd_OptionArbitrage>(m_desk);
     std::mutex m_linkMutex;
     bool m_shownOnce = false;
 };

@@ -8,13 +8,17 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-class Deletion : public test::UiTest {};
+class Deletion : public test::UiTest {
+protected:
+    TLMgr positions{{}, DataRoot() / "deleted-positions"};
+};
 
 TEST_F(Deletion, TheAnswerOfTheManagerEndsTheWait)
 {
     const bool deleted = DeleteAndWait(
-        [] {
-            TLMgr::GetInstance().NotifyObservers(TL_EVENT_TL_DELETED, TL_DELETE_DONE);
+        positions,
+        [&] {
+            positions.NotifyObservers(TL_EVENT_TL_DELETED, TL_DELETE_DONE);
             return true;
         },
         std::chrono::seconds(15));
@@ -24,12 +28,15 @@ TEST_F(Deletion, TheAnswerOfTheManagerEndsTheWait)
 TEST_F(Deletion, AFailureIsNoDeletion)
 {
     EXPECT_FALSE(DeleteAndWait(
-        [] {
-            TLMgr::GetInstance().NotifyObservers(TL_EVENT_TL_DELETED, TL_DELETE_FAILED);
+        positions,
+        [&] {
+            positions.NotifyObservers(TL_EVENT_TL_DELETED, TL_DELETE_FAILED);
             return true;
         },
         std::chrono::seconds(15)));
-    EXPECT_FALSE(DeleteAndWait([] { return false; }, std::chrono::seconds(15))) << "a refused start waits for nothing";
+    EXPECT_FALSE(DeleteAndWait(
+        positions, [] { return false; }, std::chrono::seconds(15)))
+        << "a refused start waits for nothing";
 }
 
 TEST_F(Deletion, WithoutAnAnswerTheWaitEndsAfterItsTime)
@@ -40,7 +47,8 @@ TEST_F(Deletion, WithoutAnAnswerTheWaitEndsAfterItsTime)
         waiting = waiter.IsWindowVisible();
         StepTimers(1000);
     });
-    EXPECT_FALSE(DeleteAndWait([] { return true; }, std::chrono::milliseconds(1500)));
+    EXPECT_FALSE(DeleteAndWait(
+        positions, [] { return true; }, std::chrono::milliseconds(1500)));
     EXPECT_TRUE(waiting) << "before its time the desk waits";
 }
 

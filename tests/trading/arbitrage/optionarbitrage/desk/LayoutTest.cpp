@@ -1,9 +1,11 @@
 // Where the desk's panes lie, and what the account bar writes of the funds.
 
+// Before Qt's headers, whose keyword `slots` would stand for a member of a position's leg.
+#include "trading/arbitrage/optionarbitrage/OwnDesk.h"
+
 #include "platform/ui/QtBridge.h"
 #include "support/trading/TradingTest.h"
 #include "support/ui/UiTest.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/desk/AutoOpenSettings.h"
 #include "trading/arbitrage/optionarbitrage/desk/MainWindow.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpportunityLists.h"
@@ -32,12 +34,15 @@ TEST(DeskLayout, AnOddHeightLeavesOneMorePixelBelow)
     EXPECT_EQ(801 - layout.info.bottom, 4);
 }
 
-class DeskLeastSize : public test::TradingTest {};
+class DeskLeastSize : public test::TradingTest {
+protected:
+    OwnDesk own{"DeskLeastSize"};
+};
 
 TEST_F(DeskLeastSize, TheDeskFitsAMainWindowNarrowerThanItsFirstSize)
 {
     // At the size at which it first opens, wider than the main window's first size on a large screen.
-    CVQWnd_OptionArbitrage desk;
+    CVQWnd_OptionArbitrage desk(own.Services());
     ASSERT_TRUE(desk.Create(&Host(), {0, 0, 1500, 800}));
     desk.Show();
     Pump();
@@ -64,12 +69,15 @@ TEST(AccountFunds, TenThousandsWithTwoDecimalsOrDashes)
     EXPECT_EQ(OptionFundsText(false, std::nullopt), "可用:--.--万  市值:--.--万") << "two blanks without a manager";
 }
 
-class SpreadListTest : public test::UiTest {};
+class SpreadListTest : public test::UiTest {
+protected:
+    OwnDesk desk{"SpreadList"};
+};
 
 TEST_F(SpreadListTest, EveryColumnShowsBesideTheScrollBarOfAFullList)
 {
     // As wide as the opportunity monitor in the strategy column, with more of the best combinations than it shows.
-    CVQList_OPResultAlarm list;
+    CVQList_OPResultAlarm list(desk.strategies);
     list.SetMode(SPREAD_BOX);
     ASSERT_TRUE(list.Create({}, &Host(), 1, CRect::At({0, 0}, {319, 150})));
     list.Show();
@@ -94,15 +102,15 @@ TEST_F(SpreadListTest, EveryColumnShowsBesideTheScrollBarOfAFullList)
 
 class AutoOpenSettingsTest : public test::TradingTest {
 protected:
-    AutoOpenSettingsTest() { OptionArbitrageEngine::Start(&owner); }
-    ~AutoOpenSettingsTest() override { OptionArbitrageEngine::Stop(); }
+    AutoOpenSettingsTest() { desk.engine.Start(&owner); }
 
     test::NoticeWindow owner;
+    OwnDesk desk{"AutoOpenSettings"};
 };
 
 TEST_F(AutoOpenSettingsTest, EveryBoxIsWideEnoughForWhatItCanHold)
 {
-    CVQWnd_AutoOpenPosSet panel;
+    CVQWnd_AutoOpenPosSet panel(desk.Services());
     ASSERT_TRUE(panel.Create({}, &Host(), 1, CRect::At({0, 0}, {470, 430})));
     panel.Show();
     Pump();

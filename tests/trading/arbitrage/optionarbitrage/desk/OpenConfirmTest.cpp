@@ -3,10 +3,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
 #include "OneLegPosition.h"
 #include "support/trading/TradingTest.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
-#include "trading/arbitrage/optionarbitrage/api/Positions.h"
-#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
-#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 #include "trading/core/api/LegChecks.h"
 
 namespace tt::trading::optionarbitrage {
@@ -17,14 +14,8 @@ class OpenConfirm : public test::TradingTest {
 protected:
     OpenConfirm()
     {
-        OptionArbitrageEngine::Start(&owner);
+        desk.engine.Start(&owner);
         Pump();
-        kept = CTradeSetMgr::GetInstance().GetTradeSet();
-    }
-    ~OpenConfirm() override
-    {
-        CTradeSetMgr::GetInstance().SaveTradeSet(kept, HALF_OPEN);
-        OptionArbitrageEngine::Stop();
     }
 
     static STRATEGYLEG Leg(std::string_view code, int accountType, int quantity, char side, char callPut = 0)
@@ -41,7 +32,7 @@ protected:
 
     void MakeCurrent(std::string_view name, std::vector<STRATEGYLEG> legs)
     {
-        StrategyMgr& strategies = StrategyMgr::GetInstance();
+        StrategyMgr& strategies = desk.strategies;
         StrategyEntry entry;
         entry.head.name = name;
         entry.legs = std::move(legs);
@@ -74,18 +65,18 @@ protected:
             if (dialog.IsWindowVisible())
                 ClickText(dialog, "取消");
         });
-        RunOpenConfirm(&owner, false, 1);
+        RunOpenConfirm(&owner, desk.Services(), false, 1);
         return shown;
     }
 
     test::NoticeWindow owner;
-    TLTRADESET kept;
+    OwnDesk desk{"OpenConfirm"};
 };
 
 TEST_F(OpenConfirm, AnIncompleteCombinationOpensNothing)
 {
     TakeRequests();
-    const std::size_t positions = TLMgr::GetInstance().GetTLHeadList().size();
+    const std::size_t positions = desk.positions.GetTLHeadList().size();
     struct Case {
         const char* what;
         std::string_view put, optionSellText;
@@ -102,15 +93,15 @@ TEST_F(OpenConfirm, AnIncompleteCombinationOpensNothing)
                 quote.book = {};
                 quote[Field::Last] = 0;
             });
-        TLTRADESET settings = kept;
+        TLTRADESET settings = desk.tradeSets.GetTradeSet();
         settings.open.option.sellText = c.optionSellText;
-        CTradeSetMgr::GetInstance().SaveTradeSet(settings, HALF_OPEN);
+        desk.tradeSets.SaveTradeSet(settings, HALF_OPEN);
         MakeCurrent(c.what, Parity(c.put));
         const test::ShownBox box = ConfirmOnce();
         EXPECT_TRUE(box.text.starts_with("以下合约缺少行情、账号或委托方式，组合无法开仓"))
             << c.what << ": " << box.text;
         EXPECT_EQ(box.caption, "开仓失败") << c.what;
-        EXPECT_EQ(TLMgr::GetInstance().GetTLHeadList().size(), positions) << c.what;
+        EXPECT_EQ(desk.positions.GetTLHeadList().size(), positions) << c.what;
         EXPECT_FALSE(std::ranges::any_of(TakeRequests(),
                                          [](const Request& request) {
                                              return request.function == FUN_STOCK_ORDER ||
@@ -123,7 +114,7 @@ TEST_F(OpenConfirm, AnIncompleteCombinationOpensNothing)
 TEST_F(OpenConfirm, ALegBeyondTheDaysLimitsIsNamedAndNothingOpens)
 {
     MakeCurrent("涨停", Parity());
-    const std::size_t positions = TLMgr::GetInstance().GetTLHeadList().size();
+    const std::size_t positions = desk.positions.GetTLHeadList().size();
     TakeRequests();
     std::optional<test::ShownBox> told;
     AnswerModal([&](CWnd& dialog) {
@@ -139,12 +130,12 @@ TEST_F(OpenConfirm, ALegBeyondTheDaysLimitsIsNamedAndNothingOpens)
         if (dialog.IsWindowVisible())
             ClickText(dialog, "取消");
     });
-    RunOpenConfirm(&owner, false, 1);
+    RunOpenConfirm(&owner, desk.Services(), false, 1);
     ASSERT_TRUE(told);
     EXPECT_TRUE(told->text.starts_with(kRefusedOrders)) << told->text;
     EXPECT_NE(told->text.find("10000002"), std::string::npos) << told->text;
     EXPECT_NE(told->text.find("委托价格超出涨跌停范围"), std::string::npos) << told->text;
-    EXPECT_EQ(TLMgr::GetInstance().GetTLHeadList().size(), positions);
+    EXPECT_EQ(desk.positions.GetTLHeadList().size(), positions);
     EXPECT_FALSE(std::ranges::any_of(TakeRequests(), [](const Request& request) {
         return request.function == FUN_STOCK_ORDER || request.function == FUN_OPT_ORDER;
     })) << "the other legs would open alone";
@@ -169,7 +160,7 @@ TEST_F(OpenConfirm, AnEtfLegBeyondTheFundsIsAskedAboutBeforeTheOptionsOpen)
         stayedOpen = dialog.IsWindowVisible();
         ClickText(dialog, "取消");
     });
-    RunOpenConfirm(&owner, false, 1);
+    RunOpenConfirm(&owner, desk.Services(), false, 1);
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->caption, "警告");
     EXPECT_EQ(asked->text, "证券账户可用资金不足！ 1000.00万元\n是否确定继续下单？");
@@ -181,7 +172,7 @@ TEST_F(OpenConfirm, AnEtfLegBeyondTheFundsIsAskedAboutBeforeTheOptionsOpen)
 
 TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)
 {
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = desk.positions;
     const auto filler = StockLegPosition("占位", Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
     while (positions.GetTLHeadList().size() < std::size_t{TLMgr::kMostPositions}) {
         STRATEGYTLHEAD head = filler.head;

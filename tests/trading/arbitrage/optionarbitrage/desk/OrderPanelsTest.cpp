@@ -5,9 +5,8 @@
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 
 #include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
-#include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/core/api/LegChecks.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +20,7 @@ class HalfOpenedPosition : public test::TradingTest {
 protected:
     void SetUp() override
     {
-        OptionArbitrageEngine::OpenDocument();
-        OptionArbitrageEngine::Start(&owner);
+        desk.engine.Start(&owner);
         Pump();
         broker->SetMatching(true);
         STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
@@ -30,7 +28,7 @@ protected:
         head.openSet.option.buyText = "买入开仓";
         head.openSet.option.sellText = "卖出开仓";
         const std::vector<OPENPOSPARAM> legs = PaperParityLegs(8000);
-        TLMgr& positions = TLMgr::GetInstance();
+        TLMgr& positions = desk.positions;
         ASSERT_EQ(positions.OpenTL(head, legs), 1);
         const auto position = positions.Find(head.id);
         ASSERT_TRUE(position);
@@ -46,8 +44,8 @@ protected:
     }
     void TearDown() override
     {
-        TLMgr::GetInstance().ShowCurTL(false);
-        OptionArbitrageEngine::Stop();
+        desk.positions.ShowCurTL(false);
+        desk.engine.Stop();
     }
 
     /// What a panel shows once its rows are in; it is cancelled then.
@@ -65,12 +63,13 @@ protected:
     }
 
     test::NoticeWindow owner;
+    OwnDesk desk{"HalfOpenedPosition"};
     STRATEGYTLHEAD opened;
 };
 
 TEST_F(HalfOpenedPosition, TheLastPriceOfAnOptionShowsWithItsFourDecimals)
 {
-    const auto shows = Look([&] { RunCloseConfirm(&owner, opened); });
+    const auto shows = Look([&] { RunCloseConfirm(&owner, desk.Services(), opened); });
     EXPECT_TRUE(shows("0.1500"));
     EXPECT_FALSE(shows("0.150"));
     EXPECT_TRUE(shows("2.500")) << "the ETF's own three";
@@ -98,7 +97,7 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
         AnswerBox(IDOK);
         ClickText(dialog, "确认平仓");
     });
-    EXPECT_TRUE(RunCloseConfirm(&owner, opened));
+    EXPECT_TRUE(RunCloseConfirm(&owner, desk.Services(), opened));
     EXPECT_TRUE(keptOpen);
     EXPECT_EQ(sentOnCancel, 0u) << "neither the options nor the shares";
     ASSERT_GE(Boxes().size(), 2u);
@@ -114,7 +113,7 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
     EXPECT_TRUE(WaitUntil([&] { return (sent += orders()) >= 1; }));
     StepTimers(100);
     EXPECT_EQ(sent + orders(), 1u) << "one request for both options, none for the shares";
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = desk.positions;
     const auto position = positions.Find(opened.id);
     ASSERT_TRUE(position);
     ASSERT_TRUE(WaitUntil([&] {
@@ -130,7 +129,7 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
 TEST_F(HalfOpenedPosition, TheOpeningReorderIsPricedDeepEnoughForWhatIsStillToOpen)
 {
     // Each ask level holds 1,000 shares, a tick apart from 2.501 up: 3,000 sweep to the third level.
-    const auto shows = Look([&] { RunReorder(&owner, true); });
+    const auto shows = Look([&] { RunReorder(&owner, desk.Services(), true); });
     EXPECT_TRUE(shows("3000"));
     EXPECT_TRUE(shows("2.503"));
     EXPECT_FALSE(shows("2.505")) << "priced for the 5,000 held instead";
@@ -138,15 +137,16 @@ TEST_F(HalfOpenedPosition, TheOpeningReorderIsPricedDeepEnoughForWhatIsStillToOp
 
 TEST_F(HalfOpenedPosition, TheClosingReorderNamesTheProfitItShows)
 {
-    EXPECT_TRUE(Look([&] { RunReorder(&owner, false); })("盈亏："));
-    EXPECT_FALSE(Look([&] { RunReorder(&owner, true); })("盈亏：")) << "the opening one shows no profit";
+    EXPECT_TRUE(Look([&] { RunReorder(&owner, desk.Services(), false); })("盈亏："));
+    EXPECT_FALSE(Look([&] { RunReorder(&owner, desk.Services(), true); })("盈亏："))
+        << "the opening one shows no profit";
 }
 
 TEST_F(HalfOpenedPosition, ACloseOrAReorderIsRefusedWhileAnOrderOfThePositionStillWorks)
 {
-    ASSERT_TRUE(WaitUntil([] { return TLMgr::GetInstance().GetCurTL()->GetOrderList().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return desk.positions.GetCurTL()->GetOrderList().size() == 1; }));
     const std::size_t before = Boxes().size();
-    EXPECT_EQ(PositionWithoutWorkingOrders(&owner, "请先撤单", "无法补单", MB_OK), nullptr);
+    EXPECT_EQ(PositionWithoutWorkingOrders(&owner, desk.positions, "请先撤单", "无法补单", MB_OK), nullptr);
     ASSERT_EQ(Boxes().size(), before + 1);
     EXPECT_EQ(Boxes().back().text, "请先撤单");
     EXPECT_EQ(Boxes().back().caption, "无法补单");
@@ -154,7 +154,7 @@ TEST_F(HalfOpenedPosition, ACloseOrAReorderIsRefusedWhileAnOrderOfThePositionSti
 
 TEST_F(HalfOpenedPosition, TheStatusListShowsEveryLegOrOnlyTheOnesStillToOpen)
 {
-    CVQList_StrategyStatus status;
+    CVQList_StrategyStatus status(desk.Services());
     status.Create(&owner, {0, 0, 900, 300}, WS_CHILD | WS_VISIBLE, 0);
     status.SetFilter(0);
     EXPECT_EQ(status.GetRecordCount(), 3);
@@ -166,8 +166,8 @@ TEST_F(HalfOpenedPosition, TheStatusListShowsEveryLegOrOnlyTheOnesStillToOpen)
 
 TEST_F(HalfOpenedPosition, ATickedOrderStaysTickedWhenThePositionHandsItsOrdersOverAgain)
 {
-    ASSERT_TRUE(WaitUntil([] { return TLMgr::GetInstance().GetCurTL()->GetOrderList().size() == 1; }));
-    CVQList_OrderDetail orders;
+    ASSERT_TRUE(WaitUntil([&] { return desk.positions.GetCurTL()->GetOrderList().size() == 1; }));
+    CVQList_OrderDetail orders(desk.Services());
     orders.Create(&owner, {0, 0, 900, 300}, WS_CHILD | WS_VISIBLE, 0);
     orders.Reload();
     ASSERT_EQ(orders.GetRecordCount(), 1);

@@ -3,8 +3,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
 #include "frameworkapi/controls/Controls.h"
 #include "support/trading/TradingTest.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
-#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -13,17 +12,8 @@ class OrderSettingsWindow : public test::TradingTest {
 protected:
     OrderSettingsWindow()
     {
-        OptionArbitrageEngine::Start(&owner);
+        desk.engine.Start(&owner);
         Pump();
-        // The file of this test's data root, as a document opened on it reads.
-        CTradeSetMgr::GetInstance().UseFile(CTradeSetMgr::DefaultFile());
-        kept = CTradeSetMgr::GetInstance().GetTradeSet();
-        CTradeSetMgr::GetInstance().SaveTradeSet(CTradeSetMgr::Defaults(), HALF_OPEN);
-    }
-    ~OrderSettingsWindow() override
-    {
-        CTradeSetMgr::GetInstance().SaveTradeSet(kept, HALF_OPEN);
-        OptionArbitrageEngine::Stop();
     }
 
     static void Combos(const CWnd& window, std::vector<CComboBox*>& found)
@@ -48,7 +38,7 @@ protected:
     }
 
     test::NoticeWindow owner;
-    TLTRADESET kept;
+    OwnDesk desk{"OrderSettings"};
 };
 
 enum : std::size_t { STOCK_BUY_MODE = 2, OPTION_BUY_OFFSET = 10, OPTION_SELL_TYPE = 11 };
@@ -62,10 +52,10 @@ TEST_F(OrderSettingsWindow, OkKeepsTheChoicesAcrossARestartAndCancelKeepsNothing
             StepDown(window, OPTION_SELL_TYPE);
             ClickText(window, button);
         });
-        RunOpeningTradeSet(&owner);
+        RunOpeningTradeSet(&owner, desk.Services());
         // As a terminal started again reads them.
-        const CTradeSetMgr reread(CTradeSetMgr::DefaultFile());
-        for (const TLTRADESET& set : {CTradeSetMgr::GetInstance().GetTradeSet(), reread.GetTradeSet()}) {
+        const CTradeSetMgr reread(desk.root / "TradeV2.Set");
+        for (const TLTRADESET& set : {desk.tradeSets.GetTradeSet(), reread.GetTradeSet()}) {
             const LEGTRADESET& open = set.open;
             EXPECT_EQ(+open.stock.buy.priceMode, kept ? 1 : 0) << button << ": \"卖⑤\" follows \"自动盘口\"";
             EXPECT_EQ(+open.option.buy.priceOffset, kept ? 8 : 7) << button << ": \"下浮1单位\" follows \"不浮动\"";

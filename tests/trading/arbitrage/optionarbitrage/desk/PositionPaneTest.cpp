@@ -4,7 +4,6 @@
 #include "OwnPositions.h"
 #include "base/Format.h"
 #include "support/ui/ShownCells.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/ClosePos.h"
 #include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
@@ -23,7 +22,7 @@ protected:
     std::int64_t Opened(std::string_view name)
     {
         auto position = StockLegPosition(name, Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
-        EXPECT_EQ(TLMgr::GetInstance().OpenTL(position.head, {&position.leg, 1}), 1);
+        EXPECT_EQ(desk.positions.OpenTL(position.head, {&position.leg, 1}), 1);
         return position.head.id;
     }
 };
@@ -33,17 +32,17 @@ TEST_F(PositionPane, PositionsFoundAtStartShowTheirAmountsBeforeAnyClick)
     const std::int64_t first = Opened("头寸甲");
     Opened("头寸乙");
     // The desk comes after its positions, as after a restart: none of them is current yet.
-    TLMgr::GetInstance().SetCurTL(-1);
+    desk.positions.SetCurTL(-1);
     Pump();
-    TLMgr::GetInstance().RefreshTLHeads();
+    desk.positions.RefreshTLHeads();
 
-    CVQWnd_ClosePos pane;
+    CVQWnd_ClosePos pane(desk.Services());
     ASSERT_TRUE(pane.Create(&Host(), {0, 0, 900, 300}));
     Pump();
     StepTimers(2000);
     Pump();
-    ASSERT_EQ(TLMgr::GetInstance().GetCurTLId(), first) << "the first row is chosen and its position made current";
-    const STRATEGYTLHEAD head = *TLMgr::GetInstance().GetCurTLHead();
+    ASSERT_EQ(desk.positions.GetCurTLId(), first) << "the first row is chosen and its position made current";
+    const STRATEGYTLHEAD head = *desk.positions.GetCurTLHead();
     EXPECT_TRUE(Shows(pane, Format("持多 %0.2f万元", head.longValue / 10000)));
     const auto shown = Texts(pane);
     EXPECT_EQ(std::ranges::count(shown, std::string("头寸甲"), &test::ShownText::text), 2)
@@ -52,9 +51,9 @@ TEST_F(PositionPane, PositionsFoundAtStartShowTheirAmountsBeforeAnyClick)
 
 TEST_F(PositionPane, APositionReadBackShowsNoFigureOfItsOrdersUntilItTakesThemUp)
 {
-    CVQList_TLHead positions;
+    CVQList_TLHead positions(desk.Services());
     ASSERT_TRUE(positions.Create(&Host(), {0, 0, 1800, 200}, WS_CHILD | WS_VISIBLE, 0));
-    CVQList_StrategyStatus legs;
+    CVQList_StrategyStatus legs(desk.Services());
     ASSERT_TRUE(legs.Create(&Host(), {0, 200, 1800, 400}, WS_CHILD | WS_VISIBLE, 0));
     Pump();
     STRATEGYTLHEAD head;

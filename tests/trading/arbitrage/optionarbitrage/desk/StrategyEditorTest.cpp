@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/Controls.h"
 #include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 
 #include "trading/arbitrage/optionarbitrage/desk/StrategyColumn.h"
 #include <algorithm>
@@ -23,7 +24,7 @@ protected:
     }
 
     /// An own strategy of one cash leg, whose quantity tells it apart.
-    static void SaveCashStrategy(std::string_view name, std::string_view id, int quantity)
+    void SaveCashStrategy(std::string_view name, std::string_view id, int quantity)
     {
         StrategyEntry entry;
         entry.head.name = name;
@@ -33,7 +34,7 @@ protected:
         cash.quantity = quantity;
         cash.side = 'B';
         entry.legs = {cash};
-        ASSERT_TRUE(StrategyMgr::GetInstance().GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
+        ASSERT_TRUE(desk.strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
     }
 
     static CComboBox* Direction(const CWnd& window)
@@ -46,6 +47,8 @@ protected:
         }
         return nullptr;
     }
+
+    OwnDesk desk{"StrategyEditor"};
 };
 
 TEST_F(StrategyEditorWindow, AChosenLegFillsTheInputsSoThatSavingItUnchangedKeepsIt)
@@ -68,7 +71,7 @@ TEST_F(StrategyEditorWindow, AChosenLegFillsTheInputsSoThatSavingItUnchangedKeep
         AnswerBox(IDYES);
         ClickText(editor, "取消");
     });
-    RunStrategyEditor(&Host(), false);
+    RunStrategyEditor(&Host(), desk.strategies, false);
     for (const auto& box : Boxes())
         EXPECT_EQ(box.text, "退出则不保存策略，请确认是否退出！");
 }
@@ -89,7 +92,7 @@ TEST_F(StrategyEditorWindow, ASavedLegCanBeChangedAndSavedAgain)
         AnswerBox(IDYES);
         ClickText(editor, "取消");
     });
-    RunStrategyEditor(&Host(), false);
+    RunStrategyEditor(&Host(), desk.strategies, false);
     EXPECT_EQ(shown, 2) << "the leg takes the new quantity, as the box shows it";
 }
 
@@ -110,7 +113,7 @@ TEST_F(StrategyEditorWindow, TheCloseBoxAndEscapeAskBeforeChangesAreLost)
         AnswerBox(IDYES);
         Press(VK_ESCAPE);
     });
-    EXPECT_EQ(RunStrategyEditor(&Host(), false), IDCANCEL);
+    EXPECT_EQ(RunStrategyEditor(&Host(), desk.strategies, false), IDCANCEL);
     EXPECT_EQ(asked, 1u);
     EXPECT_TRUE(stayed) << "no keeps the editor open";
     ASSERT_FALSE(Boxes().empty());
@@ -129,7 +132,7 @@ TEST_F(StrategyEditorWindow, WithoutATemplateFileTheTemplateShowsTheImportFormat
         ClickText(editor, "模板");
         ClickText(editor, "取消");
     });
-    RunStrategyEditor(&Host(), false);
+    RunStrategyEditor(&Host(), desk.strategies, false);
     EXPECT_NE(shown.find("510050.sh 10000 b"), std::string::npos) << shown;
 }
 
@@ -147,16 +150,16 @@ TEST_F(StrategyEditorWindow, TheQuantityStepsByItsFirstDigit)
             EXPECT_EQ(CutTexts(editor), std::vector<std::string>{}) << "the quantity is read whole";
             ClickText(editor, "取消");
         });
-        RunStrategyEditor(&Host(), false);
+        RunStrategyEditor(&Host(), desk.strategies, false);
     }
 }
 
 TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
 {
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    StrategyMgr& strategies = desk.strategies;
     SaveCashStrategy("改甲", "20261231100001", 100);
     SaveCashStrategy("改乙", "20261231100002", 200);
-    CVQList_StrategyInfo list;
+    CVQList_StrategyInfo list(desk.strategies);
     ASSERT_TRUE(list.Create(&Host(), {0, 0, 320, 300}));
     Pump();
     const auto row = FindText(list, "改甲");
@@ -185,7 +188,7 @@ TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
 TEST_F(StrategyEditorWindow, ANewStrategyIsChosenAndNamedUnderTheList)
 {
     SaveCashStrategy("名甲", "20261231110001", 100);
-    CVQWnd_ShowStrategyInfo panel;
+    CVQWnd_ShowStrategyInfo panel(desk.strategies);
     ASSERT_TRUE(panel.Create(&Host(), {0, 0, 320, 400}));
     Pump();
     SaveCashStrategy("名乙", "20261231110002", 100);

@@ -3,6 +3,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/terminal/PracticeCodes.h"
+#include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 #include "trading/arbitrage/optionarbitrage/desk/StrategyEditor.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ protected:
     }
 
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts"}}};
+    OwnDesk desk{"StrategyLegCodes"};
     std::string call;
 };
 
@@ -43,7 +45,7 @@ TEST_F(StrategyLegCodes, AStockAndAnOptionBothBecomeLegs)
         AnswerBox(IDYES);
         ClickText(editor, "取消");
     });
-    RunStrategyEditor(&Host(), false);
+    RunStrategyEditor(&Host(), desk.strategies, false);
     EXPECT_TRUE(stockShown);
     EXPECT_TRUE(optionShown) << call << " " << optionName;
     for (const auto& box : Boxes())
