@@ -1,6 +1,7 @@
 // The desk's own rules: the legs that "期现委托" makes, its figures, the entries that the position panel hands to the
 // cancel service, the number and code boxes, the texts of the order lists, and the keys of its chart.
 
+#include "TestDesk.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/StockCodeEdit.h"
 #include "support/ui/UiTest.h"
@@ -316,12 +317,6 @@ TEST_F(ReplacementCodes, ACodePickedFromTheSuggestionsIsTaken)
 
 class ReplacementCandidates : public test::UiTest {
 protected:
-    ~ReplacementCandidates() override
-    {
-        CReplaceStopStockMgr::ReleaseInstance();
-        CArbBuildInfo::ReleaseInstance();
-    }
-
     static ARBLEG StockLeg(std::string_view code, std::string_view change)
     {
         ARBLEG leg;
@@ -352,6 +347,8 @@ protected:
             }
         ADD_FAILURE() << "no choice of the way to replace";
     }
+
+    TestDesk desk;
 };
 
 TEST_F(ReplacementCandidates, TheCheckedStatesChooseTheCandidatesAndTheOtherStocksTakeTheirShare)
@@ -362,12 +359,12 @@ TEST_F(ReplacementCandidates, TheCheckedStatesChooseTheCandidatesAndTheOtherStoc
     futures.accountType = LEG_FUTURES;
     const std::vector<ARBLEG> legs{futures, StockLeg("600001", "停牌"), StockLeg("600002", "涨停"),
                                    StockLeg("600003", "跌停"), StockLeg("600004", "1.00")};
-    CArbBuildInfo::GetInstance().SetLegs(legs);
-    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    desk.Build().SetLegs(legs);
+    CReplaceStopStockMgr& replacement = desk.replacement;
     ASSERT_TRUE(replacement.Init());
     replacement.SetOrigin(CReplaceStopStockMgr::ORIGIN_NEW_ORDER);
 
-    CVQWnd_ReplaceStopStock window;
+    CVQWnd_ReplaceStopStock window(desk.Services());
     ASSERT_TRUE(window.Create(&Host(), {0, 0, 960, 470}));
     Pump();
     // Only "停牌" is checked at first.

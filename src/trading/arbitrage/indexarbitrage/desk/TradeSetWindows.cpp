@@ -23,10 +23,16 @@ constexpr RowKind kRows[] = {
     {LEG_STOCK, "证券账户", 0}, {LEG_CREDIT, "信用账户", 0x0000FF}, {LEG_FUTURES, "期货账户", 0x008000}};
 constexpr int kFuturesRow = 2;
 
+/// The trade types of the rows' combo boxes; a constant table that every desk shares.
+const CTradeTypeMgr& TradeTypes()
+{
+    return CTradeTypeMgr::GetInstance();
+}
+
 std::vector<std::string> TradeTypeTexts(int accountType, char side)
 {
     std::vector<std::string> texts;
-    for (const TRADETYPE& type : CTradeTypeMgr::GetInstance().GetTradeTypes(accountType, side))
+    for (const TRADETYPE& type : TradeTypes().GetTradeTypes(accountType, side))
         texts.push_back(type.text.str());
     return texts;
 }
@@ -51,8 +57,7 @@ void CVQWnd_TradeSetUnit::CreateCtrl()
         Row& row = m_rows[index];
         const TRADESETUNIT& unit = m_units[index];
         const char side = SideOf(index);
-        row.directionIndex =
-            CTradeTypeMgr::GetInstance().GetTradeTypeIndex(kRows[index].accountType, unit.side, unit.kind, unit.flag);
+        row.directionIndex = TradeTypes().GetTradeTypeIndex(kRows[index].accountType, unit.side, unit.kind, unit.flag);
         row.priceModeIndex = unit.priceMode;
         row.offsetIndex = unit.priceOffset;
         row.checkAValue = unit.limitSwitch > 0 ? 1 : 0;
@@ -93,8 +98,7 @@ void CVQWnd_TradeSetUnit::ShowRowsOf(int stockType)
 void CVQWnd_TradeSetUnit::DirectionChosen(int index)
 {
     const std::string text = m_rows[index].direction->GetText();
-    const TRADETYPE* type =
-        CTradeTypeMgr::GetInstance().GetTradeTypeByText(text, kRows[index].accountType, SideOf(index));
+    const TRADETYPE* type = TradeTypes().GetTradeTypeByText(text, kRows[index].accountType, SideOf(index));
     if (!type)
         return;
     TRADESETUNIT& unit = m_units[index];
