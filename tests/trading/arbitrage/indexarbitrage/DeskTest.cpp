@@ -212,6 +212,7 @@ TEST(PanelOrders, ChasesWhatIsLeftInWholeLotsWhenOpening)
     ArbSnapshot order;
     order.legs = {PositionLeg("IF2603", LEG_FUTURES), PositionLeg("600000", LEG_STOCK),
                   PositionLeg("600036", LEG_STOCK)};
+    order.legs[0].orderPrice = 34567000;
     order.details = {PositionRow("IF2603", LEG_FUTURES, -1, 0, 0), PositionRow("600000", LEG_STOCK, 500, 350, 350),
                      PositionRow("600036", LEG_STOCK, 300, 300, 300)};
     const ARBTRADEROW checked[] = {WorkingRow("IF2603", 'S', 'K', 1), WorkingRow("600000", 'B', 0, 150),
@@ -227,6 +228,8 @@ TEST(PanelOrders, ChasesWhatIsLeftInWholeLotsWhenOpening)
     EXPECT_EQ(opening.futures[0].nAcctType, LEG_FUTURES);
     EXPECT_EQ(opening.futures[0].nLinkId, 7);
     EXPECT_EQ(std::get<tagAns_Fun1120>(opening.futures[0].szOrderRow).szOrderGroup.view(), "00D0001A0B1");
+    EXPECT_EQ(std::get<tagAns_Fun1120>(opening.futures[0].szOrderRow).nOrderPrice, 34568000)
+        << "3456.7 on the 0.2 grid";
 
     const ChaseBatch closing = CollectChaseEntries(checked, order, WAVE_SIDE_CLOSE, accounts, prices, true);
     ASSERT_EQ(closing.stocks.size(), 2u) << "the opened leg can still be closed";
