@@ -362,11 +362,11 @@ bool IArbInfo::ScaleTargets(int waves)
                 leg.orderQty = 1;
                 leg.targetQty = sign;
             }
-        } else if (leg.orderQty % 100 != 0) {
+        } else if (OddLotOf(+leg.orderQty) != 0) {
             leg.orderQty = RoundUpToLot(leg.orderQty);
             if (waves != 1)
                 leg.targetQty = sign * leg.orderQty;
-            if (leg.fullQty < 100)
+            if (leg.fullQty < kLot)
                 leg.targetQty = leg.fullQty;
         }
     }

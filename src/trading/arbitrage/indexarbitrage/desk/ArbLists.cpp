@@ -148,7 +148,7 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns(std::function<std::string(const
 /// A price in ten-thousandths, a blank when there is none.
 std::string RowPrice(std::int32_t price)
 {
-    return price > 0 ? Format("%0.3f", price / 10000.0) : std::string(" ");
+    return price > 0 ? Format("%0.3f", PriceFromInt(price)) : std::string(" ");
 }
 
 std::vector<ListColumn<ARBTRADEROW>> RowColumns(CVQList_ArbRows::Kind kind)

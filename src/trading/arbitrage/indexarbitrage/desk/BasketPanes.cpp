@@ -191,7 +191,7 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
          60,
          [](const S& row) {
              const int price = ReadMember(row, &S::orderPrice);
-             return price > 0 ? Format("%0.3f", price / 10000.0) : std::string();
+             return price > 0 ? Format("%0.3f", PriceFromInt(price)) : std::string();
          },
          {.align = ListAlign::Right}},
         PositiveColumn("委托数量", &S::orderQty),

@@ -100,7 +100,7 @@ std::vector<ListColumn<ARBLEG>> LegColumns(std::string_view quantityTitle)
         {"取价", 60, &L::priceText},
         {"委托价格",
          60,
-         [price](const L& leg) { return price(ReadMember(leg, &L::orderPrice) / 10000.0, 3); },
+         [price](const L& leg) { return price(PriceFromInt(ReadMember(leg, &L::orderPrice)), 3); },
          {.align = ListAlign::Right}},
         {"委托数量", 60, &L::orderQty},
         {"成交数量", 60, &L::filledQty},
