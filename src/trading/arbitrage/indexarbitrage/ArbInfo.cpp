@@ -43,7 +43,7 @@ IArbInfo::IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, int 
     : m_accounts(accounts), m_settings(settings), m_buildUnits(kBuildUnits), m_settingsFolder(SettingsFolder()),
       m_kind(kind)
 {
-    m_stockType = CurStockAcctType;
+    m_stockType = accounts.StockAccountType();
     m_futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
     m_stockData = accounts.GetCurDataMgrByUserType(m_stockType);
     m_futTrade = accounts.GetCurTradeMgrByUserType(LEG_FUTURES);

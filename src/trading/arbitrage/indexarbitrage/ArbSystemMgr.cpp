@@ -90,7 +90,7 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
             m_accounts, [this](const KCDINFO& entry, ChaseResult result) { OnKCDDone(entry, result); });
     // The worker sees the accounts that are current now; it may not ask the registry itself.
     const ACCTINFO* futures = m_accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = m_accounts.GetCurAcctInfoByType(CurStockAcctType);
+    const ACCTINFO* stock = m_accounts.GetCurAcctInfoByType(m_accounts.StockAccountType());
     {
         const std::scoped_lock lock(m_lock);
         m_futAccount = futures ? std::optional(*futures) : std::nullopt;
@@ -267,7 +267,7 @@ void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, 
 {
     if (legs.empty())
         return created(false);
-    const int stockType = CurStockAcctType;
+    const int stockType = m_accounts.StockAccountType();
     const ACCTINFO* futures = m_accounts.GetCurAcctInfoByType(LEG_FUTURES);
     const ACCTINFO* stock = m_accounts.GetCurAcctInfoByType(stockType);
     // A head keeps both accounts: without either there is nothing to keep it for.
@@ -388,7 +388,7 @@ bool CArbSystemMgr::DeleteArb(int index, bool deleteFile)
 
 int CArbSystemMgr::OnAccountChanged()
 {
-    const int stockType = CurStockAcctType;
+    const int stockType = m_accounts.StockAccountType();
     const ACCTINFO* futures = m_accounts.GetCurAcctInfoByType(LEG_FUTURES);
     const ACCTINFO* stock = m_accounts.GetCurAcctInfoByType(stockType);
     if (!futures || !stock)
@@ -535,7 +535,7 @@ std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64
     RecomputeBases(position.details, today);
     auto order = std::make_unique<CArbitragyInfo>(accounts, settings);
     order->SetReadFromFile(today, static_cast<int>(now % 1000000));
-    order->SetStockAccountType(CurStockAcctType);
+    order->SetStockAccountType(accounts.StockAccountType());
     order->SetDetails(position.details);
     order->SetDeals(position.deals);
     order->RebuildLegs(&position.head.indexRow);

@@ -405,7 +405,7 @@ void CCombMgr::Refresh()
     CTradeSetMgr& settings = m_settings;
     if (!m_qtyReady)
         m_qtyReady = CalcTargetQty(settings.GetPriceBasis());
-    const int stockType = CurStockAcctType;
+    const int stockType = m_accounts.StockAccountType();
     CFut2StockUserInfoMgr& accounts = m_accounts;
     std::vector<tagAns_Fun1023_1> positions;
     std::vector<tagAns_Fun1115_1> futPositions;

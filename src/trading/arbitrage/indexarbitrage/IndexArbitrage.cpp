@@ -226,7 +226,7 @@ public:
         Baskets().Forget();
         Subscriptions().Forget();
         Settings().Load();
-        CurStockAcctType = LEG_STOCK;
+        Accounts().SetStockAccountType(LEG_STOCK);
         DeskResource::OnOpenUserDocument();
     }
 };

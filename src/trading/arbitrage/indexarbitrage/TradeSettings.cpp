@@ -22,8 +22,6 @@ constexpr TRADESETBLOCK kDefaults[2] = {
 
 }  // namespace
 
-std::atomic<int> CurStockAcctType = LEG_STOCK;
-
 Path SettingsFolder()
 {
     const Path folder =

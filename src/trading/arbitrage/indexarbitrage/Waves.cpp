@@ -68,7 +68,7 @@ void LogWave(const CFut2StockUserInfoMgr& accounts, std::string_view format, con
              std::span<const ARBLEG> legs, std::string_view batch, bool sent)
 {
     const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(CurStockAcctType);
+    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(accounts.StockAccountType());
     if (!futures || !stock)
         return;
     const LineCounts counts = CountLines(legs);
@@ -232,7 +232,7 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
 {
     CFut2StockUserInfoMgr& accounts = desk.accounts;
     const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
-    const auto stockData = accounts.GetCurDataMgrByUserType(CurStockAcctType);
+    const auto stockData = accounts.GetCurDataMgrByUserType(accounts.StockAccountType());
     CTradeSetMgr& settings = desk.settings;
     const auto block = settings.GetTradeSet(settings.GetCurDirection());
     const bool opensFutures = block && block->units[SLOT_FUTURES_OPEN].kind == OFFSET_OPEN;

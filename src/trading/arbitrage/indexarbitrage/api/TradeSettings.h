@@ -14,11 +14,17 @@
 
 namespace tt::trading::indexarbitrage {
 
-/// The account type of the stock side, LEG_STOCK or LEG_CREDIT; only the account funds panel changes it.
-extern std::atomic<int> CurStockAcctType;
+/// The plug-in's registry of stock, futures and credit accounts, with the one of the stock and credit accounts that the
+/// stock side trades from.
+class CFut2StockUserInfoMgr : public CUserInfoMgr {
+public:
+    /// The account type of the stock side, LEG_STOCK or LEG_CREDIT; only the account funds panel changes it.
+    int StockAccountType() const { return m_stockType; }
+    void SetStockAccountType(int type) { m_stockType = type; }
 
-/// The plug-in's registry of stock, futures and credit accounts.
-class CFut2StockUserInfoMgr : public CUserInfoMgr {};
+private:
+    std::atomic<int> m_stockType = LEG_STOCK;
+};
 
 /// The folder of the plug-in's settings files, "IndexArbitrage\VQFut2StockSet" of the user's folder; made when missing.
 Path SettingsFolder();

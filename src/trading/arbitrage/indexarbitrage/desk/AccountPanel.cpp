@@ -138,7 +138,7 @@ void CVQWnd_AcctInfo::ChooseStockAccount()
     const bool stock = m_stockIndex < m_stockCount;
     const int type = stock ? LEG_STOCK : LEG_CREDIT;
     m_stockLabel->SetText(stock ? "证券" : "信用").SetTextColor(stock ? 0 : RGB(255, 0, 0));
-    CurStockAcctType = type;
+    m_desk.accounts.SetStockAccountType(type);
     m_desk.accounts.SetCurAcctInfo(type, stock ? m_stockIndex : m_stockIndex - m_stockCount);
     if (const auto queries = m_desk.accounts.GetCurDataMgrByUserType(type))
         queries->SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
@@ -249,7 +249,7 @@ void CVQWnd_AcctInfo::OnTimer(UINT id)
             if (account)
                 status = CUserInfoMgr::GetAcctLinkStatus(account->nLinkId);
         };
-        statusOf(m_desk.accounts.GetCurAcctInfoByType(CurStockAcctType), m_linkStatus[SIDE_STOCK]);
+        statusOf(m_desk.accounts.GetCurAcctInfoByType(m_desk.accounts.StockAccountType()), m_linkStatus[SIDE_STOCK]);
         statusOf(m_desk.accounts.GetCurAcctInfoByType(LEG_FUTURES), m_linkStatus[SIDE_FUTURES]);
         Invalidate();
     } else if (id == kFuturesTimer) {

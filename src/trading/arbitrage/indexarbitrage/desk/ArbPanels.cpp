@@ -241,16 +241,16 @@ void CVQWnd_ArbDetail::Reload()
 
 void CVQWnd_ArbDetail::RelabelStockButton()
 {
-    if (CurStockAcctType == LEG_STOCK)
+    if (m_desk.accounts.StockAccountType() == LEG_STOCK)
         m_stockTicket->SetText("证券账户").SetTextColor(0);
-    else if (CurStockAcctType == LEG_CREDIT)
+    else if (m_desk.accounts.StockAccountType() == LEG_CREDIT)
         m_stockTicket->SetText("信用账户").SetTextColor(Red);
 }
 
 void CVQWnd_ArbDetail::OnCtrlGroupCommand(UINT id)
 {
     switch (id) {
-    case CMD_STOCK_TICKET: OpenTicket(CurStockAcctType); break;
+    case CMD_STOCK_TICKET: OpenTicket(m_desk.accounts.StockAccountType()); break;
     case CMD_FUT_TICKET: OpenTicket(LEG_FUTURES); break;
     case CMD_REORDER: Reorder(); break;
     case CMD_SELECT_ALL: SelectAll(); break;
@@ -313,7 +313,7 @@ void CVQWnd_ArbDetail::CancelAndChase()
     if (!choice)
         return;
     const WaveAccounts accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
-                                CurStockAcctType};
+                                m_desk.accounts.StockAccountType()};
     const ChasePrices prices = ChasePricesOf(*choice);
     ChaseBatch batch = CollectChaseEntries(checked, selection->rows, side, accounts, prices, /*limitTests=*/true);
     if (batch.Empty() && !checked.empty()) {
@@ -343,7 +343,7 @@ void CVQWnd_ArbDetail::Cancel()
         return;
     }
     const WaveAccounts accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
-                                CurStockAcctType};
+                                m_desk.accounts.StockAccountType()};
     const std::vector<ARBTRADEROW> rows = m_working.Rows<ARBTRADEROW>(m_working.GetCheckedRecords());
     CancelBatch batch = CollectCancelEntries(rows, selection->rows, accounts);
     if (batch.Empty()) {

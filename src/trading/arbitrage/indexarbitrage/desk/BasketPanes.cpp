@@ -746,7 +746,7 @@ void CVQWnd_CombDetail::ApplyMatchingText()
 void CVQWnd_CombDetail::OnCtrlGroupCommand(UINT id)
 {
     if (id == CMD_TRADE_SET) {
-        ShowTradeSetDlg(this, m_desk.settings, 0, m_desk.settings.GetCurDirection());
+        ShowTradeSetDlg(this, m_desk, 0, m_desk.settings.GetCurDirection());
     } else if (id == CMD_OPEN) {
         OpenPosition();
     } else if (id == CMD_REFRESH) {

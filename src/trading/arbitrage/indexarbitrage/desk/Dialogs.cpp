@@ -82,15 +82,15 @@ int CVQDlg_TradeBuild::DoModal(CWnd* owner)
 
 int CVQDialog_TradeSet::DoModal(CWnd* owner)
 {
-    const auto block = m_settings.GetTradeSet(m_direction);
+    const auto block = m_desk.settings.GetTradeSet(m_direction);
     if (!block)
         return IDCANCEL;
     CVQWnd_TradeSetTab window;
-    window.SetData(m_mode, m_direction, *block);
+    window.SetData(m_mode, m_direction, *block, m_desk.accounts.StockAccountType());
     HostDialog dialog("委托方式设置", window, kTradeSetSize);
     window.onEnd = [&](bool confirmed) {
         if (confirmed)
-            m_settings.SetTradeSet(window.GetBlock(), m_direction);
+            m_desk.settings.SetTradeSet(window.GetBlock(), m_direction);
         dialog.EndDialog(confirmed ? IDOK : IDCANCEL);
     };
     return dialog.DoModal(owner);
@@ -117,9 +117,9 @@ int CVQDlg_ChevyOrder::DoModal(CWnd* owner)
     return answer;
 }
 
-int ShowTradeSetDlg(CWnd* owner, CTradeSetMgr& settings, int mode, int direction)
+int ShowTradeSetDlg(CWnd* owner, const DeskServices& desk, int mode, int direction)
 {
-    CVQDialog_TradeSet dialog(settings);
+    CVQDialog_TradeSet dialog(desk);
     dialog.SetData(mode, direction);
     return dialog.DoModal(owner);
 }

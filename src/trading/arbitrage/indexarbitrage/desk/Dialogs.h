@@ -33,12 +33,12 @@ private:
 /// "委托方式设置" over a copy of a direction's block, on the closing page for modes 2 and 3; 确认 stores it.
 class CVQDialog_TradeSet {
 public:
-    explicit CVQDialog_TradeSet(CTradeSetMgr& settings) : m_settings(settings) {}
+    explicit CVQDialog_TradeSet(const DeskServices& desk) : m_desk(desk) {}
     void SetData(int mode, int direction) { m_mode = mode, m_direction = direction; }
     int DoModal(CWnd* owner);
 
 private:
-    CTradeSetMgr& m_settings;
+    DeskServices m_desk;
     int m_mode = 0;
     int m_direction = 0;
 };
@@ -90,7 +90,7 @@ private:
 };
 
 /// "委托方式设置" of the trade settings, as its "设置..." buttons open it.
-int ShowTradeSetDlg(CWnd* owner, CTradeSetMgr& settings, int mode, int direction);
+int ShowTradeSetDlg(CWnd* owner, const DeskServices& desk, int mode, int direction);
 
 /// The chase dialog as the waves ask for it: the choice, or nothing when cancelled.
 std::optional<ChaseChoice> AskChase(CWnd* owner, const ChaseChoice& shown, int stockLines, int futLines);

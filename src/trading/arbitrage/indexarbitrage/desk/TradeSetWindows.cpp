@@ -72,7 +72,7 @@ void CVQWnd_TradeSetUnit::CreateCtrl()
     }
     m_hedgeIndex = m_units[kFuturesRow].hedge;
     m_hedge = &m_group.AddCombo({"投机", "保值", "套利"}, &m_hedgeIndex).Show(false);
-    ShowRowsOf(CurStockAcctType);
+    ShowRowsOf(m_stockType);
     m_group.UpdateData(false);
 }
 
@@ -144,9 +144,9 @@ void CVQWnd_TradeSetUnit::ResetCtrlPos(const CRect&)
     int top = 10;
     for (int index = 0; index < 3; ++index) {
         const Row& row = m_rows[index];
-        if (index == 0 && CurStockAcctType == LEG_CREDIT)
+        if (index == 0 && m_stockType == LEG_CREDIT)
             continue;
-        if (index == 1 && CurStockAcctType == LEG_STOCK)
+        if (index == 1 && m_stockType == LEG_STOCK)
             continue;
         row.label->Place({8, top + 2, 76, top + 22});
         row.direction->Place({80, top, 172, top + 22});
@@ -166,7 +166,7 @@ void CVQWnd_TradeSetUnit::OnDraw(CDC& dc)
     m_group.OnDraw(dc);
 }
 
-void CVQWnd_TradeSetTab::SetData(int mode, int direction, const TRADESETBLOCK& block)
+void CVQWnd_TradeSetTab::SetData(int mode, int direction, const TRADESETBLOCK& block, int stockAccountType)
 {
     m_block = block;
     m_direction = direction;
@@ -179,6 +179,8 @@ void CVQWnd_TradeSetTab::SetData(int mode, int direction, const TRADESETBLOCK& b
     // The opening of a reverse position sells the stocks.
     m_open.SetSide(direction == ARB_FORWARD ? 0 : 1);
     m_close.SetSide(direction == ARB_FORWARD ? 1 : 0);
+    m_open.SetStockAccountType(stockAccountType);
+    m_close.SetStockAccountType(stockAccountType);
 }
 
 TRADESETBLOCK CVQWnd_TradeSetTab::GetBlock()

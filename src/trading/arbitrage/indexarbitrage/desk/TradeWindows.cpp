@@ -446,7 +446,7 @@ void CVQWnd_TradeBase::OnBack()
 void CVQWnd_TradeBase::ShowTradeSet()
 {
     const int direction = m_desk.settings.GetCurDirection();
-    if (ShowTradeSetDlg(this, m_desk.settings, 0, direction) == IDOK)
+    if (ShowTradeSetDlg(this, m_desk, 0, direction) == IDOK)
         if (const auto block = m_desk.settings.GetTradeSet(direction))
             m_desk.Build().SetTradeUnits(*block);
 }
@@ -467,7 +467,7 @@ void CVQWnd_TradeBase::ApplyCheck(bool futures)
         const bool isFutures = legs[record].accountType == LEG_FUTURES;
         if (futures && isFutures)
             m_list.SetCheck(static_cast<int>(record), m_futCheck != 0);
-        else if (!futures && legs[record].accountType == CurStockAcctType)
+        else if (!futures && legs[record].accountType == m_desk.accounts.StockAccountType())
             m_list.SetCheck(static_cast<int>(record), m_stockCheck != 0);
     }
     m_list.Invalidate();
@@ -602,13 +602,13 @@ bool CVQWnd_TradeBuild::PrepareLegs()
     m_title = Format("%s VS %s", m_legs.front().code, basket->name);
     m_labels[LABEL_PAIR]->SetText(m_title);
     const ACCTINFO* futures = m_desk.accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = m_desk.accounts.GetCurAcctInfoByType(CurStockAcctType);
+    const ACCTINFO* stock = m_desk.accounts.GetCurAcctInfoByType(m_desk.accounts.StockAccountType());
     if (futures && stock)
         m_labels[LABEL_ACCOUNTS]->SetText(AccountsText(futures->szAcctNo, stock->szAcctNo));
     ShowSides(m_legs.front().direction == ARB_REVERSE);
-    build.SetStockAccountType(CurStockAcctType);
+    build.SetStockAccountType(m_desk.accounts.StockAccountType());
     build.SetDataMgrs(m_desk.accounts.GetCurDataMgrByUserType(LEG_FUTURES),
-                      m_desk.accounts.GetCurDataMgrByUserType(CurStockAcctType));
+                      m_desk.accounts.GetCurDataMgrByUserType(m_desk.accounts.StockAccountType()));
     build.SetLegs(m_legs);
     m_list.ShowLegs(m_legs, true);
     StartRefresh();
@@ -660,7 +660,7 @@ void CVQWnd_TradeClose::ShowTradeSet()
     if (!position)
         return;
     const int direction = position->details.front().direction;
-    if (ShowTradeSetDlg(this, m_desk.settings, 2, direction) == IDOK)
+    if (ShowTradeSetDlg(this, m_desk, 2, direction) == IDOK)
         if (const auto block = m_desk.settings.GetTradeSet(direction))
             m_desk.Build().SetTradeUnits(*block);
 }
