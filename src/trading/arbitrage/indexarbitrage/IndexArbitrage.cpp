@@ -145,8 +145,8 @@ int CVQView_IndexArbitrage::OnCreate()
 
 void CVQView_IndexArbitrage::OnDestroy()
 {
-    // The positions write what changed as they go. The process's managers stay with their data; their threads end
-    // with the view, before the plug-in can be unloaded.
+    // The positions write what changed as they are let go. The process's managers stay with their data; their threads
+    // end with the view, before the plug-in can be unloaded.
     m_desk.reset();
     Baskets().StopThread();
     Futures().StopThread();
