@@ -6,6 +6,7 @@
 #include "support/trading/PaperTrading.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 
 #include <algorithm>
 #include <span>
@@ -134,7 +135,9 @@ double PlainPass(const World& world, std::span<const struExchangeOrderInfo* cons
 const bench::Benchmark pass("index-arbitrage-pass", [] {
     test::TestQuotes quotes;
     const World world = MakeWorld(quotes);
-    CArbitragyInfo order;
+    CFut2StockUserInfoMgr accounts;
+    CTradeSetMgr settings;
+    CArbitragyInfo order(accounts, settings);
     order.SetLegs(world.legs);
     order.BuildDetails(kToday, 100000, true);
     // The items are taken in once; the passes measured then follow a running position whose deals are all in.

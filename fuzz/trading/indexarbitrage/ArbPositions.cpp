@@ -6,6 +6,7 @@
 #include "driver/Fuzz.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 
 namespace tt::fuzz {
 
@@ -41,7 +42,9 @@ void Run(ByteView input)
     if (position->items.size() != position->legs.size())
         std::abort();
     RecomputeBases(position->details, 20260302);
-    CArbitragyInfo order;
+    CFut2StockUserInfoMgr accounts;
+    CTradeSetMgr settings;
+    CArbitragyInfo order(accounts, settings);
     order.SetDetails(position->details);
     order.SetDeals(position->deals);
     order.RebuildLegs(&position->head.indexRow);

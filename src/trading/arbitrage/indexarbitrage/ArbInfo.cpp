@@ -35,12 +35,15 @@ void CopyLegFields(To& to, const From& from)
 
 }  // namespace
 
-IArbInfo::IArbInfo() : IArbInfo(KIND_RUNNING) {}
-
-IArbInfo::IArbInfo(int kind) : m_buildUnits(kBuildUnits), m_settingsFolder(SettingsFolder()), m_kind(kind)
+IArbInfo::IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings) : IArbInfo(accounts, settings, KIND_RUNNING)
 {
-    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
-    m_stockType = CurStockAcctType;
+}
+
+IArbInfo::IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, int kind)
+    : m_accounts(accounts), m_settings(settings), m_buildUnits(kBuildUnits), m_settingsFolder(SettingsFolder()),
+      m_kind(kind)
+{
+    m_stockType = accounts.StockAccountType();
     m_futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
     m_stockData = accounts.GetCurDataMgrByUserType(m_stockType);
     m_futTrade = accounts.GetCurTradeMgrByUserType(LEG_FUTURES);
@@ -127,8 +130,8 @@ bool IArbInfo::RebuildLegs(const FUTROW* indexRow)
 void IArbInfo::BuildDetails(int date, int time, bool atOpen)
 {
     const auto lock = Lock();
-    const ACCTINFO* futures = CFut2StockUserInfoMgr::GetInstance().GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = CFut2StockUserInfoMgr::GetInstance().GetCurAcctInfoByType(m_stockType);
+    const ACCTINFO* futures = m_accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = m_accounts.GetCurAcctInfoByType(m_stockType);
     m_rows.details.clear();
     for (const ARBLEG& leg : m_legs) {
         ARBDETAIL row;

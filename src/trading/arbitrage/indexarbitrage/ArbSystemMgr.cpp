@@ -56,30 +56,18 @@ int QuantityOf(const KCDINFO& entry)
 
 }  // namespace
 
-CArbSystemMgr::CArbSystemMgr() = default;
+CArbSystemMgr::CArbSystemMgr(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const CCombMgr& baskets,
+                             const CFutMgr& futures)
+    : m_accounts(accounts), m_settings(settings), m_baskets(baskets), m_futures(futures)
+{
+}
 
 CArbSystemMgr::~CArbSystemMgr()
 {
+    // The worker writes what changed before it ends.
     if (m_worker.joinable())
         StopAndJoin(m_worker);
     StopOrders();
-}
-
-CArbSystemMgr& CArbSystemMgr::GetInstance()
-{
-    return InstanceMadeBy<CArbSystemMgr>([] { return new CArbSystemMgr; });
-}
-
-void CArbSystemMgr::ReleaseInstance()
-{
-    std::unique_ptr<CArbSystemMgr>& instance = InstanceSlot<CArbSystemMgr>();
-    if (!instance)
-        return;
-    // The worker writes what changed before it ends.
-    if (instance->m_worker.joinable())
-        StopAndJoin(instance->m_worker);
-    instance->StopOrders();
-    instance.reset();
 }
 
 bool CArbSystemMgr::Init()
@@ -98,13 +86,11 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
     if (!m_groups)
         m_groups.emplace(std::string(kBatchPrefix));
     if (!m_kcd)
-        m_kcd =
-            std::make_unique<CKCDMgr>(CFut2StockUserInfoMgr::GetInstance(),
-                                      [this](const KCDINFO& entry, ChaseResult result) { OnKCDDone(entry, result); });
+        m_kcd = std::make_unique<CKCDMgr>(
+            m_accounts, [this](const KCDINFO& entry, ChaseResult result) { OnKCDDone(entry, result); });
     // The worker sees the accounts that are current now; it may not ask the registry itself.
-    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
-    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(CurStockAcctType);
+    const ACCTINFO* futures = m_accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = m_accounts.GetCurAcctInfoByType(m_accounts.StockAccountType());
     {
         const std::scoped_lock lock(m_lock);
         m_futAccount = futures ? std::optional(*futures) : std::nullopt;
@@ -281,10 +267,9 @@ void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, 
 {
     if (legs.empty())
         return created(false);
-    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
-    const int stockType = CurStockAcctType;
-    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(stockType);
+    const int stockType = m_accounts.StockAccountType();
+    const ACCTINFO* futures = m_accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = m_accounts.GetCurAcctInfoByType(stockType);
     // A head keeps both accounts: without either there is nothing to keep it for.
     if (!futures || !stock)
         return created(false);
@@ -294,7 +279,7 @@ void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, 
         m_stockAccount = *stock;
     }
 
-    auto order = std::make_unique<CArbitragyInfo>();
+    auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings);
     order->SetStockAccountType(stockType);
     for (const HWND window : m_observers.Observers())
         order->RegObserver(window);
@@ -306,13 +291,13 @@ void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, 
     head.id = MakeArbId();
     head.batchNo = BatchNo();
     head.futuresCode = legs[0].code.view();
-    if (const auto basket = CCombMgr::GetInstance().GetCurComb())
+    if (const auto basket = m_baskets.GetCurComb())
         head.basketName = basket->name.view();
     head.state = LEG_OPENING;
     head.statusText = kOpeningText;
     head.openDate = date;
     head.openTime = time;
-    if (const auto index = CFutMgr::GetInstance().GetArbIndex())
+    if (const auto index = m_futures.GetArbIndex())
         head.indexRow = *index;
     if (legs[0].accountType == LEG_FUTURES) {
         if (const auto index = GetStockQuote(head.indexRow.code, head.indexRow.marketText)) {
@@ -403,10 +388,9 @@ bool CArbSystemMgr::DeleteArb(int index, bool deleteFile)
 
 int CArbSystemMgr::OnAccountChanged()
 {
-    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
-    const int stockType = CurStockAcctType;
-    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(stockType);
+    const int stockType = m_accounts.StockAccountType();
+    const ACCTINFO* futures = m_accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = m_accounts.GetCurAcctInfoByType(stockType);
     if (!futures || !stock)
         return 0;
     {
@@ -421,10 +405,10 @@ int CArbSystemMgr::OnAccountChanged()
                     kept = head;
         m_futAccount = *futures;
         m_stockAccount = *stock;
-        const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
-        const auto stockData = accounts.GetCurDataMgrByUserType(stockType);
-        const auto futTrade = accounts.GetCurTradeMgrByUserType(LEG_FUTURES);
-        const auto stockTrade = accounts.GetCurTradeMgrByUserType(stockType);
+        const auto futData = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+        const auto stockData = m_accounts.GetCurDataMgrByUserType(stockType);
+        const auto futTrade = m_accounts.GetCurTradeMgrByUserType(LEG_FUTURES);
+        const auto stockTrade = m_accounts.GetCurTradeMgrByUserType(stockType);
         const int former = m_selected;
         m_heads.clear();
         m_current.clear();
@@ -544,13 +528,14 @@ void CArbSystemMgr::SaveAllBehind()
                                     [](const Failure& failure) { LogWarning("头寸文件写入失败：%s", failure.reason); });
 }
 
-std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now)
+std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now, CFut2StockUserInfoMgr& accounts,
+                                              CTradeSetMgr& settings)
 {
     const int today = static_cast<int>(now / 1000000);
     RecomputeBases(position.details, today);
-    auto order = std::make_unique<CArbitragyInfo>();
+    auto order = std::make_unique<CArbitragyInfo>(accounts, settings);
     order->SetReadFromFile(today, static_cast<int>(now % 1000000));
-    order->SetStockAccountType(CurStockAcctType);
+    order->SetStockAccountType(accounts.StockAccountType());
     order->SetDetails(position.details);
     order->SetDeals(position.deals);
     order->RebuildLegs(&position.head.indexRow);
@@ -572,7 +557,8 @@ bool CArbSystemMgr::LoadFile(const Path& path)
         m_unread.push_back(name);
         return false;
     }
-    std::unique_ptr<CArbitragyInfo> order = ReadBackOrder(*position, m_now ? m_now() : Clock::Now().Stamp());
+    std::unique_ptr<CArbitragyInfo> order =
+        ReadBackOrder(*position, m_now ? m_now() : Clock::Now().Stamp(), m_accounts, m_settings);
     order->SetFiles([this] { return DueFiles(); });
 
     const std::scoped_lock lock(m_lock);

@@ -65,6 +65,7 @@ void PlanOrder(COMBSTOCK& row, const TRADESETUNIT& unit, bool isFutures, int dir
             row.orderQty = 0;
         row.legSide = direction == ARB_FORWARD ? SIDE_BUY : SIDE_SELL;
     }
+    // The trade-type tables are constant and shared by every desk.
     if (const TRADETYPE* type =
             CTradeTypeMgr::GetInstance().GetTradeTypeByText(unit.tradeType, row.accountType, row.legSide)) {
         row.tradeSide = type->side;
@@ -135,13 +136,6 @@ void ShowValues(COMBITEM& item, const BasketValues& values, double multiplier, d
 }
 
 }  // namespace
-
-CCombMgr& CCombMgr::GetInstance()
-{
-    // Its thread runs while the view is there: the view starts and stops it.
-    static CCombMgr* manager = new CCombMgr;
-    return *manager;
-}
 
 void CCombMgr::StartThread()
 {
@@ -216,7 +210,7 @@ void CCombMgr::SelectComb(int key1, int key2)
     }
     if (baskets::CVQBasketStore* store = GetBasketStore())
         store->ReqVQCombDetailInfo(HeadOf(*item));
-    m_qtyReady = CalcTargetQty(CTradeSetMgr::GetInstance().GetPriceBasis());
+    m_qtyReady = CalcTargetQty(m_settings.GetPriceBasis());
     NotifyObservers(NOTICE_COMB_CHANGED, COMB_SELECTED);
     const auto lock = Lock();
     const auto found = FindItem(key1, key2);
@@ -344,7 +338,7 @@ void CCombMgr::FillFuturesRow(const FUTROW& contract)
 
 bool CCombMgr::CalcTargetQty(int basis)
 {
-    CFutMgr& futures = CFutMgr::GetInstance();
+    CFutMgr& futures = m_futures;
     const auto contract = futures.GetArbFuture();
     if (!contract)
         return false;
@@ -355,7 +349,7 @@ bool CCombMgr::CalcTargetQty(int basis)
         indexRow ? GetStockQuote(indexRow->code, indexRow->marketText) : GetStockQuote("000300", "SH");
     if (!indexQuote)
         return false;
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    CTradeSetMgr& settings = m_settings;
     double units = 1, lots = 1;
     settings.GetUnitsAndLots(units, lots);
     const auto item = FindItem(-1, -1);
@@ -402,17 +396,17 @@ void CCombMgr::Refresh()
         if (m_stocks.empty())
             return;
     }
-    CFutMgr& futures = CFutMgr::GetInstance();
+    CFutMgr& futures = m_futures;
     const auto contract = futures.GetArbFuture();
     if (!contract) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         return;
     }
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    CTradeSetMgr& settings = m_settings;
     if (!m_qtyReady)
         m_qtyReady = CalcTargetQty(settings.GetPriceBasis());
-    const int stockType = CurStockAcctType;
-    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    const int stockType = m_accounts.StockAccountType();
+    CFut2StockUserInfoMgr& accounts = m_accounts;
     std::vector<tagAns_Fun1023_1> positions;
     std::vector<tagAns_Fun1115_1> futPositions;
     if (const auto data = accounts.GetCurDataMgrByUserType(stockType))

@@ -67,7 +67,7 @@ IFutInfo::IFutInfo(std::string_view indexCode, std::string_view indexName, std::
     m_rows.reserve(20);
 }
 
-int IFutInfo::LoadContracts()
+int IFutInfo::LoadContracts(CVQUploadStocks& subscriptions)
 {
     if (m_loaded)
         return 1;
@@ -91,7 +91,7 @@ int IFutInfo::LoadContracts()
     std::vector<SecurityKey> entries;
     for (const FUTROW& row : m_rows)
         entries.push_back({row.marketText.view().substr(0, 3), row.code.view().substr(0, 15)});
-    CVQUploadStocks::GetInstance().AddStocks(entries);
+    subscriptions.AddStocks(entries);
     m_loaded = true;
     return 1;
 }
@@ -166,13 +166,6 @@ const FUTROW* IFutInfo::RowAt(int index) const
     return index >= 0 && index < static_cast<int>(m_rows.size()) ? &m_rows[index] : nullptr;
 }
 
-CFutMgr& CFutMgr::GetInstance()
-{
-    // Its thread lives as long as the process, like the manager.
-    static CFutMgr* manager = new CFutMgr;
-    return *manager;
-}
-
 void CFutMgr::InitFamilies()
 {
     {
@@ -182,7 +175,7 @@ void CFutMgr::InitFamilies()
         for (const FamilySpec& spec : kFamilies)
             m_families[spec.key] =
                 std::make_unique<IFutInfo>(spec.indexCode, spec.indexName, spec.prefix, spec.multiplier);
-        m_families[FAMILY_IF]->LoadContracts();
+        m_families[FAMILY_IF]->LoadContracts(m_subscriptions);
     }
     const std::vector<FUTROW> contracts = GetFutRows(FAMILY_IF, false);
     if (!contracts.empty())
@@ -213,7 +206,7 @@ void CFutMgr::Refresh()
     {
         const auto lock = Lock();
         for (auto& [key, family] : m_families) {
-            family->LoadContracts();
+            family->LoadContracts(m_subscriptions);
             family->RefreshQuotes();
         }
     }
@@ -283,12 +276,6 @@ std::optional<FUTROW> CFutMgr::SelectedRow(const int& key, const FUTROW* (IFutIn
 CVQUploadStocks::CVQUploadStocks()
 {
     m_kept.reserve(1000);
-}
-
-CVQUploadStocks& CVQUploadStocks::GetInstance()
-{
-    static CVQUploadStocks list;
-    return list;
 }
 
 int CVQUploadStocks::AddStocks(std::span<const SecurityKey> entries)

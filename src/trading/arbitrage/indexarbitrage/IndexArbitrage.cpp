@@ -38,13 +38,64 @@ std::array<PaneMaker, kPaneCount>& Makers()
     return makers;
 }
 
-CVQView_IndexArbitrage*& TheView()
+// The managers that live as long as the process. A view starts and stops their threads; each document opened has
+// them forget what they held of the one before.
+
+CVQUploadStocks& Subscriptions()
 {
-    static CVQView_IndexArbitrage* view = nullptr;
-    return view;
+    static CVQUploadStocks list;
+    return list;
+}
+
+CFut2StockUserInfoMgr& Accounts()
+{
+    static CFut2StockUserInfoMgr accounts;
+    return accounts;
+}
+
+CTradeSetMgr& Settings()
+{
+    static CTradeSetMgr* settings = [] {
+        auto* made = new CTradeSetMgr;
+        made->Load();
+        return made;
+    }();
+    return *settings;
+}
+
+CFutMgr& Futures()
+{
+    // Its thread lives as long as the process, like the manager.
+    static CFutMgr* manager = new CFutMgr(Subscriptions());
+    return *manager;
+}
+
+CCombMgr& Baskets()
+{
+    static CCombMgr* manager = new CCombMgr(Accounts(), Settings(), Futures());
+    return *manager;
 }
 
 }  // namespace
+
+/// The managers that live with a view: the order that its windows prepare, the positions and the replacement, which
+/// go in the reverse order when the view closes. This is the one place where the desk reaches the process's managers.
+struct CVQView_IndexArbitrage::Desk {
+    BuildSlot builds{Accounts(), Settings()};
+    CArbSystemMgr positions{Accounts(), Settings(), Baskets(), Futures()};
+    CReplaceStopStockMgr replacement{builds, Subscriptions()};
+    const DeskServices services{.accounts = Accounts(),
+                                .settings = Settings(),
+                                .futures = Futures(),
+                                .baskets = Baskets(),
+                                .subscriptions = Subscriptions(),
+                                .positions = positions,
+                                .builds = builds,
+                                .replacement = replacement};
+};
+
+CVQView_IndexArbitrage::CVQView_IndexArbitrage() = default;
+CVQView_IndexArbitrage::~CVQView_IndexArbitrage() = default;
 
 void CVQWnd_ArbPane::OnDraw(CDC& dc)
 {
@@ -58,11 +109,6 @@ void SetPaneMaker(int id, PaneMaker maker)
 {
     if (id >= 1 && id <= kPaneCount)
         Makers()[id - 1] = std::move(maker);
-}
-
-CVQView_IndexArbitrage* MainView()
-{
-    return TheView();
 }
 
 CVQWnd* CVQView_IndexArbitrage::Pane(int id) const
@@ -79,33 +125,31 @@ int CVQView_IndexArbitrage::OnCreate()
 {
     if (CVQView::OnCreate() < 0)
         return -1;
-    CFut2StockUserInfoMgr::GetInstance().Init(this, LEG_STOCK | LEG_FUTURES | LEG_CREDIT);
-    CFutMgr::GetInstance().Init();
-    CCombMgr::GetInstance().StartThread();
+    m_desk = std::make_unique<Desk>();
+    const DeskServices& desk = m_desk->services;
+    desk.accounts.Init(this, LEG_STOCK | LEG_FUTURES | LEG_CREDIT);
+    desk.futures.Init();
+    desk.baskets.StartThread();
     for (const PaneLayout& layout : kPanes) {
         OwnedWnd<CVQWnd>& pane = m_panes[layout.id - 1];
         const PaneMaker& maker = Makers()[layout.id - 1];
-        pane = maker ? maker() : OwnedWnd<CVQWnd>(MakeWnd<CVQWnd_ArbPane>(std::string(layout.title)).release());
+        pane = maker ? maker(desk) : OwnedWnd<CVQWnd>(MakeWnd<CVQWnd_ArbPane>(std::string(layout.title)).release());
         pane->CreateDocked(layout.title, *this, layout.id);
         if (layout.nextTo != 0)
             DockVQWnd(*pane, m_panes[layout.nextTo - 1].get(), layout.side, layout.ratio);
     }
     m_panes[PANE_FUT_INFO - 1]->SetDockSize(-1, 165);
     m_panes[PANE_CLOSE_POS - 1]->SetDockSize(200, -1);
-    TheView() = this;
     return 0;
 }
 
 void CVQView_IndexArbitrage::OnDestroy()
 {
-    CReplaceStopStockMgr::ReleaseInstance();
-    CArbSystemMgr::ReleaseInstance();
-    CArbBuildInfo::ReleaseInstance();
-    // The managers stay with their data; their threads end with the view, before the plug-in can be unloaded.
-    CCombMgr::GetInstance().StopThread();
-    CFutMgr::GetInstance().StopThread();
-    if (TheView() == this)
-        TheView() = nullptr;
+    // The positions write what changed as they are let go. The process's managers stay with their data; their threads
+    // end with the view, before the plug-in can be unloaded.
+    m_desk.reset();
+    Baskets().StopThread();
+    Futures().StopThread();
     for (auto pane = m_panes.rbegin(); pane != m_panes.rend(); ++pane)
         pane->reset();
     CVQView::OnDestroy();
@@ -117,11 +161,11 @@ void CVQView_IndexArbitrage::OnShowWindow(bool shown)
     if (!shown)
         return;
     if (std::exchange(m_firstShow, false)) {
-        CFut2StockUserInfoMgr::GetInstance().InitUserInfo();
-        CArbSystemMgr::GetInstance().Init();
+        m_desk->services.accounts.InitUserInfo();
+        m_desk->positions.Init();
         return;
     }
-    CCombMgr& baskets = CCombMgr::GetInstance();
+    CCombMgr& baskets = m_desk->services.baskets;
     if (const auto current = baskets.GetCurComb())
         baskets.SelectComb(current->key1, current->key2);
 }
@@ -141,7 +185,7 @@ void CVQView_IndexArbitrage::OnLinkStatus(WPARAM event, LPARAM lParam)
         return;
     const std::scoped_lock lock(m_linkLock);
     const ACCTLINKINFO& link = EventLink(lParam);
-    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    CFut2StockUserInfoMgr& accounts = Accounts();
     if (event == LINK_EVENT_LOGIN) {
         accounts.AddUserInfo(link);
         return;
@@ -160,7 +204,7 @@ void CVQView_IndexArbitrage::OnLinkStatus(WPARAM event, LPARAM lParam)
 bool CVQView_IndexArbitrage::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command == quotes::DATA_NOTIFY_RELOAD) {
-        CVQUploadStocks::GetInstance().Resubscribe();
+        Subscriptions().Resubscribe();
         return false;
     }
     return CVQView::OnVQProcessor(command, argument);
@@ -178,11 +222,11 @@ public:
     void OnOpenUserDocument() override
     {
         // The managers live as long as the process; what they hold of the document before is not this one's.
-        CFutMgr::GetInstance().Forget();
-        CCombMgr::GetInstance().Forget();
-        CVQUploadStocks::GetInstance().Forget();
-        CTradeSetMgr::GetInstance().Load();
-        CurStockAcctType = LEG_STOCK;
+        Futures().Forget();
+        Baskets().Forget();
+        Subscriptions().Forget();
+        Settings().Load();
+        Accounts().SetStockAccountType(LEG_STOCK);
         DeskResource::OnOpenUserDocument();
     }
 };

@@ -71,8 +71,7 @@ void IArbInfo::SetFiling(FiledSending::Writer write, FiledSending::Poster post)
 
 void IArbInfo::SendOrders(std::span<const ARBLEG> legs, int mode, WaveSent sent)
 {
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
-    if (const auto block = settings.GetTradeSet(settings.GetCurDirection()))
+    if (const auto block = m_settings.GetTradeSet(m_settings.GetCurDirection()))
         SetTradeUnits(*block);
     if (!legs.empty())
         return SendLegOrders(legs, mode, std::move(sent));
@@ -363,11 +362,11 @@ bool IArbInfo::ScaleTargets(int waves)
                 leg.orderQty = 1;
                 leg.targetQty = sign;
             }
-        } else if (leg.orderQty % 100 != 0) {
+        } else if (OddLotOf(+leg.orderQty) != 0) {
             leg.orderQty = RoundUpToLot(leg.orderQty);
             if (waves != 1)
                 leg.targetQty = sign * leg.orderQty;
-            if (leg.fullQty < 100)
+            if (leg.fullQty < kLot)
                 leg.targetQty = leg.fullQty;
         }
     }
@@ -413,9 +412,8 @@ int IArbInfo::RemoveQuantities(std::span<const STOPSTOCK> items)
 namespace {
 
 /// The unit that a replacement stock is bought with: the stock or the credit opening unit of the current direction.
-TRADESETUNIT ReplacementUnit(int stockType)
+TRADESETUNIT ReplacementUnit(const CTradeSetMgr& settings, int stockType)
 {
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
     const auto block = settings.GetTradeSet(settings.GetCurDirection());
     if (!block)
         return {};
@@ -444,8 +442,8 @@ int IArbInfo::AddLegQuantities(std::span<const REPSTOCK> items)
 {
     if (items.empty())
         return -1;
-    const TRADESETUNIT unit = ReplacementUnit(m_stockType);
-    const int direction = CTradeSetMgr::GetInstance().GetCurDirection();
+    const TRADESETUNIT unit = ReplacementUnit(m_settings, m_stockType);
+    const int direction = m_settings.GetCurDirection();
     const auto lock = Lock();
     for (const REPSTOCK& item : items) {
         if (const auto found = FindCode(m_legs, item.code); found != m_legs.end()) {
@@ -463,13 +461,12 @@ int IArbInfo::AddLegQuantities(std::span<const REPSTOCK> items)
     return 0;
 }
 
-int IArbInfo::AddQuantities(std::span<const REPSTOCK> items)
+int IArbInfo::AddQuantities(std::span<const REPSTOCK> items, std::string_view batchNo)
 {
     if (items.empty())
         return -1;
-    const TRADESETUNIT unit = ReplacementUnit(m_stockType);
-    const int direction = CTradeSetMgr::GetInstance().GetCurDirection();
-    const std::string batchNo(CReplaceStopStockMgr::GetInstance().GetArbId());
+    const TRADESETUNIT unit = ReplacementUnit(m_settings, m_stockType);
+    const int direction = m_settings.GetCurDirection();
     const auto lock = Lock();
     if (m_rows.details.empty() || m_legs.empty())
         return -1;

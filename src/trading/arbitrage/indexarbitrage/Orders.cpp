@@ -146,16 +146,9 @@ bool DayAnswered(const IDataMgr* queries)
 
 }  // namespace
 
-CArbBuildInfo::CArbBuildInfo() : IArbInfo(KIND_BUILD) {}
-
-CArbBuildInfo& CArbBuildInfo::GetInstance()
+CArbBuildInfo::CArbBuildInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings)
+    : IArbInfo(accounts, settings, KIND_BUILD)
 {
-    return InstanceMadeBy<CArbBuildInfo>([] { return new CArbBuildInfo; });
-}
-
-void CArbBuildInfo::ReleaseInstance()
-{
-    InstanceSlot<CArbBuildInfo>().reset();
 }
 
 bool CArbBuildInfo::RefreshLegs(bool keepPrices)
@@ -221,7 +214,10 @@ bool CArbBuildInfo::Refresh()
     return true;
 }
 
-CArbitragyInfo::CArbitragyInfo() : IArbInfo(KIND_RUNNING) {}
+CArbitragyInfo::CArbitragyInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings)
+    : IArbInfo(accounts, settings, KIND_RUNNING)
+{
+}
 
 CArbitragyInfo::~CArbitragyInfo()
 {
@@ -262,9 +258,8 @@ bool CArbitragyInfo::Refresh()
     if (m_managers) {
         std::tie(futures, stock) = m_managers();
     } else {
-        CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
-        futures = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
-        stock = accounts.GetCurDataMgrByUserType(StockAccountType());
+        futures = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+        stock = m_accounts.GetCurDataMgrByUserType(StockAccountType());
     }
     SetDataMgrs(futures, stock);
     MatchOrderReports(futures.get());

@@ -26,16 +26,6 @@ double PriceOf(const REPSTOCK& row, bool useLast)
 
 }  // namespace
 
-CReplaceStopStockMgr& CReplaceStopStockMgr::GetInstance()
-{
-    return InstanceMadeBy<CReplaceStopStockMgr>([] { return new CReplaceStopStockMgr; });
-}
-
-void CReplaceStopStockMgr::ReleaseInstance()
-{
-    InstanceSlot<CReplaceStopStockMgr>().reset();
-}
-
 bool CReplaceStopStockMgr::Init()
 {
     if (m_life == 1 || m_life == 2)
@@ -250,7 +240,7 @@ int CReplaceStopStockMgr::RefreshHeld()
 {
     if (m_reps.empty())
         return -1;
-    const ArbSnapshot build = CArbBuildInfo::GetInstance().Snapshot();
+    const ArbSnapshot build = m_builds.Order().Snapshot();
     if (build.legs.empty())
         return -1;
     std::vector<SecurityKey> unknown;
@@ -264,7 +254,7 @@ int CReplaceStopStockMgr::RefreshHeld()
         unknown.push_back({row.market.view().substr(0, 3), row.code.view().substr(0, 16)});
     }
     if (!unknown.empty())
-        CVQUploadStocks::GetInstance().AddStocks(unknown);
+        m_subscriptions.AddStocks(unknown);
     return 0;
 }
 

@@ -18,23 +18,6 @@
 
 namespace tt::trading::indexarbitrage {
 
-/// Where the one manager of its kind lives between its first use and the view's close, which lets it go.
-template <class Manager>
-std::unique_ptr<Manager>& InstanceSlot()
-{
-    static std::unique_ptr<Manager> slot;
-    return slot;
-}
-/// The manager in its slot, made by `make` (it returns a new one) when the slot is empty.
-template <class Manager, class Make>
-Manager& InstanceMadeBy(Make make)
-{
-    std::unique_ptr<Manager>& slot = InstanceSlot<Manager>();
-    if (!slot)
-        slot.reset(make());
-    return *slot;
-}
-
 /// The log source number of this plug-in.
 inline constexpr std::uint32_t kLogSource = 15;
 

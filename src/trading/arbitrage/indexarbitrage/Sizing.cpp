@@ -49,17 +49,17 @@ void SizeWeightBasket(std::span<COMBSTOCK> stocks, const std::vector<bool>& quot
             basis == BASIS_CURRENT ? (stock.last > 0.000001 ? stock.last : stock.previousClose) : stock.previousClose;
         int target = price > 0.000001 ? static_cast<int>(amount * 10000 * stock.weight / price) : 0;
         target = std::max(target, 0);
-        const int rest = target % 100;
-        if (rest >= 1 && rest <= 49) {
+        const int rest = OddLotOf(target);
+        if (rest >= 1 && rest < kLot / 2) {
             target -= rest;
             amount += rest * stock.last / 10000;
             if (target < 1) {
-                target = 100;
-                amount -= 100 * stock.last / 10000;
+                target = kLot;
+                amount -= kLot * stock.last / 10000;
             }
-        } else if (rest >= 50) {
-            target += 100 - rest;
-            amount -= (100 - rest) * stock.last / 10000;
+        } else if (rest >= kLot / 2) {
+            target += kLot - rest;
+            amount -= (kLot - rest) * stock.last / 10000;
         }
         stock.targetQty = target;
         stock.orderQty = target;

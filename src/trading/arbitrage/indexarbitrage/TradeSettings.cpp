@@ -22,24 +22,6 @@ constexpr TRADESETBLOCK kDefaults[2] = {
 
 }  // namespace
 
-std::atomic<int> CurStockAcctType = LEG_STOCK;
-
-CFut2StockUserInfoMgr& CFut2StockUserInfoMgr::GetInstance()
-{
-    static CFut2StockUserInfoMgr accounts;
-    return accounts;
-}
-
-CTradeSetMgr& CTradeSetMgr::GetInstance()
-{
-    static CTradeSetMgr* settings = [] {
-        auto* made = new CTradeSetMgr;
-        made->Load();
-        return made;
-    }();
-    return *settings;
-}
-
 Path SettingsFolder()
 {
     const Path folder =

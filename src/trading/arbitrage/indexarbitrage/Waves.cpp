@@ -64,12 +64,11 @@ LineCounts CountLines(std::span<const ARBLEG> legs)
 }
 
 /// The line of the log that tells what a wave did.
-void LogWave(std::string_view format, const WaveWindow& window, std::span<const ARBLEG> legs, std::string_view batch,
-             bool sent)
+void LogWave(const CFut2StockUserInfoMgr& accounts, std::string_view format, const WaveWindow& window,
+             std::span<const ARBLEG> legs, std::string_view batch, bool sent)
 {
-    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
     const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(CurStockAcctType);
+    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(accounts.StockAccountType());
     if (!futures || !stock)
         return;
     const LineCounts counts = CountLines(legs);
@@ -84,9 +83,9 @@ void LogWave(std::string_view format, const WaveWindow& window, std::span<const 
 }
 
 /// Stops the legs that cannot trade now, with the reason in their remark; marks the others sent.
-void BlockOrMark(std::vector<ARBLEG>& legs, bool closing, bool sent, bool markEmpty)
+void BlockOrMark(const CArbBuildInfo& build, std::vector<ARBLEG>& legs, bool closing, bool sent, bool markEmpty)
 {
-    const TRADESETBLOCK units = CArbBuildInfo::GetInstance().GetTradeUnits();
+    const TRADESETBLOCK units = build.GetTradeUnits();
     const TRADESETUNIT& stockUnit = units.units[closing ? SLOT_STOCK_CLOSE : SLOT_STOCK_OPEN];
     for (ARBLEG& leg : legs) {
         if (leg.sendFlag != 1)
@@ -219,9 +218,9 @@ void StampWave(std::vector<ARBLEG>& legs, const std::string& wave)
 }
 
 /// The order being built takes the legs that a wave sent, and its position rows are made again from them.
-void BuildFromSent(std::span<const ARBLEG> legs, int date, int time, bool atOpen)
+void BuildFromSent(const DeskServices& desk, std::span<const ARBLEG> legs, int date, int time, bool atOpen)
 {
-    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    CArbBuildInfo& build = desk.Build();
     build.SetLegs(legs);
     build.KeepSentWave();
     build.BuildDetails(date, time, atOpen);
@@ -229,12 +228,12 @@ void BuildFromSent(std::span<const ARBLEG> legs, int date, int time, bool atOpen
 
 }  // namespace
 
-bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
+bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
-    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    CFut2StockUserInfoMgr& accounts = desk.accounts;
     const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
-    const auto stockData = accounts.GetCurDataMgrByUserType(CurStockAcctType);
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    const auto stockData = accounts.GetCurDataMgrByUserType(accounts.StockAccountType());
+    CTradeSetMgr& settings = desk.settings;
     const auto block = settings.GetTradeSet(settings.GetCurDirection());
     const bool opensFutures = block && block->units[SLOT_FUTURES_OPEN].kind == OFFSET_OPEN;
     if (!RefusedLegsLeftOut(legs, window, false) ||
@@ -242,7 +241,7 @@ bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent s
         return false;
     if (window.nameFigures)
         window.nameFigures("开仓敞口：", "开仓基差：");
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.positions;
     const std::string wave = manager.MakeBatchNo(manager.MakeBatchNo());
     if (legs.empty())
         return false;
@@ -254,25 +253,26 @@ bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent s
     const DateTime now = Now();
     // The window's copy of what it shows; the wave goes out once the position's file is on disk.
     manager.CreateArb(now.date, now.time, legs,
-                      [legs, shown = Shown(window), wave, now, sent = std::move(sent)](bool created) mutable {
-                          LogWave("开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown,
+                      [desk, legs, shown = Shown(window), wave, now, sent = std::move(sent)](bool created) mutable {
+                          LogWave(desk.accounts,
+                                  "开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown,
                                   legs, wave, created);
-                          BlockOrMark(legs, false, created, false);
-                          BuildFromSent(legs, now.date, now.time, true);
+                          BlockOrMark(desk.Build(), legs, false, created, false);
+                          BuildFromSent(desk, legs, now.date, now.time, true);
                           sent(created, std::move(legs));
                       });
     return true;
 }
 
-bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
+bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.positions;
     const auto position = manager.GetCurPosition();
     if (!position)
         return false;
     const ARBHEAD& head = position->head;
     CArbitragyInfo* order = position->order;
-    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    CArbBuildInfo& build = desk.Build();
     build.SetDataMgrs(order->GetFutDataMgr(), order->GetStockDataMgr());
     if (!RefusedLegsLeftOut(legs, window, false) ||
         !FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true))
@@ -284,12 +284,13 @@ bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSen
         return false;
     StampWave(legs, wave);
     order->SendOrders(
-        legs, WAVE_REORDER, [legs, shown = Shown(window), wave, head, sent = std::move(sent)](bool went) mutable {
-            CArbSystemMgr::GetInstance().SaveAllBehind();
-            LogWave("补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown, legs, wave, went);
-            BlockOrMark(legs, false, went, true);
-            BuildFromSent(legs, head.openDate, head.openTime, true);
-            CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+        legs, WAVE_REORDER, [desk, legs, shown = Shown(window), wave, head, sent = std::move(sent)](bool went) mutable {
+            desk.positions.SaveAllBehind();
+            LogWave(desk.accounts, "补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown,
+                    legs, wave, went);
+            BlockOrMark(desk.Build(), legs, false, went, true);
+            BuildFromSent(desk, legs, head.openDate, head.openTime, true);
+            CReplaceStopStockMgr& replacement = desk.replacement;
             if (replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_RUNNING) {
                 replacement.SetArbId(wave);
                 replacement.EndReplace();
@@ -299,16 +300,16 @@ bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSen
     return true;
 }
 
-bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
+bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.positions;
     const auto position = manager.GetCurPosition();
     if (!position)
         return false;
     const std::string wave = manager.MakeBatchNo(position->head.batchNo);
     if (legs.empty() || !RefusedLegsLeftOut(legs, window, true) || !ShortCloseAgreed(legs, window))
         return false;
-    const TRADESETUNIT closeUnit = CArbBuildInfo::GetInstance().GetTradeUnits().units[SLOT_STOCK_CLOSE];
+    const TRADESETUNIT closeUnit = desk.Build().GetTradeUnits().units[SLOT_STOCK_CLOSE];
     std::vector<std::string> heldBack;
     for (ARBLEG& leg : legs) {
         if (HoldToClosable(leg, closeUnit.holdSwitch == 1))
@@ -327,17 +328,18 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent 
         }
     manager.SetCurHeadPrices(prices);
     position->order->HoldOver(heldBack);
-    position->order->SendOrders(
-        legs, WAVE_CLOSE,
-        [order = position->order, legs, shown = Shown(window), wave, now, sent = std::move(sent)](bool went) mutable {
-            LogWave("平仓 %s 账号：%s 买入：%d只 %.2f万 账号：%s 卖出：%d只 %.2f万 【下单%s】", shown, legs, wave,
-                    went);
-            order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);
-            CArbSystemMgr::GetInstance().SaveAllBehind();
-            BlockOrMark(legs, true, went, false);
-            BuildFromSent(legs, now.date, now.time, false);
-            sent(went, std::move(legs));
-        });
+    position->order->SendOrders(legs, WAVE_CLOSE,
+                                [desk, order = position->order, legs, shown = Shown(window), wave, now,
+                                 sent = std::move(sent)](bool went) mutable {
+                                    LogWave(desk.accounts,
+                                            "平仓 %s 账号：%s 买入：%d只 %.2f万 账号：%s 卖出：%d只 %.2f万 【下单%s】",
+                                            shown, legs, wave, went);
+                                    order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);
+                                    desk.positions.SaveAllBehind();
+                                    BlockOrMark(desk.Build(), legs, true, went, false);
+                                    BuildFromSent(desk, legs, now.date, now.time, false);
+                                    sent(went, std::move(legs));
+                                });
     return true;
 }
 
@@ -549,9 +551,10 @@ void TakeProgress(ARBLEG& leg, const ARBLEG& own, bool closing, const ArbSnapsho
 
 }  // namespace
 
-bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window, const ChaseDialog& dialog)
+bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window,
+                 const ChaseDialog& dialog)
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.positions;
     const auto position = manager.GetCurPosition();
     if (!position || legs.empty())
         return false;
@@ -564,7 +567,7 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
     }
     const bool closing = buildMode == CArbBuildInfo::BUILD_CLOSE;
     const int stockType = position->order->StockAccountType();
-    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    CArbBuildInfo& build = desk.Build();
     const auto choice = ChoosePrices(build, closing, stockType, checked, dialog);
     if (!choice)
         return true;
@@ -637,13 +640,13 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
     return true;
 }
 
-bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
+bool CancelOrders(const DeskServices& desk, std::span<const ARBLEG> legs, const WaveWindow& window)
 {
     if (legs.empty()) {
         Tell(window, "没有可撤单记录！", ASK_INFO);
         return false;
     }
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.positions;
     const auto position = manager.GetCurPosition();
     if (!position)
         return false;
@@ -681,12 +684,12 @@ bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
     return true;
 }
 
-bool OnReplaceNotice(WPARAM notice, int buildMode)
+bool OnReplaceNotice(const DeskServices& desk, WPARAM notice, int buildMode)
 {
-    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    CReplaceStopStockMgr& replacement = desk.replacement;
     if (notice == NOTICE_REP_BEGIN && replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_RUNNING &&
         buildMode != CArbBuildInfo::BUILD_CLOSE) {
-        CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+        CArbBuildInfo& build = desk.Build();
         if (!replacement.GetStopStocks().empty())
             build.RemoveLegQuantities(replacement.GetStopStocks());
         if (!replacement.GetRepStocks().empty())
@@ -695,9 +698,9 @@ bool OnReplaceNotice(WPARAM notice, int buildMode)
     }
     if (notice == NOTICE_REP_END && replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_DONE &&
         buildMode == CArbBuildInfo::BUILD_REORDER) {
-        if (CArbitragyInfo* order = CArbSystemMgr::GetInstance().GetCurArbInfo()) {
+        if (CArbitragyInfo* order = desk.positions.GetCurArbInfo()) {
             order->RemoveQuantities(replacement.GetStopStocks());
-            order->AddQuantities(replacement.GetRepStocks());
+            order->AddQuantities(replacement.GetRepStocks(), replacement.GetArbId());
         }
     }
     return false;

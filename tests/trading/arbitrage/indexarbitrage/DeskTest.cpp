@@ -1,6 +1,7 @@
 // The desk's own rules: the legs that "期现委托" makes, its figures, the entries that the position panel hands to the
 // cancel service, the number and code boxes, the texts of the order lists, and the keys of its chart.
 
+#include "TestDesk.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/StockCodeEdit.h"
 #include "support/ui/UiTest.h"
@@ -211,6 +212,7 @@ TEST(PanelOrders, ChasesWhatIsLeftInWholeLotsWhenOpening)
     ArbSnapshot order;
     order.legs = {PositionLeg("IF2603", LEG_FUTURES), PositionLeg("600000", LEG_STOCK),
                   PositionLeg("600036", LEG_STOCK)};
+    order.legs[0].orderPrice = 34567000;
     order.details = {PositionRow("IF2603", LEG_FUTURES, -1, 0, 0), PositionRow("600000", LEG_STOCK, 500, 350, 350),
                      PositionRow("600036", LEG_STOCK, 300, 300, 300)};
     const ARBTRADEROW checked[] = {WorkingRow("IF2603", 'S', 'K', 1), WorkingRow("600000", 'B', 0, 150),
@@ -226,6 +228,8 @@ TEST(PanelOrders, ChasesWhatIsLeftInWholeLotsWhenOpening)
     EXPECT_EQ(opening.futures[0].nAcctType, LEG_FUTURES);
     EXPECT_EQ(opening.futures[0].nLinkId, 7);
     EXPECT_EQ(std::get<tagAns_Fun1120>(opening.futures[0].szOrderRow).szOrderGroup.view(), "00D0001A0B1");
+    EXPECT_EQ(std::get<tagAns_Fun1120>(opening.futures[0].szOrderRow).nOrderPrice, 34568000)
+        << "3456.7 on the 0.2 grid";
 
     const ChaseBatch closing = CollectChaseEntries(checked, order, WAVE_SIDE_CLOSE, accounts, prices, true);
     ASSERT_EQ(closing.stocks.size(), 2u) << "the opened leg can still be closed";
@@ -316,12 +320,6 @@ TEST_F(ReplacementCodes, ACodePickedFromTheSuggestionsIsTaken)
 
 class ReplacementCandidates : public test::UiTest {
 protected:
-    ~ReplacementCandidates() override
-    {
-        CReplaceStopStockMgr::ReleaseInstance();
-        CArbBuildInfo::ReleaseInstance();
-    }
-
     static ARBLEG StockLeg(std::string_view code, std::string_view change)
     {
         ARBLEG leg;
@@ -352,6 +350,8 @@ protected:
             }
         ADD_FAILURE() << "no choice of the way to replace";
     }
+
+    TestDesk desk;
 };
 
 TEST_F(ReplacementCandidates, TheCheckedStatesChooseTheCandidatesAndTheOtherStocksTakeTheirShare)
@@ -362,12 +362,12 @@ TEST_F(ReplacementCandidates, TheCheckedStatesChooseTheCandidatesAndTheOtherStoc
     futures.accountType = LEG_FUTURES;
     const std::vector<ARBLEG> legs{futures, StockLeg("600001", "停牌"), StockLeg("600002", "涨停"),
                                    StockLeg("600003", "跌停"), StockLeg("600004", "1.00")};
-    CArbBuildInfo::GetInstance().SetLegs(legs);
-    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    desk.Build().SetLegs(legs);
+    CReplaceStopStockMgr& replacement = desk.replacement;
     ASSERT_TRUE(replacement.Init());
     replacement.SetOrigin(CReplaceStopStockMgr::ORIGIN_NEW_ORDER);
 
-    CVQWnd_ReplaceStopStock window;
+    CVQWnd_ReplaceStopStock window(desk.Services());
     ASSERT_TRUE(window.Create(&Host(), {0, 0, 960, 470}));
     Pump();
     // Only "停牌" is checked at first.

@@ -1,4 +1,4 @@
-#include "DeskAccounts.h"
+#include "TestDesk.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "support/saves/KilledSaves.h"
@@ -69,7 +69,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
     inline static const std::string_view kStock = "600000", kFutures = "IF2603";
     static constexpr double kFuturesPrice = 3500;
 
-    SavingDesk() : PaperTrading(test::KilledFolder()) { OpenDeskAccounts(*this); }
+    SavingDesk() : PaperTrading(test::KilledFolder()) { managers.Open(*this); }
 
     static Path Root() { return test::KilledFolder() / "IndexArbitrage"; }
     static std::vector<Path> Files() { return ListFiles(Root() / "FutStockArbInfo", kPositionExtension); }
@@ -78,7 +78,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
     CArbitragyInfo* TakeUpPosition()
     {
         const bool saved = !Files().empty();
-        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        CArbSystemMgr& manager = managers.Positions();
         if (!manager.Init(Root(), [] { return 20260302100000LL; }))
             return nullptr;
         if (!saved) {
@@ -104,7 +104,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
             legs[1].orderPrice = PriceToInt(10);
             for (ARBLEG& leg : legs)
                 leg.fullQty = leg.orderQty = std::abs(leg.targetQty);
-            if (!CreateAndWait(*this, kToday, 100000, legs))
+            if (!CreateAndWait(*this, manager, kToday, 100000, legs))
                 return nullptr;
         }
         CArbitragyInfo* order = nullptr;
@@ -126,6 +126,8 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
             return std::nullopt;
         return leg->orderPrice - kPrice;
     }
+
+    TestDesk managers;
 };
 
 TEST(PositionSaveKills, ASaveAfterASaveUnderWayThatIsKilledLeavesTheLastChangeWhole)
@@ -137,13 +139,13 @@ TEST(PositionSaveKills, ASaveAfterASaveUnderWayThatIsKilledLeavesTheLastChangeWh
         static CArbitragyInfo* const order = desk.TakeUpPosition();
         static const std::jthread other([](std::stop_token stop) {
             while (!stop.stop_requested())
-                CArbSystemMgr::GetInstance().SaveAll();
+                desk.managers.Positions().SaveAll();
         });
         if (!order)
             std::abort();
         order->SetLegPrice(SavingDesk::kStock, SavingDesk::kPrice + version);
         order->SetRevision(order->GetRevision() + 1);
-        CArbSystemMgr::GetInstance().SaveAll();
+        desk.managers.Positions().SaveAll();
     };
     test::KillWhileSaving({.save = save, .readBack = SavingDesk::ReadBack, .startsThreads = true}, 100);
 }
@@ -194,11 +196,11 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
     const auto save = [](int version) {
         static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
         static const bool started =
-            CArbSystemMgr::GetInstance().Init(SavingDesk::Root(), [] { return 20260302000000LL + opening; });
+            desk.managers.Positions().Init(SavingDesk::Root(), [] { return 20260302000000LL + opening; });
         if (!started)
             std::abort();
         opening = version;
-        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        CArbSystemMgr& manager = desk.managers.Positions();
         ARBLEG leg;
         leg.batchNo = manager.MakeBatchNo(manager.MakeBatchNo());
         leg.sendFlag = 1;
@@ -209,7 +211,7 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
         leg.targetQty = leg.fullQty = leg.orderQty = kWave;
         leg.side = SIDE_BUY;
         leg.orderPrice = PriceToInt(10);
-        if (!CreateAndWait(desk, SavingDesk::kToday, 100000, std::span(&leg, 1)))
+        if (!CreateAndWait(desk, manager, SavingDesk::kToday, 100000, std::span(&leg, 1)))
             std::abort();
         static_cast<void>(desk);
     };
@@ -242,7 +244,7 @@ TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePos
         leg.orderQty = kWave;
         std::vector<ARBLEG> legs{leg};
         order->SetLegPrice(SavingDesk::kFutures, PriceToInt(SavingDesk::kFuturesPrice) + version - 1);
-        if (!ConfirmAndWait(desk, ConfirmReorder, legs, {}))
+        if (!ConfirmAndWait(desk, desk.managers.Services(), ConfirmReorder, legs, {}))
             std::abort();
     };
     test::SentAgainstLedger readBack = ReadBackWaves([]() -> std::optional<int> {

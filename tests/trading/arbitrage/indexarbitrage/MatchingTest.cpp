@@ -1,6 +1,7 @@
 // Fill matching over answer rows that the tests write: the order items of the legs, the position rows, and what
 // repeated passes, cancellations and restarts do to them.
 
+#include "TestDesk.h"
 #include "base/Format.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/LoggedTexts.h"
@@ -96,12 +97,12 @@ OrderRow WaveDayOrder(std::string_view code, std::string_view contract, char sid
 }
 
 /// The order of a position written as `written` stood, read back from its file at 11:00 of the same day, or of `day`.
-std::unique_ptr<CArbitragyInfo> ReadBack(const ArbSnapshot& written, int day = kToday)
+std::unique_ptr<CArbitragyInfo> ReadBack(TestDesk& desk, const ArbSnapshot& written, int day = kToday)
 {
     const PositionFile position{.details = written.details, .legs = written.legs, .items = written.items};
     std::optional<PositionFile> read = ReadPositionFile(MakePositionFile(position));
     EXPECT_TRUE(read);
-    return read ? ReadBackOrder(*read, day * 1000000LL + 110000) : nullptr;
+    return read ? ReadBackOrder(*read, day * 1000000LL + 110000, desk.accounts, desk.settings) : nullptr;
 }
 
 /// A running position of one IF leg and one stock, opened in the wave kWave.
@@ -125,7 +126,7 @@ protected:
         Pass();
         order.SetLegsBatchAndState(kToday, 103000, kWave, WAVE_CLOSE);
         EXPECT_TRUE(order.MarkLegSent("IF2603", STEP_SENT, WAVE_CLOSE, 2));
-        return ReadBack(order.Snapshot());
+        return ReadBack(desk, order.Snapshot());
     }
 
     void Pass(int times = 1)
@@ -146,7 +147,8 @@ protected:
         return cancelled;
     }
 
-    CArbitragyInfo order;
+    TestDesk desk;
+    CArbitragyInfo order{desk.accounts, desk.settings};
     FuturesAccountRows futures;
     StockAccountRows stock;
 };
@@ -314,7 +316,7 @@ TEST_F(Matching, ForwardOpensShortFuturesAndLongStocksReverseTheOpposite)
     EXPECT_EQ(+order.GetDetails()[0].state, LEG_OPENED);
     EXPECT_EQ(+order.GetDetails()[1].state, LEG_OPENED);
 
-    CArbitragyInfo reverse;
+    CArbitragyInfo reverse(desk.accounts, desk.settings);
     ARBLEG legs[] = {Leg("IF2603", LEG_FUTURES, 2), Leg("600000", LEG_STOCK, -1000)};
     for (ARBLEG& leg : legs)
         leg.direction = ARB_REVERSE;
@@ -336,6 +338,7 @@ TEST_F(Matching, ADealOfAnotherDayThanItsOrderIsNotCounted)
 
 TEST(MatchingWaves, APositionTakesEveryWaveTheOrderBeingBuiltOnlyItsOwn)
 {
+    TestDesk desk;
     const std::string_view otherWave = "00D0001A0B2";
     FuturesAccountRows futures;
     StockAccountRows stock;
@@ -343,14 +346,14 @@ TEST(MatchingWaves, APositionTakesEveryWaveTheOrderBeingBuiltOnlyItsOwn)
     stock.deals = {StockDeal("600000", "S1", 500), StockDeal("600000", "S2", 500)};
     const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 1000)};
 
-    CArbitragyInfo running;
+    CArbitragyInfo running(desk.accounts, desk.settings);
     running.SetLegs(legs);
     running.BuildDetails(kToday, 100000, true);
     running.MatchAll(futures, stock);
     EXPECT_EQ(running.GetItems(0).size(), 2u);
     EXPECT_EQ(+running.GetDetails()[0].openedQty, 1000);
 
-    CArbBuildInfo building;
+    CArbBuildInfo building(desk.accounts, desk.settings);
     building.SetLegs(legs);
     building.BuildDetails(kToday, 100000, true);
     building.MatchAll(futures, stock);
@@ -370,7 +373,7 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
     for (const int day : {kToday, kToday + 1}) {
         std::vector<ARBDETAIL> details = before.details;
         RecomputeBases(details, day);
-        CArbitragyInfo restarted;
+        CArbitragyInfo restarted(desk.accounts, desk.settings);
         restarted.SetDetails(details);
         restarted.SetLegs(before.legs, before.items);
         restarted.MatchAll(futures, stock);
@@ -388,7 +391,7 @@ TEST_F(Matching, APositionReadBackKnowsItsProgressOnlyOnceBothAccountsToldTheirD
     const ArbSnapshot before = order.Snapshot();
     std::vector<ARBDETAIL> details = before.details;
     RecomputeBases(details, kToday);
-    CArbitragyInfo restarted;
+    CArbitragyInfo restarted(desk.accounts, desk.settings);
     restarted.SetDetails(details);
     restarted.SetLegs(before.legs, before.items);
     restarted.SetReadFromFile(kToday, 100000);
@@ -439,7 +442,7 @@ TEST_F(Matching, ALegReadBackOnALaterDayFollowsNoneOfTheOrdersOfItsDay)
     };
     for (const auto& [day, today, step] : cases) {
         SCOPED_TRACE(Format("read on %d with %d rows of the day", day, today.deals.size() + today.cancellable.size()));
-        const auto restarted = ReadBack(written, day);
+        const auto restarted = ReadBack(desk, written, day);
         ASSERT_TRUE(restarted);
         for (int pass = 0; pass < 2; ++pass)
             restarted->MatchAll({}, today);
@@ -528,10 +531,10 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     std::vector<ARBLEG> legs = {Leg("IF2603", LEG_FUTURES, -2), Leg("600000", LEG_STOCK, 1000)};
     for (ARBLEG& leg : legs)
         leg.orderStep = STEP_SENT;
-    CArbitragyInfo running;
+    CArbitragyInfo running(desk.accounts, desk.settings);
     running.SetLegs(legs);
     running.BuildDetails(kToday, 100000, true);
-    const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(running.Snapshot());
+    const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(desk, running.Snapshot());
     ASSERT_TRUE(readBack);
     CArbitragyInfo& restarted = *readBack;
     futures.reports.clear();
@@ -564,7 +567,7 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
 TEST_F(Matching, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
 {
     Pass();
-    const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(order.Snapshot());
+    const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(desk, order.Snapshot());
     ASSERT_TRUE(readBack);
     CArbitragyInfo& restarted = *readBack;
     // Sent in the second of the read, before its report: the account lists it beside the opening.
@@ -602,11 +605,12 @@ protected:
     /// Reads back, as the manager does at a restart, what `running` had written.
     void Restart()
     {
-        read = ReadBack(running.Snapshot());
+        read = ReadBack(desk, running.Snapshot());
         ASSERT_TRUE(read);
     }
 
-    CArbitragyInfo running;
+    TestDesk desk;
+    CArbitragyInfo running{desk.accounts, desk.settings};
     std::unique_ptr<CArbitragyInfo> read;
     FuturesAccountRows futures;
     StockAccountRows stock;
@@ -680,10 +684,11 @@ TEST_F(WavesReadBack, AWaveReadBackUnreportedStillCountsWhenTheReportOfALaterWav
 
 TEST(MatchingWaves, AChaseReadBackUnreportedStillCountsWhatItOrderedAgainOnceTheCancelOfItsOrderIsMatched)
 {
+    TestDesk desk;
     // A first order of 300 went, nothing of it filled and the whole of it was cancelled; the chase ordered the 300
     // again, the position was written with it marked as going out, and the program was ended before its report came.
     const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 300)};
-    CArbitragyInfo running;
+    CArbitragyInfo running(desk.accounts, desk.settings);
     running.SetLegs(legs);
     running.BuildDetails(kToday, 100000, true);
     FuturesAccountRows futures;
@@ -694,7 +699,7 @@ TEST(MatchingWaves, AChaseReadBackUnreportedStillCountsWhatItOrderedAgainOnceThe
     ASSERT_EQ(+running.GetLegs()[0].sentQty, 0);
     ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 300));
 
-    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(running.Snapshot());
+    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(desk, running.Snapshot());
     ASSERT_TRUE(restarted);
     // The same deals come again, the account does not list the day's orders yet.
     stock.reports.clear();
@@ -705,7 +710,7 @@ TEST(MatchingWaves, AChaseReadBackUnreportedStillCountsWhatItOrderedAgainOnceThe
         EXPECT_EQ(+leg.orderStep, STEP_SENT) << "not free to be ordered again";
     }
     // Written again and read back once more, it still counts the chase.
-    const std::unique_ptr<CArbitragyInfo> again = ReadBack(restarted->Snapshot());
+    const std::unique_ptr<CArbitragyInfo> again = ReadBack(desk, restarted->Snapshot());
     ASSERT_TRUE(again);
     again->MatchAll(futures, stock);
     EXPECT_EQ(+again->GetLegs()[0].sentQty, 300);

@@ -1,6 +1,7 @@
 // The engine's smaller parts: trade types, trade settings, waves of targets, position files, futures families and the
 // spreading of a replaced value.
 
+#include "TestDesk.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
@@ -58,7 +59,7 @@ TEST(TradeSettings, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChange)
     ASSERT_TRUE(ReplaceFile(file, damaged));
     std::vector<std::string> told;
     SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    CTradeSetMgr settings;
     settings.Load(file);
     SetDamagedFileTeller({});
     ASSERT_EQ(told.size(), 1u);
@@ -67,7 +68,6 @@ TEST(TradeSettings, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChange)
 
     settings.SetTradeSet(*settings.GetTradeSet(0), 0);
     EXPECT_EQ(*ReadFile(file.native() + ".damaged"), damaged) << "the damaged copy stays as it was";
-    settings.Load();
 }
 
 TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
@@ -75,7 +75,7 @@ TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
     const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "TradeV2Test.Set";
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    CTradeSetMgr settings;
     settings.Load(file);
     const TRADESETBLOCK defaults = *settings.GetTradeSet(0);
     EXPECT_EQ(defaults.units[SLOT_FUTURES_OPEN].tradeType.view(), "卖出开仓");
@@ -95,8 +95,6 @@ TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
     EXPECT_EQ(+settings.GetTradeSet(1)->units[SLOT_STOCK_OPEN].priceMode, 0);
     EXPECT_TRUE(settings.SetPriceBasis(BASIS_CURRENT));
     EXPECT_FALSE(settings.SetPriceBasis(BASIS_CURRENT));
-    settings.SetPriceBasis(BASIS_PREVIOUS_CLOSE);
-    settings.Load();
 }
 
 /// A unit as the tables of defaults give it.
@@ -138,7 +136,8 @@ TEST(TradeSettings, EachDirectionAndTheChaseDialogStartFromTheirOwnUnits)
                                                            {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
                                                            {"买入开仓", SIDE_BUY, OFFSET_OPEN, 0, 10, 0, 0}}});
     // The chase dialog's futures units leave their switches unset, and its close keeps the side of the opening.
-    const CArbBuildInfo build;
+    TestDesk desk;
+    const CArbBuildInfo build(desk.accounts, desk.settings);
     ExpectUnits(build.GetBuildUnits(), {{{"买入", SIDE_BUY, 0, 0, 7, 0, 0},
                                          {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
                                          {"卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, -1, -1},
@@ -177,8 +176,9 @@ TEST(Waves, TargetsSplitIntoWavesInWholeLots)
         {LEG_STOCK, 1000, 1000, 3, 400, 400}, {LEG_STOCK, 50, 50, 3, 100, 50}, {LEG_STOCK, 900, 900, 3, 300, 300},
         {LEG_STOCK, 150, 150, 1, 200, 150},   {LEG_FUTURES, 2, -2, 3, 1, -1},  {LEG_FUTURES, 6, -6, 3, 2, -2},
     };
+    TestDesk desk;
     for (const Case& test : cases) {
-        CArbBuildInfo order;
+        CArbBuildInfo order(desk.accounts, desk.settings);
         ARBLEG leg;
         leg.code = "X";
         leg.accountType = test.accountType;
@@ -189,7 +189,7 @@ TEST(Waves, TargetsSplitIntoWavesInWholeLots)
         EXPECT_EQ(+order.GetLegs()[0].orderQty, test.orderQty) << test.full << "/" << test.waves;
         EXPECT_EQ(+order.GetLegs()[0].targetQty, test.newTarget) << test.full << "/" << test.waves;
     }
-    CArbBuildInfo order;
+    CArbBuildInfo order(desk.accounts, desk.settings);
     EXPECT_FALSE(order.ScaleTargets(0));
 }
 
@@ -248,13 +248,14 @@ protected:
     ~Families() override { quotes.service.handlers.clear(); }
 
     test::TestQuotes quotes;
+    TestDesk desk;
 };
 
 TEST_F(Families, ContractsComeFromTheCodeTablesWithTheirIndexAndBasis)
 {
     IFutInfo family("000300", "沪深300", "IF", 300);
     EXPECT_FALSE(family.GetArbRow()) << "nothing before the contracts are loaded";
-    ASSERT_EQ(family.LoadContracts(), 1);
+    ASSERT_EQ(family.LoadContracts(desk.subscriptions), 1);
     const auto rows = family.GetRows(true);
     ASSERT_EQ(rows.size(), 3u) << "the index, IF2603 and IF2606, and no IH contract";
     EXPECT_EQ(rows[0].code.view(), "000300");
@@ -413,7 +414,7 @@ TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
     quotes.Add("SH", "600101", "甲", SecurityType::AShare, 10);
     quotes.Add("SH", "600102", "乙", SecurityType::AShare, 20);
     quotes.Add("SH", "600103", "丙", SecurityType::AShare, 30);
-    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    CReplaceStopStockMgr& replacement = desk.replacement;
     replacement.Init();
     std::vector<REPSTOCK> rows(3);
     rows[0].code = "600101";
@@ -431,7 +432,6 @@ TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
     EXPECT_NEAR(replacement.GetRepTotal(), 100000, 1000);
     replacement.SetEqualWeight(0);
     EXPECT_EQ(replacement.GetMode(), CReplaceStopStockMgr::MODE_OWN_STOCKS);
-    CReplaceStopStockMgr::ReleaseInstance();
 }
 
 TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
@@ -443,7 +443,7 @@ TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
         quote[Field::Last] = quote[Field::Volume] = quote[Field::BidPrice1] = quote[Field::AskPrice1] = 0;
     });
     quotes.Edit("600203", [](stock_hq& quote) { quote[Field::Last] = quote[Field::LowerLimit]; });
-    CArbBuildInfo order;
+    CArbBuildInfo order(desk.accounts, desk.settings);
     std::vector<ARBLEG> legs(3);
     for (int n = 0; n < 3; ++n) {
         legs[n].code = Format("60020%d", n + 1);
@@ -469,7 +469,7 @@ TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
     EXPECT_EQ(built[2].changeText.view(), "跌停");
     EXPECT_EQ(+built[2].orderQty, 0) << "跌停不买";
     EXPECT_EQ(built[0].tradeType.view(), "买入");
-    EXPECT_FALSE(CArbBuildInfo().RefreshLegs(false)) << "nothing without legs";
+    EXPECT_FALSE(CArbBuildInfo(desk.accounts, desk.settings).RefreshLegs(false)) << "nothing without legs";
 }
 
 COMBSTOCK Stock(int sample, double price, double weight = 0)
@@ -514,11 +514,11 @@ TEST(Sizing, AQuantityBasketInUnitsOrMatchedToTheFutures)
 
 TEST_F(Families, ADocumentOpenedAfterAnotherTakesTheContractsAndSubscriptionsOfItsOwn)
 {
-    CFutMgr& futures = CFutMgr::GetInstance();
+    CFutMgr& futures = desk.futures;
     futures.Forget();
     futures.InitFamilies();
     ASSERT_EQ(futures.GetFutRows(FAMILY_IF, false).size(), 2u);
-    CVQUploadStocks& list = CVQUploadStocks::GetInstance();
+    CVQUploadStocks& list = desk.subscriptions;
     const SecurityKey member[] = {{"SH", "600000"}};
     list.AddStocks(member);
 
@@ -545,7 +545,7 @@ TEST_F(Families, TheSubscriptionsKeepEveryCodeOnceAndGoOutWhenOneIsNew)
             return std::uint32_t{1};
         }));
     // The list lasts as long as the process; each document starts it again, as this test does.
-    CVQUploadStocks& list = CVQUploadStocks::GetInstance();
+    CVQUploadStocks& list = desk.subscriptions;
     list.Forget();
     const SecurityKey entries[] = {{"SH", "609901"}, {"SH", "XCASH"}, {"SH", "609901"}};
     EXPECT_EQ(list.AddStocks(entries), 1);

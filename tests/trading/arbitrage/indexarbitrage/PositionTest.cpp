@@ -1,7 +1,7 @@
 // A position against the paper broker, from the opening wave to its history after a restart: a basket of index
 // members against one IF contract, with a suspended member replaced before the opening.
 
-#include "DeskAccounts.h"
+#include "TestDesk.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/WriteBehind.h"
@@ -116,23 +116,16 @@ protected:
             quotes.Add("SH", MemberCode(member), Format("成份%d", member), SecurityType::AShare, 5 + member % 20);
         quotes.Add("SH", "601999", "替代股", SecurityType::AShare, 8);
         broker->SetMatching(true);
-        OpenDeskAccounts(*this);
+        desk.Open(*this);
         root = DataPath(Format("%s\\IndexArbitrageTest", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
         Start();
     }
 
-    ~Position() override
-    {
-        CArbSystemMgr::ReleaseInstance();
-        CReplaceStopStockMgr::ReleaseInstance();
-        CArbBuildInfo::ReleaseInstance();
-    }
-
     void Start()
     {
-        ASSERT_TRUE(CArbSystemMgr::GetInstance().Init(root, [] { return 20260302100000LL; }));
+        ASSERT_TRUE(desk.Positions().Init(root, [] { return 20260302100000LL; }));
     }
 
     static ARBLEG LegOf(std::string_view code, std::string_view market, int accountType, int target)
@@ -163,7 +156,7 @@ protected:
     /// Runs the selected position's passes over fresh answers until `done`.
     bool PassUntil(const std::function<bool(const ARBHEAD&)>& done)
     {
-        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        CArbSystemMgr& manager = desk.Positions();
         return WaitUntil(
             [&] {
                 manager.RequestAnswers();
@@ -178,9 +171,9 @@ protected:
     }
 
     /// The selected position's legs turned round for a close of all they hold, each at the best opposite price.
-    static std::vector<ARBLEG> ClosingLegs()
+    std::vector<ARBLEG> ClosingLegs()
     {
-        std::vector<ARBLEG> legs = CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().legs;
+        std::vector<ARBLEG> legs = desk.Positions().GetCurArbInfo()->Snapshot().legs;
         for (ARBLEG& leg : legs) {
             const bool futures = leg.accountType == LEG_FUTURES;
             leg.side = futures ? SIDE_BUY : SIDE_SELL;
@@ -215,7 +208,7 @@ protected:
     /// Fresh answers taken into the order of the selected position.
     void TakeAnswers(CArbitragyInfo& order)
     {
-        CArbSystemMgr::GetInstance().RequestAnswers();
+        desk.Positions().RequestAnswers();
         Pump();
         order.Refresh();
     }
@@ -234,6 +227,7 @@ protected:
         return placed;
     }
 
+    TestDesk desk;
     Path root;
 };
 
@@ -244,9 +238,9 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     quotes.Edit(halted, [](stock_hq& quote) {
         quote[Field::Last] = quote[Field::Volume] = quote[Field::BidPrice1] = quote[Field::AskPrice1] = 0;
     });
-    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    CArbBuildInfo& build = desk.Build();
     build.SetLegs(BasketLegs());
-    build.SetTradeUnits(*CTradeSetMgr::GetInstance().GetTradeSet(0));
+    build.SetTradeUnits(*desk.settings.GetTradeSet(0));
     ASSERT_TRUE(build.RefreshLegs(false));
     {
         const auto lock = build.Lock();
@@ -254,7 +248,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
         EXPECT_EQ(leg.changeText.view(), "停牌");
         EXPECT_EQ(+leg.orderQty, 0);
     }
-    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    CReplaceStopStockMgr& replacement = desk.replacement;
     ASSERT_TRUE(replacement.Init());
     STOPSTOCK stop;
     stop.code = halted;
@@ -282,7 +276,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     EXPECT_EQ(+legs.back().targetQty, replaced);
 
     TakeRequests();
-    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmOpen, legs, Window()));
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmOpen, legs, Window()));
     Pump();
     const auto requests = TakeRequests();
     const auto count = [&](unsigned function) {
@@ -291,7 +285,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     EXPECT_EQ(count(FUN_FUT_ORDER), 1);
     EXPECT_EQ(count(FUN_STOCK_ORDER), (kMembers + 49) / 50) << "one sending, which goes 50 records to a request";
 
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     ASSERT_EQ(manager.GetHeadCount(), 1);
     const ARBHEAD created = *manager.GetCurHead();
     EXPECT_EQ(created.batchNo.size(), kPositionBatchLength);
@@ -345,7 +339,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
         if (leg.accountType != LEG_FUTURES)
             GiveShares(ACCT_TYPE_STOCK, leg.code, leg.orderQty);
     }
-    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, closing, Window()));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }))
         << manager.GetCurHead()->statusText.view();
     const ARBHEAD closed = *manager.GetCurHead();
@@ -356,14 +350,14 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     manager.SaveAll();
 
     // A restart on the same day reads the position back without counting today's deals twice.
-    CArbSystemMgr::ReleaseInstance();
+    desk.RestartPositions();
     Start();
-    ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return desk.Positions().GetHeadCount() == 1; }));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }));
-    const ARBHEAD restored = *CArbSystemMgr::GetInstance().GetCurHead();
+    const ARBHEAD restored = *desk.Positions().GetCurHead();
     EXPECT_EQ(+restored.id, +created.id);
     EXPECT_EQ(restored.batchNo.view(), created.batchNo.view());
-    const std::vector<ARBDETAIL> after = CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details;
+    const std::vector<ARBDETAIL> after = desk.Positions().GetCurArbInfo()->Snapshot().details;
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t row = 0; row < after.size(); ++row) {
         EXPECT_EQ(+after[row].openedQty, +before[row].openedQty) << row;
@@ -397,12 +391,12 @@ protected:
 
     bool Open(std::vector<ARBLEG> legs)
     {
-        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        CArbSystemMgr& manager = desk.Positions();
         const std::string batch = manager.MakeBatchNo();
         const std::string wave = manager.MakeBatchNo(batch);
         for (ARBLEG& leg : legs)
             leg.batchNo = wave;
-        const bool created = CreateAndWait(*this, test::PaperTrading::kToday, 100000, legs);
+        const bool created = CreateAndWait(*this, desk.Positions(), test::PaperTrading::kToday, 100000, legs);
         Pump();
         return created;
     }
@@ -427,14 +421,14 @@ protected:
         broker->SetMatching(false);
         if (!Open(SmallLegs()))
             return nullptr;
-        CArbitragyInfo* order = CArbSystemMgr::GetInstance().GetCurArbInfo();
+        CArbitragyInfo* order = desk.Positions().GetCurArbInfo();
         return order && WaitForReports(*order) ? order : nullptr;
     }
 
     /// Where the manager writes the current position.
-    static Path CurrentFile()
+    Path CurrentFile()
     {
-        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        CArbSystemMgr& manager = desk.Positions();
         return manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
     }
 
@@ -450,14 +444,14 @@ TEST_F(Positions, AnOpenedPositionIsWrittenAsItsOrdersGoOut)
     broker->SetMatching(false);
     ASSERT_TRUE(Open(SmallLegs()));
     // Before any pass or report: a program ended now must find the position of its orders.
-    const ARBHEAD head = *CArbSystemMgr::GetInstance().GetCurHead();
+    const ARBHEAD head = *desk.Positions().GetCurHead();
     const Path file = root / "FutStockArbInfo" / (std::to_string(head.id) + ".arbsys");
     EXPECT_TRUE(FileExists(file));
 }
 
 TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
 {
-    CArbitragyInfo order;
+    CArbitragyInfo order(desk.accounts, desk.settings);
     const std::vector<ARBLEG> legs = SmallLegs();
     order.SetLegs(legs);
     order.SetTradeMgrs(order.GetFutTradeMgr(), nullptr);
@@ -477,7 +471,7 @@ TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNoth
         order.SetFiling(disk.Writer(), PostToUiThread);
     };
     const std::vector<ARBLEG> legs = SmallLegs();
-    CArbitragyInfo order;
+    CArbitragyInfo order(desk.accounts, desk.settings);
     order.SetLegs(legs);
     slowDisk(order);
     TakeRequests();
@@ -501,7 +495,7 @@ TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNoth
     EXPECT_EQ(Sent(FUN_STOCK_ORDER, requests), 1) << "each once";
 
     const auto logged = test::CaptureLogTexts();
-    CArbitragyInfo unfiled;
+    CArbitragyInfo unfiled(desk.accounts, desk.settings);
     unfiled.SetLegs(legs);
     slowDisk(unfiled);
     disk.failure = "磁盘已满";
@@ -527,7 +521,7 @@ TEST_F(Positions, AStockOrderLeftOutShowsRefusedWithItsReasonAndMayBeSentAgain)
         if (beside)
             legs.push_back(SmallLegs()[1]);
         ASSERT_TRUE(Open(legs)) << "the futures order went out: the position is kept";
-        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        CArbSystemMgr& manager = desk.Positions();
         const auto requests = TakeRequests();
         EXPECT_EQ(Sent(FUN_FUT_ORDER, requests), 1);
         EXPECT_EQ(Sent(FUN_STOCK_ORDER, requests), beside ? 1 : 0);
@@ -546,22 +540,22 @@ TEST_F(Positions, AnOpeningWaveOfWhichNothingGoesOutLeavesNeitherAPositionNorIts
 {
     // The position is written before its orders go out: once none went, it goes with its file.
     EXPECT_FALSE(Open({SmallLegs("699999")[1]}));
-    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 0);
+    EXPECT_EQ(desk.Positions().GetHeadCount(), 0);
     EXPECT_TRUE(ListFiles(root / "FutStockArbInfo", kPositionExtension).empty());
     ASSERT_TRUE(Open(SmallLegs())) << "a later wave opens as ever";
-    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1);
+    EXPECT_EQ(desk.Positions().GetHeadCount(), 1);
 }
 
 TEST_F(Positions, PositionsMadeBeforeTheSavedOnesAreReadAreNeitherReadBackNorReported)
 {
     // The worker comes to the folder only after two waves: one of which nothing went out, and one that opened.
-    CArbSystemMgr::ReleaseInstance();
+    desk.RestartPositions();
     const Path folder = root / "FutStockArbInfo";
     HeldFolderRead held(folder);
     Start();
     EXPECT_FALSE(Open({SmallLegs("699999")[1]}));
     ASSERT_TRUE(Open(SmallLegs()));
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     const Path opened = CurrentFile();
     std::vector<std::string> unread;
     if (held.Release()) {
@@ -579,7 +573,7 @@ TEST_F(Positions, PositionsMadeBeforeTheSavedOnesAreReadAreNeitherReadBackNorRep
 
 TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedAfterARestart)
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     ASSERT_TRUE(Open(LegsAtTheTouch()));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
         << manager.GetCurHead()->statusText.view();
@@ -599,7 +593,7 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     withBuyBack.push_back(stock);
     withBuyBack.back().code = "600001";
     withBuyBack.back().side = SIDE_BUY;
-    EXPECT_FALSE(ConfirmAndWait(*this, ConfirmClose, withBuyBack, window)) << "cancelled";
+    EXPECT_FALSE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, withBuyBack, window)) << "cancelled";
     EXPECT_TRUE(TakeRequests().empty()) << "neither side goes";
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], Format("平仓确认|以下品种今日可平数量不足，不能全部平仓：\n%s %s：平仓1000，可平0\n\n"
@@ -607,32 +601,32 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
                                    stock.code, stock.name, 1000 * PriceFromInt(stock.orderPrice) / 10000));
     // Told, the trader goes on: the contract is bought back, and the shares that cannot be sold today are not offered
     // to the broker; their leg says why they stay.
-    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, closing, Window()));
     Pump();
     const std::vector<Request> requests = TakeRequests();
     EXPECT_EQ(Sent(FUN_FUT_ORDER, requests), 1);
     EXPECT_EQ(Sent(FUN_STOCK_ORDER, requests), 0) << "only what the question said goes";
     EXPECT_EQ(+closing.at(1).orderQty, 0);
     EXPECT_EQ(closing.at(1).remark.view(), trading::kClosableNextDay);
-    const auto futuresRow = [] { return CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details.at(0); };
+    const auto futuresRow = [&] { return desk.Positions().GetCurArbInfo()->Snapshot().details.at(0); };
     ASSERT_TRUE(PassUntil([&](const ARBHEAD&) { return futuresRow().closedQty == -1; }));
     EXPECT_EQ(futuresRow().stateText.view(), kClosedText);
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kCloseUnfinishedText); }))
         << "partly closed, with nothing more working: " << manager.GetCurHead()->statusText.view();
     // The shares' row says what stays open and why, where it read "正在平仓" for orders never sent.
-    const auto stockRowShown = [] {
-        const ArbSnapshot rows = CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot();
+    const auto stockRowShown = [&] {
+        const ArbSnapshot rows = desk.Positions().GetCurArbInfo()->Snapshot();
         return ShownDetailState(rows.details.at(1), rows.legs.at(1));
     };
     EXPECT_EQ(stockRowShown(), trading::HeldOverText(1000));
     manager.SaveAll();
 
-    CArbSystemMgr::ReleaseInstance();
+    desk.RestartPositions();
     Start();
-    ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return desk.Positions().GetHeadCount() == 1; }));
     EXPECT_EQ(futuresRow().stateText.view(), kClosedText) << "as the file holds it, before any pass";
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kCloseUnfinishedText); }))
-        << CArbSystemMgr::GetInstance().GetCurHead()->statusText.view();
+        << desk.Positions().GetCurHead()->statusText.view();
     const ARBDETAIL row = futuresRow();
     EXPECT_EQ(+row.closedQty, -1);
     EXPECT_EQ(row.stateText.view(), kClosedText) << "after its deals were matched again";
@@ -641,17 +635,17 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
 
 TEST_F(Positions, TheCloseWindowsLegsKeepWhatTheyOrderedAndWhyTheRestStays)
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     ASSERT_TRUE(Open(LegsAtTheTouch()));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
     // 400 of the 1000 shares can be sold today: the close sells them, the rest stays with its reason.
-    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    CArbBuildInfo& build = desk.Build();
     build.SetBuildMode(CArbBuildInfo::BUILD_CLOSE);
     std::vector<ARBLEG> closing = ClosingLegs();
     ASSERT_EQ(+closing.at(1).orderQty, 1000);
     closing.at(1).availQty = 400;
     GiveShares(ACCT_TYPE_STOCK, closing.at(1).code, 400);
-    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, closing, Window()));
     ASSERT_EQ(+closing.at(1).orderQty, 400);
 
     // The window follows its wave as it goes: planned again from the holdings, reports taken up.
@@ -701,7 +695,7 @@ TEST_F(Positions, AChaseOfALegFilledInPartsThenCancelledOrdersAgainOnlyWhatDidNo
     const WaveWindow window = TellingWindow(told);
     std::vector<ARBLEG> legs = order.Snapshot().legs;
     legs[0].sendFlag = 0;
-    ASSERT_TRUE(CancelOrders(legs, window));
+    ASSERT_TRUE(CancelOrders(desk.Services(), legs, window));
     ASSERT_TRUE(WaitUntil([&] {
         StepTimers(1000);
         TakeAnswers(order);
@@ -715,7 +709,7 @@ TEST_F(Positions, AChaseOfALegFilledInPartsThenCancelledOrdersAgainOnlyWhatDidNo
 
     // The chase orders the 700 that did not fill, never the 300 that did.
     const std::size_t sent = broker->Reports(account).size();
-    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window,
+    ASSERT_TRUE(ChaseOrders(desk.Services(), legs, CArbBuildInfo::BUILD_REORDER, window,
                             [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
     EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
     const std::vector<struExchangeOrderInfo> reports = broker->Reports(account);
@@ -739,7 +733,7 @@ TEST_F(Positions, AChaseOfAReorderWaveOrdersAgainInThatWavesBatch)
         TakeAnswers(order);
         return order.Snapshot().stockCancelRows.size() == 1;
     }));
-    ASSERT_TRUE(CancelOrders(legs, window));
+    ASSERT_TRUE(CancelOrders(desk.Services(), legs, window));
     ASSERT_TRUE(WaitUntil([&] {
         StepTimers(1000);
         TakeAnswers(order);
@@ -747,7 +741,7 @@ TEST_F(Positions, AChaseOfAReorderWaveOrdersAgainInThatWavesBatch)
     }));
     std::vector<ARBLEG> reorder{order.Snapshot().legs[1]};
     reorder[0].orderStep = STEP_IDLE;
-    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmReorder, reorder, window));
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmReorder, reorder, window));
     const std::string wave(reorder[0].batchNo.view());
     ASSERT_NE(wave, opened);
     const std::string first = LastOrder(ACCT_TYPE_STOCK);
@@ -758,7 +752,7 @@ TEST_F(Positions, AChaseOfAReorderWaveOrdersAgainInThatWavesBatch)
 
     // The chase cancels the re-order's order and orders it again with the re-order's batch number.
     reorder[0].sendFlag = 1;
-    ASSERT_TRUE(ChaseOrders(reorder, CArbBuildInfo::BUILD_REORDER, window,
+    ASSERT_TRUE(ChaseOrders(desk.Services(), reorder, CArbBuildInfo::BUILD_REORDER, window,
                             [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
     EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
     ASSERT_TRUE(WaitUntil([&] {
@@ -790,7 +784,7 @@ TEST_P(ClosesInWaves, AChaseSellsWhatItsOwnWaveDidNotFillInThatWavesBatch)
 {
     ASSERT_TRUE(Open(LegsAtTheTouch()));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
-    CArbitragyInfo& order = *CArbSystemMgr::GetInstance().GetCurArbInfo();
+    CArbitragyInfo& order = *desk.Positions().GetCurArbInfo();
     broker->SetMatching(false);
     GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
     std::vector<std::string> told;
@@ -802,14 +796,14 @@ TEST_P(ClosesInWaves, AChaseSellsWhatItsOwnWaveDidNotFillInThatWavesBatch)
         closing[0].sendFlag = 0;
         closing[1].orderQty = wave.ordered;
         closing[1].availQty = 1000 - closed;
-        ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
+        ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, closing, Window()));
         ASSERT_TRUE(WaitUntil([&] {
             TakeAnswers(order);
             return order.Snapshot().stockCancelRows.size() == 1;
         }));
         ASSERT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), wave.filled), wave.filled);
         legs = closing;
-        ASSERT_TRUE(CancelOrders(legs, window));
+        ASSERT_TRUE(CancelOrders(desk.Services(), legs, window));
         closed += wave.filled;
         ASSERT_TRUE(WaitUntil([&] {
             StepTimers(1000);
@@ -822,7 +816,7 @@ TEST_P(ClosesInWaves, AChaseSellsWhatItsOwnWaveDidNotFillInThatWavesBatch)
     EXPECT_EQ(+order.Snapshot().legs[1].filledQty, closed) << "what the closes filled, not what the opening did";
 
     // The chase sells what the last wave did not fill, in that wave's batch: the position's leg is the one that bought.
-    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_CLOSE, window,
+    ASSERT_TRUE(ChaseOrders(desk.Services(), legs, CArbBuildInfo::BUILD_CLOSE, window,
                             [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
     EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
     const std::optional<tagAns_Fun1024> placed = PlacedOrder(order, LastOrder(ACCT_TYPE_STOCK));
@@ -844,7 +838,7 @@ TEST_F(Positions, AChaseOfACloseIsCappedByItsOwnWavesWorkingOrderNotAnEarlierOne
 {
     ASSERT_TRUE(Open(LegsAtTheTouch()));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
-    CArbitragyInfo& order = *CArbSystemMgr::GetInstance().GetCurArbInfo();
+    CArbitragyInfo& order = *desk.Positions().GetCurArbInfo();
     broker->SetMatching(false);
     GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
     // The first wave sells 700 and fills 100; the rest goes on working.
@@ -852,7 +846,7 @@ TEST_F(Positions, AChaseOfACloseIsCappedByItsOwnWavesWorkingOrderNotAnEarlierOne
     legs[0].sendFlag = 0;
     legs[1].orderQty = 700;
     legs[1].availQty = 1000;
-    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, legs, Window()));
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, legs, Window()));
     ASSERT_TRUE(WaitUntil([&] {
         TakeAnswers(order);
         return order.Snapshot().stockCancelRows.size() == 1;
@@ -863,7 +857,7 @@ TEST_F(Positions, AChaseOfACloseIsCappedByItsOwnWavesWorkingOrderNotAnEarlierOne
     legs[0].sendFlag = 0;
     legs[1].orderQty = 300;
     legs[1].availQty = 300;
-    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, legs, Window()));
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, legs, Window()));
     ASSERT_TRUE(WaitUntil([&] {
         TakeAnswers(order);
         return order.Snapshot().stockCancelRows.size() == 2;
@@ -874,9 +868,9 @@ TEST_F(Positions, AChaseOfACloseIsCappedByItsOwnWavesWorkingOrderNotAnEarlierOne
     ASSERT_NE(second, both.stockCancelRows.end());
     const KCDINFO cancel{.szOrderRow = *second,
                          .nAcctType = order.StockAccountType(),
-                         .nLinkId = CArbSystemMgr::GetInstance().GetCurPosition()->head.stockAccount.nLinkId,
+                         .nLinkId = desk.Positions().GetCurPosition()->head.stockAccount.nLinkId,
                          .nPriceMode = 0};
-    ASSERT_TRUE(CArbSystemMgr::GetInstance().KCDMgr()->KCDOprate(std::span(&cancel, 1), KCD_MODE_CANCEL));
+    ASSERT_TRUE(desk.Positions().KCDMgr()->KCDOprate(std::span(&cancel, 1), KCD_MODE_CANCEL));
     ASSERT_TRUE(WaitUntil([&] {
         StepTimers(1000);
         TakeAnswers(order);
@@ -886,7 +880,7 @@ TEST_F(Positions, AChaseOfACloseIsCappedByItsOwnWavesWorkingOrderNotAnEarlierOne
     legs[1].availQty = 200;
     std::vector<std::string> told;
     const std::string before = LastOrder(ACCT_TYPE_STOCK);
-    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_CLOSE, TellingWindow(told),
+    ASSERT_TRUE(ChaseOrders(desk.Services(), legs, CArbBuildInfo::BUILD_CLOSE, TellingWindow(told),
                             [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
     EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
     ASSERT_NE(LastOrder(ACCT_TYPE_STOCK), before);
@@ -900,7 +894,7 @@ TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
 {
     // Two positions, each with its reports in and a chase of its stock order under way, as the chase's hand-over marks
     // it: the chase's order is awaited. Each position's worker takes its reports whenever they come; in, they stay.
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     for (int opened = 0; opened < 2; ++opened) {
         CArbitragyInfo* order = OpenHeld();
         ASSERT_TRUE(order);
@@ -936,7 +930,7 @@ TEST_F(Positions, AChaseOfNoSharesLeavesItsOrderWorkingAndTheLegAsItWas)
     ASSERT_NE(working, before.working.end());
     ARBTRADEROW cursor = *working;
     cursor.dealQty = cursor.orderQty;
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     const WaveAccounts accounts{Account(ACCT_TYPE_FUTURES).nLinkId, Account(ACCT_TYPE_STOCK).nLinkId, LEG_STOCK};
     const ChaseBatch batch =
         CollectCursorChase(cursor, before, WAVE_SIDE_OPEN, accounts, ChasePricesOf(PanelChasePreset(WAVE_SIDE_OPEN)));
@@ -962,7 +956,7 @@ TEST_F(Positions, WhileTheSavedPositionsAreReadTheListedOneIsTheCurrentOne)
                                         ->price(leg.side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1));
     ASSERT_TRUE(Open(legs));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
-    CArbSystemMgr::GetInstance().SaveAll();
+    desk.Positions().SaveAll();
     // A large file that is no position, read after the saved one: the worker is still reading when the list has one.
     {
         std::ofstream junk(root / "FutStockArbInfo" / ("99999999999999" + std::string(kPositionExtension)),
@@ -973,22 +967,22 @@ TEST_F(Positions, WhileTheSavedPositionsAreReadTheListedOneIsTheCurrentOne)
     }
 
     // The desk shows the current position as soon as the list has one.
-    CArbSystemMgr::ReleaseInstance();
+    desk.RestartPositions();
     Start();
-    const CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const CArbSystemMgr& manager = desk.Positions();
     for (const auto until = std::chrono::steady_clock::now() + test::Paced(std::chrono::milliseconds(10000));
          manager.GetHeadCount() == 0 && std::chrono::steady_clock::now() < until;) {
     }
     ASSERT_EQ(manager.GetHeadCount(), 1);
     EXPECT_NE(manager.GetCurArbInfo(), nullptr);
-    EXPECT_TRUE(WaitUntil([] { return !CArbSystemMgr::GetInstance().TakeUnreadFiles().empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !desk.Positions().TakeUnreadFiles().empty(); }));
 }
 
 TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
 {
     CArbitragyInfo* held = OpenHeld();
     ASSERT_NE(held, nullptr);
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     CArbitragyInfo& order = *held;
     // A folder where the file belongs stands for a disk that refuses it, when the position has a change to write.
     const Path file = CurrentFile();
@@ -1012,18 +1006,18 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     ASSERT_TRUE(ReplaceFile(manager.PositionFolder() / "x20260301093000.arbsys", whole));
     ASSERT_TRUE(ReplaceFile(manager.PositionFolder() / "20260301093001.arbsys", whole))
         << "a copy of the same position";
-    CArbSystemMgr::ReleaseInstance();
+    desk.RestartPositions();
     Start();
-    ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return desk.Positions().GetHeadCount() == 1; }));
     // The files are read in the order of their names: of the two that hold one position the second is passed over.
     const std::string original = PathText(file.filename());
     std::vector<std::string> unread;
     EXPECT_TRUE(WaitUntil([&] {
-        std::ranges::copy(CArbSystemMgr::GetInstance().TakeUnreadFiles(), std::back_inserter(unread));
+        std::ranges::copy(desk.Positions().TakeUnreadFiles(), std::back_inserter(unread));
         return unread.size() >= 2;
     }));
     EXPECT_EQ(unread, (std::vector<std::string>{"20260301093000.arbsys", original}));
-    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1);
+    EXPECT_EQ(desk.Positions().GetHeadCount(), 1);
 }
 
 TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
@@ -1032,10 +1026,10 @@ TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
     // does after two positions made within one second, whose second took the next second.
     const Path torn = root / "FutStockArbInfo" / "20260302100000.arbsys";
     const Bytes content(64, 7);
-    CArbSystemMgr::ReleaseInstance();
+    desk.RestartPositions();
     ASSERT_TRUE(ReplaceFile(torn, content));
     Start();
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     ASSERT_TRUE(
         WaitUntil([&] { return manager.TakeUnreadFiles() == std::vector<std::string>{"20260302100000.arbsys"}; }));
     ASSERT_TRUE(Open(SmallLegs()));
@@ -1051,7 +1045,7 @@ TEST_F(Positions, ASaveAskedForWhileAnotherIsUnderWayWritesWhatChangedSince)
 {
     CArbitragyInfo* held = OpenHeld();
     ASSERT_NE(held, nullptr);
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     CArbitragyInfo& order = *held;
     // Another thread saves all the while, as the worker does at each of its cycles and the desk after a chase.
     std::jthread other([&](std::stop_token stop) {
@@ -1070,7 +1064,7 @@ TEST_F(Positions, ASaveUnderWayNeverPutsBackAFileOlderThanAWavesOnceTheWaveCould
 {
     CArbitragyInfo* held = OpenHeld();
     ASSERT_NE(held, nullptr);
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     CArbitragyInfo& order = *held;
     const Path file = CurrentFile();
     constexpr int kBase = 5'000'000;
@@ -1106,7 +1100,7 @@ TEST_F(Positions, ASaveUnderWayNeverPutsBackAFileOlderThanAWavesOnceTheWaveCould
 TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
 {
     ASSERT_NE(OpenHeld(), nullptr);
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     manager.SaveAll();
     const Path file = CurrentFile();
     ASSERT_TRUE(FileExists(file));
@@ -1125,7 +1119,7 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
 TEST_F(Positions, WithNothingSelectedTheWorkerRestsWithTheManagerFree)
 {
     using namespace std::chrono_literals;
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     ASSERT_EQ(manager.GetCurIndex(), -1);
     // Each of the worker's cycles rests a little longer without a position; the window thread that asks the manager
     // meanwhile must not wait for that rest.
@@ -1145,7 +1139,7 @@ TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
         int price, sent;
     };
     for (const Case test : {Case{34567000, 34568000}, Case{34566900, 34566000}}) {
-        CArbitragyInfo order;
+        CArbitragyInfo order(desk.accounts, desk.settings);
         std::vector<ARBLEG> legs{SmallLegs()[0]};
         legs[0].orderPrice = test.price;
         order.SetLegs(legs);
@@ -1166,9 +1160,9 @@ TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
 {
     broker->SetMatching(false);
     ASSERT_TRUE(Open(SmallLegs()));
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     const std::int64_t first = manager.GetCurHead()->id;
-    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    CFut2StockUserInfoMgr& accounts = desk.accounts;
     ASSERT_TRUE(accounts.Login(ACCT_TYPE_STOCK));
     Pump();
     ASSERT_EQ(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size(), 2u);
@@ -1209,7 +1203,7 @@ TEST_F(Positions, AWavesLegsBeyondTheDaysLimitsAreNamedBeforeItsQuestionsAndNotS
     std::vector<ARBLEG> legs = SmallLegs();
     legs.push_back(LegOf("000001", "SZ", LEG_STOCK, 1000));
     legs.back().orderPrice = PriceToInt(25.00);
-    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmOpen, legs, window));
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmOpen, legs, window));
     Pump();
     ASSERT_FALSE(told.empty());
     EXPECT_TRUE(told.front().starts_with(kRefusedOrdersLeftOut)) << told.front();
@@ -1220,21 +1214,21 @@ TEST_F(Positions, AWavesLegsBeyondTheDaysLimitsAreNamedBeforeItsQuestionsAndNotS
     EXPECT_EQ(ordered(kContract), 1);
 
     // The contract at 4300, beyond its 3850: the stocks would go unhedged, so nothing goes.
-    const int heads = CArbSystemMgr::GetInstance().GetHeadCount();
+    const int heads = desk.Positions().GetHeadCount();
     told.clear();
     legs = SmallLegs();
     legs.front().orderPrice = PriceToInt(4300.0);
-    EXPECT_FALSE(ConfirmAndWait(*this, ConfirmOpen, legs, window));
+    EXPECT_FALSE(ConfirmAndWait(*this, desk.Services(), ConfirmOpen, legs, window));
     ASSERT_EQ(told.size(), 1u) << "told, and no funds question follows";
     EXPECT_TRUE(told.front().starts_with(kRefusedOrders)) << told.front();
     EXPECT_NE(told.front().find(kContract), std::string::npos) << told.front();
-    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), heads) << "the refused wave made no position";
+    EXPECT_EQ(desk.Positions().GetHeadCount(), heads) << "the refused wave made no position";
     EXPECT_EQ(ordered(kContract), 1);
 }
 
 TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)
 {
-    CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
+    CFut2StockUserInfoMgr& accounts = desk.accounts;
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
         return accounts.GetCurDataMgrByUserType(LEG_FUTURES)->FirstRow<tagAns_Fun1115_0>().has_value() &&
@@ -1251,22 +1245,23 @@ TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)
     window.futuresAmount = futuresFunds / 0.15;
     std::vector<ARBLEG> legs = SmallLegs();
     TakeRequests();
-    EXPECT_TRUE(ConfirmAndWait(*this, ConfirmOpen, legs, window)) << "margin equal to the funds asks nothing";
+    EXPECT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmOpen, legs, window))
+        << "margin equal to the funds asks nothing";
     EXPECT_TRUE(asked.empty());
     window.futuresAmount = futuresFunds / 0.15 + 1000;
     legs = SmallLegs();
-    EXPECT_FALSE(ConfirmAndWait(*this, ConfirmOpen, legs, window));
+    EXPECT_FALSE(ConfirmAndWait(*this, desk.Services(), ConfirmOpen, legs, window));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].starts_with("警告:期货账户资金可能不足！")) << asked[0];
     EXPECT_TRUE(asked[0].ends_with("是否确定继续下单？"));
-    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1) << "the refused wave made no position";
+    EXPECT_EQ(desk.Positions().GetHeadCount(), 1) << "the refused wave made no position";
 }
 
 TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService)
 {
     broker->SetMatching(false);
     ASSERT_TRUE(Open(SmallLegs()));
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     CArbitragyInfo& order = *manager.GetCurArbInfo();
     const auto working = [&] {
         const ArbSnapshot snapshot = order.Snapshot();
@@ -1282,18 +1277,18 @@ TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService
     std::vector<ARBLEG> legs = order.Snapshot().legs;
     for (ARBLEG& leg : legs)
         leg.sendFlag = 0;
-    EXPECT_FALSE(CancelOrders(legs, window));
+    EXPECT_FALSE(CancelOrders(desk.Services(), legs, window));
     ASSERT_EQ(told.size(), 1u) << "nothing checked is said, not passed over";
     EXPECT_EQ(told.back(), "没有选中项！");
     told.clear();
     legs[1].sendFlag = 1;  // only the stock leg is checked
-    ASSERT_TRUE(CancelOrders(legs, window));
+    ASSERT_TRUE(CancelOrders(desk.Services(), legs, window));
     EXPECT_TRUE(told.empty());
     EXPECT_TRUE(WaitUntil([&] {
         TakeAnswers(order);
         return working() == std::pair<std::size_t, std::size_t>(1, 0);
     })) << "the stock order is cancelled, the futures order still works";
-    EXPECT_FALSE(CancelOrders({}, window));
+    EXPECT_FALSE(CancelOrders(desk.Services(), {}, window));
     EXPECT_EQ(told.back(), "没有可撤单记录！");
 }
 
@@ -1311,7 +1306,7 @@ protected:
         reorder = {opening[1]};
         reorder[0].orderQty = 300;
         reorder[0].orderStep = STEP_IDLE;
-        ASSERT_TRUE(ConfirmAndWait(*this, ConfirmReorder, reorder, Window()));
+        ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmReorder, reorder, Window()));
         ASSERT_NE(reorder[0].batchNo.view(), opening[1].batchNo.view());
         ASSERT_TRUE(WaitUntil([&] {
             TakeAnswers(*order);
@@ -1352,7 +1347,7 @@ protected:
 TEST_F(TwoWaves, ACancelInOneWavesWindowCancelsThatWavesOrderAlone)
 {
     std::vector<std::string> told;
-    ASSERT_TRUE(CancelOrders(reorder, TellingWindow(told)));
+    ASSERT_TRUE(CancelOrders(desk.Services(), reorder, TellingWindow(told)));
     EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
     ASSERT_TRUE(PassesUntil([&] { return !WorkingOf(reorder[0]); })) << "the re-order's order is cancelled";
     for (int pass = 0; pass < 3; ++pass) {
@@ -1368,7 +1363,7 @@ TEST_F(TwoWaves, AChaseInTheOpenWindowTakesUpTheOpeningsOrderNotTheReorders)
 {
     const std::string before = LastOrder(ACCT_TYPE_STOCK);
     std::vector<std::string> told;
-    ASSERT_TRUE(ChaseOrders(opening, CArbBuildInfo::BUILD_NEW, TellingWindow(told), AsShown()));
+    ASSERT_TRUE(ChaseOrders(desk.Services(), opening, CArbBuildInfo::BUILD_NEW, TellingWindow(told), AsShown()));
     EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
     ASSERT_TRUE(PassesUntil([&] { return LastOrder(ACCT_TYPE_STOCK) != before; })) << "the chase orders again";
     const std::optional<tagAns_Fun1024> placed = PlacedOrder(*order, LastOrder(ACCT_TYPE_STOCK));
@@ -1388,13 +1383,13 @@ TEST_F(TwoWaves, AChaseOfAWaveWhoseOrderEndedOrdersNothingBesideAnotherWavesWork
     ASSERT_TRUE(own);
     const KCDINFO cancel{.szOrderRow = *own,
                          .nAcctType = order->StockAccountType(),
-                         .nLinkId = CArbSystemMgr::GetInstance().GetCurPosition()->head.stockAccount.nLinkId,
+                         .nLinkId = desk.Positions().GetCurPosition()->head.stockAccount.nLinkId,
                          .nPriceMode = 0};
-    ASSERT_TRUE(CArbSystemMgr::GetInstance().KCDMgr()->KCDOprate(std::span(&cancel, 1), KCD_MODE_CANCEL));
+    ASSERT_TRUE(desk.Positions().KCDMgr()->KCDOprate(std::span(&cancel, 1), KCD_MODE_CANCEL));
     ASSERT_TRUE(PassesUntil([&] { return !WorkingOf(reorder[0]); }));
     const std::size_t sent = broker->Reports(Account(ACCT_TYPE_STOCK).szAcctNo.view()).size();
     std::vector<std::string> told;
-    ASSERT_TRUE(ChaseOrders(reorder, CArbBuildInfo::BUILD_REORDER, TellingWindow(told), AsShown()));
+    ASSERT_TRUE(ChaseOrders(desk.Services(), reorder, CArbBuildInfo::BUILD_REORDER, TellingWindow(told), AsShown()));
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), "没有需要追单补单的项！");
     for (int pass = 0; pass < 3; ++pass) {
@@ -1409,9 +1404,9 @@ TEST_F(Positions, TheWorkingOrdersPageSaysSoWhenNothingIsChosenToCancel)
 {
     broker->SetMatching(false);
     ASSERT_TRUE(Open(SmallLegs()));
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     CArbitragyInfo& order = *manager.GetCurArbInfo();
-    CVQWnd_ArbDetail detail;
+    CVQWnd_ArbDetail detail(desk.Services());
     detail.Create({}, &Host(), 1, {0, 0, 1000, 300});
     detail.Show();
     ASSERT_TRUE(detail.ShowCancelPage());
@@ -1433,7 +1428,7 @@ TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
 {
     broker->SetMatching(false);
     ASSERT_TRUE(Open(SmallLegs()));
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = desk.Positions();
     CArbitragyInfo& order = *manager.GetCurArbInfo();
     ASSERT_TRUE(WaitUntil([&] {
         TakeAnswers(order);
@@ -1450,14 +1445,14 @@ TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
         shownStocks = stocks;
         return std::optional(shown);
     };
-    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
+    ASSERT_TRUE(ChaseOrders(desk.Services(), legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
     EXPECT_EQ(shownStocks, 1);
     EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
 
     // The same copy again, taken before the first chase: the position's leg awaits the report of its new order, so
     // nothing is known of what is left and nothing is ordered beside it.
     const std::size_t sent = broker->Reports(Account(ACCT_TYPE_STOCK).szAcctNo.view()).size();
-    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
+    ASSERT_TRUE(ChaseOrders(desk.Services(), legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), "部分委托信息尚未返回，请稍后再试！");
     EXPECT_EQ(broker->Reports(Account(ACCT_TYPE_STOCK).szAcctNo.view()).size(), sent);

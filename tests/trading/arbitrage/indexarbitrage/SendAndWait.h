@@ -10,10 +10,11 @@
 namespace tt::trading::indexarbitrage {
 
 /// Creates a position as the open window does, and waits on the window thread until its wave went out, or did not.
-inline bool CreateAndWait(tt::test::UiDriver& ui, int date, int time, std::span<const ARBLEG> legs)
+inline bool CreateAndWait(tt::test::UiDriver& ui, CArbSystemMgr& positions, int date, int time,
+                          std::span<const ARBLEG> legs)
 {
     const auto created = std::make_shared<std::optional<bool>>();
-    CArbSystemMgr::GetInstance().CreateArb(date, time, legs, [created](bool sent) { *created = sent; });
+    positions.CreateArb(date, time, legs, [created](bool sent) { *created = sent; });
     return ui.WaitUntil([&] { return created->has_value(); }) && **created;
 }
 
@@ -28,10 +29,13 @@ inline bool SendAndWait(tt::test::UiDriver& ui, IArbInfo& order, std::span<const
 /// Confirms a wave as the trade windows do and waits for it: whether it was sent; false, and nothing waited for, when
 /// the confirmation stopped it. The legs become those that the window shows after the wave.
 template <class Confirm>
-bool ConfirmAndWait(tt::test::UiDriver& ui, Confirm confirm, std::vector<ARBLEG>& legs, const WaveWindow& window)
+bool ConfirmAndWait(tt::test::UiDriver& ui, const DeskServices& desk, Confirm confirm, std::vector<ARBLEG>& legs,
+                    const WaveWindow& window)
 {
     const auto sent = std::make_shared<std::optional<std::pair<bool, std::vector<ARBLEG>>>>();
-    if (!confirm(legs, window, [sent](bool went, std::vector<ARBLEG> shown) { *sent = {went, std::move(shown)}; }))
+    if (!confirm(desk, legs, window, [sent](bool went, std::vector<ARBLEG> shown) {
+            *sent = {went, std::move(shown)};
+        }))
         return false;
     if (!ui.WaitUntil([&] { return sent->has_value(); }))
         return false;

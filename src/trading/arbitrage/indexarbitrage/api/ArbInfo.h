@@ -31,6 +31,8 @@ namespace tt::trading::indexarbitrage {
 
 struct STOPSTOCK;
 struct REPSTOCK;
+class CFut2StockUserInfoMgr;
+class CTradeSetMgr;
 
 /// The kinds of order: also the number of batch-number characters that deals are matched on.
 enum ArbKind : int {
@@ -62,7 +64,9 @@ using OrderSender =
 
 class IArbInfo {
 public:
-    IArbInfo();
+    /// An order over the accounts of `accounts` that are current now, whose waves go with the settings of the current
+    /// direction in `settings`.
+    IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings);
     virtual ~IArbInfo();
     IArbInfo(const IArbInfo&) = delete;
     IArbInfo& operator=(const IArbInfo&) = delete;
@@ -88,7 +92,7 @@ public:
     bool SetLegs(std::span<const ARBLEG> legs, std::span<const std::vector<ARBORDERITEM>> items = {});
     /// One leg for each position row, with the index row; no items. False without a row.
     bool RebuildLegs(const FUTROW* indexRow);
-    /// One position row for each leg, dated at the open or at the close.
+    /// One position row for each leg, dated at the open or at the close, with the fund accounts that are current.
     void BuildDetails(int date, int time, bool atOpen);
     bool SetDetails(std::span<const ARBDETAIL> rows);
     /// Appends deal rows; without rows makes one for each leg from its order.
@@ -151,7 +155,8 @@ public:
     int RemoveLegQuantities(std::span<const STOPSTOCK> items);
     int AddLegQuantities(std::span<const REPSTOCK> items);
     int RemoveQuantities(std::span<const STOPSTOCK> items);
-    int AddQuantities(std::span<const REPSTOCK> items);
+    /// The replacement stocks as rows and legs of the wave of `batchNo`.
+    int AddQuantities(std::span<const REPSTOCK> items, std::string_view batchNo);
 
     // Fill matching, from the managers' caches or from rows that the caller read.
 
@@ -184,7 +189,7 @@ public:
     bool OrdersUnderWay() const;
 
 protected:
-    explicit IArbInfo(int kind);
+    IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, int kind);
     /// A copy of a member that other threads set, taken under the lock.
     template <class Value>
     Value Locked(const Value& member) const
@@ -248,6 +253,8 @@ protected:
     /// Recounts a leg that took new reports; one that was refused is free only once none of its orders is out.
     void SettleReports(std::size_t leg);
 
+    CFut2StockUserInfoMgr& m_accounts;
+    CTradeSetMgr& m_settings;
     mutable std::recursive_mutex m_lock;
     std::vector<ARBLEG> m_legs;
     std::vector<LegBook> m_books;  ///< one for each leg
@@ -301,9 +308,6 @@ class CArbBuildInfo : public IArbInfo {
 public:
     enum BuildMode : int { BUILD_NEW = 1, BUILD_REORDER = 2, BUILD_CLOSE = 3 };
 
-    static CArbBuildInfo& GetInstance();
-    static void ReleaseInstance();
-
     int GetBuildMode() const { return m_buildMode; }
     /// A window plans a wave of this mode from now on.
     void SetBuildMode(int mode)
@@ -320,7 +324,7 @@ public:
     /// The matching passes over the wave being prepared.
     bool Refresh();
 
-    CArbBuildInfo();
+    CArbBuildInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings);
 
 private:
     int m_refreshed = 0;
@@ -329,12 +333,31 @@ private:
     std::vector<std::string> m_waveRemarks;  ///< of each leg, as the wave that went gave them
 };
 
+/// Where the order that the order windows prepare lives: made at its first use, over the accounts that are current
+/// then, and let go when its window closes, so that the next window starts from a new one.
+class BuildSlot {
+public:
+    BuildSlot(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings) : m_accounts(accounts), m_settings(settings) {}
+    CArbBuildInfo& Order()
+    {
+        if (!m_order)
+            m_order = std::make_unique<CArbBuildInfo>(m_accounts, m_settings);
+        return *m_order;
+    }
+    void Release() { m_order.reset(); }
+
+private:
+    CFut2StockUserInfoMgr& m_accounts;
+    CTradeSetMgr& m_settings;
+    std::unique_ptr<CArbBuildInfo> m_order;
+};
+
 /// A running position's order. Its thread refreshes it every second while it is selected, else every 30 s.
 class CArbitragyInfo : public IArbInfo, public Observer {
 public:
     static constexpr int kSelectedWait = 1000, kIdleWait = 30000;
 
-    CArbitragyInfo();
+    CArbitragyInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings);
     ~CArbitragyInfo() override;
 
     bool StartThread();

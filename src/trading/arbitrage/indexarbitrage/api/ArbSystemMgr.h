@@ -18,6 +18,9 @@
 
 namespace tt::trading::indexarbitrage {
 
+class CCombMgr;
+class CFutMgr;
+
 /// The blocks of a position file.
 enum PositionBlock : std::uint32_t {
     BLOCK_HEAD = 10,
@@ -50,7 +53,8 @@ bool IsPositionFileName(std::string_view name);
 std::int64_t IdOfPositionFile(std::string_view name);
 /// The running order of a position read from its file at `now` (yyyymmddhhmmss), its rows' bases recomputed for that
 /// day: it takes up the account's orders of the day that went out before then.
-std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now);
+std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now, CFut2StockUserInfoMgr& accounts,
+                                              CTradeSetMgr& settings);
 
 /// The position that the windows act on: its head and the order that runs it.
 struct CurrentPosition {
@@ -60,10 +64,14 @@ struct CurrentPosition {
 
 class CArbSystemMgr {
 public:
-    static CArbSystemMgr& GetInstance();
+    /// The positions of the current accounts of `accounts`, whose waves go with `settings`; a new one takes the
+    /// current basket of `baskets` and the arbitrage contract's index of `futures`.
+    CArbSystemMgr(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const CCombMgr& baskets,
+                  const CFutMgr& futures);
     /// Writes what changed, ends every thread and forgets every position.
-    static void ReleaseInstance();
     ~CArbSystemMgr();
+    CArbSystemMgr(const CArbSystemMgr&) = delete;
+    CArbSystemMgr& operator=(const CArbSystemMgr&) = delete;
 
     /// Makes the folders, the cancel service and the worker, which reads the files first. Once.
     bool Init();
@@ -128,7 +136,6 @@ public:
 private:
     /// Removes a position that CreateArb listed and whose wave sent nothing, with the file written for it.
     void ForgetUnsent(std::int64_t id);
-    CArbSystemMgr();
     void Run(std::stop_token stop);
     Path FileOf(std::int64_t id) const;
     /// A file to write, and the revision that it holds.
@@ -146,6 +153,10 @@ private:
     bool AccountsMatch(const ARBHEAD& head) const;
     void StopOrders();
 
+    CFut2StockUserInfoMgr& m_accounts;
+    CTradeSetMgr& m_settings;
+    const CCombMgr& m_baskets;
+    const CFutMgr& m_futures;
     mutable std::recursive_mutex m_lock;  ///< before any order's lock
     int m_selected = -1;
     std::string m_batchNo;

@@ -18,9 +18,18 @@
 
 namespace tt::trading::indexarbitrage {
 
+class CFut2StockUserInfoMgr;
+class CTradeSetMgr;
+class CFutMgr;
+
 class CCombMgr : public Observer {
 public:
-    static CCombMgr& GetInstance();
+    /// Sizes the baskets against the arbitrage contract of `futures` by the sizing values of `settings`, and reads
+    /// the holdings of the current accounts.
+    CCombMgr(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, CFutMgr& futures)
+        : m_accounts(accounts), m_settings(settings), m_futures(futures)
+    {
+    }
 
     /// Starts the refresh thread; the view does, tests call Refresh() instead.
     void StartThread();
@@ -53,12 +62,14 @@ public:
     void Refresh();
 
 private:
-    CCombMgr() = default;
     std::vector<COMBITEM>::iterator FindItem(int key1, int key2);
     std::optional<COMBITEM> ItemOf(int key1, int key2);
     void FillFuturesRow(const FUTROW& contract);
     bool SubscribeStocks();
 
+    CFut2StockUserInfoMgr& m_accounts;
+    CTradeSetMgr& m_settings;
+    CFutMgr& m_futures;
     mutable std::recursive_mutex m_lock;
     std::vector<COMBITEM> m_items;
     std::vector<COMBSTOCK> m_stocks;

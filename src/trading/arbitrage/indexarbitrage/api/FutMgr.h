@@ -19,6 +19,8 @@
 
 namespace tt::trading::indexarbitrage {
 
+class CVQUploadStocks;
+
 /// The keys of the families.
 enum FutFamily : int { FAMILY_IF = 1, FAMILY_IH = 2, FAMILY_IC = 3 };
 
@@ -41,8 +43,8 @@ public:
     IFutInfo(std::string_view indexCode, std::string_view indexName, std::string_view prefix, int multiplier);
     virtual ~IFutInfo() = default;
 
-    /// Finds today's contracts once; 1 when the family is loaded, 0 while none is listed.
-    virtual int LoadContracts();
+    /// Finds today's contracts once and has their quotes pushed; 1 when the family is loaded, 0 while none is listed.
+    int LoadContracts(CVQUploadStocks& subscriptions);
     void RefreshQuotes();
     /// With the index row, or from the first contract.
     std::span<const FUTROW> GetRows(bool withIndex) const;
@@ -67,7 +69,8 @@ private:
 
 class CFutMgr : public Observer {
 public:
-    static CFutMgr& GetInstance();
+    /// Has the quotes of the contracts it finds pushed through `subscriptions`.
+    explicit CFutMgr(CVQUploadStocks& subscriptions) : m_subscriptions(subscriptions) {}
 
     /// Makes the families once, selects the first IF contract and starts the refresh thread unless it runs.
     void Init();
@@ -92,12 +95,12 @@ public:
     int ViewFamily() const { return m_viewKey; }
 
 private:
-    CFutMgr() = default;
     /// Makes the family whose contracts `select` finds the code in the family of `key`, and tells the observers.
     void Select(int& key, bool (IFutInfo::*select)(std::string_view), const FUTROW& row, LPARAM code);
     /// A copy of the row that `selected` gives in the family of `key`, read under the lock.
     std::optional<FUTROW> SelectedRow(const int& key, const FUTROW* (IFutInfo::*selected)() const) const;
 
+    CVQUploadStocks& m_subscriptions;
     mutable std::recursive_mutex m_lock;
     int m_arbKey = FAMILY_IF;
     int m_viewKey = FAMILY_IF;
@@ -105,11 +108,10 @@ private:
     RepeatingWorker m_worker;  ///< last: it stops before the members that its passes read go
 };
 
-/// The plug-in's one list of securities whose quotes it wants pushed. Every code added stays while the document is
-/// open.
+/// The plug-in's list of securities whose quotes it wants pushed. Every code added stays while the document is open.
 class CVQUploadStocks {
 public:
-    static CVQUploadStocks& GetInstance();
+    CVQUploadStocks();
     /// Subscribes the whole list again when an entry was new; 1 when that went out. "XCASH" is never kept.
     int AddStocks(std::span<const SecurityKey> entries);
     /// After the quote service reloaded; 0 with an empty list.
@@ -119,7 +121,6 @@ public:
     void Forget();
 
 private:
-    CVQUploadStocks();
     int Send();
 
     mutable std::mutex m_lock;

@@ -5,6 +5,7 @@
 
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
+#include "trading/arbitrage/indexarbitrage/api/DeskServices.h"
 
 #include <functional>
 #include <memory>
@@ -41,13 +42,15 @@ private:
     std::string m_title;
 };
 
-/// Makes the window of a pane.
-using PaneMaker = std::function<OwnedWnd<CVQWnd>()>;
+/// Makes the window of a pane over the desk's managers.
+using PaneMaker = std::function<OwnedWnd<CVQWnd>(const DeskServices& desk)>;
 /// Registers the window of a pane; views made later use it.
 void SetPaneMaker(int id, PaneMaker maker);
 
 class CVQView_IndexArbitrage : public CVQView {
 public:
+    CVQView_IndexArbitrage();
+    ~CVQView_IndexArbitrage() override;
     /// Makes the arbitrage detail pane show its cancellable orders; false while that pane cannot.
     bool ShowCancellableTab();
     CVQWnd* Pane(int id) const;
@@ -64,12 +67,12 @@ protected:
 private:
     void OnLinkStatus(WPARAM event, LPARAM link);
 
+    /// The managers that live with the view, over the process's own: its windows take them from here.
+    struct Desk;
+    std::unique_ptr<Desk> m_desk;
     std::array<OwnedWnd<CVQWnd>, kPaneCount> m_panes;
     bool m_firstShow = true;
     std::mutex m_linkLock;
 };
-
-/// The main view, while it exists.
-CVQView_IndexArbitrage* MainView();
 
 }  // namespace tt::trading::indexarbitrage

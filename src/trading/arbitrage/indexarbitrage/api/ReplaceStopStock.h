@@ -12,6 +12,9 @@
 
 namespace tt::trading::indexarbitrage {
 
+class BuildSlot;
+class CVQUploadStocks;
+
 class CReplaceStopStockMgr : public Observer {
 public:
     /// How the value is spread.
@@ -24,8 +27,12 @@ public:
     enum ReplaceState : int { REPLACE_IDLE = 0, REPLACE_RUNNING = 1, REPLACE_DONE = 2 };
     enum Origin : int { ORIGIN_NEW_ORDER = 0, ORIGIN_REORDER = 1 };
 
-    static CReplaceStopStockMgr& GetInstance();
-    static void ReleaseInstance();
+    /// Replaces stocks of the order being built; the quotes of replacement stocks that it lacks are pushed through
+    /// `subscriptions`.
+    CReplaceStopStockMgr(BuildSlot& builds, CVQUploadStocks& subscriptions)
+        : m_builds(builds), m_subscriptions(subscriptions)
+    {
+    }
 
     bool Init();
     void Release();
@@ -69,7 +76,6 @@ public:
     int RefreshHeld();
 
 private:
-    CReplaceStopStockMgr() = default;
     static double ValueOf(const STOPSTOCK& stock);
     /// What the list setters do without rows: the list empties, the windows hear of it, and -1.
     int EmptyRepList();
@@ -77,6 +83,8 @@ private:
     /// spread again; 0.
     int RepListTaken(WPARAM notice);
 
+    BuildSlot& m_builds;
+    CVQUploadStocks& m_subscriptions;
     int m_life = 0;
     int m_mode = MODE_OWN_STOCKS;
     int m_putAsideMode = MODE_OWN_STOCKS;

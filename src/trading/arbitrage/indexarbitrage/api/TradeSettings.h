@@ -14,13 +14,16 @@
 
 namespace tt::trading::indexarbitrage {
 
-/// The account type of the stock side, LEG_STOCK or LEG_CREDIT; only the account funds panel changes it.
-extern std::atomic<int> CurStockAcctType;
-
-/// The plug-in's one registry of stock, futures and credit accounts.
+/// The plug-in's registry of stock, futures and credit accounts, with the one of the stock and credit accounts that the
+/// stock side trades from.
 class CFut2StockUserInfoMgr : public CUserInfoMgr {
 public:
-    static CFut2StockUserInfoMgr& GetInstance();
+    /// The account type of the stock side, LEG_STOCK or LEG_CREDIT; only the account funds panel changes it.
+    int StockAccountType() const { return m_stockType; }
+    void SetStockAccountType(int type) { m_stockType = type; }
+
+private:
+    std::atomic<int> m_stockType = LEG_STOCK;
 };
 
 /// The folder of the plug-in's settings files, "IndexArbitrage\VQFut2StockSet" of the user's folder; made when missing.
@@ -42,9 +45,9 @@ constexpr TRADESETUNIT UnitOf(std::string_view text, char side, char kind, int p
 /// The price basis of the sizing.
 enum PriceBasis : int { BASIS_PREVIOUS_CLOSE = 0, BASIS_CURRENT = 1 };
 
+/// The legs' order settings, each direction's block starting from its defaults until it is read from its file.
 class CTradeSetMgr {
 public:
-    static CTradeSetMgr& GetInstance();
     /// Reads block 0 from its file, or takes the defaults; block 1 always takes them.
     void Load();
     /// The same from another file, for tests.
@@ -80,13 +83,12 @@ public:
     int GetPriceBasis() const { return m_priceBasis; }
 
 private:
-    CTradeSetMgr() = default;
     bool Save() const;
 
     mutable std::mutex m_lock;
     Path m_file;
     int m_direction = ARB_FORWARD;
-    std::array<TRADESETBLOCK, 2> m_blocks;
+    std::array<TRADESETBLOCK, 2> m_blocks{DefaultBlock(0), DefaultBlock(1)};
     SettingsDialog m_dialog;
     std::atomic<double> m_units = 1.0, m_lots = 1.0, m_futAmount = 1.0, m_spotAmount = 1.0;
     std::atomic<int> m_weightAuto = 0, m_qtyAuto = 0, m_priceBasis = BASIS_PREVIOUS_CLOSE;

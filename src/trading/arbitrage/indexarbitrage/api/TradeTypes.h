@@ -15,6 +15,7 @@ namespace tt::trading::indexarbitrage {
 
 class CTradeTypeMgr {
 public:
+    /// The one copy of the tables: they are constant, the same for every desk and test, so none is handed in.
     static const CTradeTypeMgr& GetInstance();
 
     /// The buy or the sell table of account type 1, 2 or 4; empty for another type.

@@ -6,6 +6,7 @@
 // flag) and what it shows; these run on its thread.
 
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+#include "trading/arbitrage/indexarbitrage/api/DeskServices.h"
 
 #include <functional>
 #include <optional>
@@ -46,17 +47,18 @@ using ChaseDialog = std::function<std::optional<ChaseChoice>(const ChaseChoice& 
 using WaveSent = std::function<void(bool sent, std::vector<ARBLEG> legs)>;
 /// Confirms the wave of the open window and creates the position, which sends it once its file is on disk; false
 /// when the user or the checks stopped it (`sent` is not told then).
-bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
+bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
 /// Confirms a further wave of the selected position.
-bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
+bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
 /// Confirms the close of the selected position.
-bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
+bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
 /// Cancels what still works of the checked legs and orders the rest again at the chosen price.
-bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window, const ChaseDialog& dialog);
+bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window,
+                 const ChaseDialog& dialog);
 /// Cancels the working orders of the checked legs.
-bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window);
+bool CancelOrders(const DeskServices& desk, std::span<const ARBLEG> legs, const WaveWindow& window);
 /// What the open and re-order windows do with the replacement notices; true when their legs must be reloaded
 /// from the order being built.
-bool OnReplaceNotice(WPARAM notice, int buildMode);
+bool OnReplaceNotice(const DeskServices& desk, WPARAM notice, int buildMode);
 
 }  // namespace tt::trading::indexarbitrage

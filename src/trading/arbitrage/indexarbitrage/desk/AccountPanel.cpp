@@ -23,12 +23,9 @@ constexpr int kTextGap = 8;
 
 constexpr std::string_view kNoStockFunds = "可用:--.--万 总资产:--.--万", kNoTotal = "#期现合计:--.--万";
 
-CUserInfoMgr& Accounts()
-{
-    return CFut2StockUserInfoMgr::GetInstance();
-}
-
 }  // namespace
+
+CVQWnd_AcctInfo::CVQWnd_AcctInfo(const DeskServices& desk) : m_desk(desk) {}
 
 CVQWnd_AcctInfo::~CVQWnd_AcctInfo()
 {
@@ -52,7 +49,7 @@ void CVQWnd_AcctInfo::CreateCtrl()
     m_futFunds = &m_group.AddLabel("");
     m_total = &m_group.AddLabel("#期现合计:");
     SetTimer(kLinkTimer, 2000);
-    CUserInfoMgr& accounts = Accounts();
+    CUserInfoMgr& accounts = m_desk.accounts;
     accounts.RegObserver(GetSafeHwnd());
     accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
     accounts.RegObj4Mgr(FUN_FUT_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
@@ -141,16 +138,16 @@ void CVQWnd_AcctInfo::ChooseStockAccount()
     const bool stock = m_stockIndex < m_stockCount;
     const int type = stock ? LEG_STOCK : LEG_CREDIT;
     m_stockLabel->SetText(stock ? "证券" : "信用").SetTextColor(stock ? 0 : RGB(255, 0, 0));
-    CurStockAcctType = type;
-    Accounts().SetCurAcctInfo(type, stock ? m_stockIndex : m_stockIndex - m_stockCount);
-    if (const auto queries = Accounts().GetCurDataMgrByUserType(type))
+    m_desk.accounts.SetStockAccountType(type);
+    m_desk.accounts.SetCurAcctInfo(type, stock ? m_stockIndex : m_stockIndex - m_stockCount);
+    if (const auto queries = m_desk.accounts.GetCurDataMgrByUserType(type))
         queries->SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
 }
 
 void CVQWnd_AcctInfo::ChooseFuturesAccount()
 {
-    Accounts().SetCurAcctInfo(LEG_FUTURES, m_futIndex);
-    if (const auto queries = Accounts().GetCurDataMgrByUserType(LEG_FUTURES))
+    m_desk.accounts.SetCurAcctInfo(LEG_FUTURES, m_futIndex);
+    if (const auto queries = m_desk.accounts.GetCurDataMgrByUserType(LEG_FUTURES))
         queries->SendRequest(FUN_FUT_FUNDS_AND_POSITIONS, SUB_FUNDS);
 }
 
@@ -158,13 +155,13 @@ void CVQWnd_AcctInfo::Chosen()
 {
     m_confirmedStock = m_stockIndex;
     m_confirmedFut = m_futIndex;
-    CArbSystemMgr::GetInstance().OnAccountChanged();
+    m_desk.positions.OnAccountChanged();
 }
 
 void CVQWnd_AcctInfo::ShowStockFunds()
 {
     const int type = m_stockIndex < m_stockCount ? LEG_STOCK : LEG_CREDIT;
-    const auto queries = Accounts().GetCurDataMgrByUserType(type);
+    const auto queries = m_desk.accounts.GetCurDataMgrByUserType(type);
     const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
     if (!funds) {
         m_stockFunds->SetText(kNoStockFunds);
@@ -179,7 +176,7 @@ void CVQWnd_AcctInfo::ShowStockFunds()
 
 void CVQWnd_AcctInfo::ShowFuturesFunds()
 {
-    const auto queries = Accounts().GetCurDataMgrByUserType(LEG_FUTURES);
+    const auto queries = m_desk.accounts.GetCurDataMgrByUserType(LEG_FUTURES);
     const auto funds = queries ? queries->FirstRow<tagAns_Fun1115_0>() : std::nullopt;
     if (!funds) {
         m_futFunds->SetText(queries ? "权益:--.--万 可用:--.--万 风险:--%" : "权益:--.--万  可用:--.--万 风险:--%");
@@ -205,7 +202,7 @@ void CVQWnd_AcctInfo::FundsChanged()
 
 void CVQWnd_AcctInfo::FillChoosers(int accountType)
 {
-    CUserInfoMgr& accounts = Accounts();
+    CUserInfoMgr& accounts = m_desk.accounts;
     if (accountType == LEG_STOCK || accountType == LEG_CREDIT) {
         m_stockCount = static_cast<int>(accounts.GetAcctInfoByType(LEG_STOCK).size());
         if (m_stockCount > 0) {
@@ -216,12 +213,12 @@ void CVQWnd_AcctInfo::FillChoosers(int accountType)
         }
         m_stockIndex = m_confirmedStock;
         ChooseStockAccount();
-        CArbSystemMgr::GetInstance().OnAccountChanged();
+        m_desk.positions.OnAccountChanged();
     } else if (accountType == LEG_FUTURES) {
         accounts.SetAcctInfo(LEG_FUTURES, m_futChooser);
         m_futIndex = m_confirmedFut;
         ChooseFuturesAccount();
-        CArbSystemMgr::GetInstance().OnAccountChanged();
+        m_desk.positions.OnAccountChanged();
     }
     m_group.UpdateData(false);
 }
@@ -252,8 +249,8 @@ void CVQWnd_AcctInfo::OnTimer(UINT id)
             if (account)
                 status = CUserInfoMgr::GetAcctLinkStatus(account->nLinkId);
         };
-        statusOf(Accounts().GetCurAcctInfoByType(CurStockAcctType), m_linkStatus[SIDE_STOCK]);
-        statusOf(Accounts().GetCurAcctInfoByType(LEG_FUTURES), m_linkStatus[SIDE_FUTURES]);
+        statusOf(m_desk.accounts.GetCurAcctInfoByType(m_desk.accounts.StockAccountType()), m_linkStatus[SIDE_STOCK]);
+        statusOf(m_desk.accounts.GetCurAcctInfoByType(LEG_FUTURES), m_linkStatus[SIDE_FUTURES]);
         Invalidate();
     } else if (id == kFuturesTimer) {
         ChooseFuturesAccount();

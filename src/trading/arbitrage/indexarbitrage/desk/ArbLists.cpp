@@ -148,7 +148,7 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns(std::function<std::string(const
 /// A price in ten-thousandths, a blank when there is none.
 std::string RowPrice(std::int32_t price)
 {
-    return price > 0 ? Format("%0.3f", price / 10000.0) : std::string(" ");
+    return price > 0 ? Format("%0.3f", PriceFromInt(price)) : std::string(" ");
 }
 
 std::vector<ListColumn<ARBTRADEROW>> RowColumns(CVQList_ArbRows::Kind kind)
@@ -253,7 +253,7 @@ COLORREF SideColor(char side)
     }
 }
 
-CVQList_ArbHead::CVQList_ArbHead()
+CVQList_ArbHead::CVQList_ArbHead(CArbSystemMgr& positions) : m_positions(positions)
 {
     SetHeadDef<ARBHEAD>(HeadColumns());
     SetUpList(*this);
@@ -262,7 +262,7 @@ CVQList_ArbHead::CVQList_ArbHead()
 void CVQList_ArbHead::ShowHeads(std::vector<ARBHEAD> heads)
 {
     SetListData(std::move(heads));
-    const int current = CArbSystemMgr::GetInstance().GetCurIndex();
+    const int current = m_positions.GetCurIndex();
     if (current >= 0 && current < GetRecordCount())
         MoveCursorTo(current);
 }
@@ -281,7 +281,7 @@ void CVQList_ArbHead::OnChangedSelectItem(int line)
     CVQList_Base::OnChangedSelectItem(line);
     if (!NewlyChosen<ARBHEAD>(*this, line, m_lastRecord))
         return;
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = m_positions;
     manager.Select(m_lastRecord);
     manager.Notify(NOTICE_ARB_CHANGED, 0);
 }
@@ -303,7 +303,7 @@ void CVQList_ArbHead::DeleteSelected()
     if (VQMessageBox(this, "确实要删除该头寸？", "删除确认", MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
     m_lastRecord = -1;
-    CArbSystemMgr::GetInstance().DeleteArb(record, true);
+    m_positions.DeleteArb(record, true);
 }
 
 CVQList_ArbDetail::CVQList_ArbDetail()

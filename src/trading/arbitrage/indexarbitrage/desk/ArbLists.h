@@ -14,6 +14,8 @@
 
 namespace tt::trading::indexarbitrage {
 
+class CArbSystemMgr;
+
 /// The row on a line that the cursor has moved onto from another record, which `last` then keeps; null on the same
 /// record, or on a line without a row. A list tells its manager of each choice once.
 template <class Row>
@@ -63,7 +65,7 @@ ListColumn<Row> FigureColumn(std::string_view caption, int width, double Row::*f
 /// One line per position of the current accounts; the cursor line is the plug-in's current position.
 class CVQList_ArbHead : public CVQList_Base {
 public:
-    CVQList_ArbHead();
+    explicit CVQList_ArbHead(CArbSystemMgr& positions);
     /// Shows the heads, keeping the cursor on the selected one.
     void ShowHeads(std::vector<ARBHEAD> heads);
     /// Moves the cursor to a record without selecting it again.
@@ -75,6 +77,7 @@ private:
     void OnChangedSelectItem(int line) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
 
+    CArbSystemMgr& m_positions;
     int m_lastRecord = -1;
 };
 

@@ -42,11 +42,6 @@ constexpr DetailTab kDetailTabs[] = {{"套利单明细", CVQWnd_ArbDetail::PAGE_
 
 constexpr std::string_view kCancelFirst = "当前组合还有可撤单委托。\n\r请先完成撤单！";
 
-CUserInfoMgr& Accounts()
-{
-    return CFut2StockUserInfoMgr::GetInstance();
-}
-
 bool IsClosing(const ARBHEAD& head)
 {
     return head.state == LEG_CLOSING || head.state == LEG_CLOSED;
@@ -61,9 +56,9 @@ void Tell(CWnd* owner, std::string_view text, UINT icon)
 struct Selection : CurrentPosition {
     ArbSnapshot rows;
 };
-std::optional<Selection> CurrentSelection()
+std::optional<Selection> CurrentSelection(const CArbSystemMgr& positions)
 {
-    const auto position = CArbSystemMgr::GetInstance().GetCurPosition();
+    const auto position = positions.GetCurPosition();
     if (!position)
         return std::nullopt;
     return Selection{*position, position->order->Snapshot()};
@@ -79,8 +74,8 @@ void CVQWnd_ArbHead::CreateCtrl()
     m_unit = &m_group.AddLabel("(资金单位：万元)");
     m_list.Create("", this, 0);
     m_list.ShowWindow(true);
-    CArbSystemMgr::GetInstance().AddObserver(GetSafeHwnd());
-    m_list.ShowHeads(CArbSystemMgr::GetInstance().GetHeads());
+    m_desk.positions.AddObserver(GetSafeHwnd());
+    m_list.ShowHeads(m_desk.positions.GetHeads());
 }
 
 void CVQWnd_ArbHead::ResetCtrlPos(const CRect&)
@@ -95,7 +90,7 @@ void CVQWnd_ArbHead::ResetCtrlPos(const CRect&)
 
 void CVQWnd_ArbHead::OnTradeNotify(WPARAM wParam, LPARAM)
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = m_desk.positions;
     if (wParam == NOTICE_ARB_CHANGED || wParam == NOTICE_ARB_ACCOUNTS)
         m_list.ShowHeads(manager.GetHeads());
     else if (wParam == NOTICE_ARB_CREATED)
@@ -104,7 +99,7 @@ void CVQWnd_ArbHead::OnTradeNotify(WPARAM wParam, LPARAM)
 
 // The selected position's rows.
 
-CVQWnd_ArbDetail::CVQWnd_ArbDetail() = default;
+CVQWnd_ArbDetail::CVQWnd_ArbDetail(const DeskServices& desk) : m_desk(desk) {}
 
 CVQWnd_ArbDetail::~CVQWnd_ArbDetail()
 {
@@ -136,11 +131,11 @@ void CVQWnd_ArbDetail::CreateCtrl()
     for (const DetailTab& tab : kDetailTabs)
         m_tabBar.AddTabItem({.text = std::string(tab.text), .id = tab.page});
     ShowPage(PAGE_LEGS);
-    m_kcd = std::make_unique<CKCDMgr>(Accounts());
+    m_kcd = std::make_unique<CKCDMgr>(m_desk.accounts);
     // The closing pane asks the view to show the working orders before a close.
     if (auto* view = dynamic_cast<CVQView_IndexArbitrage*>(GetParentView()))
         view->onShowCancellable = [this] { return ShowCancelPage(); };
-    CArbSystemMgr::GetInstance().AddObserver(GetSafeHwnd());
+    m_desk.positions.AddObserver(GetSafeHwnd());
     Reload();
 }
 
@@ -210,7 +205,7 @@ void CVQWnd_ArbDetail::OnTradeNotify(WPARAM wParam, LPARAM)
 
 void CVQWnd_ArbDetail::Reload()
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = m_desk.positions;
     if (const auto head = manager.GetCurHead(); head && manager.GetCurIndex() >= 0)
         m_reorder->Enable(!IsClosing(*head));
     CArbitragyInfo* order = manager.GetCurArbInfo();
@@ -246,16 +241,16 @@ void CVQWnd_ArbDetail::Reload()
 
 void CVQWnd_ArbDetail::RelabelStockButton()
 {
-    if (CurStockAcctType == LEG_STOCK)
+    if (m_desk.accounts.StockAccountType() == LEG_STOCK)
         m_stockTicket->SetText("证券账户").SetTextColor(0);
-    else if (CurStockAcctType == LEG_CREDIT)
+    else if (m_desk.accounts.StockAccountType() == LEG_CREDIT)
         m_stockTicket->SetText("信用账户").SetTextColor(Red);
 }
 
 void CVQWnd_ArbDetail::OnCtrlGroupCommand(UINT id)
 {
     switch (id) {
-    case CMD_STOCK_TICKET: OpenTicket(CurStockAcctType); break;
+    case CMD_STOCK_TICKET: OpenTicket(m_desk.accounts.StockAccountType()); break;
     case CMD_FUT_TICKET: OpenTicket(LEG_FUTURES); break;
     case CMD_REORDER: Reorder(); break;
     case CMD_SELECT_ALL: SelectAll(); break;
@@ -267,14 +262,14 @@ void CVQWnd_ArbDetail::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_ArbDetail::OpenTicket(int accountType)
 {
-    if (const ACCTINFO* account = Accounts().GetCurAcctInfoByType(accountType))
+    if (const ACCTINFO* account = m_desk.accounts.GetCurAcctInfoByType(accountType))
         ShowTicketOfAccount(*account);
 }
 
 void CVQWnd_ArbDetail::Reorder()
 {
     LogUsagePoint(LOG_FROM_INDEX_ARBITRAGE, "期指套利补单", "922600640006");
-    CArbitragyInfo* order = CArbSystemMgr::GetInstance().GetCurArbInfo();
+    CArbitragyInfo* order = m_desk.positions.GetCurArbInfo();
     if (order && !order->Snapshot().working.empty()) {
         if (VQMessageBox(nullptr, kCancelFirst, "提示", MB_OK | MB_ICONWARNING) == IDOK)
             ShowCancelPage();
@@ -284,7 +279,7 @@ void CVQWnd_ArbDetail::Reorder()
         Tell(this, "没有明细记录！", MB_ICONINFORMATION);
         return;
     }
-    CVQDlg_TradeBuild dialog;
+    CVQDlg_TradeBuild dialog(m_desk);
     dialog.SetMode(BUILD_RESEND);
     dialog.DoModal(this);
 }
@@ -303,7 +298,7 @@ void CVQWnd_ArbDetail::CancelAndChase()
         Tell(this, "没有可撤单记录！", MB_ICONINFORMATION);
         return;
     }
-    const auto selection = CurrentSelection();
+    const auto selection = CurrentSelection(m_desk.positions);
     if (!selection || selection->rows.legs.empty() || selection->rows.details.empty())
         return;
     const std::vector<ARBTRADEROW> checked = m_working.Rows<ARBTRADEROW>(m_working.GetCheckedRecords());
@@ -318,7 +313,7 @@ void CVQWnd_ArbDetail::CancelAndChase()
     if (!choice)
         return;
     const WaveAccounts accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
-                                CurStockAcctType};
+                                m_desk.accounts.StockAccountType()};
     const ChasePrices prices = ChasePricesOf(*choice);
     ChaseBatch batch = CollectChaseEntries(checked, selection->rows, side, accounts, prices, /*limitTests=*/true);
     if (batch.Empty() && !checked.empty()) {
@@ -335,12 +330,12 @@ void CVQWnd_ArbDetail::CancelAndChase()
         for (const std::string_view failure : outcome.failures)
             Tell(this, failure, MB_ICONERROR);
     }
-    CArbSystemMgr::GetInstance().SaveAll();
+    m_desk.positions.SaveAll();
 }
 
 void CVQWnd_ArbDetail::Cancel()
 {
-    const auto selection = CurrentSelection();
+    const auto selection = CurrentSelection(m_desk.positions);
     if (!selection)
         return;
     if (m_working.GetRecordCount() == 0) {
@@ -348,7 +343,7 @@ void CVQWnd_ArbDetail::Cancel()
         return;
     }
     const WaveAccounts accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
-                                CurStockAcctType};
+                                m_desk.accounts.StockAccountType()};
     const std::vector<ARBTRADEROW> rows = m_working.Rows<ARBTRADEROW>(m_working.GetCheckedRecords());
     CancelBatch batch = CollectCancelEntries(rows, selection->rows, accounts);
     if (batch.Empty()) {
@@ -377,7 +372,7 @@ void CVQWnd_ClosePos::CreateCtrl()
         m_captions[index] = &m_group.AddLabel(kCaptions[index]);
     m_button = &m_group.AddButton("平仓", CMD_CLOSE);
     m_button->Control<CButton>().SetFaces(OrderButtonFaces("平仓", Green), kOrderButtonFaceCount);
-    CArbSystemMgr::GetInstance().AddObserver(GetSafeHwnd());
+    m_desk.positions.AddObserver(GetSafeHwnd());
     OnTradeNotify(NOTICE_ARB_CHANGED, 0);
 }
 
@@ -424,7 +419,7 @@ void CVQWnd_ClosePos::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam != NOTICE_ARB_CHANGED)
         return;
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbSystemMgr& manager = m_desk.positions;
     const auto head = manager.GetCurIndex() >= 0 ? manager.GetCurHead() : std::nullopt;
     if (head) {
         const std::string_view batch = head->batchNo.view();
@@ -454,13 +449,14 @@ void CVQWnd_ClosePos::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_ClosePos::Close()
 {
-    CArbitragyInfo* order = CArbSystemMgr::GetInstance().GetCurArbInfo();
+    CArbitragyInfo* order = m_desk.positions.GetCurArbInfo();
     if (order && !order->Snapshot().working.empty()) {
-        if (VQMessageBox(nullptr, kCancelFirst, "提示", MB_OK | MB_ICONWARNING) == IDOK && MainView())
-            MainView()->ShowCancellableTab();
+        auto* view = dynamic_cast<CVQView_IndexArbitrage*>(GetParentView());
+        if (VQMessageBox(nullptr, kCancelFirst, "提示", MB_OK | MB_ICONWARNING) == IDOK && view)
+            view->ShowCancellableTab();
         return;
     }
-    CVQDlg_TradeBuild dialog;
+    CVQDlg_TradeBuild dialog(m_desk);
     dialog.SetMode(BUILD_CLOSE);
     dialog.DoModal(this);
 }

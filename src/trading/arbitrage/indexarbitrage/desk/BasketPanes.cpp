@@ -191,7 +191,7 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
          60,
          [](const S& row) {
              const int price = ReadMember(row, &S::orderPrice);
-             return price > 0 ? Format("%0.3f", price / 10000.0) : std::string();
+             return price > 0 ? Format("%0.3f", PriceFromInt(price)) : std::string();
          },
          {.align = ListAlign::Right}},
         PositiveColumn("委托数量", &S::orderQty),
@@ -205,7 +205,7 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
 
 // The basket list.
 
-CVQList_CombHead::CVQList_CombHead()
+CVQList_CombHead::CVQList_CombHead(CCombMgr& baskets) : CVQList_Managed(baskets)
 {
     SetHeadDef<COMBITEM>(CombHeadColumns());
     EnableSort(false);
@@ -213,7 +213,7 @@ CVQList_CombHead::CVQList_CombHead()
 
 void CVQList_CombHead::OnManagerChanged(LPARAM change)
 {
-    CCombMgr& baskets = CCombMgr::GetInstance();
+    CCombMgr& baskets = m_manager;
     // The manager's refresh puts the current basket's figures into its entry, so the list takes the entries anew.
     if (change == COMB_LIST_RELOADED || change == COMB_REFRESHED) {
         SetListData(baskets.GetCombList());
@@ -232,7 +232,7 @@ void CVQList_CombHead::OnManagerChanged(LPARAM change)
 void CVQList_CombHead::OnChangedSelectItem(int line)
 {
     if (const COMBITEM* item = NewlyChosen<COMBITEM>(*this, line, m_lastRecord))
-        CCombMgr::GetInstance().SelectComb(item->key1, item->key2);
+        m_manager.SelectComb(item->key1, item->key2);
     CVQList_Base::OnChangedSelectItem(line);
 }
 
@@ -244,7 +244,7 @@ void CVQList_CombHead::OnRButtonDown(UINT flags, CPoint point)
 
 bool CVQList_CombHead::OnVQProcessor(UINT command, CommandValue argument)
 {
-    CCombMgr& baskets = CCombMgr::GetInstance();
+    CCombMgr& baskets = m_manager;
     if (command == CMD_DOWNLOAD_COMB) {
         if (const COMBITEM* item = GetSelectedData<COMBITEM>())
             baskets.DownloadComb(COMBITEM(*item));
@@ -295,7 +295,7 @@ void CVQWnd_CombHead::OnDraw(CDC& dc)
 
 void CVQWnd_CombHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    CCombMgr& baskets = CCombMgr::GetInstance();
+    CCombMgr& baskets = m_desk.baskets;
     if (wParam == COMB_NOTIFY && lParam) {
         // Every change of the store, from an added basket to refreshed values, reloads the list.
         const int event = NoticeOf(lParam).event;
@@ -317,7 +317,7 @@ std::optional<COMBITEM> CVQWnd_CombHead::Selected() const
 void CVQWnd_CombHead::OnCtrlGroupCommand(UINT id)
 {
     switch (id) {
-    case CMD_NEW_COMB: CCombMgr::GetInstance().CreateComb(); break;
+    case CMD_NEW_COMB: m_desk.baskets.CreateComb(); break;
     case CMD_MODIFY_COMB: ModifySelected(); break;
     case CMD_DELETE_COMB: DeleteSelected(); break;
     default: break;
@@ -337,7 +337,7 @@ std::optional<COMBITEM> CVQWnd_CombHead::UserSelected(std::string_view refusal)
 void CVQWnd_CombHead::ModifySelected()
 {
     if (UserSelected("%s,是系统组合无法修改!"))
-        CCombMgr::GetInstance().ModifyComb(-1, -1);
+        m_desk.baskets.ModifyComb(-1, -1);
 }
 
 void CVQWnd_CombHead::DeleteSelected()
@@ -346,12 +346,12 @@ void CVQWnd_CombHead::DeleteSelected()
     if (!item)
         return;
     if (VQMessageBox(this, Format("%s,是否删除该组合？", item->name), "提示", MB_OKCANCEL | MB_ICONWARNING) == IDOK)
-        CCombMgr::GetInstance().DeleteComb(-1, -1);
+        m_desk.baskets.DeleteComb(-1, -1);
 }
 
 // The legs of the current basket.
 
-CVQList_CombDetail::CVQList_CombDetail()
+CVQList_CombDetail::CVQList_CombDetail(CCombMgr& baskets) : CVQList_Managed(baskets)
 {
     SetListItemOrder(true, 24);
     SetHeadDef<COMBSTOCK>(CombDetailColumns());
@@ -361,7 +361,7 @@ CVQList_CombDetail::CVQList_CombDetail()
 
 void CVQList_CombDetail::OnManagerChanged(LPARAM change)
 {
-    CCombMgr& baskets = CCombMgr::GetInstance();
+    CCombMgr& baskets = m_manager;
     if (change == COMB_REFRESHED) {
         SetListData(baskets.GetCombStocks());
     } else if (change == COMB_SELECTED) {
@@ -375,7 +375,7 @@ void CVQList_CombDetail::OnManagerChanged(LPARAM change)
 
 // The new-order pane.
 
-CVQWnd_CombDetail::CVQWnd_CombDetail()
+CVQWnd_CombDetail::CVQWnd_CombDetail(const DeskServices& desk) : m_desk(desk), m_accounts(desk), m_list(desk.baskets)
 {
     m_baskets.reserve(20);
     m_contracts.reserve(30);
@@ -424,9 +424,9 @@ void CVQWnd_CombDetail::CreateCtrl()
     m_refresh = &m_group.AddLink("刷新", CMD_REFRESH).SetTextColor(kBlue).Show(false);
     m_copiesEdit->Show(false);
 
-    CFutMgr::GetInstance().RegObserver(GetSafeHwnd());
-    CCombMgr::GetInstance().RegObserver(GetSafeHwnd());
-    CTradeSetMgr::GetInstance().SetWeightAutoMatch(m_autoMatch);
+    m_desk.futures.RegObserver(GetSafeHwnd());
+    m_desk.baskets.RegObserver(GetSafeHwnd());
+    m_desk.settings.SetWeightAutoMatch(m_autoMatch);
     ApplyMatchingText();
 }
 
@@ -514,21 +514,21 @@ void CVQWnd_CombDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 void CVQWnd_CombDetail::BasketsReloaded()
 {
-    m_baskets = CCombMgr::GetInstance().GetCombList();
+    m_baskets = m_desk.baskets.GetCombList();
     std::vector<std::string> names;
     for (const COMBITEM& item : m_baskets)
         names.push_back(item.name.str());
     CComboBox& chooser = m_basketChooser->Control<CComboBox>();
     chooser.SetItems(names);
     // Nothing shows as chosen before a basket is selected.
-    const auto current = CCombMgr::GetInstance().GetCurComb();
+    const auto current = m_desk.baskets.GetCurComb();
     chooser.SetCurSel(current && m_basketIndex < static_cast<int>(m_baskets.size()) ? m_basketIndex : -1);
 }
 
 void CVQWnd_CombDetail::BasketSelected()
 {
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
-    const auto current = CCombMgr::GetInstance().GetCurComb();
+    CTradeSetMgr& settings = m_desk.settings;
+    const auto current = m_desk.baskets.GetCurComb();
     if (!current)
         return;
     m_basketKind = current->kind;
@@ -557,7 +557,7 @@ void CVQWnd_CombDetail::BasketSelected()
 
 void CVQWnd_CombDetail::FiguresRefreshed()
 {
-    const auto current = CCombMgr::GetInstance().GetCurComb();
+    const auto current = m_desk.baskets.GetCurComb();
     if (!current)
         return;
     const auto showFigure = [](const FigureLine& line, bool known, double value) {
@@ -572,7 +572,7 @@ void CVQWnd_CombDetail::FiguresRefreshed()
         current->stockCount, current->marketValue / 10000, current->fees, current->valueChange / 10000,
         current->changeRatio * 100, current->atUpperLimit, current->atLowerLimit, current->halted));
 
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    CTradeSetMgr& settings = m_desk.settings;
     if (IsWeightBasket()) {
         m_copiesEdit->Show(false);
         m_amountEdit->Show(true);
@@ -613,7 +613,7 @@ void CVQWnd_CombDetail::ShowMatchedSpot()
 
 void CVQWnd_CombDetail::ContractsRefreshed(bool picked)
 {
-    CFutMgr& futures = CFutMgr::GetInstance();
+    CFutMgr& futures = m_desk.futures;
     m_contracts.clear();
     std::vector<std::string> codes;
     for (const int family : {FAMILY_IF, FAMILY_IH, FAMILY_IC})
@@ -638,27 +638,27 @@ void CVQWnd_CombDetail::ContractsRefreshed(bool picked)
     if (!picked || found == m_contracts.end())
         return;
     chooser.SetCurSel(m_contractIndex);
-    CCombMgr& baskets = CCombMgr::GetInstance();
-    baskets.SetQtyReady(baskets.CalcTargetQty(CTradeSetMgr::GetInstance().GetPriceBasis()));
+    CCombMgr& baskets = m_desk.baskets;
+    baskets.SetQtyReady(baskets.CalcTargetQty(m_desk.settings.GetPriceBasis()));
 }
 
 void CVQWnd_CombDetail::BasketChosen()
 {
     if (m_basketIndex >= 0 && m_basketIndex < static_cast<int>(m_baskets.size()))
-        CCombMgr::GetInstance().SelectComb(m_baskets[m_basketIndex].key1, m_baskets[m_basketIndex].key2);
+        m_desk.baskets.SelectComb(m_baskets[m_basketIndex].key1, m_baskets[m_basketIndex].key2);
 }
 
 void CVQWnd_CombDetail::ContractChosen()
 {
     if (m_contractIndex >= 0 && m_contractIndex < static_cast<int>(m_contracts.size()))
-        CFutMgr::GetInstance().SetArbFuture(m_contracts[m_contractIndex], FUT_SELECTED);
+        m_desk.futures.SetArbFuture(m_contracts[m_contractIndex], FUT_SELECTED);
     // The basket is sized anew against the other contract.
     BasketChosen();
 }
 
 void CVQWnd_CombDetail::LotsTyped()
 {
-    if (!CCombMgr::GetInstance().GetCurComb())
+    if (!m_desk.baskets.GetCurComb())
         return;
     if (m_lots <= 1) {
         m_lots = 1;
@@ -668,18 +668,18 @@ void CVQWnd_CombDetail::LotsTyped()
     if (m_lots == m_takenLots)
         return;
     m_takenLots = m_lots;
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    CTradeSetMgr& settings = m_desk.settings;
     double copies = m_copies, lots = 0;
     if (IsWeightBasket())
         settings.GetUnitsAndLots(copies, lots);
     settings.SetUnitsAndLots(copies, m_lots);
-    CCombMgr::GetInstance().SetQtyReady(false);
-    CCombMgr::GetInstance().Wake();
+    m_desk.baskets.SetQtyReady(false);
+    m_desk.baskets.Wake();
 }
 
 void CVQWnd_CombDetail::CopiesTyped()
 {
-    if (!CCombMgr::GetInstance().GetCurComb())
+    if (!m_desk.baskets.GetCurComb())
         return;
     // Also for the system's quantity baskets, whose copies are stored with the lots only.
     if (m_copies < 0) {
@@ -689,14 +689,14 @@ void CVQWnd_CombDetail::CopiesTyped()
     if (m_basketKind != COMB_KIND_QUANTITY || m_copies == m_takenCopies)
         return;
     m_takenCopies = m_copies;
-    CTradeSetMgr::GetInstance().SetUnitsAndLots(m_copies, m_lots);
-    CCombMgr::GetInstance().SetQtyReady(false);
-    CCombMgr::GetInstance().Wake();
+    m_desk.settings.SetUnitsAndLots(m_copies, m_lots);
+    m_desk.baskets.SetQtyReady(false);
+    m_desk.baskets.Wake();
 }
 
 void CVQWnd_CombDetail::AmountTyped()
 {
-    if (!CCombMgr::GetInstance().GetCurComb() || !IsWeightBasket())
+    if (!m_desk.baskets.GetCurComb() || !IsWeightBasket())
         return;
     if (m_amount <= 0) {
         m_amount = 1;
@@ -705,19 +705,19 @@ void CVQWnd_CombDetail::AmountTyped()
     if (m_amount == m_takenAmount)
         return;
     m_takenAmount = m_amount;
-    CTradeSetMgr::GetInstance().SetSpotAmount(m_amount);
-    CCombMgr::GetInstance().SetQtyReady(false);
-    CCombMgr::GetInstance().Wake();
+    m_desk.settings.SetSpotAmount(m_amount);
+    m_desk.baskets.SetQtyReady(false);
+    m_desk.baskets.Wake();
 }
 
 void CVQWnd_CombDetail::MatchingToggled()
 {
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    CTradeSetMgr& settings = m_desk.settings;
     if (m_autoMatch < 1) {
         m_amountEdit->Enable(true);
     } else {
         m_amountEdit->Enable(false);
-        if (CVQDlg_SetBasePrice().DoModal(this) != IDOK) {
+        if (CVQDlg_SetBasePrice(m_desk.settings).DoModal(this) != IDOK) {
             m_autoMatch = 0;
             m_group.UpdateData(false);
         }
@@ -726,14 +726,14 @@ void CVQWnd_CombDetail::MatchingToggled()
         settings.SetWeightAutoMatch(m_autoMatch);
     else
         settings.SetQtyAutoMatch(m_autoMatch);
-    CCombMgr& baskets = CCombMgr::GetInstance();
+    CCombMgr& baskets = m_desk.baskets;
     baskets.SetQtyReady(baskets.CalcTargetQty(settings.GetPriceBasis()));
     ApplyMatchingText();
 }
 
 void CVQWnd_CombDetail::ApplyMatchingText()
 {
-    const bool current = CTradeSetMgr::GetInstance().GetPriceBasis() == BASIS_CURRENT;
+    const bool current = m_desk.settings.GetPriceBasis() == BASIS_CURRENT;
     if (m_autoMatch < 1)
         m_matchCheck->SetText("自动匹配");
     else
@@ -746,24 +746,24 @@ void CVQWnd_CombDetail::ApplyMatchingText()
 void CVQWnd_CombDetail::OnCtrlGroupCommand(UINT id)
 {
     if (id == CMD_TRADE_SET) {
-        ShowTradeSetDlg(this, 0, CTradeSetMgr::GetInstance().GetCurDirection());
+        ShowTradeSetDlg(this, m_desk, 0, m_desk.settings.GetCurDirection());
     } else if (id == CMD_OPEN) {
         OpenPosition();
     } else if (id == CMD_REFRESH) {
-        CCombMgr& baskets = CCombMgr::GetInstance();
-        baskets.SetQtyReady(baskets.CalcTargetQty(CTradeSetMgr::GetInstance().GetPriceBasis()));
+        CCombMgr& baskets = m_desk.baskets;
+        baskets.SetQtyReady(baskets.CalcTargetQty(m_desk.settings.GetPriceBasis()));
     }
 }
 
 void CVQWnd_CombDetail::OpenPosition()
 {
-    if (CArbSystemMgr::GetInstance().GetHeadCount() >= kMostPositions) {
+    if (m_desk.positions.GetHeadCount() >= kMostPositions) {
         VQMessageBox(this, "当前账号操作的套利单数已达上限32个！\n请删除部分套利单后再新建！", "提示",
                      MB_ICONINFORMATION);
         return;
     }
     LogUsagePoint(LOG_FROM_INDEX_ARBITRAGE, "期指开仓", "922600640002");
-    CVQDlg_TradeBuild dialog;
+    CVQDlg_TradeBuild dialog(m_desk);
     dialog.SetMode(BUILD_OPEN);
     dialog.DoModal(this);
 }

@@ -45,18 +45,19 @@ private:
 };
 
 /// Whether a position is selected with its running order and rows: re-orders and closes need one.
-bool HasSelectedPosition()
+bool HasSelectedPosition(const CArbSystemMgr& positions)
 {
-    const auto position = CArbSystemMgr::GetInstance().GetCurPosition();
+    const auto position = positions.GetCurPosition();
     return position && !position->order->Snapshot().details.empty();
 }
 
-std::unique_ptr<CVQWnd_TradeBase> MakeTradeWindow(int mode)
+std::unique_ptr<CVQWnd_TradeBase> MakeTradeWindow(const DeskServices& desk, int mode)
 {
     switch (mode) {
-    case BUILD_OPEN: return std::make_unique<CVQWnd_TradeBuild>();
-    case BUILD_RESEND: return HasSelectedPosition() ? std::make_unique<CVQWnd_TradeResend>() : nullptr;
-    case BUILD_CLOSE: return HasSelectedPosition() ? std::make_unique<CVQWnd_TradeClose>() : nullptr;
+    case BUILD_OPEN: return std::make_unique<CVQWnd_TradeBuild>(desk);
+    case BUILD_RESEND:
+        return HasSelectedPosition(desk.positions) ? std::make_unique<CVQWnd_TradeResend>(desk) : nullptr;
+    case BUILD_CLOSE: return HasSelectedPosition(desk.positions) ? std::make_unique<CVQWnd_TradeClose>(desk) : nullptr;
     default: return nullptr;
     }
 }
@@ -65,7 +66,7 @@ std::unique_ptr<CVQWnd_TradeBase> MakeTradeWindow(int mode)
 
 int CVQDlg_TradeBuild::DoModal(CWnd* owner)
 {
-    const std::unique_ptr<CVQWnd_TradeBase> window = MakeTradeWindow(m_mode);
+    const std::unique_ptr<CVQWnd_TradeBase> window = MakeTradeWindow(m_desk, m_mode);
     if (!window)
         return IDCANCEL;
     HostDialog dialog("期现委托", *window, kTradeBuildSize);
@@ -81,16 +82,15 @@ int CVQDlg_TradeBuild::DoModal(CWnd* owner)
 
 int CVQDialog_TradeSet::DoModal(CWnd* owner)
 {
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
-    const auto block = settings.GetTradeSet(m_direction);
+    const auto block = m_desk.settings.GetTradeSet(m_direction);
     if (!block)
         return IDCANCEL;
     CVQWnd_TradeSetTab window;
-    window.SetData(m_mode, m_direction, *block);
+    window.SetData(m_mode, m_direction, *block, m_desk.accounts.StockAccountType());
     HostDialog dialog("委托方式设置", window, kTradeSetSize);
     window.onEnd = [&](bool confirmed) {
         if (confirmed)
-            settings.SetTradeSet(window.GetBlock(), m_direction);
+            m_desk.settings.SetTradeSet(window.GetBlock(), m_direction);
         dialog.EndDialog(confirmed ? IDOK : IDCANCEL);
     };
     return dialog.DoModal(owner);
@@ -117,9 +117,9 @@ int CVQDlg_ChevyOrder::DoModal(CWnd* owner)
     return answer;
 }
 
-int ShowTradeSetDlg(CWnd* owner, int mode, int direction)
+int ShowTradeSetDlg(CWnd* owner, const DeskServices& desk, int mode, int direction)
 {
-    CVQDialog_TradeSet dialog;
+    CVQDialog_TradeSet dialog(desk);
     dialog.SetData(mode, direction);
     return dialog.DoModal(owner);
 }
@@ -147,13 +147,13 @@ int CVQDlg_SetBasePrice::DoModal(CWnd* owner)
     dialog.SetButtons("确认", "取消");
     const int answer = dialog.DoModal(owner);
     if (answer == IDOK)
-        CTradeSetMgr::GetInstance().SetPriceBasis(basis);
+        m_settings.SetPriceBasis(basis);
     return answer;
 }
 
 int VQDlg_ReCalc::DoModal(CWnd* owner)
 {
-    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    CReplaceStopStockMgr& replacement = m_replacement;
     int useLast = 1;
     const double target = replacement.GetTarget();
     double amount = (target < 0.00005 ? replacement.GetSelectedAmount() : target) / 10000;
@@ -171,8 +171,8 @@ int VQDlg_ReCalc::DoModal(CWnd* owner)
 
 int CVQDlg_Replace::DoModal(CWnd* owner)
 {
-    CReplaceStopStockMgr::GetInstance().Init();
-    CVQWnd_ReplaceStopStock window;
+    m_desk.replacement.Init();
+    CVQWnd_ReplaceStopStock window(m_desk);
     HostDialog dialog("替代停牌", window, kReplaceSize);
     window.onEnd = [&](bool confirmed) { dialog.EndDialog(confirmed ? IDOK : IDCANCEL); };
     return dialog.DoModal(owner);

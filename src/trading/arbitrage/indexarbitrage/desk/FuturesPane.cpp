@@ -104,7 +104,7 @@ void PaintPaneGround(CDC& dc, const CRect& client, bool stripAtBottom)
     dc.FrameRect(field, kPaneFrame);
 }
 
-CVQList_IFInfo::CVQList_IFInfo(int family) : m_family(family)
+CVQList_IFInfo::CVQList_IFInfo(CFutMgr& futures, int family) : CVQList_Managed(futures), m_family(family)
 {
     SetHeadDef<FUTROW>(FutColumns());
     EnableSort(false);
@@ -122,20 +122,20 @@ int CVQList_IFInfo::OnCreate()
 {
     if (CVQList_Managed::OnCreate() < 0)
         return -1;
-    SetListData(CFutMgr::GetInstance().GetFutRows(m_family, true));
+    SetListData(m_manager.GetFutRows(m_family, true));
     return 0;
 }
 
 void CVQList_IFInfo::OnManagerChanged(LPARAM change)
 {
     if (change == FUT_SELECTED || change == FUT_QUOTES)
-        SetListData(CFutMgr::GetInstance().GetFutRows(m_family, true));
+        SetListData(m_manager.GetFutRows(m_family, true));
 }
 
 void CVQList_IFInfo::ViewCursorLine()
 {
     if (const FUTROW* row = GetSelectedData<FUTROW>())
-        CFutMgr::GetInstance().SetViewFuture(FUTROW(*row), FUT_SELECTED);
+        m_manager.SetViewFuture(FUTROW(*row), FUT_SELECTED);
     Invalidate();
 }
 
@@ -143,7 +143,7 @@ void CVQList_IFInfo::OnChangedSelectItem(int line)
 {
     const FUTROW* row = NewlyChosen<FUTROW>(*this, line, m_lastRecord);
     if (row && row->code.view() != kNeverPicked)
-        CFutMgr::GetInstance().SetViewFuture(FUTROW(*row), FUT_SELECTED);
+        m_manager.SetViewFuture(FUTROW(*row), FUT_SELECTED);
     CVQList_Base::OnChangedSelectItem(line);
 }
 
@@ -151,12 +151,13 @@ void CVQList_IFInfo::OnLButtonDblClkOnListRecord(int line)
 {
     const FUTROW* row = GetItemData<FUTROW>(line);
     if (row && row->code.view() != kNeverPicked)
-        CFutMgr::GetInstance().SetArbFuture(FUTROW(*row), FUT_PICKED);
+        m_manager.SetArbFuture(FUTROW(*row), FUT_PICKED);
     CVQList_Base::OnLButtonDblClkOnListRecord(line);
 }
 
-CVQWnd_FutInfo::CVQWnd_FutInfo()
-    : m_lists{CVQList_IFInfo(FAMILY_IF), CVQList_IFInfo(FAMILY_IH), CVQList_IFInfo(FAMILY_IC)}
+CVQWnd_FutInfo::CVQWnd_FutInfo(const DeskServices& desk)
+    : m_lists{CVQList_IFInfo(desk.futures, FAMILY_IF), CVQList_IFInfo(desk.futures, FAMILY_IH),
+              CVQList_IFInfo(desk.futures, FAMILY_IC)}
 {
 }
 

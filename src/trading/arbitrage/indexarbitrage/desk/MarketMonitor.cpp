@@ -135,7 +135,7 @@ void CVQWnd_HQMonitor::CreateCtrl()
     for (const MonitorTab& tab : kMonitorTabs)
         m_tabBar.AddTabItem({.text = std::string(tab.text), .id = tab.page});
     m_holder.SetMode(CVQWnd_RealChart::MODE_INTRADAY);
-    CFutMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_futures.RegObserver(GetSafeHwnd());
 }
 
 void CVQWnd_HQMonitor::ResetCtrlPos(const CRect&)
@@ -169,7 +169,7 @@ void CVQWnd_HQMonitor::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     // The first refresh binds the charts to the contract viewed from the start; later ones leave them.
     if (wParam != NOTICE_FUT_CHANGED || !(lParam == FUT_SELECTED || (lParam == FUT_QUOTES && !m_bound)))
         return;
-    const auto contract = CFutMgr::GetInstance().GetViewFuture();
+    const auto contract = m_futures.GetViewFuture();
     if (!contract)
         return;
     m_bound = true;

@@ -8,7 +8,7 @@ namespace {
 template <class Pane>
 PaneMaker MakerOf()
 {
-    return [] { return OwnedWnd<CVQWnd>(MakeWnd<Pane>().release()); };
+    return [](const DeskServices& desk) { return OwnedWnd<CVQWnd>(MakeWnd<Pane>(desk).release()); };
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

@@ -57,7 +57,7 @@ KCDINFO FuturesEntry(const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapsho
 {
     const tagAns_Fun1120* working = CancelRowOf<tagAns_Fun1120>(order.futCancelRows, row);
     tagAns_Fun1120 entry = working ? *working : tagAns_Fun1120{};
-    WriteFuturesOrder(entry, leg, row.side, row.flag, quantity, FutPriceToTicks(leg.orderPrice / 10000.0));
+    WriteFuturesOrder(entry, leg, row.side, row.flag, quantity, FutPriceToTicks(PriceFromInt(leg.orderPrice)));
     entry.szContractNo = row.contractNo.view();
     return KCDINFO{.szOrderRow = entry,
                    .nAcctType = LEG_FUTURES,

@@ -7,6 +7,7 @@
 #include "charts/analysis/api/PanelLook.h"
 #include "frameworkapi/miniquote/MiniCompareMap.h"
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/DeskServices.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/MainView.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
@@ -31,15 +32,18 @@ void PaintPaneGround(CDC& dc, const CRect& client, bool stripAtBottom = false);
 template <class Manager, WPARAM kNotice>
 class CVQList_Managed : public CVQList_Base {
 protected:
+    explicit CVQList_Managed(Manager& manager) : m_manager(manager) {}
     int OnCreate() override
     {
         if (CVQList_Base::OnCreate() < 0)
             return -1;
-        Manager::GetInstance().RegObserver(GetSafeHwnd());
+        m_manager.RegObserver(GetSafeHwnd());
         return 0;
     }
     /// Takes what changed in the manager; the list is drawn again after it.
     virtual void OnManagerChanged(LPARAM change) = 0;
+
+    Manager& m_manager;
 
 private:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) final
@@ -54,7 +58,7 @@ private:
 /// One family's index and contracts.
 class CVQList_IFInfo : public CVQList_Managed<CFutMgr, NOTICE_FUT_CHANGED> {
 public:
-    explicit CVQList_IFInfo(int family);
+    CVQList_IFInfo(CFutMgr& futures, int family);
     /// Makes the line under the cursor the viewed contract, whatever it shows.
     void ViewCursorLine();
 
@@ -71,7 +75,7 @@ private:
 /// "期货信息": the three families on the tabs "IF报价", "IH报价", "IC报价".
 class CVQWnd_FutInfo : public CVQWnd_Base {
 public:
-    CVQWnd_FutInfo();
+    explicit CVQWnd_FutInfo(const DeskServices& desk);
 
 private:
     void CreateCtrl() override;
@@ -120,6 +124,7 @@ private:
 /// "行情走势": the viewed contract's intraday and tick charts, and its basis against the index.
 class CVQWnd_HQMonitor : public CVQWnd_Base {
 public:
+    explicit CVQWnd_HQMonitor(const DeskServices& desk) : m_futures(desk.futures) {}
     /// The index that a contract is compared with: by its family's prefix.
     static std::string_view IndexOf(std::string_view contract);
     CVQWnd_RealChart& Holder() { return m_holder; }
@@ -131,6 +136,7 @@ private:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnDraw(CDC& dc) override;
 
+    CFutMgr& m_futures;
     CVQWnd_RealChart m_holder;
     CVQWnd_MiniCompareMap m_compare;
     bool m_bound = false;
@@ -139,7 +145,7 @@ private:
 /// The baskets of the basket store.
 class CVQList_CombHead : public CVQList_Managed<CCombMgr, NOTICE_COMB_CHANGED> {
 public:
-    CVQList_CombHead();
+    explicit CVQList_CombHead(CCombMgr& baskets);
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 private:
@@ -152,6 +158,9 @@ private:
 
 /// "组合头信息": the basket list with "+ 新建组合", "修改" and "删除".
 class CVQWnd_CombHead : public CVQWnd_Base {
+public:
+    explicit CVQWnd_CombHead(const DeskServices& desk) : m_desk(desk), m_list(desk.baskets) {}
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -165,6 +174,7 @@ private:
     void ModifySelected();
     void DeleteSelected();
 
+    DeskServices m_desk;
     CVQList_CombHead m_list;
     VQCtrlGroup_Item *m_title = nullptr, *m_new = nullptr, *m_modify = nullptr, *m_delete = nullptr;
 };
@@ -172,6 +182,7 @@ private:
 /// The strip of the stock-side and futures accounts with their funds.
 class CVQWnd_AcctInfo : public CVQWnd_Base {
 public:
+    explicit CVQWnd_AcctInfo(const DeskServices& desk);
     ~CVQWnd_AcctInfo() override;
 
     static constexpr int kOneRowHeight = 30;
@@ -206,6 +217,7 @@ private:
     void PlaceInTwoRows(int width);
     void FundsChanged();
 
+    DeskServices m_desk;
     VQCtrlGroup_Item *m_stockLabel = nullptr, *m_stockChooser = nullptr, *m_stockFunds = nullptr, *m_futLabel = nullptr,
                      *m_futChooser = nullptr, *m_futFunds = nullptr, *m_total = nullptr;
     int m_stockIndex = 0, m_futIndex = 0;
@@ -218,7 +230,7 @@ private:
 /// The legs of the current basket, row 0 the futures contract.
 class CVQList_CombDetail : public CVQList_Managed<CCombMgr, NOTICE_COMB_CHANGED> {
 public:
-    CVQList_CombDetail();
+    explicit CVQList_CombDetail(CCombMgr& baskets);
 
 private:
     void OnManagerChanged(LPARAM change) override;
@@ -227,7 +239,7 @@ private:
 /// "组合明细": the basket against the arbitrage contract, its sizing and the "开仓" button.
 class CVQWnd_CombDetail : public CVQWnd_Base {
 public:
-    CVQWnd_CombDetail();
+    explicit CVQWnd_CombDetail(const DeskServices& desk);
 
 private:
     void CreateCtrl() override;
@@ -252,6 +264,7 @@ private:
     void OpenPosition();
     bool IsWeightBasket() const;
 
+    DeskServices m_desk;
     CVQWnd_AcctInfo m_accounts;
     CVQList_CombDetail m_list;
     int m_basketIndex = 0, m_contractIndex = 0, m_reverse = 0;
@@ -277,11 +290,15 @@ private:
 
 /// "已开仓套利单": the positions of the current accounts.
 class CVQWnd_ArbHead : public CVQWnd_Base {
+public:
+    explicit CVQWnd_ArbHead(const DeskServices& desk) : m_desk(desk), m_list(desk.positions) {}
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
 
+    DeskServices m_desk;
     CVQList_ArbHead m_list;
     VQCtrlGroup_Item *m_title = nullptr, *m_unit = nullptr;
 };
@@ -289,7 +306,7 @@ private:
 /// The selected position's legs, working orders, deals and orders, and what acts on them.
 class CVQWnd_ArbDetail : public CVQWnd_Base {
 public:
-    CVQWnd_ArbDetail();
+    explicit CVQWnd_ArbDetail(const DeskServices& desk);
     ~CVQWnd_ArbDetail() override;
     /// Turns to " 可撤单 "; false before the tabs exist.
     bool ShowCancelPage();
@@ -312,6 +329,7 @@ private:
     void CancelAndChase();
     void Cancel();
 
+    DeskServices m_desk;
     CVQList_ArbDetail m_legs;
     CVQList_ArbKCD m_working;
     CVQList_ArbMade m_deals;
@@ -324,6 +342,9 @@ private:
 
 /// "平仓功能界面": the selected position's holdings, exposure and profit, and "平仓".
 class CVQWnd_ClosePos : public CVQWnd_Base {
+public:
+    explicit CVQWnd_ClosePos(const DeskServices& desk) : m_desk(desk) {}
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -333,6 +354,7 @@ private:
 
     void Close();
 
+    DeskServices m_desk;
     std::array<VQCtrlGroup_Item*, 3> m_lines{};
     std::array<VQCtrlGroup_Item*, 4> m_captions{};
     VQCtrlGroup_Item* m_button = nullptr;

@@ -32,11 +32,6 @@ enum RepColumn : int { COL_CODE = 1, COL_WEIGHT = 4, COL_DELETE = 8 };
 constexpr std::string_view kTypeHere = "输入..";
 constexpr COLORREF kUpColor = 0x0000FA;
 
-CReplaceStopStockMgr& Replacement()
-{
-    return CReplaceStopStockMgr::GetInstance();
-}
-
 /// A quantity of the candidates or the replacement stocks: right-aligned, blank unless positive.
 template <class Row>
 ListColumn<Row> QuantityColumn(std::string_view caption, std::int32_t Row::*quantity)
@@ -115,7 +110,7 @@ std::vector<ListColumn<REPSTOCK>> ReplacementColumns()
 
 // The candidates.
 
-CVQList_PreRepStock::CVQList_PreRepStock()
+CVQList_PreRepStock::CVQList_PreRepStock(CReplaceStopStockMgr& replacement) : m_replacement(replacement)
 {
     SetListItemOrder(true, 24);
     SetHeadDef<STOPSTOCK>(CandidateColumns());
@@ -127,7 +122,7 @@ int CVQList_PreRepStock::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
-    Replacement().AddObserver(GetSafeHwnd());
+    m_replacement.AddObserver(GetSafeHwnd());
     return 0;
 }
 
@@ -135,7 +130,7 @@ void CVQList_PreRepStock::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam != NOTICE_REP_STOP)
         return;
-    const auto rows = Replacement().GetStopStocks();
+    const auto rows = m_replacement.GetStopStocks();
     SetListData(std::vector<STOPSTOCK>(rows.begin(), rows.end()));
     for (int record = 0; record < GetRecordCount(); ++record)
         SetCheck(record, GetRecordData<STOPSTOCK>(record)->selected != 0);
@@ -144,12 +139,12 @@ void CVQList_PreRepStock::OnTradeNotify(WPARAM wParam, LPARAM)
 
 void CVQList_PreRepStock::OnCheckChanged(int record)
 {
-    Replacement().SelectStopStock(record, GetCheck(record) ? 1 : 0);
+    m_replacement.SelectStopStock(record, GetCheck(record) ? 1 : 0);
 }
 
 // The replacement stocks.
 
-CVQList_RepStock::CVQList_RepStock()
+CVQList_RepStock::CVQList_RepStock(CReplaceStopStockMgr& replacement) : m_replacement(replacement)
 {
     SetListItemOrder(true, 24);
     SetHeadDef<REPSTOCK>(ReplacementColumns());
@@ -165,7 +160,7 @@ int CVQList_RepStock::OnCreate()
     m_numEdit.Create("", this, 1000);
     m_codeEdit.onEntered = [this] { CodeEntered(); };
     m_numEdit.onEntered = [this] { WeightEntered(); };
-    Replacement().AddObserver(GetSafeHwnd());
+    m_replacement.AddObserver(GetSafeHwnd());
     ShowRows();
     return 0;
 }
@@ -183,14 +178,14 @@ void CVQList_RepStock::ShowRows()
 
 void CVQList_RepStock::HandOver()
 {
-    Replacement().SetRepStocks(m_rows);
+    m_replacement.SetRepStocks(m_rows);
 }
 
 void CVQList_RepStock::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam != NOTICE_REP_LIST && wParam != NOTICE_REP_CALC && wParam != NOTICE_REP_REMOVED)
         return;
-    const auto rows = Replacement().GetRepStocks();
+    const auto rows = m_replacement.GetRepStocks();
     m_rows.assign(rows.begin(), rows.end());
     ShowRows();
 }
@@ -312,7 +307,10 @@ void CVQList_RepStock::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int reco
 
 // The window.
 
-CVQWnd_ReplaceStopStock::CVQWnd_ReplaceStopStock() = default;
+CVQWnd_ReplaceStopStock::CVQWnd_ReplaceStopStock(const DeskServices& desk)
+    : m_desk(desk), m_candidates(desk.replacement), m_replacements(desk.replacement)
+{
+}
 
 void CVQWnd_ReplaceStopStock::CreateCtrl()
 {
@@ -337,7 +335,7 @@ void CVQWnd_ReplaceStopStock::CreateCtrl()
     m_candidates.ShowWindow(true);
     m_replacements.Create("", this, 1);
     m_replacements.ShowWindow(true);
-    Replacement().AddObserver(GetSafeHwnd());
+    m_desk.replacement.AddObserver(GetSafeHwnd());
     LoadMode(true);
 }
 
@@ -380,7 +378,7 @@ void CVQWnd_ReplaceStopStock::OnDraw(CDC& dc)
 
 void CVQWnd_ReplaceStopStock::LoadMode(bool initial)
 {
-    CReplaceStopStockMgr& model = Replacement();
+    CReplaceStopStockMgr& model = m_desk.replacement;
     model.SetMode(m_mode);
     if (m_mode == CReplaceStopStockMgr::MODE_OWN_STOCKS)
         model.SetRepStocks({});
@@ -403,7 +401,7 @@ int CVQWnd_ReplaceStopStock::CheckedStopState(std::string_view change) const
 
 void CVQWnd_ReplaceStopStock::BuildCandidates()
 {
-    const std::vector<ARBLEG> legs = CArbBuildInfo::GetInstance().Snapshot().legs;
+    const std::vector<ARBLEG> legs = m_desk.Build().Snapshot().legs;
     if (legs.empty())
         return;
     std::vector<STOPSTOCK> candidates;
@@ -422,17 +420,17 @@ void CVQWnd_ReplaceStopStock::BuildCandidates()
         candidate.selected = 0;
         candidates.push_back(candidate);
     }
-    Replacement().SetStopStocks(candidates);
+    m_desk.replacement.SetStopStocks(candidates);
 }
 
 void CVQWnd_ReplaceStopStock::TakeBasketStocks()
 {
-    const int origin = Replacement().GetOrigin();
+    const int origin = m_desk.replacement.GetOrigin();
     if (origin != CReplaceStopStockMgr::ORIGIN_NEW_ORDER && origin != CReplaceStopStockMgr::ORIGIN_REORDER)
         return;
     // A new position's first leg is its futures contract.
     const std::size_t first = origin == CReplaceStopStockMgr::ORIGIN_NEW_ORDER ? 1 : 0;
-    const std::vector<ARBLEG> legs = CArbBuildInfo::GetInstance().Snapshot().legs;
+    const std::vector<ARBLEG> legs = m_desk.Build().Snapshot().legs;
     std::vector<REPSTOCK> rows;
     for (std::size_t index = first; index < legs.size(); ++index) {
         const ARBLEG& leg = legs[index];
@@ -444,19 +442,19 @@ void CVQWnd_ReplaceStopStock::TakeBasketStocks()
         rows.push_back(row);
     }
     if (!rows.empty())
-        Replacement().SetRepStocks(rows);
+        m_desk.replacement.SetRepStocks(rows);
 }
 
 void CVQWnd_ReplaceStopStock::OnCtrlGroupCommand(UINT id)
 {
-    CReplaceStopStockMgr& model = Replacement();
+    CReplaceStopStockMgr& model = m_desk.replacement;
     switch (id) {
     case CMD_HALTED:
     case CMD_UPPER:
     case CMD_LOWER: BuildCandidates(); break;
     case CMD_EQUAL: model.SetEqualWeight(m_equalWeight); break;
     case CMD_RECALC:
-        if (VQDlg_ReCalc().DoModal(this) == IDOK)
+        if (VQDlg_ReCalc(model).DoModal(this) == IDOK)
             model.Recalc(model.GetTarget());
         break;
     case CMD_OK:
@@ -474,7 +472,7 @@ void CVQWnd_ReplaceStopStock::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_ReplaceStopStock::OnTradeNotify(WPARAM wParam, LPARAM)
 {
-    CReplaceStopStockMgr& model = Replacement();
+    CReplaceStopStockMgr& model = m_desk.replacement;
     if (wParam == NOTICE_REP_SELECT)
         m_candidateTotal->SetText(
             Format("被替代：%d只  市值：%0.2f万", model.GetSelectedCount(), model.GetSelectedAmount() / 10000));

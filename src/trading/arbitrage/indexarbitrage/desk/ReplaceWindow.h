@@ -3,6 +3,7 @@
 // "替代停牌": the stocks of the order being built that cannot be traded now, which of them are replaced, and the
 // stocks that take their value.
 
+#include "trading/arbitrage/indexarbitrage/api/DeskServices.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/arbitrage/indexarbitrage/desk/EditBoxes.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -14,18 +15,20 @@ namespace tt::trading::indexarbitrage {
 /// The candidates, with the check boxes that replace them.
 class CVQList_PreRepStock : public CVQList_Base {
 public:
-    CVQList_PreRepStock();
+    explicit CVQList_PreRepStock(CReplaceStopStockMgr& replacement);
 
 private:
     int OnCreate() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnCheckChanged(int record) override;
+
+    CReplaceStopStockMgr& m_replacement;
 };
 
 /// The replacement stocks, typed in place; the last line is always an empty one for the next code.
 class CVQList_RepStock : public CVQList_Base {
 public:
-    CVQList_RepStock();
+    explicit CVQList_RepStock(CReplaceStopStockMgr& replacement);
 
 private:
     int OnCreate() override;
@@ -44,11 +47,12 @@ private:
     std::vector<REPSTOCK> m_rows;  ///< without the empty last line
     CCodeEdit m_codeEdit;
     CNumEdit m_numEdit;
+    CReplaceStopStockMgr& m_replacement;
 };
 
 class CVQWnd_ReplaceStopStock : public CVQWnd_Base {
 public:
-    CVQWnd_ReplaceStopStock();
+    explicit CVQWnd_ReplaceStopStock(const DeskServices& desk);
     /// 确认 (true) or 取消 (false).
     std::function<void(bool)> onEnd;
 
@@ -66,6 +70,7 @@ private:
     void BuildCandidates();
     void TakeBasketStocks();
 
+    DeskServices m_desk;
     int m_halted = 1, m_upper = 0, m_lower = 0, m_equalWeight = 0;
     int m_mode = 0;
     CVQList_PreRepStock m_candidates;

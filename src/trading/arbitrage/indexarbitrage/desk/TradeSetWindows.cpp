@@ -23,10 +23,16 @@ constexpr RowKind kRows[] = {
     {LEG_STOCK, "证券账户", 0}, {LEG_CREDIT, "信用账户", 0x0000FF}, {LEG_FUTURES, "期货账户", 0x008000}};
 constexpr int kFuturesRow = 2;
 
+/// The trade types of the rows' combo boxes; a constant table that every desk shares.
+const CTradeTypeMgr& TradeTypes()
+{
+    return CTradeTypeMgr::GetInstance();
+}
+
 std::vector<std::string> TradeTypeTexts(int accountType, char side)
 {
     std::vector<std::string> texts;
-    for (const TRADETYPE& type : CTradeTypeMgr::GetInstance().GetTradeTypes(accountType, side))
+    for (const TRADETYPE& type : TradeTypes().GetTradeTypes(accountType, side))
         texts.push_back(type.text.str());
     return texts;
 }
@@ -51,8 +57,7 @@ void CVQWnd_TradeSetUnit::CreateCtrl()
         Row& row = m_rows[index];
         const TRADESETUNIT& unit = m_units[index];
         const char side = SideOf(index);
-        row.directionIndex =
-            CTradeTypeMgr::GetInstance().GetTradeTypeIndex(kRows[index].accountType, unit.side, unit.kind, unit.flag);
+        row.directionIndex = TradeTypes().GetTradeTypeIndex(kRows[index].accountType, unit.side, unit.kind, unit.flag);
         row.priceModeIndex = unit.priceMode;
         row.offsetIndex = unit.priceOffset;
         row.checkAValue = unit.limitSwitch > 0 ? 1 : 0;
@@ -67,7 +72,7 @@ void CVQWnd_TradeSetUnit::CreateCtrl()
     }
     m_hedgeIndex = m_units[kFuturesRow].hedge;
     m_hedge = &m_group.AddCombo({"投机", "保值", "套利"}, &m_hedgeIndex).Show(false);
-    ShowRowsOf(CurStockAcctType);
+    ShowRowsOf(m_stockType);
     m_group.UpdateData(false);
 }
 
@@ -93,8 +98,7 @@ void CVQWnd_TradeSetUnit::ShowRowsOf(int stockType)
 void CVQWnd_TradeSetUnit::DirectionChosen(int index)
 {
     const std::string text = m_rows[index].direction->GetText();
-    const TRADETYPE* type =
-        CTradeTypeMgr::GetInstance().GetTradeTypeByText(text, kRows[index].accountType, SideOf(index));
+    const TRADETYPE* type = TradeTypes().GetTradeTypeByText(text, kRows[index].accountType, SideOf(index));
     if (!type)
         return;
     TRADESETUNIT& unit = m_units[index];
@@ -140,9 +144,9 @@ void CVQWnd_TradeSetUnit::ResetCtrlPos(const CRect&)
     int top = 10;
     for (int index = 0; index < 3; ++index) {
         const Row& row = m_rows[index];
-        if (index == 0 && CurStockAcctType == LEG_CREDIT)
+        if (index == 0 && m_stockType == LEG_CREDIT)
             continue;
-        if (index == 1 && CurStockAcctType == LEG_STOCK)
+        if (index == 1 && m_stockType == LEG_STOCK)
             continue;
         row.label->Place({8, top + 2, 76, top + 22});
         row.direction->Place({80, top, 172, top + 22});
@@ -162,7 +166,7 @@ void CVQWnd_TradeSetUnit::OnDraw(CDC& dc)
     m_group.OnDraw(dc);
 }
 
-void CVQWnd_TradeSetTab::SetData(int mode, int direction, const TRADESETBLOCK& block)
+void CVQWnd_TradeSetTab::SetData(int mode, int direction, const TRADESETBLOCK& block, int stockAccountType)
 {
     m_block = block;
     m_direction = direction;
@@ -175,6 +179,8 @@ void CVQWnd_TradeSetTab::SetData(int mode, int direction, const TRADESETBLOCK& b
     // The opening of a reverse position sells the stocks.
     m_open.SetSide(direction == ARB_FORWARD ? 0 : 1);
     m_close.SetSide(direction == ARB_FORWARD ? 1 : 0);
+    m_open.SetStockAccountType(stockAccountType);
+    m_close.SetStockAccountType(stockAccountType);
 }
 
 TRADESETBLOCK CVQWnd_TradeSetTab::GetBlock()

@@ -16,6 +16,8 @@ class CVQWnd_TradeSetUnit : public CVQWnd_Base {
 public:
     /// 0 buys the stocks (and sells the futures), 1 the reverse; it names the two rules of the stock rows.
     void SetSide(int side) { m_side = side; }
+    /// The rows show the credit account in place of the stock account when the stock side is one.
+    void SetStockAccountType(int type) { m_stockType = type; }
     void SetUnits(const std::array<TRADESETUNIT, 3>& units) { m_units = units; }
     /// The units as edited.
     std::array<TRADESETUNIT, 3> GetUnits();
@@ -43,13 +45,14 @@ private:
     VQCtrlGroup_Item* m_hedge = nullptr;
     int m_hedgeIndex = 0;
     int m_side = 0;
+    int m_stockType = LEG_STOCK;
 };
 
 /// The tab bar, the two halves and 确认 / 取消.
 class CVQWnd_TradeSetTab : public CVQWnd_Base {
 public:
     /// The block to edit and its direction; the first page is the closing one for modes 2 and 3.
-    void SetData(int mode, int direction, const TRADESETBLOCK& block);
+    void SetData(int mode, int direction, const TRADESETBLOCK& block, int stockAccountType);
     /// The block as edited.
     TRADESETBLOCK GetBlock();
     /// 确认 (true) or 取消 (false).

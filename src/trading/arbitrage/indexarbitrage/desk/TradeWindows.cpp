@@ -43,16 +43,6 @@ std::string_view ConfirmTextOf(int mode)
     return mode == WAVE_OPEN ? "确认开仓" : mode == WAVE_REORDER ? "确认补单" : "确认平仓";
 }
 
-CArbBuildInfo& Build()
-{
-    return CArbBuildInfo::GetInstance();
-}
-
-CUserInfoMgr& Accounts()
-{
-    return CFut2StockUserInfoMgr::GetInstance();
-}
-
 std::string AccountsText(std::string_view futures, std::string_view stock)
 {
     return Format("%s / %s", futures, stock);
@@ -71,9 +61,9 @@ double IndexPriceOf(const FUTROW& index)
 struct SelectedPosition : CurrentPosition {
     std::vector<ARBDETAIL> details;
 };
-std::optional<SelectedPosition> Selected()
+std::optional<SelectedPosition> Selected(const CArbSystemMgr& positions)
 {
-    const auto position = CArbSystemMgr::GetInstance().GetCurPosition();
+    const auto position = positions.GetCurPosition();
     if (!position)
         return std::nullopt;
     std::vector<ARBDETAIL> details = position->order->Snapshot().details;
@@ -110,7 +100,7 @@ std::vector<ListColumn<ARBLEG>> LegColumns(std::string_view quantityTitle)
         {"取价", 60, &L::priceText},
         {"委托价格",
          60,
-         [price](const L& leg) { return price(ReadMember(leg, &L::orderPrice) / 10000.0, 3); },
+         [price](const L& leg) { return price(PriceFromInt(ReadMember(leg, &L::orderPrice)), 3); },
          {.align = ListAlign::Right}},
         {"委托数量", 60, &L::orderQty},
         {"成交数量", 60, &L::filledQty},
@@ -176,10 +166,10 @@ void CVQList_TradeBase::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
 
 // The base window.
 
-CVQWnd_TradeBase::CVQWnd_TradeBase(int mode, std::string_view quantityTitle)
-    : m_list(quantityTitle), m_mode(mode), m_timer(TimerOf(mode))
+CVQWnd_TradeBase::CVQWnd_TradeBase(const DeskServices& desk, int mode, std::string_view quantityTitle)
+    : m_desk(desk), m_list(quantityTitle), m_mode(mode), m_timer(TimerOf(mode))
 {
-    Build().SetBuildMode(mode);
+    m_desk.Build().SetBuildMode(mode);
 }
 
 CVQWnd_TradeBase::~CVQWnd_TradeBase() = default;
@@ -329,7 +319,7 @@ void CVQWnd_TradeBase::StartRefresh()
 
 bool CVQWnd_TradeBase::RefreshFigures()
 {
-    CArbBuildInfo& build = Build();
+    CArbBuildInfo& build = m_desk.Build();
     if (!build.RefreshLegs(m_confirming))
         return false;
     if (m_running)
@@ -337,8 +327,8 @@ bool CVQWnd_TradeBase::RefreshFigures()
     std::vector<ARBLEG> legs = build.Snapshot().legs;
 
     FigureInputs inputs{.mode = m_mode, .running = m_running};
-    const auto head = CArbSystemMgr::GetInstance().GetCurHead();
-    const std::optional<FUTROW> index = m_mode == WAVE_OPEN ? CFutMgr::GetInstance().GetArbIndex()
+    const auto head = m_desk.positions.GetCurHead();
+    const std::optional<FUTROW> index = m_mode == WAVE_OPEN ? m_desk.futures.GetArbIndex()
                                         : head              ? std::optional(head->indexRow)
                                                             : std::nullopt;
     if (index) {
@@ -449,16 +439,16 @@ void CVQWnd_TradeBase::OnBack()
     if (GetSafeHwnd())
         KillTimer(m_timer);
     if (m_running)
-        CArbSystemMgr::GetInstance().SaveAllBehind();
-    CArbBuildInfo::ReleaseInstance();
+        m_desk.positions.SaveAllBehind();
+    m_desk.builds.Release();
 }
 
 void CVQWnd_TradeBase::ShowTradeSet()
 {
-    const int direction = CTradeSetMgr::GetInstance().GetCurDirection();
-    if (ShowTradeSetDlg(this, 0, direction) == IDOK)
-        if (const auto block = CTradeSetMgr::GetInstance().GetTradeSet(direction))
-            Build().SetTradeUnits(*block);
+    const int direction = m_desk.settings.GetCurDirection();
+    if (ShowTradeSetDlg(this, m_desk, 0, direction) == IDOK)
+        if (const auto block = m_desk.settings.GetTradeSet(direction))
+            m_desk.Build().SetTradeUnits(*block);
 }
 
 void CVQWnd_TradeBase::OnLegFilter(bool unfinished)
@@ -477,7 +467,7 @@ void CVQWnd_TradeBase::ApplyCheck(bool futures)
         const bool isFutures = legs[record].accountType == LEG_FUTURES;
         if (futures && isFutures)
             m_list.SetCheck(static_cast<int>(record), m_futCheck != 0);
-        else if (!futures && legs[record].accountType == CurStockAcctType)
+        else if (!futures && legs[record].accountType == m_desk.accounts.StockAccountType())
             m_list.SetCheck(static_cast<int>(record), m_stockCheck != 0);
     }
     m_list.Invalidate();
@@ -488,15 +478,16 @@ void CVQWnd_TradeBase::ChaseOrders()
 {
     LogUsagePoint(LOG_FROM_INDEX_ARBITRAGE, "期指套利追单补单", "922600640007");
     std::vector<ARBLEG> legs = CheckedLegs();
-    indexarbitrage::ChaseOrders(legs, m_mode, Window(), [this](const ChaseChoice& shown, int stockLines, int futLines) {
-        return AskChase(this, shown, stockLines, futLines);
-    });
+    indexarbitrage::ChaseOrders(m_desk, legs, m_mode, Window(),
+                                [this](const ChaseChoice& shown, int stockLines, int futLines) {
+                                    return AskChase(this, shown, stockLines, futLines);
+                                });
     RefreshFigures();
 }
 
 void CVQWnd_TradeBase::CancelOrders()
 {
-    indexarbitrage::CancelOrders(CheckedLegs(), Window());
+    indexarbitrage::CancelOrders(m_desk, CheckedLegs(), Window());
 }
 
 void CVQWnd_TradeBase::OnCtrlGroupCommand(UINT id)
@@ -517,7 +508,7 @@ void CVQWnd_TradeBase::OnCtrlGroupCommand(UINT id)
         break;
     case CMD_REPLACE:
         LogUsagePoint(LOG_FROM_INDEX_ARBITRAGE, "期指套利替代停牌", "922600640008");
-        CVQDlg_Replace().DoModal(this);
+        CVQDlg_Replace(m_desk).DoModal(this);
         break;
     default: break;
     }
@@ -525,7 +516,7 @@ void CVQWnd_TradeBase::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_TradeBase::ReloadLegs()
 {
-    m_legs = Build().Snapshot().legs;
+    m_legs = m_desk.Build().Snapshot().legs;
     m_list.ShowLegs(m_legs, false);
     RefreshFigures();
 }
@@ -534,7 +525,7 @@ void CVQWnd_TradeBase::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam != NOTICE_REP_BEGIN && wParam != NOTICE_REP_END)
         return;
-    if (!OnReplaceNotice(wParam, m_mode))
+    if (!OnReplaceNotice(m_desk, wParam, m_mode))
         return;
     // The legs change under the timer: it waits until they are shown again.
     m_guard = false;
@@ -558,7 +549,7 @@ void CVQWnd_TradeBase::OnTimer(UINT id)
 
 bool CVQWnd_TradeBase::TradeOnSelected(LegMaker makeLegs, bool closing)
 {
-    const auto position = Selected();
+    const auto position = Selected(m_desk.positions);
     if (!position)
         return false;
     const ARBHEAD& head = position->head;
@@ -568,15 +559,15 @@ bool CVQWnd_TradeBase::TradeOnSelected(LegMaker makeLegs, bool closing)
     m_title = Format("%s VS %s", head.futuresCode, head.basketName);
     m_labels[LABEL_PAIR]->SetText(m_title);
     m_labels[LABEL_ACCOUNTS]->SetText(AccountsText(head.futuresAccount.szAcctNo, head.stockAccount.szAcctNo));
-    if (const auto block = CTradeSetMgr::GetInstance().GetTradeSet(direction))
-        Build().SetTradeUnits(*block);
+    if (const auto block = m_desk.settings.GetTradeSet(direction))
+        m_desk.Build().SetTradeUnits(*block);
     // Closing trades each side the other way.
     ShowSides(direction == (closing ? ARB_FORWARD : ARB_REVERSE));
     m_legs = makeLegs(position->details, head.indexRow);
     if (m_legs.empty())
         return true;
     const IArbInfo& order = *position->order;
-    CArbBuildInfo& build = Build();
+    CArbBuildInfo& build = m_desk.Build();
     build.SetStockAccountType(order.StockAccountType());
     build.SetDataMgrs(order.GetFutDataMgr(), order.GetStockDataMgr());
     build.SetTradeMgrs(order.GetFutTradeMgr(), order.GetStockTradeMgr());
@@ -588,36 +579,36 @@ bool CVQWnd_TradeBase::TradeOnSelected(LegMaker makeLegs, bool closing)
 
 // Opening.
 
-CVQWnd_TradeBuild::CVQWnd_TradeBuild() : CVQWnd_TradeBase(WAVE_OPEN, "样本数量") {}
+CVQWnd_TradeBuild::CVQWnd_TradeBuild(const DeskServices& desk) : CVQWnd_TradeBase(desk, WAVE_OPEN, "样本数量") {}
 
 bool CVQWnd_TradeBuild::PrepareLegs()
 {
-    CArbBuildInfo& build = Build();
-    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
-    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    CArbBuildInfo& build = m_desk.Build();
+    CTradeSetMgr& settings = m_desk.settings;
+    CReplaceStopStockMgr& replacement = m_desk.replacement;
     replacement.AddObserver(GetSafeHwnd());
     replacement.SetOrigin(CReplaceStopStockMgr::ORIGIN_NEW_ORDER);
-    const std::vector<COMBSTOCK> rows = CCombMgr::GetInstance().GetCombStocks();
+    const std::vector<COMBSTOCK> rows = m_desk.baskets.GetCombStocks();
     const int direction = settings.GetCurDirection();
     if (const auto block = settings.GetTradeSet(direction))
         build.SetTradeUnits(*block);
     build.ReadBuildUnits();
-    m_legs = MakeOpenLegs(rows, direction, CFutMgr::GetInstance().GetArbIndex().value_or(FUTROW{}));
-    const auto basket = CCombMgr::GetInstance().GetCurComb();
+    m_legs = MakeOpenLegs(rows, direction, m_desk.futures.GetArbIndex().value_or(FUTROW{}));
+    const auto basket = m_desk.baskets.GetCurComb();
     if (!basket || m_legs.empty()) {
         m_list.ClearListData();
         return true;
     }
     m_title = Format("%s VS %s", m_legs.front().code, basket->name);
     m_labels[LABEL_PAIR]->SetText(m_title);
-    const ACCTINFO* futures = Accounts().GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = Accounts().GetCurAcctInfoByType(CurStockAcctType);
+    const ACCTINFO* futures = m_desk.accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = m_desk.accounts.GetCurAcctInfoByType(m_desk.accounts.StockAccountType());
     if (futures && stock)
         m_labels[LABEL_ACCOUNTS]->SetText(AccountsText(futures->szAcctNo, stock->szAcctNo));
     ShowSides(m_legs.front().direction == ARB_REVERSE);
-    build.SetStockAccountType(CurStockAcctType);
-    build.SetDataMgrs(Accounts().GetCurDataMgrByUserType(LEG_FUTURES),
-                      Accounts().GetCurDataMgrByUserType(CurStockAcctType));
+    build.SetStockAccountType(m_desk.accounts.StockAccountType());
+    build.SetDataMgrs(m_desk.accounts.GetCurDataMgrByUserType(LEG_FUTURES),
+                      m_desk.accounts.GetCurDataMgrByUserType(m_desk.accounts.StockAccountType()));
     build.SetLegs(m_legs);
     m_list.ShowLegs(m_legs, true);
     StartRefresh();
@@ -626,18 +617,18 @@ bool CVQWnd_TradeBuild::PrepareLegs()
 
 bool CVQWnd_TradeBuild::ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
-    return ConfirmOpen(legs, window, std::move(sent));
+    return ConfirmOpen(m_desk, legs, window, std::move(sent));
 }
 
 // Ordering again.
 
-CVQWnd_TradeResend::CVQWnd_TradeResend() : CVQWnd_TradeBase(WAVE_REORDER, "补单数量") {}
+CVQWnd_TradeResend::CVQWnd_TradeResend(const DeskServices& desk) : CVQWnd_TradeBase(desk, WAVE_REORDER, "补单数量") {}
 
 bool CVQWnd_TradeResend::PrepareLegs()
 {
     if (!TradeOnSelected(MakeReorderLegs, false))
         return false;
-    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    CReplaceStopStockMgr& replacement = m_desk.replacement;
     replacement.AddObserver(GetSafeHwnd());
     replacement.SetOrigin(CReplaceStopStockMgr::ORIGIN_REORDER);
     replacement.ClearReplaceState();
@@ -646,12 +637,12 @@ bool CVQWnd_TradeResend::PrepareLegs()
 
 bool CVQWnd_TradeResend::ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
-    return ConfirmReorder(legs, window, std::move(sent));
+    return ConfirmReorder(m_desk, legs, window, std::move(sent));
 }
 
 // Closing.
 
-CVQWnd_TradeClose::CVQWnd_TradeClose() : CVQWnd_TradeBase(WAVE_CLOSE, "平仓数量") {}
+CVQWnd_TradeClose::CVQWnd_TradeClose(const DeskServices& desk) : CVQWnd_TradeBase(desk, WAVE_CLOSE, "平仓数量") {}
 
 bool CVQWnd_TradeClose::PrepareLegs()
 {
@@ -660,23 +651,23 @@ bool CVQWnd_TradeClose::PrepareLegs()
 
 bool CVQWnd_TradeClose::ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
-    return ConfirmClose(legs, window, std::move(sent));
+    return ConfirmClose(m_desk, legs, window, std::move(sent));
 }
 
 void CVQWnd_TradeClose::ShowTradeSet()
 {
-    const auto position = Selected();
+    const auto position = Selected(m_desk.positions);
     if (!position)
         return;
     const int direction = position->details.front().direction;
-    if (ShowTradeSetDlg(this, 2, direction) == IDOK)
-        if (const auto block = CTradeSetMgr::GetInstance().GetTradeSet(direction))
-            Build().SetTradeUnits(*block);
+    if (ShowTradeSetDlg(this, m_desk, 2, direction) == IDOK)
+        if (const auto block = m_desk.settings.GetTradeSet(direction))
+            m_desk.Build().SetTradeUnits(*block);
 }
 
 void CVQWnd_TradeClose::OnRatioChanged()
 {
-    Build().ScaleTargets(CloseRatioDivisor(m_ratioIndex));
+    m_desk.Build().ScaleTargets(CloseRatioDivisor(m_ratioIndex));
     RefreshFigures();
 }
 

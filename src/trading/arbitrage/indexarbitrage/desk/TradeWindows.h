@@ -41,7 +41,7 @@ public:
     std::function<void()> onBack;
 
 protected:
-    CVQWnd_TradeBase(int mode, std::string_view quantityTitle);
+    CVQWnd_TradeBase(const DeskServices& desk, int mode, std::string_view quantityTitle);
 
     /// Makes the legs and fills the labels; false when the window cannot work (no selected position).
     virtual bool PrepareLegs() = 0;
@@ -100,6 +100,7 @@ protected:
         LABEL_STATUS,
         LABEL_COUNT
     };
+    DeskServices m_desk;
     std::array<VQCtrlGroup_Item*, LABEL_COUNT> m_labels{};
     VQCtrlGroup_Item *m_ratio = nullptr, *m_settings = nullptr, *m_unfinished = nullptr, *m_all = nullptr,
                      *m_futCheckItem = nullptr, *m_stockCheckItem = nullptr, *m_confirm = nullptr, *m_chase = nullptr,
@@ -124,7 +125,7 @@ protected:
 /// "确认开仓": a new position from the current basket against the arbitrage contract.
 class CVQWnd_TradeBuild : public CVQWnd_TradeBase {
 public:
-    CVQWnd_TradeBuild();
+    explicit CVQWnd_TradeBuild(const DeskServices& desk);
 
 private:
     bool PrepareLegs() override;
@@ -134,7 +135,7 @@ private:
 /// "确认补单": what the selected position has not opened yet.
 class CVQWnd_TradeResend : public CVQWnd_TradeBase {
 public:
-    CVQWnd_TradeResend();
+    explicit CVQWnd_TradeResend(const DeskServices& desk);
 
 private:
     bool PrepareLegs() override;
@@ -144,7 +145,7 @@ private:
 /// "确认平仓": the close of the selected position, whole or in part.
 class CVQWnd_TradeClose : public CVQWnd_TradeBase {
 public:
-    CVQWnd_TradeClose();
+    explicit CVQWnd_TradeClose(const DeskServices& desk);
 
 private:
     bool PrepareLegs() override;
