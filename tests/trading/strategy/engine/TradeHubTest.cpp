@@ -219,6 +219,109 @@ TEST_F(EngineTrading, ARefusedBatchKeepsNothingForTheNextSend)
     EXPECT_EQ(sent, (std::vector<std::size_t>{1, 1}));
 }
 
+/// What one order item of a batch holds: the entry that trades the security names the account, and the order the
+/// rest; every other byte is zero.
+template <class Record>
+Record OrderItem(const trading::tagFun_Block_Ext& entry, std::string_view code, std::string_view tag, int quantity,
+                 int price, char side)
+{
+    Record record;
+    record.acct = entry.acct;
+    record.szOrderGroup = tag;
+    record.cMarket = entry.cMarket;
+    record.szHolderAcct = entry.szHolderAcct;
+    record.szCode = code;
+    record.nPrice = price;
+    record.cDirection = side;
+    record.szHolderExt = entry.szHolderExt;
+    if constexpr (requires { record.nQty; })
+        record.nQty = quantity;
+    else
+        record.llQty = quantity;
+    return record;
+}
+
+TEST_F(EngineTrading, AnOrderGoesOutAsItsRecordLaysItOut)
+{
+    struct Case {
+        int function;
+        std::string_view code, market;
+        char side, creditKind;
+        int quantity, price;
+    };
+    for (const Case& c : {Case{FUN_STOCK_ORDER, "600000", "SH", SIDE_BUY, 0, 300, 101234},
+                          Case{FUN_STOCK_ORDER, "000001", "SZ", SIDE_SELL, 0, 100, 200001},
+                          Case{FUN_CREDIT_ORDER, "600000", "SH", SIDE_BUY, CREDIT_FINANCING_BUY, 1200, 99999},
+                          Case{FUN_CREDIT_ORDER, "000001", "SZ", SIDE_SELL, CREDIT_LENDING_SELL, 500, 1},
+                          Case{FUN_CREDIT_ORDER, "600000", "SH", SIDE_BUY, CREDIT_BUY_TO_RETURN, 100, 100000},
+                          Case{FUN_CREDIT_ORDER, "000001", "SZ", SIDE_SELL, CREDIT_SELL_TO_REPAY, 2000000, 205000}}) {
+        const auto entry =
+            accounts.GetShareholderAcct(TRADE_KIND_RMB, c.market == "SH" ? TRADE_MARKET_SH : TRADE_MARKET_SZ);
+        ASSERT_TRUE(entry) << c.market;
+        ASSERT_TRUE(hub.AddOrder(c.function, c.code, "001120", c.quantity, c.price, c.side, c.creditKind, false, true));
+        ASSERT_EQ(hub.SendRequest(c.function, CurrentLink(), 0, 0), 1);
+        const Bytes expected =
+            c.function == FUN_STOCK_ORDER
+                ? ToBytes(BytesOf(OrderItem<tagReq_Fun1010>(*entry, c.code, "001120", c.quantity, c.price, c.side)))
+                : [&] {
+                      auto record = OrderItem<tagReq_Fun1050>(*entry, c.code, "001120", c.quantity, c.price, c.side);
+                      record.cCreditKind = c.creditKind;
+                      return ToBytes(BytesOf(record));
+                  }();
+        std::vector<Bytes> sent;
+        for (const auto& request : TakeRequests())
+            if (request.function == static_cast<unsigned>(c.function))
+                sent.push_back(request.records);
+        EXPECT_THAT(sent, testing::ElementsAre(expected)) << c.function << " " << c.code << " " << c.creditKind;
+        Pump();
+    }
+}
+
+TEST_F(EngineTrading, ACancelNamesTheOrderAsItsRowHoldsIt)
+{
+    tagAns_Fun1025 order;
+    order.szCode = "000001";
+    order.cMarket = TRADE_MARKET_SZ;
+    order.cBsType = SIDE_SELL;
+    order.cBsSubType = CREDIT_LENDING_SELL;
+    order.orderFlags = {'a', 'b'};
+    order.szHolderAcct = "H1";
+    order.nOrderDate = 20260302;
+    order.nOrderQty = 500;
+    order.nDealQty = 200;
+    order.nOrderPrice = 205000;
+    order.szContractNo = "C42";
+    order.szOrderGroup = "001120";
+    order.szOrderExt8 = "ext8";
+    order.szOrderExt12 = "ext12";
+    const auto entry = accounts.GetShareholderAcct(TRADE_KIND_RMB, TRADE_MARKET_SZ);
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(hub.AddCancel(order, false, true));
+    ASSERT_EQ(hub.SendRequest(FUN_CANCEL_ORDER, CurrentLink(), 0, 0), 1);
+
+    tagReq_Fun1011 expected;
+    expected.acct = entry->acct;
+    expected.nOrderDate = 20260302;
+    expected.nOrderTime = 10 * 3600;  // the time of adding, in seconds of the day
+    expected.szOrderGroup = "001120";
+    expected.szContractNo = "C42";
+    expected.cMarket = TRADE_MARKET_SZ;
+    expected.szHolderAcct = "H1";
+    expected.szCode = "000001";
+    expected.nOrderQty = 300;  // what is still working
+    expected.nOrderPrice = 205000;
+    expected.cBsType = SIDE_SELL;
+    expected.cBsSubType = CREDIT_LENDING_SELL;
+    expected.orderFlags = {'a', 'b'};
+    expected.szOrderExt8 = "ext8";
+    expected.szOrderExt12 = "ext12";
+    std::vector<Bytes> sent;
+    for (const auto& request : TakeRequests())
+        if (request.function == FUN_CANCEL_ORDER)
+            sent.push_back(request.records);
+    EXPECT_THAT(sent, testing::ElementsAre(ToBytes(BytesOf(expected))));
+}
+
 /// Keeps the notices of the order objects, which carry the hub's own record of the answer.
 class OrderNotices : public CWnd {
 public:
