@@ -7,6 +7,7 @@
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/FiledSending.h"
+#include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/strategy/engine/api/TLMgr.h"
@@ -23,8 +24,8 @@ using BrokerAnswers = trading::StockAccountRows;
 
 /// What a position's trade layer does: send orders, know prices and fees, and log.
 struct PositionServices {
-    /// Adds an order to its batch; false when it cannot be sent.
-    std::function<bool(int function, const STRATEGYTLLEG& leg)> addOrder;
+    /// Adds an order to the batch of its function; why it cannot be sent, or nothing when it was added.
+    std::function<std::optional<trading::UnsentReason>(const trading::TRADEPARAM& order)> addOrder;
     /// Sends a batch; false when nothing went out.
     std::function<bool(int function)> sendBatch;
     std::function<double(const STRATEGYTLLEG& leg)> lastPrice;
@@ -104,6 +105,8 @@ private:
     /// Adds the orders of one function to its batch and sends it; the legs of what did not go are put back.
     void SendWave(int function, const std::vector<WaveLeg>& wave);
     void PutBack(const WaveLeg& leg);
+    /// An order that the trading core left out shows on its leg as the broker's refusal does, and is logged.
+    void RefuseUnsent(STRATEGYTLLEG& row, int function, trading::UnsentReason reason);
     void Run(std::stop_token stop);
     void ApplyReports(const std::vector<struExchangeOrderInfo>& reports);
     /// Takes a report into its leg as a new order record, and logs it.

@@ -88,11 +88,7 @@ PositionServices HubServices()
 {
     return {
         .addOrder =
-            [](int function, const STRATEGYTLLEG& leg) {
-                return CData2TradeMgr::GetInstance().AddOrder(function, leg.code.view(), leg.orderTag.view(),
-                                                              leg.orderQty, leg.orderPrice, leg.side, leg.creditKind,
-                                                              true, true);
-            },
+            [](const trading::TRADEPARAM& order) { return CData2TradeMgr::GetInstance().AddOrder(order, true, true); },
         .sendBatch =
             [](int function) {
                 const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();

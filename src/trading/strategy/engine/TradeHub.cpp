@@ -4,6 +4,7 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "trading/core/api/LockedCopy.h"
+#include "trading/core/api/TradeMgr.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
@@ -739,39 +740,27 @@ void CData2TradeMgr::SetQueryParams(int function, int sub, const QueryParams& pa
         object->SetParams(params);
 }
 
-bool CData2TradeMgr::AddOrder(int function, std::string_view code, std::string_view tag, int quantity, int price,
-                              char side, char creditKind, bool append, bool silent)
+std::optional<trading::UnsentReason> CData2TradeMgr::AddOrder(const trading::TRADEPARAM& order, bool append,
+                                                              bool silent)
 {
+    int function = 0;
+    if (std::holds_alternative<trading::StockOrderParam>(order))
+        function = FUN_STOCK_ORDER;
+    else if (std::holds_alternative<trading::CreditOrderParam>(order))
+        function = FUN_CREDIT_ORDER;
     OrderObject* orders = m_objects->Orders(function);
-    if (!orders || (function != FUN_STOCK_ORDER && function != FUN_CREDIT_ORDER))
-        return false;
+    if (!orders)
+        return trading::UnsentReason::WrongKind;
     orders->SetSilent(silent);
-    const auto entry = EntryOfCode(code);
-    if (!entry || quantity <= 0 || price <= 0)
-        return false;
-    std::vector<std::byte> item;
-    // The two orders name the same fields alike but for the quantity and the credit kind.
-    const auto fill = [&](auto& order) {
-        order.szOrderGroup = tag;
-        order.cMarket = entry->cMarket;
-        order.szHolderAcct = entry->szHolderAcct;
-        order.szCode = code;
-        order.nPrice = price;
-        order.cDirection = side;
-        order.szHolderExt = entry->szHolderExt;
-    };
-    if (function == FUN_STOCK_ORDER) {
-        auto& order = RecordIn<tagReq_Fun1010>(item, *entry);
-        fill(order);
-        order.nQty = quantity;
-    } else {
-        auto& order = RecordIn<tagReq_Fun1050>(item, *entry);
-        fill(order);
-        order.llQty = quantity;
-        order.cCreditKind = creditKind;
-    }
-    orders->Add(std::move(item), append, silent);
-    return true;
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    if (!account)
+        return trading::UnsentReason::NoHolder;
+    const auto record = trading::OrderRecord(*account, order);
+    if (const auto* why = std::get_if<trading::UnsentReason>(&record))
+        return *why;
+    const Bytes& bytes = std::get<Bytes>(record);
+    orders->Add(BytesOf(bytes.data(), bytes.size()), append, silent);
+    return std::nullopt;
 }
 
 bool CData2TradeMgr::AddCancel(const tagAns_Fun1025& order, bool append, bool silent)

@@ -47,7 +47,7 @@ STRATEGYTLHEAD HeadVersion(int version)
 /// Orders go nowhere: the position is written as soon as its legs are made.
 PositionServices Services()
 {
-    return {.addOrder = [](int, const STRATEGYTLLEG&) { return true; },
+    return {.addOrder = [](const trading::TRADEPARAM&) { return std::optional<trading::UnsentReason>(); },
             .sendBatch = [](int) { return true; },
             .lastPrice = [](const STRATEGYTLLEG&) { return 10.0; },
             .feeRates = [] { return FEERATEALLDATA{}; },

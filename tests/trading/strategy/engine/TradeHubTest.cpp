@@ -28,6 +28,11 @@ protected:
     // The hub outlives the test: the answers of what it sent are taken in, so that nothing stays outstanding.
     ~EngineTrading() override { Pump(); }
 
+    static trading::StockOrderParam Buy(std::string_view code = "600000", int price = 100000)
+    {
+        return {code, "SH", "001010", 100, price, SIDE_BUY};
+    }
+
     int CurrentLink() const { return accounts.GetCurAcctInfo().value_or(trading::ACCTINFO{}).nLinkId; }
 
     CUserInfoMgr& accounts = CUserInfoMgr::GetInstance();
@@ -184,10 +189,7 @@ TEST_F(EngineTrading, AMaximumQueryNamesTheSecurityOfTheEntryThatTradesItAtItsPr
 TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)
 {
     for (int i = 0; i < 120; ++i)
-        ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, i > 0, true));
-    EXPECT_FALSE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 0, SIDE_BUY, 0, true, true))
-        << "an order without a price";
-    EXPECT_FALSE(hub.AddOrder(FUN_STOCK_ORDER, "nothing", "001010", 100, 100000, SIDE_BUY, 0, true, true));
+        ASSERT_EQ(hub.AddOrder(Buy(), i > 0, true), std::nullopt);
     ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
     std::vector<std::size_t> chunks;
     for (const auto& request : TakeRequests())
@@ -197,12 +199,52 @@ TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)
     EXPECT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 0) << "the batch is empty once sent";
 }
 
+TEST_F(EngineTrading, AnOrderThatCannotGoSaysWhyAndLeavesTheBatchAsItWas)
+{
+    ASSERT_EQ(hub.AddOrder(Buy(), false, true), std::nullopt);
+    trading::StockOrderParam none = Buy();
+    none.nQty = 0;
+    trading::CreditOrderParam unknown{"nothing", "SH", "001010", 100, 100000, SIDE_BUY, CREDIT_FINANCING_BUY};
+    trading::StockOrderParam future = Buy("IF2603");
+    future.szMarket = "CF";
+    struct Case {
+        trading::TRADEPARAM order;
+        trading::UnsentReason why;
+    };
+    for (const Case& c :
+         {Case{Buy("600000", 0), trading::UnsentReason::NoPrice}, Case{none, trading::UnsentReason::NoQuantity},
+          Case{unknown, trading::UnsentReason::UnknownCode}, Case{future, trading::UnsentReason::NoHolder},
+          Case{trading::StockCancelParam{}, trading::UnsentReason::WrongKind}})
+        EXPECT_EQ(hub.AddOrder(c.order, true, true), c.why) << trading::UnsentText(c.why);
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
+    std::vector<std::size_t> sent;
+    for (const auto& request : TakeRequests())
+        if (request.function == FUN_STOCK_ORDER)
+            sent.push_back(request.records.size() / sizeof(tagReq_Fun1010));
+    EXPECT_EQ(sent, std::vector<std::size_t>{1}) << "only the order that could go";
+}
+
+TEST_F(EngineTrading, AnOrderGoesToTheEntryOfItsOwnMarketWhereBothListTheCode)
+{
+    quotes.Add("SH", "000002", "沪市指数", SecurityType::AShare, 3000);
+    quotes.Add("SZ", "000002", "深市股票", SecurityType::AShare, 10);
+    const auto shenzhen = accounts.GetShareholderAcct(TRADE_KIND_RMB, TRADE_MARKET_SZ);
+    ASSERT_TRUE(shenzhen);
+    trading::StockOrderParam order = Buy("000002");
+    order.szMarket = "SZ";
+    ASSERT_EQ(hub.AddOrder(order, false, true), std::nullopt);
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
+    std::vector<std::uint8_t> markets;
+    for (const auto& request : TakeRequests())
+        if (request.function == FUN_STOCK_ORDER && request.records.size() == sizeof(tagReq_Fun1010))
+            markets.push_back(request.records[offsetof(tagReq_Fun1010, cMarket)]);
+    EXPECT_EQ(markets, std::vector<std::uint8_t>{shenzhen->cMarket});
+}
+
 TEST_F(EngineTrading, ARefusedBatchKeepsNothingForTheNextSend)
 {
     // A position takes the orders of a refused send as not sent, and adds them again for its next try.
-    const auto order = [&] {
-        return hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, true, true);
-    };
+    const auto order = [&] { return !hub.AddOrder(Buy(), true, true); };
     ASSERT_TRUE(order());
     ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
     ASSERT_TRUE(order());
@@ -258,7 +300,11 @@ TEST_F(EngineTrading, AnOrderGoesOutAsItsRecordLaysItOut)
         const auto entry =
             accounts.GetShareholderAcct(TRADE_KIND_RMB, c.market == "SH" ? TRADE_MARKET_SH : TRADE_MARKET_SZ);
         ASSERT_TRUE(entry) << c.market;
-        ASSERT_TRUE(hub.AddOrder(c.function, c.code, "001120", c.quantity, c.price, c.side, c.creditKind, false, true));
+        const trading::TRADEPARAM order =
+            c.function == FUN_STOCK_ORDER
+                ? trading::TRADEPARAM(trading::StockOrderParam{c.code, c.market, "001120", c.quantity, c.price, c.side})
+                : trading::CreditOrderParam{c.code, c.market, "001120", c.quantity, c.price, c.side, c.creditKind};
+        ASSERT_EQ(hub.AddOrder(order, false, true), std::nullopt);
         ASSERT_EQ(hub.SendRequest(c.function, CurrentLink(), 0, 0), 1);
         const Bytes expected =
             c.function == FUN_STOCK_ORDER
@@ -342,12 +388,12 @@ TEST_F(EngineTrading, AnOrdersAnswerReachesItsObserversUnlessTheBatchWasSilent)
 {
     OrderNotices window;
     hub.RegObserver(FUN_STOCK_ORDER, 0, window.GetSafeHwnd());
-    ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, false, true));
+    ASSERT_EQ(hub.AddOrder(Buy(), false, true), std::nullopt);
     ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
     Pump();
     EXPECT_TRUE(window.notices.empty());
 
-    ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, false, false));
+    ASSERT_EQ(hub.AddOrder(Buy(), false, false), std::nullopt);
     ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 7), 1);
     Pump();
     ASSERT_EQ(window.notices.size(), 1u);
