@@ -528,8 +528,8 @@ void TLInterface::Run(std::stop_token stop)
             break;
         lock.unlock();
         // The answers are read without the lock: a close or a window never waits for the broker.
-        const int status = CUserInfoMgr::GetInstance().GetCurLinkStatus();
-        const BrokerAnswers answers = status == LINK_STATUS_LOGGED_IN ? ReadBrokerAnswers() : BrokerAnswers{};
+        const int status = m_services.linkStatus();
+        const BrokerAnswers answers = status == LINK_STATUS_LOGGED_IN ? m_services.answers() : BrokerAnswers{};
         Refresh(answers, status);
         lock.lock();
         SaveIfChanged();
@@ -737,7 +737,7 @@ TLInterface::LegFill TLInterface::CountDeals(TLLeg& leg, const trading::RowsByTe
     LegFill fill;
     const auto count = [&](int quantity, int price) {
         fill.quantity += quantity;
-        fill.amount += static_cast<double>(quantity) * price / 10000;
+        fill.amount += static_cast<double>(quantity) * price / trading::kPriceUnit;
     };
     for (TLOrderRecord& record : leg.orders) {
         const auto ours = [&](const tagAns_Fun1027& deal) {
@@ -974,11 +974,10 @@ void TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)
     m_wake.notify_all();
 }
 
-BrokerAnswers ReadBrokerAnswers()
+BrokerAnswers ReadBrokerAnswers(CData2TradeMgr& hub, const CUserInfoMgr& accounts)
 {
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
     // The lists are asked again; the hub's rule keeps this to one request every few seconds.
-    if (const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo()) {
+    if (const auto account = accounts.GetCurAcctInfo()) {
         for (const auto& [function, sub] : {std::pair{FUN_TODAY_ORDERS, 0},
                                             {FUN_CANCELLABLE_ORDERS, 0},
                                             {FUN_TODAY_DEALS, 0},

@@ -36,6 +36,10 @@ struct PositionServices {
     std::function<void(WPARAM event, LPARAM value)> notify;
     /// Runs a wave's send once its files are on disk; the window thread when empty.
     trading::FiledSending::Poster post;
+    /// The status of the current account's link; without an account -1, and the worker reads no answers.
+    std::function<int()> linkStatus = [] { return -1; };
+    /// The broker's answers of one refresh, asked again and read at once.
+    std::function<BrokerAnswers()> answers = [] { return BrokerAnswers{}; };
 };
 
 class TLInterface {
@@ -175,10 +179,14 @@ private:
     trading::PositionWorker m_worker{m_wake};
 };
 
-/// Refreshes one position with what the trade hub holds now.
-BrokerAnswers ReadBrokerAnswers();
+class CData2TradeMgr;
+class CUserInfoMgr;
 
-/// What the positions do through the engine's trade hub, for the current account.
-PositionServices HubServices();
+/// What a refresh of the positions reads: the current account's lists that the trade hub holds now.
+BrokerAnswers ReadBrokerAnswers(CData2TradeMgr& hub, const CUserInfoMgr& accounts);
+
+/// What the positions do through the engine's trade hub, for the current account; their notices are those of
+/// `positions`.
+PositionServices HubServices(CData2TradeMgr& hub, const CUserInfoMgr& accounts, Observer& positions);
 
 }  // namespace tt::strategy

@@ -2,8 +2,8 @@
 
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "frameworkapi/ui/Wnd.h"
+#include "trading/strategy/engine/api/Engine.h"
 #include "trading/strategy/engine/api/Observer.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include "support/trading/TradingTest.h"
 
@@ -25,7 +25,7 @@ protected:
         TakeRequests();
     }
 
-    // The hub outlives the test: the answers of what it sent are taken in, so that nothing stays outstanding.
+    // The answers of what the hub sent are taken in before it goes.
     ~EngineTrading() override { Pump(); }
 
     static trading::StockOrderParam Buy(std::string_view code = "600000", int price = 100000)
@@ -35,8 +35,9 @@ protected:
 
     int CurrentLink() const { return accounts.GetCurAcctInfo().value_or(trading::ACCTINFO{}).nLinkId; }
 
-    CUserInfoMgr& accounts = CUserInfoMgr::GetInstance();
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    Engine engine;
+    CUserInfoMgr& accounts = engine.accounts;
+    CData2TradeMgr& hub = engine.hub;
 };
 
 TEST_F(EngineTrading, TakesTheLoggedInCreditAccountWithItsShareholderEntries)

@@ -53,9 +53,14 @@ struct QueryParams {
     std::optional<trading::tagFun_Block_Ext> entry;  ///< 1057 without a code, 1058
 };
 
+class CUserInfoMgr;
+
 class TT_API CData2TradeMgr {
 public:
+    /// The live engine's hub (`LiveEngine()`).
     static CData2TradeMgr& GetInstance();
+    /// Makes every request for the current account of `accounts`.
+    explicit CData2TradeMgr(const CUserInfoMgr& accounts);
     ~CData2TradeMgr();
 
     /// Creates the hidden window that the channel answers, under the view, and registers it.
@@ -106,9 +111,9 @@ public:
     struct Objects;
 
 private:
-    CData2TradeMgr();
     void CopyRows(int function, int sub, bool refresh, tagANS_HEAD* head, std::size_t rowSize,
                   const std::function<void(std::span<const std::byte>)>& take);
+    const CUserInfoMgr& m_accounts;
     std::unique_ptr<Objects> m_objects;
 };
 
