@@ -100,11 +100,10 @@ void CUserInfoMgr::LoadAccounts()
 
 bool CUserInfoMgr::AddAccount(const ACCTLINKINFO& link)
 {
-    CData2TradeMgr& hub = m_hub;
-    hub.SendRequest(TRADECTRL_READ_SHAREHOLDERS, link.nLinkId, 0, 0);
-    hub.SendRequest(FUN_ACCOUNT_LIST, link.nLinkId, 0, 0);
-    const auto rows = hub.GetData<tagAns_Fun1002_0>(FUN_ACCOUNT_LIST, 0);
-    const auto holders = hub.GetData<tagAns_Fun1020_Ext>(TRADECTRL_READ_SHAREHOLDERS, 0);
+    m_hub.SendRequest(TRADECTRL_READ_SHAREHOLDERS, link.nLinkId, 0, 0);
+    m_hub.SendRequest(FUN_ACCOUNT_LIST, link.nLinkId, 0, 0);
+    const auto rows = m_hub.GetData<tagAns_Fun1002_0>(FUN_ACCOUNT_LIST, 0);
+    const auto holders = m_hub.GetData<tagAns_Fun1020_Ext>(TRADECTRL_READ_SHAREHOLDERS, 0);
     if (rows.empty() || holders.empty())
         return false;
 
