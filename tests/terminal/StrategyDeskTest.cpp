@@ -643,8 +643,13 @@ TEST_F(StrategyDesk, TheAccountsWorkingOrdersAreChasedAsTheSameBusinessUnderTheD
     const int link = CUserInfoMgr::GetInstance().GetCurAcctInfo()->nLinkId;
     CData2TradeMgr& trade = CData2TradeMgr::GetInstance();
     for (const Case& order : cases) {
-        ASSERT_TRUE(trade.AddOrder(order.function, "600000", "002", order.quantity, resting(), SIDE_BUY,
-                                   order.creditKind, false, false));
+        const trading::TRADEPARAM param =
+            order.function == FUN_STOCK_ORDER
+                ? trading::TRADEPARAM(
+                      trading::StockOrderParam{"600000", "SH", "002", order.quantity, resting(), SIDE_BUY})
+                : trading::CreditOrderParam{"600000",  "SH",     "002",           order.quantity,
+                                            resting(), SIDE_BUY, order.creditKind};
+        ASSERT_EQ(trade.AddOrder(param, false, false), std::nullopt);
         ASSERT_GT(trade.SendRequest(order.function, link, 0, 0), 0);
     }
     ASSERT_TRUE(WaitUntil([&] { return working->GetRecordCount() == std::ssize(cases); }, 20000));

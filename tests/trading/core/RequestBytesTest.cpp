@@ -13,8 +13,10 @@ constexpr int kStock = ACCT_TYPE_STOCK, kCredit = ACCT_TYPE_CREDIT, kFutures = A
 
 class RequestBytes : public test::TradingTest {
 protected:
-    /// The one request that was sent has this size and these fields after its account block; all else is zero.
-    void ExpectSent(int type, unsigned function, std::size_t size, const Fields& fields)
+    /// The one request that was sent has this size and these fields after its account block; all else is zero. When
+    /// given, the record that a sender built itself is the same.
+    void ExpectSent(int type, unsigned function, std::size_t size, const Fields& fields,
+                    const std::optional<Bytes>& built = {})
     {
         Bytes expected = ToBytes(BytesOf(Account(type).holders[0].acct));
         expected.resize(size);
@@ -33,6 +35,9 @@ protected:
         EXPECT_EQ(requests[0].function, function);
         ASSERT_EQ(requests[0].records.size(), size);
         EXPECT_EQ(std::ranges::mismatch(expected, requests[0].records).in1 - expected.begin(), std::ssize(expected));
+        if (built) {
+            EXPECT_EQ(*built, requests[0].records);
+        }
     }
 };
 
@@ -266,8 +271,11 @@ TEST_F(RequestBytes, OfEveryOrder)
     for (const auto& order : cases) {
         SCOPED_TRACE(order.function);
         test::NoticeWindow sender;
+        // A sender with request heads of its own builds the record that the manager sends.
+        const auto built = OrderRecord(Orders(order.type).GetBindAcctInfo(), order.order);
+        ASSERT_TRUE(std::holds_alternative<Bytes>(built));
         EXPECT_TRUE(Orders(order.type).SendRequestEx(order.function, sender.GetSafeHwnd(), order.order));
-        ExpectSent(order.type, order.function, order.size, order.fields);
+        ExpectSent(order.type, order.function, order.size, order.fields, std::get<Bytes>(built));
         Pump();
         EXPECT_EQ(sender.answers.size(), order.answered ? 1u : 0u);
     }

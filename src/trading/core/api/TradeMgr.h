@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Bytes.h"
 #include "trading/core/api/LinkWnd.h"
 #include "trading/core/api/OrderParams.h"
 
@@ -9,6 +10,10 @@
 namespace tt::trading {
 
 struct OrderSpec;
+
+/// The request record that an order goes out as from an account, as `ITradeMgr` sends it; else why it cannot go. For a
+/// sender that keeps request heads of its own.
+TT_API std::variant<Bytes, UnsentReason> OrderRecord(const ACCTINFO& account, const TRADEPARAM& order);
 
 /// The orders of one account.
 ///

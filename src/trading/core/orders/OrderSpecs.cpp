@@ -366,4 +366,14 @@ std::span<const OrderSpec> OrderSpecs()
     return kOrders;
 }
 
+std::variant<Bytes, UnsentReason> OrderRecord(const ACCTINFO& account, const TRADEPARAM& order)
+{
+    ByteWriter record;
+    const auto why =
+        std::visit([&]<class Param>(const Param&) { return Append<Param>(account, order, record); }, order);
+    if (why)
+        return *why;
+    return record.Take();
+}
+
 }  // namespace tt::trading

@@ -143,13 +143,10 @@ struct StrategyMgr::State {
     LegSubscription publishedQuotes, ownQuotes;
 };
 
-StrategyMgr& StrategyMgr::GetInstance()
+StrategyMgr::StrategyMgr(const CUserInfoMgr& accounts, TLMgr& positions)
+    : m_accounts(accounts), m_positions(positions), m_state(std::make_unique<State>())
 {
-    static StrategyMgr manager;
-    return manager;
 }
-
-StrategyMgr::StrategyMgr() : m_state(std::make_unique<State>()) {}
 
 StrategyMgr::~StrategyMgr() = default;
 
@@ -220,11 +217,10 @@ void StrategyMgr::ReadSeenNotices()
 
 std::optional<ServerAddress> StrategyMgr::ServerAddressNow() const
 {
-    CUserInfoMgr& accounts = CUserInfoMgr::GetInstance();
-    const auto broker = accounts.GetStrategyServerAddr();
+    const auto broker = m_accounts.GetStrategyServerAddr();
     if (!broker)
         return std::nullopt;
-    const TRADEUSERENTRY entry = accounts.GetUserEntry();
+    const TRADEUSERENTRY entry = m_accounts.GetUserEntry();
     if (PublishStrategyInfo* fetcher = m_state->link ? m_state->link->Fetcher() : nullptr; fetcher && entry.bUseProxy) {
         const int kind = entry.nProxyKind - 1;
         const std::string user = kind == linkframe::CVZClientNetFrameProcessor::Http && !entry.szProxyDomain.empty()
@@ -469,7 +465,7 @@ void StrategyMgr::OnPushed(std::string_view kinds)
         }
     }
     if (strategies) {
-        TLMgr::GetInstance().UpdateTLHeads(GetStrategyList().heads);
+        m_positions.UpdateTLHeads(GetStrategyList().heads);
         NotifyObservers(STRATEGY_EVENT_LIST_CHANGED, 1);
     }
     if (messages)

@@ -66,6 +66,32 @@ int LeftInPhase(const STRATEGYTLLEG& row, int phase)
     return IsOpening(phase) ? row.toOpenQty : row.toCloseQty;
 }
 
+/// The order of a leg, as the trading core takes it: a plain one, or a credit order of the leg's credit kind.
+trading::TRADEPARAM OrderOf(int function, const STRATEGYTLLEG& row)
+{
+    if (function == FUN_STOCK_ORDER)
+        return trading::StockOrderParam{.szCode = row.code.view(),
+                                        .szMarket = row.market.view(),
+                                        .szOrderGroup = row.orderTag.view(),
+                                        .nQty = row.orderQty,
+                                        .nPrice = row.orderPrice,
+                                        .cDirection = row.side};
+    return trading::CreditOrderParam{.szCode = row.code.view(),
+                                     .szMarket = row.market.view(),
+                                     .szOrderGroup = row.orderTag.view(),
+                                     .llQty = row.orderQty,
+                                     .nPrice = row.orderPrice,
+                                     .cDirection = row.side,
+                                     .cCreditKind = row.creditKind};
+}
+
+/// The status of a leg whose last order was refused, by the broker or before it went.
+std::string RefusedStatus(const STRATEGYTLLEG& row, bool opening)
+{
+    return Format(opening ? "开仓失败-%s (%s)" : "平仓失败-%s (%s)", GetTradeKindText(row.side, row.creditKind),
+                  row.lastReport.szErrorText.view());
+}
+
 bool SameContract(const FixedText<36>& a, const FixedText<36>& b)
 {
     return !a.empty() && a.view() == b.view();
@@ -276,10 +302,13 @@ void TLInterface::SendWave(int function, const std::vector<WaveLeg>& wave)
     for (const WaveLeg& leg : wave) {
         if (leg.function != function)
             continue;
-        if (m_services.addOrder(function, m_legs[leg.index].row))
-            added.push_back(leg);
-        else
+        STRATEGYTLLEG& row = m_legs[leg.index].row;
+        if (const auto why = m_services.addOrder(OrderOf(function, row))) {
             PutBack(leg);
+            RefuseUnsent(row, function, *why);
+        } else {
+            added.push_back(leg);
+        }
     }
     if (added.empty())
         return;
@@ -299,6 +328,21 @@ void TLInterface::SendWave(int function, const std::vector<WaveLeg>& wave)
                               row.orderQty),
                        row.orderTag.view(), false);
     }
+}
+
+void TLInterface::RefuseUnsent(STRATEGYTLLEG& row, int function, trading::UnsentReason reason)
+{
+    struExchangeOrderInfo refusal;
+    refusal.nFunction = function;
+    refusal.szResult = TRADE_RESULT_REFUSED;
+    refusal.szCode = row.code;
+    refusal.szErrorText = trading::UnsentText(reason);
+    refusal.szOrderGroup = row.orderTag;
+    row.lastReport = refusal;
+    // Said at once: a security without quotes gets no status from the refresh.
+    row.status = RefusedStatus(row, IsOpening(m_head.phase));
+    m_services.log(Format("证券[代码:%s, 错误:%s]委托失败", row.code.view(), refusal.szErrorText.view()),
+                   row.orderTag.view(), true);
 }
 
 bool TLInterface::IsLegBusyLocked(const TLLeg& leg) const
@@ -484,8 +528,8 @@ void TLInterface::Run(std::stop_token stop)
             break;
         lock.unlock();
         // The answers are read without the lock: a close or a window never waits for the broker.
-        const int status = CUserInfoMgr::GetInstance().GetCurLinkStatus();
-        const BrokerAnswers answers = status == LINK_STATUS_LOGGED_IN ? ReadBrokerAnswers() : BrokerAnswers{};
+        const int status = m_services.linkStatus();
+        const BrokerAnswers answers = status == LINK_STATUS_LOGGED_IN ? m_services.answers() : BrokerAnswers{};
         Refresh(answers, status);
         lock.lock();
         SaveIfChanged();
@@ -693,7 +737,7 @@ TLInterface::LegFill TLInterface::CountDeals(TLLeg& leg, const trading::RowsByTe
     LegFill fill;
     const auto count = [&](int quantity, int price) {
         fill.quantity += quantity;
-        fill.amount += static_cast<double>(quantity) * price / 10000;
+        fill.amount += static_cast<double>(quantity) * price / trading::kPriceUnit;
     };
     for (TLOrderRecord& record : leg.orders) {
         const auto ours = [&](const tagAns_Fun1027& deal) {
@@ -847,8 +891,7 @@ void TLInterface::UpdateLegStatus()
         else if (!opening && HeldOver(row))
             row.status = trading::HeldOverText(row.toCloseQty);
         else if (row.lastReport.szResult == TRADE_RESULT_REFUSED)
-            row.status =
-                Format(opening ? "开仓失败-%s (%s)" : "平仓失败-%s (%s)", kind, row.lastReport.szErrorText.view());
+            row.status = RefusedStatus(row, opening);
         else if (row.lastReport.szResult != TRADE_RESULT_OK)
             row.status = going;
         else if (LeftInPhase(row, phase) <= 0) {
@@ -931,11 +974,10 @@ void TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)
     m_wake.notify_all();
 }
 
-BrokerAnswers ReadBrokerAnswers()
+BrokerAnswers ReadBrokerAnswers(CData2TradeMgr& hub, const CUserInfoMgr& accounts)
 {
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
     // The lists are asked again; the hub's rule keeps this to one request every few seconds.
-    if (const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo()) {
+    if (const auto account = accounts.GetCurAcctInfo()) {
         for (const auto& [function, sub] : {std::pair{FUN_TODAY_ORDERS, 0},
                                             {FUN_CANCELLABLE_ORDERS, 0},
                                             {FUN_TODAY_DEALS, 0},

@@ -7,6 +7,7 @@
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/FiledSending.h"
+#include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/strategy/engine/api/TLMgr.h"
@@ -23,8 +24,8 @@ using BrokerAnswers = trading::StockAccountRows;
 
 /// What a position's trade layer does: send orders, know prices and fees, and log.
 struct PositionServices {
-    /// Adds an order to its batch; false when it cannot be sent.
-    std::function<bool(int function, const STRATEGYTLLEG& leg)> addOrder;
+    /// Adds an order to the batch of its function; why it cannot be sent, or nothing when it was added.
+    std::function<std::optional<trading::UnsentReason>(const trading::TRADEPARAM& order)> addOrder;
     /// Sends a batch; false when nothing went out.
     std::function<bool(int function)> sendBatch;
     std::function<double(const STRATEGYTLLEG& leg)> lastPrice;
@@ -35,6 +36,10 @@ struct PositionServices {
     std::function<void(WPARAM event, LPARAM value)> notify;
     /// Runs a wave's send once its files are on disk; the window thread when empty.
     trading::FiledSending::Poster post;
+    /// The status of the current account's link; without an account -1, and the worker reads no answers.
+    std::function<int()> linkStatus = [] { return -1; };
+    /// The broker's answers of one refresh, asked again and read at once.
+    std::function<BrokerAnswers()> answers = [] { return BrokerAnswers{}; };
 };
 
 class TLInterface {
@@ -104,6 +109,8 @@ private:
     /// Adds the orders of one function to its batch and sends it; the legs of what did not go are put back.
     void SendWave(int function, const std::vector<WaveLeg>& wave);
     void PutBack(const WaveLeg& leg);
+    /// An order that the trading core left out shows on its leg as the broker's refusal does, and is logged.
+    void RefuseUnsent(STRATEGYTLLEG& row, int function, trading::UnsentReason reason);
     void Run(std::stop_token stop);
     void ApplyReports(const std::vector<struExchangeOrderInfo>& reports);
     /// Takes a report into its leg as a new order record, and logs it.
@@ -172,10 +179,14 @@ private:
     trading::PositionWorker m_worker{m_wake};
 };
 
-/// Refreshes one position with what the trade hub holds now.
-BrokerAnswers ReadBrokerAnswers();
+class CData2TradeMgr;
+class CUserInfoMgr;
 
-/// What the positions do through the engine's trade hub, for the current account.
-PositionServices HubServices();
+/// What a refresh of the positions reads: the current account's lists that the trade hub holds now.
+BrokerAnswers ReadBrokerAnswers(CData2TradeMgr& hub, const CUserInfoMgr& accounts);
+
+/// What the positions do through the engine's trade hub, for the current account; their notices are those of
+/// `positions`.
+PositionServices HubServices(CData2TradeMgr& hub, const CUserInfoMgr& accounts, Observer& positions);
 
 }  // namespace tt::strategy

@@ -42,7 +42,8 @@ std::string PositionFolder(std::int64_t id)
     return Format("%s%lld\\", PositionsFolder(), static_cast<long long>(id));
 }
 
-/// The settings object whose fee rates the positions use.
+/// The settings object whose fee rates the positions use. One for the process: the fee rates are the terminal's
+/// settings, which every desk reads alike.
 class StrategySettings : public CSetMgr {};
 
 StrategySettings& Settings()
@@ -84,24 +85,21 @@ std::int64_t PositionStamp()
 
 }  // namespace
 
-PositionServices HubServices()
+PositionServices HubServices(CData2TradeMgr& hub, const CUserInfoMgr& accounts, Observer& positions)
 {
     return {
-        .addOrder =
-            [](int function, const STRATEGYTLLEG& leg) {
-                return CData2TradeMgr::GetInstance().AddOrder(function, leg.code.view(), leg.orderTag.view(),
-                                                              leg.orderQty, leg.orderPrice, leg.side, leg.creditKind,
-                                                              true, true);
-            },
+        .addOrder = [&hub](const trading::TRADEPARAM& order) { return hub.AddOrder(order, true, true); },
         .sendBatch =
-            [](int function) {
-                const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
-                return account && CData2TradeMgr::GetInstance().SendRequest(function, account->nLinkId, 0, 0) > 0;
+            [&hub, &accounts](int function) {
+                const auto account = accounts.GetCurAcctInfo();
+                return account && hub.SendRequest(function, account->nLinkId, 0, 0) > 0;
             },
         .lastPrice = LastPrice,
         .feeRates = [] { return Settings().GetFeeRateSetData(); },
         .log = [](std::string_view text, std::string_view tag, bool failed) { WriteOrderLog(text, tag, failed); },
-        .notify = [](WPARAM event, LPARAM value) { TLMgr::GetInstance().NotifyObservers(event, value); },
+        .notify = [&positions](WPARAM event, LPARAM value) { positions.NotifyObservers(event, value); },
+        .linkStatus = [&accounts] { return accounts.GetCurLinkStatus(); },
+        .answers = [&hub, &accounts] { return ReadBrokerAnswers(hub, accounts); },
     };
 }
 
@@ -134,13 +132,8 @@ struct TLMgr::State {
     }
 };
 
-TLMgr& TLMgr::GetInstance()
-{
-    static TLMgr manager;
-    return manager;
-}
-
-TLMgr::TLMgr() : m_state(std::make_unique<State>())
+TLMgr::TLMgr(CData2TradeMgr& hub, const CUserInfoMgr& accounts, const StrategyMgr& strategies)
+    : m_hub(hub), m_accounts(accounts), m_strategies(strategies), m_state(std::make_unique<State>())
 {
     if (const Status made = CreateFolder(DataPath(PositionsFolder())); !made)
         LogWarning("组合目录无法建立: %s", made.Reason());
@@ -171,7 +164,7 @@ void TLMgr::LoadAll()
             // The detail file counts the legs that are done again.
             head->openedLegs = 0;
             head->closedLegs = 0;
-            auto position = std::make_unique<TLInterface>(*head, folder, HubServices());
+            auto position = std::make_unique<TLInterface>(*head, folder, HubServices(m_hub, m_accounts, *this));
             if (!position->Load())
                 continue;
             m_state->quotes.Add(RowsOf(position->Legs()));
@@ -194,7 +187,7 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
             *refusal = why;
         return std::int64_t{0};
     };
-    const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
+    const STRATEGYHEAD strategy = m_strategies.GetSelfStrategyInfo();
     if (request.phase != TL_OPENING || strategy.id.empty())
         return refuse("没有选定的策略");
     // A leg without a price or quantity is not ordered; a position none of whose legs can be would wait for ever.
@@ -226,7 +219,7 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
         LogWarning("组合目录无法建立: %s", made.Reason());
         return refuse("组合目录无法建立");
     }
-    auto position = std::make_unique<TLInterface>(head, folder, HubServices());
+    auto position = std::make_unique<TLInterface>(head, folder, HubServices(m_hub, m_accounts, *this));
     if (!position->Open(longLegs, shortLegs)) {
         RemovePositionFiles(folder);
         return refuse("策略没有可开仓的品种");
@@ -418,7 +411,7 @@ void TLMgr::MarkLegOrder(std::string_view orderTag, std::string_view code, int q
 
 void TLMgr::MarkCurAcctTLHeads()
 {
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const auto account = m_accounts.GetCurAcctInfo();
     const std::scoped_lock lock(m_state->lock);
     for (const auto& [id, position] : m_state->positions)
         position->UpdateHead([&](STRATEGYTLHEAD& head) {
@@ -454,7 +447,7 @@ void TLMgr::Resubscribe()
 
 void TLMgr::RefreshTotals()
 {
-    if (CUserInfoMgr::GetInstance().GetCurLinkStatus() != LINK_STATUS_LOGGED_IN)
+    if (m_accounts.GetCurLinkStatus() != LINK_STATUS_LOGGED_IN)
         return;
     {
         const std::scoped_lock lock(m_state->lock);

@@ -4,6 +4,7 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "trading/core/api/LockedCopy.h"
+#include "trading/core/api/TradeMgr.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
@@ -29,18 +30,19 @@ char KindCharOf(const REQACCTINFO& block)
 }
 
 /// The current account's entry that trades a code, found through the code's market.
-std::optional<tagFun_Block_Ext> EntryOfCode(std::string_view code, std::string_view market = {})
+std::optional<tagFun_Block_Ext> EntryOfCode(const CUserInfoMgr& accounts, std::string_view code,
+                                            std::string_view market = {})
 {
     const auto where = orderpricing::GetTradeMarketKind(code, market);
     if (!where)
         return std::nullopt;
-    return CUserInfoMgr::GetInstance().GetShareholderAcct(where->kind, where->market);
+    return accounts.GetShareholderAcct(where->kind, where->market);
 }
 
 /// The current account's first entry, which the account-wide queries send.
-std::optional<tagFun_Block_Ext> FirstEntry()
+std::optional<tagFun_Block_Ext> FirstEntry(const CUserInfoMgr& accounts)
 {
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const auto account = accounts.GetCurAcctInfo();
     if (!account || account->nHolderCount <= 0)
         return std::nullopt;
     return account->holders[0];
@@ -55,7 +57,10 @@ std::vector<std::byte> BytesOf(const void* data, std::size_t size)
 /// One request object: its last head, its cached rows, and the rule against sending it again too soon.
 class RequestObject : public Observer {
 public:
-    RequestObject(int function, int sub, std::size_t rowSize) : m_function(function), m_sub(sub), m_rowSize(rowSize) {}
+    RequestObject(const CUserInfoMgr& accounts, int function, int sub, std::size_t rowSize)
+        : m_accounts(accounts), m_function(function), m_sub(sub), m_rowSize(rowSize)
+    {
+    }
 
     int Send(const tagREQ_HEAD& head)
     {
@@ -162,8 +167,11 @@ protected:
     int Function() const { return m_function; }
     int Sub() const { return m_sub; }
     tagREQ_HEAD Head() const { return trading::CopyUnder(m_headLock, m_head); }
+    /// Whose current account every request is made for.
+    const CUserInfoMgr& Accounts() const { return m_accounts; }
 
 private:
+    const CUserInfoMgr& m_accounts;
     const int m_function, m_sub;
     const std::size_t m_rowSize;
     std::mutex m_sendLock;
@@ -184,8 +192,9 @@ enum class OnFailure { KeepRows, ClearRows };
 /// A query: fills one request record, and reads its answer in two steps.
 class Query : public RequestObject {
 public:
-    /// Fills the record; false when the account cannot ask it.
-    using Fill = std::function<bool(std::vector<std::byte>& record, const QueryParams& params)>;
+    /// Fills the record for the accounts' current one; false when it cannot ask it.
+    using Fill =
+        std::function<bool(std::vector<std::byte>& record, const QueryParams& params, const CUserInfoMgr& accounts)>;
 
     struct Shape {
         int function = 0, sub = 0;
@@ -198,7 +207,10 @@ public:
         LPARAM notice = 0;
     };
 
-    explicit Query(Shape shape) : RequestObject(shape.function, shape.sub, shape.rowSize), m_shape(std::move(shape)) {}
+    Query(const CUserInfoMgr& accounts, Shape shape)
+        : RequestObject(accounts, shape.function, shape.sub, shape.rowSize), m_shape(std::move(shape))
+    {
+    }
 
     void SetParams(const QueryParams& params) override
     {
@@ -209,7 +221,7 @@ public:
 private:
     bool SendBody() override
     {
-        if (!CUserInfoMgr::GetInstance().GetCurAcctInfo())
+        if (!Accounts().GetCurAcctInfo())
             return false;
         std::vector<std::byte> record(m_shape.requestSize);
         QueryParams params;
@@ -220,7 +232,7 @@ private:
             if (m_shape.function == FUN_CREDIT_CONTRACTS)
                 m_params.code.clear();
         }
-        if (!m_shape.fill(record, params))
+        if (!m_shape.fill(record, params, Accounts()))
             return false;
         return SendRecords(record.data(), static_cast<int>(record.size()), 1, m_shape.sub);
     }
@@ -272,8 +284,8 @@ private:
 class DirectRead : public RequestObject {
 public:
     using Read = std::function<std::vector<std::byte>(int link)>;
-    DirectRead(int function, std::size_t rowSize, Read read)
-        : RequestObject(function, 0, rowSize), m_read(std::move(read))
+    DirectRead(const CUserInfoMgr& accounts, int function, std::size_t rowSize, Read read)
+        : RequestObject(accounts, function, 0, rowSize), m_read(std::move(read))
     {
     }
 
@@ -289,7 +301,7 @@ private:
         // The order reports are always those of the current account.
         int link = Head().nLinkId;
         if (Function() == FUN_EXCHANGE_ORDER_INFO) {
-            const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+            const auto account = Accounts().GetCurAcctInfo();
             if (!account)
                 return;
             link = account->nLinkId;
@@ -309,10 +321,13 @@ public:
         /// Fills the notice's texts from the answer row; a cancel's answer has none.
         void (*describe)(TRADE_ORDER_NOTICE&, const std::byte* row) = nullptr;
         /// A single request builds its record from the parameters at the send; a batch has none.
-        std::optional<std::vector<std::byte>> (*single)(const QueryParams&) = nullptr;
+        std::optional<std::vector<std::byte>> (*single)(const QueryParams&, const CUserInfoMgr&) = nullptr;
     };
 
-    explicit OrderObject(Shape shape) : RequestObject(shape.function, 0, shape.answerSize), m_shape(shape) {}
+    OrderObject(const CUserInfoMgr& accounts, Shape shape)
+        : RequestObject(accounts, shape.function, 0, shape.answerSize), m_shape(shape)
+    {
+    }
 
     void Add(std::vector<std::byte> item, bool append, bool silent)
     {
@@ -344,7 +359,7 @@ private:
         {
             const std::scoped_lock lock(m_itemsLock);
             if (m_shape.single) {
-                auto record = m_shape.single(m_params);
+                auto record = m_shape.single(m_params, Accounts());
                 if (!record)
                     return false;
                 items.push_back(std::move(*record));
@@ -404,14 +419,20 @@ void DescribeOrder(TRADE_ORDER_NOTICE& notice, const std::byte* bytes)
 
 /// The hidden window that the channel answers.
 class HubWindow : public CWnd {
+public:
+    explicit HubWindow(CData2TradeMgr& hub) : m_hub(hub) {}
+
+private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         switch (message) {
-        case WM_TRADE_DATA_RESPONSE: CData2TradeMgr::GetInstance().OnAnswer(wParam, lParam); return 1;
-        case WM_TRADE_PUSH_DATA: CData2TradeMgr::GetInstance().OnPush(wParam, lParam); return 1;
+        case WM_TRADE_DATA_RESPONSE: m_hub.OnAnswer(wParam, lParam); return 1;
+        case WM_TRADE_PUSH_DATA: m_hub.OnPush(wParam, lParam); return 1;
         default: return 0;
         }
     }
+
+    CData2TradeMgr& m_hub;
 };
 
 /// A request record in the bytes, of the entry's account: every request names its account first.
@@ -431,8 +452,8 @@ Record& RecordIn(std::vector<std::byte>& bytes, const tagFun_Block_Ext& entry)
 template <class Record>
 Query::Fill OfFirstEntry(std::function<void(Record&, const tagFun_Block_Ext&)> more = {})
 {
-    return [more](std::vector<std::byte>& bytes, const QueryParams&) {
-        const auto entry = FirstEntry();
+    return [more](std::vector<std::byte>& bytes, const QueryParams&, const CUserInfoMgr& accounts) {
+        const auto entry = FirstEntry(accounts);
         if (!entry)
             return false;
         Record& record = RecordIn<Record>(bytes, *entry);
@@ -463,8 +484,8 @@ Query::Fill FillCreditSummary()
 template <class Record>
 Query::Fill MaxOfSecurity(std::function<void(Record&, const QueryParams&)> more)
 {
-    return [more](std::vector<std::byte>& bytes, const QueryParams& params) {
-        const auto entry = EntryOfCode(params.code, params.market);
+    return [more](std::vector<std::byte>& bytes, const QueryParams& params, const CUserInfoMgr& accounts) {
+        const auto entry = EntryOfCode(accounts, params.code, params.market);
         if (!entry)
             return false;
         Record& record = RecordIn<Record>(bytes, *entry);
@@ -492,9 +513,9 @@ Query::Fill FillCreditMax(char side)
     });
 }
 
-bool FillRepayable(std::vector<std::byte>& bytes, const QueryParams& params)
+bool FillRepayable(std::vector<std::byte>& bytes, const QueryParams& params, const CUserInfoMgr& accounts)
 {
-    const auto entry = params.code.empty() ? params.entry : EntryOfCode(params.code);
+    const auto entry = params.code.empty() ? params.entry : EntryOfCode(accounts, params.code);
     if (!entry)
         return false;
     auto& record = RecordIn<tagReq_Fun1057>(bytes, *entry);
@@ -505,9 +526,9 @@ bool FillRepayable(std::vector<std::byte>& bytes, const QueryParams& params)
 
 Query::Fill FillDebts(bool bySecurity)
 {
-    return [bySecurity](std::vector<std::byte>& bytes, const QueryParams& params) {
+    return [bySecurity](std::vector<std::byte>& bytes, const QueryParams& params, const CUserInfoMgr& accounts) {
         const bool ofCode = bySecurity && (params.kind == QUERY_KIND_BY_HOLDER || params.kind == QUERY_KIND_BY_CODE);
-        const auto entry = ofCode ? EntryOfCode(params.code, params.market) : FirstEntry();
+        const auto entry = ofCode ? EntryOfCode(accounts, params.code, params.market) : FirstEntry(accounts);
         if (!entry)
             return false;
         auto& record = RecordIn<tagReq_Fun1066>(bytes, *entry);
@@ -522,10 +543,10 @@ Query::Fill FillDebts(bool bySecurity)
     };
 }
 
-bool FillContracts(std::vector<std::byte>& bytes, const QueryParams& params)
+bool FillContracts(std::vector<std::byte>& bytes, const QueryParams& params, const CUserInfoMgr& accounts)
 {
     const bool ofCode = params.kind == QUERY_KIND_BY_HOLDER || params.kind == QUERY_KIND_BY_CODE;
-    const auto entry = ofCode && !params.code.empty() ? EntryOfCode(params.code) : FirstEntry();
+    const auto entry = ofCode && !params.code.empty() ? EntryOfCode(accounts, params.code) : FirstEntry(accounts);
     if (!entry)
         return false;
     auto& record = RecordIn<tagReq_Fun1067>(bytes, *entry);
@@ -539,7 +560,7 @@ bool FillContracts(std::vector<std::byte>& bytes, const QueryParams& params)
     return true;
 }
 
-std::optional<std::vector<std::byte>> RepayRecord(const QueryParams& params)
+std::optional<std::vector<std::byte>> RepayRecord(const QueryParams& params, const CUserInfoMgr&)
 {
     if (!params.entry)
         return std::nullopt;
@@ -553,9 +574,9 @@ std::optional<std::vector<std::byte>> RepayRecord(const QueryParams& params)
     return bytes;
 }
 
-std::optional<std::vector<std::byte>> ReturnRecord(const QueryParams& params)
+std::optional<std::vector<std::byte>> ReturnRecord(const QueryParams& params, const CUserInfoMgr& accounts)
 {
-    const auto entry = EntryOfCode(params.code, params.market);
+    const auto entry = EntryOfCode(accounts, params.code, params.market);
     if (!entry)
         return std::nullopt;
     std::vector<std::byte> bytes;
@@ -573,9 +594,12 @@ std::optional<std::vector<std::byte>> ReturnRecord(const QueryParams& params)
 }  // namespace
 
 struct CData2TradeMgr::Objects {
+    Objects(CData2TradeMgr& hub, const CUserInfoMgr& accounts) : accounts(accounts), window(MakeWnd<HubWindow>(hub)) {}
+
+    const CUserInfoMgr& accounts;
     std::map<std::uint32_t, std::unique_ptr<RequestObject>> byKey;
     std::mutex sendLock, answerLock;
-    OwnedWnd<HubWindow> window = MakeWnd<HubWindow>();
+    OwnedWnd<HubWindow> window;
 
     RequestObject* Find(int function, int sub) const
     {
@@ -591,17 +615,12 @@ struct CData2TradeMgr::Objects {
     void AddQuery(Query::Shape shape)
     {
         const int function = shape.function, sub = shape.sub;
-        Add(function, sub, std::make_unique<Query>(std::move(shape)));
+        Add(function, sub, std::make_unique<Query>(accounts, std::move(shape)));
     }
 };
 
-CData2TradeMgr& CData2TradeMgr::GetInstance()
-{
-    static CData2TradeMgr hub;
-    return hub;
-}
-
-CData2TradeMgr::CData2TradeMgr() : m_objects(std::make_unique<Objects>())
+CData2TradeMgr::CData2TradeMgr(const CUserInfoMgr& accounts)
+    : m_accounts(accounts), m_objects(std::make_unique<Objects>(*this, accounts))
 {
     Objects& objects = *m_objects;
     constexpr auto Keep = OnFailure::KeepRows;
@@ -612,17 +631,18 @@ CData2TradeMgr::CData2TradeMgr() : m_objects(std::make_unique<Objects>())
             return BytesOf(rows.data(), rows.size() * sizeof(rows[0]));
         };
     };
-    objects.Add(
-        FUN_ACCOUNT_LIST, 0,
-        std::make_unique<DirectRead>(FUN_ACCOUNT_LIST, sizeof(tagAns_Fun1002_0), link(tradechannel::ReadAccounts)));
+    objects.Add(FUN_ACCOUNT_LIST, 0,
+                std::make_unique<DirectRead>(accounts, FUN_ACCOUNT_LIST, sizeof(tagAns_Fun1002_0),
+                                             link(tradechannel::ReadAccounts)));
     objects.Add(TRADECTRL_READ_SHAREHOLDERS, 0,
-                std::make_unique<DirectRead>(TRADECTRL_READ_SHAREHOLDERS, sizeof(tagAns_Fun1020_Ext),
+                std::make_unique<DirectRead>(accounts, TRADECTRL_READ_SHAREHOLDERS, sizeof(tagAns_Fun1020_Ext),
                                              link(tradechannel::ReadShareholders)));
-    objects.Add(FUN_EXCHANGE_ORDER_INFO, 0,
-                std::make_unique<DirectRead>(FUN_EXCHANGE_ORDER_INFO, sizeof(struExchangeOrderInfo), [](int link) {
-                    const auto rows = tradechannel::ReadOrderReports(link);
-                    return BytesOf(rows.data(), rows.size() * sizeof(rows[0]));
-                }));
+    objects.Add(
+        FUN_EXCHANGE_ORDER_INFO, 0,
+        std::make_unique<DirectRead>(accounts, FUN_EXCHANGE_ORDER_INFO, sizeof(struExchangeOrderInfo), [](int link) {
+            const auto rows = tradechannel::ReadOrderReports(link);
+            return BytesOf(rows.data(), rows.size() * sizeof(rows[0]));
+        }));
 
     objects.AddQuery({FUN_CREDIT_FUNDS, 0, sizeof(tagReq_Fun1055), sizeof(tagAns_Fun1055), FillCreditSummary()});
     objects.AddQuery({FUN_TODAY_DEALS, 0, sizeof(tagReq_Fun1027), sizeof(tagAns_Fun1027), FillOrderList(), Keep,
@@ -652,7 +672,7 @@ CData2TradeMgr::CData2TradeMgr() : m_objects(std::make_unique<Objects>())
                       OnFailure::ClearRows, -1, true});
 
     const auto orders = [&](OrderObject::Shape shape) {
-        objects.Add(shape.function, 0, std::make_unique<OrderObject>(shape));
+        objects.Add(shape.function, 0, std::make_unique<OrderObject>(accounts, shape));
     };
     orders({FUN_STOCK_ORDER, sizeof(tagReq_Fun1010), sizeof(tagAns_Fun1010), DescribeOrder<tagAns_Fun1010>});
     orders({FUN_CREDIT_ORDER, sizeof(tagReq_Fun1050), sizeof(tagAns_Fun1050), DescribeOrder<tagAns_Fun1050>});
@@ -699,7 +719,7 @@ int CData2TradeMgr::SendRequest(int function, int link, int sub, int tag)
                      .nSub = tag != 0 ? tag : sub,
                      .nFunction = static_cast<unsigned>(function),
                      .hReplyWnd = Window()};
-    if (const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo())
+    if (const auto account = m_accounts.GetCurAcctInfo())
         head.szAcctCode = account->szAcctCode;
     return object->Send(head);
 }
@@ -739,46 +759,34 @@ void CData2TradeMgr::SetQueryParams(int function, int sub, const QueryParams& pa
         object->SetParams(params);
 }
 
-bool CData2TradeMgr::AddOrder(int function, std::string_view code, std::string_view tag, int quantity, int price,
-                              char side, char creditKind, bool append, bool silent)
+std::optional<trading::UnsentReason> CData2TradeMgr::AddOrder(const trading::TRADEPARAM& order, bool append,
+                                                              bool silent)
 {
+    int function = 0;
+    if (std::holds_alternative<trading::StockOrderParam>(order))
+        function = FUN_STOCK_ORDER;
+    else if (std::holds_alternative<trading::CreditOrderParam>(order))
+        function = FUN_CREDIT_ORDER;
     OrderObject* orders = m_objects->Orders(function);
-    if (!orders || (function != FUN_STOCK_ORDER && function != FUN_CREDIT_ORDER))
-        return false;
+    if (!orders)
+        return trading::UnsentReason::WrongKind;
     orders->SetSilent(silent);
-    const auto entry = EntryOfCode(code);
-    if (!entry || quantity <= 0 || price <= 0)
-        return false;
-    std::vector<std::byte> item;
-    // The two orders name the same fields alike but for the quantity and the credit kind.
-    const auto fill = [&](auto& order) {
-        order.szOrderGroup = tag;
-        order.cMarket = entry->cMarket;
-        order.szHolderAcct = entry->szHolderAcct;
-        order.szCode = code;
-        order.nPrice = price;
-        order.cDirection = side;
-        order.szHolderExt = entry->szHolderExt;
-    };
-    if (function == FUN_STOCK_ORDER) {
-        auto& order = RecordIn<tagReq_Fun1010>(item, *entry);
-        fill(order);
-        order.nQty = quantity;
-    } else {
-        auto& order = RecordIn<tagReq_Fun1050>(item, *entry);
-        fill(order);
-        order.llQty = quantity;
-        order.cCreditKind = creditKind;
-    }
-    orders->Add(std::move(item), append, silent);
-    return true;
+    const auto account = m_accounts.GetCurAcctInfo();
+    if (!account)
+        return trading::UnsentReason::NoHolder;
+    const auto record = trading::OrderRecord(*account, order);
+    if (const auto* why = std::get_if<trading::UnsentReason>(&record))
+        return *why;
+    const Bytes& bytes = std::get<Bytes>(record);
+    orders->Add(BytesOf(bytes.data(), bytes.size()), append, silent);
+    return std::nullopt;
 }
 
 bool CData2TradeMgr::AddCancel(const tagAns_Fun1025& order, bool append, bool silent)
 {
     OrderObject* cancels = m_objects->Orders(FUN_CANCEL_ORDER);
     cancels->SetSilent(silent);
-    const auto entry = EntryOfCode(order.szCode.view());
+    const auto entry = EntryOfCode(m_accounts, order.szCode.view());
     if (!entry)
         return false;
     std::vector<std::byte> item;
@@ -804,13 +812,13 @@ bool CData2TradeMgr::AddCancel(const tagAns_Fun1025& order, bool append, bool si
 
 bool CData2TradeMgr::AskLendable(std::string_view code, std::string_view market, int price, int number, HWND replyTo)
 {
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const auto account = m_accounts.GetCurAcctInfo();
     if (!account || tradechannel::GetLinkStatus(account->nLinkId) != LINK_STATUS_LOGGED_IN)
         return false;
     std::vector<std::byte> record(sizeof(tagReq_Fun1051));
     const QueryParams params{
         .code = std::string(code), .market = std::string(market), .price = price, .kind = CREDIT_LENDING_SELL};
-    if (!FillCreditMax(SIDE_SELL)(record, params))
+    if (!FillCreditMax(SIDE_SELL)(record, params, m_accounts))
         return false;
     tagREQ_HEAD head{.nLinkId = account->nLinkId,
                      .nSub = number,
@@ -858,7 +866,7 @@ void CData2TradeMgr::OnPush(WPARAM wParam, LPARAM lParam)
 {
     const std::scoped_lock lock(m_objects->answerLock);
     const int link = static_cast<int>(static_cast<std::uint32_t>(wParam) >> 16);
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const auto account = m_accounts.GetCurAcctInfo();
     if (account && account->nLinkId != link)
         return;
     const QueryId push = QueryId::FromKey(static_cast<std::uint32_t>(lParam));

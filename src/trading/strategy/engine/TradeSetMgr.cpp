@@ -11,12 +11,6 @@ namespace {
 constexpr int kTradeSetBlock = 0;
 }
 
-CTradeSetMgr& CTradeSetMgr::GetInstance()
-{
-    static CTradeSetMgr settings;
-    return settings;
-}
-
 CTradeSetMgr::CTradeSetMgr() = default;
 CTradeSetMgr::~CTradeSetMgr() = default;
 

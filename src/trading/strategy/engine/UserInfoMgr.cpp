@@ -66,13 +66,10 @@ struct CUserInfoMgr::State {
     }
 };
 
-CUserInfoMgr& CUserInfoMgr::GetInstance()
+CUserInfoMgr::CUserInfoMgr(CData2TradeMgr& hub, StrategyMgr& strategies)
+    : m_hub(hub), m_strategies(strategies), m_state(std::make_unique<State>())
 {
-    static CUserInfoMgr manager;
-    return manager;
 }
-
-CUserInfoMgr::CUserInfoMgr() : m_state(std::make_unique<State>()) {}
 
 CUserInfoMgr::~CUserInfoMgr() = default;
 
@@ -97,17 +94,16 @@ void CUserInfoMgr::LoadAccounts()
         if (row.nLoginState != trading::LOGIN_STATE_LOGGED_IN || (row.nAcctType & ACCT_TYPE_CREDIT) == 0)
             continue;
         AddAccount({.nLinkId = row.nLinkId, .nAcctType = row.nAcctType});
-        StrategyMgr::GetInstance().AddUserAccount(row.szAcctText2.view());
+        m_strategies.AddUserAccount(row.szAcctText2.view());
     }
 }
 
 bool CUserInfoMgr::AddAccount(const ACCTLINKINFO& link)
 {
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
-    hub.SendRequest(TRADECTRL_READ_SHAREHOLDERS, link.nLinkId, 0, 0);
-    hub.SendRequest(FUN_ACCOUNT_LIST, link.nLinkId, 0, 0);
-    const auto rows = hub.GetData<tagAns_Fun1002_0>(FUN_ACCOUNT_LIST, 0);
-    const auto holders = hub.GetData<tagAns_Fun1020_Ext>(TRADECTRL_READ_SHAREHOLDERS, 0);
+    m_hub.SendRequest(TRADECTRL_READ_SHAREHOLDERS, link.nLinkId, 0, 0);
+    m_hub.SendRequest(FUN_ACCOUNT_LIST, link.nLinkId, 0, 0);
+    const auto rows = m_hub.GetData<tagAns_Fun1002_0>(FUN_ACCOUNT_LIST, 0);
+    const auto holders = m_hub.GetData<tagAns_Fun1020_Ext>(TRADECTRL_READ_SHAREHOLDERS, 0);
     if (rows.empty() || holders.empty())
         return false;
 
@@ -224,7 +220,7 @@ void CUserInfoMgr::SetStrategyServerAddr(std::string_view host, int port)
         m_state->broker->backupHost = "";
         m_state->broker->backupPort = 0;
     }
-    StrategyMgr::GetInstance().Disconnect();
+    m_strategies.Disconnect();
 }
 
 TRADEUSERENTRY CUserInfoMgr::GetUserEntry() const

@@ -1,8 +1,7 @@
 // Published strategies through the engine's own link: the push becomes the list, a content becomes the legs, and a
 // content that cannot be read leaves none, not those of the strategy picked before.
 
-#include "trading/strategy/engine/api/StrategyMgr.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/Engine.h"
 
 #include "TestStrategyServer.h"
 #include "support/trading/TradingTest.h"
@@ -65,7 +64,7 @@ protected:
             record.strategyPort = port;
             return CommandValue();
         };
-        CUserInfoMgr::GetInstance().ReadHomePage();
+        engine.accounts.ReadHomePage();
         // Each test reads the messages of its own connections, whichever test ran before.
         const std::scoped_lock lock(g_seenLock);
         g_seen.clear();
@@ -81,13 +80,14 @@ protected:
     /// Each test's own: a port that a whole run of the program kept could be taken meanwhile by another's connection.
     TestStrategyServer server{Publish};
     const unsigned port = server.Port();
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    Engine engine;
+    StrategyMgr& strategies = engine.strategies;
 };
 
 TEST_F(PublishedStrategies, AContentThatCannotBeReadLeavesNoLegs)
 {
     ASSERT_TRUE(server.Listening());
-    CUserInfoMgr::GetInstance().LoadAccounts();
+    engine.accounts.LoadAccounts();
     strategies.Connect();
     ASSERT_TRUE(WaitUntil([&] { return Published().size() == 2; }));
     {
@@ -127,7 +127,7 @@ TEST_F(PublishedStrategies, AViewMadeAgainTellsTheServerNoAccountOfTheUserBefore
         g_seen.clear();
     };
     forget();
-    CUserInfoMgr::GetInstance().LoadAccounts();
+    engine.accounts.LoadAccounts();
     strategies.Connect();
     ASSERT_TRUE(WaitUntil(toldOfCustomer));
     strategies.Shutdown();

@@ -1,6 +1,6 @@
 // Own strategies: imported from text files, kept one file each, loaded again at the next start, and deleted.
 
-#include "trading/strategy/engine/api/StrategyMgr.h"
+#include "trading/strategy/engine/api/Engine.h"
 
 #include "base/Files.h"
 #include "base/Format.h"
@@ -33,7 +33,8 @@ protected:
         return {list.heads.begin(), list.heads.begin() + list.ownCount};
     }
 
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    Engine engine;
+    StrategyMgr& strategies = engine.strategies;
 
 private:
     int m_files = 0;

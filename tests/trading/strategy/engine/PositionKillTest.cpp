@@ -9,8 +9,7 @@
 #include "support/saves/KilledSaves.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
-#include "trading/strategy/engine/api/TradeHub.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +46,7 @@ STRATEGYTLHEAD HeadVersion(int version)
 /// Orders go nowhere: the position is written as soon as its legs are made.
 PositionServices Services()
 {
-    return {.addOrder = [](int, const STRATEGYTLLEG&) { return true; },
+    return {.addOrder = [](const trading::TRADEPARAM&) { return std::optional<trading::UnsentReason>(); },
             .sendBatch = [](int) { return true; },
             .lastPrice = [](const STRATEGYTLLEG&) { return 10.0; },
             .feeRates = [] { return FEERATEALLDATA{}; },
@@ -90,12 +89,14 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
     static constexpr int kWave = 1000;  ///< each wave is one order of so many shares of the stock
     inline static const std::string_view kStock = "600000";
 
+    Engine engine;
+
     SendingDesk() : PaperTrading(test::KilledFolder())
     {
         // A close that follows an opening that a kill kept from going out sells what was never bought.
         GiveShares(ACCT_TYPE_CREDIT, kStock, 100 * kWave);
-        CUserInfoMgr::GetInstance().LoadAccounts();
-        CData2TradeMgr::GetInstance().CreateWindow(0);
+        engine.accounts.LoadAccounts();
+        engine.hub.CreateWindow(0);
         Pump();
     }
 
@@ -130,7 +131,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         leg.side = SIDE_BUY;
         leg.targetQty = leg.orderQty = kWave;
         leg.orderPrice = 100000;
-        TLInterface position(head, FolderOf(id), HubServices());
+        TLInterface position(head, FolderOf(id), HubServices(engine.hub, engine.accounts, engine.positions));
         ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
         SendUntilGone(position);
     }
@@ -140,7 +141,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
     {
         const auto head = TLInterface::ReadHead(FolderOf(id));
         ASSERT_TRUE(head);
-        TLInterface position(*head, FolderOf(id), HubServices());
+        TLInterface position(*head, FolderOf(id), HubServices(engine.hub, engine.accounts, engine.positions));
         ASSERT_TRUE(position.Load());
         position.Start();
         STRATEGYTLHEAD request = *head;

@@ -73,10 +73,11 @@ protected:
     PositionServices Services()
     {
         return {.addOrder =
-                    [this](int function, const STRATEGYTLLEG& leg) {
-                        sentCodes.push_back(Format("%d %s", function, leg.code.view()));
-                        sentLegs.push_back({function, leg});
-                        return true;
+                    [this](const trading::TRADEPARAM& order) {
+                        const auto sent = SentLeg(order);
+                        sentCodes.push_back(Format("%d %s", sent.first, sent.second.code.view()));
+                        sentLegs.push_back(sent);
+                        return unsent;
                     },
                 .sendBatch =
                     [this](int) {
@@ -92,6 +93,29 @@ protected:
                         failures += failed;
                     },
                 .notify = {}};
+    }
+
+    /// The function of an order and what it orders, as a leg's row holds them.
+    static std::pair<int, STRATEGYTLLEG> SentLeg(const trading::TRADEPARAM& order)
+    {
+        STRATEGYTLLEG row;
+        const auto take = [&](const auto& param) {
+            row.code = param.szCode;
+            row.market = param.szMarket.view();
+            row.orderTag = param.szOrderGroup;
+            row.orderPrice = param.nPrice;
+            row.side = param.cDirection;
+        };
+        if (const auto* stock = std::get_if<trading::StockOrderParam>(&order)) {
+            take(*stock);
+            row.orderQty = stock->nQty;
+            return {FUN_STOCK_ORDER, row};
+        }
+        const auto& credit = std::get<trading::CreditOrderParam>(order);
+        take(credit);
+        row.orderQty = static_cast<int>(credit.llQty);
+        row.creditKind = credit.cCreditKind;
+        return {FUN_CREDIT_ORDER, row};
     }
 
     static STRATEGYLEG Leg(std::string_view code, int price = 100000)
@@ -184,6 +208,7 @@ protected:
     std::vector<std::string> sentCodes, logged;
     int failures = 0;                                     ///< lines logged as errors
     std::vector<std::pair<int, STRATEGYTLLEG>> sentLegs;  ///< each order as the trade hub was given it
+    std::optional<trading::UnsentReason> unsent;          ///< why the trade hub leaves each order out
 };
 
 TEST_F(Position, AWaveGoesOnlyOnceTheWorkerHasItOnFileAndTheWindowGoesOnMeanwhile)
@@ -231,6 +256,26 @@ TEST_F(Position, SendsTheLegsThatCanBeOrderedAndLogsThem)
 
     TLInterface empty(head, std::string(kFolder), Services());
     EXPECT_FALSE(empty.Open({}, {}));
+}
+
+TEST_F(Position, ALegWhoseOrderTheTradeLayerLeavesOutSaysWhyAndStaysFree)
+{
+    unsent = trading::UnsentReason::NoHolder;
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    Filed(position);
+    ASSERT_EQ(sentLegs.size(), 1u);
+    EXPECT_EQ(sentLegs[0].second.market.view(), "SH") << "the leg's market names the entry that trades it";
+    const STRATEGYTLLEG leg = position.Legs()[0].row;
+    EXPECT_EQ(+leg.orderState, LEG_FREE) << "free to go again";
+    EXPECT_EQ(+leg.onOrderQty, 0);
+    EXPECT_EQ(leg.status.view(), "开仓失败-直接买入 (无该市场股东账户)");
+    EXPECT_THAT(logged, ElementsAre("证券[代码:600000, 错误:无该市场股东账户]委托失败"));
+    EXPECT_EQ(failures, 1);
+
+    // The refresh keeps saying it until the next order of the leg.
+    position.Refresh({}, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(position.Legs()[0].row.status.view(), "开仓失败-直接买入 (无该市场股东账户)");
 }
 
 TEST_F(Position, LegsAreSentAgainOnlyOnceTheirOrderIsNoLongerOnItsWay)

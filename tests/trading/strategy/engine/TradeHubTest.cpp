@@ -2,8 +2,8 @@
 
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "frameworkapi/ui/Wnd.h"
+#include "trading/strategy/engine/api/Engine.h"
 #include "trading/strategy/engine/api/Observer.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include "support/trading/TradingTest.h"
 
@@ -25,13 +25,19 @@ protected:
         TakeRequests();
     }
 
-    // The hub outlives the test: the answers of what it sent are taken in, so that nothing stays outstanding.
+    // The answers of what the hub sent are taken in before it goes.
     ~EngineTrading() override { Pump(); }
+
+    static trading::StockOrderParam Buy(std::string_view code = "600000", int price = 100000)
+    {
+        return {code, "SH", "001010", 100, price, SIDE_BUY};
+    }
 
     int CurrentLink() const { return accounts.GetCurAcctInfo().value_or(trading::ACCTINFO{}).nLinkId; }
 
-    CUserInfoMgr& accounts = CUserInfoMgr::GetInstance();
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    Engine engine;
+    CUserInfoMgr& accounts = engine.accounts;
+    CData2TradeMgr& hub = engine.hub;
 };
 
 TEST_F(EngineTrading, TakesTheLoggedInCreditAccountWithItsShareholderEntries)
@@ -184,10 +190,7 @@ TEST_F(EngineTrading, AMaximumQueryNamesTheSecurityOfTheEntryThatTradesItAtItsPr
 TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)
 {
     for (int i = 0; i < 120; ++i)
-        ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, i > 0, true));
-    EXPECT_FALSE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 0, SIDE_BUY, 0, true, true))
-        << "an order without a price";
-    EXPECT_FALSE(hub.AddOrder(FUN_STOCK_ORDER, "nothing", "001010", 100, 100000, SIDE_BUY, 0, true, true));
+        ASSERT_EQ(hub.AddOrder(Buy(), i > 0, true), std::nullopt);
     ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
     std::vector<std::size_t> chunks;
     for (const auto& request : TakeRequests())
@@ -197,12 +200,52 @@ TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)
     EXPECT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 0) << "the batch is empty once sent";
 }
 
+TEST_F(EngineTrading, AnOrderThatCannotGoSaysWhyAndLeavesTheBatchAsItWas)
+{
+    ASSERT_EQ(hub.AddOrder(Buy(), false, true), std::nullopt);
+    trading::StockOrderParam none = Buy();
+    none.nQty = 0;
+    trading::CreditOrderParam unknown{"nothing", "SH", "001010", 100, 100000, SIDE_BUY, CREDIT_FINANCING_BUY};
+    trading::StockOrderParam future = Buy("IF2603");
+    future.szMarket = "CF";
+    struct Case {
+        trading::TRADEPARAM order;
+        trading::UnsentReason why;
+    };
+    for (const Case& c :
+         {Case{Buy("600000", 0), trading::UnsentReason::NoPrice}, Case{none, trading::UnsentReason::NoQuantity},
+          Case{unknown, trading::UnsentReason::UnknownCode}, Case{future, trading::UnsentReason::NoHolder},
+          Case{trading::StockCancelParam{}, trading::UnsentReason::WrongKind}})
+        EXPECT_EQ(hub.AddOrder(c.order, true, true), c.why) << trading::UnsentText(c.why);
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
+    std::vector<std::size_t> sent;
+    for (const auto& request : TakeRequests())
+        if (request.function == FUN_STOCK_ORDER)
+            sent.push_back(request.records.size() / sizeof(tagReq_Fun1010));
+    EXPECT_EQ(sent, std::vector<std::size_t>{1}) << "only the order that could go";
+}
+
+TEST_F(EngineTrading, AnOrderGoesToTheEntryOfItsOwnMarketWhereBothListTheCode)
+{
+    quotes.Add("SH", "000002", "沪市指数", SecurityType::AShare, 3000);
+    quotes.Add("SZ", "000002", "深市股票", SecurityType::AShare, 10);
+    const auto shenzhen = accounts.GetShareholderAcct(TRADE_KIND_RMB, TRADE_MARKET_SZ);
+    ASSERT_TRUE(shenzhen);
+    trading::StockOrderParam order = Buy("000002");
+    order.szMarket = "SZ";
+    ASSERT_EQ(hub.AddOrder(order, false, true), std::nullopt);
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
+    std::vector<std::uint8_t> markets;
+    for (const auto& request : TakeRequests())
+        if (request.function == FUN_STOCK_ORDER && request.records.size() == sizeof(tagReq_Fun1010))
+            markets.push_back(request.records[offsetof(tagReq_Fun1010, cMarket)]);
+    EXPECT_EQ(markets, std::vector<std::uint8_t>{shenzhen->cMarket});
+}
+
 TEST_F(EngineTrading, ARefusedBatchKeepsNothingForTheNextSend)
 {
     // A position takes the orders of a refused send as not sent, and adds them again for its next try.
-    const auto order = [&] {
-        return hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, true, true);
-    };
+    const auto order = [&] { return !hub.AddOrder(Buy(), true, true); };
     ASSERT_TRUE(order());
     ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
     ASSERT_TRUE(order());
@@ -217,6 +260,113 @@ TEST_F(EngineTrading, ARefusedBatchKeepsNothingForTheNextSend)
         if (request.function == FUN_STOCK_ORDER)
             sent.push_back(request.records.size() / sizeof(tagReq_Fun1010));
     EXPECT_EQ(sent, (std::vector<std::size_t>{1, 1}));
+}
+
+/// What one order item of a batch holds: the entry that trades the security names the account, and the order the
+/// rest; every other byte is zero.
+template <class Record>
+Record OrderItem(const trading::tagFun_Block_Ext& entry, std::string_view code, std::string_view tag, int quantity,
+                 int price, char side)
+{
+    Record record;
+    record.acct = entry.acct;
+    record.szOrderGroup = tag;
+    record.cMarket = entry.cMarket;
+    record.szHolderAcct = entry.szHolderAcct;
+    record.szCode = code;
+    record.nPrice = price;
+    record.cDirection = side;
+    record.szHolderExt = entry.szHolderExt;
+    if constexpr (requires { record.nQty; })
+        record.nQty = quantity;
+    else
+        record.llQty = quantity;
+    return record;
+}
+
+TEST_F(EngineTrading, AnOrderGoesOutAsItsRecordLaysItOut)
+{
+    struct Case {
+        int function;
+        std::string_view code, market;
+        char side, creditKind;
+        int quantity, price;
+    };
+    for (const Case& c : {Case{FUN_STOCK_ORDER, "600000", "SH", SIDE_BUY, 0, 300, 101234},
+                          Case{FUN_STOCK_ORDER, "000001", "SZ", SIDE_SELL, 0, 100, 200001},
+                          Case{FUN_CREDIT_ORDER, "600000", "SH", SIDE_BUY, CREDIT_FINANCING_BUY, 1200, 99999},
+                          Case{FUN_CREDIT_ORDER, "000001", "SZ", SIDE_SELL, CREDIT_LENDING_SELL, 500, 1},
+                          Case{FUN_CREDIT_ORDER, "600000", "SH", SIDE_BUY, CREDIT_BUY_TO_RETURN, 100, 100000},
+                          Case{FUN_CREDIT_ORDER, "000001", "SZ", SIDE_SELL, CREDIT_SELL_TO_REPAY, 2000000, 205000}}) {
+        const auto entry =
+            accounts.GetShareholderAcct(TRADE_KIND_RMB, c.market == "SH" ? TRADE_MARKET_SH : TRADE_MARKET_SZ);
+        ASSERT_TRUE(entry) << c.market;
+        const trading::TRADEPARAM order =
+            c.function == FUN_STOCK_ORDER
+                ? trading::TRADEPARAM(trading::StockOrderParam{c.code, c.market, "001120", c.quantity, c.price, c.side})
+                : trading::CreditOrderParam{c.code, c.market, "001120", c.quantity, c.price, c.side, c.creditKind};
+        ASSERT_EQ(hub.AddOrder(order, false, true), std::nullopt);
+        ASSERT_EQ(hub.SendRequest(c.function, CurrentLink(), 0, 0), 1);
+        const Bytes expected =
+            c.function == FUN_STOCK_ORDER
+                ? ToBytes(BytesOf(OrderItem<tagReq_Fun1010>(*entry, c.code, "001120", c.quantity, c.price, c.side)))
+                : [&] {
+                      auto record = OrderItem<tagReq_Fun1050>(*entry, c.code, "001120", c.quantity, c.price, c.side);
+                      record.cCreditKind = c.creditKind;
+                      return ToBytes(BytesOf(record));
+                  }();
+        std::vector<Bytes> sent;
+        for (const auto& request : TakeRequests())
+            if (request.function == static_cast<unsigned>(c.function))
+                sent.push_back(request.records);
+        EXPECT_THAT(sent, testing::ElementsAre(expected)) << c.function << " " << c.code << " " << c.creditKind;
+        Pump();
+    }
+}
+
+TEST_F(EngineTrading, ACancelNamesTheOrderAsItsRowHoldsIt)
+{
+    tagAns_Fun1025 order;
+    order.szCode = "000001";
+    order.cMarket = TRADE_MARKET_SZ;
+    order.cBsType = SIDE_SELL;
+    order.cBsSubType = CREDIT_LENDING_SELL;
+    order.orderFlags = {'a', 'b'};
+    order.szHolderAcct = "H1";
+    order.nOrderDate = 20260302;
+    order.nOrderQty = 500;
+    order.nDealQty = 200;
+    order.nOrderPrice = 205000;
+    order.szContractNo = "C42";
+    order.szOrderGroup = "001120";
+    order.szOrderExt8 = "ext8";
+    order.szOrderExt12 = "ext12";
+    const auto entry = accounts.GetShareholderAcct(TRADE_KIND_RMB, TRADE_MARKET_SZ);
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(hub.AddCancel(order, false, true));
+    ASSERT_EQ(hub.SendRequest(FUN_CANCEL_ORDER, CurrentLink(), 0, 0), 1);
+
+    tagReq_Fun1011 expected;
+    expected.acct = entry->acct;
+    expected.nOrderDate = 20260302;
+    expected.nOrderTime = 10 * 3600;  // the time of adding, in seconds of the day
+    expected.szOrderGroup = "001120";
+    expected.szContractNo = "C42";
+    expected.cMarket = TRADE_MARKET_SZ;
+    expected.szHolderAcct = "H1";
+    expected.szCode = "000001";
+    expected.nOrderQty = 300;  // what is still working
+    expected.nOrderPrice = 205000;
+    expected.cBsType = SIDE_SELL;
+    expected.cBsSubType = CREDIT_LENDING_SELL;
+    expected.orderFlags = {'a', 'b'};
+    expected.szOrderExt8 = "ext8";
+    expected.szOrderExt12 = "ext12";
+    std::vector<Bytes> sent;
+    for (const auto& request : TakeRequests())
+        if (request.function == FUN_CANCEL_ORDER)
+            sent.push_back(request.records);
+    EXPECT_THAT(sent, testing::ElementsAre(ToBytes(BytesOf(expected))));
 }
 
 /// Keeps the notices of the order objects, which carry the hub's own record of the answer.
@@ -239,12 +389,12 @@ TEST_F(EngineTrading, AnOrdersAnswerReachesItsObserversUnlessTheBatchWasSilent)
 {
     OrderNotices window;
     hub.RegObserver(FUN_STOCK_ORDER, 0, window.GetSafeHwnd());
-    ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, false, true));
+    ASSERT_EQ(hub.AddOrder(Buy(), false, true), std::nullopt);
     ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
     Pump();
     EXPECT_TRUE(window.notices.empty());
 
-    ASSERT_TRUE(hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, false, false));
+    ASSERT_EQ(hub.AddOrder(Buy(), false, false), std::nullopt);
     ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 7), 1);
     Pump();
     ASSERT_EQ(window.notices.size(), 1u);

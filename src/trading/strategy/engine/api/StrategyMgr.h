@@ -33,9 +33,16 @@ struct StrategyList {
     int ownCount = 0;
 };
 
+class CUserInfoMgr;
+class TLMgr;
+
 class TT_API StrategyMgr : public Observer {
 public:
+    /// The live engine's strategies (`LiveEngine()`).
     static StrategyMgr& GetInstance();
+    /// Reaches the strategy server as the broker record of `accounts` says, and gives `positions` the published
+    /// strategies' news.
+    StrategyMgr(const CUserInfoMgr& accounts, TLMgr& positions);
     ~StrategyMgr() override;
 
     /// Starts loading the own strategies on a worker; STRATEGY_EVENT_LIST_CHANGED (0) follows.
@@ -86,7 +93,6 @@ public:
     void DeleteOwnStrategy(std::string_view id);
 
 private:
-    StrategyMgr();
     /// The notices that were shown before, from their file.
     void ReadSeenNotices();
     std::optional<ServerAddress> ServerAddressNow() const;
@@ -95,6 +101,8 @@ private:
     std::vector<std::string> AccountsCopy() const;
     void SendAccounts(strategyfetch::UserOperation operation, const std::vector<std::string>& accounts) const;
 
+    const CUserInfoMgr& m_accounts;
+    TLMgr& m_positions;
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -28,9 +28,17 @@ struct TLLeg {
     bool sentBeforeRead = false;
 };
 
+class CData2TradeMgr;
+class CUserInfoMgr;
+class StrategyMgr;
+
 class TT_API TLMgr : public Observer {
 public:
+    /// The live engine's positions (`LiveEngine()`).
     static TLMgr& GetInstance();
+    /// The positions trade through `hub` for the current account of `accounts`, and open the strategy that
+    /// `strategies` has picked.
+    TLMgr(CData2TradeMgr& hub, const CUserInfoMgr& accounts, const StrategyMgr& strategies);
     ~TLMgr() override;
 
     /// Restores every position folder on a worker, then starts the totals worker.
@@ -80,8 +88,10 @@ public:
     void RefreshTotals();
 
 private:
-    TLMgr();
     void StopWorkers();
+    CData2TradeMgr& m_hub;
+    const CUserInfoMgr& m_accounts;
+    const StrategyMgr& m_strategies;
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -7,6 +7,7 @@
 #include "frameworkapi/tradechannel/CreditRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/core/api/AcctInfo.h"
+#include "trading/core/api/OrderParams.h"
 #include "trading/strategy/engine/api/Observer.h"
 
 #include <cstring>
@@ -52,9 +53,14 @@ struct QueryParams {
     std::optional<trading::tagFun_Block_Ext> entry;  ///< 1057 without a code, 1058
 };
 
+class CUserInfoMgr;
+
 class TT_API CData2TradeMgr {
 public:
+    /// The live engine's hub (`LiveEngine()`).
     static CData2TradeMgr& GetInstance();
+    /// Makes every request for the current account of `accounts`.
+    explicit CData2TradeMgr(const CUserInfoMgr& accounts);
     ~CData2TradeMgr();
 
     /// Creates the hidden window that the channel answers, under the view, and registers it.
@@ -83,11 +89,10 @@ public:
     /// The parameters of the next send of an object that takes them.
     void SetQueryParams(int function, int sub, const QueryParams& params);
 
-    /// Adds a stock (1010) or credit (1050) order to its batch; false when the current account cannot trade the
-    /// code, or the quantity or price is 0 or less. Append false empties the batch first; silent keeps the answer
-    /// from the observers.
-    bool AddOrder(int function, std::string_view code, std::string_view tag, int quantity, int price, char side,
-                  char creditKind, bool append, bool silent);
+    /// Adds a stock order (1010) or a credit order (1050) to the batch of its function, built as the trading core
+    /// builds every order; why it was left out, or nothing when it was added. Append false empties the batch first;
+    /// silent keeps the answer from the observers.
+    std::optional<trading::UnsentReason> AddOrder(const trading::TRADEPARAM& order, bool append, bool silent);
     /// Adds a cancel of a cancellable order; false when the account has no entry for its market.
     bool AddCancel(const tagAns_Fun1025& order, bool append, bool silent);
 
@@ -106,9 +111,9 @@ public:
     struct Objects;
 
 private:
-    CData2TradeMgr();
     void CopyRows(int function, int sub, bool refresh, tagANS_HEAD* head, std::size_t rowSize,
                   const std::function<void(std::span<const std::byte>)>& take);
+    const CUserInfoMgr& m_accounts;
     std::unique_ptr<Objects> m_objects;
 };
 

@@ -15,7 +15,9 @@ namespace tt::strategy {
 
 class TT_API CTradeSetMgr {
 public:
+    /// The live engine's settings (`LiveEngine()`).
     static CTradeSetMgr& GetInstance();
+    CTradeSetMgr();
     ~CTradeSetMgr();
 
     /// Reads the file; once, when the view is first shown.
@@ -25,7 +27,6 @@ public:
     void SetTradeSet(const TRADESET_RECORD& record);
 
 private:
-    CTradeSetMgr();
     mutable std::mutex m_lock;
     TRADESET_RECORD m_record;
     std::unique_ptr<CVQDataChannelCtrl> m_file;

@@ -17,9 +17,15 @@ namespace tt::strategy {
 /// What the account notices tell (wParam ACCTNOTIFY_WPARAM of WM_TRADE_NOTIFY).
 enum AccountChange : int { ACCOUNT_ADDED = 0, ACCOUNT_REMOVED = 1 };
 
+class CData2TradeMgr;
+class StrategyMgr;
+
 class TT_API CUserInfoMgr : public Observer {
 public:
+    /// The live engine's accounts (`LiveEngine()`).
     static CUserInfoMgr& GetInstance();
+    /// Reads the accounts' rows through `hub`, and tells `strategies` of each account and of a new server address.
+    CUserInfoMgr(CData2TradeMgr& hub, StrategyMgr& strategies);
     ~CUserInfoMgr() override;
 
     /// Reads the trade channel's user entry and the home page's broker record again: when the view is created, as
@@ -48,7 +54,8 @@ public:
     TRADEUSERENTRY GetUserEntry() const;
 
 private:
-    CUserInfoMgr();
+    CData2TradeMgr& m_hub;
+    StrategyMgr& m_strategies;
     struct State;
     std::unique_ptr<State> m_state;
 };

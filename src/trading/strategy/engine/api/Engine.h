@@ -1,0 +1,32 @@
+#pragma once
+
+// One strategy engine: its managers, which know one another by reference. The process has one, the live engine,
+// whose managers the view hands to its windows; a test makes an engine of its own, so that no two tests share one.
+
+#include "trading/strategy/engine/api/StrategyMgr.h"
+#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/TradeHub.h"
+#include "trading/strategy/engine/api/TradeSetMgr.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+
+namespace tt::strategy {
+
+struct TT_API Engine {
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Made in this order and ended in the reverse: the strategy server's link first, as it tells the positions, then
+    // the positions' workers, which trade through the hub for the accounts.
+    CUserInfoMgr accounts;
+    CData2TradeMgr hub;
+    TLMgr positions;
+    StrategyMgr strategies;
+    CTradeSetMgr settings;
+};
+
+/// The process's engine, made on first use: the one that the view of the strategy desk works with.
+TT_API Engine& LiveEngine();
+
+}  // namespace tt::strategy
