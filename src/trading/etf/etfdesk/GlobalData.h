@@ -28,16 +28,12 @@ protected:
     ~COGlobalData() = default;
 };
 
-/// The desk's stock accounts, for every window of the plug-in.
-TicketAccount& DeskAccount();
-inline CUserInfoMgr& Accounts()
-{
-    return DeskAccount().Registry();
-}
+class CMySetMgr;
 
 class CGlobalData {
 public:
-    static CGlobalData& GetInstance();
+    /// Over the desk's stock accounts, and the settings whose fee rates the basket figures use.
+    CGlobalData(CUserInfoMgr& accounts, CMySetMgr& settings);
     ~CGlobalData();
 
     /// Starts the worker unless it runs. Every view calls it when it is created or shown.
@@ -99,8 +95,6 @@ public:
     const quotes::VQETFCreationRedemptionList& Definition() const { return m_definition; }
 
 private:
-    CGlobalData();
-
     /// What the window thread asks of the worker.
     struct Requests {
         bool load = false, refresh = false, useStock = false, sellByAvailable = false;
@@ -126,6 +120,9 @@ private:
     void RefreshBasket(const Inputs& inputs, std::span<const ChoiceKind> resets);
     void Publish(std::vector<ETFBASKETITEM> rows, const BasketSummary& summary);
     void LogSwitches() const;
+
+    CUserInfoMgr& m_accounts;
+    CMySetMgr& m_settings;
 
     // Window thread.
     BasketRules m_rules;

@@ -107,8 +107,8 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     const bool buys = side == SIDE_BUY;
     if (!buys)
         side = SIDE_SELL;
-    const auto orders = Accounts().GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
-    const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    const auto orders = m_accounts.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
+    const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     if (!orders || !account || m_rows.empty()) {
         LogEtf("ETF交易：买卖篮子失败！", true);
         return -1;
@@ -126,7 +126,7 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     const std::string question = Format(buys ? "股东代码: %s\n买入品种数: %d\n委托金额: %.2f\n交易单位:%.1f"
                                              : "股东代码: %s\n卖出品种数: %d\n委托金额: %.2f\n交易单位:%.1f",
                                         holder, count, amount, m_rules.units);
-    if (!Settings().basketWithoutConfirm) {
+    if (!m_settings.Settings().basketWithoutConfirm) {
         const int answer = VQMessageBox(&owner, question, "确认", MB_YESNO | MB_ICONINFORMATION);
         if (answer != IDYES)
             return answer;
@@ -170,7 +170,7 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     ++g_batch;
     if (const VQStockCode_Packet* etf = CurrentEtfCode())
         RecordHotETF(etf->code.view());
-    if (Settings().cancellablePageAfterOrder && showCancellable)
+    if (m_settings.Settings().cancellablePageAfterOrder && showCancellable)
         showCancellable();
     return 0;
 }
@@ -180,7 +180,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
     const bool creates = kind == SIDE_ETF_CREATE;
     if (!creates)
         kind = SIDE_ETF_REDEEM;
-    const auto orders = Accounts().GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
+    const auto orders = m_accounts.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
     const VQStockCode_Packet* etf = CurrentEtfCode();
     if (!orders || !etf || m_definition.unit <= 0) {
         LogEtf("ETF交易：ETF申购赎回失败！", true);
@@ -211,7 +211,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
             } else if (needed > row.creatable) {
                 ++cashRows;
                 const int value = row.last > 0 && shanghai ? row.last : row.previousClose;
-                cash += (needed - row.creatable) * value / 10000.0;
+                cash += (needed - row.creatable) * value / kPriceUnit;
             }
         }
         const double nav = m_summary.navEstimate;
@@ -223,7 +223,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
         failedLine = Format("申购ETF(代码: %s, 数量: %d)请求发送失败!", order.szCode, order.nQty);
     } else {
         std::int64_t redeemable = 0;
-        if (const auto queries = Accounts().GetCurDataMgrByUserType(ACCT_TYPE_STOCK))
+        if (const auto queries = m_accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK))
             for (const tagAns_Fun1023_1& position : queries->Rows<tagAns_Fun1023_1>())
                 if (position.szCode.view() == current.code.view()) {
                     redeemable = position.llCreatableQty > 0 ? position.llCreatableQty : position.nCreatableQty;
@@ -235,7 +235,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
         failedLine = Format("赎回ETF(代码: %s, 基金份额: %d)请求发送失败!", order.szCode, order.nQty);
     }
     int answer = IDYES;
-    if (!Settings().creationWithoutConfirm) {
+    if (!m_settings.Settings().creationWithoutConfirm) {
         answer = VQMessageBox(&owner, question, "确认", MB_YESNO | MB_ICONINFORMATION);
         if (answer != IDYES)
             return answer;
@@ -248,7 +248,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
     LogEtf(line, !sent, Batch());
     ++g_batch;
     RecordHotETF(current.code.view());
-    if (Settings().cancellablePageAfterOrder && showCancellable)
+    if (m_settings.Settings().cancellablePageAfterOrder && showCancellable)
         showCancellable();
     return answer;
 }
