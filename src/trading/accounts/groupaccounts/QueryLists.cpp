@@ -134,8 +134,8 @@ void CVQList_Refreshing::OnTimer(UINT id)
         Reload();
 }
 
-CVQList_AccountQuery::CVQList_AccountQuery(std::string title, int refreshMilliseconds)
-    : CVQList_Refreshing(refreshMilliseconds), m_titleText(std::move(title))
+CVQList_AccountQuery::CVQList_AccountQuery(const DeskServices& desk, std::string title, int refreshMilliseconds)
+    : CVQList_Refreshing(refreshMilliseconds), m_desk(desk), m_titleText(std::move(title)), m_accountChoice(desk.desk)
 {
     NumberLines(*this);
     EnableSort(true);
@@ -234,7 +234,7 @@ std::vector<COrderItem> TodayOrdersOf(CAccount* chosen, bool cancellableOnly)
 
 // --- Cancellable orders ---
 
-CVQList_CanCancel::CVQList_CanCancel() : CVQList_AccountQuery("可撤单委托", 1000)
+CVQList_CanCancel::CVQList_CanCancel(const DeskServices& desk) : CVQList_AccountQuery(desk, "可撤单委托", 1000)
 {
     SetHeadDef<COrderItem>(OrderColumns());
     EnableCheck(true);
@@ -265,7 +265,7 @@ int CVQList_CanCancel::OnCreate()
 
 bool CVQList_CanCancelTask::LoadRows(std::vector<CTaskData>& rows, int& total, bool tryOnly)
 {
-    return CTaskManager::Instance().GetTaskRows(rows, TASKS_CANCELLABLE, m_owner.Chosen(), total, tryOnly);
+    return m_desk.tasks.GetTaskRows(rows, TASKS_CANCELLABLE, m_owner.Chosen(), total, tryOnly);
 }
 
 void CVQList_CanCancel::ReloadBatches()
@@ -394,7 +394,7 @@ void CVQList_CanCancel::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
 
 // --- Today's orders ---
 
-CVQList_Order::CVQList_Order() : CVQList_AccountQuery("当日委托查询", 1500)
+CVQList_Order::CVQList_Order(const DeskServices& desk) : CVQList_AccountQuery(desk, "当日委托查询", 1500)
 {
     SetHeadDef<COrderItem>(OrderColumns());
 }
