@@ -11,6 +11,7 @@
 #include "practice/broker/PaperBroker.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/OfferedView.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/Desk.h"
@@ -76,6 +77,16 @@ protected:
 
 // Opened again, as from the home page, the view is for typing an order, as a ticket is: the keys are in the order
 // window's code, where they stayed on the box or button last used and what was typed reached no box.
+TEST_F(GroupAccountsProgram, IsOfferedAsAFloatingViewOfItsSize)
+{
+    const auto view = test::OfferedView(kViewId);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->title, "多账户交易");
+    EXPECT_EQ(view->place, DockPlace::Floating);
+    EXPECT_EQ(view->size, (CSize{1400, 700}));
+    EXPECT_TRUE(view->listed);
+}
+
 TEST_F(GroupAccountsProgram, OpenedAgainItTakesTheCodeAsItIsTyped)
 {
     ASSERT_TRUE(WaitUntil([] { return Quote().name.view().size() > 0; }, 20000));

@@ -2,6 +2,7 @@
 
 // The desk's managers, a test's own: its windows and its basket are built over them, and no test sees another's.
 
+#include "trading/core/fundgroups/api/FundGroups.h"
 #include "trading/etf/etfdesk/GlobalData.h"
 #include "trading/etf/etfdesk/Module.h"
 
@@ -16,12 +17,13 @@ struct OwnDesk {
     CMySetMgr settings;
     CGlobalData data{account.Registry(), settings};
     bool noConfirm = false;
-    /// The ETF groups are the process's: the desk only reads them.
     const DeskServices services{.account = account,
                                 .data = data,
                                 .settings = settings,
                                 .noConfirm = noConfirm,
-                                .groups = LiveServices().groups};
+                                // The ETF groups are the process's, as the groups plug-in keeps them: the desk only
+                                // reads them.
+                                .groups = *fundgroups::CFundGroupsMgr::GetInstance()};
 };
 
 }  // namespace tt::trading::etfdesk
