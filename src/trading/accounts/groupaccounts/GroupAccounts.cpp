@@ -102,7 +102,7 @@ private:
         return 1;
     }
 
-    // The one place where the view reaches the process's managers; its windows take them from here.
+    // With the resource, the one place that reaches the process's managers; the windows take them from here.
     DeskServices m_desk = LiveServices();
     OwnedWnd<CVQWnd_TradePannel> m_trade = MakeWnd<CVQWnd_TradePannel>(m_desk);
     OwnedWnd<CVQWnd_QueryInfo> m_query = MakeWnd<CVQWnd_QueryInfo>(m_desk);
