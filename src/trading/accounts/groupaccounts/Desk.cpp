@@ -94,7 +94,7 @@ void CGroupAccountsDesk::Stop()
     }
     // The next user's accounts may come to lie where these lay: a query list must not take one of them for the
     // choice of the last.
-    SharedQueryChoice() = nullptr;
+    m_queryChoice = nullptr;
     m_host.DestroyWindow();
 }
 

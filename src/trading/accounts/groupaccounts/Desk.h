@@ -73,6 +73,8 @@ public:
     /// The account of a home page record, or null.
     CTradeAccount* FindAccount(const ACCTINFO& account) const;
     CGroupAccountsTradeDataBase& Store() { return m_store; }
+    /// The account or group that a query list chose last: the next list to be shown takes it.
+    CAccount*& QueryChoice() { return m_queryChoice; }
 
     /// Told on the window thread whenever the batches changed.
     std::function<void()> onBatchesChanged;
@@ -111,6 +113,7 @@ private:
     std::jthread m_answers;
     std::atomic<bool> m_changed = false;
     bool m_started = false;
+    CAccount* m_queryChoice = nullptr;
 };
 
 }  // namespace tt::trading::groupaccounts

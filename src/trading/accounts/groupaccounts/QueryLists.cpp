@@ -101,12 +101,6 @@ std::string TimeText(int time)
     return time < 0 ? std::string() : Format("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
 }
 
-CAccount*& SharedQueryChoice()
-{
-    static CAccount* chosen = nullptr;
-    return chosen;
-}
-
 // --- The header ---
 
 // --- The clock ---
@@ -149,7 +143,7 @@ int CVQList_AccountQuery::OnCreate()
     m_label = &m_group.AddLabel("查询帐户");
     m_accountChoice.Add(m_group).OnChange([this] {
         LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户切换查询账户", "922600620017");
-        SharedQueryChoice() = Chosen();
+        m_desk.desk.QueryChoice() = Chosen();
         OnChosen();
     });
     m_title = &m_group.AddLabel(m_titleText);
@@ -161,7 +155,8 @@ void CVQList_AccountQuery::OnShowWindow(bool shown)
 {
     CVQList_Base::OnShowWindow(shown);
     // The choice of the list shown last comes along.
-    if (shown && SharedQueryChoice() && SharedQueryChoice() != Chosen() && m_accountChoice.Choose(SharedQueryChoice()))
+    CAccount* const shared = m_desk.desk.QueryChoice();
+    if (shown && shared && shared != Chosen() && m_accountChoice.Choose(shared))
         m_group.UpdateData(false);
     if (shown)
         Reload();
@@ -184,7 +179,7 @@ void CVQList_AccountQuery::Choose(CAccount* account)
     if (!m_accountChoice.Choose(account))
         return;
     m_group.UpdateData(false);
-    SharedQueryChoice() = account;
+    m_desk.desk.QueryChoice() = account;
     OnChosen();
 }
 

@@ -22,9 +22,6 @@ TT_API std::string OrderKindText(const COrderItem& order);
 /// hh:mm:ss of an hhmmss time; none for -1.
 TT_API std::string TimeText(int time);
 
-/// The account or group that a query list chose last: the next list to be shown takes it.
-TT_API CAccount*& SharedQueryChoice();
-
 /// A list that shows its rows again on a clock while it is visible.
 class TT_API CVQList_Refreshing : public CVQList_Base {
 public:

@@ -1013,12 +1013,12 @@ TEST_F(GroupAccountsOnPaper, TheQueryChoiceEndsWithTheAccountsOfTheUser)
         ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
         query.Show();
         query.Orders().Choose(stock);
-        ASSERT_EQ(SharedQueryChoice(), stock);
+        ASSERT_EQ(desk.QueryChoice(), stock);
     }
     // The user's document closes and opens again: the query window starts from all the accounts, whatever lies where
     // the old stock account lay.
     desk.Stop();
-    EXPECT_EQ(SharedQueryChoice(), nullptr);
+    EXPECT_EQ(desk.QueryChoice(), nullptr);
     EXPECT_TRUE(testing::StartAndWait(*this, desk));
     CVQWnd_QueryInfo query(services);
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
@@ -1345,7 +1345,7 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
 
     EXPECT_TRUE(query.HandleKey(VK_F3));
     CVQList_CanCancel& cancellable = query.Cancellable();
-    EXPECT_EQ(SharedQueryChoice(), &desk.All()) << "the choice goes from list to list";
+    EXPECT_EQ(desk.QueryChoice(), &desk.All()) << "the choice goes from list to list";
     ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 3; }, 20000)) << "the filled order is done";
     if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
         SavePng(query, std::filesystem::path(shots) / "cancellable.png");
