@@ -16,6 +16,7 @@ constexpr int kMostFailureLines = 5;
 constexpr int kFigureStep = 220, kFigureGap = 20;
 constexpr COLORREF kLinked = 0x00A000, kUnlinked = 0x808080;
 
+/// For the process: the log hears of so many failed fetches, however often the panel is made.
 int g_failureLines = 0;
 
 }  // namespace

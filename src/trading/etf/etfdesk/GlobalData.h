@@ -134,7 +134,8 @@ private:
     BasketSummary m_summary;
     quotes::VQETFCreationRedemptionList m_definition;
     GUID m_subscriber;
-    int m_user = 0;  ///< counts the users forgotten
+    int m_user = 0;     ///< counts the users forgotten
+    int m_batches = 0;  ///< grows by one after each basket and each creation or redemption
 
     // Shared with the worker, under the mutex.
     mutable std::mutex m_mutex;

@@ -18,12 +18,10 @@ namespace {
 
 constexpr std::string_view kBasketGroup = "008";
 
-/// Grows by one after each basket and each creation or redemption: the batch of their log lines.
-int g_batch = 0;
-
-std::string Batch()
+/// The batch of the log lines of a basket or a creation or redemption.
+std::string Batch(int counter)
 {
-    return Format("%s%d", kBasketGroup, g_batch);
+    return Format("%s%d", kBasketGroup, counter);
 }
 
 /// Orders of one row: at most a million shares each.
@@ -163,11 +161,11 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     if (failed)
         lines.push_back({"ETF交易：买卖篮子，下单失败！", true});
 
-    const std::string batch = Batch();
+    const std::string batch = Batch(m_batches);
     LogEtf(summary, false, batch);
     for (const BasketLine& line : lines)
         LogEtf(line.text, line.failure, batch);
-    ++g_batch;
+    ++m_batches;
     if (const VQStockCode_Packet* etf = CurrentEtfCode())
         RecordHotETF(etf->code.view());
     if (m_settings.Settings().cancellablePageAfterOrder && showCancellable)
@@ -245,8 +243,8 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
         answer = VQMessageBox(&owner, creates ? "申购失败！" : "赎回失败！", "提示", MB_ICONINFORMATION);
         line = failedLine;
     }
-    LogEtf(line, !sent, Batch());
-    ++g_batch;
+    LogEtf(line, !sent, Batch(m_batches));
+    ++m_batches;
     RecordHotETF(current.code.view());
     if (m_settings.Settings().cancellablePageAfterOrder && showCancellable)
         showCancellable();
