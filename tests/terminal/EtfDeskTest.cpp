@@ -6,6 +6,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/OfferedView.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
 
@@ -100,6 +101,16 @@ protected:
                                              "FundGroups", "EtfDesk"},
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
 };
+
+TEST_F(EtfDesk, IsOfferedAsAFloatingViewOfItsSize)
+{
+    const auto view = test::OfferedView(etfdesk::kViewId);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->title, "ETF自助交易");
+    EXPECT_EQ(view->place, DockPlace::Floating);
+    EXPECT_EQ(view->size, (CSize{1500, 700}));
+    EXPECT_TRUE(view->listed);
+}
 
 TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
 {

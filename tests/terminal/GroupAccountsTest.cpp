@@ -11,10 +11,12 @@
 #include "practice/broker/PaperBroker.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/OfferedView.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/Module.h"
 #include "trading/accounts/groupaccounts/PresetPanel.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/SendAndWait.h"
@@ -51,7 +53,7 @@ protected:
                 auto params = allocator->GetParams(random);
                 params.front().value = static_cast<double>(total);
                 auto task = std::make_shared<CTask>();
-                EXPECT_TRUE(allocator->Allocate(params, &CGroupAccountsDesk::Instance().All(), task->groupOrders));
+                EXPECT_TRUE(allocator->Allocate(params, &LiveServices().desk.All(), task->groupOrders));
                 task->chCode = kCode;
                 task->chMarket = "SH";
                 task->chAllocName = "总量买入(自动分配)";
@@ -75,6 +77,16 @@ protected:
 
 // Opened again, as from the home page, the view is for typing an order, as a ticket is: the keys are in the order
 // window's code, where they stayed on the box or button last used and what was typed reached no box.
+TEST_F(GroupAccountsProgram, IsOfferedAsAFloatingViewOfItsSize)
+{
+    const auto view = test::OfferedView(kViewId);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->title, "多账户交易");
+    EXPECT_EQ(view->place, DockPlace::Floating);
+    EXPECT_EQ(view->size, (CSize{1400, 700}));
+    EXPECT_TRUE(view->listed);
+}
+
 TEST_F(GroupAccountsProgram, OpenedAgainItTakesTheCodeAsItIsTyped)
 {
     ASSERT_TRUE(WaitUntil([] { return Quote().name.view().size() > 0; }, 20000));
@@ -99,8 +111,8 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
     CVQView& view = *ActiveVQView(kViewId);
     // The desk opens its stores behind the window: a batch sent before they are ready is held, as a trader's is.
-    ASSERT_TRUE(WaitUntil([] { return CGroupAccountsDesk::Instance().StoresReady(); }));
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); }));
+    CGroupAccountsDesk& desk = LiveServices().desk;
     const auto accounts = desk.Accounts();
     const auto futures = std::ranges::count_if(
         accounts, [](const CTradeAccount* account) { return account->GetAccountType() == ACCOUNT_FUTURES; });
@@ -110,7 +122,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     // Priced at the limit up, the buy takes what the book offers, level by level.
     const double limitUp = Cents(Quote().price(Field::UpperLimit));
     auto bought = TotalBuy(10000, limitUp);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), bought));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, LiveServices().tasks, bought));
     const std::string first = bought->chBatchNO.str();
     ASSERT_TRUE(WaitUntil([&] { return Status(*bought) == "已完成(100%)"; }, 60000)) << Status(*bought);
     EXPECT_TRUE(Shows(view, "##合计")) << "the view opens on the funds of all accounts";
@@ -121,7 +133,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     // A second batch far below the market rests, and is cancelled.
     const double low = Cents(Quote().price(Field::LowerLimit));
     auto resting = TotalBuy(1000, low);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), resting));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, LiveServices().tasks, resting));
     const std::string second = resting->chBatchNO.str();
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -130,12 +142,12 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
                    resting->nCanCancelOrderCount == static_cast<int>(resting->groupOrders.size());
         },
         30000));
-    EXPECT_GT(CTaskManager::Instance().CancelBatch(*resting), 0);
+    EXPECT_GT(LiveServices().tasks.CancelBatch(*resting), 0);
     ASSERT_TRUE(WaitUntil([&] { return Status(*resting) == "已撤单(0%)"; }, 30000)) << Status(*resting);
 
     // "追单补单" with its first choice, the automatic price, orders the cancelled rest again and it fills.
     auto chased = TotalBuy(1000, low);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), chased));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, LiveServices().tasks, chased));
     ASSERT_TRUE(WaitUntil(
         [&] {
             std::scoped_lock guard(chased->lock);
@@ -144,7 +156,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
         30000));
     const Path settings = std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid()) + ".Set");
     {
-        CVQDialog_CancelAndReOrder dialog(chased, settings);
+        CVQDialog_CancelAndReOrder dialog(LiveServices(), chased, settings);
         ASSERT_EQ(dialog.Rows().Records().size(), 1u) << "plain buys only";
         EXPECT_TRUE(dialog.Confirm());
     }
@@ -157,9 +169,9 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     bought.reset();
     resting.reset();
     terminal.Restart();
-    ASSERT_TRUE(WaitUntil([] { return CGroupAccountsDesk::Instance().StoresReady(); }));
-    ASSERT_EQ(CTaskManager::Instance().Count(), 3u);
-    auto again = CTaskManager::Instance().Find(first);
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); }));
+    ASSERT_EQ(LiveServices().tasks.Count(), 3u);
+    auto again = LiveServices().tasks.Find(first);
     ASSERT_TRUE(again);
     {
         // The manager takes its own lock before a batch's: a batch's is never held while the manager is asked.
@@ -167,7 +179,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
         EXPECT_EQ(again->filledVolume, 10000) << "every fill once";
         EXPECT_EQ(again->nTaskStatus, TASK_FINISHED);
     }
-    EXPECT_TRUE(CTaskManager::Instance().Find(second));
+    EXPECT_TRUE(LiveServices().tasks.Find(second));
 }
 
 TEST_F(GroupAccountsProgram,
@@ -176,7 +188,7 @@ TEST_F(GroupAccountsProgram,
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
     CVQView& view = *ActiveVQView(kViewId);
     // The desk opens its stores behind the window: a batch sent before they are ready is held, as a trader's is.
-    ASSERT_TRUE(WaitUntil([] { return CGroupAccountsDesk::Instance().StoresReady(); }));
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); }));
 
     // The execute window sends the batch and follows it to its end.
     auto bought = TotalBuy(2000, Cents(Quote().price(Field::UpperLimit)));
@@ -186,15 +198,15 @@ TEST_F(GroupAccountsProgram,
         EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "已完成(100%)"); }, 60000)) << Status(*bought);
         ClickText(dialog, "返回");
     });
-    OpenExecuteTask(bought, &view);
+    OpenExecuteTask(LiveServices(), bought, &view);
     const std::string buy = bought->chBatchNO.str();
     ASSERT_EQ(Status(*bought), "已完成(100%)");
     bought.reset();
 
     terminal.Restart([] { BoughtTheDayBefore(practice::PaperBrokerFile()); });
-    ASSERT_TRUE(CTaskManager::Instance().Find(buy));
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    CVQList_Position positions;
+    ASSERT_TRUE(LiveServices().tasks.Find(buy));
+    CGroupAccountsDesk& desk = LiveServices().desk;
+    CVQList_Position positions(LiveServices());
     ASSERT_TRUE(positions.Create({}, &Host(), 1, {0, 0, 900, 300}));
     positions.Show();
     positions.ShowAccount(&desk.All());
@@ -218,11 +230,11 @@ TEST_F(GroupAccountsProgram,
         ClickText(dialog, "返回");
     });
     positions.CloseAll();
-    ASSERT_EQ(CTaskManager::Instance().Count(), 2u);
+    ASSERT_EQ(LiveServices().tasks.Count(), 2u);
     {
         std::vector<CTaskData> rows;
         int total = 0;
-        ASSERT_TRUE(CTaskManager::Instance().GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
+        ASSERT_TRUE(LiveServices().tasks.GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
         for (const CTaskData& row : rows)
             if (row.chBatchNO.view() != buy)
                 close = row.chBatchNO.str();
@@ -241,7 +253,7 @@ TEST_F(GroupAccountsProgram,
     std::vector<std::string> members;
     for (const CAccount* account : group.Members())
         members.push_back(account->GetAccountID());
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(LiveServices());
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     // Seen, as the user sees the page whose orders are reckoned.
     panel.Show();
@@ -266,16 +278,16 @@ TEST_F(GroupAccountsProgram,
         ClickText(dialog, "返回");
     });
     entry.PlaceBasketOrder();
-    ASSERT_EQ(CTaskManager::Instance().Count(), 3u);
+    ASSERT_EQ(LiveServices().tasks.Count(), 3u);
     panel.DestroyWindow();
     std::shared_ptr<CTask> basketBatch;
     {
         std::vector<CTaskData> rows;
         int total = 0;
-        ASSERT_TRUE(CTaskManager::Instance().GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
+        ASSERT_TRUE(LiveServices().tasks.GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
         for (const CTaskData& row : rows)
             if (row.chBatchNO.view() != buy && row.chBatchNO.view() != close)
-                basketBatch = CTaskManager::Instance().Find(row.chBatchNO.view());
+                basketBatch = LiveServices().tasks.Find(row.chBatchNO.view());
     }
     ASSERT_TRUE(basketBatch);
     const std::string basketNumber = basketBatch->chBatchNO.str();
@@ -289,7 +301,7 @@ TEST_F(GroupAccountsProgram,
         << "one leg in each account, all resting";
     const Path settings = std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid()) + ".Set");
     {
-        CVQDialog_CancelAndReOrder dialog(basketBatch, settings);
+        CVQDialog_CancelAndReOrder dialog(LiveServices(), basketBatch, settings);
         EXPECT_TRUE(dialog.Confirm());
     }
     std::filesystem::remove(settings);
@@ -297,11 +309,11 @@ TEST_F(GroupAccountsProgram,
     basketBatch.reset();
 
     terminal.Restart();
-    ASSERT_TRUE(WaitUntil([] { return CGroupAccountsDesk::Instance().StoresReady(); }));
-    ASSERT_EQ(CTaskManager::Instance().Count(), 3u) << "the buy, the close and the basket";
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); }));
+    ASSERT_EQ(LiveServices().tasks.Count(), 3u) << "the buy, the close and the basket";
     // Both are found before either batch's lock is taken, which the manager takes after its own.
-    auto closed = CTaskManager::Instance().Find(close);
-    auto chasedBasket = CTaskManager::Instance().Find(basketNumber);
+    auto closed = LiveServices().tasks.Find(close);
+    auto chasedBasket = LiveServices().tasks.Find(basketNumber);
     ASSERT_TRUE(closed);
     ASSERT_TRUE(chasedBasket);
     {
@@ -316,7 +328,7 @@ TEST_F(GroupAccountsProgram,
         EXPECT_EQ(chasedBasket->nTaskStatus, TASK_FINISHED);
     }
     // The group that the basket was bought in, with its three accounts in their order.
-    const CAccountGroup* kept = CGroupAccountsDesk::Instance().Groups().FindGroupByName("三户");
+    const CAccountGroup* kept = LiveServices().desk.Groups().FindGroupByName("三户");
     ASSERT_TRUE(kept);
     std::vector<std::string> keptMembers;
     for (const CAccount* account : kept->Members())
@@ -339,7 +351,7 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
         20000));
     ASSERT_TRUE(ActiveVQView(kViewId));
     Pump();
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    CGroupAccountsDesk& desk = LiveServices().desk;
     std::vector<CTradeAccount*> futures;
     for (CTradeAccount* account : desk.Accounts())
         if (account->GetAccountType() == ACCOUNT_FUTURES)
@@ -355,7 +367,7 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
         return contracts;
     };
 
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(LiveServices());
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
     panel.ShowSide(PANEL_PRESETS);
@@ -383,20 +395,20 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
     panel.DestroyWindow();
 
     terminal.Restart();
-    ASSERT_TRUE(WaitUntil([] { return CGroupAccountsDesk::Instance().StoresReady(); }));
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); }));
     ASSERT_TRUE(ActiveVQView(kViewId));
     Pump();
-    ASSERT_EQ(CGroupAccountsDesk::Instance().Presets().Presets().size(), 1u);
-    EXPECT_EQ(CGroupAccountsDesk::Instance().Presets().Presets().front().name, "期货开仓");
-    EXPECT_EQ(CGroupAccountsDesk::Instance().Presets().Presets().front().orders.size(), 2u);
-    EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+    ASSERT_EQ(LiveServices().desk.Presets().Presets().size(), 1u);
+    EXPECT_EQ(LiveServices().desk.Presets().Presets().front().name, "期货开仓");
+    EXPECT_EQ(LiveServices().desk.Presets().Presets().front().orders.size(), 2u);
+    EXPECT_EQ(LiveServices().tasks.Count(), 1u);
 
     futures.clear();
-    for (CTradeAccount* account : CGroupAccountsDesk::Instance().Accounts())
+    for (CTradeAccount* account : LiveServices().desk.Accounts())
         if (account->GetAccountType() == ACCOUNT_FUTURES)
             futures.push_back(account);
     ASSERT_TRUE(WaitUntil([&] { return held() == 2; }, 30000));
-    CVQWnd_TradePannel again;
+    CVQWnd_TradePannel again(LiveServices());
     ASSERT_TRUE(again.Create({}, &Host(), 1, {0, 0, 900, 620}));
     again.Show();
     again.ShowSide(PANEL_SELL);
@@ -415,7 +427,7 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
     });
     sell.PlaceBatchOrder();
     EXPECT_TRUE(WaitUntil([&] { return held() == 0; }, 30000)) << "each closed within its one contract";
-    EXPECT_EQ(CTaskManager::Instance().Count(), 2u);
+    EXPECT_EQ(LiveServices().tasks.Count(), 2u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/OfferedView.h"
 
 #include <functional>
 #include <string_view>
@@ -70,6 +71,16 @@ protected:
 
 // Opened again, as from the home page, the desk is for typing an order, as a ticket is: the keys are in its stock
 // leg's code, where they went to the desk itself and what was typed reached no box.
+TEST_F(PairDesk, IsOfferedAsAFloatingViewOfItsSize)
+{
+    const auto view = test::OfferedView(pairs::kViewId);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->title, "期现配对交易");
+    EXPECT_EQ(view->place, DockPlace::Floating);
+    EXPECT_EQ(view->size, (CSize{1200, 700}));
+    EXPECT_TRUE(view->listed);
+}
+
 TEST_F(PairDesk, OpenedAgainItTakesTheCodeAsItIsTyped)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000002", "SZ").has_value(); }, 20000));

@@ -5,6 +5,7 @@
 #include "trading/accounts/groupaccounts/Account.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ constexpr std::string_view kNothingToClose = "无可平仓位";
 
 AllocParam SharesParam(std::string label, std::string unit = {})
 {
-    return {.label = std::move(label), .unit = std::move(unit), .step = 100, .maximum = kLargest};
+    return {.label = std::move(label), .unit = std::move(unit), .step = kLot, .maximum = kLargest};
 }
 
 /// What the account holds of the security short of a share of its assets (below 0 when it holds more).
@@ -604,7 +605,7 @@ std::vector<std::unique_ptr<COrderAllocator>> MakeAllocators(char side)
         allocators.push_back(std::make_unique<CAdjustPositionByPecent_Sell>());
     }
     for (auto& allocator : allocators)
-        allocator->SetOrderParams(100, side, 16, {}, {}, {}, 2);
+        allocator->SetOrderParams(kLot, side, 16, {}, {}, {}, 2);
     return allocators;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/Export.h"
 #include "trading/accounts/groupaccounts/Records.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <memory>
 #include <stdexcept>
@@ -89,7 +90,7 @@ protected:
     /// Whether the account has a shareholder account on the security's market; its row then gets no volume.
     bool TradesMarket(const CAccount& account) const;
 
-    int m_unit = 100;
+    int m_unit = kLot;
     int m_kind = 16;
     char m_side = SIDE_BUY;
     std::string m_code, m_market, m_securityName;

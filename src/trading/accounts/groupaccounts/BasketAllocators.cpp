@@ -5,6 +5,7 @@
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cmath>
 
@@ -103,7 +104,7 @@ void RefreshMember(ComponentEntry& member)
     if (!quote) {
         member.decimals = 4;
         if (member.market.view() == "SZ" || member.market.view() == "SH")
-            member.lotSize = 100;
+            member.lotSize = kLot;
         return;
     }
     member.decimals = quote->decimals;

@@ -455,9 +455,10 @@ void CVQWnd_AllocCombination::OnDraw(CDC& dc)
     DrawCtrls(dc);
 }
 
-CVQWnd_InputCombinationOrder::CVQWnd_InputCombinationOrder(char side, CVQList_Combination& members,
+CVQWnd_InputCombinationOrder::CVQWnd_InputCombinationOrder(const DeskServices& desk, char side,
+                                                           CVQList_Combination& members,
                                                            CVQWnd_AllocCombination& allocation)
-    : m_side(side), m_membersList(members), m_allocation(allocation)
+    : m_desk(desk), m_side(side), m_membersList(members), m_allocation(allocation), m_accountChoice(desk.desk)
 {
 }
 
@@ -852,7 +853,7 @@ void CVQWnd_InputCombinationOrder::PlaceBasketOrder()
                   m_side == SIDE_BUY ? "922600620010" : "922600620011");
     // The orders would follow the quotes under the window; they hold still while it is open.
     KillTimer(kRecalcTimer);
-    OpenExecuteTask(task, this);
+    OpenExecuteTask(m_desk, task, this);
     SetTimer(kRecalcTimer, kRecalcMilliseconds);
 }
 

@@ -145,7 +145,8 @@ private:
 /// The entry of a basket order for one side.
 class TT_API CVQWnd_InputCombinationOrder : public CVQWnd_Base, public CVQZRTCtrlGroup_Observer {
 public:
-    CVQWnd_InputCombinationOrder(char side, CVQList_Combination& members, CVQWnd_AllocCombination& allocation);
+    CVQWnd_InputCombinationOrder(const DeskServices& desk, char side, CVQList_Combination& members,
+                                 CVQWnd_AllocCombination& allocation);
     ~CVQWnd_InputCombinationOrder() override;
 
     /// Offers these baskets; the one chosen before stays chosen when it is among them.
@@ -190,6 +191,7 @@ private:
     void OnStrategyChosen();
     CAccount* Target() const;
 
+    DeskServices m_desk;
     char m_side;
     CVQList_Combination& m_membersList;
     CVQWnd_AllocCombination& m_allocation;

@@ -481,7 +481,8 @@ void CVQList_TaskDetail::OnRButtonUp(UINT flags, CPoint point)
 
 // --- The list ---
 
-CVQList_Task::CVQList_Task(bool withFilters, CVQList_TaskDetail* detail) : m_withFilters(withFilters), m_detail(detail)
+CVQList_Task::CVQList_Task(const DeskServices& desk, bool withFilters, CVQList_TaskDetail* detail)
+    : m_desk(desk), m_withFilters(withFilters), m_detail(detail)
 {
     SetUpList(*this, Columns(), {.sort = true});
 }
@@ -526,7 +527,7 @@ void CVQList_Task::LayOutBands(CDC& dc, CRect& area)
 
 bool CVQList_Task::LoadRows(std::vector<CTaskData>& rows, int& total, bool tryOnly)
 {
-    return CTaskManager::Instance().GetTaskRows(rows, m_filter, nullptr, total, tryOnly);
+    return m_desk.tasks.GetTaskRows(rows, m_filter, nullptr, total, tryOnly);
 }
 
 bool CVQList_Task::RefreshRows(bool tryOnly)
@@ -597,7 +598,7 @@ void CVQList_Task::SelectTaskRow(int line)
     const CTaskData* row = GetItemData<CTaskData>(line);
     if (!row || !m_detail)
         return;
-    m_detail->SetTask(CTaskManager::Instance().Find(row->chBatchNO));
+    m_detail->SetTask(m_desk.tasks.Find(row->chBatchNO));
     m_detail->Refresh();
 }
 
@@ -660,26 +661,26 @@ void CVQList_Task::Changed()
 
 void CVQList_Task::View(const CTaskData& batch)
 {
-    if (const auto task = CTaskManager::Instance().Find(batch.chBatchNO))
-        OpenExecuteTask(task, this);
+    if (const auto task = m_desk.tasks.Find(batch.chBatchNO))
+        OpenExecuteTask(m_desk, task, this);
     Changed();
 }
 
 void CVQList_Task::Chase(const CTaskData& batch)
 {
-    ChaseBatchInDialog(this, batch);
+    ChaseBatchInDialog(m_desk, this, batch);
     Changed();
 }
 
 void CVQList_Task::Cancel(const CTaskData& batch)
 {
-    CancelBatchAfterQuestion(this, batch);
+    CancelBatchAfterQuestion(m_desk.tasks, this, batch);
     Changed();
 }
 
 void CVQList_Task::Reverse(const CTaskData& batch)
 {
-    const auto source = CTaskManager::Instance().Find(batch.chBatchNO);
+    const auto source = m_desk.tasks.Find(batch.chBatchNO);
     if (!source)
         return;
     const auto reverse = BuildReverseTask(*source);
@@ -687,7 +688,7 @@ void CVQList_Task::Reverse(const CTaskData& batch)
         VQMessageBox(this, "暂时没有需要反向的委托单!", "反向下单", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    OpenExecuteTask(reverse, this);
+    OpenExecuteTask(m_desk, reverse, this);
     Changed();
 }
 
@@ -708,7 +709,7 @@ void CVQList_Task::Delete(DeleteScope scope)
         return;
     if (VQMessageBox(this, question, "确认删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    CTaskManager::Instance().DeleteTasks(batches);
+    m_desk.tasks.DeleteTasks(batches);
     Changed();
 }
 
@@ -756,7 +757,7 @@ void CVQWnd_Task::CancelCurrent()
         m_list.Cancel(CTaskData(*selected));
 }
 
-void CancelBatchAfterQuestion(CWnd* owner, const CTaskData& batch)
+void CancelBatchAfterQuestion(CTaskManager& tasks, CWnd* owner, const CTaskData& batch)
 {
     if (batch.nCanCancelOrderCount == 0) {
         VQMessageBox(owner, Format("批单%s没有可撤的委托", batch.chBatchNO), "撤单");
@@ -764,17 +765,17 @@ void CancelBatchAfterQuestion(CWnd* owner, const CTaskData& batch)
     }
     if (VQMessageBox(owner, CancelQuestion(batch), "确认撤单", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    if (const auto task = CTaskManager::Instance().Find(batch.chBatchNO))
-        CTaskManager::Instance().CancelBatch(*task);
+    if (const auto task = tasks.Find(batch.chBatchNO))
+        tasks.CancelBatch(*task);
 }
 
-void ChaseBatchInDialog(CWnd* owner, const CTaskData& batch)
+void ChaseBatchInDialog(const DeskServices& desk, CWnd* owner, const CTaskData& batch)
 {
     LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户批单追单", "922600620208");
-    const auto task = CTaskManager::Instance().Find(batch.chBatchNO);
+    const auto task = desk.tasks.Find(batch.chBatchNO);
     if (!task)
         return;
-    CVQDialog_CancelAndReOrder dialog(task);
+    CVQDialog_CancelAndReOrder dialog(desk, task);
     dialog.DoModal(owner);
 }
 

@@ -5,6 +5,7 @@
 
 #include "frameworkapi/controls/ListColumn.h"
 #include "frameworkapi/framework/VQWnd.h"
+#include "trading/accounts/groupaccounts/Module.h"
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -67,7 +68,7 @@ class TT_API CVQList_Task : public CVQList_Base {
 public:
     /// `withFilters` shows "全部批单", "未完成" and "预设批单" over the rows; `detail`, when given, shows the
     /// batch under the cursor.
-    explicit CVQList_Task(bool withFilters = true, CVQList_TaskDetail* detail = nullptr);
+    explicit CVQList_Task(const DeskServices& desk, bool withFilters = true, CVQList_TaskDetail* detail = nullptr);
 
     /// Shows the registry's batches again; with `tryOnly` a busy registry leaves the rows. Whether they were replaced.
     virtual bool RefreshRows(bool tryOnly);
@@ -87,6 +88,8 @@ public:
 protected:
     /// The rows to show, and how many batches there are in all.
     virtual bool LoadRows(std::vector<CTaskData>& rows, int& total, bool tryOnly);
+
+    DeskServices m_desk;
 
     int OnCreate() override;
     void OnShowWindow(bool shown) override;
@@ -116,6 +119,8 @@ private:
 /// "批单操作(F9)": the batch list over the detail list of its chosen batch.
 class CVQWnd_Task : public CVQWnd {
 public:
+    explicit CVQWnd_Task(const DeskServices& desk) : m_list(desk, true, &m_detail) {}
+
     /// Shows the registry's batches again; a busy registry leaves the rows until the next refresh.
     void Reload();
     /// Shows a batch that was just sent as the selected row.
@@ -132,13 +137,13 @@ private:
     void OnKeyDown(UINT key) override;
 
     CVQList_TaskDetail m_detail;
-    CVQList_Task m_list{true, &m_detail};
+    CVQList_Task m_list;
 };
 
 /// Asks, then cancels every live order of a batch; a batch without any gets a message.
-void CancelBatchAfterQuestion(CWnd* owner, const CTaskData& batch);
+void CancelBatchAfterQuestion(CTaskManager& tasks, CWnd* owner, const CTaskData& batch);
 /// Opens "追单补单" for a batch.
-void ChaseBatchInDialog(CWnd* owner, const CTaskData& batch);
+void ChaseBatchInDialog(const DeskServices& desk, CWnd* owner, const CTaskData& batch);
 
 /// "买入", "卖出", "买/卖" for a batch of both sides, else "未知".
 TT_API std::string_view GetSideText(char side);

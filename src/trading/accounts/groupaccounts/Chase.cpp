@@ -8,6 +8,7 @@
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <atomic>
 #include <cmath>
@@ -81,7 +82,7 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
         if (chCode.empty())
             chRemark = "未能获取行情";
         if (chMarket.view() == "SH" || chMarket.view() == "SZ")
-            lotSize = 100;
+            lotSize = kLot;
         nDec = 4;
     } else {
         dLastPrice = quote->lastPrice;

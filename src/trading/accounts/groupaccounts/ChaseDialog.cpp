@@ -142,8 +142,10 @@ bool CVQDialog_SetOrderPriceMode::PreTranslateMessage(MSG& message)
     return CVQDialog::PreTranslateMessage(message);
 }
 
-CVQDialog_CancelAndReOrder::CVQDialog_CancelAndReOrder(std::shared_ptr<CTask> task, Path settingsFile)
-    : CVQDialog_SetOrderPriceMode("追单补单", OpenOrderKinds(*task), std::move(settingsFile)), m_task(std::move(task))
+CVQDialog_CancelAndReOrder::CVQDialog_CancelAndReOrder(const DeskServices& desk, std::shared_ptr<CTask> task,
+                                                       Path settingsFile)
+    : CVQDialog_SetOrderPriceMode("追单补单", OpenOrderKinds(*task), std::move(settingsFile)), m_desk(desk),
+      m_task(std::move(task))
 {
 }
 
@@ -167,7 +169,7 @@ bool CVQDialog_CancelAndReOrder::Confirm()
         return false;
     }
     SaveSettings();
-    CTaskManager::Instance().ChaseBatch(*m_task, Result());
+    m_desk.tasks.ChaseBatch(*m_task, Result());
     return true;
 }
 

@@ -4,6 +4,7 @@
 // open and orders the unfilled rest again at those prices.
 
 #include "frameworkapi/controls/Dialog.h"
+#include "trading/accounts/groupaccounts/Module.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
 #include "trading/accounts/groupaccounts/Records.h"
 
@@ -64,7 +65,8 @@ private:
 /// "追单补单": the panel over the kinds that a batch still has open; OK stores the choices and chases with them.
 class TT_API CVQDialog_CancelAndReOrder : public CVQDialog_SetOrderPriceMode {
 public:
-    CVQDialog_CancelAndReOrder(std::shared_ptr<CTask> task, Path settingsFile = OrderModeSettings::DefaultFile());
+    CVQDialog_CancelAndReOrder(const DeskServices& desk, std::shared_ptr<CTask> task,
+                               Path settingsFile = OrderModeSettings::DefaultFile());
 
     /// What OK does, also without the window: the message for a finished batch, else the chase.
     bool Confirm();
@@ -74,6 +76,7 @@ protected:
     bool OnOK() override;
 
 private:
+    DeskServices m_desk;
     std::shared_ptr<CTask> m_task;
 };
 

@@ -107,9 +107,9 @@ std::shared_ptr<CTask> BuildCloseOutBatch(CAccount& chosen)
     return task;
 }
 
-int OpenCloseOut(const ACCTINFO& info, CWnd* owner)
+int OpenCloseOut(const DeskServices& services, const ACCTINFO& info, CWnd* owner)
 {
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    CGroupAccountsDesk& desk = services.desk;
     if (!desk.Start()) {
         VQMessageBox(owner, "打开更新线程失败", "错误", MB_OK | MB_ICONERROR);
         return 0;
@@ -119,7 +119,7 @@ int OpenCloseOut(const ACCTINFO& info, CWnd* owner)
         VQMessageBox(owner, Format("没有找到账户%s，没有生成订单", info.szAcctNo), "一键平仓", MB_OK | MB_ICONWARNING);
         return 0;
     }
-    CVQDialog_ExecuteTask dialog(account);
+    CVQDialog_ExecuteTask dialog(services, account);
     dialog.DoModal(owner);
     std::scoped_lock guard(dialog.Window().Task().lock);
     return dialog.Window().Task().nTaskStatus != TASK_NEW ? 1 : 0;

@@ -4,6 +4,7 @@
 // now: a holding or a long futures position is sold, a short one bought back, what a futures position opened today
 // going out as "平今仓" and the rest as "平仓".
 
+#include "trading/accounts/groupaccounts/Module.h"
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/core/api/AcctInfo.h"
 
@@ -34,6 +35,6 @@ std::shared_ptr<CTask> BuildCloseOutBatch(CAccount& chosen);
 
 /// Opens the close-out of a home page account over `owner`; 1 when a batch went out. An account that the module does
 /// not know gets a message and no order: it must never fall back on all accounts.
-int OpenCloseOut(const ACCTINFO& account, CWnd* owner);
+int OpenCloseOut(const DeskServices& desk, const ACCTINFO& account, CWnd* owner);
 
 }  // namespace tt::trading::groupaccounts

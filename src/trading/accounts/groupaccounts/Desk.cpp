@@ -18,7 +18,7 @@ constexpr auto kAnswerInterval = std::chrono::milliseconds(1000);
 std::vector<CAccount*> CAllAccounts::Members() const
 {
     std::vector<CAccount*> members;
-    for (CTradeAccount* account : CGroupAccountsDesk::Instance().Accounts())
+    for (CTradeAccount* account : m_desk.Accounts())
         members.push_back(account);
     return members;
 }
@@ -28,16 +28,10 @@ std::optional<FundRow> CAllAccounts::GetFundRow(char currency) const
     return SumFunds(Members(), currency);
 }
 
-CGroupAccountsDesk& CGroupAccountsDesk::Instance()
-{
-    static CGroupAccountsDesk desk;
-    return desk;
-}
-
 LRESULT CGroupAccountsDesk::Host::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_TRADE_LINK_EVENT) {
-        Instance().OnLinkEvent(wParam, EventLink(lParam));
+        m_desk.OnLinkEvent(wParam, EventLink(lParam));
         return 1;
     }
     return CWnd::OnMessage(message, wParam, lParam);
@@ -49,7 +43,7 @@ bool CGroupAccountsDesk::Start()
         return true;
     m_host.CreateMessageWindow();
     m_users.Init(&m_host, kTradedTypes);
-    CTaskManager& tasks = CTaskManager::Instance();
+    CTaskManager& tasks = m_tasks;
     tasks.SetStoreOpening(true);
     // Lists are told on the window thread, once for any number of changes in between.
     tasks.SetListener([this] {
@@ -82,7 +76,7 @@ void CGroupAccountsDesk::Stop()
     m_answers.request_stop();
     if (m_answers.joinable())
         m_answers.join();
-    CTaskManager& tasks = CTaskManager::Instance();
+    CTaskManager& tasks = m_tasks;
     tasks.SetListener({});
     tasks.SetStore(nullptr);
     tasks.SetStoreOpening(false);
@@ -93,13 +87,14 @@ void CGroupAccountsDesk::Stop()
     m_storesReady = false;
     {
         std::scoped_lock guard(m_mutex);
+        // The directory that orders find their account in by broker and id holds these no more.
         for (const auto& account : m_accounts)
             AccountDirectory::Instance().Remove(account.get());
         m_accounts.clear();
     }
     // The next user's accounts may come to lie where these lay: a query list must not take one of them for the
     // choice of the last.
-    SharedQueryChoice() = nullptr;
+    m_queryChoice = nullptr;
     m_host.DestroyWindow();
 }
 
@@ -124,6 +119,7 @@ void CGroupAccountsDesk::BindAccounts()
             if (!made)
                 continue;
             m_accounts.push_back(std::move(made));
+            // Where the orders that know it by broker and id only find it.
             AccountDirectory::Instance().Add(m_accounts.back().get());
         }
 }
@@ -145,6 +141,7 @@ CAccount* CGroupAccountsDesk::ResolveMember(const StoredMember& member)
     if (!made)
         return nullptr;
     m_accounts.push_back(std::move(made));
+    // Where the orders that know it by broker and id only find it.
     AccountDirectory::Instance().Add(m_accounts.back().get());
     return m_accounts.back().get();
 }
@@ -184,7 +181,7 @@ CTradeAccount* CGroupAccountsDesk::FindAccount(const ACCTINFO& info) const
 
 void CGroupAccountsDesk::OpenStores()
 {
-    CTaskManager& tasks = CTaskManager::Instance();
+    CTaskManager& tasks = m_tasks;
     const Path storeFile = CGroupAccountsTradeDataBase::DefaultFile();
     const int today = Clock::Today();
     const bool takenOver =
@@ -213,7 +210,7 @@ void CGroupAccountsDesk::OpenStores()
         m_groups = std::move(opened->groups);
         m_presets = std::move(opened->presets);
         m_storesReady = true;
-        CTaskManager::Instance().SetStoreOpening(false);
+        m_tasks.SetStoreOpening(false);
         if (onStoresReady)
             onStoresReady();
     });
@@ -228,7 +225,7 @@ void CGroupAccountsDesk::ReadAnswers(std::stop_token stop)
             if (stop.stop_requested())
                 return;
             account->QueryAll();
-            account->ReadAnswers(CTaskManager::Instance(), &m_store);
+            account->ReadAnswers(m_tasks, &m_store);
         }
         std::unique_lock guard(sleeping);
         wake.wait_for(guard, stop, kAnswerInterval, [] { return false; });

@@ -16,9 +16,13 @@
 
 namespace tt::trading::groupaccounts {
 
+class CGroupAccountsDesk;
+
 /// The group of every known account: "全部".
 class TT_API CAllAccounts : public CAccount {
 public:
+    explicit CAllAccounts(const CGroupAccountsDesk& desk) : m_desk(desk) {}
+
     int GetAccountType() const override { return 0; }
     std::string GetAccountID() const override { return "全部"; }
     std::string GetAccountName() const override { return "全部"; }
@@ -33,6 +37,9 @@ public:
     std::optional<PositionRow> FindPosition(std::string_view, std::string_view) const override { return {}; }
     bool SendOrders(std::span<COrderItem* const>) override { return false; }
     bool CancelOrder(const COrderItem&) override { return false; }
+
+private:
+    const CGroupAccountsDesk& m_desk;
 };
 
 /// Told when a batch is sent, or a group or preset edited, before the stores are ready.
@@ -40,7 +47,8 @@ inline constexpr std::string_view kStoresOpening = "多账户交易的记录正�
 
 class TT_API CGroupAccountsDesk {
 public:
-    static CGroupAccountsDesk& Instance();
+    /// Over the registry of the batches, which it fills from the store and tells of the accounts' answers.
+    explicit CGroupAccountsDesk(CTaskManager& tasks) : m_tasks(tasks), m_host(*this), m_all(*this) {}
 
     /// Once: the managers' window, the accounts and the answer thread, which opens the stores and reads their batches,
     /// groups and presets first. False, and nothing started, when the answer thread could not be.
@@ -65,6 +73,8 @@ public:
     /// The account of a home page record, or null.
     CTradeAccount* FindAccount(const ACCTINFO& account) const;
     CGroupAccountsTradeDataBase& Store() { return m_store; }
+    /// The account or group that a query list chose last: the next list to be shown takes it.
+    CAccount*& QueryChoice() { return m_queryChoice; }
 
     /// Told on the window thread whenever the batches changed.
     std::function<void()> onBatchesChanged;
@@ -74,7 +84,11 @@ public:
 private:
     class Host : public CWnd {
     public:
+        explicit Host(CGroupAccountsDesk& desk) : m_desk(desk) {}
         LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    private:
+        CGroupAccountsDesk& m_desk;
     };
 
     /// On the answer thread: opens the three stores and hands the groups and presets to the window thread.
@@ -83,6 +97,7 @@ private:
     /// The account of a stored group member; one that has not logged in yet is made, with its stored type.
     CAccount* ResolveMember(const StoredMember& member);
 
+    CTaskManager& m_tasks;
     Host m_host;
     CUserInfoMgr m_users;
     CGroupAccountsTradeDataBase m_store;
@@ -98,6 +113,7 @@ private:
     std::jthread m_answers;
     std::atomic<bool> m_changed = false;
     bool m_started = false;
+    CAccount* m_queryChoice = nullptr;
 };
 
 }  // namespace tt::trading::groupaccounts

@@ -279,7 +279,8 @@ void CVQList_ExecuteTask::OnLButtonDown(UINT flags, CPoint point)
 
 // --- The window ---
 
-CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(std::shared_ptr<CTask> task) : m_task(std::move(task)), m_list(*m_task)
+CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task)
+    : m_desk(desk), m_task(std::move(task)), m_list(*m_task), m_accountChoice(desk.desk)
 {
     std::scoped_lock guard(m_task->lock);
     m_task->UpdateSide();
@@ -293,8 +294,8 @@ CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(std::shared_ptr<CTask> task) : m_task(std
     m_selectAll = m_task->nTaskStatus == TASK_NEW;
 }
 
-CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(std::shared_ptr<CTask> task, CAccount* account)
-    : m_task(std::move(task)), m_list(*m_task), m_closeAll(true)
+CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task, CAccount* account)
+    : m_desk(desk), m_task(std::move(task)), m_list(*m_task), m_closeAll(true), m_accountChoice(desk.desk)
 {
     m_accountChoice.Reload();
     // An account that is not among the choices is refused by the caller; the whole group is never put in its place.
@@ -789,12 +790,12 @@ bool CVQWnd_ExecuteTask::Send()
         m_list.SetFocus();
         return false;
     }
-    if (CTaskManager::Instance().StoreOpening()) {
+    if (m_desk.tasks.StoreOpening()) {
         VQMessageBox(this, kStoresOpening, "提示", MB_OK | MB_ICONINFORMATION);
         m_list.SetFocus();
         return false;
     }
-    if (CTaskManager::Instance().Sending()) {
+    if (m_desk.tasks.Sending()) {
         VQMessageBox(this, "上一批单正在发出，请稍候再试！", "提示", MB_OK | MB_ICONINFORMATION);
         m_list.SetFocus();
         return false;
@@ -812,7 +813,7 @@ bool CVQWnd_ExecuteTask::Send()
         m_list.SetFocus();
         return false;
     }
-    if (!CTaskManager::Instance().Execute(m_task))
+    if (!m_desk.tasks.Execute(m_task))
         return false;
     LockEditing();
     m_list.SetFilter(CVQList_ExecuteTask::FILTER_UNFINISHED);
@@ -829,7 +830,7 @@ void CVQWnd_ExecuteTask::CancelOrders()
         cancellable = m_task->nCanCancelOrderCount;
     }
     if (cancellable > 0)
-        CTaskManager::Instance().CancelBatch(*m_task);
+        m_desk.tasks.CancelBatch(*m_task);
     RefreshCycle();
 }
 
@@ -840,7 +841,7 @@ void CVQWnd_ExecuteTask::Chase()
         std::scoped_lock guard(m_task->lock);
         m_list.CopyCheckMarks();
     }
-    CVQDialog_CancelAndReOrder dialog(m_task);
+    CVQDialog_CancelAndReOrder dialog(m_desk, m_task);
     dialog.DoModal(this);
     m_list.SetFocus();
     RefreshCycle();
@@ -926,14 +927,14 @@ void CVQWnd_ExecuteTask::PressEnter()
 
 // --- The dialog ---
 
-CVQDialog_ExecuteTask::CVQDialog_ExecuteTask(std::shared_ptr<CTask> task)
-    : CVQDialog("多账户委托"), m_window(std::make_unique<CVQWnd_ExecuteTask>(std::move(task)))
+CVQDialog_ExecuteTask::CVQDialog_ExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task)
+    : CVQDialog("多账户委托"), m_window(std::make_unique<CVQWnd_ExecuteTask>(desk, std::move(task)))
 {
     SetButtons("", "");
 }
 
-CVQDialog_ExecuteTask::CVQDialog_ExecuteTask(CAccount* account)
-    : CVQDialog("一键平仓"), m_window(std::make_unique<CVQWnd_ExecuteTask>(std::make_shared<CTask>(), account))
+CVQDialog_ExecuteTask::CVQDialog_ExecuteTask(const DeskServices& desk, CAccount* account)
+    : CVQDialog("一键平仓"), m_window(std::make_unique<CVQWnd_ExecuteTask>(desk, std::make_shared<CTask>(), account))
 {
     SetButtons("", "");
 }
@@ -952,12 +953,12 @@ void CVQDialog_ExecuteTask::OnEnter()
     m_window->PressEnter();
 }
 
-void OpenExecuteTask(std::shared_ptr<CTask> task, CWnd* owner)
+void OpenExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task, CWnd* owner)
 {
     // A new batch is checked before the window that asks for it: a price typed beyond the limits is told at once.
     if (IsNewBatch(*task) && !NoneRefused(*task, owner))
         return;
-    CVQDialog_ExecuteTask dialog(std::move(task));
+    CVQDialog_ExecuteTask dialog(desk, std::move(task));
     dialog.DoModal(owner);
 }
 

@@ -50,9 +50,9 @@ private:
 class TT_API CVQWnd_ExecuteTask : public CVQWnd_Base, public CVQZRTCtrlGroup_Observer {
 public:
     /// A batch that its caller prepared: new, or already running when opened from the batch list.
-    explicit CVQWnd_ExecuteTask(std::shared_ptr<CTask> task);
+    CVQWnd_ExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task);
     /// The close-out of every position of an account or group, chosen in the window.
-    CVQWnd_ExecuteTask(std::shared_ptr<CTask> task, CAccount* account);
+    CVQWnd_ExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task, CAccount* account);
     ~CVQWnd_ExecuteTask() override;
 
     CTask& Task() { return *m_task; }
@@ -102,6 +102,7 @@ private:
     void AccountChosen();
     double EditStep() const;
 
+    DeskServices m_desk;
     std::shared_ptr<CTask> m_task;
     CVQList_ExecuteTask m_list;
     QuoteSubscription m_subscription;
@@ -150,9 +151,9 @@ private:
 /// The dialog around the window. Enter goes to the window, which sends when its confirm button has the focus.
 class TT_API CVQDialog_ExecuteTask : public CVQDialog {
 public:
-    explicit CVQDialog_ExecuteTask(std::shared_ptr<CTask> task);
+    CVQDialog_ExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task);
     /// "一键平仓" of an account or group.
-    explicit CVQDialog_ExecuteTask(CAccount* account);
+    CVQDialog_ExecuteTask(const DeskServices& desk, CAccount* account);
     ~CVQDialog_ExecuteTask() override;
 
     CVQWnd_ExecuteTask& Window() { return *m_window; }
@@ -167,6 +168,6 @@ private:
 
 /// Opens the dialog for a batch, modally, over `owner`; a new batch with an order that would be refused is told and
 /// not opened.
-TT_API void OpenExecuteTask(std::shared_ptr<CTask> task, CWnd* owner);
+TT_API void OpenExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task, CWnd* owner);
 
 }  // namespace tt::trading::groupaccounts

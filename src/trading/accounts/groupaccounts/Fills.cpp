@@ -241,8 +241,10 @@ void CVQList_SummarizingTransaction::OnLButtonDown(UINT flags, CPoint point)
 
 // --- What the fills lists share ---
 
-CFillsPage::CFillsPage(std::string title, int refreshMilliseconds, std::string totalsFormat, bool withDate)
-    : CVQList_AccountQuery(std::move(title), refreshMilliseconds), m_summary(m_pane, std::move(totalsFormat), withDate)
+CFillsPage::CFillsPage(const DeskServices& desk, std::string title, int refreshMilliseconds, std::string totalsFormat,
+                       bool withDate)
+    : CVQList_AccountQuery(desk, std::move(title), refreshMilliseconds),
+      m_summary(m_pane, std::move(totalsFormat), withDate)
 {
     SetHeadDef<DealLine>(FillsColumns(withDate));
 }
@@ -296,8 +298,8 @@ void CFillsPage::ShowFills(std::string title, std::vector<DealLine> deals)
 
 // --- Today's fills ---
 
-CVQList_Transaction::CVQList_Transaction()
-    : CFillsPage("当日成交明细", kSummaryMilliseconds, "成交合计:买入%0.2f万,卖出%0.2f万", false)
+CVQList_Transaction::CVQList_Transaction(const DeskServices& desk)
+    : CFillsPage(desk, "当日成交明细", kSummaryMilliseconds, "成交合计:买入%0.2f万,卖出%0.2f万", false)
 {
 }
 
@@ -346,7 +348,8 @@ void CVQList_Transaction::OnScalableChanged(bool expanded)
 
 // --- History ---
 
-CVQList_HisMade::CVQList_HisMade() : CFillsPage({}, 0, "历史成交合计:买入%0.2f万,卖出%0.2f万", true)
+CVQList_HisMade::CVQList_HisMade(const DeskServices& desk)
+    : CFillsPage(desk, {}, 0, "历史成交合计:买入%0.2f万,卖出%0.2f万", true)
 {
     m_to = Clock::Today();
     m_from = AddDays(m_to, -7);

@@ -80,7 +80,8 @@ public:
     CVQList_SummarizingTransaction& Summary() { return m_summary; }
 
 protected:
-    CFillsPage(std::string title, int refreshMilliseconds, std::string totalsFormat, bool withDate);
+    CFillsPage(const DeskServices& desk, std::string title, int refreshMilliseconds, std::string totalsFormat,
+               bool withDate);
 
     /// Makes the pane and the title item after the list.
     int OnCreate() override;
@@ -100,7 +101,7 @@ private:
 /// "成交(F4)": today's fills of the chosen accounts.
 class TT_API CVQList_Transaction : public CFillsPage {
 public:
-    CVQList_Transaction();
+    explicit CVQList_Transaction(const DeskServices& desk);
     void Reload() override;
 
 protected:
@@ -117,7 +118,7 @@ private:
 /// other; choosing another account or range afterwards narrows them without asking again.
 class TT_API CVQList_HisMade : public CFillsPage {
 public:
-    CVQList_HisMade();
+    explicit CVQList_HisMade(const DeskServices& desk);
 
     void Reload() override;
     /// Asks the brokers, over the progress dialog.

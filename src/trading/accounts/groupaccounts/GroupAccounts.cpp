@@ -11,6 +11,7 @@
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/Module.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/DeskResource.h"
@@ -34,7 +35,7 @@ private:
         // The accounts, batches and store belong to the plug-in: a view that closes at the last logout and opens
         // again finds them as they were, loaded once.
         LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "打开多账户交易", "922600620006");
-        CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+        CGroupAccountsDesk& desk = m_desk.desk;
         if (!desk.Start()) {
             VQMessageBox(nullptr, "打开更新线程失败", "错误", MB_OK | MB_ICONERROR);
             return -1;
@@ -76,8 +77,8 @@ private:
 
     void OnDestroy() override
     {
-        CGroupAccountsDesk::Instance().onBatchesChanged = nullptr;
-        CGroupAccountsDesk::Instance().onStoresReady = nullptr;
+        m_desk.desk.onBatchesChanged = nullptr;
+        m_desk.desk.onStoresReady = nullptr;
         CVQView::OnDestroy();
     }
 
@@ -93,7 +94,7 @@ private:
     {
         if (message != WM_TRADE_LINK_EVENT)
             return CVQView::OnMessage(message, wParam, lParam);
-        CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+        CGroupAccountsDesk& desk = m_desk.desk;
         desk.OnLinkEvent(wParam, EventLink(lParam));
         m_trade->RefreshGroupChoosers();
         m_query->RefreshGroupChoosers();
@@ -101,8 +102,10 @@ private:
         return 1;
     }
 
-    OwnedWnd<CVQWnd_TradePannel> m_trade = MakeWnd<CVQWnd_TradePannel>();
-    OwnedWnd<CVQWnd_QueryInfo> m_query = MakeWnd<CVQWnd_QueryInfo>();
+    // With the resource, the one place that reaches the process's managers; the windows take them from here.
+    DeskServices m_desk = LiveServices();
+    OwnedWnd<CVQWnd_TradePannel> m_trade = MakeWnd<CVQWnd_TradePannel>(m_desk);
+    OwnedWnd<CVQWnd_QueryInfo> m_query = MakeWnd<CVQWnd_QueryInfo>(m_desk);
 };
 
 class CVQResource_GroupAccounts : public DeskResource {
@@ -116,13 +119,14 @@ public:
     {
     }
 
-    void OnCloseUserDocument() override { CGroupAccountsDesk::Instance().Stop(); }
+    void OnCloseUserDocument() override { LiveServices().desk.Stop(); }
 
     CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }
 
 private:
     const std::map<std::uint32_t, CommandHandler> m_handlers = {
-        OpenGroupAccountsTask.Serve([](const ACCTINFO& account, CWnd* owner) { return OpenCloseOut(account, owner); }),
+        OpenGroupAccountsTask.Serve(
+            [](const ACCTINFO& account, CWnd* owner) { return OpenCloseOut(LiveServices(), account, owner); }),
     };
 };
 

@@ -15,6 +15,7 @@
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cmath>
 
@@ -103,8 +104,7 @@ std::vector<std::string> AccountChooser::Texts() const
 void AccountChooser::Reload()
 {
     const CAccount* keep = Chosen();
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    m_choices = AccountChoices(desk.All(), desk.Groups());
+    m_choices = AccountChoices(m_desk.All(), m_desk.Groups());
     if (m_item)
         m_item->Control<CComboBox>().SetItems(Texts());
     const auto found = std::ranges::find(m_choices, keep, &AccountChoice::account);
@@ -353,8 +353,10 @@ void CVQList_AllocOrder::LayOutBands(CDC& dc, CRect& area)
     area.bottom = bottom.top;
 }
 
-CVQWnd_InputOrder::CVQWnd_InputOrder(char side, CVQList_AllocOrder& allocation, CVQWnd_MiniBSHQ* book)
-    : m_side(side), m_allocation(allocation), m_book(book), m_strategy{MakeAllocators(side), 1}
+CVQWnd_InputOrder::CVQWnd_InputOrder(const DeskServices& desk, char side, CVQList_AllocOrder& allocation,
+                                     CVQWnd_MiniBSHQ* book)
+    : m_desk(desk), m_side(side), m_allocation(allocation), m_book(book), m_strategy{MakeAllocators(side), 1},
+      m_accountChoice(desk.desk)
 {
 }
 
@@ -445,7 +447,7 @@ void CVQWnd_InputOrder::OnStrategyChanged()
     // Futures are counted in contracts.
     const bool contracts = m_quote && IsContract(m_quote->type);
     m_params.front().unit = contracts && param.unit == "股" ? "手" : param.unit;
-    const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
+    const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : kLot;
     m_strategyRows.ShowParam(m_params.front(), param.unit == "%" ? param.step : unit);
     m_randomItem->Show(randomAllowed);
     if (!randomAllowed)
@@ -548,7 +550,7 @@ void CVQWnd_InputOrder::RecalcAllocation()
         m_random, m_otherPrice, m_quote ? m_quote->code.view() : "", openClose);
     if (std::exchange(m_lastInputs, inputs) == inputs && m_allocation.GetRecordCount() > 0)
         return;
-    const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
+    const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : kLot;
     allocator->SetOrderParams(unit, m_side, m_quote ? static_cast<int>(m_quote->type) : 16,
                               m_quote ? m_quote->code.view() : "", m_quote ? m_quote->market.view() : "",
                               m_quote ? m_quote->name.view() : "", m_quote ? m_quote->decimals : 2);
@@ -615,7 +617,7 @@ void CVQWnd_InputOrder::PlaceBatchOrder()
     LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, m_side == SIDE_BUY ? "多账户买入" : "多账户卖出",
                   m_side == SIDE_BUY ? "922600620008" : "922600620009");
     // The execute window prices, checks and sends the batch; what the user ticks there goes out.
-    OpenExecuteTask(task, this);
+    OpenExecuteTask(m_desk, task, this);
 }
 
 void CVQWnd_InputOrder::SetOrderCode(std::string_view code)

@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/Groups.h"
+#include "trading/accounts/groupaccounts/Module.h"
 #include "trading/tickets/common/api/CellEdits.h"
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -26,6 +27,8 @@ TT_API std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGr
 /// The account or group that a window's combo box chooses among the desk's AccountChoices.
 class TT_API AccountChooser {
 public:
+    explicit AccountChooser(CGroupAccountsDesk& desk) : m_desk(desk) {}
+
     /// Adds the combo box to a window's controls; it lists the choices that the chooser holds, and those of each
     /// Reload.
     VQCtrlGroup_Item& Add(CVQCtrlGroup& group);
@@ -42,6 +45,7 @@ public:
 private:
     std::vector<std::string> Texts() const;
 
+    CGroupAccountsDesk& m_desk;
     std::vector<AccountChoice> m_choices;
     int m_index = 0;
     VQCtrlGroup_Item* m_item = nullptr;
@@ -146,7 +150,8 @@ private:
 /// The order window of one side.
 class TT_API CVQWnd_InputOrder : public CVQWnd_Base, public CVQZRTCtrlGroup_Observer {
 public:
-    CVQWnd_InputOrder(char side, CVQList_AllocOrder& allocation, CVQWnd_MiniBSHQ* book = nullptr);
+    CVQWnd_InputOrder(const DeskServices& desk, char side, CVQList_AllocOrder& allocation,
+                      CVQWnd_MiniBSHQ* book = nullptr);
     ~CVQWnd_InputOrder() override;
 
     char Side() const { return m_side; }
@@ -204,6 +209,7 @@ private:
     void StepPrice(bool up);
     double Tick() const;
 
+    DeskServices m_desk;
     char m_side;
     CVQList_AllocOrder& m_allocation;
     CVQWnd_MiniBSHQ* m_book;

@@ -230,11 +230,10 @@ void CVQList_PreInstallTask::OnRButtonUp(UINT flags, CPoint point)
         OnVQProcessor(kCopyCommand, {});
 }
 
-CVQDialog_PresetTask::CVQDialog_PresetTask(CPresetBatches& presets, CPreInstallTask preset)
+CVQDialog_PresetTask::CVQDialog_PresetTask(const DeskServices& desk, CPresetBatches& presets, CPreInstallTask preset)
     : CVQDialog(preset.id.empty() ? "新建批单组合" : "修改批单组合"), m_presets(presets), m_preset(std::move(preset))
 {
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    m_accounts = AccountChoices(desk.All(), desk.Groups());
+    m_accounts = AccountChoices(desk.desk.All(), desk.desk.Groups());
     m_mode = GetPriceModeIndex(PRICE_TABLE_PLAIN, PRICE_MODE_AUTO);
 }
 
@@ -381,7 +380,10 @@ bool CVQDialog_PresetTask::OnOK()
     return true;
 }
 
-CVQWnd_PreInstallTask::CVQWnd_PreInstallTask(CVQList_PresetOrders& orders) : m_orders(orders) {}
+CVQWnd_PreInstallTask::CVQWnd_PreInstallTask(const DeskServices& desk, CVQList_PresetOrders& orders)
+    : m_desk(desk), m_orders(orders)
+{
+}
 
 void CVQWnd_PreInstallTask::CreateCtrl()
 {
@@ -420,14 +422,14 @@ void CVQWnd_PreInstallTask::OnShowWindow(bool shown)
 
 void CVQWnd_PreInstallTask::Reload()
 {
-    m_list.SetPresets(CGroupAccountsDesk::Instance().Presets().Presets());
+    m_list.SetPresets(m_desk.desk.Presets().Presets());
     ShowChosen();
 }
 
 void CVQWnd_PreInstallTask::ShowChosen()
 {
     const PresetLine* line = m_list.Chosen();
-    const CPreInstallTask* preset = line ? CGroupAccountsDesk::Instance().Presets().Find(line->id) : nullptr;
+    const CPreInstallTask* preset = line ? m_desk.desk.Presets().Find(line->id) : nullptr;
     std::vector<CGroupOrder> orders = preset ? preset->orders : std::vector<CGroupOrder>{};
     for (CGroupOrder& order : orders)
         RefreshPresetOrder(order);
@@ -446,14 +448,14 @@ void CVQWnd_PreInstallTask::ShowChosen()
 
 bool CVQWnd_PreInstallTask::Edit(CPreInstallTask preset)
 {
-    if (!CGroupAccountsDesk::Instance().StoresReady()) {
+    if (!m_desk.desk.StoresReady()) {
         VQMessageBox(this, kStoresOpening, "提示", MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    CVQDialog_PresetTask dialog(CGroupAccountsDesk::Instance().Presets(), std::move(preset));
+    CVQDialog_PresetTask dialog(m_desk, m_desk.desk.Presets(), std::move(preset));
     if (dialog.DoModal(this) != IDOK)
         return false;
-    m_list.SetPresets(CGroupAccountsDesk::Instance().Presets().Presets());
+    m_list.SetPresets(m_desk.desk.Presets().Presets());
     m_list.Choose(dialog.Preset().id);
     return true;
 }
@@ -466,7 +468,7 @@ void CVQWnd_PreInstallTask::NewPreset()
 void CVQWnd_PreInstallTask::EditPreset()
 {
     const PresetLine* line = m_list.Chosen();
-    if (const CPreInstallTask* preset = line ? CGroupAccountsDesk::Instance().Presets().Find(line->id) : nullptr)
+    if (const CPreInstallTask* preset = line ? m_desk.desk.Presets().Find(line->id) : nullptr)
         Edit(*preset);
 }
 
@@ -479,7 +481,7 @@ void CVQWnd_PreInstallTask::DeletePreset()
     if (VQMessageBox(this, Format("批单组合(%s)\r\n\r\n是否确认删除？", line->name), "确认删除",
                      MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    if (const auto refused = CGroupAccountsDesk::Instance().Presets().Remove(id))
+    if (const auto refused = m_desk.desk.Presets().Remove(id))
         VQMessageBox(this, *refused, "提示", MB_OK | MB_ICONWARNING);
     Reload();
 }
@@ -487,10 +489,10 @@ void CVQWnd_PreInstallTask::DeletePreset()
 void CVQWnd_PreInstallTask::PlacePreset()
 {
     const PresetLine* line = m_list.Chosen();
-    const CPreInstallTask* preset = line ? CGroupAccountsDesk::Instance().Presets().Find(line->id) : nullptr;
+    const CPreInstallTask* preset = line ? m_desk.desk.Presets().Find(line->id) : nullptr;
     if (!preset)
         return;
-    const auto task = BuildPresetBatch(*preset, m_orders.TickedOrders(), CGroupAccountsDesk::Instance().All());
+    const auto task = BuildPresetBatch(*preset, m_orders.TickedOrders(), m_desk.desk.All());
     if (!task) {
         VQMessageBox(this, "没有可委托的订单：所选委托的账户未登录，或卖出、平仓没有可用数量", "批单委托",
                      MB_OK | MB_ICONINFORMATION);
@@ -498,7 +500,7 @@ void CVQWnd_PreInstallTask::PlacePreset()
     }
     if (!ConfirmBatch(this, task.get()))
         return;
-    OpenExecuteTask(task, this);
+    OpenExecuteTask(m_desk, task, this);
     ShowChosen();
 }
 

@@ -67,7 +67,7 @@ protected:
 class TT_API CVQDialog_PresetTask : public CVQDialog {
 public:
     /// `presets` checks and keeps what the dialog ends with.
-    CVQDialog_PresetTask(CPresetBatches& presets, CPreInstallTask preset);
+    CVQDialog_PresetTask(const DeskServices& desk, CPresetBatches& presets, CPreInstallTask preset);
 
     const CPreInstallTask& Preset() const { return m_preset; }
 
@@ -107,7 +107,7 @@ private:
 class TT_API CVQWnd_PreInstallTask : public CVQWnd_Base {
 public:
     /// `orders` shows the chosen preset's orders; it belongs to the panel.
-    explicit CVQWnd_PreInstallTask(CVQList_PresetOrders& orders);
+    CVQWnd_PreInstallTask(const DeskServices& desk, CVQList_PresetOrders& orders);
 
     /// Reads the presets again and shows the chosen one's orders with the figures of the moment.
     void Reload();
@@ -130,6 +130,7 @@ private:
     /// Runs the dialog on a preset; true when it was kept.
     bool Edit(CPreInstallTask preset);
 
+    DeskServices m_desk;
     CVQList_PresetOrders& m_orders;
     CVQList_PreInstallTask m_list;
     VQCtrlGroup_Item* m_place = nullptr;

@@ -100,6 +100,7 @@ double PresetOrderAmount(const CGroupOrder& order)
 
 void RefreshPresetOrder(CGroupOrder& order)
 {
+    // A preset's order knows its account by broker and id only, as the orders of a batch do.
     order.pAccount = AccountDirectory::Instance().Find(ToInt(order.chBrokerID), order.chAccountID);
     if (order.pAccount) {
         order.szAcctName = order.pAccount->GetAccountName();

@@ -101,12 +101,6 @@ std::string TimeText(int time)
     return time < 0 ? std::string() : Format("%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
 }
 
-CAccount*& SharedQueryChoice()
-{
-    static CAccount* chosen = nullptr;
-    return chosen;
-}
-
 // --- The header ---
 
 // --- The clock ---
@@ -134,8 +128,8 @@ void CVQList_Refreshing::OnTimer(UINT id)
         Reload();
 }
 
-CVQList_AccountQuery::CVQList_AccountQuery(std::string title, int refreshMilliseconds)
-    : CVQList_Refreshing(refreshMilliseconds), m_titleText(std::move(title))
+CVQList_AccountQuery::CVQList_AccountQuery(const DeskServices& desk, std::string title, int refreshMilliseconds)
+    : CVQList_Refreshing(refreshMilliseconds), m_desk(desk), m_titleText(std::move(title)), m_accountChoice(desk.desk)
 {
     NumberLines(*this);
     EnableSort(true);
@@ -149,7 +143,7 @@ int CVQList_AccountQuery::OnCreate()
     m_label = &m_group.AddLabel("查询帐户");
     m_accountChoice.Add(m_group).OnChange([this] {
         LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户切换查询账户", "922600620017");
-        SharedQueryChoice() = Chosen();
+        m_desk.desk.QueryChoice() = Chosen();
         OnChosen();
     });
     m_title = &m_group.AddLabel(m_titleText);
@@ -161,7 +155,8 @@ void CVQList_AccountQuery::OnShowWindow(bool shown)
 {
     CVQList_Base::OnShowWindow(shown);
     // The choice of the list shown last comes along.
-    if (shown && SharedQueryChoice() && SharedQueryChoice() != Chosen() && m_accountChoice.Choose(SharedQueryChoice()))
+    CAccount* const shared = m_desk.desk.QueryChoice();
+    if (shown && shared && shared != Chosen() && m_accountChoice.Choose(shared))
         m_group.UpdateData(false);
     if (shown)
         Reload();
@@ -184,7 +179,7 @@ void CVQList_AccountQuery::Choose(CAccount* account)
     if (!m_accountChoice.Choose(account))
         return;
     m_group.UpdateData(false);
-    SharedQueryChoice() = account;
+    m_desk.desk.QueryChoice() = account;
     OnChosen();
 }
 
@@ -234,7 +229,7 @@ std::vector<COrderItem> TodayOrdersOf(CAccount* chosen, bool cancellableOnly)
 
 // --- Cancellable orders ---
 
-CVQList_CanCancel::CVQList_CanCancel() : CVQList_AccountQuery("可撤单委托", 1000)
+CVQList_CanCancel::CVQList_CanCancel(const DeskServices& desk) : CVQList_AccountQuery(desk, "可撤单委托", 1000)
 {
     SetHeadDef<COrderItem>(OrderColumns());
     EnableCheck(true);
@@ -265,7 +260,7 @@ int CVQList_CanCancel::OnCreate()
 
 bool CVQList_CanCancelTask::LoadRows(std::vector<CTaskData>& rows, int& total, bool tryOnly)
 {
-    return CTaskManager::Instance().GetTaskRows(rows, TASKS_CANCELLABLE, m_owner.Chosen(), total, tryOnly);
+    return m_desk.tasks.GetTaskRows(rows, TASKS_CANCELLABLE, m_owner.Chosen(), total, tryOnly);
 }
 
 void CVQList_CanCancel::ReloadBatches()
@@ -394,7 +389,7 @@ void CVQList_CanCancel::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
 
 // --- Today's orders ---
 
-CVQList_Order::CVQList_Order() : CVQList_AccountQuery("当日委托查询", 1500)
+CVQList_Order::CVQList_Order(const DeskServices& desk) : CVQList_AccountQuery(desk, "当日委托查询", 1500)
 {
     SetHeadDef<COrderItem>(OrderColumns());
 }

@@ -22,9 +22,6 @@ TT_API std::string OrderKindText(const COrderItem& order);
 /// hh:mm:ss of an hhmmss time; none for -1.
 TT_API std::string TimeText(int time);
 
-/// The account or group that a query list chose last: the next list to be shown takes it.
-TT_API CAccount*& SharedQueryChoice();
-
 /// A list that shows its rows again on a clock while it is visible.
 class TT_API CVQList_Refreshing : public CVQList_Base {
 public:
@@ -58,7 +55,7 @@ public:
     std::function<void(std::string_view code)> onPickCode;
 
 protected:
-    CVQList_AccountQuery(std::string title, int refreshMilliseconds);
+    CVQList_AccountQuery(const DeskServices& desk, std::string title, int refreshMilliseconds);
 
     /// Hands the security of the line under a click to the order window.
     template <class Row, class Code>
@@ -82,6 +79,7 @@ protected:
     void OnShowWindow(bool shown) override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
+    DeskServices m_desk;
     VQCtrlGroup_Item* m_title = nullptr;
 
 private:
@@ -96,7 +94,10 @@ std::vector<COrderItem> TodayOrdersOf(CAccount* chosen, bool cancellableOnly);
 /// The batches that can be cancelled, of the account or group chosen in a query list.
 class TT_API CVQList_CanCancelTask : public CVQList_Task {
 public:
-    explicit CVQList_CanCancelTask(const CVQList_AccountQuery& owner) : CVQList_Task(false), m_owner(owner) {}
+    CVQList_CanCancelTask(const DeskServices& desk, const CVQList_AccountQuery& owner)
+        : CVQList_Task(desk, false), m_owner(owner)
+    {
+    }
 
 protected:
     bool LoadRows(std::vector<CTaskData>& rows, int& total, bool tryOnly) override;
@@ -110,7 +111,7 @@ private:
 /// is open, the batch chosen there narrows the orders to its own.
 class TT_API CVQList_CanCancel : public CVQList_AccountQuery, public CVQWnd_Scalable_Observer {
 public:
-    CVQList_CanCancel();
+    explicit CVQList_CanCancel(const DeskServices& desk);
 
     CVQWnd_Scalable& Pane() { return m_pane; }
     CVQList_Task& Batches() { return m_batches; }
@@ -148,14 +149,14 @@ private:
     VQCtrlGroup_Item* m_cancelAllItem = nullptr;
     VQCtrlGroup_Item* m_batchLabel = nullptr;
     CVQWnd_Scalable m_pane;
-    CVQList_CanCancelTask m_batches{*this};
+    CVQList_CanCancelTask m_batches{m_desk, *this};
     std::string m_batchFilter;
 };
 
 /// "委托(F6)": today's orders.
 class TT_API CVQList_Order : public CVQList_AccountQuery {
 public:
-    CVQList_Order();
+    explicit CVQList_Order(const DeskServices& desk);
     void Reload() override;
 
 protected:

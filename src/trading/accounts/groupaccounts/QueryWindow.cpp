@@ -176,7 +176,7 @@ std::vector<PositionLine> PositionLines(CAccount* shown, bool summed)
     return lines;
 }
 
-CVQList_Position::CVQList_Position() : CVQList_Refreshing(kRefreshMilliseconds)
+CVQList_Position::CVQList_Position(const DeskServices& desk) : CVQList_Refreshing(kRefreshMilliseconds), m_desk(desk)
 {
     SetUpList(*this, PositionColumns(), {.sort = true, .multiSelect = true});
 }
@@ -339,7 +339,7 @@ void CVQList_Position::OpenCloseBatch(std::shared_ptr<CTask> task)
         return;
     LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户平仓", "922600620012");
     m_busy = false;
-    OpenExecuteTask(std::move(task), this);
+    OpenExecuteTask(m_desk, std::move(task), this);
     Reload();
 }
 
@@ -359,8 +359,8 @@ void CVQList_Position::CloseAll()
     OpenCloseBatch(std::move(task));
 }
 
-CVQList_Account::CVQList_Account(CVQList_Position& positions)
-    : CVQList_AccountQuery({}, kRefreshMilliseconds), m_positions(positions)
+CVQList_Account::CVQList_Account(const DeskServices& desk, CVQList_Position& positions)
+    : CVQList_AccountQuery(desk, {}, kRefreshMilliseconds), m_positions(positions)
 {
     SetHeadDef<FundsLine>(FundsColumns());
 }
@@ -465,7 +465,7 @@ void CVQList_Account::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     }
 }
 
-CVQWnd_QueryInfo::CVQWnd_QueryInfo() : m_batches(MakeWnd<CVQWnd_Task>()) {}
+CVQWnd_QueryInfo::CVQWnd_QueryInfo(const DeskServices& desk) : m_desk(desk), m_batches(MakeWnd<CVQWnd_Task>(desk)) {}
 
 CVQWnd_QueryInfo::~CVQWnd_QueryInfo() = default;
 
@@ -531,7 +531,7 @@ void CVQWnd_QueryInfo::SetCodePicker(std::function<void(std::string_view code)> 
 
 void CVQWnd_QueryInfo::Refresh()
 {
-    for (CTradeAccount* account : CGroupAccountsDesk::Instance().Accounts())
+    for (CTradeAccount* account : m_desk.desk.Accounts())
         account->QueryAll();
     for (CVQList_AccountQuery* list :
          std::initializer_list<CVQList_AccountQuery*>{&m_cancellable, &m_funds, &m_deals, &m_orders})

@@ -38,7 +38,7 @@ TT_API std::vector<PositionLine> PositionLines(CAccount* shown, bool summed);
 /// window on a close batch.
 class TT_API CVQList_Position : public CVQList_Refreshing {
 public:
-    CVQList_Position();
+    explicit CVQList_Position(const DeskServices& desk);
     /// Shows the positions of an account, or of every member of a group.
     void ShowAccount(CAccount* account);
     CAccount* Shown() const { return m_account; }
@@ -69,6 +69,7 @@ protected:
 private:
     void OpenCloseBatch(std::shared_ptr<CTask> task);
 
+    DeskServices m_desk;
     CAccount* m_account = nullptr;
     int m_summed = 0;
     bool m_busy = false;
@@ -83,7 +84,7 @@ private:
 /// "打开" of its menu, opens a line's account in its order ticket; the menu also copies the lines.
 class TT_API CVQList_Account : public CVQList_AccountQuery {
 public:
-    explicit CVQList_Account(CVQList_Position& positions);
+    CVQList_Account(const DeskServices& desk, CVQList_Position& positions);
 
     void Reload() override;
 
@@ -110,7 +111,7 @@ private:
 
 class TT_API CVQWnd_QueryInfo : public CVQWnd_Base {
 public:
-    CVQWnd_QueryInfo();
+    explicit CVQWnd_QueryInfo(const DeskServices& desk);
     ~CVQWnd_QueryInfo() override;
 
     CVQWnd_Task& Batches() { return *m_batches; }
@@ -136,12 +137,13 @@ protected:
     void ShowPage(int page) override;
 
 private:
-    CVQList_CanCancel m_cancellable;
-    CVQList_Position m_positions;
-    CVQList_Account m_funds{m_positions};
-    CVQList_Transaction m_deals;
-    CVQList_Order m_orders;
-    CVQList_HisMade m_history;
+    DeskServices m_desk;
+    CVQList_CanCancel m_cancellable{m_desk};
+    CVQList_Position m_positions{m_desk};
+    CVQList_Account m_funds{m_desk, m_positions};
+    CVQList_Transaction m_deals{m_desk};
+    CVQList_Order m_orders{m_desk};
+    CVQList_HisMade m_history{m_desk};
     OwnedWnd<CVQWnd_Task> m_batches;
     VQCtrlGroup_Item* m_refresh = nullptr;
     int m_tab = 0;

@@ -40,6 +40,8 @@ CAccount* AccountOf(COrderItem& order)
 {
     if (!order.pAccount) {
         const int broker = ToInt(order.chBrokerID);
+        // An order read back from the store knows its account by broker and id only; the process's one directory
+        // of the desk's accounts finds it.
         order.pAccount = AccountDirectory::Instance().Find(broker, order.chAccountID.view().substr(0, 16));
     }
     return order.pAccount;
@@ -71,12 +73,6 @@ std::unique_ptr<FiledSending> CTaskManager::NewFiling()
 }
 
 CTaskManager::~CTaskManager() = default;
-
-CTaskManager& CTaskManager::Instance()
-{
-    static CTaskManager manager;
-    return manager;
-}
 
 void CTaskManager::SetStore(TradeStoreQueue* store)
 {

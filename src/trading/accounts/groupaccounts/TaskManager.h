@@ -49,8 +49,6 @@ public:
     CTaskManager();
     ~CTaskManager() override;
 
-    static CTaskManager& Instance();
-
     /// The store that batches go to; none keeps them in memory only.
     void SetStore(TradeStoreQueue* store);
     /// The counter that numbers the batches; made at the first batch when none is given.

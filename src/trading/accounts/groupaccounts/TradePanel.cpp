@@ -33,14 +33,14 @@ constexpr COLORREF kTitleColor = 0x1677CE;
 
 }  // namespace
 
-CVQWnd_TradePannel::CVQWnd_TradePannel()
-    : m_buy(MakeWnd<CVQWnd_InputOrder>(SIDE_BUY, m_buyAllocation, &m_book)),
-      m_sell(MakeWnd<CVQWnd_InputOrder>(SIDE_SELL, m_sellAllocation, &m_book)),
+CVQWnd_TradePannel::CVQWnd_TradePannel(const DeskServices& desk)
+    : m_desk(desk), m_buy(MakeWnd<CVQWnd_InputOrder>(desk, SIDE_BUY, m_buyAllocation, &m_book)),
+      m_sell(MakeWnd<CVQWnd_InputOrder>(desk, SIDE_SELL, m_sellAllocation, &m_book)),
       m_basketBuyAllocation(MakeWnd<CVQWnd_AllocCombination>(m_buyMembers)),
       m_basketSellAllocation(MakeWnd<CVQWnd_AllocCombination>(m_sellMembers)),
-      m_basketBuy(MakeWnd<CVQWnd_InputCombinationOrder>(SIDE_BUY, m_buyMembers, *m_basketBuyAllocation)),
-      m_basketSell(MakeWnd<CVQWnd_InputCombinationOrder>(SIDE_SELL, m_sellMembers, *m_basketSellAllocation)),
-      m_presets(MakeWnd<CVQWnd_PreInstallTask>(m_presetOrders))
+      m_basketBuy(MakeWnd<CVQWnd_InputCombinationOrder>(desk, SIDE_BUY, m_buyMembers, *m_basketBuyAllocation)),
+      m_basketSell(MakeWnd<CVQWnd_InputCombinationOrder>(desk, SIDE_SELL, m_sellMembers, *m_basketSellAllocation)),
+      m_presets(MakeWnd<CVQWnd_PreInstallTask>(desk, m_presetOrders))
 {
 }
 
@@ -155,7 +155,7 @@ void CVQWnd_TradePannel::RefreshGroupChoosers()
 void CVQWnd_TradePannel::EditGroups()
 {
     LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户账户组设置", "922600620007");
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    CGroupAccountsDesk& desk = m_desk.desk;
     if (!desk.StoresReady()) {
         VQMessageBox(this, kStoresOpening, "提示", MB_OK | MB_ICONINFORMATION);
         return;

@@ -21,7 +21,7 @@ enum PanelSide : char {
 
 class TT_API CVQWnd_TradePannel : public CVQWnd_Base {
 public:
-    CVQWnd_TradePannel();
+    explicit CVQWnd_TradePannel(const DeskServices& desk);
     ~CVQWnd_TradePannel() override;
 
     void ShowSide(PanelSide side);
@@ -55,6 +55,7 @@ protected:
     bool PreTranslateMessage(MSG& message) override;
 
 private:
+    DeskServices m_desk;
     PanelSide m_side = PANEL_BUY;
     PanelSide m_entrySide = PANEL_BUY;
     CVQWnd_MiniBSHQ m_book;

@@ -16,6 +16,7 @@ constexpr int kMostFailureLines = 5;
 constexpr int kFigureStep = 220, kFigureGap = 20;
 constexpr COLORREF kLinked = 0x00A000, kUnlinked = 0x808080;
 
+/// For the process: the log hears of so many failed fetches, however often the panel is made.
 int g_failureLines = 0;
 
 }  // namespace
@@ -27,9 +28,9 @@ int CVQWnd_ETFAccount::RetryPeriod(int tries)
 
 bool CVQWnd_ETFAccount::FetchAcctETFCodes()
 {
-    CGlobalData& data = CGlobalData::GetInstance();
+    CGlobalData& data = m_desk.data;
     bool allFetched = true;
-    for (const ACCTINFO& account : Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK)) {
+    for (const ACCTINFO& account : m_desk.Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK)) {
         if (data.GetAcctETFCodes(account.szAcctNo.view()))
             continue;
         auto etfs = GetLinkEtfList(account.nLinkId);
@@ -54,9 +55,9 @@ void CVQWnd_ETFAccount::CreateCtrl()
     m_label = &m_group.AddLabel("证券账号");
     m_selector = &m_group.AddCombo({}, &m_selected).OnChange([this] {
         m_group.UpdateData(true);
-        Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, m_selected);
-        DeskAccount().Ask(tagAns_Fun1023_0::kQuery);
-        CGlobalData::GetInstance().UseCurAcctETFCodes();
+        m_desk.Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, m_selected);
+        m_desk.account.Ask(tagAns_Fun1023_0::kQuery);
+        m_desk.data.UseCurAcctETFCodes();
         if (m_selected != m_announced && onAccountChanged) {
             m_announced = m_selected;
             onAccountChanged();
@@ -65,8 +66,8 @@ void CVQWnd_ETFAccount::CreateCtrl()
     m_funds = &m_group.AddLabel("可用资金：0万").SetFont(bold);
     m_value = &m_group.AddLabel("证券市值：0万").SetFont(bold);
     m_assets = &m_group.AddLabel("总资产：0万").SetFont(bold);
-    m_basket = &m_group.AddButton("ETF清单", 5377).OnChange([] {
-        const VQStockCode_Packet* etf = CGlobalData::GetInstance().CurrentEtfCode();
+    m_basket = &m_group.AddButton("ETF清单", 5377).OnChange([this] {
+        const VQStockCode_Packet* etf = m_desk.data.CurrentEtfCode();
         if (!etf)
             return;
         LogUsagePoint(LOG_FROM_ETF_DESK, "ETF清单", "922600630006");
@@ -76,7 +77,7 @@ void CVQWnd_ETFAccount::CreateCtrl()
         if (onSettings)
             onSettings();
     });
-    DeskAccount().Observe(*this, {tagAns_Fun1023_0::kQuery});
+    m_desk.account.Observe(*this, {tagAns_Fun1023_0::kQuery});
     FillAccounts();
 }
 
@@ -117,7 +118,7 @@ void CVQWnd_ETFAccount::StartRetries()
 void CVQWnd_ETFAccount::OnTimer(UINT id)
 {
     if (id == kLinkTimer) {
-        if (const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK))
+        if (const ACCTINFO* account = m_desk.Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK))
             m_linkStatus = CUserInfoMgr::GetAcctLinkStatus(account->nLinkId);
         Invalidate();
     } else if (id == kRetryTimer) {
@@ -132,7 +133,7 @@ void CVQWnd_ETFAccount::OnTimer(UINT id)
 
 void CVQWnd_ETFAccount::FillAccounts()
 {
-    Accounts().SetAcctInfo(ACCT_TYPE_STOCK, m_selector);
+    m_desk.Accounts().SetAcctInfo(ACCT_TYPE_STOCK, m_selector);
     m_selected = std::max(0, m_selected);
     m_group.UpdateData(false);
     if (!FetchAcctETFCodes())
@@ -141,7 +142,7 @@ void CVQWnd_ETFAccount::FillAccounts()
 
 void CVQWnd_ETFAccount::ShowFunds()
 {
-    const auto funds = DeskAccount().FirstRow<tagAns_Fun1023_0>();
+    const auto funds = m_desk.account.FirstRow<tagAns_Fun1023_0>();
     const auto tenThousands = [&](std::string_view caption, double value) {
         return funds ? Format("%s%0.2f万", caption, value / 10000) : std::string(caption) + "--.--万";
     };
@@ -154,7 +155,7 @@ void CVQWnd_ETFAccount::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == SUB_FUNDS) {
         ShowFunds();
-    } else if (TicketAccount::ChangesAccount(wParam) && !Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK).empty()) {
+    } else if (TicketAccount::ChangesAccount(wParam) && !m_desk.Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK).empty()) {
         const ACCTNOTIFYINFO& notice = AccountNotice(lParam);
         if (notice.nCode == ACCTNOTIFY_ADD) {
             FillAccounts();
@@ -162,7 +163,7 @@ void CVQWnd_ETFAccount::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             m_selected = 0;
             FillAccounts();
         }
-        CGlobalData::GetInstance().UseCurAcctETFCodes();
+        m_desk.data.UseCurAcctETFCodes();
         ShowFunds();
     }
     Invalidate();
@@ -170,11 +171,11 @@ void CVQWnd_ETFAccount::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 bool CVQWnd_ETFAccount::RemoveAccountLink(const ACCTLINKINFO& link)
 {
-    CGlobalData& data = CGlobalData::GetInstance();
-    for (const ACCTINFO& account : Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK))
+    CGlobalData& data = m_desk.data;
+    for (const ACCTINFO& account : m_desk.Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK))
         if (account.nLinkId == link.nLinkId)
             data.DelAcctETFCodes(account.szAcctNo.view());
-    return !Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK).empty();
+    return !m_desk.Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK).empty();
 }
 
 }  // namespace tt::trading::etfdesk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trading/core/api/AcctInfo.h"
+#include "trading/etf/etfdesk/Module.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::etfdesk {
@@ -8,8 +9,10 @@ namespace tt::trading::etfdesk {
 /// "ETF账号": the stock account that the desk trades with, its funds and link, and the ETFs of each account.
 class CVQWnd_ETFAccount : public CVQWnd_Base {
 public:
+    explicit CVQWnd_ETFAccount(const DeskServices& desk) : m_desk(desk) {}
+
     /// Fetches the ETF list of each stock account that lacks one; true when none lacks it any more.
-    static bool FetchAcctETFCodes();
+    bool FetchAcctETFCodes();
     /// The pause before the next try, after so many tries: 1 s, then from the third on 5 s times their count.
     static int RetryPeriod(int tries);
 
@@ -31,6 +34,7 @@ private:
     void FillAccounts();
     void StartRetries();
 
+    DeskServices m_desk;
     int m_selected = 0;
     int m_announced = 0;
     int m_linkStatus = -1;

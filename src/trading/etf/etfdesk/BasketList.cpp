@@ -22,9 +22,9 @@ constexpr COLORREF kChoiceBuy = 0x0000C0;
 constexpr std::string_view kFilterNames[] = {"全部", "买盘不足", "现金替代", "使用库存", "卖盘不足", "保留股票"};
 
 /// The trade units with their tenths kept, as the sample column multiplies them.
-double TenthsOfUnits()
+double TenthsOfUnits(const CGlobalData& data)
 {
-    return std::trunc(CGlobalData::GetInstance().TradeUnits() * 10) / 10;
+    return std::trunc(data.TradeUnits() * 10) / 10;
 }
 
 void BlankBelow(ListCell& cell, double value, double least)
@@ -46,7 +46,7 @@ std::string DepthText(const Row& row, const SidePricing& pricing, RowLimit shown
         return std::string(limitText);
     if (row.limit == RowLimit::Halted)
         return "停牌";
-    return pricing.quantity / 100 > pricing.depth ? "不足" : "";
+    return pricing.quantity / kLot > pricing.depth ? "不足" : "";
 }
 
 COLORREF DepthColor(const Row& row, COLORREF limitColor)
@@ -59,15 +59,15 @@ ListColumn<Row> Shares(std::string_view title, int width, double (*value)(const 
     return {title, width, value, {}, [value](const Row& row, ListCell& cell) { BlankBelow(cell, value(row), 0.5); }};
 }
 
-constexpr ListColumnOptions kPrice{.decimals = 3, .divisor = 10000};
+constexpr ListColumnOptions kPrice{.decimals = 3, .divisor = kPriceUnit};
 
 /// The columns that each side of the basket has, of its own plan: how its price is chosen, the price, and its book.
-ListColumn<Row> ChoiceColumn(std::string_view caption, SidePricing Row::*side, int BasketRules::*basketChoice,
-                             COLORREF color)
+ListColumn<Row> ChoiceColumn(const CGlobalData& data, std::string_view caption, SidePricing Row::*side,
+                             int BasketRules::*basketChoice, COLORREF color)
 {
     return {caption,
             54,
-            [=](const Row& row) { return ChoiceText(row.*side, CGlobalData::GetInstance().Rules().*basketChoice); },
+            [=, &data](const Row& row) { return ChoiceText(row.*side, data.Rules().*basketChoice); },
             {},
             [color](const Row&, ListCell& cell) { cell.textColor = color; }};
 }
@@ -89,18 +89,18 @@ ListColumn<Row> DepthColumn(std::string_view caption, SidePricing Row::*side, Ro
             [limitColor](const Row& row, ListCell& cell) { cell.textColor = DepthColor(row, limitColor); }};
 }
 
-std::vector<ListColumn<Row>> Columns()
+std::vector<ListColumn<Row>> Columns(const CGlobalData& data)
 {
     return {
         {" 代码", 42, [](const Row& row) { return row.code.view(); }},
         {" 名称", 54, [](const Row& row) { return row.name.view(); }},
-        {"样本数量", 54, [](const Row& row) { return std::trunc(row.unitQuantity * TenthsOfUnits()); }},
+        {"样本数量", 54, [&data](const Row& row) { return std::trunc(row.unitQuantity * TenthsOfUnits(data)); }},
         {"  现价", 54, &Row::last, kPrice,
          [](const Row& row, ListCell& cell) {
              BlankBelow(cell, row.last, 1);
              cell.textColor = row.last > row.previousClose ? Red : row.last < row.previousClose ? Green : Blue;
          }},
-        ChoiceColumn("买入篮子\n取价方式", &Row::buy, &BasketRules::buyChoice, kChoiceBuy),
+        ChoiceColumn(data, "买入篮子\n取价方式", &Row::buy, &BasketRules::buyChoice, kChoiceBuy),
         PriceColumn("买入篮子\n委托价格", &Row::buy),
         {"买入篮子\n委托数量",
          54,
@@ -113,7 +113,7 @@ std::vector<ListColumn<Row>> Columns()
          &Row::substituted,
          {},
          [](const Row& row, ListCell& cell) { BlankBelow(cell, row.substituted, 1); }},
-        ChoiceColumn("卖出篮子\n取价方式", &Row::sell, &BasketRules::sellChoice, Green),
+        ChoiceColumn(data, "卖出篮子\n取价方式", &Row::sell, &BasketRules::sellChoice, Green),
         PriceColumn("卖出篮子\n委托价格", &Row::sell),
         {"卖出篮子\n委托数量",
          54,
@@ -137,7 +137,7 @@ std::vector<ListColumn<Row>> Columns()
          }},
         {"必须替代\n  金额",
          54,
-         [](const Row& row) { return row.substitutionAmount * std::trunc(CGlobalData::GetInstance().TradeUnits()); },
+         [&data](const Row& row) { return row.substitutionAmount * std::trunc(data.TradeUnits()); },
          {.decimals = 2},
          [](const Row& row, ListCell& cell) { BlankBelow(cell, row.substitutionAmount, 1e-9); }},
         {" 涨幅",
@@ -172,9 +172,9 @@ bool Passes(const ETFBASKETITEM& row, BasketFilter filter)
     return false;
 }
 
-CVQList_ETFTradeSelf::CVQList_ETFTradeSelf()
+CVQList_ETFTradeSelf::CVQList_ETFTradeSelf(const DeskServices& desk) : m_desk(desk)
 {
-    SetHeadDef<Row>(Columns());
+    SetHeadDef<Row>(Columns(desk.data));
     SetListItemOrder(true, 30);
     EnableSort(true);
 }
@@ -186,7 +186,7 @@ int CVQList_ETFTradeSelf::OnCreate()
     for (int value = 0; value < std::ssize(kFilterNames); ++value) {
         m_options[value] = &m_group.AddLink(kFilterNames[value], static_cast<UINT>(value)).OnChange([this, value] {
             m_filter = value;
-            ApplyFilter(Filter(), CGlobalData::GetInstance().Rows());
+            ApplyFilter(Filter(), m_desk.data.Rows());
         });
     }
     return 0;
@@ -226,7 +226,7 @@ const ETFBASKETITEM* CVQList_ETFTradeSelf::CursorRow() const
 void CVQList_ETFTradeSelf::OpenRowDialog(const FixedText<32>& code, UINT dialog)
 {
     // The dialog starts from the basket as last refreshed, not from the list's sorted or filtered copy.
-    CGlobalData& data = CGlobalData::GetInstance();
+    CGlobalData& data = m_desk.data;
     const auto& rows = data.Rows();
     const auto row = std::ranges::find_if(rows, [&](const Row& each) { return each.code.view() == code.view(); });
     if (row == rows.end())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trading/etf/etfdesk/Basket.h"
+#include "trading/etf/etfdesk/Module.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::etfdesk {
@@ -14,7 +15,7 @@ bool Passes(const ETFBASKETITEM& row, BasketFilter filter);
 /// The components of the current basket, with their plans, under a bar of filters.
 class CVQList_ETFTradeSelf : public CVQList_Base {
 public:
-    CVQList_ETFTradeSelf();
+    explicit CVQList_ETFTradeSelf(const DeskServices& desk);
 
     /// Shows the rows that pass the filter.
     void ApplyFilter(BasketFilter filter, std::span<const ETFBASKETITEM> rows);
@@ -34,6 +35,7 @@ private:
     /// One of the three setting dialogs on the basket's row of a component; its change reaches the next refresh.
     void OpenRowDialog(const FixedText<32>& code, UINT dialog);
 
+    DeskServices m_desk;
     int m_filter = 0;
     std::array<VQCtrlGroup_Item*, 6> m_options{};
 };

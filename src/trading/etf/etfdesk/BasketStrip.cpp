@@ -50,7 +50,7 @@ std::string Estimate(std::string_view caption, double value, std::string_view no
 
 void CVQWnd_ETFTrade::CreateCtrl()
 {
-    CGlobalData::GetInstance().RegObserver(GetSafeHwnd(), this);
+    m_desk.data.RegObserver(GetSafeHwnd(), this);
     m_buyLabel = &m_group.AddLabel("买入:");
     m_sellLabel = &m_group.AddLabel("卖出:");
     m_buyCount = &m_group.AddLabel("品种数:");
@@ -67,7 +67,7 @@ void CVQWnd_ETFTrade::CreateCtrl()
         m_buttons[n] = &m_group.AddButton(action.caption, 5381 + static_cast<UINT>(n))
                             .SetTextColor(action.color)
                             .OnChange([this, action] {
-                                CGlobalData& data = CGlobalData::GetInstance();
+                                CGlobalData& data = m_desk.data;
                                 if (action.creation)
                                     data.CreateRedeemETF(*this, action.side);
                                 else
@@ -88,7 +88,7 @@ void CVQWnd_ETFTrade::CreateCtrl()
 
 void CVQWnd_ETFTrade::OnDestroy()
 {
-    CGlobalData::GetInstance().UnRegObserver(GetSafeHwnd());
+    m_desk.data.UnRegObserver(GetSafeHwnd());
     CVQWnd_Base::OnDestroy();
 }
 
@@ -206,13 +206,13 @@ void CVQWnd_ETFTrade::PlaceCentre(const CRect& area)
 void CVQWnd_ETFTrade::ChoiceChanged(ChoiceKind kind)
 {
     m_group.UpdateData(true);
-    CGlobalData::GetInstance().SetPriceChoice(kind, m_buyChoice, m_sellChoice, m_buyFloat, m_sellFloat);
+    m_desk.data.SetPriceChoice(kind, m_buyChoice, m_sellChoice, m_buyFloat, m_sellFloat);
 }
 
 void CVQWnd_ETFTrade::OnETFChanged(int, const VQStockCode_Packet&)
 {
     m_group.UpdateData(true);
-    CGlobalData::GetInstance().LoadBasket(m_buyChoice, m_sellChoice, m_buyFloat, m_sellFloat);
+    m_desk.data.LoadBasket(m_buyChoice, m_sellChoice, m_buyFloat, m_sellFloat);
 }
 
 void CVQWnd_ETFTrade::OnBasketSummary(const BasketSummary& summary)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trading/etf/etfdesk/GlobalData.h"
+#include "trading/etf/etfdesk/Module.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::etfdesk {
@@ -9,6 +10,8 @@ namespace tt::trading::etfdesk {
 /// actions.
 class CVQWnd_ETFTrade : public CVQWnd_Base, public COGlobalData {
 public:
+    explicit CVQWnd_ETFTrade(const DeskServices& desk) : m_desk(desk) {}
+
     /// The summary lines as they stand, for tests.
     std::vector<std::string> SummaryTexts() const;
     VQCtrlGroup_Item& Button(int index) const { return *m_buttons[index]; }
@@ -36,6 +39,7 @@ private:
     std::array<CentreItem, 3> CentreItems() const;
     void ChoiceChanged(ChoiceKind kind);
 
+    DeskServices m_desk;
     int m_buyChoice = 0, m_sellChoice = 0, m_buyFloat = 7, m_sellFloat = 7;
     VQCtrlGroup_Item *m_buyLabel = nullptr, *m_sellLabel = nullptr;
     VQCtrlGroup_Item *m_buyCount = nullptr, *m_buyAmount = nullptr, *m_sellCount = nullptr, *m_sellAmount = nullptr;

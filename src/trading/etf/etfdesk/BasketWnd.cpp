@@ -56,7 +56,7 @@ double CVQWnd_SelfETFTrade::TakeUnits(double typed, bool& tooMany)
 
 void CVQWnd_SelfETFTrade::CreateCtrl()
 {
-    CGlobalData& data = CGlobalData::GetInstance();
+    CGlobalData& data = m_desk.data;
     data.RegObserver(GetSafeHwnd(), this);
     // A desk made again shows the units and checks that the basket is traded with.
     const BasketRules& rules = data.Rules();
@@ -74,8 +74,7 @@ void CVQWnd_SelfETFTrade::CreateCtrl()
         m_checks[n] = &m_group.AddCheck(kRules[n].caption, &m_flags[n], 5633 + static_cast<UINT>(n)).OnChange([this] {
             ApplyFlags();
         });
-    m_refresh =
-        &m_group.AddButton("刷新", 5387).SetTextColor(Blue).OnChange([] { CGlobalData::GetInstance().RefreshAll(); });
+    m_refresh = &m_group.AddButton("刷新", 5387).SetTextColor(Blue).OnChange([this] { m_desk.data.RefreshAll(); });
     m_list.Create({}, this, 0);
     m_list.Show();
     m_strip.Create({}, this, 1);
@@ -84,7 +83,7 @@ void CVQWnd_SelfETFTrade::CreateCtrl()
 
 void CVQWnd_SelfETFTrade::OnDestroy()
 {
-    CGlobalData::GetInstance().UnRegObserver(GetSafeHwnd());
+    m_desk.data.UnRegObserver(GetSafeHwnd());
     CVQWnd_Base::OnDestroy();
 }
 
@@ -132,7 +131,7 @@ void CVQWnd_SelfETFTrade::OnTimer(UINT id)
 {
     if (id != kFirstSelectionTimer)
         return CVQWnd_Base::OnTimer(id);
-    CGlobalData& data = CGlobalData::GetInstance();
+    CGlobalData& data = m_desk.data;
     if (data.GetCurETFCodes().empty())
         return;
     // The first ETF, until its basket has come; a slow list gets a few more tries, further apart.
@@ -153,7 +152,7 @@ bool CVQWnd_SelfETFTrade::PreTranslateMessage(MSG& message)
 
 void CVQWnd_SelfETFTrade::EnterCode()
 {
-    CGlobalData& data = CGlobalData::GetInstance();
+    CGlobalData& data = m_desk.data;
     const std::string typed = m_code.Security().code.str();
     const auto& etfs = data.GetCurETFCodes();
     const auto found =
@@ -165,7 +164,7 @@ void CVQWnd_SelfETFTrade::EnterCode()
 void CVQWnd_SelfETFTrade::ApplyFlags()
 {
     m_group.UpdateData(true);
-    CGlobalData& data = CGlobalData::GetInstance();
+    CGlobalData& data = m_desk.data;
     const std::array<void (CGlobalData::*)(bool), 4> pass = {
         &CGlobalData::ChangeUseStock, &CGlobalData::ChangeSellByAvailable, &CGlobalData::SetNoBuyAtLimitDown,
         &CGlobalData::SetNoSellAtLimitUp};
@@ -181,7 +180,7 @@ void CVQWnd_SelfETFTrade::SetUnits(double units)
     m_units = units;
     m_unitsItem->Control<CNumberEdit>().SetFormat({0, 1000, units == std::trunc(units) ? 0 : 1, 1});
     m_group.UpdateData(false);
-    CGlobalData::GetInstance().SetTradeUnits(units);
+    m_desk.data.SetTradeUnits(units);
     Invalidate();
 }
 
@@ -199,7 +198,7 @@ void CVQWnd_SelfETFTrade::UnitsEdited()
     if (units != m_units)
         SetUnits(units);
     else
-        CGlobalData::GetInstance().SetTradeUnits(units);
+        m_desk.data.SetTradeUnits(units);
 }
 
 void CVQWnd_SelfETFTrade::ShowUnitsMenu()
@@ -223,18 +222,17 @@ void CVQWnd_SelfETFTrade::ShowHotMenu()
     CMenu menu;
     const auto add = [&](std::string_view code, std::string_view name) {
         taken.emplace_back(code);
-        menu.Add(MenuText(code, name),
-                 [code = std::string(code)] { CGlobalData::GetInstance().SelectETFByCode(code); });
+        menu.Add(MenuText(code, name), [this, code = std::string(code)] { m_desk.data.SelectETFByCode(code); });
     };
     for (const std::string& code : SplitHotList(hot))
         if (const auto quote = quotes::GetQuoteByCode(code, {}))
             add(code, quote->name.view());
     if (!hot.empty())
         menu.AddSeparator();
-    auto* groups = fundgroups::CFundGroupsMgr::GetInstance();
+    fundgroups::CFundGroupsMgr& groups = m_desk.groups;
     for (const auto type : {fundgroups::ETF_GROUP_FIRST, fundgroups::ETF_GROUP_SECOND}) {
         std::size_t added = 0;
-        for (const fundgroups::struFundGroups& record : groups->GetFundGroupsData(type)) {
+        for (const fundgroups::struFundGroups& record : groups.GetFundGroupsData(type)) {
             if (added == kMostFromGroup)
                 break;
             if (std::ranges::find(taken, record.code.view()) != taken.end())
@@ -253,7 +251,7 @@ void CVQWnd_SelfETFTrade::ShowHotMenu()
 
 void CVQWnd_SelfETFTrade::ShowEtfMenu(CPoint at)
 {
-    CGlobalData& data = CGlobalData::GetInstance();
+    CGlobalData& data = m_desk.data;
     const auto& etfs = data.GetCurETFCodes();
     if (etfs.empty())
         return;
@@ -266,7 +264,7 @@ void CVQWnd_SelfETFTrade::ShowEtfMenu(CPoint at)
             breaks = (firstBreak = n) > 0;
         else if (firstBreak > 0)
             breaks = n % firstBreak == 0;
-        menu.Add(Format(" %6s  %12s", etfs[n].code, etfs[n].name), [n] { CGlobalData::GetInstance().SelectETF(n); })
+        menu.Add(Format(" %6s  %12s", etfs[n].code, etfs[n].name), [this, n] { m_desk.data.SelectETF(n); })
             .Radio(n == data.CurrentETF())
             .BreakColumn(breaks);
     }
@@ -277,7 +275,7 @@ void CVQWnd_SelfETFTrade::OnETFChanged(int, const VQStockCode_Packet& etf)
 {
     m_code.SetSecurity({etf.market.view(), etf.code.view()});
     m_code.Window().SetWindowText(Format("%s %s", etf.code, etf.name));
-    CGlobalData& data = CGlobalData::GetInstance();
+    CGlobalData& data = m_desk.data;
     data.SetUseStock(m_flags[0] != 0);
     data.SetSellByAvailable(m_flags[1] != 0);
     if (onEtfChosen)
@@ -287,8 +285,8 @@ void CVQWnd_SelfETFTrade::OnETFChanged(int, const VQStockCode_Packet& etf)
 
 void CVQWnd_SelfETFTrade::OnBasketLoaded()
 {
-    const int unit = CGlobalData::GetInstance().Definition().unit;
-    if (Settings().etfFillsCreationUnit && unit > 0 && onCreationUnit)
+    const int unit = m_desk.data.Definition().unit;
+    if (m_desk.Settings().etfFillsCreationUnit && unit > 0 && onCreationUnit)
         onCreationUnit(unit);
 }
 

@@ -9,6 +9,8 @@ namespace tt::trading::etfdesk {
 /// "自助列表": the ETF and the units that the basket is for, its four rules, the components and the basket strip.
 class CVQWnd_SelfETFTrade : public CVQWnd_Base, public COGlobalData {
 public:
+    explicit CVQWnd_SelfETFTrade(const DeskServices& desk) : m_desk(desk), m_list(desk), m_strip(desk) {}
+
     /// Units as typed: cut to tenths; more than 10 is refused with a warning and becomes 10.
     static double TakeUnits(double typed, bool& tooMany);
 
@@ -41,6 +43,7 @@ private:
     void ShowEtfMenu(CPoint at);
     void ShowUnitsMenu();
 
+    DeskServices m_desk;
     CVQList_ETFTradeSelf m_list;
     CVQWnd_ETFTrade m_strip;
     CodeBox m_code;

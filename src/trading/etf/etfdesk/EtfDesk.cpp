@@ -5,12 +5,13 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/miniquote/MiniMap.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/DeskResource.h"
 #include "trading/core/api/SettingsPages.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 #include "trading/etf/etfdesk/AccountPanel.h"
 #include "trading/etf/etfdesk/BasketWnd.h"
+#include "trading/etf/etfdesk/Module.h"
 #include "trading/etf/etfdesk/QueryPages.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/etf/etfdesk/SingleOrder.h"
@@ -66,8 +67,8 @@ private:
     {
         if (CVQView::OnCreate() < 0)
             return -1;
-        Accounts().Init(this, ACCT_TYPE_STOCK);
-        CMySetMgr::GetInstance().Init(this);
+        m_desk.Accounts().Init(this, ACCT_TYPE_STOCK);
+        m_desk.settings.Init(this);
         m_basket->CreateDocked("自助列表", *this, 1);
         m_account->CreateDocked("ETF账号", *this, 5);
         m_queries->CreateDocked("自助查询", *this, 3);
@@ -79,7 +80,7 @@ private:
         m_account->SetDockSize(0, kAccountHeight);
         m_order->SetDockSize(kOrderWidth, 0);
         Connect();
-        CGlobalData& data = CGlobalData::GetInstance();
+        CGlobalData& data = m_desk.data;
         data.showCancellable = [this] { m_queries->ShowPage(PAGE_CANCEL); };
         data.StartThread();
         // Nothing is refreshed for a view that nobody sees.
@@ -97,13 +98,13 @@ private:
         m_basket->onCreationUnit = [this](int shares) { m_order->SetQuantity(shares); };
         m_basket->List().onSingleOrder = [this](const ETFBASKETITEM& row) {
             m_order->SetStockCode({row.market.view(), row.code.view()});
-            if (Settings().rowFillsUnitQuantity && row.unitQuantity > 0)
+            if (m_desk.Settings().rowFillsUnitQuantity && row.unitQuantity > 0)
                 m_order->SetQuantity(row.unitQuantity);
         };
         m_account->onSettings = [this] { PostMessage(WM_ETFDESK_SETTINGS, 0, 0); };
         m_account->onAccountChanged = [this] { m_queries->Cancellable().CheckAll(false); };
         m_queries->Positions().onQuantity = [this](double quantity) { m_order->SetQuantity(quantity); };
-        DeskAccount().onPickSecurity = [this](const SecurityKey& security) { m_order->SetStockCode(security); };
+        m_desk.account.onPickSecurity = [this](const SecurityKey& security) { m_order->SetStockCode(security); };
     }
 
     void Dock(float groupRatio)
@@ -117,7 +118,7 @@ private:
 
     void OnDestroy() override
     {
-        CGlobalData& data = CGlobalData::GetInstance();
+        CGlobalData& data = m_desk.data;
         data.showCancellable = nullptr;
         data.StopThread();
         CVQView::OnDestroy();
@@ -125,12 +126,12 @@ private:
 
     void OnShowWindow(bool shown) override
     {
-        CGlobalData& data = CGlobalData::GetInstance();
+        CGlobalData& data = m_desk.data;
         if (shown) {
             data.StartThread();
             if (!std::exchange(m_accountsLoaded, true))
-                Accounts().InitUserInfo();
-            CMySetMgr::GetInstance().RefreshPropertyInfo();
+                m_desk.Accounts().InitUserInfo();
+            m_desk.settings.RefreshPropertyInfo();
         }
         data.Pause(!shown);
         CVQView::OnShowWindow(shown);
@@ -143,7 +144,7 @@ private:
         case WM_ETFDESK_SETTINGS: ActivePropertyPage(); return 1;
         case fundgroups::WM_FUNDGROUPS_COLLAPSE: Redock(wParam); return 0;
         case fundgroups::WM_FUNDGROUPS_PICK_ETF:
-            CGlobalData::GetInstance().SelectETFByCode(fundgroups::EtfPick::From(wParam, lParam).code.view());
+            m_desk.data.SelectETFByCode(fundgroups::EtfPick::From(wParam, lParam).code.view());
             return 0;
         default: return CVQView::OnMessage(message, wParam, lParam);
         }
@@ -152,13 +153,13 @@ private:
     void OnLinkEvent(WPARAM event, const ACCTLINKINFO& link)
     {
         if (event == LINK_EVENT_LOGIN) {
-            Accounts().AddUserInfo(link);
-            CGlobalData::GetInstance().StartThread();
+            m_desk.Accounts().AddUserInfo(link);
+            m_desk.data.StartThread();
             return;
         }
         m_account->RemoveAccountLink(link);
-        Accounts().DelUserInfo(link);
-        if (!Accounts().IsExistAcct())
+        m_desk.Accounts().DelUserInfo(link);
+        if (!m_desk.Accounts().IsExistAcct())
             DestoryVQView(*this);
     }
 
@@ -182,8 +183,8 @@ private:
     bool OnVQProcessor(UINT command, CommandValue argument) override
     {
         if (command == quotes::DATA_NOTIFY_RELOAD) {
-            fundgroups::CFundGroupsMgr::GetInstance()->ReUpLoadStock();
-            CGlobalData::GetInstance().UploadCodeTable();
+            m_desk.groups.ReUpLoadStock();
+            m_desk.data.UploadCodeTable();
             return true;
         }
         return CVQView::OnVQProcessor(command, argument);
@@ -204,35 +205,36 @@ private:
         return CVQView::PreTranslateMessage(message);
     }
 
-    OwnedWnd<CVQWnd_SelfETFTrade> m_basket = MakeWnd<CVQWnd_SelfETFTrade>();
-    OwnedWnd<CVQWnd_ETFAccount> m_account = MakeWnd<CVQWnd_ETFAccount>();
-    OwnedWnd<CVQWnd_StockTradeSelf> m_queries = MakeWnd<CVQWnd_StockTradeSelf>(DeskAccount());
-    OwnedWnd<CVQWnd_BuySaleNew> m_order = MakeWnd<CVQWnd_BuySaleNew>(DeskAccount());
+    // The one place where the desk reaches the process's managers; its windows take them from here.
+    DeskServices m_desk = LiveServices();
+    OwnedWnd<CVQWnd_SelfETFTrade> m_basket = MakeWnd<CVQWnd_SelfETFTrade>(m_desk);
+    OwnedWnd<CVQWnd_ETFAccount> m_account = MakeWnd<CVQWnd_ETFAccount>(m_desk);
+    OwnedWnd<CVQWnd_StockTradeSelf> m_queries = MakeWnd<CVQWnd_StockTradeSelf>(m_desk);
+    OwnedWnd<CVQWnd_BuySaleNew> m_order = MakeWnd<CVQWnd_BuySaleNew>(m_desk);
     OwnedWnd<CVQWnd_ShowMnMap> m_chart = MakeWnd<CVQWnd_ShowMnMap>();
     OwnedWnd<CMyVQWnd_FundGroupsMgr> m_groups = MakeWnd<CMyVQWnd_FundGroupsMgr>();
     bool m_accountsLoaded = false;
 };
 
-class CVQResource_EtfDesk : public CVQResource {
+/// Nobody can ask anything of this resource.
+class CVQResource_EtfDesk : public DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_EtfDesk()
+        : DeskResource(FloatingView(kViewId, kCaption, RuntimeClassOf<CVQView_EtfDesk>(), {1500, 700}), kCaption)
     {
-        LoadDockView(
-            {.id = kViewId, .title = kCaption, .viewClass = RuntimeClassOf<CVQView_EtfDesk>(), .size = {1500, 700}});
     }
 
     void OnOpenUserDocument() override
     {
-        CMySetMgr::GetInstance().ReadSettings();
+        const DeskServices desk = LiveServices();
+        desk.settings.ReadSettings();
         // "委托不确认" of the single order was a choice of the user before.
-        NoConfirm() = false;
-        tradechannel::RegisterModule(kViewId, kCaption);
+        desk.noConfirm = false;
+        DeskResource::OnOpenUserDocument();
     }
 
     // The next user has other accounts, whose ETFs the account panel fetches anew.
-    void OnCloseUserDocument() override { CGlobalData::GetInstance().ForgetUser(); }
-
-    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
+    void OnCloseUserDocument() override { LiveServices().data.ForgetUser(); }
 };
 
 }  // namespace

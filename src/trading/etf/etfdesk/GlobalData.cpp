@@ -42,24 +42,15 @@ void FindMarkets(std::vector<ETFBASKETITEM>& rows)
 
 }  // namespace
 
-TicketAccount& DeskAccount()
-{
-    static TicketAccount account(ACCT_TYPE_STOCK);
-    return account;
-}
-
 void LogEtf(std::string_view text, bool failure, std::string_view batch)
 {
     LogTradeLine(kEtfDeskSource, text, batch, failure);
 }
 
-CGlobalData& CGlobalData::GetInstance()
+CGlobalData::CGlobalData(CUserInfoMgr& accounts, CMySetMgr& settings)
+    : m_accounts(accounts), m_settings(settings), m_subscriber(UuidCreate())
 {
-    static CGlobalData instance;
-    return instance;
 }
-
-CGlobalData::CGlobalData() : m_subscriber(UuidCreate()) {}
 
 CGlobalData::~CGlobalData()
 {
@@ -149,7 +140,7 @@ void CGlobalData::Signal(const std::function<void(Requests&)>& request)
         m_inputs.rules = m_rules;
         const VQStockCode_Packet* etf = CurrentEtfCode();
         m_inputs.etf = etf ? SecurityKey{etf->market.view(), etf->code.view()} : SecurityKey{};
-        const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+        const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
         m_inputs.link = account ? account->nLinkId : -1;
     }
     m_wake.notify_all();
@@ -319,7 +310,7 @@ const std::vector<VQStockCode_Packet>* CGlobalData::GetAcctETFCodes(std::string_
 
 int CGlobalData::UseCurAcctETFCodes()
 {
-    const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     if (!account)
         return -1;
     const auto* etfs = GetAcctETFCodes(account->szAcctNo.view());
@@ -408,11 +399,11 @@ void CGlobalData::RefreshBasket(const Inputs& inputs, std::span<const ChoiceKind
     if (inputs.link < 0 || CUserInfoMgr::GetAcctLinkStatus(inputs.link) != LINK_STATUS_LOGGED_IN)
         return;
     std::vector<tagAns_Fun1023_1> positions;
-    if (const auto queries = Accounts().GetDataMgr(ACCT_TYPE_STOCK, inputs.link))
+    if (const auto queries = m_accounts.GetDataMgr(ACCT_TYPE_STOCK, inputs.link))
         positions = queries->Rows<tagAns_Fun1023_1>();
     m_book.ApplyChoices(inputs.rules, resets);
     const BasketSummary summary =
-        m_book.Refresh(ReadRecord, std::move(positions), inputs.rules, CMySetMgr::GetInstance().GetFeeRateSetData());
+        m_book.Refresh(ReadRecord, std::move(positions), inputs.rules, m_settings.GetFeeRateSetData());
     Publish(m_book.rows, summary);
 }
 

@@ -28,16 +28,12 @@ protected:
     ~COGlobalData() = default;
 };
 
-/// The desk's stock accounts, for every window of the plug-in.
-TicketAccount& DeskAccount();
-inline CUserInfoMgr& Accounts()
-{
-    return DeskAccount().Registry();
-}
+class CMySetMgr;
 
 class CGlobalData {
 public:
-    static CGlobalData& GetInstance();
+    /// Over the desk's stock accounts, and the settings whose fee rates the basket figures use.
+    CGlobalData(CUserInfoMgr& accounts, CMySetMgr& settings);
     ~CGlobalData();
 
     /// Starts the worker unless it runs. Every view calls it when it is created or shown.
@@ -99,8 +95,6 @@ public:
     const quotes::VQETFCreationRedemptionList& Definition() const { return m_definition; }
 
 private:
-    CGlobalData();
-
     /// What the window thread asks of the worker.
     struct Requests {
         bool load = false, refresh = false, useStock = false, sellByAvailable = false;
@@ -127,6 +121,9 @@ private:
     void Publish(std::vector<ETFBASKETITEM> rows, const BasketSummary& summary);
     void LogSwitches() const;
 
+    CUserInfoMgr& m_accounts;
+    CMySetMgr& m_settings;
+
     // Window thread.
     BasketRules m_rules;
     int m_current = -1;
@@ -137,7 +134,8 @@ private:
     BasketSummary m_summary;
     quotes::VQETFCreationRedemptionList m_definition;
     GUID m_subscriber;
-    int m_user = 0;  ///< counts the users forgotten
+    int m_user = 0;     ///< counts the users forgotten
+    int m_batches = 0;  ///< grows by one after each basket and each creation or redemption
 
     // Shared with the worker, under the mutex.
     mutable std::mutex m_mutex;

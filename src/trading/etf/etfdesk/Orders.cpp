@@ -18,12 +18,10 @@ namespace {
 
 constexpr std::string_view kBasketGroup = "008";
 
-/// Grows by one after each basket and each creation or redemption: the batch of their log lines.
-int g_batch = 0;
-
-std::string Batch()
+/// The batch of the log lines of a basket or a creation or redemption.
+std::string Batch(int counter)
 {
-    return Format("%s%d", kBasketGroup, g_batch);
+    return Format("%s%d", kBasketGroup, counter);
 }
 
 /// Orders of one row: at most a million shares each.
@@ -107,8 +105,8 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     const bool buys = side == SIDE_BUY;
     if (!buys)
         side = SIDE_SELL;
-    const auto orders = Accounts().GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
-    const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    const auto orders = m_accounts.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
+    const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     if (!orders || !account || m_rows.empty()) {
         LogEtf("ETF交易：买卖篮子失败！", true);
         return -1;
@@ -126,7 +124,7 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     const std::string question = Format(buys ? "股东代码: %s\n买入品种数: %d\n委托金额: %.2f\n交易单位:%.1f"
                                              : "股东代码: %s\n卖出品种数: %d\n委托金额: %.2f\n交易单位:%.1f",
                                         holder, count, amount, m_rules.units);
-    if (!Settings().basketWithoutConfirm) {
+    if (!m_settings.Settings().basketWithoutConfirm) {
         const int answer = VQMessageBox(&owner, question, "确认", MB_YESNO | MB_ICONINFORMATION);
         if (answer != IDYES)
             return answer;
@@ -163,14 +161,14 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     if (failed)
         lines.push_back({"ETF交易：买卖篮子，下单失败！", true});
 
-    const std::string batch = Batch();
+    const std::string batch = Batch(m_batches);
     LogEtf(summary, false, batch);
     for (const BasketLine& line : lines)
         LogEtf(line.text, line.failure, batch);
-    ++g_batch;
+    ++m_batches;
     if (const VQStockCode_Packet* etf = CurrentEtfCode())
         RecordHotETF(etf->code.view());
-    if (Settings().cancellablePageAfterOrder && showCancellable)
+    if (m_settings.Settings().cancellablePageAfterOrder && showCancellable)
         showCancellable();
     return 0;
 }
@@ -180,7 +178,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
     const bool creates = kind == SIDE_ETF_CREATE;
     if (!creates)
         kind = SIDE_ETF_REDEEM;
-    const auto orders = Accounts().GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
+    const auto orders = m_accounts.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
     const VQStockCode_Packet* etf = CurrentEtfCode();
     if (!orders || !etf || m_definition.unit <= 0) {
         LogEtf("ETF交易：ETF申购赎回失败！", true);
@@ -211,7 +209,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
             } else if (needed > row.creatable) {
                 ++cashRows;
                 const int value = row.last > 0 && shanghai ? row.last : row.previousClose;
-                cash += (needed - row.creatable) * value / 10000.0;
+                cash += (needed - row.creatable) * value / kPriceUnit;
             }
         }
         const double nav = m_summary.navEstimate;
@@ -223,7 +221,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
         failedLine = Format("申购ETF(代码: %s, 数量: %d)请求发送失败!", order.szCode, order.nQty);
     } else {
         std::int64_t redeemable = 0;
-        if (const auto queries = Accounts().GetCurDataMgrByUserType(ACCT_TYPE_STOCK))
+        if (const auto queries = m_accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK))
             for (const tagAns_Fun1023_1& position : queries->Rows<tagAns_Fun1023_1>())
                 if (position.szCode.view() == current.code.view()) {
                     redeemable = position.llCreatableQty > 0 ? position.llCreatableQty : position.nCreatableQty;
@@ -235,7 +233,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
         failedLine = Format("赎回ETF(代码: %s, 基金份额: %d)请求发送失败!", order.szCode, order.nQty);
     }
     int answer = IDYES;
-    if (!Settings().creationWithoutConfirm) {
+    if (!m_settings.Settings().creationWithoutConfirm) {
         answer = VQMessageBox(&owner, question, "确认", MB_YESNO | MB_ICONINFORMATION);
         if (answer != IDYES)
             return answer;
@@ -245,10 +243,10 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
         answer = VQMessageBox(&owner, creates ? "申购失败！" : "赎回失败！", "提示", MB_ICONINFORMATION);
         line = failedLine;
     }
-    LogEtf(line, !sent, Batch());
-    ++g_batch;
+    LogEtf(line, !sent, Batch(m_batches));
+    ++m_batches;
     RecordHotETF(current.code.view());
-    if (Settings().cancellablePageAfterOrder && showCancellable)
+    if (m_settings.Settings().cancellablePageAfterOrder && showCancellable)
         showCancellable();
     return answer;
 }

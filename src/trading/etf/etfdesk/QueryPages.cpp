@@ -55,8 +55,8 @@ ClientOrders::ClientOrders(const TicketAccount& account)
     }
 }
 
-CVQList_EtfKCD::CVQList_EtfKCD(TicketAccount& account)
-    : RepricingCancelPage(account, kWorkingColumns), m_chase(account.Registry())
+CVQList_EtfKCD::CVQList_EtfKCD(TicketAccount& account, const DeskServices& desk)
+    : RepricingCancelPage(account, kWorkingColumns), m_desk(desk), m_chase(account.Registry())
 {
     EnableCheck(true);
     EnableSort(true);
@@ -106,7 +106,7 @@ void CVQList_EtfKCD::LayOutBands(CDC& dc, CRect& area)
 void CVQList_EtfKCD::Reload()
 {
     m_group.UpdateData(true);
-    if (Settings().localCancellableOnly)
+    if (m_desk.Settings().localCancellableOnly)
         m_client.emplace(m_account);
     CancelPage::Reload();
     m_client.reset();
@@ -129,7 +129,7 @@ std::optional<COLORREF> CVQList_EtfKCD::ColorOf(const Working& order) const
 
 bool CVQList_EtfKCD::SkipsQuestion(bool) const
 {
-    return NoConfirm();
+    return m_desk.noConfirm;
 }
 
 void CVQList_EtfKCD::SetFilter(std::string_view code, DirectionFilter direction)
@@ -149,7 +149,7 @@ void CVQList_EtfKCD::CancelChecked()
     const std::vector<int> checked = GetCheckedRecords();
     const std::vector<Working> orders = TickedOrSelected(checked);
     const int link = m_account.Link();
-    if (!checked.empty() && !NoConfirm() &&
+    if (!checked.empty() && !m_desk.noConfirm &&
         VQMessageBox(this, Format("撤单数量：%d", checked.size()), "撤单确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     std::vector<TRADEPARAM> cancels;
@@ -191,7 +191,7 @@ void CVQList_EtfKCD::CancelAndReorder()
 }
 
 /// The desk's own columns: what of a holding may go into a creation or redemption stands beside what is available.
-CVQList_EtfHoldStock::CVQList_EtfHoldStock(TicketAccount& account)
+CVQList_EtfHoldStock::CVQList_EtfHoldStock(TicketAccount& account, const DeskServices& desk)
     : CVQList_HoldStock(account, {{"证券代码", " 代码"},
                                   "证券名称",
                                   {"持股数量", "拥股数量"},
@@ -206,14 +206,15 @@ CVQList_EtfHoldStock::CVQList_EtfHoldStock(TicketAccount& account)
                                   " 股东代码",
                                   "备注",
                                   "股份余额",
-                                  "冻结数量"})
+                                  "冻结数量"}),
+      m_desk(desk)
 {
     onActivate = [this](int line) {
         const tagAns_Fun1023_1* position = GetItemData<tagAns_Fun1023_1>(line);
         if (!position)
             return;
         m_account.onPickSecurity({GetQuoteMarketCode(position->cMarket), position->szCode});
-        if (Settings().positionFillsAvailable && position->nAvailQty > 0)
+        if (m_desk.Settings().positionFillsAvailable && position->nAvailQty > 0)
             onQuantity(position->nAvailQty);
     };
 }
@@ -254,12 +255,13 @@ bool CVQList_EtfHoldStock::Shows(const tagAns_Fun1023_1& position) const
     return quote && TypeOf(quote->type) == SecurityType::Etf;
 }
 
-CVQWnd_StockTradeSelf::CVQWnd_StockTradeSelf(TicketAccount& account) : CVQWnd_QureyInfo(account), m_account(account)
+CVQWnd_StockTradeSelf::CVQWnd_StockTradeSelf(const DeskServices& desk)
+    : CVQWnd_QureyInfo(desk.account), m_account(desk.account)
 {
-    AddPage<CVQList_EtfKCD>(PAGE_CANCEL, "可撤单查询(F3)");
-    AddPage<CVQList_EtfOrder>(PAGE_ORDERS, "委托查询(F6)");
-    AddPage<CVQList_EtfMade>(PAGE_DEALS, "成交查询(F4)");
-    AddPage<CVQList_EtfHoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
+    AddPage<CVQList_EtfKCD>(PAGE_CANCEL, "可撤单查询(F3)", desk);
+    AddPage<CVQList_EtfOrder>(PAGE_ORDERS, "委托查询(F6)", desk);
+    AddPage<CVQList_EtfMade>(PAGE_DEALS, "成交查询(F4)", desk);
+    AddPage<CVQList_EtfHoldStock>(PAGE_POSITIONS, "持仓查询(F5)", desk);
     SetFirstPage(PAGE_CANCEL);
     // The account panel above shows the funds; beside the tabs they would be cut short in a narrow desk.
     ShowFunds(false);

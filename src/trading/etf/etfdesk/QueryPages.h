@@ -4,7 +4,7 @@
 // orders that cancels the checked ones, or cancels them and orders them again at a price taken from the book.
 
 #include "trading/core/cancelchase/api/KCDMgr.h"
-#include "trading/etf/etfdesk/Settings.h"
+#include "trading/etf/etfdesk/Module.h"
 #include "trading/tickets/common/api/RepricingCancelPage.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
@@ -32,7 +32,7 @@ class CVQList_EtfKCD : public RepricingCancelPage {
 public:
     enum DirectionFilter : int { ALL_DIRECTIONS, BUYS_ONLY, SELLS_ONLY };
 
-    explicit CVQList_EtfKCD(TicketAccount& account);
+    CVQList_EtfKCD(TicketAccount& account, const DeskServices& desk);
 
     void CancelChecked();
     void CancelAndReorder();
@@ -49,6 +49,7 @@ private:
     bool SkipsQuestion(bool all) const override;
     CancelQuestion QuestionFor(const tagAns_Fun1025& order) const override { return StockCancelQuestion(order); }
 
+    DeskServices m_desk;
     CKCDMgr m_chase;
     std::optional<ClientOrders> m_client;  ///< while rows are shown with the setting on
     std::string m_code;
@@ -64,14 +65,14 @@ private:
 template <class List, std::int32_t EtfDeskSettings::*localOnly>
 class LocalOnlyList : public List {
 public:
-    using List::List;
+    LocalOnlyList(TicketAccount& account, const DeskServices& desk) : List(account), m_desk(desk) {}
 
 protected:
     using Row = typename List::RowType;
 
     void Reload() override
     {
-        if (Settings().*localOnly)
+        if (m_desk.Settings().*localOnly)
             m_client.emplace(this->m_account);
         List::Reload();
         m_client.reset();
@@ -85,6 +86,7 @@ protected:
     }
 
 private:
+    DeskServices m_desk;
     std::optional<ClientOrders> m_client;
 };
 
@@ -115,7 +117,7 @@ class CVQList_EtfHoldStock : public CVQList_HoldStock {
 public:
     enum Shown : int { ALL_POSITIONS = 1, ETFS_ONLY = 2 };
 
-    explicit CVQList_EtfHoldStock(TicketAccount& account);
+    CVQList_EtfHoldStock(TicketAccount& account, const DeskServices& desk);
     void SetShown(Shown shown);
 
     std::function<void(double quantity)> onQuantity = [](double) {};
@@ -125,6 +127,7 @@ private:
     void LayOutBands(CDC& dc, CRect& area) override;
     bool Shows(const tagAns_Fun1023_1& position) const override;
 
+    DeskServices m_desk;
     Shown m_shown = ALL_POSITIONS;
     int m_allChecked = 1, m_etfsChecked = 0;
     VQCtrlGroup_Item *m_all = nullptr, *m_etfs = nullptr;
@@ -134,7 +137,7 @@ private:
 /// the account to the multi-account trading, where that is loaded.
 class CVQWnd_StockTradeSelf : public CVQWnd_QureyInfo {
 public:
-    explicit CVQWnd_StockTradeSelf(TicketAccount& account);
+    explicit CVQWnd_StockTradeSelf(const DeskServices& desk);
 
     CVQList_EtfKCD& Cancellable() const { return *static_cast<CVQList_EtfKCD*>(Page(PAGE_CANCEL)); }
     CVQList_EtfHoldStock& Positions() const { return *static_cast<CVQList_EtfHoldStock*>(Page(PAGE_POSITIONS)); }

@@ -45,12 +45,6 @@ void CMySetMgr::ReadSettings()
         m_settings = {};
 }
 
-CMySetMgr& CMySetMgr::GetInstance()
-{
-    static CMySetMgr manager;
-    return manager;
-}
-
 void CMySetMgr::OnUserPropertySet(PropertyPages& pages, int)
 {
     PropertyPage& page = pages.AddPage("ETF自助交易");

@@ -24,24 +24,20 @@ struct EtfDeskSettings {
 /// The desk's settings manager: its own page "ETF自助交易" and the fee rates that the basket figures use.
 class CMySetMgr : public CSetMgr {
 public:
+    /// The process's own, which the view's settings pages show; a test makes one of its own.
     static CMySetMgr& GetInstance();
+    CMySetMgr();
 
     EtfDeskSettings& Settings() { return m_settings; }
     /// Reads the file of the user's folder again: a document opened after another's.
     void ReadSettings();
 
 private:
-    CMySetMgr();
     void OnUserPropertySet(PropertyPages& pages, int sheet) override;
     void OnSaveSetData() override;
 
     EtfDeskSettings m_settings;
     CVQDataChannelCtrl m_file;
 };
-
-inline const EtfDeskSettings& Settings()
-{
-    return CMySetMgr::GetInstance().Settings();
-}
 
 }  // namespace tt::trading::etfdesk

@@ -97,13 +97,7 @@ COLORREF BackgroundOf(CVQWnd_BuySaleNew::Direction direction)
 
 }  // namespace
 
-bool& NoConfirm()
-{
-    static bool noConfirm = false;
-    return noConfirm;
-}
-
-CVQWnd_BuySaleNew::CVQWnd_BuySaleNew(TicketAccount& account) : OrderPanel(account, "单笔委托", NoConfirm())
+CVQWnd_BuySaleNew::CVQWnd_BuySaleNew(const DeskServices& desk) : OrderPanel(desk.account, "单笔委托", desk.noConfirm)
 {
     m_rules = {.refusesUnknownCode = true,
                .sharesPerRequest = kLargestStockOrder,

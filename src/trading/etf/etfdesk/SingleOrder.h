@@ -1,19 +1,17 @@
 #pragma once
 
+#include "trading/etf/etfdesk/Module.h"
 #include "trading/tickets/common/api/OrderPanel.h"
 
 namespace tt::trading::etfdesk {
 
-/// The desk's "委托不确认": its orders and its cancels go without a question.
-bool& NoConfirm();
-
 /// "单笔委托": one order of the current stock account at a limit or a followed price, with quick quantities, and the
-/// creation or redemption of an ETF.
+/// creation or redemption of an ETF. Its "委托不确认" is the desk's: its orders and its cancels go without a question.
 class CVQWnd_BuySaleNew : public OrderPanel {
 public:
     enum class Direction : int { Any = 0, Buy = 1, Sell = 2 };
 
-    explicit CVQWnd_BuySaleNew(TicketAccount& account);
+    explicit CVQWnd_BuySaleNew(const DeskServices& desk);
     int PreferredWidth() const override { return 270; }
     /// As tall as the rows are with the least of their gaps and buttons.
     CSize GetLeastSize() override;

@@ -5,9 +5,10 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/DeskResource.h"
 #include "trading/core/api/SettingsPages.h"
+#include "trading/pairs/pairdesk/Module.h"
 #include "trading/pairs/pairdesk/PairWnd.h"
 
 namespace tt::trading::pairs {
@@ -24,7 +25,7 @@ private:
     {
         if (CVQView::OnCreate() < 0)
             return -1;
-        CPairSetMgr& settings = CPairSetMgr::GetInstance();
+        CPairSetMgr& settings = m_services.settings;
         settings.Init(this);
         settings.ReadTemplates();
         settings.RefreshContracts();
@@ -51,27 +52,23 @@ private:
     {
         if (command != quotes::DATA_NOTIFY_RELOAD)
             return CVQView::OnVQProcessor(command, argument);
-        CPairSetMgr::GetInstance().RefreshContracts();
+        m_services.settings.RefreshContracts();
         m_desk.ReUpLoadStock();
         return true;
     }
 
-    CVQWnd_PairDesk m_desk;
+    // The one place where the desk reaches the process's managers; its window takes them from here.
+    DeskServices m_services = LiveServices();
+    CVQWnd_PairDesk m_desk{m_services};
 };
 
-class CVQResource_PairDesk : public CVQResource {
+/// Nobody can ask anything of this resource.
+class CVQResource_PairDesk : public DeskResource {
 public:
-    void OnOpenUserDocument() override
+    CVQResource_PairDesk()
+        : DeskResource(FloatingView(kViewId, "期现配对交易", RuntimeClassOf<CVQView_PairDesk>(), {1200, 700}), kCaption)
     {
-        tradechannel::RegisterModule(kViewId, kCaption);
-        LoadDockView({.id = kViewId,
-                      .title = "期现配对交易",
-                      .viewClass = RuntimeClassOf<CVQView_PairDesk>(),
-                      .size = {1200, 700},
-                      .listed = true});
     }
-
-    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
 };
 
 }  // namespace

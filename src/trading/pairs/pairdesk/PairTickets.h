@@ -5,6 +5,7 @@
 // its own orders, and is one leg of the desk's one-key order.
 
 #include "frameworkapi/miniquote/MiniBSHQ.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/pairs/pairdesk/Settings.h"
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/CodeTicket.h"
@@ -228,7 +229,7 @@ private:
     bool Reduces() const override { return Direction() == 1 || Direction() == 5; }
     bool LendingSale() const override { return Direction() == 3; }
     double PriceStep() const override { return PriceUnit(); }
-    double QuantityUnit() const override { return 100; }
+    double QuantityUnit() const override { return kLot; }
     TicketAccount& Account() const override { return m_credit ? m_creditAccount : m_stockAccount; }
     void CreateOwnCtrl() override;
     void AskMaxQty() override;

@@ -29,12 +29,6 @@ std::string TenThousands(double yuan)
 
 }  // namespace
 
-CUserInfoMgr& PairAccounts()
-{
-    static CUserInfoMgr accounts;
-    return accounts;
-}
-
 int FuturesMultiplier(std::string_view contract)
 {
     return contract.starts_with("IC") ? 200 : 300;
@@ -58,7 +52,7 @@ PairFigures FiguresOf(const CVQWnd_StockTrade& stock, const CVQWnd_FuturesTrade&
     return figures;
 }
 
-CVQWnd_PairDesk::CVQWnd_PairDesk()
+CVQWnd_PairDesk::CVQWnd_PairDesk(const DeskServices& desk) : m_desk(desk)
 {
     for (TicketWindow* main : std::initializer_list<TicketWindow*>{&m_stockMain, &m_creditMain, &m_futuresMain}) {
         main->SetModeShow(true);
@@ -70,7 +64,7 @@ CVQWnd_PairDesk::~CVQWnd_PairDesk() = default;
 
 void CVQWnd_PairDesk::CreateCtrl()
 {
-    CUserInfoMgr& accounts = PairAccounts();
+    CUserInfoMgr& accounts = m_desk.accounts;
     accounts.Init(this, ACCT_TYPE_STOCK | ACCT_TYPE_FUTURES | ACCT_TYPE_CREDIT);
     m_stock.Observe(*this, {tagAns_Fun1023_0::kQuery, tagAns_Fun1056::kQuery, tagAns_Fun1115_0::kQuery});
     CreateAccountBar();
@@ -223,7 +217,7 @@ void CVQWnd_PairDesk::OnShowWindow(bool shown)
 {
     if (!shown || std::exchange(m_accountsLoaded, true))
         return;
-    PairAccounts().InitUserInfo();
+    m_desk.accounts.InitUserInfo();
     FillStockAccounts();
     SelectStockAccount();
     OnAccountNotice({.nAcctType = ACCT_TYPE_FUTURES, .nCode = ACCTNOTIFY_CURRENT});
@@ -269,7 +263,7 @@ void CVQWnd_PairDesk::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 void CVQWnd_PairDesk::OnAccountNotice(const ACCTNOTIFYINFO& notice)
 {
     if (notice.nAcctType == ACCT_TYPE_FUTURES) {
-        const int index = PairAccounts().SetAcctInfo(ACCT_TYPE_FUTURES, m_futuresBox);
+        const int index = m_desk.accounts.SetAcctInfo(ACCT_TYPE_FUTURES, m_futuresBox);
         if (index >= 0) {
             m_futuresIndex = index;
             m_group.UpdateData(false);
@@ -288,7 +282,7 @@ void CVQWnd_PairDesk::OnAccountNotice(const ACCTNOTIFYINFO& notice)
 
 void CVQWnd_PairDesk::FillStockAccounts()
 {
-    CUserInfoMgr& accounts = PairAccounts();
+    CUserInfoMgr& accounts = m_desk.accounts;
     const bool stocks = !accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).empty();
     if (stocks)
         accounts.SetAcctInfo(ACCT_TYPE_STOCK, m_stockBox);
@@ -298,7 +292,7 @@ void CVQWnd_PairDesk::FillStockAccounts()
 
 void CVQWnd_PairDesk::SelectStockAccount()
 {
-    CUserInfoMgr& accounts = PairAccounts();
+    CUserInfoMgr& accounts = m_desk.accounts;
     const int stocks = static_cast<int>(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size());
     m_creditMode = m_stockIndex >= stocks && !accounts.GetAcctInfoByType(ACCT_TYPE_CREDIT).empty();
     const int type = m_creditMode ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK;
@@ -318,8 +312,8 @@ void CVQWnd_PairDesk::SelectStockAccount()
 
 void CVQWnd_PairDesk::SelectFuturesAccount()
 {
-    PairAccounts().SetCurAcctInfo(ACCT_TYPE_FUTURES, m_futuresIndex);
-    if (const ACCTINFO* account = PairAccounts().GetAcctInfo(ACCT_TYPE_FUTURES, m_futuresIndex))
+    m_desk.accounts.SetCurAcctInfo(ACCT_TYPE_FUTURES, m_futuresIndex);
+    if (const ACCTINFO* account = m_desk.accounts.GetAcctInfo(ACCT_TYPE_FUTURES, m_futuresIndex))
         m_futuresMain.SelectAccount(account->nLinkId, account->szAcctNo.view());
     Invalidate();
 }
@@ -378,14 +372,14 @@ void CVQWnd_PairDesk::OnLinkStatus(WPARAM event, const ACCTLINKINFO& link)
 {
     for (TicketWindow* main : std::initializer_list<TicketWindow*>{&m_stockMain, &m_creditMain, &m_futuresMain})
         main->SetLinkStatus(event, link);
-    PairAccounts().OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
-    if (event != LINK_EVENT_LOGIN && !PairAccounts().IsExistAcct())
+    m_desk.accounts.OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
+    if (event != LINK_EVENT_LOGIN && !m_desk.accounts.IsExistAcct())
         DestoryVQView(*this);
 }
 
 void CVQWnd_PairDesk::ApplyTemplate(int number)
 {
-    const PAIRTEMPLATE* pair = CPairSetMgr::GetInstance().Template(number);
+    const PAIRTEMPLATE* pair = m_desk.settings.Template(number);
     m_stockTicket.ApplyTemplate(pair);
     m_futuresTicket.ApplyTemplate(pair);
     ShowPair();

@@ -3,15 +3,13 @@
 // The pair desk's window: the accounts in use, the pair stock ticket, the pair panel and the pair futures ticket side
 // by side, and below them the stock (or credit) and the futures ticket with their lists.
 
+#include "trading/pairs/pairdesk/Module.h"
 #include "trading/pairs/pairdesk/PairTickets.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
 #include "trading/tickets/futures/api/FuturesTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
 
 namespace tt::trading::pairs {
-
-/// The module's one registry of the desk's accounts: stock, futures and credit.
-CUserInfoMgr& PairAccounts();
 
 /// What the pair panel shows of the two legs, in yuan; the basis in points, and only for a fund.
 struct PairFigures {
@@ -29,7 +27,7 @@ PairFigures FiguresOf(const CVQWnd_StockTrade& stock, const CVQWnd_FuturesTrade&
 
 class CVQWnd_PairDesk : public CVQWnd_Base {
 public:
-    CVQWnd_PairDesk();
+    explicit CVQWnd_PairDesk(const DeskServices& desk);
     ~CVQWnd_PairDesk() override;
 
     /// A login or logout from the home page. When the last account of the three kinds has gone, the view closes.
@@ -78,9 +76,10 @@ private:
         return m_creditMode ? static_cast<TicketWindow&>(m_creditMain) : static_cast<TicketWindow&>(m_stockMain);
     }
 
-    TicketAccount m_stock{ACCT_TYPE_STOCK, PairAccounts()};
-    TicketAccount m_credit{ACCT_TYPE_CREDIT, PairAccounts()};
-    TicketAccount m_futures{ACCT_TYPE_FUTURES, PairAccounts()};
+    DeskServices m_desk;
+    TicketAccount m_stock{ACCT_TYPE_STOCK, m_desk.accounts};
+    TicketAccount m_credit{ACCT_TYPE_CREDIT, m_desk.accounts};
+    TicketAccount m_futures{ACCT_TYPE_FUTURES, m_desk.accounts};
     CVQWnd_StockTrade m_stockTicket{m_stock, m_credit};
     CVQWnd_FuturesTrade m_futuresTicket{m_futures};
     stock::CVQWnd_StockTicket m_stockMain;

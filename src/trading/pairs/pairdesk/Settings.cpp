@@ -10,6 +10,7 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/futures/api/TicketRules.h"
 
 #include <algorithm>
@@ -127,12 +128,6 @@ std::vector<PAIRTEMPLATE> DefaultTemplates()
     return {Pair("510300", true), Pair("510300", false), Pair("159919", true), Pair("159919", false)};
 }
 
-CPairSetMgr& CPairSetMgr::GetInstance()
-{
-    static CPairSetMgr manager;
-    return manager;
-}
-
 CPairSetMgr::CPairSetMgr() : m_templates(kTemplateCount, Blank())
 {
     m_file.RegisterSaveDataAddress(0, m_templates, 1000);
@@ -191,10 +186,10 @@ void CPairSetMgr::OnUserPropertySet(PropertyPages& pages, int)
         group.Row({prop::Text(std::string(kTemplateNames[number]))}, prop::kHeadingBack);
         // The code with its name, and the contract's choice, need the room.
         group.Split({0.15, 0.21, 0.08, 0.13, 0.08, 0.13, 0.08, 0.14});
-        group.Row({"    证券账户", CodeCell(pair.szStockCode), " 数量:", quantity(pair.dStockQty, 100, 100),
+        group.Row({"    证券账户", CodeCell(pair.szStockCode), " 数量:", quantity(pair.dStockQty, kLot, kLot),
                    " 方式:", prop::Choice(kStockDirections, &pair.nStockDir).Back(kChoiceBack),
                    " 价格:", price(pair.nStockPrice)});
-        group.Row({"    信用账户", CodeCell(pair.szCreditCode), " 数量:", quantity(pair.dCreditQty, 100, 100),
+        group.Row({"    信用账户", CodeCell(pair.szCreditCode), " 数量:", quantity(pair.dCreditQty, kLot, kLot),
                    " 方式:", prop::Choice(kCreditDirections, &pair.nCreditDir).Back(kChoiceBack),
                    " 价格:", price(pair.nCreditPrice)});
         group.Row({"    期指合约", prop::Choice(kContracts, &pair.nFutContract).Back(kChoiceBack),

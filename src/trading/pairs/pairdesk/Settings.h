@@ -59,7 +59,9 @@ std::string_view IndexOfContract(std::string_view contract);
 /// The module's one settings manager. It also keeps the quotes of the index futures and their indexes pushed.
 class CPairSetMgr : public CSetMgr {
 public:
+    /// The process's own, which the view's settings pages show; a test makes one of its own.
     static CPairSetMgr& GetInstance();
+    CPairSetMgr();
 
     /// Reads the templates; a first start writes the defaults.
     void ReadTemplates();
@@ -74,7 +76,6 @@ public:
     const std::vector<SecurityKey>& Securities() const { return m_securities; }
 
 private:
-    CPairSetMgr();
     void UseUserFolder();
     void OnUserPropertySet(PropertyPages& pages, int sheet) override;
     void OnSaveSetData() override;

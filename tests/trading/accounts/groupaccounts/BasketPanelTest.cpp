@@ -167,7 +167,8 @@ protected:
         Pump();
     }
 
-    OwnedWnd<CVQWnd_InputCombinationOrder> entry = MakeWnd<CVQWnd_InputCombinationOrder>('B', members, *pane);
+    OwnedWnd<CVQWnd_InputCombinationOrder> entry =
+        MakeWnd<CVQWnd_InputCombinationOrder>(m_services, 'B', members, *pane);
 };
 
 TEST_F(BasketEntryTest, TheBasketMenuChoosesABasketAndRefusesToModifyASystemOne)

@@ -35,8 +35,6 @@ protected:
         m_quotes.quotes["600000"].lastPrice = 10.0;
         m_quotes.quotes["600001"] = {.tradingDate = 20260105, .name = "邯郸钢铁", .decimals = 2, .lotSize = 100};
     }
-    // The window sends through the plug-in's registry: what a test sent is not left to the next.
-    ~ExecuteTest() override { CTaskManager::Instance().Clear(); }
 
     std::shared_ptr<CTask> TwoAccountBuy()
     {
@@ -49,7 +47,7 @@ protected:
 
     std::unique_ptr<CVQWnd_ExecuteTask> Open(std::shared_ptr<CTask> task)
     {
-        auto window = std::make_unique<CVQWnd_ExecuteTask>(std::move(task));
+        auto window = std::make_unique<CVQWnd_ExecuteTask>(m_services, std::move(task));
         EXPECT_TRUE(window->Create({}, &Host(), 1, {0, 0, 999, 522}));
         window->ShowWindow(true);
         Pump();
@@ -235,7 +233,7 @@ TEST_F(ExecuteTest, EnterInTheDialogSendsFromTheConfirmButtonAndLeavesTheDialogO
         Press(VK_RETURN);
         openAfterwards = dialog.IsWindowVisible();
     });
-    CVQDialog_ExecuteTask dialog(task);
+    CVQDialog_ExecuteTask dialog(m_services, task);
     dialog.DoModal(&Host());
     EXPECT_TRUE(openAfterwards);
     std::scoped_lock guard(task->lock);
@@ -291,10 +289,10 @@ TEST_F(ExecuteTest, ABatchWithAnOrderThatWouldBeRefusedSendsNothingAndSaysWhichA
         ClickText(dialog, "返回");
     });
     AnswerBox(IDOK);
-    OpenExecuteTask(Batch({Share(two, 600, 30.00)}), &Host());
+    OpenExecuteTask(m_services, Batch({Share(two, 600, 30.00)}), &Host());
     EXPECT_EQ(opened, 0);
     EXPECT_THAT(Boxes().back().text, ::testing::HasSubstr("1002 600000：委托价格超出涨跌停范围(9.00-11.00)"));
-    OpenExecuteTask(Batch({Share(two, 600)}), &Host());
+    OpenExecuteTask(m_services, Batch({Share(two, 600)}), &Host());
     EXPECT_EQ(opened, 1) << "one within the limits is shown";
     EXPECT_TRUE(two.sent.empty());
 }
@@ -328,7 +326,10 @@ TEST(ExecuteWindow, TheListsMarkRefusedAndWaitingOrdersWithTheSharedPictures)
 /// The batch list over rows of the test's own.
 class ShownBatches : public CVQList_Task {
 public:
-    explicit ShownBatches(std::vector<CTaskData> rows) : CVQList_Task(false), m_rows(std::move(rows)) {}
+    ShownBatches(const DeskServices& services, std::vector<CTaskData> rows)
+        : CVQList_Task(services, false), m_rows(std::move(rows))
+    {
+    }
 
 protected:
     bool LoadRows(std::vector<CTaskData>& rows, int& total, bool) override
@@ -396,7 +397,7 @@ TEST_F(ExecuteTest, TheListsOfBatchesColourAndShapeTheirCells)
     CTaskData basket = batch;
     basket.chMarket.clear();
     basket.avgFillPrice = 8.765;
-    ShownBatches batches({batch, basket});
+    ShownBatches batches(m_services, {batch, basket});
     ASSERT_TRUE(batches.Create({}, &Host(), 3, {0, 0, 1400, 300}));
     batches.RefreshRows(false);
     batches.ShowWindow(true);

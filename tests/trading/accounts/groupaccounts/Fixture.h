@@ -4,7 +4,9 @@
 
 #include "base/Files.h"
 #include "trading/accounts/groupaccounts/Account.h"
+#include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/Market.h"
+#include "trading/accounts/groupaccounts/Module.h"
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 
@@ -24,6 +26,7 @@ public:
     FakeAccount(std::string id, int broker = 8801, int type = ACCOUNT_STOCK)
         : m_id(std::move(id)), m_broker(broker), m_type(type)
     {
+        // Where the orders of a batch find their account by broker and id, as they find the desk's own.
         AccountDirectory::Instance().Add(this);
     }
     ~FakeAccount() override { AccountDirectory::Instance().Remove(this); }
@@ -209,6 +212,9 @@ protected:
         std::filesystem::temp_directory_path() / ("OrderGroupBatch-" + std::to_string(::getpid()) + ".ini");
     FakeQuotes m_quotes;
     CTaskManager m_manager;
+    /// Not started: its windows find the test's batches, and no account of its own.
+    CGroupAccountsDesk m_desk{m_manager};
+    const DeskServices m_services{.desk = m_desk, .tasks = m_manager};
     int m_serial = 0;
 };
 

@@ -62,16 +62,17 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         return nullptr;
     }
 
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    CTaskManager tasks;
+    CGroupAccountsDesk desk{tasks};
 };
 
 /// The live batches, under their locks one at a time.
 template <class Visit>
-void ForEachBatch(Visit&& visit)
+void ForEachBatch(CTaskManager& tasks, Visit&& visit)
 {
     std::vector<CTaskData> rows;
     int total = 0;
-    CTaskManager::Instance().GetTaskRows(rows, TASKS_ALL, nullptr, total, false);
+    tasks.GetTaskRows(rows, TASKS_ALL, nullptr, total, false);
     for (const CTaskData& row : rows) {
         std::scoped_lock guard(row.pSourceTask->lock);
         visit(*row.pSourceTask);
@@ -122,7 +123,7 @@ private:
             const std::map<OrderKey, tagAns_Fun1024>& atBroker = m_atBroker;
             const auto takenUp = [&] {
                 std::map<OrderKey, std::int64_t> filled;
-                ForEachBatch([&](CTask& task) {
+                ForEachBatch(desk.tasks, [&](CTask& task) {
                     for (const CGroupOrder& group : task.groupOrders)
                         for (const auto& order : group.orders)
                             filled[{order->chAccountID.str(), order->chOrderNumber.str()}] += order->filledVolume;
@@ -133,7 +134,7 @@ private:
                 });
             };
             static_cast<void>(desk.WaitUntil(takenUp, 20000));
-            ForEachBatch([&](CTask& task) {
+            ForEachBatch(desk.tasks, [&](CTask& task) {
                 if (std::ranges::any_of(task.groupOrders, IsChaseUnderWay))
                     m_chasesCut.insert(task.chBatchNO.str());
             });
@@ -141,7 +142,7 @@ private:
             // rest is ordered again and numbered by the broker.
             const auto chased = [&] {
                 bool done = true;
-                ForEachBatch([&](CTask& task) {
+                ForEachBatch(desk.tasks, [&](CTask& task) {
                     for (const CGroupOrder& group : task.groupOrders)
                         done = done && group.chStatus != ORDER_CHASE_CANCEL &&
                                std::ranges::none_of(group.orders, [](const auto& order) {
@@ -152,13 +153,13 @@ private:
                 return done;
             };
             if (!desk.WaitUntil(chased, 20000))
-                ForEachBatch([&](CTask& task) {
+                ForEachBatch(desk.tasks, [&](CTask& task) {
                     for (const CGroupOrder& group : task.groupOrders)
                         if (group.chStatus == ORDER_CHASE_CANCEL)
                             ADD_FAILURE() << ToUtf8(Format("%s: a chase cut by the kill is not finished: %s",
                                                            task.chBatchNO, group.chRemark));
                 });
-            ForEachBatch([&](CTask& task) { batches.push_back(std::make_unique<CTask>(task)); });
+            ForEachBatch(desk.tasks, [&](CTask& task) { batches.push_back(std::make_unique<CTask>(task)); });
         }
         // The restart's own chase orders are at the broker too.
         ReadLedger();
@@ -245,7 +246,7 @@ TEST(BatchSendKills, ABatchKilledAsItGoesOutIsAtTheBrokerOnlyAsItsStoreSays)
     const auto save = [](int) {
         static SendingDesk& desk = *new SendingDesk(true);  // one for each child, which is killed
         const auto batch = desk.TotalBuy(10.02);
-        if (!batch || !testing::ExecuteAndWait(desk, CTaskManager::Instance(), batch))
+        if (!batch || !testing::ExecuteAndWait(desk, desk.tasks, batch))
             std::abort();
     };
     BatchesAgainstLedger readBack;
@@ -263,10 +264,10 @@ TEST(BatchSendKills, AChaseKilledAsItGoesOutIsAtTheBrokerOnlyAsItsStoreSays)
         static SendingDesk& desk = *new SendingDesk(true);  // one for each child, which is killed
         static std::shared_ptr<CTask> resting;
         const auto batch = desk.TotalBuy(9.90);
-        if (!batch || !testing::ExecuteAndWait(desk, CTaskManager::Instance(), batch))
+        if (!batch || !testing::ExecuteAndWait(desk, desk.tasks, batch))
             std::abort();
         if (resting)
-            CTaskManager::Instance().ChaseBatch(*resting, {MakePriceModeRecord({'B', 0, "买入"}, kBestAskRow, 0)});
+            desk.tasks.ChaseBatch(*resting, {MakePriceModeRecord({'B', 0, "买入"}, kBestAskRow, 0)});
         resting = batch;
         const auto numbered = [&] {
             std::scoped_lock guard(batch->lock);

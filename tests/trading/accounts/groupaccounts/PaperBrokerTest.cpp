@@ -147,7 +147,9 @@ protected:
                 }
     }
 
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    CTaskManager tasks;
+    CGroupAccountsDesk desk{tasks};
+    const DeskServices services{.desk = desk, .tasks = tasks};
 };
 
 TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnceAfterARestart)
@@ -162,7 +164,7 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
         allocated += order.orderVolume;
     }
     EXPECT_EQ(allocated, 10000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     const std::string number = task->chBatchNO.str();
     EXPECT_TRUE(number.starts_with("00E"));
 
@@ -177,8 +179,8 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
 
     EXPECT_TRUE(testing::StartAndWait(*this, desk));
     desk.Start();  // a second start loads nothing twice
-    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
-    auto loaded = CTaskManager::Instance().Find(number);
+    ASSERT_EQ(tasks.Count(), 1u);
+    auto loaded = tasks.Find(number);
     ASSERT_TRUE(loaded);
     for (const auto& [contract, volume] : orders)
         broker->Fill(contract, volume - volume / 2);
@@ -259,9 +261,9 @@ TEST_F(GroupAccountsOnPaper, RealOrdersAreInTheFileBeforeTheyGoOut)
         return orders.size();
     };
     WatchedStore watched(desk.Store(), brokerOrders);
-    CTaskManager::Instance().SetStore(&watched);
+    tasks.SetStore(&watched);
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     const auto first = ReportedOrders(*task);
     ASSERT_GE(first.size(), 2u);
     EXPECT_EQ(watched.Written(), std::vector<std::size_t>{0});
@@ -270,7 +272,7 @@ TEST_F(GroupAccountsOnPaper, RealOrdersAreInTheFileBeforeTheyGoOut)
         broker->Fill(contract, 100);
     ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "正在执行(40%)"; }, 20000)) << Status(*task);
     constexpr int kLastPriceRow = 6;
-    CTaskManager::Instance().ChaseBatch(*task, {MakePriceModeRecord({'B', 0, "买入"}, kLastPriceRow, 0)});
+    tasks.ChaseBatch(*task, {MakePriceModeRecord({'B', 0, "买入"}, kLastPriceRow, 0)});
     ASSERT_TRUE(WaitUntil([&] { return brokerOrders() == 2 * first.size(); }, 20000)) << brokerOrders();
     // Each account's chase orders were written before they went out: the broker had the first wave alone.
     ASSERT_TRUE(WaitUntil([&] { return watched.Written().size() > 1; }, 5000));
@@ -319,7 +321,7 @@ TEST_F(GroupAccountsOnPaper, ABatchGoesOutOnlyOnceItsStoreHoldsItAndNotAtAllWhen
         return orders;
     };
     HeldStore held(desk.Store(), brokerOrders);
-    CTaskManager& manager = CTaskManager::Instance();
+    CTaskManager& manager = tasks;
     manager.SetStore(&held);
 
     // The window thread goes on while the store writes, and nothing goes out meanwhile.
@@ -362,7 +364,7 @@ TEST_F(GroupAccountsOnPaper, ABatchGoesOutOnlyOnceItsStoreHoldsItAndNotAtAllWhen
 TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTheBrokerAtTheNextStart)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     const std::string number = task->chBatchNO.str();
     const auto orders = ReportedOrders(*task);
     ASSERT_GE(orders.size(), 2u);
@@ -380,7 +382,7 @@ TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTh
         filled += orders[i].second;
     }
     EXPECT_TRUE(testing::StartAndWait(*this, desk));
-    auto loaded = CTaskManager::Instance().Find(number);
+    auto loaded = tasks.Find(number);
     ASSERT_TRUE(loaded);
     const auto figures = [&] {
         std::scoped_lock guard(loaded->lock);
@@ -391,7 +393,7 @@ TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTh
     EXPECT_EQ(Status(*loaded), Format("正在执行(%0.0f%%)", 100.0 * static_cast<double>(filled) / 1000));
 
     // The working order is cancelled from the batch as any other.
-    EXPECT_EQ(CTaskManager::Instance().CancelBatch(*loaded), 1);
+    EXPECT_EQ(tasks.CancelBatch(*loaded), 1);
     ASSERT_TRUE(WaitUntil([&] { return loaded->nTaskStatus == TASK_CANCELLED; }, 20000)) << Status(*loaded);
     EXPECT_EQ(figures().first, filled) << "every fill counted once";
 }
@@ -399,7 +401,7 @@ TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTh
 TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromTheAccountsOrders)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     const std::string number = task->chBatchNO.str();
     const auto orders = ReportedOrders(*task);
     ASSERT_GE(orders.size(), 3u);
@@ -430,7 +432,7 @@ TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromThe
     std::shared_ptr<CTask> loaded;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            loaded = CTaskManager::Instance().Find(number);
+            loaded = tasks.Find(number);
             return loaded && figures(*loaded) == std::tuple(filled, working, orders.size());
         },
         20000))
@@ -440,13 +442,13 @@ TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromThe
     EXPECT_EQ(Status(*loaded), Format("正在执行(%0.0f%%)", 100.0 * static_cast<double>(filled) / 1000));
 
     // It is followed as any other batch, and kept in the new store.
-    EXPECT_EQ(CTaskManager::Instance().CancelBatch(*loaded), working);
+    EXPECT_EQ(tasks.CancelBatch(*loaded), working);
     ASSERT_TRUE(WaitUntil([&] { return loaded->nTaskStatus == TASK_CANCELLED; }, 20000)) << Status(*loaded);
     EXPECT_EQ(std::get<0>(figures(*loaded)), filled) << "every fill counted once";
     loaded.reset();
     desk.Stop();
     EXPECT_TRUE(testing::StartAndWait(*this, desk));
-    loaded = CTaskManager::Instance().Find(number);
+    loaded = tasks.Find(number);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(figures(*loaded), std::tuple(filled, 0, orders.size()));
 }
@@ -455,7 +457,7 @@ TEST_F(GroupAccountsOnPaper, TheStoresOpenBehindTheWindowAndTheListsFillWhenThey
 {
     auto task = TotalBuy(1000);
     ASSERT_TRUE(task);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     const std::string number(task->chBatchNO.view());
     desk.Groups().AddGroup("两户");
     CPreInstallTask preset;
@@ -473,17 +475,17 @@ TEST_F(GroupAccountsOnPaper, TheStoresOpenBehindTheWindowAndTheListsFillWhenThey
     // A batch sent meanwhile is refused, not sent unfiled under a number the store may already hold.
     auto early = TotalBuy(1000);
     ASSERT_TRUE(early);
-    EXPECT_FALSE(CTaskManager::Instance().Execute(early));
+    EXPECT_FALSE(tasks.Execute(early));
     EXPECT_EQ(early->nTaskStatus, TASK_NEW);
 
     ASSERT_TRUE(WaitUntil([&] { return desk.StoresReady(); }));
-    EXPECT_TRUE(CTaskManager::Instance().Find(number));
+    EXPECT_TRUE(tasks.Find(number));
     ASSERT_EQ(desk.Groups().Groups().size(), 1u);
     EXPECT_EQ(desk.Groups().Groups().front()->GetAccountName(), "两户");
     ASSERT_EQ(desk.Presets().Presets().size(), 1u);
     EXPECT_EQ(desk.Presets().Presets().front().name, "早盘");
     // Once ready, the batch that waited goes out under a number of its own.
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), early));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, early));
     EXPECT_NE(early->chBatchNO.view(), number);
 }
 
@@ -508,7 +510,7 @@ TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsSendReadsAsUnknownNotAsExecut
     desk.Stop();
 
     EXPECT_TRUE(testing::StartAndWait(*this, desk));
-    auto loaded = CTaskManager::Instance().Find("00E0900");
+    auto loaded = tasks.Find("00E0900");
     ASSERT_TRUE(loaded);
     // Two rounds of the accounts' answers, whose lists of the day's orders do not have it.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
@@ -527,7 +529,7 @@ TEST_F(GroupAccountsOnPaper, AnOrderOfABatchThatTheBrokerRefusedIsLoggedAsAnErro
     const auto logged = test::CaptureLogEntries();
     auto task = TotalBuy(1000);
     broker->RejectNext("价格超出涨跌停限制");
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     const auto refusal = [&] {
         return std::ranges::find_if(
             *logged, [](const test::LoggedEntry& entry) { return entry.text.starts_with("委托失败:账户:"); });
@@ -552,7 +554,7 @@ TEST_F(GroupAccountsOnPaper, AnOrderOfABatchThatTheBrokerRefusedIsLoggedAsAnErro
 TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     const auto orders = ReportedOrders(*task);
     broker->Fill(orders.front().first, 100);
     ASSERT_TRUE(WaitUntil(
@@ -561,7 +563,7 @@ TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)
             return task->nCanCancelOrderCount == static_cast<int>(orders.size());
         },
         20000));
-    EXPECT_EQ(CTaskManager::Instance().CancelBatch(*task), static_cast<int>(orders.size()));
+    EXPECT_EQ(tasks.CancelBatch(*task), static_cast<int>(orders.size()));
     ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已撤单(10%)"; }, 20000)) << Status(*task);
     EXPECT_EQ(task->nTaskStatus, TASK_CANCELLED);
 }
@@ -569,14 +571,14 @@ TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)
 TEST_F(GroupAccountsOnPaper, AChaseCancelsWhatIsOpenAndOrdersTheRestAgain)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     const auto first = ReportedOrders(*task);
     for (const auto& [contract, volume] : first)
         broker->Fill(contract, 100);
     ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "正在执行(40%)"; }, 20000)) << Status(*task);
 
     constexpr int kLastPriceRow = 6;
-    CTaskManager::Instance().ChaseBatch(*task, {MakePriceModeRecord({'B', 0, "买入"}, kLastPriceRow, 0)});
+    tasks.ChaseBatch(*task, {MakePriceModeRecord({'B', 0, "买入"}, kLastPriceRow, 0)});
     // The broker confirms the cancels, the rest goes out again under the batch's number, and fills.
     std::vector<std::string> chased;
     ASSERT_TRUE(WaitUntil(
@@ -604,7 +606,7 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpe
     const auto openAndFill = [&](std::int64_t volume) {
         auto task = std::make_shared<CTask>();
         task->groupOrders.push_back(OpenFutures(*futures, 'B', volume));
-        ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+        ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
         const auto orders = ReportedOrders(*task);
         ASSERT_EQ(orders.size(), 1u);
         broker->Fill(orders.front().first, volume);
@@ -638,7 +640,7 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpe
         EXPECT_EQ(order.availableVolume, order.chOCFlag == OFFSET_CLOSE_TODAY ? 1 : 3) << "what a chase may order";
     }
 
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), close));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, close));
     for (const auto& [number, volume] : ReportedOrders(*close))
         broker->Fill(number, volume);
     ASSERT_TRUE(WaitUntil([&] { return Status(*close) == "已完成(100%)"; }, 20000)) << Status(*close);
@@ -694,7 +696,7 @@ TEST_F(GroupAccountsOnPaper, AnOrderThatTheTradingCoreLeftOutFailsAtOnceWithItsR
 
 TEST_F(GroupAccountsOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
 {
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(services);
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
     panel.ShowSide(PANEL_BASKET_BUY);
@@ -708,7 +710,7 @@ TEST_F(GroupAccountsOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
 // Typed as a trader types an order: the code, Enter, the total, Enter, the price, Enter; the last Enter orders.
 TEST_F(GroupAccountsOnPaper, EnterWalksTheOrderWindowFromTheCodeThroughTheTotalAndThePriceToTheOrder)
 {
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(services);
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
     Pump();
@@ -736,12 +738,12 @@ TEST_F(GroupAccountsOnPaper, EnterWalksTheOrderWindowFromTheCodeThroughTheTotalA
     Press(VK_RETURN);
     Pump();
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(CTaskManager::Instance().Count(), 0u) << "返回 sends nothing";
+    EXPECT_EQ(tasks.Count(), 0u) << "返回 sends nothing";
 }
 
 TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOneBatch)
 {
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(services);
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
     Pump();
@@ -798,7 +800,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
         ClickText(dialog, "返回");
     });
     buy.PlaceBatchOrder();
-    EXPECT_EQ(CTaskManager::Instance().Count(), 0u);
+    EXPECT_EQ(tasks.Count(), 0u);
     AnswerModal([&](CWnd& dialog) {
         if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
             SavePng(dialog, std::filesystem::path(shots) / "execute-window.png");
@@ -808,14 +810,14 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
         EXPECT_TRUE(WaitUntil([&] { return Shows(dialog, "正在执行") || Shows(dialog, "已完成"); }, 10000));
     });
     buy.PlaceBatchOrder();
-    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    ASSERT_EQ(tasks.Count(), 1u);
 
     // With nothing ticked there is no batch.
     buy.SetParam(0);
     AnswerBox(IDOK);
     buy.PlaceBatchOrder();
     EXPECT_EQ(Boxes().back().text, "没有生成订单");
-    EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+    EXPECT_EQ(tasks.Count(), 1u);
 
     // A futures total is counted in contracts.
     buy.SetOrderCode("IF2603");
@@ -834,7 +836,7 @@ TEST_F(GroupAccountsOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannot
     desk.Stop();
     EXPECT_TRUE(testing::StartAndWait(*this, desk));
     ASSERT_EQ(desk.Accounts().size(), 6u);
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(services);
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
     Pump();
@@ -864,7 +866,7 @@ TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
 {
     const char* shots = std::getenv("GROUPACCOUNTS_SHOTS");
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     ReportedOrders(*task);
     const Path settings = std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid()));
     AnswerModal([&](CWnd& dialog) {
@@ -873,7 +875,7 @@ TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
         if (shots)
             SavePng(dialog, std::filesystem::path(shots) / "chase-dialog.png");
     });
-    CVQDialog_CancelAndReOrder chase(task, settings);
+    CVQDialog_CancelAndReOrder chase(services, task, settings);
     chase.DoModal(&Host());
     std::filesystem::remove(settings);
 
@@ -933,7 +935,7 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
     ASSERT_EQ(FundsLines(stock, false).size(), 1u) << "one account has no total";
     EXPECT_TRUE(FundsLines(nullptr, false).empty());
 
-    CVQWnd_QueryInfo query;
+    CVQWnd_QueryInfo query(services);
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
     query.Show();
     ASSERT_TRUE(WaitUntil([&] { return Shows(query, "##合计"); }, 10000));
@@ -954,7 +956,7 @@ TEST_F(GroupAccountsOnPaper, TheFundsListShowsWhatEachAccountCanWithdrawAndTheRi
     ASSERT_TRUE(futures);
     auto task = std::make_shared<CTask>();
     task->groupOrders.push_back(OpenFutures(*futures, 'B', 1));
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     broker->Fill(ReportedOrders(*task).front().first, 1);
     // The broker's own answer for the first account of each type, as a line of the list should show it.
     const auto answered = [&]<class Funds>(int type, Funds) {
@@ -979,7 +981,7 @@ TEST_F(GroupAccountsOnPaper, TheFundsListShowsWhatEachAccountCanWithdrawAndTheRi
          Format("风险度:%0.2f%%", margined.dMargin * 100 / margined.dEquity)},
     };
 
-    CVQWnd_QueryInfo query;
+    CVQWnd_QueryInfo query(services);
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1400, 600}));
     query.Show();
     CVQList_Account& funds = query.Funds();
@@ -1007,18 +1009,18 @@ TEST_F(GroupAccountsOnPaper, TheQueryChoiceEndsWithTheAccountsOfTheUser)
     CTradeAccount* stock = desk.FindAccount(Account(ACCT_TYPE_STOCK));
     ASSERT_TRUE(stock);
     {
-        CVQWnd_QueryInfo query;
+        CVQWnd_QueryInfo query(services);
         ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
         query.Show();
         query.Orders().Choose(stock);
-        ASSERT_EQ(SharedQueryChoice(), stock);
+        ASSERT_EQ(desk.QueryChoice(), stock);
     }
     // The user's document closes and opens again: the query window starts from all the accounts, whatever lies where
     // the old stock account lay.
     desk.Stop();
-    EXPECT_EQ(SharedQueryChoice(), nullptr);
+    EXPECT_EQ(desk.QueryChoice(), nullptr);
     EXPECT_TRUE(testing::StartAndWait(*this, desk));
-    CVQWnd_QueryInfo query;
+    CVQWnd_QueryInfo query(services);
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
     query.Show();
     EXPECT_EQ(query.Orders().Chosen(), &desk.All());
@@ -1031,12 +1033,12 @@ TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePo
     // Two long and one short contract of the same month, opened in one batch.
     auto open = std::make_shared<CTask>();
     open->groupOrders = {OpenFutures(*futures, 'B', 2), OpenFutures(*futures, 'S', 1)};
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), open));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, open));
     for (const auto& [number, volume] : ReportedOrders(*open))
         broker->Fill(number, volume);
     ASSERT_TRUE(WaitUntil([&] { return futures->Positions().size() == 2; }, 20000));
 
-    CVQList_Position positions;
+    CVQList_Position positions(services);
     ASSERT_TRUE(positions.Create({}, &Host(), 1, {0, 0, 900, 300}));
     positions.Show();
     positions.ShowAccount(futures);
@@ -1063,14 +1065,14 @@ TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePo
         ClickText(dialog, "确认平仓");
     });
     positions.CloseAll();
-    ASSERT_EQ(CTaskManager::Instance().Count(), 2u);
+    ASSERT_EQ(tasks.Count(), 2u);
     std::vector<CTaskData> rows;
     int total = 0;
-    ASSERT_TRUE(CTaskManager::Instance().GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
+    ASSERT_TRUE(tasks.GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
     std::shared_ptr<CTask> sent;
     for (const CTaskData& row : rows)
         if (row.chBatchNO != open->chBatchNO)
-            sent = CTaskManager::Instance().Find(row.chBatchNO.view());
+            sent = tasks.Find(row.chBatchNO.view());
     ASSERT_TRUE(sent);
     for (const auto& [number, volume] : ReportedOrders(*sent))
         broker->Fill(number, volume);
@@ -1084,7 +1086,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     quotes.Edit("IF2603", [](stock_hq& quote) { quote.contract.emplace().contractUnit = 300; });
     auto open = std::make_shared<CTask>();
     open->groupOrders = {OpenFutures(*futures, 'B', 2)};
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), open));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, open));
     for (const auto& [number, volume] : ReportedOrders(*open))
         broker->Fill(number, volume);
     ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
@@ -1092,7 +1094,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     EXPECT_DOUBLE_EQ(futures->FindPosition("IF2603", "")->dMarketValue, 2 * last * 300)
         << "what the two contracts are worth";
 
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(services);
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
     panel.ShowSide(PANEL_SELL);
@@ -1128,7 +1130,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     Press(VK_RETURN);
     const auto refused = sell.BuildBatch();
     ASSERT_TRUE(refused);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), refused));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, refused));
     ASSERT_TRUE(WaitUntil(
         [&] {
             std::scoped_lock guard(refused->lock);
@@ -1143,7 +1145,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     }
 
     // Closed within the position, the account is flat; then there is nothing left to buy back or sell.
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), capped));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, capped));
     for (const auto& [number, volume] : ReportedOrders(*capped))
         broker->Fill(number, volume);
     ASSERT_TRUE(WaitUntil([&] { return !futures->FindPosition("IF2603", "").has_value(); }, 20000));
@@ -1161,7 +1163,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
 TEST_F(GroupAccountsOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPlacedAsANewBatchEachTime)
 {
     const char* shots = std::getenv("GROUPACCOUNTS_SHOTS");
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(services);
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
     ClickText(panel, "批单组合");
@@ -1237,7 +1239,7 @@ TEST_F(GroupAccountsOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPla
     // Placed twice, with the futures order unticked the second time: two batches, and the preset stays.
     for (const int expected : {5, 4}) {
         // One batch goes out at a time: the second waits for the first to be on file and sent.
-        ASSERT_TRUE(WaitUntil([] { return !CTaskManager::Instance().Sending(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !tasks.Sending(); }));
         AnswerModal([&](CWnd& dialog) {
             if (shots)
                 SavePng(dialog, std::filesystem::path(shots) / "preset-execute.png");
@@ -1248,16 +1250,16 @@ TEST_F(GroupAccountsOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPla
         presets.PlacePreset();
         std::vector<CTaskData> rows;
         int total = 0;
-        ASSERT_TRUE(CTaskManager::Instance().GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
+        ASSERT_TRUE(tasks.GetTaskRows(rows, TASKS_ALL, nullptr, total, false));
         ASSERT_FALSE(rows.empty());
-        const auto sent = CTaskManager::Instance().Find(rows.back().chBatchNO.view());
+        const auto sent = tasks.Find(rows.back().chBatchNO.view());
         ASSERT_TRUE(sent);
         std::scoped_lock guard(sent->lock);
         EXPECT_EQ(static_cast<int>(sent->groupOrders.size()), expected);
         EXPECT_NE(sent->nTaskStatus, TASK_NEW);
         panel.PresetOrders().SetCheck(4, false);
     }
-    EXPECT_EQ(CTaskManager::Instance().Count(), 2u);
+    EXPECT_EQ(tasks.Count(), 2u);
     EXPECT_EQ(presets.List().GetRecordCount(), 1);
 
     // "删除" asks first; No keeps it.
@@ -1273,7 +1275,7 @@ TEST_F(GroupAccountsOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPla
 
 TEST_F(GroupAccountsOnPaper, EnterInThePresetDialogTakesTheCodeThenAddsTheOrdersAndKeepsTheDialogOpen)
 {
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(services);
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
     ClickText(panel, "批单组合");
@@ -1311,28 +1313,28 @@ TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
             SavePng(dialog, std::filesystem::path(shots) / "close-out.png");
         ClickText(dialog, "确认平仓");
     });
-    EXPECT_EQ(OpenCloseOut(Account(ACCT_TYPE_STOCK), nullptr), 1);
-    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    EXPECT_EQ(OpenCloseOut(services, Account(ACCT_TYPE_STOCK), nullptr), 1);
+    ASSERT_EQ(tasks.Count(), 1u);
     // The batch goes out once the store holds it.
     EXPECT_TRUE(WaitUntil([&] { return !LastOrder(ACCT_TYPE_STOCK).empty(); }));
 
     // An account that the module does not know closes nothing, and above all not every account.
     ACCTINFO stranger = Account(ACCT_TYPE_STOCK);
     stranger.szAcctNo = "99999999";
-    EXPECT_EQ(OpenCloseOut(stranger, nullptr), 0);
+    EXPECT_EQ(OpenCloseOut(services, stranger, nullptr), 0);
     EXPECT_NE(Boxes().back().text.find("没有找到账户99999999"), std::string::npos) << Boxes().back().text;
-    EXPECT_EQ(CTaskManager::Instance().Count(), 1u);
+    EXPECT_EQ(tasks.Count(), 1u);
 }
 
 TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQuestion)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     const auto orders = ReportedOrders(*task);
     ASSERT_EQ(orders.size(), 4u);
     broker->Fill(orders.front().first, orders.front().second);
 
-    CVQWnd_QueryInfo query;
+    CVQWnd_QueryInfo query(services);
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
     query.Show();
     EXPECT_TRUE(query.HandleKey(VK_F6));
@@ -1343,14 +1345,14 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
 
     EXPECT_TRUE(query.HandleKey(VK_F3));
     CVQList_CanCancel& cancellable = query.Cancellable();
-    EXPECT_EQ(SharedQueryChoice(), &desk.All()) << "the choice goes from list to list";
+    EXPECT_EQ(desk.QueryChoice(), &desk.All()) << "the choice goes from list to list";
     ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 3; }, 20000)) << "the filled order is done";
     if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
         SavePng(query, std::filesystem::path(shots) / "cancellable.png");
 
     // The pane of cancellable batches narrows the orders to the batch chosen in it while it is open.
     auto other = TotalBuy(500);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), other));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, other));
     ReportedOrders(*other);
     ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 7; }, 20000));
     ASSERT_TRUE(WaitUntil([&] { return cancellable.Pane().HeaderText() == " ▼  可撤批单(2)"; }, 10000))
@@ -1363,7 +1365,7 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
     EXPECT_EQ(cancellable.GetRecordCount(), 4);
     cancellable.Pane().Toggle();
     EXPECT_EQ(cancellable.GetRecordCount(), 7) << "a folded pane narrows nothing";
-    CTaskManager::Instance().CancelBatch(*other);
+    tasks.CancelBatch(*other);
     ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 3; }, 20000));
 
     // One ticked order is asked about by its account and number; No cancels nothing.
@@ -1413,11 +1415,11 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsCopyTheirLinesFromTheirMenusAndSaySo)
 {
     GiveShares(ACCT_TYPE_STOCK, "600000", 1500);
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     ReportedOrders(*task);
     CTradeAccount* stock = desk.FindAccount(Account(ACCT_TYPE_STOCK));
     ASSERT_TRUE(stock);
-    CVQWnd_QueryInfo query;
+    CVQWnd_QueryInfo query(services);
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
     query.Show();
     ASSERT_TRUE(WaitUntil([&] { return Shows(query, "##合计"); }, 10000));
@@ -1466,7 +1468,7 @@ TEST_F(GroupAccountsOnPaper, TheFundsListOpensTheAccountOfALineInItsTicket)
                 opened->push_back({ticket, *choice});
             }));
     }
-    CVQWnd_QueryInfo query;
+    CVQWnd_QueryInfo query(services);
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
     query.Show();
     CVQList_Account& funds = query.Funds();
@@ -1540,15 +1542,15 @@ TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
     opened->groupOrders.push_back(OpenFutures(*futures, 'B', 2));
     opened->chCode = "IF2603";
     opened->chObjectName = "沪深300指数2603";
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), opened));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, opened));
     broker->Fill(ReportedOrders(*opened).front().first, 2);
     auto running = TotalBuy(1000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), running));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, running));
     ReportedOrders(*running);
     ASSERT_TRUE(WaitUntil([&] { return Status(*opened) == "已完成(100%)"; }, 20000)) << Status(*opened);
     ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
 
-    CVQWnd_QueryInfo query;
+    CVQWnd_QueryInfo query(services);
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
     query.Show();
     EXPECT_TRUE(query.HandleKey(VK_F9));
@@ -1587,21 +1589,21 @@ TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
     });
     list.Reverse(*opened);
     auto unfilled = TotalBuy(300);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), unfilled));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, unfilled));
     AnswerBox(IDOK);
     list.Reverse(*unfilled);
     EXPECT_EQ(Boxes().back().text, "暂时没有需要反向的委托单!");
-    EXPECT_EQ(CTaskManager::Instance().Count(), 3u) << "a reverse batch is kept only once it is sent";
+    EXPECT_EQ(tasks.Count(), 3u) << "a reverse batch is kept only once it is sent";
 
     AnswerBox(IDNO);
     list.RefreshRows(false);
     list.Delete(DeleteScope::All);
     EXPECT_EQ(Boxes().back().text, "是否确认删除3项批单？");
-    EXPECT_EQ(CTaskManager::Instance().Count(), 3u);
+    EXPECT_EQ(tasks.Count(), 3u);
     AnswerBox(IDYES);
     list.Delete(DeleteScope::Finished);
     EXPECT_TRUE(Boxes().back().text.starts_with("批单(买入 IF2603 沪深300指数2603)")) << Boxes().back().text;
-    EXPECT_EQ(CTaskManager::Instance().Count(), 2u);
+    EXPECT_EQ(tasks.Count(), 2u);
     EXPECT_EQ(list.GetRecordCount(), 2);
 }
 
@@ -1613,7 +1615,7 @@ TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountTha
     ASSERT_TRUE(broker->TransferIn(stock[1]->szAcctNo, {market, "600000"}, 600));
     ASSERT_TRUE(WaitUntil([&] { return PositionLines(&desk.All(), false).size() == 2; }, 20000));
 
-    CVQList_Position positions;
+    CVQList_Position positions(services);
     ASSERT_TRUE(positions.Create({}, &Host(), 1, {0, 0, 900, 300}));
     positions.Show();
     positions.ShowAccount(&desk.All());
@@ -1639,14 +1641,14 @@ TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountTha
         ClickText(dialog, "确认平仓");
     });
     positions.CloseAll();
-    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    ASSERT_EQ(tasks.Count(), 1u);
     // The batch goes out once the store holds it.
     EXPECT_TRUE(WaitUntil([&] { return !broker->LastOrder(stock[1]->szAcctNo).empty(); }));
 }
 
 TEST_F(GroupAccountsOnPaper, EveryQueryListOffersANewGroupAndDropsARemovedOne)
 {
-    CVQWnd_QueryInfo query;
+    CVQWnd_QueryInfo query(services);
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
     query.Show();
     const std::vector<std::pair<std::string_view, CVQList_AccountQuery*>> lists = {{"撤单", &query.Cancellable()},
@@ -1669,12 +1671,12 @@ TEST_F(GroupAccountsOnPaper, EveryQueryListOffersANewGroupAndDropsARemovedOne)
 TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSumsWhatCame)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, tasks, task));
     for (const auto& [contract, volume] : ReportedOrders(*task))
         broker->Fill(contract, volume);
     ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
 
-    CVQList_HisMade history;
+    CVQList_HisMade history(services);
     ASSERT_TRUE(history.Create({}, &Host(), 1, {0, 0, 1000, 500}));
     history.Show();
     history.Choose(&desk.All());
@@ -1720,7 +1722,7 @@ TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExec
     for (ACCTINFO* info : {stock[0], stock[1]})
         pair.AddAccount(desk.FindAccount(*info));
 
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(services);
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
     panel.ShowSide(PANEL_BASKET_BUY);
@@ -1756,14 +1758,14 @@ TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExec
         ClickText(dialog, "确认买入");
     });
     entry.PlaceBasketOrder();
-    ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
+    ASSERT_EQ(tasks.Count(), 1u);
     EXPECT_TRUE(WaitUntil([&] { return !broker->LastOrder(stock[1]->szAcctNo).empty(); }));
     desk.Groups().RemoveGroup(pair);
 }
 
 TEST_F(GroupAccountsOnPaper, ABasketEntryThatNobodySeesReckonsItsOrdersWhenItIsShown)
 {
-    CVQWnd_TradePannel panel;
+    CVQWnd_TradePannel panel(services);
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
     panel.ShowSide(PANEL_BUY);

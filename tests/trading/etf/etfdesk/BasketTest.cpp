@@ -1,4 +1,5 @@
 #include "trading/etf/etfdesk/Basket.h"
+#include "OwnDesk.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "trading/etf/etfdesk/AccountPanel.h"
@@ -243,7 +244,8 @@ TEST(BasketOrderLines, TellWhatWentAndWhatTheTradingCoreLeftOutWithItsReason)
 
 TEST(GlobalDataWorker, StartsAgainAfterAStopAndPausesWithoutBeingSuspended)
 {
-    CGlobalData& data = CGlobalData::GetInstance();
+    OwnDesk desk;
+    CGlobalData& data = desk.data;
     data.StartThread();
     EXPECT_TRUE(data.IsRunning());
     data.Pause(true);

@@ -1,6 +1,7 @@
 // The desk's shared state when one user's document closes and the next one's opens in the same process.
 
 #include "trading/etf/etfdesk/GlobalData.h"
+#include "OwnDesk.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/LegChecks.h"
@@ -18,8 +19,8 @@ protected:
         baskets.handlers = {GetEtfDefinition.Serve([this](quotes::Code code, quotes::MarketText market, bool) {
             return std::optional(quotes::ReadEtfList(code, market));
         })};
-        DeskAccount().Registry().Init(&Host(), ACCT_TYPE_STOCK);
-        DeskAccount().Registry().InitUserInfo();
+        desk.account.Registry().Init(&Host(), ACCT_TYPE_STOCK);
+        desk.account.Registry().InitUserInfo();
         Pump();
     }
 
@@ -38,7 +39,8 @@ protected:
         data.LoadBasket(0, 0, 0, 0);
     }
 
-    CGlobalData& data = CGlobalData::GetInstance();
+    OwnDesk desk;
+    CGlobalData& data = desk.data;
     test::ScriptedResource& baskets;
 };
 
@@ -73,7 +75,7 @@ TEST_F(DeskUsers, ABasketSaleNamesTheRowsThatCannotBeSoldBeforeItsQuestionAndSen
 {
     GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
     OpenWithTheEtf();
-    DeskAccount().Ask(tagAns_Fun1023_1::kQuery);
+    desk.account.Ask(tagAns_Fun1023_1::kQuery);
     const auto rowOf = [&](std::string_view code) {
         return std::ranges::find_if(data.Rows(), [&](const ETFBASKETITEM& row) { return row.code.view() == code; });
     };
@@ -114,18 +116,18 @@ TEST_F(DeskUsers, TheNextUsersDeskTradesAtTheDefaultUnitsAndChecksAndADeskMadeAg
     // the second click is no double click.
     int made = 0;
     const auto clickedNoBuyAtLowerLimit = [&] {
-        CVQWnd_SelfETFTrade desk;
+        CVQWnd_SelfETFTrade basket(desk.services);
         const int top = 100 * made++;
-        desk.Create({}, &Host(), 1, {0, top, 930, top + 200});
-        desk.Show();
+        basket.Create({}, &Host(), 1, {0, top, 930, top + 200});
+        basket.Show();
         Pump();
-        const auto check = FindText(desk, "跌停不买");
+        const auto check = FindText(basket, "跌停不买");
         EXPECT_TRUE(check);
         if (check)
-            Click(desk, check->rect.CenterPoint());
+            Click(basket, check->rect.CenterPoint());
         Pump();
         // Destroyed as its view destroys it, so that it stops hearing the desk's notices before it goes.
-        desk.DestroyWindow();
+        basket.DestroyWindow();
         return data.Rules().noBuyAtLowerLimit;
     };
     EXPECT_FALSE(clickedNoBuyAtLowerLimit()) << "the same user's desk made again showed the check on";

@@ -2,6 +2,7 @@
 // the book, the filters, and "一键平仓" with and without the multi-account trading.
 
 #include "trading/etf/etfdesk/QueryPages.h"
+#include "OwnDesk.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/GroupAccounts.h"
@@ -20,8 +21,6 @@ class EtfQueries : public test::TradingTest {
 protected:
     EtfQueries()
     {
-        CMySetMgr::GetInstance().Settings() = {};
-        NoConfirm() = false;
         account.Registry().Init(&Host(), ACCT_TYPE_STOCK);
         account.Registry().InitUserInfo();
         Pump();
@@ -61,8 +60,9 @@ protected:
 
     std::vector<tagAns_Fun1025> Working() { return Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK); }
 
-    TicketAccount account{ACCT_TYPE_STOCK};
-    CVQWnd_StockTradeSelf queries{account};
+    OwnDesk desk;
+    TicketAccount& account = desk.account;
+    CVQWnd_StockTradeSelf queries{desk.services};
 };
 
 TEST_F(EtfQueries, CancelAndReorderOrdersWhatWasCancelledAtTheChosenPriceUnderTheBasketGroup)
@@ -175,7 +175,7 @@ TEST_F(EtfQueries, TheFiltersNarrowByCodeDirectionAndThisTerminalsOrders)
         {"", CVQList_EtfKCD::ALL_DIRECTIONS, true, 2},   {"600", CVQList_EtfKCD::ALL_DIRECTIONS, true, 0},
     };
     for (const Case& c : cases) {
-        CMySetMgr::GetInstance().Settings().localCancellableOnly = c.local;
+        desk.settings.Settings().localCancellableOnly = c.local;
         Page().SetFilter(c.code, c.direction);
         EXPECT_EQ(Page().GetRecordCount(), c.shown) << c.code << " " << c.direction << " " << c.local;
     }
@@ -205,14 +205,14 @@ TEST_F(EtfQueries, ThePositionsShowTheEtfsOnlyAndADoubleClickFillsTheAvailableQu
     DoubleClick(positions, FindText(positions, "蓝筹ETF")->rect.CenterPoint());
     EXPECT_EQ(picked.code, "510050");
     EXPECT_EQ(quantity, 0) << "the setting is off";
-    CMySetMgr::GetInstance().Settings().positionFillsAvailable = 1;
+    desk.settings.Settings().positionFillsAvailable = 1;
     DoubleClick(positions, FindText(positions, "蓝筹ETF")->rect.CenterPoint());
     EXPECT_EQ(quantity, 30000);
 }
 
 TEST_F(EtfQueries, TheSingleOrderShowsEachQuantityAfterItsWholeCaption)
 {
-    CVQWnd_BuySaleNew order(account);
+    CVQWnd_BuySaleNew order(desk.services);
     order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), 600});
     order.ShowWindow();
     Pump();
@@ -229,7 +229,7 @@ TEST_F(EtfQueries, TheSingleOrderKeepsItsRowsWhereItHasRoomAndShowsThemAllWhereI
 {
     const std::string_view rows[] = {"买 入", "可用资金", "可买数量:", "持股数量:", "可用数量:"};
     // Its least size shows its row of quick quantities in its pane.
-    CVQWnd_BuySaleNew probe(account);
+    CVQWnd_BuySaleNew probe(desk.services);
     probe.Create({}, &Host(), 1, {0, 0, probe.PreferredWidth(), 600});
     const CSize least = probe.GetLeastSize();
     EXPECT_GT(least.cx, 250);
@@ -237,7 +237,7 @@ TEST_F(EtfQueries, TheSingleOrderKeepsItsRowsWhereItHasRoomAndShowsThemAllWhereI
     EXPECT_LT(least.cy, 350);
     // Tall enough for every gap; the height of the desk in a window of 1440 x 900; the least that shows every row.
     for (const int height : {600, 350, static_cast<int>(least.cy)}) {
-        CVQWnd_BuySaleNew order(account);
+        CVQWnd_BuySaleNew order(desk.services);
         order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), height});
         order.ShowWindow();
         Pump();
@@ -262,7 +262,7 @@ TEST_F(EtfQueries, TheSingleOrderKeepsItsRowsWhereItHasRoomAndShowsThemAllWhereI
 
 TEST_F(EtfQueries, TheSingleOrderHasNoAccountRowAndItsEntryRowsInTheirOrderWithTheQuickQuantitiesInOneRow)
 {
-    CVQWnd_BuySaleNew order(account);
+    CVQWnd_BuySaleNew order(desk.services);
     order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), 350});
     order.ShowWindow();
     order.SetQuantity(12300);
@@ -301,7 +301,7 @@ TEST_F(EtfQueries, TheSingleOrderHasNoAccountRowAndItsEntryRowsInTheirOrderWithT
 TEST_F(EtfQueries, TheSingleOrderIsTintedByItsSideAndFramesItsQuickQuantities)
 {
     using Direction = CVQWnd_BuySaleNew::Direction;
-    CVQWnd_BuySaleNew order(account);
+    CVQWnd_BuySaleNew order(desk.services);
     order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), 600});
     order.ShowWindow();
     Pump();
@@ -329,7 +329,7 @@ TEST_F(EtfQueries, TheBasketStripShowsLargeFiguresWholeAndApartAsNarrowAsInTheLe
         std::vector<std::string_view> hidden;
     } desks[] = {{930, {}}, {715, {"ETF买一价:", "ETF卖一价:", "现价:", "IOPV:"}}};
     for (const auto& [width, hidden] : desks) {
-        CVQWnd_ETFTrade strip;
+        CVQWnd_ETFTrade strip(desk.services);
         strip.Create({}, &Host(), 1, {0, 0, width, 75});
         strip.ShowWindow();
         // A fund of a hundred yuan a share, a basket of ten units worth a hundred million, and an arbitrage far off.
@@ -377,7 +377,7 @@ TEST_F(EtfQueries, TheBasketsTopRowKeepsItsRulesWholeAndClearOfRefreshAtEveryDes
         int rulesShown;
     } desks[] = {{715, 2}, {975, 4}, {1400, 4}};
     for (const auto& [width, rulesShown] : desks) {
-        CVQWnd_SelfETFTrade basket;
+        CVQWnd_SelfETFTrade basket(desk.services);
         basket.Create({}, &Host(), 1, {0, 0, width, 300});
         basket.ShowWindow();
         Pump();
@@ -399,15 +399,12 @@ TEST_F(EtfQueries, TheBasketsTopRowKeepsItsRulesWholeAndClearOfRefreshAtEveryDes
 
 TEST_F(EtfQueries, TheAccountBarKeepsItsFiguresApartFromItsButtonsAtEveryDeskWidth)
 {
-    DeskAccount().Registry().Init(&Host(), ACCT_TYPE_STOCK);
-    DeskAccount().Registry().InitUserInfo();
-    Pump();
     // The desk of a screen 1280 pixels wide with its list of ETFs open beside it, and the desk of a wide screen.
     for (const int width : {975, 1400}) {
-        CVQWnd_ETFAccount bar;
+        CVQWnd_ETFAccount bar(desk.services);
         bar.Create({}, &Host(), 1, {0, 0, width, 28});
         bar.ShowWindow();
-        DeskAccount().Ask(tagAns_Fun1023_0::kQuery);
+        account.Ask(tagAns_Fun1023_0::kQuery);
         ASSERT_TRUE(WaitUntil([&] { return bar.FundsText().find("1000.00") != std::string::npos; }, 10000)) << width;
         Pump();
         const auto basket = FindText(bar, "ETF清单");
@@ -421,7 +418,7 @@ TEST_F(EtfQueries, TheAccountBarKeepsItsFiguresApartFromItsButtonsAtEveryDeskWid
 
 TEST_F(EtfQueries, TheBasketListShowsEveryHeadWhole)
 {
-    CVQList_ETFTradeSelf list;
+    CVQList_ETFTradeSelf list(desk.services);
     list.Create({}, &Host(), 1, {0, 0, 1700, 200});
     list.ShowWindow();
     Pump();

@@ -2,6 +2,7 @@
 // writes to the log.
 
 #include "trading/etf/etfdesk/SingleOrder.h"
+#include "OwnDesk.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/EtfLists.h"
@@ -18,8 +19,6 @@ class EtfSingleOrder : public test::TradingTest {
 protected:
     EtfSingleOrder()
     {
-        CMySetMgr::GetInstance().Settings() = {};
-        NoConfirm() = false;
         account.Registry().Init(&Host(), ACCT_TYPE_STOCK);
         account.Registry().InitUserInfo();
         order.Create({}, &Host(), 1, {0, 0, order.PreferredWidth(), 600});
@@ -45,8 +44,9 @@ protected:
         return quantities;
     }
 
-    TicketAccount account{ACCT_TYPE_STOCK};
-    CVQWnd_BuySaleNew order{account};
+    OwnDesk desk;
+    TicketAccount& account = desk.account;
+    CVQWnd_BuySaleNew order{desk.services};
 };
 
 TEST_F(EtfSingleOrder, RefusesACodeTheQuotesDoNotKnowWithoutOfferingToGoOn)
@@ -119,7 +119,7 @@ TEST_F(EtfSingleOrder, NoConfirmSparesTheQuestionOfACreationToo)
         })};
     AnswerBox(IDOK);
     ClickText(order, "委托不确认");
-    ASSERT_TRUE(NoConfirm());
+    ASSERT_TRUE(desk.noConfirm);
     const std::size_t boxes = Boxes().size();
     Enter("510050", "10000");
     ClickText(order, "申购");

@@ -32,7 +32,9 @@ protected:
         quotes.Add("SH", "510300", "300ETF", SecurityType::Etf, 3.500);
         quotes.Edit("510300", [](stock_hq& quote) { quote[Field::Iopv] = 3.495; });
         quotes.Add("SZ", "159919", "深300ETF", SecurityType::Etf, 3.600);
-        CPairSetMgr::GetInstance().ReadTemplates();
+        // The desk's settings were made before the quotes listed the contracts that the templates name.
+        settings.RefreshContracts();
+        settings.ReadTemplates();
         desk.Create({}, &Host(), 1, {0, 0, 1200, 700});
         desk.Show();
         Pump();
@@ -87,14 +89,15 @@ protected:
         return requests;
     }
 
-    CVQWnd_PairDesk desk;
+    CUserInfoMgr accounts;
+    CPairSetMgr settings;
+    CVQWnd_PairDesk desk{{.accounts = accounts, .settings = settings}};
 };
 
 TEST_F(PairDesk, AFirstStartWritesTheDefaultTemplatesWhichASecondStartReadsBack)
 {
     const Path file = DataPath(Format("%s\\VQPair.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
     ASSERT_TRUE(FileExists(file));
-    CPairSetMgr& settings = CPairSetMgr::GetInstance();
     const std::vector<PAIRTEMPLATE> defaults = DefaultTemplates();
     ASSERT_EQ(settings.Templates().size(), 4u);
     EXPECT_EQ(std::memcmp(settings.Templates().data(), defaults.data(), 4 * sizeof(PAIRTEMPLATE)), 0);
@@ -111,7 +114,6 @@ TEST_F(PairDesk, AFirstStartWritesTheDefaultTemplatesWhichASecondStartReadsBack)
 
 TEST_F(PairDesk, ADocumentOfAnotherDataRootKeepsNoTemplateOfTheUserBefore)
 {
-    CPairSetMgr& settings = CPairSetMgr::GetInstance();
     const Path first = DataRoot();
     settings.Templates()[3].dStockQty = 777;
     settings.SaveSetData();

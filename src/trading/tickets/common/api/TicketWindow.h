@@ -30,11 +30,12 @@ class TT_API CVQWnd_QureyInfo : public CVQWnd_Base {
 public:
     explicit CVQWnd_QureyInfo(TicketAccount& account) : m_account(account) {}
 
-    /// Adds a page, before the window is created.
-    template <class Page>
-    void AddPage(TicketPage id, std::string_view caption)
+    /// Adds a page, before the window is created. The page is made over the window's account, and whatever else
+    /// its desk hands it.
+    template <class Page, class... More>
+    void AddPage(TicketPage id, std::string_view caption, More&&... more)
     {
-        m_pages[id] = MakeWnd<Page>(m_account);
+        m_pages[id] = MakeWnd<Page>(m_account, std::forward<More>(more)...);
         m_tabBar.AddTabItem({.text = std::string(caption), .id = id});
     }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+// What a desk's plug-in says of itself, for a test that is linked with the plug-in's objects: the name of its
+// resource, and what the trade channel hears of it when a user's document opens. The view it offers needs a main
+// frame, which the whole-program tests have.
+
+#include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "support/trading/PaperTrading.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The entry points of the convention plug-in that the test is linked with.
+extern "C" std::uint32_t GetResourceName_DLL(std::string& resourceName);
+extern "C" std::uint32_t InitilizeResource_DLL();
+
+namespace tt::test {
+
+struct DeskPlugin {
+    std::string name;
+    std::vector<std::pair<int, std::string>> modulesTold;
+    CommandValue answer;  ///< to a command that the test makes up
+};
+
+/// Registers and starts the plug-in's resource as the loader does, opens a user's document on it, asks it a made-up
+/// command, and releases the resources again.
+inline DeskPlugin LoadDeskPlugin()
+{
+    DeskPlugin plugin;
+    GetResourceName_DLL(plugin.name);
+    ScriptedResource::Register(kTradeChannel)
+        .handlers.emplace(static_cast<std::uint32_t>(TRADECTRL_REGISTER_MODULE),
+                          [&plugin](const ResourceCommand& command) {
+                              plugin.modulesTold.emplace_back(command.wParam.Int(), command.buffer.As<const char*>());
+                              return CommandValue(1);
+                          });
+    InitilizeResource_DLL();
+    StartResources();
+    if (CVQResource* resource = GetResourceClass(plugin.name)) {
+        resource->OnOpenUserDocument();
+        plugin.answer = GetResourceData(plugin.name, 0x7FFF'0001);
+    }
+    ReleaseResources();
+    return plugin;
+}
+
+}  // namespace tt::test
