@@ -12,10 +12,12 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "info/portfolio/api/PortfolioCommands.h"
 #include "platform/ui/UserScript.h"
+#include "practice/market/TradingTime.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <gmock/gmock.h>
 
 namespace tt {
 namespace {
@@ -23,10 +25,22 @@ namespace {
 /// "从剪贴板中导入数据" of the journal's menu.
 constexpr UINT kClipImportCommand = 17460;
 
-/// The book's dates follow the practice market's day: the older book's entry early in the year, the rest today.
+/// The book's dates follow the practice market's calendar, that of the index that the book's market value is charted
+/// against. The older book's deposit is of a day that the index did not trade, a weekend or a holiday: the last before
+/// today with a trading day after it before today. That trading day, which the chart starts at, is the broker
+/// statement's; the trades are today's. As 1 January never trades, both deposits lie in one year: on the year's first
+/// trading day, the year before.
+int ChartStart()
+{
+    using practice::Calendar;
+    int day = practice::LatestTradingDate(AddDays(Clock::Today(), -1), Calendar::Mainland);
+    while (practice::IsTradingDate(AddDays(day, -1), Calendar::Mainland))
+        day = AddDays(day, -1);
+    return day;
+}
 int FirstEntry()
 {
-    return std::min(MakeDate(YearOf(Clock::Today()), 1, 2), AddDays(Clock::Today(), -1));
+    return AddDays(ChartStart(), -1);
 }
 
 /// "2026-12-29", as a line of text gives a date.
@@ -180,7 +194,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ASSERT_TRUE(terminal.Sees("6000.00")) << "the sale's amount";
     EXPECT_TRUE(terminal.Sees("5020.50")) << "the cost of the half held";
 
-    // Another plug-in's menu of the books, and a broker statement handed to the book through it.
+    // Another plug-in's menu of the books, and a broker statement of an earlier day handed to the book through it.
     CMenu books;
     portfolio::FillBookMenu(&books);
     ASSERT_EQ(books.items.size(), 3U);
@@ -192,7 +206,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     head.account = "8800123";
     head.currency = 11;
     std::vector<portfolio::StatementRow> rows(1);
-    rows[0] = {.subject = portfolio::Deposit, .date = Clock::Today(), .amount = 50000};
+    rows[0] = {.subject = portfolio::Deposit, .date = ChartStart(), .amount = 50000};
     rows[0].remark = "银证转帐";
     const portfolio::StatementImport statement{&head, rows};
     portfolio::RunBookMenuCommand(portfolio::kFirstBookCommand, &statement);
@@ -274,22 +288,32 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(terminal.Sees("总市值"));
     EXPECT_TRUE(terminal.Sees("证券市值"));
     EXPECT_TRUE(terminal.Sees("上证指数"));
-    // It reaches back to the book's first entry: the day under the mouse at the plot's left is that entry's, though
-    // only today's bars were stored.
+    // It reaches back to the index day after the book's first entry, though only today's bars were stored: the strip
+    // shows that day under the mouse at the plot's left, beside the values of the day, with both deposits as its cash.
     const auto legend = FindText(terminal.Frame(), "图例:");
     ASSERT_TRUE(legend);
     const CPoint plotStart{legend->rect.left - 60 + 86, legend->rect.top - 40};
-    const auto shownDay = [&]() -> int {
-        MoveMouse(terminal.Frame(), plotStart);
-        for (const test::ShownText& shown : Texts(terminal.Frame()))
-            if (shown.text.size() == 8 && shown.text.starts_with("20") && shown.rect.top < legend->rect.top)
-                return std::atoi(shown.text.c_str());
-        return 0;
+    struct Strip {
+        int date = 0;
+        std::vector<std::string> values;  ///< beside the date
     };
-    EXPECT_TRUE(WaitUntil([&] {
-        const int day = shownDay();
-        return day >= FirstEntry() && day < Clock::Today();
-    })) << shownDay();
+    const auto strip = [&] {
+        MoveMouse(terminal.Frame(), plotStart);
+        const std::vector<test::ShownText> texts = Texts(terminal.Frame());
+        const auto date = std::ranges::find_if(texts, [&](const test::ShownText& shown) {
+            return shown.text.size() == 8 && shown.text.starts_with("20") && shown.rect.top < legend->rect.top;
+        });
+        Strip shown;
+        if (date == texts.end())
+            return shown;
+        shown.date = std::atoi(date->text.c_str());
+        for (const test::ShownText& value : texts)
+            if (value.rect.top == date->rect.top && &value != &*date)
+                shown.values.push_back(value.text);
+        return shown;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return strip().date == ChartStart(); })) << strip().date << ", not " << ChartStart();
+    EXPECT_THAT(strip().values, testing::Contains("52000.00")) << "the first day's total";
     ClickText(terminal.Frame(), "持股状况");
     EXPECT_TRUE(terminal.Sees("持股合计"));
 
