@@ -17,10 +17,7 @@
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/orderpricing/api/OrderPrice.h"
-#include "trading/strategy/engine/api/StrategyMgr.h"
-#include "trading/strategy/engine/api/TLMgr.h"
-#include "trading/strategy/engine/api/TradeHub.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/Engine.h"
 #include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/common/api/StockLists.h"
 
@@ -34,9 +31,10 @@ using orderpricing::CalcOrderPriceByMode;
 /// The height of the bottom bar of a page of orders.
 constexpr int kBarHeight = 28;
 
+// The program's desk works with the process's engine (`LiveEngine()`): the test reads the managers that it shows.
 class StrategyDesk : public test::UiTest {
 protected:
-    StrategyMgr& Strategies() { return StrategyMgr::GetInstance(); }
+    StrategyMgr& Strategies() { return LiveEngine().strategies; }
 
     std::vector<STRATEGYHEAD> Published()
     {
@@ -71,7 +69,7 @@ protected:
         const bool ready = view && WaitUntil([&] { return *noticeShown; }, 30000) &&
                            WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000) &&
                            WaitUntil([&] { return !Published().empty(); }, 30000) &&
-                           WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000);
+                           WaitUntil([] { return LiveEngine().accounts.GetCurAcctInfo().has_value(); }, 20000);
         return ready ? view : nullptr;
     }
 
@@ -174,14 +172,14 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     EXPECT_NEAR(proportions, 1.0, 0.01);
     EXPECT_TRUE(PricesCome(legs, SIDE_SELL));
 
-    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000))
+    ASSERT_TRUE(WaitUntil([] { return LiveEngine().accounts.GetCurAcctInfo().has_value(); }, 20000))
         << "the credit account is taken at the first show";
-    const trading::ACCTINFO account = *CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const trading::ACCTINFO account = *LiveEngine().accounts.GetCurAcctInfo();
     STRATEGYTLHEAD request;
     request.openScale = 1;
     request.fundAccount = account.szAcctNo;
     request.accountType = ACCT_TYPE_CREDIT;
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = LiveEngine().positions;
     // Opened with purchases on credit. They can be sold from the next trading day on, which a restart that makes them
     // yesterday's stands in for; short sales, which could be bought back at once, may not be priced below the last
     // trade and so meet no bid in this still market.
@@ -201,7 +199,7 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     terminal.Restart([] { BoughtTheDayBefore(practice::PaperBrokerFile()); });
     ASSERT_TRUE(ActiveVQView(desk::kViewId));
     ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
-    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    ASSERT_TRUE(WaitUntil([] { return LiveEngine().accounts.GetCurAcctInfo().has_value(); }, 20000));
     ASSERT_TRUE(PricesCome(bought, SIDE_BUY));
     positions.SetCurTL(id);
     ASSERT_EQ(phase(), TL_OPENED);
@@ -234,7 +232,7 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     EXPECT_EQ(+restored.id, id);
     EXPECT_EQ(+restored.phase, TL_CLOSED);
     EXPECT_EQ(positions.GetTLLegData(id, LEG_LIST_LONG).size(), bought.size());
-    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    ASSERT_TRUE(WaitUntil([] { return LiveEngine().accounts.GetCurAcctInfo().has_value(); }, 20000));
     ASSERT_TRUE(PricesCome(bought, SIDE_BUY));
     const std::int64_t next = positions.OpenTL(request, Marketable(bought, SIDE_BUY, CREDIT_FINANCING_BUY), {});
     ASSERT_NE(next, 0);
@@ -256,13 +254,13 @@ TEST_F(StrategyDesk, TheNewestPositionBecomesCurrentThoughTheClockWasSetBack)
     Strategies().LoadStrategyContent({strategy.id, strategy.secondId}, true);
     ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
     ASSERT_TRUE(PricesCome(Strategies().GetLongLegs(), SIDE_BUY));
-    const trading::ACCTINFO account = *CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    const trading::ACCTINFO account = *LiveEngine().accounts.GetCurAcctInfo();
     STRATEGYTLHEAD request;
     request.openScale = 1;
     request.fundAccount = account.szAcctNo;
     request.accountType = ACCT_TYPE_CREDIT;
     const auto bought = Marketable(Strategies().GetLongLegs(), SIDE_BUY, CREDIT_FINANCING_BUY);
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = LiveEngine().positions;
     const std::int64_t older = positions.OpenTL(request, bought, {});
     ASSERT_NE(older, 0);
     // As after a restart of the practice market, which starts its day again: the next id is the lower.
@@ -392,7 +390,7 @@ TEST_F(StrategyDesk, TheOpenDialogTellsWhatCannotBeLentAsTheAnswersCome)
     EXPECT_NE(asked->text.find("警告：可融券数不足，开仓可能不完整！"), std::string::npos) << asked->text;
     EXPECT_TRUE(asked->text.ends_with("请确认，是否继续开仓？")) << asked->text;
     EXPECT_TRUE(stayedOpen);
-    EXPECT_TRUE(TLMgr::GetInstance().GetTLHeadList().empty());
+    EXPECT_TRUE(LiveEngine().positions.GetTLHeadList().empty());
 }
 
 /// The windows of the desk: the first published strategy selected, a position opened through the open dialog (which
@@ -404,7 +402,7 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ASSERT_TRUE(view);
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
     ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
-    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    ASSERT_TRUE(WaitUntil([] { return LiveEngine().accounts.GetCurAcctInfo().has_value(); }, 20000));
     for (const std::string_view pane :
          {"策略列表", "资讯信息", "信用交易", "已开仓策略监控", "策略状态", "策略委托明细"})
         EXPECT_TRUE(Shows(*view, pane)) << pane;
@@ -465,7 +463,7 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     EXPECT_EQ(noAmount->text, "开仓金额不能够小于等于0，请输入开仓金额！");
     EXPECT_TRUE(refusedShown);
     EXPECT_TRUE(stayedOpen);
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = LiveEngine().positions;
     ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
     const STRATEGYTLHEAD opened = positions.GetTLHeadList().front();
     EXPECT_EQ(opened.strategyName.view(), first.name.view());
@@ -593,7 +591,7 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
         ClickText(dialog, "取消");
     });
     ClickText(*view, "一键平仓");
-    EXPECT_EQ(caption, "一键平仓 (" + CUserInfoMgr::GetInstance().GetCurAcctInfo()->szAcctNo.str() + ")");
+    EXPECT_EQ(caption, "一键平仓 (" + LiveEngine().accounts.GetCurAcctInfo()->szAcctNo.str() + ")");
 }
 
 TEST_F(StrategyDesk, TheOpenPaneKeepsItsAmountAndRefreshAboveItsButtonInALowView)
@@ -640,8 +638,8 @@ TEST_F(StrategyDesk, TheAccountsWorkingOrdersAreChasedAsTheSameBusinessUnderTheD
         return CalcOrderPriceByMode("600000", "SH", {.side = SIDE_BUY, .mode = orderpricing::PRICE_MODE_BID1 + 4});
     };
     ASSERT_TRUE(WaitUntil([&] { return resting() > 0; }, 20000));
-    const int link = CUserInfoMgr::GetInstance().GetCurAcctInfo()->nLinkId;
-    CData2TradeMgr& trade = CData2TradeMgr::GetInstance();
+    const int link = LiveEngine().accounts.GetCurAcctInfo()->nLinkId;
+    CData2TradeMgr& trade = LiveEngine().hub;
     for (const Case& order : cases) {
         const trading::TRADEPARAM param =
             order.function == FUN_STOCK_ORDER
@@ -702,7 +700,7 @@ TEST_F(StrategyDesk, TheOneKeyCloseLogsEachSaleWhenItsReportComes)
     ASSERT_TRUE(ActiveVQView(desk::kViewId));
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
     ASSERT_TRUE(WaitUntil([&] { return !Published().empty(); }, 30000));
-    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    ASSERT_TRUE(WaitUntil([] { return LiveEngine().accounts.GetCurAcctInfo().has_value(); }, 20000));
     const STRATEGYHEAD strategy = Published().front();
     Strategies().SetCurStrategy(strategy);
     Strategies().LoadStrategyContent({strategy.id, strategy.secondId}, true);
@@ -713,9 +711,9 @@ TEST_F(StrategyDesk, TheOneKeyCloseLogsEachSaleWhenItsReportComes)
     // The account buys the long legs with its own money; a day later they can be sold.
     STRATEGYTLHEAD request;
     request.openScale = 1;
-    request.fundAccount = CUserInfoMgr::GetInstance().GetCurAcctInfo()->szAcctNo;
+    request.fundAccount = LiveEngine().accounts.GetCurAcctInfo()->szAcctNo;
     request.accountType = ACCT_TYPE_CREDIT;
-    TLMgr& positions = TLMgr::GetInstance();
+    TLMgr& positions = LiveEngine().positions;
     // The engine drops an order request sent within 5 s of one still unanswered, as an earlier terminal of this
     // process may have left it: an opening that sent nothing is made again.
     bool bought = false;
@@ -733,7 +731,7 @@ TEST_F(StrategyDesk, TheOneKeyCloseLogsEachSaleWhenItsReportComes)
     LogLines& log = LogLines::Register();
     CVQView* view = ActiveVQView(desk::kViewId);
     ASSERT_TRUE(view);
-    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    ASSERT_TRUE(WaitUntil([] { return LiveEngine().accounts.GetCurAcctInfo().has_value(); }, 20000));
     ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "账户自助交易"); }, 10000));
     ClickText(*view, "账户自助交易");
     ClickText(*view, "持仓");
@@ -783,7 +781,7 @@ TEST_F(StrategyDesk, TheLinkComesBackAfterTheStrategyServerWasKilled)
     const auto link = FindText(terminal.Frame(), "策略服务器");
     ASSERT_TRUE(link);
     std::size_t boxes = 0;
-    const auto inUse = CUserInfoMgr::GetInstance().GetStrategyServerAddr();
+    const auto inUse = LiveEngine().accounts.GetStrategyServerAddr();
     ASSERT_TRUE(inUse);
     AnswerModal([&](CWnd& dialog) {
         EXPECT_EQ(dialog.GetWindowText(), "连接设置");

@@ -1,20 +1,16 @@
 #include "trading/strategy/desk/Services.h"
 
-#include "trading/strategy/engine/api/StrategyMgr.h"
-#include "trading/strategy/engine/api/TLMgr.h"
-#include "trading/strategy/engine/api/TradeHub.h"
-#include "trading/strategy/engine/api/TradeSetMgr.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/Engine.h"
 
 namespace tt::strategy::desk {
 
-DeskServices LiveServices()
+DeskServices ServicesOf(Engine& engine)
 {
-    return {.strategies = StrategyMgr::GetInstance(),
-            .positions = TLMgr::GetInstance(),
-            .accounts = CUserInfoMgr::GetInstance(),
-            .hub = CData2TradeMgr::GetInstance(),
-            .settings = CTradeSetMgr::GetInstance()};
+    return {.strategies = engine.strategies,
+            .positions = engine.positions,
+            .accounts = engine.accounts,
+            .hub = engine.hub,
+            .settings = engine.settings};
 }
 
 }  // namespace tt::strategy::desk

@@ -4,6 +4,7 @@
 
 namespace tt::strategy {
 
+struct Engine;
 class StrategyMgr;
 class TLMgr;
 class CUserInfoMgr;
@@ -12,8 +13,8 @@ class CTradeSetMgr;
 
 namespace desk {
 
-/// The view makes it once, from the process's own managers, and hands it to every window it makes; a test hands in
-/// its own.
+/// The view makes it once, over the process's engine, and hands it to every window it makes; a test makes it over an
+/// engine of its own.
 struct DeskServices {
     StrategyMgr& strategies;  ///< the strategy server's link, its strategies, messages and notices
     TLMgr& positions;
@@ -22,8 +23,8 @@ struct DeskServices {
     CTradeSetMgr& settings;  ///< how the last opening and the last close ordered
 };
 
-/// The desk's services over the process's managers.
-DeskServices LiveServices();
+/// The desk's services over the managers of `engine`.
+DeskServices ServicesOf(Engine& engine);
 
 }  // namespace desk
 }  // namespace tt::strategy

@@ -9,11 +9,7 @@
 #include "quotes/hub/api/DataCommands.h"
 #include "trading/core/api/DeskResource.h"
 #include "trading/strategy/desk/Windows.h"
-#include "trading/strategy/engine/api/StrategyMgr.h"
-#include "trading/strategy/engine/api/TLMgr.h"
-#include "trading/strategy/engine/api/TradeHub.h"
-#include "trading/strategy/engine/api/TradeSetMgr.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/Engine.h"
 
 #include <mutex>
 
@@ -107,8 +103,8 @@ class CVQWiew_StrategyDesk : public CVQView {
         return CVQView::OnVQProcessor(command, argument);
     }
 
-    // The one place where the desk reaches the process's managers; its windows take them from here.
-    DeskServices m_services = LiveServices();
+    // The one place where the desk reaches the process's engine; its windows take its managers from here.
+    DeskServices m_services = ServicesOf(LiveEngine());
     CVQWnd_StrategyDesk m_desk{m_services};
     std::mutex m_accountNotices;
     bool m_shownOnce = false;

@@ -16,29 +16,4 @@ Engine& LiveEngine()
     return engine;
 }
 
-CUserInfoMgr& CUserInfoMgr::GetInstance()
-{
-    return LiveEngine().accounts;
-}
-
-CData2TradeMgr& CData2TradeMgr::GetInstance()
-{
-    return LiveEngine().hub;
-}
-
-TLMgr& TLMgr::GetInstance()
-{
-    return LiveEngine().positions;
-}
-
-StrategyMgr& StrategyMgr::GetInstance()
-{
-    return LiveEngine().strategies;
-}
-
-CTradeSetMgr& CTradeSetMgr::GetInstance()
-{
-    return LiveEngine().settings;
-}
-
 }  // namespace tt::strategy

@@ -2,8 +2,7 @@
 
 #include "support/trading/TradingTest.h"
 #include "trading/strategy/desk/Windows.h"
-#include "trading/strategy/engine/api/TradeHub.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,8 @@ protected:
         return {};
     }
 
-    const DeskServices desk = LiveServices();
+    Engine engine;
+    const DeskServices desk = ServicesOf(engine);
     CVQWnd_OpenPos pane{desk};
 };
 

@@ -4,6 +4,7 @@
 #include "support/ui/UiTest.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/strategy/desk/Windows.h"
+#include "trading/strategy/engine/api/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,12 @@ protected:
             return true;
         };
         AnswerModal(std::move(act));
-        const bool sent = RunCloseDialog(LiveServices(), request);
+        const bool sent = RunCloseDialog(ServicesOf(engine), request);
         EXPECT_EQ(sent, handed.has_value());
         return handed;
     }
+
+    Engine engine;
 };
 
 TEST_F(CloseDialog, SellsTheLongLegsAndBuysBackTheShortOnesForWhatIsLeftOfThem)

@@ -3,6 +3,7 @@
 #include "support/trading/TradingTest.h"
 #include "support/ui/ShownCells.h"
 #include "trading/strategy/desk/Windows.h"
+#include "trading/strategy/engine/api/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ protected:
     /// The text of the first line under the head titled `caption`.
     std::string Cell(std::string_view caption) { return test::FirstLineCell(list, caption); }
 
-    const DeskServices desk = LiveServices();
+    Engine engine;
+    const DeskServices desk = ServicesOf(engine);
     CVQList_TLHead list{desk};
 };
 

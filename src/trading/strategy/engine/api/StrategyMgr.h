@@ -38,8 +38,6 @@ class TLMgr;
 
 class TT_API StrategyMgr : public Observer {
 public:
-    /// The live engine's strategies (`LiveEngine()`).
-    static StrategyMgr& GetInstance();
     /// Reaches the strategy server as the broker record of `accounts` says, and gives `positions` the published
     /// strategies' news.
     StrategyMgr(const CUserInfoMgr& accounts, TLMgr& positions);

@@ -34,8 +34,6 @@ class StrategyMgr;
 
 class TT_API TLMgr : public Observer {
 public:
-    /// The live engine's positions (`LiveEngine()`).
-    static TLMgr& GetInstance();
     /// The positions trade through `hub` for the current account of `accounts`, and open the strategy that
     /// `strategies` has picked.
     TLMgr(CData2TradeMgr& hub, const CUserInfoMgr& accounts, const StrategyMgr& strategies);

@@ -57,8 +57,6 @@ class CUserInfoMgr;
 
 class TT_API CData2TradeMgr {
 public:
-    /// The live engine's hub (`LiveEngine()`).
-    static CData2TradeMgr& GetInstance();
     /// Makes every request for the current account of `accounts`.
     explicit CData2TradeMgr(const CUserInfoMgr& accounts);
     ~CData2TradeMgr();

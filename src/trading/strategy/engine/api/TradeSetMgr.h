@@ -15,8 +15,6 @@ namespace tt::strategy {
 
 class TT_API CTradeSetMgr {
 public:
-    /// The live engine's settings (`LiveEngine()`).
-    static CTradeSetMgr& GetInstance();
     CTradeSetMgr();
     ~CTradeSetMgr();
 

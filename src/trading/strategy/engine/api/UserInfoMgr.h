@@ -22,8 +22,6 @@ class StrategyMgr;
 
 class TT_API CUserInfoMgr : public Observer {
 public:
-    /// The live engine's accounts (`LiveEngine()`).
-    static CUserInfoMgr& GetInstance();
     /// Reads the accounts' rows through `hub`, and tells `strategies` of each account and of a new server address.
     CUserInfoMgr(CData2TradeMgr& hub, StrategyMgr& strategies);
     ~CUserInfoMgr() override;
