@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gmock/gmock.h>
+#include <set>
 
 namespace tt {
 namespace {
@@ -65,8 +66,22 @@ std::string Period(int first, int last)
     return dotted(first) + "至" + dotted(last);
 }
 
+/// What the market value chart shows in its strip for the day under the mouse.
+struct Strip {
+    int date = 0;
+    std::vector<std::string> values;  ///< beside the date
+};
+
 class Portfolio : public test::UiTest {
 protected:
+    Portfolio() : Portfolio(test::LiveTerminal::Options{}.marketOptions) {}
+    explicit Portfolio(std::string marketOptions)
+        : terminal{*this,
+                   {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "Portfolio"},
+                    .marketOptions = std::move(marketOptions)}}
+    {
+    }
+
     /// A book file of the older program: one account with one deposit, password "abc".
     static bool WriteOlderBook(const Path& file)
     {
@@ -159,7 +174,25 @@ protected:
         EXPECT_TRUE(terminal.Sees("52000.00")) << "both deposits of the year";
     }
 
-    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "Portfolio"}}};
+    /// The market value chart's strip with the mouse at `at`, a point of the plot above its legend.
+    Strip StripAt(CPoint at, const test::ShownText& legend)
+    {
+        MoveMouse(terminal.Frame(), at);
+        const std::vector<test::ShownText> texts = Texts(terminal.Frame());
+        const auto date = std::ranges::find_if(texts, [&](const test::ShownText& shown) {
+            return shown.text.size() == 8 && shown.text.starts_with("20") && shown.rect.top < legend.rect.top;
+        });
+        Strip shown;
+        if (date == texts.end())
+            return shown;
+        shown.date = std::atoi(date->text.c_str());
+        for (const test::ShownText& value : texts)
+            if (value.rect.top == date->rect.top && &value != &*date)
+                shown.values.push_back(value.text);
+        return shown;
+    }
+
+    test::LiveTerminal terminal;
 };
 
 TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
@@ -293,25 +326,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     const auto legend = FindText(terminal.Frame(), "图例:");
     ASSERT_TRUE(legend);
     const CPoint plotStart{legend->rect.left - 60 + 86, legend->rect.top - 40};
-    struct Strip {
-        int date = 0;
-        std::vector<std::string> values;  ///< beside the date
-    };
-    const auto strip = [&] {
-        MoveMouse(terminal.Frame(), plotStart);
-        const std::vector<test::ShownText> texts = Texts(terminal.Frame());
-        const auto date = std::ranges::find_if(texts, [&](const test::ShownText& shown) {
-            return shown.text.size() == 8 && shown.text.starts_with("20") && shown.rect.top < legend->rect.top;
-        });
-        Strip shown;
-        if (date == texts.end())
-            return shown;
-        shown.date = std::atoi(date->text.c_str());
-        for (const test::ShownText& value : texts)
-            if (value.rect.top == date->rect.top && &value != &*date)
-                shown.values.push_back(value.text);
-        return shown;
-    };
+    const auto strip = [&] { return StripAt(plotStart, *legend); };
     EXPECT_TRUE(WaitUntil([&] { return strip().date == ChartStart(); })) << strip().date << ", not " << ChartStart();
     EXPECT_THAT(strip().values, testing::Contains("52000.00")) << "the first day's total";
     ClickText(terminal.Frame(), "持股状况");
@@ -465,6 +480,45 @@ TEST_F(Portfolio, ACopyOfTheJournalImportsBackAsItWent)
     Pump();
     ASSERT_TRUE(terminal.Sees("-20082.00"));
     EXPECT_EQ(shown("-10041.00"), amounts + 1);
+}
+
+/// 5 October 2026: the mainland is shut for its National Day week, which began after the 30th of September; Hong Kong
+/// trades, and the practice market's day is Hong Kong's.
+class PortfolioOnAMainlandHoliday : public Portfolio {
+protected:
+    PortfolioOnAMainlandHoliday() : Portfolio("--stocks 200 --start 20261005100000") {}
+};
+
+TEST_F(PortfolioOnAMainlandHoliday, TheIndexChartEndsOnTheMainlandsLastTradingDay)
+{
+    ASSERT_TRUE(terminal.Sees("000002"));
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    terminal.Choose({"文件", "新建(&N)", "投资管理"});
+    ASSERT_TRUE(terminal.Sees("账单明细（全部）"));
+    portfolio::StatementHead head;
+    head.account = "8800123";
+    head.currency = 11;
+    std::vector<portfolio::StatementRow> rows(1);
+    rows[0] = {.subject = portfolio::Deposit, .date = 20260921, .amount = 50000};
+    const portfolio::StatementImport statement{&head, rows};
+    portfolio::RunBookMenuCommand(portfolio::kFirstBookCommand, &statement);
+    ASSERT_TRUE(terminal.Sees("50000.00"));
+
+    ClickText(terminal.Frame(), "市值变化");
+    ASSERT_TRUE(terminal.Sees("图例:"));
+    const auto legend = FindText(terminal.Frame(), "图例:");
+    // The days under the mouse as it crosses the plot from its left.
+    const auto days = [&] {
+        std::set<int> dates;
+        for (int x = legend->rect.left - 60 + 86; x < legend->rect.left + 600; x += 10)
+            if (const int date = StripAt({x, legend->rect.top - 40}, *legend).date)
+                dates.insert(date);
+        return dates;
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::set<int> shown = days();
+        return !shown.empty() && *shown.begin() == 20260921 && *shown.rbegin() == 20260930;
+    })) << testing::PrintToString(days());
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class FlatPrices : public PriceSource {
     {
         return {{20260102, 9.8, 9.9}, {kToday, 9.9, 10}};
     }
+    std::int32_t TradingDate(std::string_view) override { return kToday; }
 };
 
 MarketSlots Markets()

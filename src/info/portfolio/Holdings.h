@@ -32,6 +32,9 @@ public:
     virtual std::optional<SecurityQuote> Quote(std::string_view market, std::string_view code) = 0;
     /// Daily bars, oldest first.
     virtual std::vector<DayPrice> DayBars(std::string_view market, std::string_view code) = 0;
+    /// The market's current trading date, yyyymmdd: on a holiday of its own, the last day on which it traded; 0
+    /// while it has none.
+    virtual std::int32_t TradingDate(std::string_view market) = 0;
 };
 
 /// Whose entries count: all open accounts, one account, or one shareholder code of it.

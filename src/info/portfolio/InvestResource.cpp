@@ -74,6 +74,7 @@ public:
             bars.push_back({bar.date, bar.open, bar.close});
         return bars;
     }
+    std::int32_t TradingDate(std::string_view market) override { return quotes::GetMarketDate(market); }
 
 private:
     static constexpr int kMostDayBars = 6144;

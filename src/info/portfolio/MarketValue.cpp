@@ -1,6 +1,5 @@
 #include "info/portfolio/MarketValue.h"
 
-#include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/Menu.h"
@@ -58,6 +57,16 @@ constexpr UINT kRecalcButton = 2000;
 constexpr int kPlotLeft = 85, kAxisLeft = 80, kRightMargin = 80, kPlotTop = 50, kAxisBottom = 60;
 
 }  // namespace
+
+std::vector<DayPrice> IndexDays(PriceSource& prices, std::string_view market, std::string_view code)
+{
+    std::vector<DayPrice> bars = prices.DayBars(market, code);
+    // The session of the market's day is not among the bars until it is stored: the quote stands for it.
+    if (const std::int32_t date = prices.TradingDate(market); !bars.empty() && bars.back().date < date)
+        if (const auto quote = prices.Quote(market, code); quote && quote->latest > 0)
+            bars.push_back({date, quote->latest, quote->latest});
+    return bars;
+}
 
 std::vector<MarketValueDay> ComputeMarketValue(const BookData& book, const std::vector<EntryResult>& results,
                                                const std::vector<DayPrice>& indexBars, PriceSource& prices)
@@ -176,12 +185,7 @@ void CVQWnd_InvestSZBH::Compute()
     if (!book)
         return;
     PriceSource& prices = QuotePrices();
-    std::vector<DayPrice> bars = prices.DayBars(m_look.indexMarket.view(), m_look.indexCode.view());
-    // Today's session is not among the bars yet: its snapshot stands for it.
-    if (!bars.empty() && bars.back().date < Clock::Today())
-        if (const auto quote = prices.Quote(m_look.indexMarket.view(), m_look.indexCode.view());
-            quote && quote->latest > 0)
-            bars.push_back({Clock::Today(), quote->latest, quote->latest});
+    const std::vector<DayPrice> bars = IndexDays(prices, m_look.indexMarket.view(), m_look.indexCode.view());
     const BookFigures results = m_view.EntryResults();
     m_days = ComputeMarketValue(book->Data(), results.results, bars, prices);
     m_firstEntryDate = 0;

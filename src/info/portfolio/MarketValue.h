@@ -23,6 +23,10 @@ struct MarketValueDay {
     double Total() const { return cash + holdings; }
 };
 
+/// The index's day bars, and while they end before its market's current trading date, its quote as the bar of that
+/// date. A day on which only another market trades is none of the index's.
+std::vector<DayPrice> IndexDays(PriceSource& prices, std::string_view market, std::string_view code);
+
 /// The days of the index bars, with what the entry results (of `Computation::EntryResults`) left on each. A security
 /// without day bars adds nothing; a day that it did not trade takes its next bar's close, a day after its last bar its
 /// quote.

@@ -25,6 +25,7 @@ public:
             .name = "屹宇商贸", .market = "SH", .latest = 12.25, .previousClose = 12.22, .marketSlot = 1};
     }
     std::vector<DayPrice> DayBars(std::string_view, std::string_view) override { return {}; }
+    std::int32_t TradingDate(std::string_view) override { return 20260710; }
 };
 
 class EntryDialog : public test::UiTest {

@@ -1,4 +1,5 @@
 #include "info/portfolio/Holdings.h"
+#include "base/Clock.h"
 #include "info/portfolio/Fees.h"
 #include "info/portfolio/JournalList.h"
 #include "info/portfolio/MarketValue.h"
@@ -16,6 +17,7 @@ class TablePrices : public PriceSource {
 public:
     std::map<std::pair<std::string, std::string>, SecurityQuote> quotes;
     std::map<std::pair<std::string, std::string>, std::vector<DayPrice>> bars;
+    std::map<std::string, std::int32_t> tradingDates;
     int barReads = 0;
 
     std::optional<SecurityQuote> Quote(std::string_view market, std::string_view code) override
@@ -28,6 +30,11 @@ public:
         ++barReads;
         const auto found = bars.find({std::string(market), std::string(code)});
         return found == bars.end() ? std::vector<DayPrice>{} : found->second;
+    }
+    std::int32_t TradingDate(std::string_view market) override
+    {
+        const auto found = tradingDates.find(std::string(market));
+        return found == tradingDates.end() ? 0 : found->second;
     }
 };
 
@@ -470,6 +477,36 @@ TEST_F(BookTest, EveryIndexDayCarriesTheCashAndTheHoldingsAtItsPrices)
     EXPECT_DOUBLE_EQ(days[3].cash, 21000);
     EXPECT_DOUBLE_EQ(days[4].Total(), 21000);
     EXPECT_DOUBLE_EQ(days[4].indexClose, 3040);
+}
+
+// 5 October 2026: the mainland is shut for its National Day week, which began after the 30th of September; Hong Kong
+// trades. Each index's quote stands for the current trading date of its own market, once its bars end before it.
+TEST(MarketValueChartTest, TheIndexsQuoteIsTheDayOfItsOwnMarket)
+{
+    Clock::Freeze({20261005, 100000});
+    TablePrices prices;
+    prices.tradingDates = {{"SH", 20260930}, {"HK", 20261005}};
+    struct Case {
+        const char* name;
+        std::string market;
+        std::int32_t lastBar;
+        std::vector<std::int32_t> dates;
+    };
+    const Case cases[] = {
+        {"the mainland's last day stored", "SH", 20260930, {20260929, 20260930}},
+        {"the mainland's last day not stored yet", "SH", 20260929, {20260928, 20260929, 20260930}},
+        {"Hong Kong trades today", "HK", 20260930, {20260929, 20260930, 20261005}},
+    };
+    for (const Case& c : cases) {
+        prices.bars[{c.market, "I"}] = {{c.dates.front(), 100, 100}, {c.lastBar, 100, 101}};
+        prices.quotes[{c.market, "I"}] = {.market = c.market, .latest = 102};
+        std::vector<std::int32_t> dates;
+        for (const DayPrice& day : IndexDays(prices, c.market, "I"))
+            dates.push_back(day.date);
+        EXPECT_EQ(dates, c.dates) << c.name;
+    }
+    prices.tradingDates.clear();
+    EXPECT_EQ(IndexDays(prices, "SH", "I").size(), 2U) << "a market without a trading date adds no day";
 }
 
 TEST(MarketValueChartTest, TheAxisSpansTheValuesDrawn)

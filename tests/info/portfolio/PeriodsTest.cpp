@@ -44,6 +44,7 @@ TEST(PeriodsTest, AChosenPeriodEndsToday)
     struct NoPrices : PriceSource {
         std::optional<SecurityQuote> Quote(std::string_view, std::string_view) override { return std::nullopt; }
         std::vector<DayPrice> DayBars(std::string_view, std::string_view) override { return {}; }
+        std::int32_t TradingDate(std::string_view) override { return 0; }
     } prices;
     for (const PeriodItem* item : {&tree[0], &december}) {
         const BookFigures figures = RecalculateBook(book, {}, PeriodInForce(item->period, kToday), kToday, prices);
