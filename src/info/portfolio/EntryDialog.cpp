@@ -326,8 +326,18 @@ bool CDialog_Detail::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
     if (command != charts::CODE_EDIT_TAKEN || !m_suggesting)
         return CVQDialog::OnVQProcessor(command, argument);
+    // The box keeps the Enter that chose the security; the shares come next.
     TakeCode();
+    if (m_codeWindow->HasFocus())
+        FocusNextControl();
     return true;
+}
+
+void CDialog_Detail::OnEnter()
+{
+    if (m_codeWindow->HasFocus())
+        TakeCode();
+    FocusNextControl();
 }
 
 void CDialog_Detail::OnInitDialog(Form& form)

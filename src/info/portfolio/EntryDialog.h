@@ -47,6 +47,8 @@ protected:
     bool OnOK() override;
     /// The code box's choice of a security.
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+    /// Enter walks through the fields as Tab does, taking the code as it leaves the code box.
+    void OnEnter() override;
 
 private:
     /// The code box that suggests securities as the code is typed; a plain edit without the chart module.
