@@ -118,6 +118,23 @@ TEST_F(EntryDialog, EnterWalksOnFromTheCodeToTheSharesAndThroughTheFieldsToConfi
     EXPECT_EQ(+dialog.Entry().price, 120000);
 }
 
+TEST_F(EntryDialog, UpGoesBackFromThePriceToTheSharesAndToTheCodeWithTheirStartSelected)
+{
+    const INVEST_DETAIL buy = Enter(Buy, [&](CWnd& dialog) {
+        TypeFromField(dialog, "品种代码:", {"600001", "1000", "12.00"});
+        const auto price = FindText(dialog, "买入价格:");
+        ASSERT_TRUE(price);
+        Click(dialog, {price->rect.right + 20, price->rect.CenterPoint().y});
+        Press(VK_UP);
+        Type("2000");
+        Press(VK_UP);
+        Type("600000");
+    });
+    EXPECT_EQ(buy.code.view(), "600000");
+    EXPECT_EQ(+buy.quantity, 2000);
+    EXPECT_EQ(+buy.price, 120000);
+}
+
 TEST_F(EntryDialog, TheBooksDialogsShowTheirTextsInTheInterfaceLanguage)
 {
     // Translations are kept under the book's own groups, by their names.
