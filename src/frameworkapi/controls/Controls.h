@@ -115,6 +115,8 @@ public:
     void SetPassword(bool on);
     /// Selects the whole text.
     void SelectAll();
+    /// Selects the characters from `start` to before `end`, as many of them as there are.
+    void SetSel(int start, int end);
 
 protected:
     bool Attach(CWnd* parent, int id) override;

@@ -154,6 +154,9 @@ public:
     CSize GetPreferredSize() const;
     /// The control with this text, or else the one after the caption or label with it; null if none.
     CWnd* FindControl(std::string_view text) const;
+    /// Moves the focus from the control that has it to the next one that takes it, as Tab does, or back as Shift+Tab
+    /// does; false when the focus is not in the form.
+    bool FocusNextControl(bool forward = true);
 
 protected:
     /// Describes the form. Called when the window is created; the controls exist as soon as added.

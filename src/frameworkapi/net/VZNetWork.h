@@ -151,9 +151,9 @@ private:
     std::shared_ptr<net::Channel> m_channel;
 };
 
-/// Keeps the transport running while it lives, for the links that `CreateLink` opens. Unlike
-/// `CVZNetWorkClient::UnInit`, it ends no link when it goes; made and ended on the window thread, so that the last
-/// user's end can stop the transport's threads.
+/// Keeps the transport running while it lives, for the links that `CreateLink` opens, as `CVZNetWorkClient::Init`
+/// does for a client; made and ended on the window thread, so that the last user's end can stop the transport's
+/// threads.
 class TT_API VZNetWorkUse {
 public:
     VZNetWorkUse();
@@ -171,9 +171,10 @@ public:
     CVZNetWorkClient(const CVZNetWorkClient&) = delete;
     CVZNetWorkClient& operator=(const CVZNetWorkClient&) = delete;
 
-    /// Starts the client side; `Connect` fails before it.
+    /// Starts the client side for one more user; `Connect` fails before the first.
     static bool Init();
-    /// Ends it, closing every client link.
+    /// Ends one user's `Init`; the links of the others stay. The last user's end, of this or of a listening port or
+    /// `VZNetWorkUse`, closes the client links that remain and stops the threads.
     static bool UnInit();
 
     /// Starts to connect; true when started. `OnConnect` tells how it ended. The flag is kept for the callers.

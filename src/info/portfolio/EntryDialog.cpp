@@ -264,10 +264,15 @@ void CDialog_Detail::Describe(Form& form)
     traded.Row()
         .Label([this] { return std::string(kLabels[subject].quantity); })
         .Edit(&quantityText, 12)
-        .EnabledIf(locked);
+        .EnabledIf(locked)
+        .Keep(m_quantityEdit);
     auto& priced =
         form.Section().VisibleIf([this] { return WithSecurity() && !TypedAmount() && subject != BonusShares; });
-    priced.Row().Label([this] { return std::string(kLabels[subject].price); }).Edit(&priceText, 12).EnabledIf(locked);
+    priced.Row()
+        .Label([this] { return std::string(kLabels[subject].price); })
+        .Edit(&priceText, 12)
+        .EnabledIf(locked)
+        .Keep(m_priceEdit);
     auto& cash = form.Section().VisibleIf([this] { return TypedAmount(); });
     cash.Row().Label([this] { return std::string(kLabels[subject].quantity); }).Edit(&cashText, 16);
     auto& fees = form.Group("费用");
@@ -283,7 +288,7 @@ void CDialog_Detail::Describe(Form& form)
     fees.Row("其它费用:").Number(&otherFee, yuan).EnabledIf(locked).Label("元");
     fees.VisibleIf([this] { return WithSecurity(); });
     form.Row("发生金额:").Label([this] { return AmountText(); });
-    form.Row("备注:").Edit(&remark, 30);
+    form.Row("备注:").Edit(&remark, 30).Keep(m_remarkEdit);
 }
 
 void CDialog_Detail::CreateCodeEdit()
@@ -326,7 +331,39 @@ bool CDialog_Detail::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
     if (command != charts::CODE_EDIT_TAKEN || !m_suggesting)
         return CVQDialog::OnVQProcessor(command, argument);
+    // The box keeps the Enter that chose the security; the shares come next.
     TakeCode();
+    if (m_codeWindow->HasFocus())
+        FocusNextControl();
+    return true;
+}
+
+void CDialog_Detail::OnEnter()
+{
+    if (m_codeWindow->HasFocus())
+        TakeCode();
+    FocusNextControl();
+}
+
+bool CDialog_Detail::PreTranslateMessage(MSG& message)
+{
+    return (message.IsKeyDown(VK_UP) && StepUp()) || CVQDialog::PreTranslateMessage(message);
+}
+
+bool CDialog_Detail::StepUp()
+{
+    // The start of the field, which typing then replaces.
+    constexpr int kSelected = 8;
+    const std::array<CEdit*, 4> column{&static_cast<CVQEdit&>(*m_codeWindow).GetEdit(), m_quantityEdit, m_priceEdit,
+                                       m_remarkEdit};
+    const auto from = std::ranges::find_if(column, [](const CEdit* edit) { return edit && edit->HasFocus(); });
+    if (from == column.end() || from == column.begin())
+        return false;
+    CEdit& above = **std::prev(from);
+    if (!above.IsWindowVisible() || !above.IsWindowEnabled())
+        return false;
+    above.SetFocus();
+    above.SetSel(0, kSelected);
     return true;
 }
 

@@ -47,6 +47,9 @@ protected:
     bool OnOK() override;
     /// The code box's choice of a security.
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+    /// Enter walks through the fields as Tab does, taking the code as it leaves the code box.
+    void OnEnter() override;
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     /// The code box that suggests securities as the code is typed; a plain edit without the chart module.
@@ -57,6 +60,9 @@ private:
     std::vector<const INVEST_HOLDERCODE*> CodesOfAccount() const;
     void FillHolderCodes();
     void LookUpCodeKeepingFees();
+    /// Up goes back from the shares to the code, from the price to the shares and from the remark to the price, with
+    /// the start of that field selected; false where it goes nowhere.
+    bool StepUp();
     /// The account's shareholder code of the security's market, unless the chosen one is.
     void PickHolderCodeOfMarket();
     bool WithSecurity() const { return kSubjectTable[subject].withSecurity; }
@@ -72,6 +78,9 @@ private:
     std::string m_name, m_priceNow, m_market;
     bool m_unlocked = false;  ///< "我想修改数据" for an entry whose fees are amounts
     CComboBox* m_codeBox = nullptr;
+    CEdit* m_quantityEdit = nullptr;
+    CEdit* m_priceEdit = nullptr;
+    CEdit* m_remarkEdit = nullptr;
     OwnedWnd<CWnd> m_codeWindow;
     charts::StockCodeEdit* m_suggesting = nullptr;
 };

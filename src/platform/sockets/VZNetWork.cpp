@@ -646,6 +646,17 @@ void Engine::Release()
     if (--m_users > 0)
         return;
     m_users = 0;
+    // The client links that remain end with the last user, what they have queued written first. The references are
+    // dropped once StopThreads has let go of the lock, since the last one deletes a link's object.
+    std::vector<std::shared_ptr<Channel>> links;
+    for (const auto& [id, entry] : m_channels) {
+        if (auto link = entry.lock())
+            links.push_back(std::move(link));
+    }
+    for (const auto& link : links) {
+        if (link->port == 0)
+            link->Close();
+    }
     StopThreads(std::move(lock));
 }
 
@@ -1062,8 +1073,6 @@ bool CVZNetWorkClient::UnInit()
     Engine& engine = Engine::Get();
     if (!engine.Running())
         return false;
-    for (const auto& channel : engine.Channels([](const net::Channel& channel) { return channel.port == 0; }))
-        channel->Close();
     engine.Release();
     return true;
 }

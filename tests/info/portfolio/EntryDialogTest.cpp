@@ -98,6 +98,44 @@ TEST_F(EntryDialog, ADividendAndItsTaxAreTheAmountTypedWithoutSharesOrPrice)
     EXPECT_LT(+tooMany.amount, 0);
 }
 
+TEST_F(EntryDialog, EnterWalksOnFromTheCodeToTheSharesAndThroughTheFieldsToConfirm)
+{
+    CDialog_Detail dialog(m_book, m_fees, {.subject = Buy, .date = 20260710}, EntryMode::Add, m_prices);
+    AnswerModal([&](CWnd& shown) {
+        // Each Enter leaves its field for the next: the code for the shares, the shares for the price.
+        TypeFromField(shown, "品种代码:", {"600000", "1000", "12.00"});
+        EXPECT_TRUE(Shows(shown, "屹宇商贸")) << "the code is taken as Enter leaves it";
+        // On through the fees and the remark to "确认", where Enter confirms.
+        const auto focused = [] { return CWnd::GetFocus() ? CWnd::GetFocus()->GetWindowText() : std::string(); };
+        for (int presses = 0; presses < 12 && focused() != "确认"; ++presses)
+            Press(VK_RETURN);
+        ASSERT_EQ(focused(), "确认");
+        Press(VK_RETURN);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(Boxes().empty()) << "no Enter on the way confirmed an entry that lacked its shares or price";
+    EXPECT_EQ(dialog.Entry().code.view(), "600000");
+    EXPECT_EQ(+dialog.Entry().quantity, 1000);
+    EXPECT_EQ(+dialog.Entry().price, 120000);
+}
+
+TEST_F(EntryDialog, UpGoesBackFromThePriceToTheSharesAndToTheCodeWithTheirStartSelected)
+{
+    const INVEST_DETAIL buy = Enter(Buy, [&](CWnd& dialog) {
+        TypeFromField(dialog, "品种代码:", {"600001", "1000", "12.00"});
+        const auto price = FindText(dialog, "买入价格:");
+        ASSERT_TRUE(price);
+        Click(dialog, {price->rect.right + 20, price->rect.CenterPoint().y});
+        Press(VK_UP);
+        Type("2000");
+        Press(VK_UP);
+        Type("600000");
+    });
+    EXPECT_EQ(buy.code.view(), "600000");
+    EXPECT_EQ(+buy.quantity, 2000);
+    EXPECT_EQ(+buy.price, 120000);
+}
+
 TEST_F(EntryDialog, TheBooksDialogsShowTheirTextsInTheInterfaceLanguage)
 {
     // Translations are kept under the book's own groups, by their names.

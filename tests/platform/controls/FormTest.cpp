@@ -85,6 +85,34 @@ TEST_F(DialogTest, EnterKeepsTheEdits)
     EXPECT_EQ(settings, (Settings{"a沪深", 0, 20240102, 75, 5}));
 }
 
+TEST_F(DialogTest, AWindowMadeBeforeTheFormTakesItsTurnForTabWhereItStands)
+{
+    std::string account, quantity;
+    OwnedWnd<CVQEdit> code;
+    CVQDialog order("下单", [&](Form& form) {
+        code = MakeWnd<CVQEdit>();
+        code->Create({}, &order);
+        form.Row("账户:").Edit(&account).Focus();
+        form.Row("代码:").Window(*code);
+        form.Row("数量:").Edit(&quantity);
+    });
+    AnswerModal([&](CWnd&) {
+        Type("a");
+        Press(VK_TAB);
+        Type("600000");
+        Press(VK_TAB);
+        Type("100");
+        // Back as Shift+Tab goes, to the code with its text selected.
+        EXPECT_TRUE(order.FocusNextControl(false));
+        Type("600001");
+        EXPECT_EQ(code->GetWindowText(), "600001");
+        Press(VK_RETURN);
+    });
+    EXPECT_EQ(order.DoModal(&Host()), IDOK);
+    EXPECT_EQ(account, "a");
+    EXPECT_EQ(quantity, "100");
+}
+
 TEST_F(DialogTest, EscapeTakesThemBackEachTimeItIsOpened)
 {
     for (int opening = 0; opening < 2; ++opening) {

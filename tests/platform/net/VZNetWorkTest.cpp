@@ -105,10 +105,10 @@ struct Seen {
     std::atomic<int> polls = 0, closes = 0;
 };
 
-/// Echoes what it gets, and counts.
+/// Echoes what it gets, unless told to keep quiet, and counts.
 class EchoLink : public CVZNetWorkServer {
 public:
-    explicit EchoLink(Seen& seen) : m_seen(seen) {}
+    explicit EchoLink(Seen& seen, bool echoes = true) : m_seen(seen), m_echoes(echoes) {}
 
 private:
     void OnReceive(const void* data, int length) override
@@ -118,7 +118,8 @@ private:
             m_seen.received.append(static_cast<const char*>(data), length);
         }
         AddLinkCount(1, length);
-        Send(data, length);
+        if (m_echoes)
+            Send(data, length);
     }
     bool OnClose() override
     {
@@ -132,6 +133,7 @@ private:
     }
 
     Seen& m_seen;
+    bool m_echoes;
 };
 
 class TestClient : public CVZNetWorkClient {
@@ -386,6 +388,39 @@ TEST_F(NetWorkTest, ADroppedLinkLeavesTheListAndPollsStop)
     const int polls = seen.polls;
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(seen.polls, polls);
+}
+
+TEST_F(NetWorkTest, AClientThatEndsItsUseEndsNoLinkOfAnother)
+{
+    // The fixture's user holds a client link, and the relay an upload link that it dialled.
+    ASSERT_TRUE(Listen());
+    TestClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", port));
+    const VZNetWorkUse relay;
+    Seen uploadSeen;
+    const std::int64_t upload =
+        CVZNetWorkServer::CreateLink("127.0.0.1", port, std::make_unique<EchoLink>(uploadSeen, false));
+    ASSERT_NE(upload, 0);
+    ASSERT_TRUE(Eventually([&] { return client.IsConnected() && Accepted().size() == 2; }));
+
+    // A third user, such as the strategy server's link, comes and goes.
+    ASSERT_TRUE(CVZNetWorkClient::Init());
+    ASSERT_TRUE(CVZNetWorkClient::UnInit());
+
+    EXPECT_EQ(client.Send("client", 6), 6);
+    EXPECT_EQ(CVZNetWorkServer::SendData(upload, "upload", 6), 6);
+    EXPECT_TRUE(Eventually([&] { return client.Received() == "client"; }));
+    EXPECT_TRUE(Eventually([&] {
+        const std::lock_guard lock(uploadSeen.mutex);
+        return uploadSeen.received == "upload";
+    }));
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_EQ(client.closes, 0);
+    EXPECT_EQ(uploadSeen.closes, 0);
+
+    // Its object counts on `uploadSeen` until it has closed.
+    EXPECT_TRUE(CVZNetWorkServer::DestroyServer(port));
+    EXPECT_TRUE(Eventually([&] { return uploadSeen.closes == 1; }));
 }
 
 /// Takes its time over what it receives, as a session does under load, and tells when it is deleted.

@@ -237,7 +237,9 @@ FormRow& FormRow::Canvas(CSize size, std::function<void(CDC&, const CRect&)> pai
 
 FormRow& FormRow::Window(CWnd& window, CSize size)
 {
+    const bool madeBefore = window.GetSafeHwnd() != 0;
     m_engine.Place(m_node, m_engine.AddField(window), true);
+    m_engine.LastField().madeBefore = madeBefore;
     QWidget* widget = WidgetOf(&window);
     if (auto* hosted = dynamic_cast<CVQEdit*>(&window); hosted && size.cy == 0)
         widget->setFixedHeight(hosted->GetEdit().GetPreferredSize().cy);

@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/Language.h"
 #include "platform/controls/widgets/Widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 
@@ -49,6 +50,7 @@ void FormEngine::Finish()
         if (node.grid && !node.grows)
             node.grid->setRowStretch(std::max(node.lineCount, 1), 1);
     }
+    GiveTabTurns();
     Update();
 }
 
@@ -100,6 +102,25 @@ void FormEngine::Place(FormNode& row, FormField& field, bool takesWidth)
     if (row.last)
         PassAltKey(WidgetOf(row.last->window), widget);
     row.last = &field;
+}
+
+void FormEngine::GiveTabTurns()
+{
+    // The widget that takes the focus for a window, through the proxies of a window that hosts a control.
+    const auto taker = [](const CWnd* window) {
+        QWidget* widget = WidgetOf(window);
+        while (widget && widget->focusProxy())
+            widget = widget->focusProxy();
+        return widget && widget->focusPolicy() != Qt::NoFocus ? widget : nullptr;
+    };
+    // Once every control exists: before that, the controls still to come would follow it on the way round.
+    QWidget* before = nullptr;
+    for (const FormField& field : m_fields) {
+        QWidget* own = taker(field.window.get());
+        if (own && before && field.madeBefore)
+            QWidget::setTabOrder(before, own);
+        before = own ? own : before;
+    }
 }
 
 void FormEngine::Changed(FormField& field)
@@ -233,6 +254,29 @@ CSize FormWnd::GetPreferredSize() const
 CWnd* FormWnd::FindControl(std::string_view text) const
 {
     return m_engine ? m_engine->Find(text) : nullptr;
+}
+
+bool FormWnd::FocusNextControl(bool forward)
+{
+    QWidget* form = WidgetOf(this);
+    QWidget* from = QApplication::focusWidget();
+    if (!form || !from || !form->isAncestorOf(from))
+        return false;
+    const auto takesTab = [form](const QWidget& widget) {
+        return (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget.focusProxy() && widget.isEnabled() &&
+               form->isAncestorOf(&widget) && widget.isVisibleTo(form);
+    };
+    for (QWidget* next = from;;) {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (next == from)
+            return true;
+        if (takesTab(*next)) {
+            // As after Tab, the control shows that it has the focus, and a box has its text selected.
+            next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }
 
 }  // namespace tt

@@ -17,6 +17,7 @@ struct FormField {
     std::function<void()> changed;
     std::function<bool()> enabledIf;
     std::function<bool()> visibleIf;
+    bool madeBefore = false;  ///< the caller's window, made before the form
 };
 
 /// A row or a column of a form, with the object by which its author fills it.
@@ -98,6 +99,9 @@ public:
 
 private:
     void Changed(FormField& field);
+    /// Gives each field whose window was made before the form its turn for Tab after the fields before it, in place
+    /// of the turn that it took when it was made.
+    void GiveTabTurns();
 
     FormWnd& m_window;
     std::deque<FormNode> m_nodes;

@@ -180,6 +180,15 @@ void CEdit::SelectAll()
         edit->selectAll();
 }
 
+void CEdit::SetSel(int start, int end)
+{
+    auto* edit = Body<QLineEdit>(this);
+    if (!edit)
+        return;
+    start = std::clamp(start, 0, static_cast<int>(edit->text().size()));
+    edit->setSelection(start, std::clamp(end, start, static_cast<int>(edit->text().size())) - start);
+}
+
 int CVQEdit::OnCreate()
 {
     if (!m_edit.Create(this))

@@ -599,13 +599,11 @@ void CDialog_SetSpeAlarm::OnInitDialog(Form& form)
 
 void CDialog_SetSpeAlarm::OnEnter()
 {
-    // Enter in the code box takes the security and moves on, as Tab does.
+    // Enter in the code box takes the security; from there and from every other box it moves on, as Tab does.
     const CWnd* focus = CWnd::GetFocus();
-    if (m_code && focus && (focus == m_code.get() || m_code->IsChild(focus))) {
+    if (m_code && focus && (focus == m_code.get() || m_code->IsChild(focus)))
         TakeCode();
-        return;
-    }
-    CVQDialog::OnEnter();
+    FocusNextControl();
 }
 
 void CDialog_SetSpeAlarm::ChooseFormula()

@@ -46,6 +46,7 @@ std::string Names(std::int32_t kind)
 
 class ManagerDriver : public Manager {
 protected:
+    using Manager::Press;
     void Press(CWnd& dialog, std::string_view button, int which = 0)
     {
         const auto buttons = Find<CButton>(dialog, button);
@@ -1165,6 +1166,26 @@ TEST_F(ManagerDriver, AHoldingTakesTheCodesSecurityAndItsLatestPrice)
     });
     EXPECT_FALSE(EditInvestment(type, 0));
     EXPECT_FALSE(EditInvestment(type, 1)) << "no such holding";
+}
+
+TEST_F(ManagerDriver, EnterMovesOnThroughAHoldingsBoxesAndUpGoesBackFromTheSharesToTheCode)
+{
+    const ClassType type = CPimStockClass::Create(ClassKind::Investment, "I")->info.own.type;
+    AnswerModal([&](CWnd& dialog) {
+        Type(Stock('a').code.view());
+        Press(VK_RETURN);
+        Type("300");
+        Press(VK_UP);
+        Type(Stock('b').code.view());
+        Press(VK_RETURN);
+        EXPECT_TRUE(dialog.IsWindowVisible()) << "Enter in a box confirmed the holding";
+        ClickText(dialog, "确定");
+    });
+    ASSERT_TRUE(AddInvestment(type));
+    const auto& holdings = Classes().FindClassDocument(type)->info.own.investments;
+    ASSERT_THAT(holdings, SizeIs(1));
+    EXPECT_EQ(holdings[0].stock, Stock('b'));
+    EXPECT_EQ(+holdings[0].holding, 300);
 }
 
 TEST(HoldingProfit, IsNetOfTheFeeBothWaysAndZeroWithoutCost)

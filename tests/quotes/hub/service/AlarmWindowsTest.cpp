@@ -129,6 +129,29 @@ TEST_F(AlarmDialogTest, EditingAStockAlarmKeepsItSwitchedOnAndReadsItsPrices)
     EXPECT_EQ(FormatStockAlarmConditions(dialog.Record()), "上破:12.500 |下破:9.500 |");
 }
 
+TEST_F(AlarmDialogTest, EnterInABoxMovesOnAsTabDoes)
+{
+    StockAlarmRecord alarm;
+    alarm.settings.code = "600000";
+    alarm.settings.market = "SH";
+    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    alarm.settings.standard = StockAlarmSettings::Above;
+    CDialog_SetSpeAlarm dialog;
+    dialog.SetRecord(alarm);
+    AnswerModal([&](CWnd& shown) {
+        ClickText(shown, "0.0000");
+        Press('A', Modifier::Ctrl);
+        Type("12.5");
+        const CWnd* typedIn = CWnd::GetFocus();
+        Press(VK_RETURN);
+        EXPECT_TRUE(shown.IsWindowVisible()) << "Enter in the price confirmed the alarm";
+        EXPECT_NE(CWnd::GetFocus(), typedIn);
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(+dialog.Record().settings.upPrice, 125000);
+}
+
 TEST_F(AlarmDialogTest, AFormulaIsReplacedOnlyByAChoiceAndAnUnknownSecurityStaysInTheDialog)
 {
     StockAlarmRecord alarm;

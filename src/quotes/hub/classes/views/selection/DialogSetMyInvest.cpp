@@ -29,9 +29,11 @@ CDialog_SetMyInvest::CDialog_SetMyInvest(const VQMYINVEST_SAVE& holding)
 void CDialog_SetMyInvest::OnInitDialog(Form& form)
 {
     LookUp(false);
-    form.Row("投资品种:").Edit(&m_code, 16).Focus().OnChange([this] { LookUp(true); }).Label([this] { return m_name; });
+    form.Row("投资品种:").Edit(&m_code, 16).Focus().OnChange([this] { LookUp(true); }).Keep(m_codeEdit).Label([this] {
+        return m_name;
+    });
     form.Row().Label([this] { return m_latest; });
-    form.Row("持仓数量:").Number(&m_holding.holding, kShares).Label("(股)");
+    form.Row("持仓数量:").Number(&m_holding.holding, kShares).Keep(m_sharesEdit).Label("(股)");
     form.Row("买入价格:").Number(&m_holding.buyPrice, kPrice);
     form.Row("费率(‰):").Number(&m_holding.feeRate, kFee);
     Form& alarm = form.Group("报警");
@@ -63,6 +65,22 @@ void CDialog_SetMyInvest::LookUp(bool takePrice)
 bool CDialog_SetMyInvest::OnOK()
 {
     return !m_holding.stock.code.empty();
+}
+
+void CDialog_SetMyInvest::OnEnter()
+{
+    FocusNextControl();
+}
+
+bool CDialog_SetMyInvest::PreTranslateMessage(MSG& message)
+{
+    // The start of the code, which typing then replaces.
+    constexpr int kSelected = 12;
+    if (!message.IsKeyDown(VK_UP) || !m_sharesEdit || !m_sharesEdit->HasFocus())
+        return CVQDialog::PreTranslateMessage(message);
+    m_codeEdit->SetFocus();
+    m_codeEdit->SetSel(0, kSelected);
+    return true;
 }
 
 }  // namespace tt::quotes

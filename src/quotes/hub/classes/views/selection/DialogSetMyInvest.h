@@ -19,6 +19,10 @@ public:
 protected:
     void OnInitDialog(Form& form) override;
     bool OnOK() override;
+    /// Enter moves on from a box as Tab does; only on "确定" does it confirm.
+    void OnEnter() override;
+    /// Up in the shares goes back to the code, with its start selected.
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     void LookUp(bool takePrice);
@@ -27,6 +31,8 @@ private:
     std::string m_code;
     std::string m_name;
     std::string m_latest;
+    CEdit* m_codeEdit = nullptr;
+    CNumberEdit* m_sharesEdit = nullptr;
 };
 
 }  // namespace tt::quotes
