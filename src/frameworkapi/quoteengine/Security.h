@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace tt {
@@ -57,13 +58,22 @@ constexpr int RowOf(StockPosition position)
 
 /// Integer prices count ten-thousandths.
 inline constexpr int kPriceScale = 10000;
+/// A price in ten-thousandths, in yuan.
 constexpr double PriceValue(std::int64_t scaled)
 {
     return static_cast<double>(scaled) / kPriceScale;
 }
+/// A price in yuan, or a change of one, to the nearest ten-thousandth, a half away from zero; 0 for what 32 bits cannot
+/// hold. Every conversion of a price to ten-thousandths goes through here, so that a price typed, read from a quote
+/// or worked out meets the book's levels: a plain cut turns 1.005, held in binary as 1.00499..., into 10049.
 inline std::int32_t ScaledPrice(double price)
 {
-    return static_cast<std::int32_t>(std::llround(price * kPriceScale));
+    // The half is added before scaling, as orders have always been priced: 10.12349 is 101235.
+    const double scaled = (std::abs(price) + 0.00005) * kPriceScale;
+    if (!(scaled <= std::numeric_limits<std::int32_t>::max()))
+        return 0;
+    const auto units = static_cast<std::int32_t>(scaled);
+    return price < 0 ? -units : units;
 }
 /// The smallest price step, in ten-thousandths, of a security quoted with so many decimals.
 constexpr int PriceStep(int decimals)

@@ -189,7 +189,7 @@ double CloseOnOrBefore(std::span<const analysisdata> bars, int date)
 std::int32_t CirculatingRatio(double value, double circulatingTenThousands, double close)
 {
     // The price is kept to four decimals, as the quotes give it.
-    const auto price = static_cast<std::int64_t>((close + 0.00005) * 10000);
+    const std::int64_t price = ScaledPrice(close);
     const double base = circulatingTenThousands * static_cast<double>(price);
     if (base <= 0)
         return 0;

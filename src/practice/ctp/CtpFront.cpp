@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/net/VZNetWork.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "practice/ctp/FrontBooks.h"
 #include "practice/ctp/Wire.h"
@@ -885,7 +886,7 @@ void FrontLink::InsertOrder(const InputOrder& request, int id)
     record.cHedge = RecordHedge(request.combHedgeFlag[0]);
     record.szCode = request.instrumentId;
     record.nQty = request.volumeTotalOriginal;
-    record.nPrice = static_cast<std::int32_t>(request.limitPrice * 10000 + 0.5);
+    record.nPrice = ScaledPrice(request.limitPrice);
     record.cPriceType = request.orderPriceType == kPriceLimit ? PRICE_TYPE_LIMIT : PRICE_TYPE_MARKET;
 
     InputOrder answered = request;

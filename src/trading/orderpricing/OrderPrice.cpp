@@ -81,9 +81,7 @@ CreditDirection SplitCreditDirection(char direction, char creditFlag)
 
 int PriceToInt(double price)
 {
-    constexpr double kLimit = std::numeric_limits<int>::max();
-    const double scaled = (price + 0.00005) * kTradePriceScale;
-    return std::abs(scaled) <= kLimit ? static_cast<int>(scaled) : 0;
+    return ScaledPrice(price);
 }
 
 bool IsIndexFutureCode(std::string_view code)

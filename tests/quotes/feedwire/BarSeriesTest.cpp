@@ -161,11 +161,11 @@ TEST(BarSeries, TheFixedFormHoldsEveryFieldInTenThousandths)
     const auto first = in.Read<std::uint8_t>();
     EXPECT_TRUE(first & kWholeBarRecord);
     EXPECT_EQ(DecodeVarInt32(in), bars[1].date);
-    // The rounding is added before the truncation, whatever the sign.
+    // A low and an open below the close are as many units below it as they are: 10.01 less 0.03 is 9.98.
     EXPECT_EQ(DecodeVarInt32(in), 100100);
-    EXPECT_EQ(DecodeVarInt32(in), -299);
+    EXPECT_EQ(DecodeVarInt32(in), -300);
     EXPECT_EQ(DecodeVarInt32(in), 500);
-    EXPECT_EQ(DecodeVarInt32(in), -199);
+    EXPECT_EQ(DecodeVarInt32(in), -200);
     EXPECT_EQ(DecodeVarInt64(in), 1000);
     EXPECT_EQ(DecodeVarInt64(in), 10000);
     EXPECT_EQ(DecodeVarInt32(in), 17);
@@ -173,7 +173,7 @@ TEST(BarSeries, TheFixedFormHoldsEveryFieldInTenThousandths)
     const auto second = in.Read<std::uint8_t>();
     EXPECT_FALSE(second & kWholeBarRecord);
     EXPECT_EQ(DecodeVarInt32(in), -1);
-    EXPECT_EQ(DecodeVarInt32(in), -99);
+    EXPECT_EQ(DecodeVarInt32(in), -100);  // a falling close: a unit short on each would add up along the answer
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tt::orderpricing {
 namespace {
 
@@ -83,6 +85,37 @@ TEST(OrderPrice, AnUnlistedCodeIsWrittenWithItsKindsDecimals)
              Case{"10001001", 551, "0.0551"},  // an option
          })
         EXPECT_EQ(OrderPriceText(c.price, c.code), c.text) << c.code;
+}
+
+TEST(OrderPrice, APriceInYuanIsTheNearestTenThousandth)
+{
+    struct Case {
+        double yuan;
+        int price;
+    };
+    for (const Case& c : {
+             Case{1.005, 10050},  // held in binary as 1.00499...: a cut gives 10049
+             Case{10.01, 100100},
+             Case{4.35, 43500},
+             Case{0.001, 10},
+             Case{10.12, 101200},
+             Case{10.12349, 101235},
+             Case{0.00005, 1},  // a half goes up
+             Case{-0.01, -100},
+             Case{-1.005, -10050},
+             Case{-1.0, -10000},  // a fall as far as the rise
+             Case{-4.35, -43500},
+             Case{-0.00005, -1},
+             Case{214748.3646, 2147483646},
+             Case{214748.3647, 0},
+             Case{-214749, 0},  // beyond 32 bits with the half
+             Case{std::nan(""), 0},
+         }) {
+        EXPECT_EQ(PriceToInt(c.yuan), c.price) << c.yuan;
+        EXPECT_EQ(ScaledPrice(c.yuan), c.price) << c.yuan;
+    }
+    for (int price = -3'000'000; price <= 3'000'000; ++price)
+        ASSERT_EQ(PriceToInt(PriceFromInt(price)), price);
 }
 
 }  // namespace

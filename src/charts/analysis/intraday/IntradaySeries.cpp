@@ -379,7 +379,7 @@ TickScale CalcTickMaxMin(std::span<const VQTickData_Packet> ticks, TickWindow wi
     TickScale scale;
     const int end = std::min<int>(window.last, static_cast<int>(ticks.size()));
     if (ticks.empty()) {
-        std::int64_t close = static_cast<std::int64_t>((previousClose + 0.000005) * 10000);
+        std::int64_t close = ScaledPrice(previousClose);
         if (close == 0)
             close = 100000;
         high = close + 10000;

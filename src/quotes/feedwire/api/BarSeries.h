@@ -6,6 +6,7 @@
 #include "base/Bytes.h"
 #include "base/Export.h"
 #include "frameworkapi/quoteengine/Bars.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "quotes/feedwire/api/Integers.h"
 
 #include <span>
@@ -54,10 +55,11 @@ TT_API int EncodeBarSeries(std::span<const analysisdata> bars, int decimals, int
 TT_API int EncodeBarSeriesFixed(std::span<const analysisdata> bars, int period, BarSeriesCursor& cursor,
                                 ByteWriter& out, std::size_t budget);
 
-/// A price, or a difference of prices, in ten-thousandths.
+/// A price, or a difference of prices, in ten-thousandths: a fall as many units as the same rise, so that a bar's low
+/// and a falling close arrive at their own prices.
 inline void EncodePriceX10000(ByteWriter& out, double price)
 {
-    EncodeVarInt32(out, static_cast<std::int32_t>((price + 0.00005) * 10000));
+    EncodeVarInt32(out, ScaledPrice(price));
 }
 
 }  // namespace tt::feed

@@ -154,8 +154,7 @@ public:
             {"成交均价",
              56,
              [](const COMBLEG& leg) {
-                 return PriceText(static_cast<std::int64_t>(
-                     (leg.round == COMB_ROUND_CLOSE ? leg.avgClosePrice : leg.avgFillPrice) * 10000));
+                 return PriceText(PriceToInt(leg.round == COMB_ROUND_CLOSE ? leg.avgClosePrice : leg.avgFillPrice));
              },
              {.align = ListAlign::Right}},
             {"涨幅", 48, [](const COMBLEG& leg) { return leg.changeRatio * 100; }, {.decimals = 2}, &LegChangeCell},

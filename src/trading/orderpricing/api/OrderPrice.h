@@ -3,6 +3,7 @@
 // How an order takes its price from the live quotes, shared by the trading core and the strategy engine. Prices are in
 // 1/10000. Safe on any thread.
 
+#include "frameworkapi/quoteengine/Security.h"
 #include "trading/orderpricing/api/PriceModes.h"
 
 #include <cstdint>
@@ -17,12 +18,12 @@ struct stock_hq;
 
 namespace tt::orderpricing {
 
-/// A price in yuan as the records carry it, to the nearest 1/10000.
+/// A price in yuan as the records carry it, to the nearest 1/10000 (`ScaledPrice`).
 TT_API int PriceToInt(double price);
-/// The reverse.
+/// The reverse (`PriceValue`).
 constexpr double PriceFromInt(std::int64_t price)
 {
-    return static_cast<double>(price) / 10000;
+    return PriceValue(price);
 }
 
 /// The decimals that a security's prices are written with: its quote's, or for a code not listed today the exchanges'

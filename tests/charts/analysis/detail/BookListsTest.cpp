@@ -59,6 +59,19 @@ TEST(AskBidBook, KeepsTheDeeperLevelsOfEarlierTicks)
     EXPECT_EQ(book.Rows(quote).rows.front().volume, 9);
 }
 
+TEST(AskBidBook, TheLastTradeRowIsAtTheBooksOwnPrice)
+{
+    // The quote holds the last price in yuan: a cut back to ten-thousandths put 1.005 at 10049, below its level.
+    for (const std::int32_t last : {10050, 100100, 43500, 10, 1005}) {
+        stock_hq quote = Traded();
+        quote[Field::Last] = PriceValue(last);
+        AskBidBook book;
+        book.Update(quote, std::array{Book({{last + 10, 1}}, {{last - 10, 1}})}, true, 1);
+        const AskBidRows shown = book.Rows(quote);
+        EXPECT_EQ(shown.rows.at(shown.middle).price, last);
+    }
+}
+
 TEST(AskBidBook, ShowsTheBestPricesOfAQuotedFutureAndNothingWithoutABook)
 {
     stock_hq future = Traded(SecurityType::IndexFuture);

@@ -74,6 +74,18 @@ TEST(CancelStat, PricesAHiddenCancelWithoutWrapping)
     EXPECT_EQ(events, (std::vector<CancelEvent>{{34201, 1000000, -40000, 'B', 0}}));
 }
 
+TEST(CancelStat, AHiddenCancelMeetsItsLevelAtEveryPrice)
+{
+    // The price worked out from the value comes out of binary a hair below 1.005: a cut missed the level.
+    for (const std::int32_t price : {10050, 100100, 43500, 1005}) {
+        const double traded = 1000, amount = PriceValue(price) * traded;
+        const auto events =
+            EventsOf({Tick(34200, 0, 0, price, {{price, 5000}, {price - 10, 1000}}, {{price + 10, 100}}),
+                      Tick(34201, traded, amount, price, {{price - 10, 1000}}, {{price + 10, 100}}, TimeWord::Sell)});
+        EXPECT_EQ(events, (std::vector<CancelEvent>{{34201, price, -4000, 'B', 0}})) << price;
+    }
+}
+
 TEST(CancelStat, SumsEachMinuteAsTicksArrive)
 {
     CCancelStat stat;

@@ -52,6 +52,31 @@ TEST(BasketIndex, LiveValueAgainstThePreviousIndexClose)
     EXPECT_FALSE(LiveBasketValues(COMB_KIND_QUANTITY, std::vector{Row("unknown", 1)}, lookup, 1000, kToday).valid);
 }
 
+TEST(BasketIndex, TheMembersAveragesAndUnweightedChangeInTenThousandths)
+{
+    struct Case {
+        std::vector<LiveMember> members;
+        std::int32_t average, previousAverage, change;
+    };
+    for (const Case& c : {
+             Case{{Quoted(1.003, 1), Quoted(1.007, 1)}, 10050, 10000, 50},  // 1.005 comes out of binary as 1.00499...
+             Case{{Quoted(9.8, 10)}, 98000, 100000, -200},                  // a fall as far as the rise below
+             Case{{Quoted(10.2, 10)}, 102000, 100000, 200},
+             Case{{Quoted(10, 10.2), Quoted(10.1, 10.3)}, 100500, 102500, -195},  // -1.9512%: cut toward zero
+         }) {
+        std::vector<VQCOMBDETAIL> rows;
+        for (std::size_t i = 0; i < c.members.size(); ++i)
+            rows.push_back(Row(std::to_string(i), 100));
+        const LiveResult counted = LiveBasketValues(
+            COMB_KIND_QUANTITY, rows, [&](const VQCOMBDETAIL& row) { return &c.members[std::stoul(row.code.str())]; },
+            1000, kToday);
+        const IndexBreadth& breadth = counted.values.breadth;
+        EXPECT_EQ(breadth.averagePrice, c.average) << c.members[0].last;
+        EXPECT_EQ(breadth.previousAveragePrice, c.previousAverage) << c.members[0].last;
+        EXPECT_EQ(breadth.unweightedChange, c.change) << c.members[0].last;
+    }
+}
+
 TEST(BasketIndex, LastCompletedQuarter)
 {
     struct Case {

@@ -71,7 +71,7 @@ std::vector<AskBidRow> AskBidBook::Current(const stock_hq& quote, const VQTickDa
         const std::int64_t volume = quote.market == "HK" && !m_onlyBest
                                         ? static_cast<std::int64_t>(lastVolume)
                                         : static_cast<std::int64_t>(std::max(quote.lotSize, 1) * lastVolume);
-        rows.push_back({0, static_cast<std::int32_t>(quote[Field::Last] * 10000), volume, 0});
+        rows.push_back({0, ScaledPrice(quote[Field::Last]), volume, 0});
     }
     const auto bids = SideOf(latest, false);
     rows.insert(rows.end(), bids.begin(), bids.end());

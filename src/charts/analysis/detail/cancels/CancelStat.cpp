@@ -214,11 +214,12 @@ void CCancelStat::DetectHiddenCancels(Side& side, const BookSide& fresh, const V
     }
     if (gone <= m_traded)
         return;
-    // More left than was traded: the rest was cancelled, at the price that its value gives.
+    // More left than was traded: the rest was cancelled, at the price that its value gives. Rounded, not cut: a level
+    // at 1.005 gives back 1.00499... from binary.
     const auto excess = static_cast<std::int64_t>(gone - m_traded);
     if (excess == 0)
         return;
-    const auto target = static_cast<std::int32_t>((value - m_tradedAmount) / static_cast<double>(excess) * 10000);
+    const std::int32_t target = ScaledPrice((value - m_tradedAmount) / static_cast<double>(excess));
     for (const Level& level : side.levels) {
         if (!side.AtOrBeyond(level.price, tick.price))
             break;

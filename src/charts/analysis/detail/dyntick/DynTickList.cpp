@@ -24,7 +24,7 @@ constexpr std::int64_t kPriceBias = 50'000'000;
 
 std::int32_t Reference(const stock_hq& quote)
 {
-    return static_cast<std::int32_t>((quote[Field::PreviousClose] + 0.000005) * 10000);
+    return ScaledPrice(quote[Field::PreviousClose]);
 }
 
 std::int64_t Number(const ListValue& value)

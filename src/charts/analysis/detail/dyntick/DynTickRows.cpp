@@ -32,7 +32,7 @@ bool SplitsThreeWays(std::uint32_t type)
 /// The reference of the colours and directions: the previous close in the units of the price.
 std::int32_t Reference(const stock_hq& quote)
 {
-    return static_cast<std::int32_t>((quote[Field::PreviousClose] + 0.000005) * kPriceScale);
+    return ScaledPrice(quote[Field::PreviousClose]);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ const std::vector<ListColumn<VQStepData_Packet>>& StepColumns()
 /// The reference of the colours: the previous close, rounded to the price's units.
 std::int32_t ReferencePrice(const stock_hq& quote)
 {
-    return static_cast<std::int32_t>((quote[Field::PreviousClose] + 0.00005) * 10000);
+    return ScaledPrice(quote[Field::PreviousClose]);
 }
 
 int LockedSize(bool locked, std::int32_t& stored, int present)

@@ -787,7 +787,7 @@ private:
         }
         w.m_MinuteMap.tickReference = w.m_MinuteMap.previousClose;
         const int step = m_units.step;
-        std::int64_t close = static_cast<std::int64_t>((w.m_StockHQ[Field::PreviousClose] + 0.000005) * 10000);
+        std::int64_t close = ScaledPrice(w.m_StockHQ[Field::PreviousClose]);
         if (close == 0)
             close = 100000;
         const int span = std::max(scale.high - scale.low, 1);

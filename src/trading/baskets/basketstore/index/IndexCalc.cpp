@@ -79,6 +79,13 @@ int PriceWord(double price)
     return static_cast<int>((price + 0.000005) * 10000);
 }
 
+/// A change in ten-thousandths, cut toward zero past what binary loses: a fall of 2% is -200 as a rise of 2% is 200.
+int ChangeWord(double change)
+{
+    const double allowance = change < 0 ? -0.000005 : 0.000005;
+    return static_cast<int>((change + allowance) * 10000);
+}
+
 IndexMover MoverOf(std::uint8_t market, std::string_view code, double changePercent)
 {
     IndexMover mover{.market = market, .change = static_cast<std::int32_t>(changePercent * 100)};
@@ -439,11 +446,11 @@ LiveResult LiveBasketValues(int kind, std::span<const VQCOMBDETAIL> rows, const 
     values.fundamentals = fundamentals.Result();
     const int counted = values.breadth.members;
     if (counted > 0) {
-        values.breadth.averagePrice = static_cast<std::int32_t>(prices / counted * 10000);
-        values.breadth.previousAveragePrice = static_cast<std::int32_t>(previousPrices / counted * 10000);
+        values.breadth.averagePrice = ScaledPrice(prices / counted);
+        values.breadth.previousAveragePrice = ScaledPrice(previousPrices / counted);
     }
     if (previousPrices > 0)
-        values.breadth.unweightedChange = static_cast<std::int32_t>((prices / previousPrices - 1 + 0.000005) * 10000);
+        values.breadth.unweightedChange = ChangeWord(prices / previousPrices - 1);
     if (weighed <= 0 || base <= 0)
         return result;
     values.index = std::trunc(previousIndexClose * weighed / base * 100) / 100;
