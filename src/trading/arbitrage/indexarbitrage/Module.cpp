@@ -51,11 +51,11 @@ CCombMgr& Baskets()
 
 ProcessManagers LiveManagers()
 {
-    return {.accounts = Accounts(),
-            .settings = Settings(),
+    return {.subscriptions = Subscriptions(),
             .futures = Futures(),
-            .baskets = Baskets(),
-            .subscriptions = Subscriptions()};
+            .accounts = Accounts(),
+            .settings = Settings(),
+            .baskets = Baskets()};
 }
 
 struct LiveDesk::ViewManagers {

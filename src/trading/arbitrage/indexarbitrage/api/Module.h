@@ -33,13 +33,14 @@ struct DeskServices {
 };
 
 /// The managers that live as long as the process, which the plug-in's view and resource alone reach. A view starts and
-/// stops their threads; each document opened has them forget what they held of the one before.
+/// stops their threads; each document opened has them forget what they held of the one before. Declared in the order
+/// in which the first document's opening makes them: those that the process destroys at its end go in the reverse.
 struct ProcessManagers {
+    CVQUploadStocks& subscriptions;
+    CFutMgr& futures;
     CFut2StockUserInfoMgr& accounts;
     CTradeSetMgr& settings;
-    CFutMgr& futures;
     CCombMgr& baskets;
-    CVQUploadStocks& subscriptions;
 };
 ProcessManagers LiveManagers();
 
