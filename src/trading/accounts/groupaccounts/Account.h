@@ -177,6 +177,8 @@ bool IsSameAccount(const CAccount& one, const CAccount& other);
 /// reads it under its lock.
 class AccountDirectory {
 public:
+    /// The process's one: an order that knows its account by broker and id only, read back from the store or a
+    /// preset's, finds it here from wherever it is read; each desk lists its accounts in it.
     static AccountDirectory& Instance();
 
     void Add(CAccount* account);

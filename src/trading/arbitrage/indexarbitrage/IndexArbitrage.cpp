@@ -7,7 +7,6 @@
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/MainView.h"
-#include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/core/api/DeskResource.h"
 
@@ -38,61 +37,7 @@ std::array<PaneMaker, kPaneCount>& Makers()
     return makers;
 }
 
-// The managers that live as long as the process. A view starts and stops their threads; each document opened has
-// them forget what they held of the one before.
-
-CVQUploadStocks& Subscriptions()
-{
-    static CVQUploadStocks list;
-    return list;
-}
-
-CFut2StockUserInfoMgr& Accounts()
-{
-    static CFut2StockUserInfoMgr accounts;
-    return accounts;
-}
-
-CTradeSetMgr& Settings()
-{
-    static CTradeSetMgr* settings = [] {
-        auto* made = new CTradeSetMgr;
-        made->Load();
-        return made;
-    }();
-    return *settings;
-}
-
-CFutMgr& Futures()
-{
-    // Its thread lives as long as the process, like the manager.
-    static CFutMgr* manager = new CFutMgr(Subscriptions());
-    return *manager;
-}
-
-CCombMgr& Baskets()
-{
-    static CCombMgr* manager = new CCombMgr(Accounts(), Settings(), Futures());
-    return *manager;
-}
-
 }  // namespace
-
-/// The managers that live with a view: the order that its windows prepare, the positions and the replacement, which
-/// go in the reverse order when the view closes. This is the one place where the desk reaches the process's managers.
-struct CVQView_IndexArbitrage::Desk {
-    BuildSlot builds{Accounts(), Settings()};
-    CArbSystemMgr positions{Accounts(), Settings(), Baskets(), Futures()};
-    CReplaceStopStockMgr replacement{builds, Subscriptions()};
-    const DeskServices services{.accounts = Accounts(),
-                                .settings = Settings(),
-                                .futures = Futures(),
-                                .baskets = Baskets(),
-                                .subscriptions = Subscriptions(),
-                                .positions = positions,
-                                .builds = builds,
-                                .replacement = replacement};
-};
 
 CVQView_IndexArbitrage::CVQView_IndexArbitrage() = default;
 CVQView_IndexArbitrage::~CVQView_IndexArbitrage() = default;
@@ -125,8 +70,8 @@ int CVQView_IndexArbitrage::OnCreate()
 {
     if (CVQView::OnCreate() < 0)
         return -1;
-    m_desk = std::make_unique<Desk>();
-    const DeskServices& desk = m_desk->services;
+    m_desk = std::make_unique<LiveDesk>();
+    const DeskServices& desk = m_desk->Services();
     desk.accounts.Init(this, LEG_STOCK | LEG_FUTURES | LEG_CREDIT);
     desk.futures.Init();
     desk.baskets.StartThread();
@@ -148,8 +93,9 @@ void CVQView_IndexArbitrage::OnDestroy()
     // The positions write what changed as they are let go. The process's managers stay with their data; their threads
     // end with the view, before the plug-in can be unloaded.
     m_desk.reset();
-    Baskets().StopThread();
-    Futures().StopThread();
+    const ProcessManagers live = LiveManagers();
+    live.baskets.StopThread();
+    live.futures.StopThread();
     for (auto pane = m_panes.rbegin(); pane != m_panes.rend(); ++pane)
         pane->reset();
     CVQView::OnDestroy();
@@ -161,11 +107,11 @@ void CVQView_IndexArbitrage::OnShowWindow(bool shown)
     if (!shown)
         return;
     if (std::exchange(m_firstShow, false)) {
-        m_desk->services.accounts.InitUserInfo();
-        m_desk->positions.Init();
+        m_desk->Services().accounts.InitUserInfo();
+        m_desk->Services().positions.Init();
         return;
     }
-    CCombMgr& baskets = m_desk->services.baskets;
+    CCombMgr& baskets = m_desk->Services().baskets;
     if (const auto current = baskets.GetCurComb())
         baskets.SelectComb(current->key1, current->key2);
 }
@@ -185,7 +131,7 @@ void CVQView_IndexArbitrage::OnLinkStatus(WPARAM event, LPARAM lParam)
         return;
     const std::scoped_lock lock(m_linkLock);
     const ACCTLINKINFO& link = EventLink(lParam);
-    CFut2StockUserInfoMgr& accounts = Accounts();
+    CFut2StockUserInfoMgr& accounts = LiveManagers().accounts;
     if (event == LINK_EVENT_LOGIN) {
         accounts.AddUserInfo(link);
         return;
@@ -204,7 +150,7 @@ void CVQView_IndexArbitrage::OnLinkStatus(WPARAM event, LPARAM lParam)
 bool CVQView_IndexArbitrage::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command == quotes::DATA_NOTIFY_RELOAD) {
-        Subscriptions().Resubscribe();
+        LiveManagers().subscriptions.Resubscribe();
         return false;
     }
     return CVQView::OnVQProcessor(command, argument);
@@ -222,11 +168,12 @@ public:
     void OnOpenUserDocument() override
     {
         // The managers live as long as the process; what they hold of the document before is not this one's.
-        Futures().Forget();
-        Baskets().Forget();
-        Subscriptions().Forget();
-        Settings().Load();
-        Accounts().SetStockAccountType(LEG_STOCK);
+        const ProcessManagers live = LiveManagers();
+        live.futures.Forget();
+        live.baskets.Forget();
+        live.subscriptions.Forget();
+        live.settings.Load();
+        live.accounts.SetStockAccountType(LEG_STOCK);
         DeskResource::OnOpenUserDocument();
     }
 };

@@ -2,7 +2,6 @@
 
 #include "base/Format.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/QuoteHelpers.h"

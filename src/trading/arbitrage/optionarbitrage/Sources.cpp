@@ -6,10 +6,10 @@
 #include "frameworkapi/ui/Guid.h"
 #include "quotes/hub/api/Requests.h"
 #include "tools/logbook/api/LogEntry.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Monitor.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+#include "trading/core/api/UserInfoMgr.h"
 
 #include <map>
 

@@ -189,7 +189,8 @@ private:
         }
     }
 
-    // The one place where the desk reaches the process's hub and baskets; its windows take them from here.
+    // With the resource, the one place where the desk reaches the process's hub and baskets; its windows take them
+    // from here.
     DeskServices m_desk = LiveServices();
     OwnedWnd<CVQWnd_CombBuildAndDisplayMgr> m_baskets = MakeWnd<CVQWnd_CombBuildAndDisplayMgr>(m_desk);
     OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>(m_desk);

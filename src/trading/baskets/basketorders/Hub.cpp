@@ -2,8 +2,6 @@
 
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
-#include "trading/baskets/basketorders/Module.h"
-#include "trading/baskets/basketstore/api/Baskets.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -45,17 +43,6 @@ void CDataMgr::AccountsChanged()
 {
     std::lock_guard lock(m_linksMutex);
     m_liveAccounts = accounts.GetCSCombinAcctInfo();
-}
-
-CDataMgr& CDataMgr::GetInstance()
-{
-    static CDataMgr hub;
-    return hub;
-}
-
-DeskServices LiveServices()
-{
-    return {.hub = CDataMgr::GetInstance(), .baskets = baskets::CVQBasketStore::GetInstance()};
 }
 
 CDataMgr::CDataMgr()

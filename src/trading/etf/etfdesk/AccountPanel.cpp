@@ -11,13 +11,9 @@ namespace {
 
 constexpr UINT kRetryTimer = 4097, kLinkTimer = 4101;
 constexpr int kLinkPeriod = 2000, kFirstRetry = 1000, kRetryStep = 5000;
-constexpr int kMostFailureLines = 5;
 /// The account's figures along the bar: where each starts after the one before, and what it keeps clear after it.
 constexpr int kFigureStep = 220, kFigureGap = 20;
 constexpr COLORREF kLinked = 0x00A000, kUnlinked = 0x808080;
-
-/// For the process: the log hears of so many failed fetches, however often the panel is made.
-int g_failureLines = 0;
 
 }  // namespace
 
@@ -41,7 +37,7 @@ bool CVQWnd_ETFAccount::FetchAcctETFCodes()
         }
         // Every account counts: one that failed is tried again, whatever the others did.
         allFetched = false;
-        if (g_failureLines++ < kMostFailureLines)
+        if (data.TellFetchFailure())
             LogEtf(Format("获取ETF品种(账号：%s)失败！", account.szAcctNo));
     }
     data.UseCurAcctETFCodes();

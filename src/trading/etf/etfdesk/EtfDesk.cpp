@@ -205,7 +205,7 @@ private:
         return CVQView::PreTranslateMessage(message);
     }
 
-    // The one place where the desk reaches the process's managers; its windows take them from here.
+    // With the resource, the one place where the desk reaches the process's managers; its windows take them from here.
     DeskServices m_desk = LiveServices();
     OwnedWnd<CVQWnd_SelfETFTrade> m_basket = MakeWnd<CVQWnd_SelfETFTrade>(m_desk);
     OwnedWnd<CVQWnd_ETFAccount> m_account = MakeWnd<CVQWnd_ETFAccount>(m_desk);

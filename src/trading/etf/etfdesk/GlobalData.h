@@ -86,6 +86,9 @@ public:
     const std::vector<VQStockCode_Packet>* GetAcctETFCodes(std::string_view account) const;
     /// Makes the current stock account's list the current one; -1 without a current stock account.
     int UseCurAcctETFCodes();
+    /// True for the first five fetches of an account's ETFs that failed: the log hears of no more, for as long as the
+    /// desk lives, however often the account panel is made.
+    bool TellFetchFailure() { return m_fetchFailures++ < 5; }
     const std::vector<VQStockCode_Packet>& GetCurETFCodes();
     int GetCurETFCount() { return static_cast<int>(GetCurETFCodes().size()); }
 
@@ -136,6 +139,7 @@ private:
     GUID m_subscriber;
     int m_user = 0;     ///< counts the users forgotten
     int m_batches = 0;  ///< grows by one after each basket and each creation or redemption
+    int m_fetchFailures = 0;
 
     // Shared with the worker, under the mutex.
     mutable std::mutex m_mutex;

@@ -18,26 +18,26 @@ constexpr const char* kCaption = "期现配对";
 
 class CVQView_PairDesk : public CVQSettingsView<CPairSetMgr> {
 public:
-    CVQWnd_PairDesk& Desk() { return m_desk; }
+    CVQWnd_PairDesk& Desk() { return m_window; }
 
 private:
     int OnCreate() override
     {
         if (CVQView::OnCreate() < 0)
             return -1;
-        CPairSetMgr& settings = m_services.settings;
+        CPairSetMgr& settings = m_desk.settings;
         settings.Init(this);
         settings.ReadTemplates();
         settings.RefreshContracts();
-        m_desk.onSettings = [this] { ActivePropertyPage(); };
-        return m_desk.CreateDocked({}, *this) ? 0 : -1;
+        m_window.onSettings = [this] { ActivePropertyPage(); };
+        return m_window.CreateDocked({}, *this) ? 0 : -1;
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message != WM_TRADE_LINK_EVENT)
             return CVQView::OnMessage(message, wParam, lParam);
-        m_desk.OnLinkStatus(wParam, EventLink(lParam));
+        m_window.OnLinkStatus(wParam, EventLink(lParam));
         return 1;
     }
 
@@ -45,21 +45,21 @@ private:
     void OnActivateVQView(bool active) override
     {
         if (active)
-            m_desk.FocusOrderEntry();
+            m_window.FocusOrderEntry();
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override
     {
         if (command != quotes::DATA_NOTIFY_RELOAD)
             return CVQView::OnVQProcessor(command, argument);
-        m_services.settings.RefreshContracts();
-        m_desk.ReUpLoadStock();
+        m_desk.settings.RefreshContracts();
+        m_window.ReUpLoadStock();
         return true;
     }
 
     // The one place where the desk reaches the process's managers; its window takes them from here.
-    DeskServices m_services = LiveServices();
-    CVQWnd_PairDesk m_desk{m_services};
+    DeskServices m_desk = LiveServices();
+    CVQWnd_PairDesk m_window{m_desk};
 };
 
 /// Nobody can ask anything of this resource.

@@ -3,8 +3,8 @@
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
-#include "trading/arbitrage/indexarbitrage/api/DeskServices.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/Module.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 

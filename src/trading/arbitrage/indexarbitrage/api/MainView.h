@@ -5,7 +5,7 @@
 
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
-#include "trading/arbitrage/indexarbitrage/api/DeskServices.h"
+#include "trading/arbitrage/indexarbitrage/api/Module.h"
 
 #include <functional>
 #include <memory>
@@ -68,8 +68,7 @@ private:
     void OnLinkStatus(WPARAM event, LPARAM link);
 
     /// The managers that live with the view, over the process's own: its windows take them from here.
-    struct Desk;
-    std::unique_ptr<Desk> m_desk;
+    std::unique_ptr<LiveDesk> m_desk;
     std::array<OwnedWnd<CVQWnd>, kPaneCount> m_panes;
     bool m_firstShow = true;
     std::mutex m_linkLock;

@@ -6,7 +6,7 @@
 // flag) and what it shows; these run on its thread.
 
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
-#include "trading/arbitrage/indexarbitrage/api/DeskServices.h"
+#include "trading/arbitrage/indexarbitrage/api/Module.h"
 
 #include <functional>
 #include <optional>

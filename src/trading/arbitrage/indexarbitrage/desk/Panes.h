@@ -7,9 +7,9 @@
 #include "charts/analysis/api/PanelLook.h"
 #include "frameworkapi/miniquote/MiniCompareMap.h"
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
-#include "trading/arbitrage/indexarbitrage/api/DeskServices.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/MainView.h"
+#include "trading/arbitrage/indexarbitrage/api/Module.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
 

@@ -3,7 +3,7 @@
 // "替代停牌": the stocks of the order being built that cannot be traded now, which of them are replaced, and the
 // stocks that take their value.
 
-#include "trading/arbitrage/indexarbitrage/api/DeskServices.h"
+#include "trading/arbitrage/indexarbitrage/api/Module.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/arbitrage/indexarbitrage/desk/EditBoxes.h"
 #include "trading/tickets/common/api/WndBase.h"

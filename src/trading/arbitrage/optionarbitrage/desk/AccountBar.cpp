@@ -2,7 +2,6 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/tickets/common/api/TicketWindow.h"

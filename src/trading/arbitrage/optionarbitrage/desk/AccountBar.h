@@ -5,7 +5,7 @@
 
 #include "frameworkapi/tradechannel/OptionRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/core/api/AcctInfo.h"
 #include "trading/tickets/common/api/WndBase.h"
 

@@ -4,7 +4,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/PriceModes.h"
 

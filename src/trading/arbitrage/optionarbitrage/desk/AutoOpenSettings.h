@@ -2,7 +2,7 @@
 
 // "自动开仓设置": which opportunities automatic opening watches, its thresholds, accounts and order settings.
 
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/PanelDialog.h"
 

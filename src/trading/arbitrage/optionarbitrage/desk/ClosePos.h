@@ -3,7 +3,7 @@
 // "已开仓策略监控": every position with its progress, amounts and profit; "平仓" closes the chosen one, "删除"
 // removes one.
 
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/tickets/common/api/ClosePane.h"
 

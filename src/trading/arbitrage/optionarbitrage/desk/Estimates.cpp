@@ -3,7 +3,6 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {

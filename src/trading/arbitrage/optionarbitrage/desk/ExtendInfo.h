@@ -3,7 +3,7 @@
 // The information about the current position: " 策略持仓状态 " with its legs and the re-order, and " 策略交易明细 "
 // with its orders, cancel and cancel-and-chase.
 
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"

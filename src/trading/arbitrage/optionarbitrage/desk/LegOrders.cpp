@@ -5,7 +5,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Quotes.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"

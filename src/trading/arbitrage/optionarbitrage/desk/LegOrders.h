@@ -4,7 +4,7 @@
 // left unfilled. Each shows one order row per leg with its quantity, trade type, price mode and price from the live
 // book, totals per side, and lets the user leave out legs that stand at a price limit.
 
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/PanelDialog.h"
 

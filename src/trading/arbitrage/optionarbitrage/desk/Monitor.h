@@ -3,7 +3,7 @@
 // "套利监控": the opportunity monitor with its store, and automatic opening, which hands the first opportunity that
 // passes the user's thresholds to the automatic-opening manager.
 
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpportunityLists.h"
 
 namespace tt::trading::optionarbitrage {

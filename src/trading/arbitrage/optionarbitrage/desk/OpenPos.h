@@ -3,7 +3,7 @@
 // "待开仓策略": the strategy waiting to be opened, its legs for the chosen number of sets with their quotes and
 // margins, the estimate, and "开仓". Automatic opening comes this way too.
 
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/tickets/common/api/WndBase.h"

@@ -22,7 +22,6 @@ OPSELECTEDROW SelectedSpread(const OPSPREADROW& row);
 /// The rows a spread list shows: the table without its empty tail, at most ten.
 std::vector<OPSPREADROW> ShownSpreadRows(std::vector<OPSPREADROW> table);
 
-class CVQWnd_OPMonitor;
 class StrategyMgr;
 
 /// A monitor list: dark, under a title strip of its own that the list writes in.

@@ -1,7 +1,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
 
 #include "frameworkapi/ui/DC.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/arbitrage/optionarbitrage/desk/AutoOpenSettings.h"

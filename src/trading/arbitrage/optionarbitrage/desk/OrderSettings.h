@@ -3,7 +3,7 @@
 // "委托设置": the account, trade type, price mode and offset of each side of the stock and the option legs, for the
 // openings of new positions, the closing of a position, or the re-orders of the current position's phase.
 
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/PanelDialog.h"
 

@@ -92,6 +92,8 @@ private:
         return true;
     }
 
+    // With the resource, the one place where the desk reaches the process's managers and engine; its windows take them
+    // from here.
     DeskServices m_desk = LiveServices();
     OptionArbitrageEngine& m_engine = LiveEngine();
     OwnedWnd<CVQWnd_OptionArbitrage> m_window = MakeWnd<CVQWnd_OptionArbitrage>(m_desk);

@@ -1,0 +1,19 @@
+#include "trading/baskets/basketorders/Module.h"
+
+#include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketstore/api/Baskets.h"
+
+namespace tt::trading::basketorders {
+
+CDataMgr& CDataMgr::GetInstance()
+{
+    static CDataMgr hub;
+    return hub;
+}
+
+DeskServices LiveServices()
+{
+    return {.hub = CDataMgr::GetInstance(), .baskets = baskets::CVQBasketStore::GetInstance()};
+}
+
+}  // namespace tt::trading::basketorders
