@@ -5,7 +5,7 @@
 
 #include "frameworkapi/quoteengine/Quote.h"
 #include "trading/core/api/FuturesOrders.h"
-#include "trading/strategy/desk/Services.h"
+#include "trading/strategy/desk/Module.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 #include <array>

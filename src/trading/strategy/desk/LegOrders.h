@@ -6,7 +6,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/tradechannel/CreditRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
-#include "trading/strategy/desk/Services.h"
+#include "trading/strategy/desk/Module.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
 #include <array>

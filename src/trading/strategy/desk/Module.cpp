@@ -1,4 +1,4 @@
-#include "trading/strategy/desk/Services.h"
+#include "trading/strategy/desk/Module.h"
 
 #include "trading/strategy/engine/api/Engine.h"
 
