@@ -2,6 +2,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/Pictures.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -343,11 +344,16 @@ void CVQList_OPDetailCal::RebuildMonthHeads(std::span<const OPSTRIKEROW> rows)
     SetHeadDef(columns);
 }
 
+COLORREF StrikeColor(int strikeKey, const stock_hq& underlying)
+{
+    return ChangeColor(strikeKey, ScaledPrice(underlying[Field::Last]));
+}
+
 void CVQList_OPDetailCal::ScrollToAtTheMoney(std::span<const OPSTRIKEROW> rows)
 {
-    int price = static_cast<int>(10000 * m_underlying[Field::Last]);
+    int price = ScaledPrice(m_underlying[Field::Last]);
     if (price < 1)
-        price = static_cast<int>(10000 * m_underlying[Field::PreviousClose]);
+        price = ScaledPrice(m_underlying[Field::PreviousClose]);
     const auto atTheMoney = std::ranges::find_if(rows, [&](const OPSTRIKEROW& row) { return row.strikeKey >= price; });
     if (atTheMoney == rows.end())
         return;
@@ -371,7 +377,7 @@ void CVQList_OPDetailCal::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int r
     if (!row)
         return;
     if (head.id == kStrikeColumn) {
-        cell.textColor = ChangeColor(row->strikeKey, static_cast<int>(10000 * m_underlying[Field::Last]));
+        cell.textColor = StrikeColor(row->strikeKey, m_underlying);
         return;
     }
     cell.draw = CellDraw::Owner;

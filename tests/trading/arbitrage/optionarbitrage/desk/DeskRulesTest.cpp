@@ -51,6 +51,16 @@ TEST(ParityTable, MonthHeadsComeFromTheMiddleRowsAsYymm)
     EXPECT_EQ(ParityMonthHeads(one)[1], "") << "a month that no row has keeps its head";
 }
 
+TEST(ParityTable, TheStrikeAtTheUnderlyingsPriceHasNeitherTheColourAboveNorBelow)
+{
+    stock_hq underlying;
+    underlying[Field::Last] = 2.735;  // held in binary as 2.73499...
+    const COLORREF at = StrikeColor(27350, underlying);
+    EXPECT_NE(at, StrikeColor(27400, underlying));
+    EXPECT_NE(at, StrikeColor(27300, underlying));
+    EXPECT_NE(StrikeColor(27400, underlying), StrikeColor(27300, underlying));
+}
+
 TEST(ParityTable, ACellWithoutOptionQuotesNamesTheCombinationOnly)
 {
     stock_hq underlying;
