@@ -11,6 +11,7 @@
 #include "practice/broker/PaperBroker.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/LogLines.h"
 #include "support/terminal/OfferedView.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
@@ -104,6 +105,21 @@ TEST_F(GroupAccountsProgram, OpenedAgainItTakesTheCodeAsItIsTyped)
     Type(kCode);
     Press(VK_RETURN);
     EXPECT_TRUE(WaitUntil([&] { return Shows(*view, Quote().name.view()); }));
+}
+
+TEST_F(GroupAccountsProgram, LogsItsOpeningAndEachShowAsUsagePoints)
+{
+    const test::LogLines& log = test::LogLines::Register();
+    CVQView* view = ActiveVQView(kViewId);
+    ASSERT_TRUE(view);
+    Pump();
+    EXPECT_EQ(log.UsagePoints(), (std::vector<std::string>{"功能点:打开多账户交易", "功能点:多账户交易"}));
+    HideVQView(*view);
+    Pump();
+    ASSERT_EQ(ActiveVQView(kViewId), view);
+    Pump();
+    EXPECT_EQ(log.UsagePoints(),
+              (std::vector<std::string>{"功能点:打开多账户交易", "功能点:多账户交易", "功能点:多账户交易"}));
 }
 
 TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesBackOnceAfterARestart)

@@ -14,6 +14,7 @@
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/DropDowns.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/LogLines.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/orderpricing/api/OrderPrice.h"
@@ -91,28 +92,6 @@ const trading::CVQList_HoldStock* ShownHoldings(const CWnd& window)
     }
     return nullptr;
 }
-
-/// The log's plug-in, which keeps the texts of the lines written to it.
-struct LogLines : CVQResource {
-    static LogLines& Register()
-    {
-        return dynamic_cast<LogLines&>(
-            *RegistVQExtResource({0, std::string(logbook::kLogModule), "", RuntimeClassOf<LogLines>()}));
-    }
-
-    LogLines()
-    {
-        handlers.insert(logbook::WriteLogEntries.Serve([this](const logbook::LOGMODULE_ITEM* entries, int count) {
-            for (const auto& entry : std::span(entries, count))
-                texts.push_back(entry.text.str());
-        }));
-    }
-
-    CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(handlers, command); }
-
-    std::map<std::uint32_t, CommandHandler> handlers;
-    std::vector<std::string> texts;
-};
 
 /// What was bought on an earlier day can be sold today.
 void BoughtTheDayBefore(const Path& ledger)
@@ -728,7 +707,7 @@ TEST_F(StrategyDesk, TheOneKeyCloseLogsEachSaleWhenItsReportComes)
     ASSERT_TRUE(bought);
     terminal.Restart([] { BoughtTheDayBefore(practice::PaperBrokerFile()); });
 
-    LogLines& log = LogLines::Register();
+    test::LogLines& log = test::LogLines::Register();
     CVQView* view = ActiveVQView(desk::kViewId);
     ASSERT_TRUE(view);
     ASSERT_TRUE(WaitUntil([] { return LiveEngine().accounts.GetCurAcctInfo().has_value(); }, 20000));

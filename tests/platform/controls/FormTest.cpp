@@ -500,6 +500,26 @@ TEST_F(CtrlGroupTest, ThePriceIsAlwaysWhatTheBoxShows)
     EXPECT_EQ(ticket.priceBox->GetText(), "10.08");
 }
 
+TEST_F(CtrlGroupTest, ABoxOfWholeNumbersTakesNoDecimalPoint)
+{
+    // A share count: the point is refused as it is typed, not dropped later with what followed it.
+    auto& box = ticket.priceBox->Control<CNumberEdit>();
+    box.SetFormat({0, 1e12, 0, 100});
+    const struct {
+        std::string_view typed, shown;
+    } typings[] = {{"12.", "12"}, {"20.00", "2000"}, {".5", "5"}, {"300", "300"}};
+    for (const auto& [typed, shown] : typings) {
+        box.SelectAll();
+        Press(VK_DELETE);
+        Type(typed);
+        EXPECT_EQ(box.GetText(), shown) << typed;
+    }
+    box.SetFormat({0, 9999, 2, 0.01});
+    box.SelectAll();
+    Type("12.5");
+    EXPECT_EQ(box.GetText(), "12.5") << "a box with decimals takes its point";
+}
+
 TEST_F(CtrlGroupTest, ARefilledComboKeepsItsPlaceAndItsVariable)
 {
     auto& combo = ticket.accounts->Control<CComboBox>();

@@ -33,7 +33,7 @@ class ByteLimit : public QValidator {
 public:
     ByteLimit(int bytes, QObject* parent) : QValidator(parent), m_bytes(bytes) {}
 
-    State validate(QString& text, int& position) const override
+    QValidator::State validate(QString& text, int& position) const override
     {
         if (const std::string bytes = FromQString(text); std::ssize(bytes) > m_bytes) {
             // The surplus is taken from what was just typed or pasted.
@@ -79,6 +79,15 @@ public:
     double step = 1;
 
 protected:
+    // A box of whole numbers, a share count as a rule, refuses the point as it is typed: Qt takes "12." and drops
+    // the point later, with whatever was typed after it.
+    QValidator::State validate(QString& text, int& position) const override
+    {
+        if (decimals() == 0 && text.contains(locale().decimalPoint()))
+            return QValidator::Invalid;
+        return QDoubleSpinBox::validate(text, position);
+    }
+
     void fixup(QString& text) const override
     {
         text = textFromValue(std::clamp(ToDouble(FromQString(text)), minimum(), maximum()));

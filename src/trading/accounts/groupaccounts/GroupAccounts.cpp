@@ -68,6 +68,14 @@ private:
         return 0;
     }
 
+    // The usage statistics count each time the desk is shown, its first opening included.
+    void OnShowWindow(bool shown) override
+    {
+        if (shown)
+            LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, kCaption, "922600620006");
+        CVQView::OnShowWindow(shown);
+    }
+
     // Opened again, as from the home page, the view is for typing an order; a click in it keeps the keys where it was.
     void OnActivateVQView(bool active) override
     {

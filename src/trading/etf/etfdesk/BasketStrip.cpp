@@ -36,7 +36,7 @@ struct BasketAction {
 };
 constexpr BasketAction kActions[] = {
     {"买入\r\n篮子", Red, SIDE_BUY, false, "买入ETF篮子", "922600630003"},
-    {"卖出\r\n篮子", Green, SIDE_SELL, false, "卖入ETF篮子", "922600630004"},
+    {"卖出\r\n篮子", Green, SIDE_SELL, false, "卖出ETF篮子", "922600630004"},
     {"申购\r\nETF", kActionBlue, SIDE_ETF_CREATE, true, "申购ETF", "922600630005"},
     {"赎回\r\n股票", kActionBlue, SIDE_ETF_REDEEM, true, "赎回ETF", "922600630007"},
 };

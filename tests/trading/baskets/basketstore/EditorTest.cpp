@@ -1,6 +1,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "support/trading/LoggedTexts.h"
 #include "support/ui/UiTest.h"
 #include "trading/baskets/basketstore/editor/CombEditor.h"
 #include "trading/baskets/basketstore/editor/TemplateDialog.h"
@@ -194,6 +195,20 @@ TEST_F(BasketEditorTest, AFileFillsTheEditorAndConfirmStoresIt)
     again.WaitLoaded();
     ASSERT_EQ(again.Heads().size(), 1u);
     EXPECT_EQ(again.Rows(heads[0].id).size(), 2u);
+}
+
+TEST_F(BasketEditorTest, LogsItsUsagePointEachTimeItIsShown)
+{
+    const auto logged = test::CaptureLogEntries();
+    const auto usages = [&] {
+        return std::ranges::count(*logged, std::string("功能点:打开组合管理器"), &test::LoggedEntry::text);
+    };
+    CVQDialog_CreateComb& editor = Open();
+    EXPECT_EQ(usages(), 1);
+    editor.ShowWindow(false);
+    editor.ShowWindow();
+    Pump();
+    EXPECT_EQ(usages(), 2);
 }
 
 TEST_F(BasketEditorTest, TwoBasketsMadeWithinOneSecondAreBothKept)

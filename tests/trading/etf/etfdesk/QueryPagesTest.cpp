@@ -4,6 +4,7 @@
 #include "trading/etf/etfdesk/QueryPages.h"
 #include "OwnDesk.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/GroupAccounts.h"
 #include "trading/core/api/OrderParams.h"
@@ -366,6 +367,24 @@ TEST_F(EtfQueries, TheBasketStripShowsLargeFiguresWholeAndApartAsNarrowAsInTheLe
         // Destroyed as the desk destroys it, so that it stops hearing the desk's notices before it goes.
         strip.DestroyWindow();
     }
+}
+
+TEST_F(EtfQueries, EachBasketActionLogsItsOwnUsagePoint)
+{
+    CVQWnd_ETFTrade strip(desk.services);
+    strip.Create({}, &Host(), 1, {0, 0, 930, 75});
+    strip.ShowWindow();
+    Pump();
+    const auto logged = test::CaptureLogEntries();
+    for (const std::string_view button : {"买入\r\n篮子", "卖出\r\n篮子", "申购\r\nETF", "赎回\r\n股票"})
+        ClickText(strip, button);
+    std::vector<std::string> usages;
+    for (const test::LoggedEntry& entry : *logged)
+        if (entry.text.starts_with("功能点:"))
+            usages.push_back(entry.text);
+    EXPECT_EQ(usages, (std::vector<std::string>{"功能点:买入ETF篮子", "功能点:卖出ETF篮子", "功能点:申购ETF",
+                                                "功能点:赎回ETF"}));
+    strip.DestroyWindow();
 }
 
 TEST_F(EtfQueries, TheBasketsTopRowKeepsItsRulesWholeAndClearOfRefreshAtEveryDeskWidth)

@@ -82,6 +82,14 @@ void CVQDialog_CreateComb::OnInitDialog(Form& form)
     BasketAccounts();
 }
 
+void CVQDialog_CreateComb::OnShowWindow(bool shown)
+{
+    CVQDialog::OnShowWindow(shown);
+    // The usage statistics count each time the editor is shown.
+    if (shown)
+        trading::LogUsagePoint(trading::LOG_FROM_BASKET_STORE, "打开组合管理器", "922600600006");
+}
+
 void CVQDialog_CreateComb::ShowDraft()
 {
     m_name = m_draft.Head().name.str();

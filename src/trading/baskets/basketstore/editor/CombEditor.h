@@ -40,6 +40,7 @@ protected:
     void OnInitDialog(Form& form) override;
     bool OnOK() override;
     void OnEnter() override {}
+    void OnShowWindow(bool shown) override;
     void OnTimer(UINT id) override;
 
 private:
