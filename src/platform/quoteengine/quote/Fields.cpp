@@ -51,12 +51,24 @@ struct Depth {
     /// Goes on to more levels: the sums are those of all the levels in one run.
     Depth& Add(const BookSide& side, int from, int to)
     {
-        for (int level = from; level < to; ++level) {
-            volume += side.volumes[level];
-            amount += side.volumes[level] * PriceValue(side.prices[level]);
-            orders += side.orders[level];
-        }
+        for (int level = from; level < to; ++level)
+            *this += Level(side, level);
         return *this;
+    }
+    Depth& operator+=(const Depth& more)
+    {
+        volume += more.volume;
+        amount += more.amount;
+        orders += more.orders;
+        return *this;
+    }
+    static Depth Level(const BookSide& side, int level)
+    {
+        Depth one;
+        one.volume = static_cast<double>(side.volumes[level]);
+        one.amount = side.volumes[level] * PriceValue(side.prices[level]);
+        one.orders = side.orders[level];
+        return one;
     }
 
     /// From a level to the end of the exchange's book, which only Level-2 knows beyond the tenth.
@@ -127,10 +139,14 @@ struct SideDepths {
     Depth deeper;
     Depth all;
 
-    explicit SideDepths(const BookSide& bookSide)
-        : side(bookSide), shown(side, 0, kShownLevels), deeper(side, kShownLevels, kBookLevels),
-          all(Depth(shown).Add(side, kShownLevels, kBookLevels))
+    explicit SideDepths(const BookSide& bookSide) : side(bookSide), shown(side, 0, kShownLevels), all(shown)
     {
+        // Both sums take each deeper level, worked out once.
+        for (int level = kShownLevels; level < kBookLevels; ++level) {
+            const Depth one = Depth::Level(side, level);
+            deeper += one;
+            all += one;
+        }
     }
 
     /// Depth::Beyond() of a level that a whole quote shows: the fifth, the tenth or the first.
@@ -243,25 +259,25 @@ Stretch StretchOf(const QuoteSource& q, int slot)
 std::array<Stretch, kMinuteSlots + 1> AllStretches(const QuoteSource& q)
 {
     std::array<Stretch, kMinuteSlots + 1> stretches{LastTick(q)};
-    // By minutes ago, the slots that end there.
-    std::array<std::uint8_t, std::tuple_size_v<decltype(q.periods.ago)>> endingSlots{};
-    int longest = -1;
+    // The slots that have a stretch, by the minutes at which they end, nearest first: a table of the marks' length
+    // that flagged them, cleared at each quote, took longer than the walk.
+    std::array<int, kMinuteSlots> slots{};
+    int count = 0;
     for (int slot = 1; slot <= kMinuteSlots; ++slot) {
-        if (HasStretch(q, slot)) {
-            longest = std::max<int>(longest, q.options.minutes[slot]);
-            endingSlots[q.options.minutes[slot]] |= 1 << slot;
-        }
+        if (HasStretch(q, slot))
+            slots[count++] = slot;
     }
-    if (longest < 0)
+    if (count == 0)
         return stretches;
-    WalkMarks(q, longest, [&](int ago, const auto& stretch) {
-        if (endingSlots[ago] == 0)
+    const auto endOf = [&](int slot) { return q.options.minutes[slot]; };
+    std::ranges::sort(std::span(slots).first(count), {}, endOf);
+    int next = 0;
+    WalkMarks(q, endOf(slots[count - 1]), [&](int ago, const auto& stretch) {
+        if (next == count || endOf(slots[next]) != ago)
             return;
         const Stretch found = stretch();
-        for (int slot = 1; slot <= kMinuteSlots; ++slot) {
-            if (endingSlots[ago] & 1 << slot)
-                stretches[slot] = found;
-        }
+        for (; next < count && endOf(slots[next]) == ago; ++next)
+            stretches[slots[next]] = found;
     });
     return stretches;
 }
