@@ -74,8 +74,7 @@ void engine::FillQuoteState(stock_hq& quote, const QuoteSource& q)
     quote.trend = r.status & TradeStatus::Up ? 'u' : r.status & TradeStatus::Down ? 'd' : ' ';
     quote.side = r.status & TradeStatus::Buy ? 'B' : r.status & TradeStatus::Sell ? 'S' : 0;
     quote.fullPriceQuoted = IsQuotedInFull(r.type);
-    quote.statusText = {};
-    CopyTextInto({quote.statusText.data(), quote.statusText.capacity()}, StatusText(q));
+    quote.statusText = StatusText(q);
     quote.finance = q.Finance();
     quote.book = r.book;
     quote.rawVolume = static_cast<double>(r.volume);
