@@ -11,9 +11,22 @@ constexpr int kInstrumentFields = Field::OptionKind;
 constexpr int kShownLevels = 5;
 constexpr int kBreakoutPeriod = 2;
 
+/// What a turnover is measured against: the shares of a lot and those in circulation, which a whole quote's twenty
+/// turnovers share.
+struct TurnoverBase {
+    double sharesPerLot;
+    double circulating;
+
+    explicit TurnoverBase(const QuoteSource& q)
+        : sharesPerLot(q.Scale().SharesPerLot()), circulating(q.Summary(Field::CirculatingShares) * 10000)
+    {
+    }
+    double Of(double lots) const { return Percent(lots * sharesPerLot, circulating); }
+};
+
 double TurnoverOf(const QuoteSource& q, double lots)
 {
-    return Percent(lots * q.Scale().SharesPerLot(), q.Summary(Field::CirculatingShares) * 10000);
+    return TurnoverBase(q).Of(lots);
 }
 
 double UsualLots(const QuoteSource& q)
@@ -305,9 +318,9 @@ constexpr auto SlotsOf(const int (&fields)[kMinuteSlots])
 constexpr auto kAmountSlots = SlotsOf(kMinuteAmountFields);
 constexpr auto kAmplitudeSlots = SlotsOf(kMinuteAmplitudeFields);
 
-/// `stretchOf` gives the Stretch of a slot, `usualDay` the UsualDay.
+/// `stretchOf` gives the Stretch of a slot, `usualDay` the UsualDay, `turnoverOf` the TurnoverOf() some lots.
 [[gnu::always_inline]] inline double MinuteField(const QuoteSource& q, int field, const auto& stretchOf,
-                                                 const auto& usualDay)
+                                                 const auto& usualDay, const auto& turnoverOf)
 {
     if (const int slot = kAmountSlots[field - Field::PreviousTickPrice]; slot > 0)
         return stretchOf(slot).amount;
@@ -328,16 +341,25 @@ constexpr auto kAmplitudeSlots = SlotsOf(kMinuteAmplitudeFields);
     case Field::PreviousTickPrice: return stretch.startPrice;
     case Field::TickVolume: return stretch.lots;
     case Field::TickVolumeRatio: return volumeRatio();
-    case Field::TickTurnover: return TurnoverOf(q, stretch.lots);
+    case Field::TickTurnover: return turnoverOf(stretch.lots);
     case Field::TickChange: return q.ChangeFrom(stretch.startPrice);
     case Field::TickTrades: return stretch.trades;
     default: return Strength(q.ChangeFrom(stretch.startPrice), volumeRatio());
     }
 }
 
+/// What the N-day periods of a quote take of today, worked out once for all of them.
+struct Today {
+    double lots;
+    TurnoverBase turnover;
+
+    explicit Today(const QuoteSource& q) : lots(q.Lots()), turnover(q) {}
+};
+
 /// The families of ten ids whose last digit is the N-day period: what the fields of one period share.
 struct DayPeriod {
     const QuoteSource& q;
+    const Today& today;
     int period;
     double days;
     double lots;
@@ -345,11 +367,13 @@ struct DayPeriod {
     double lotsWithToday;
     double firstClose;
     double base;
+    double average;
 
-    DayPeriod(const QuoteSource& source, int n)
-        : q(source), period(n), days(q.history.days[n]), lots(days * q.history.averageVolume[n]),
-          lotsWithToday(std::max(0.0, days - 1) * q.history.averageVolume[n] + q.Lots()),
-          firstClose(PriceValue(q.history.firstClose[n])), base(PriceValue(q.history.baseClose[n]))
+    DayPeriod(const QuoteSource& source, int n, const Today& figures)
+        : q(source), today(figures), period(n), days(q.history.days[n]), lots(days * q.history.averageVolume[n]),
+          lotsWithToday(std::max(0.0, days - 1) * q.history.averageVolume[n] + today.lots),
+          firstClose(PriceValue(q.history.firstClose[n])), base(PriceValue(q.history.baseClose[n])),
+          average(PriceValue(q.history.average[n]))
     {
     }
 
@@ -358,17 +382,17 @@ struct DayPeriod {
     {
         const HistoryStatistics& h = q.history;
         const auto change = [&] { return firstClose > 0 ? Percent(q.Current() - firstClose, firstClose) : 0; };
-        const auto volumeRatio = [&] { return Ratio(q.Lots(), h.averageVolume[period] * elapsed()); };
+        const auto volumeRatio = [&] { return Ratio(today.lots, h.averageVolume[period] * elapsed()); };
         switch (family) {
         case Field::DaysChange: return change();
-        case Field::DaysTurnover: return TurnoverOf(q, lotsWithToday);
-        case Field::DaysAverage: return Ratio(PriceValue(h.average[period]) * days - firstClose + q.Current(), days);
+        case Field::DaysTurnover: return today.turnover.Of(lotsWithToday);
+        case Field::DaysAverage: return Ratio(average * days - firstClose + q.Current(), days);
         case Field::DaysTrades: return Ratio(h.trades[period], days) * (days - 1) + q.record.trades;
         case Field::DaysVolumeRatio: return volumeRatio();
         case Field::DaysStrength: return Strength(change(), volumeRatio());
         case Field::PastHigh: return PriceValue(h.high[period]);
         case Field::PastLow: return PriceValue(h.low[period]);
-        case Field::PastAverage: return PriceValue(h.average[period]);
+        case Field::PastAverage: return average;
         case Field::PastAverageVolume: return h.averageVolume[period];
         case Field::PastLargestVolume: return h.largestVolume[period];
         case Field::PastSmallestVolume: return h.smallestVolume[period];
@@ -376,7 +400,7 @@ struct DayPeriod {
         case Field::PastFallingDays: return h.fallingDays[period];
         case Field::PastChange: return Percent(PriceValue(q.record.previousClose) - base, base);
         case Field::PastAmplitude: return Percent(PriceValue(h.high[period]) - PriceValue(h.low[period]), base);
-        case Field::PastTurnover: return TurnoverOf(q, lots);
+        case Field::PastTurnover: return today.turnover.Of(lots);
         case Field::PastTrades: return h.trades[period];
         default: return 0;
         }
@@ -482,14 +506,16 @@ constexpr auto kRanges = [] {
         return DeepBookField(q, field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price));
     case Range::Minutes:
         return MinuteField(
-            q, field, [&](int slot) { return StretchOf(q, slot); }, [&] { return UsualDayOf(q); });
+            q, field, [&](int slot) { return StretchOf(q, slot); }, [&] { return UsualDayOf(q); },
+            [&](double lots) { return TurnoverOf(q, lots); });
     case Range::PastPeriod: return PastPeriodField(q, field);
     case Range::Movers: {
         const auto& movers = field < Field::Lagger1 ? q.record.breadth.leaders : q.record.breadth.laggers;
         return movers[(field - Field::Leader1) % 5].change / 100.0;
     }
     case Range::PastAverageAmount: return q.history.averageAmount[(field - Field::PastAverageAmount) / 10];
-    case Range::DayPeriod: return DayPeriod(q, lastDigit).Value(field - lastDigit, [&] { return ElapsedPart(q); });
+    case Range::DayPeriod:
+        return DayPeriod(q, lastDigit, Today(q)).Value(field - lastDigit, [&] { return ElapsedPart(q); });
     case Range::Other: break;
     }
     const BaseData_HZ* finance = field >= kFirstBaseField ? q.Finance() : nullptr;
@@ -659,8 +685,10 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     const auto stretchOf = [&](int slot) -> const Stretch& { return stretches[slot]; };
     const UsualDay usual = UsualDayOf(q);
     const auto usualDay = [&] { return usual; };
-    WriteEach<kMinutes.first, kMinutes.second>(values,
-                                               [&](auto field) { return MinuteField(q, field, stretchOf, usualDay); });
+    const Today today(q);
+    const auto turnoverOf = [&](double lots) { return today.turnover.Of(lots); };
+    WriteEach<kMinutes.first, kMinutes.second>(
+        values, [&](auto field) { return MinuteField(q, field, stretchOf, usualDay, turnoverOf); });
 
     const double elapsed = ElapsedPart(q);
     const auto elapsedPart = [elapsed] { return elapsed; };
@@ -668,7 +696,7 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     [&]<std::size_t... kFamily>(std::index_sequence<kFamily...>)
     {
         for (int period = 0; period < kDayPeriodCount; ++period) {
-            const DayPeriod figures(q, period);
+            const DayPeriod figures(q, period, today);
             ((values[kDayFamilies[kFamily] + period] = figures.Value(kDayFamilies[kFamily], elapsedPart)), ...);
         }
     }
