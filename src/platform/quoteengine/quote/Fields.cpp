@@ -102,13 +102,16 @@ struct Depth {
     double Price() const { return Ratio(amount, volume); }
 };
 
-[[gnu::always_inline]] inline double BookLevelField(const QuoteSource& q, int offset, int firstLevel)
+/// `units` are the security's: a whole quote passes its own copy, which its stores of values cannot change, so that
+/// the source's are not read again at each.
+[[gnu::always_inline]] inline double BookLevelField(const QuoteSource& q, int offset, int firstLevel,
+                                                    const Units& units)
 {
     const BookSide& side = offset / 5 % 2 == 0 ? q.record.book.bid : q.record.book.ask;
     const int level = firstLevel + offset % 5;
     if (offset < 10)
         return PriceValue(side.prices[level]);
-    return offset < 20 ? q.Scale().Lots(side.volumes[level]) : side.orders[level];
+    return offset < 20 ? units.Lots(side.volumes[level]) : side.orders[level];
 }
 
 /// The book's shown levels on each side.
@@ -172,9 +175,9 @@ struct SideDepths {
         }
     }
 };
-double DeepBookField(const QuoteSource& q, int offset, const Depth& depth)
+double DeepBookField(int offset, const Depth& depth, const Units& units)
 {
-    return offset % 2 == 0 ? depth.Price() : q.Scale().Lots(depth.volume);
+    return offset % 2 == 0 ? depth.Price() : units.Lots(depth.volume);
 }
 
 /// What happened over the last tick (slot 0) or the minutes of a slot.
@@ -499,11 +502,12 @@ constexpr auto kRanges = [] {
 {
     const int lastDigit = field % 10;
     switch (field >= 0 && field < kQuoteFieldCount ? kRanges[field] : RangeOf(field)) {
-    case Range::BookLevel: return BookLevelField(q, field - Field::BidPrice1, 0);
-    case Range::DeepBookLevel: return BookLevelField(q, field - Field::BidPrice6, 5);
+    case Range::BookLevel: return BookLevelField(q, field - Field::BidPrice1, 0, q.Scale());
+    case Range::DeepBookLevel: return BookLevelField(q, field - Field::BidPrice6, 5, q.Scale());
     case Range::BookTotal: return BookTotalField(q, field, ShownBids(q), ShownAsks(q));
     case Range::BeyondLevels:
-        return DeepBookField(q, field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price));
+        return DeepBookField(field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price),
+                             q.Scale());
     case Range::Minutes:
         return MinuteField(
             q, field, [&](int slot) { return StretchOf(q, slot); }, [&] { return UsualDayOf(q); },
@@ -675,7 +679,9 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     }
     (std::make_index_sequence<kWrittenAlone.size()>());
 
-    WriteEach<kBook.first, kBook.second>(values, [&](auto field) { return BookLevelField(q, field - kBook.first, 0); });
+    const Units units = q.Scale();
+    WriteEach<kBook.first, kBook.second>(values,
+                                         [&](auto field) { return BookLevelField(q, field - kBook.first, 0, units); });
     const SideDepths bids(q.record.book.bid);
     const SideDepths asks(q.record.book.ask);
     WriteEach<kBookTotals.first, kBookTotals.second>(
@@ -708,13 +714,13 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     for (int field = Field::HighestClose; field <= Field::LargestFall; ++field)
         values[field] = PastPeriodField(q, field);
     WriteEach<Field::BidPrice6, AskOrdersField(9)>(
-        values, [&](auto field) { return BookLevelField(q, field - Field::BidPrice6, 5); });
+        values, [&](auto field) { return BookLevelField(q, field - Field::BidPrice6, 5, units); });
     values[Field::AverageBid] = bids.Beyond(0).Price();
     values[Field::AverageAsk] = asks.Beyond(0).Price();
     for (int offset = 0; offset <= Field::AllAsksVolume - Field::BidBeyond5Price; offset += 2) {
         const Depth depth = (offset % 4 < 2 ? bids : asks).Beyond(kDeepBookFirstLevels[offset / 4]);
-        values[Field::BidBeyond5Price + offset] = DeepBookField(q, offset, depth);
-        values[Field::BidBeyond5Price + offset + 1] = DeepBookField(q, offset + 1, depth);
+        values[Field::BidBeyond5Price + offset] = DeepBookField(offset, depth, units);
+        values[Field::BidBeyond5Price + offset + 1] = DeepBookField(offset + 1, depth, units);
     }
 }
 
