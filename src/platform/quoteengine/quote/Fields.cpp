@@ -354,15 +354,17 @@ constexpr auto kAmplitudeSlots = SlotsOf(kMinuteAmplitudeFields);
 /// What the N-day periods of a quote take of today, worked out once for all of them.
 struct Today {
     double lots;
+    double current;
     TurnoverBase turnover;
 
-    explicit Today(const QuoteSource& q) : lots(q.Lots()), turnover(q) {}
+    explicit Today(const QuoteSource& q) : lots(q.Lots()), current(q.Current()), turnover(q) {}
 };
 
 /// The families of ten ids whose last digit is the N-day period: what the fields of one period share.
 struct DayPeriod {
     const QuoteSource& q;
-    const Today& today;
+    /// A copy, which the values written meanwhile cannot change, so that it is not read again at each.
+    const Today today;
     int period;
     double days;
     double lots;
@@ -384,12 +386,12 @@ struct DayPeriod {
     double Value(int family, const auto& elapsed) const
     {
         const HistoryStatistics& h = q.history;
-        const auto change = [&] { return firstClose > 0 ? Percent(q.Current() - firstClose, firstClose) : 0; };
+        const auto change = [&] { return firstClose > 0 ? Percent(today.current - firstClose, firstClose) : 0; };
         const auto volumeRatio = [&] { return Ratio(today.lots, h.averageVolume[period] * elapsed()); };
         switch (family) {
         case Field::DaysChange: return change();
         case Field::DaysTurnover: return today.turnover.Of(lotsWithToday);
-        case Field::DaysAverage: return Ratio(average * days - firstClose + q.Current(), days);
+        case Field::DaysAverage: return Ratio(average * days - firstClose + today.current, days);
         case Field::DaysTrades: return Ratio(h.trades[period], days) * (days - 1) + q.record.trades;
         case Field::DaysVolumeRatio: return volumeRatio();
         case Field::DaysStrength: return Strength(change(), volumeRatio());
