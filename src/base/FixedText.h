@@ -24,7 +24,17 @@ public:
         Assign(other.view());
     }
 
-    constexpr std::string_view view() const { return BoundedText(m_bytes, N); }
+    constexpr std::string_view view() const
+    {
+        // A short field, such as a market's, is measured in place: finding its end by a call cost more than its bytes.
+        if constexpr (N <= 8) {
+            std::size_t size = 0;
+            while (size < N && m_bytes[size] != '\0')
+                ++size;
+            return {m_bytes, size};
+        }
+        return BoundedText(m_bytes, N);
+    }
     constexpr operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
 
