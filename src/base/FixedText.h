@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 
+#include <algorithm>
 #include <compare>
 #include <concepts>
 #include <iosfwd>
@@ -23,7 +24,17 @@ public:
         Assign(other.view());
     }
 
-    constexpr std::string_view view() const { return BoundedText(m_bytes, N); }
+    constexpr std::string_view view() const
+    {
+        // A short field, such as a market's, is measured in place: finding its end by a call cost more than its bytes.
+        if constexpr (N <= 8) {
+            std::size_t size = 0;
+            while (size < N && m_bytes[size] != '\0')
+                ++size;
+            return {m_bytes, size};
+        }
+        return BoundedText(m_bytes, N);
+    }
     constexpr operator std::string_view() const { return view(); }
     std::string str() const { return std::string(view()); }
 
@@ -55,11 +66,13 @@ public:
     }
 
 private:
+    /// Cleared whole, which takes a few stores of the field's known size, and the text copied over: byte by byte,
+    /// choosing between the text and the padding at each, it cost each field of each quote as much as the rest of its
+    /// naming.
     constexpr void Assign(std::string_view text)
     {
-        const std::string_view fitting = CutText(text, N);
-        for (std::size_t i = 0; i < N; ++i)
-            m_bytes[i] = i < fitting.size() ? fitting[i] : '\0';
+        std::ranges::fill(m_bytes, '\0');
+        std::ranges::copy(CutText(text, N), m_bytes);
     }
 
     char m_bytes[N] = {};

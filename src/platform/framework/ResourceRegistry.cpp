@@ -7,6 +7,7 @@
 #include "platform/framework/WaitingPlugins.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <ranges>
@@ -34,6 +35,11 @@ struct Registry {
     bool started = false;
     bool userOpen = false;
     std::optional<CKrvNode> loginAnswer;
+    /// Moves on at each change of the entries, written under the lock: what was found by name before it moved is found
+    /// again.
+    std::atomic<std::uint64_t> generation = 0;
+
+    void Changed() { generation.fetch_add(1, std::memory_order_release); }
 };
 
 // Never destroyed: a resource that was not released must not be deleted after its plug-in's statics.
@@ -74,6 +80,7 @@ bool Create(std::size_t index)
         return true;
     const std::unique_lock lock(registry.mutex);
     registry.entries[index].refused = true;
+    registry.Changed();
     return false;
 }
 
@@ -127,6 +134,57 @@ const Entry* Find(std::string_view name)
     return entry == registry.entries.end() ? nullptr : &*entry;
 }
 
+CVQResource* FindWorking(std::string_view name)
+{
+    {
+        const std::shared_lock lock(registry.mutex);
+        if (const Entry* entry = Find(name))
+            return entry->Working();
+    }
+    if (!platform::OpenWaitingPluginOf(name))
+        return nullptr;
+    const std::shared_lock lock(registry.mutex);
+    const Entry* entry = Find(name);
+    return entry ? entry->Working() : nullptr;
+}
+
+/// The resources that a thread found last, each as of a generation of the entries. Commands are sent by name, some
+/// many times a second, and each once took the lock and a walk over the names.
+class FoundResources {
+public:
+    CVQResource* Find(std::string_view name, std::uint64_t generation) const
+    {
+        for (const Found& found : m_found) {
+            if (found.generation == generation && found.resource && found.Names(name))
+                return found.resource;
+        }
+        return nullptr;
+    }
+
+    void Keep(std::string_view name, std::uint64_t generation, CVQResource* resource)
+    {
+        if (name.size() > kLongestName)
+            return;
+        Found& found = m_found[m_next++ % m_found.size()];
+        found = {generation, {}, static_cast<std::uint8_t>(name.size()), resource};
+        std::ranges::copy(name, found.name.begin());
+    }
+
+private:
+    static constexpr std::size_t kLongestName = 39;
+    /// Plain values, so that the thread's copy needs no construction.
+    struct Found {
+        std::uint64_t generation;
+        std::array<char, kLongestName> name;
+        std::uint8_t size;
+        CVQResource* resource;
+
+        bool Names(std::string_view wanted) const { return std::string_view(name.data(), size) == wanted; }
+    };
+    std::array<Found, 4> m_found;
+    std::size_t m_next;
+};
+
 }  // namespace
 
 CVQResource::~CVQResource() = default;
@@ -142,10 +200,12 @@ CVQResource* RegistVQExtResource(const ResourceRegistration& registration)
     std::unique_lock lock(registry.mutex);
     const std::size_t index = registry.entries.size();
     registry.entries.push_back({registration, nullptr});
+    registry.Changed();
     lock.unlock();
     auto object = registration.resourceClass.CreateObject();
     lock.lock();
     registry.entries[index].object = std::move(object);
+    registry.Changed();
     lock.unlock();
 
     if (registry.started)
@@ -155,16 +215,15 @@ CVQResource* RegistVQExtResource(const ResourceRegistration& registration)
 
 CVQResource* GetResourceClass(std::string_view name)
 {
-    {
-        const std::shared_lock lock(registry.mutex);
-        if (const Entry* entry = Find(name))
-            return entry->Working();
-    }
-    if (!platform::OpenWaitingPluginOf(name))
-        return nullptr;
-    const std::shared_lock lock(registry.mutex);
-    const Entry* entry = Find(name);
-    return entry ? entry->Working() : nullptr;
+    // A resource found while the entries change is kept as of the generation before, and so found again.
+    thread_local constinit FoundResources found{};
+    const std::uint64_t generation = registry.generation.load(std::memory_order_acquire);
+    if (CVQResource* resource = found.Find(name, generation))
+        return resource;
+    CVQResource* resource = FindWorking(name);
+    if (resource)
+        found.Keep(name, generation, resource);
+    return resource;
 }
 
 CommandValue GetResourceData(std::string_view name, std::uint32_t command, CommandValue wParam, CommandValue lParam,
@@ -223,6 +282,7 @@ void ReleaseResources()
         std::unique_lock lock(registry.mutex);
         auto object = std::move(registry.entries.back().object);
         registry.entries.pop_back();
+        registry.Changed();
         lock.unlock();  // its destructor may still send commands to the others
         object.reset();
     }

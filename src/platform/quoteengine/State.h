@@ -472,9 +472,9 @@ struct Units {
         : perLot(IsIndex(type) ? 1 : ShownLot(market, lotSize)), hundreds(IsIndex(type) ? 100 : 1)
     {
     }
-    /// Each cell of a list that shows a volume asks: the market's field is measured in place, without a call.
+    /// Each cell of a list that shows a volume asks.
     template <class Record>
-    explicit Units(const Record& record) : Units(record.type, record.lotSize, TextOf(record.market))
+    explicit Units(const Record& record) : Units(record.type, record.lotSize, record.market.view())
     {
     }
 
@@ -484,16 +484,6 @@ struct Units {
 
     double perLot;
     double hundreds;
-
-private:
-    template <std::size_t N>
-    static std::string_view TextOf(const FixedText<N>& field)
-    {
-        std::size_t size = 0;
-        while (size < N && field[size] != '\0')
-            ++size;
-        return {field.data(), size};
-    }
 };
 
 /// Convertibles trade with their accrued interest, other bonds without.

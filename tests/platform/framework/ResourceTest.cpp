@@ -230,6 +230,33 @@ TEST(Resources, ALateOneCatchesUpAndMayRegisterAnother)
     ReleaseResources();
 }
 
+struct Refusing : CVQResource {
+    bool OnCreate() override { return false; }
+};
+
+TEST(Resources, WhatIsFoundByNameFollowsEachChangeOfTheResources)
+{
+    // A thread keeps what it found by name: it finds it gone after a release, and finds a new one of the name, or none
+    // where that refuses.
+    StartResources();
+    RegistVQExtResource({5, "Named", "", RuntimeClassOf<Inner>()});
+    EXPECT_NE(dynamic_cast<Inner*>(GetResourceClass("Named")), nullptr);
+    EXPECT_NE(dynamic_cast<Inner*>(GetResourceClass("Named")), nullptr);
+    ReleaseResources();
+    EXPECT_EQ(GetResourceClass("Named"), nullptr);
+
+    StartResources();
+    RegistVQExtResource({6, "Named", "", RuntimeClassOf<Outer>()});
+    EXPECT_NE(dynamic_cast<Outer*>(GetResourceClass("Named")), nullptr);
+    EXPECT_NE(dynamic_cast<Inner*>(GetResourceClass("Inner")), nullptr);
+    ReleaseResources();
+
+    StartResources();
+    EXPECT_EQ(RegistVQExtResource({7, "Named", "", RuntimeClassOf<Refusing>()}), nullptr);
+    EXPECT_EQ(GetResourceClass("Named"), nullptr);
+    ReleaseResources();
+}
+
 struct Templating : CVQResource {
     bool OnCreate() override
     {

@@ -98,9 +98,10 @@ VQStockCode_Receive Option(const char* code, std::uint32_t type, char callOrPut,
                          .expiryDate = AddDays(kToday, 200)}};
 }
 
-TEST(QuoteFields, AWholeQuoteHoldsEachFieldAsItIsReadAlone)
+/// Lists a security of every kind that has fields of its own (an index, shares of each board, a bond, a fund, options,
+/// a warrant, a future and a Hong Kong share), with company figures, and feeds each a busy day; returns their codes.
+std::vector<const char*> ListEveryKind(Exchange& engine)
 {
-    Exchange engine(2);
     BaseData_HZ stock{.code = "000001"};
     stock.item(Field::CirculatingShares) = 150;
     stock.item(Field::TotalShares) = 190;
@@ -111,7 +112,7 @@ TEST(QuoteFields, AWholeQuoteHoldsEachFieldAsItIsReadAlone)
     bond.couponRate = 3.5;
     bond.valueDate = 20210601;
     bond.item(Field::EndDate) = 20280601;
-    ASSERT_TRUE(engine.WriteBaseData("SZ", std::array{stock, bond}));
+    EXPECT_TRUE(engine.WriteBaseData("SZ", std::array{stock, bond}));
     engine.ReadBaseData(Market::SZ);
     engine.InsertCodeToTable(Market::SZ,
                              {.code = "112001", .type = SecurityType::CorporateBond, .previousClose = 1000000});
@@ -131,7 +132,48 @@ TEST(QuoteFields, AWholeQuoteHoldsEachFieldAsItIsReadAlone)
                                          "159901", "90000001", "90000002", "031001", "IF2403", "00700"};
     for (int seed = 0; const char* code : codes)
         Feed(engine, code, ++seed);
+    return codes;
+}
 
+/// Folds what a whole quote holds into one number: its values bit by bit, its state, book, names and movers. Not the
+/// count of its minutes, which a worker makes of the trades as it comes to them.
+std::uint64_t Digest(const stock_hq& quote)
+{
+    std::uint64_t digest = 14695981039346656037u;  // FNV-1a
+    const auto bytes = [&](const void* data, std::size_t size) {
+        for (const auto byte : std::span(static_cast<const unsigned char*>(data), size))
+            digest = (digest ^ byte) * 1099511628211u;
+    };
+    const auto fold = [&](const auto&... members) {
+        const auto one = [&]<class Member>(const Member& member) {
+            if constexpr (std::is_convertible_v<Member, std::string_view>) {
+                const std::string_view text = member;
+                bytes(text.data(), text.size() + 1);
+            } else {
+                // Numbers, and records of them without gaps.
+                static_assert(std::is_trivially_copyable_v<Member>);
+                bytes(&member, sizeof member);
+            }
+        };
+        (one(members), ...);
+    };
+    fold(quote.values, quote.book, quote.askChanges, quote.bidChanges, quote.sessions, quote.rawVolume, quote.rawAmount,
+         quote.lastClose, quote.time, quote.date, quote.tickCount, quote.matchCount, quote.stepCount, quote.queueCount,
+         quote.orderCount, quote.linkedCount, quote.trend, quote.side, quote.fullPriceQuoted, quote.dataLevel,
+         quote.bookLevels, quote.fromHistory, quote.statusText, quote.position, quote.type, quote.code, quote.name,
+         quote.market, quote.secondName, quote.initials, quote.decimals, quote.lotSize, quote.queues.has_value(),
+         quote.contract.has_value(), quote.brokerQueue.has_value());
+    for (const auto& movers : {quote.leaders, quote.laggers}) {
+        for (const QuoteMover& mover : movers)
+            fold(mover.market, mover.code, mover.name, mover.change);
+    }
+    return digest;
+}
+
+TEST(QuoteFields, AWholeQuoteHoldsEachFieldAsItIsReadAlone)
+{
+    Exchange engine(2);
+    const std::vector<const char*> codes = ListEveryKind(engine);
     std::vector<int> fields(kQuoteFieldCount);
     std::iota(fields.begin(), fields.end(), 0);
     // The options of a list that has turned the 60-minute slot off and moved the 30-minute one.
@@ -160,6 +202,24 @@ TEST(QuoteFields, AWholeQuoteHoldsEachFieldAsItIsReadAlone)
         Each(Ne(0)));
     EXPECT_GT(engine.Quote("90000002")[Field::ImpliedVolatility], 0);
     EXPECT_NE(engine.Quote("112001")[Field::CompoundYield], 0);
+}
+
+/// The test above holds a whole quote to the fields read alone, which share their formulas; this one holds every value
+/// of a security of each kind to what it was when the figures were last meant to change, so that making a quote faster
+/// changes none. A change of a figure that is meant takes the digests again: the failure prints them.
+TEST(QuoteFields, AWholeQuoteServesTheValuesThatItServedBefore)
+{
+    const std::map<std::string_view, std::uint64_t> before{
+        {"399001", 12486898194348726294u}, {"000001", 8310912601409612487u},    {"002001", 16374536488089240851u},
+        {"300001", 14015234689417610570u}, {"200002", 14335627528271373848u},   {"112001", 8513256485691942830u},
+        {"159901", 2757463353555085183u},  {"90000001", 16939809042841140802u}, {"90000002", 1469433053759898076u},
+        {"031001", 7487853233691834056u},  {"IF2403", 11283815727410887252u},   {"00700", 18191983992512337153u},
+    };
+    Exchange engine(2);
+    std::map<std::string_view, std::uint64_t> now;
+    for (const char* code : ListEveryKind(engine))
+        now[code] = Digest(engine.Quote(code));
+    EXPECT_EQ(now, before) << testing::PrintToString(now);
 }
 
 /// A list reads each of its rows into the one quote that it keeps: what one security's quote held and another's has not

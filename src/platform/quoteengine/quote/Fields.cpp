@@ -11,9 +11,22 @@ constexpr int kInstrumentFields = Field::OptionKind;
 constexpr int kShownLevels = 5;
 constexpr int kBreakoutPeriod = 2;
 
+/// What a turnover is measured against: the shares of a lot and those in circulation, which a whole quote's twenty
+/// turnovers share.
+struct TurnoverBase {
+    double sharesPerLot;
+    double circulating;
+
+    explicit TurnoverBase(const QuoteSource& q)
+        : sharesPerLot(q.Scale().SharesPerLot()), circulating(q.Summary(Field::CirculatingShares) * 10000)
+    {
+    }
+    double Of(double lots) const { return Percent(lots * sharesPerLot, circulating); }
+};
+
 double TurnoverOf(const QuoteSource& q, double lots)
 {
-    return Percent(lots * q.Scale().SharesPerLot(), q.Summary(Field::CirculatingShares) * 10000);
+    return TurnoverBase(q).Of(lots);
 }
 
 double UsualLots(const QuoteSource& q)
@@ -51,12 +64,24 @@ struct Depth {
     /// Goes on to more levels: the sums are those of all the levels in one run.
     Depth& Add(const BookSide& side, int from, int to)
     {
-        for (int level = from; level < to; ++level) {
-            volume += side.volumes[level];
-            amount += side.volumes[level] * PriceValue(side.prices[level]);
-            orders += side.orders[level];
-        }
+        for (int level = from; level < to; ++level)
+            *this += Level(side, level);
         return *this;
+    }
+    Depth& operator+=(const Depth& more)
+    {
+        volume += more.volume;
+        amount += more.amount;
+        orders += more.orders;
+        return *this;
+    }
+    static Depth Level(const BookSide& side, int level)
+    {
+        Depth one;
+        one.volume = static_cast<double>(side.volumes[level]);
+        one.amount = side.volumes[level] * PriceValue(side.prices[level]);
+        one.orders = side.orders[level];
+        return one;
     }
 
     /// From a level to the end of the exchange's book, which only Level-2 knows beyond the tenth.
@@ -77,13 +102,16 @@ struct Depth {
     double Price() const { return Ratio(amount, volume); }
 };
 
-[[gnu::always_inline]] inline double BookLevelField(const QuoteSource& q, int offset, int firstLevel)
+/// `units` are the security's: a whole quote passes its own copy, which its stores of values cannot change, so that
+/// the source's are not read again at each.
+[[gnu::always_inline]] inline double BookLevelField(const QuoteSource& q, int offset, int firstLevel,
+                                                    const Units& units)
 {
     const BookSide& side = offset / 5 % 2 == 0 ? q.record.book.bid : q.record.book.ask;
     const int level = firstLevel + offset % 5;
     if (offset < 10)
         return PriceValue(side.prices[level]);
-    return offset < 20 ? q.Scale().Lots(side.volumes[level]) : side.orders[level];
+    return offset < 20 ? units.Lots(side.volumes[level]) : side.orders[level];
 }
 
 /// The book's shown levels on each side.
@@ -127,10 +155,14 @@ struct SideDepths {
     Depth deeper;
     Depth all;
 
-    explicit SideDepths(const BookSide& bookSide)
-        : side(bookSide), shown(side, 0, kShownLevels), deeper(side, kShownLevels, kBookLevels),
-          all(Depth(shown).Add(side, kShownLevels, kBookLevels))
+    explicit SideDepths(const BookSide& bookSide) : side(bookSide), shown(side, 0, kShownLevels), all(shown)
     {
+        // Both sums take each deeper level, worked out once.
+        for (int level = kShownLevels; level < kBookLevels; ++level) {
+            const Depth one = Depth::Level(side, level);
+            deeper += one;
+            all += one;
+        }
     }
 
     /// Depth::Beyond() of a level that a whole quote shows: the fifth, the tenth or the first.
@@ -143,9 +175,9 @@ struct SideDepths {
         }
     }
 };
-double DeepBookField(const QuoteSource& q, int offset, const Depth& depth)
+double DeepBookField(int offset, const Depth& depth, const Units& units)
 {
-    return offset % 2 == 0 ? depth.Price() : q.Scale().Lots(depth.volume);
+    return offset % 2 == 0 ? depth.Price() : units.Lots(depth.volume);
 }
 
 /// What happened over the last tick (slot 0) or the minutes of a slot.
@@ -243,25 +275,25 @@ Stretch StretchOf(const QuoteSource& q, int slot)
 std::array<Stretch, kMinuteSlots + 1> AllStretches(const QuoteSource& q)
 {
     std::array<Stretch, kMinuteSlots + 1> stretches{LastTick(q)};
-    // By minutes ago, the slots that end there.
-    std::array<std::uint8_t, std::tuple_size_v<decltype(q.periods.ago)>> endingSlots{};
-    int longest = -1;
+    // The slots that have a stretch, by the minutes at which they end, nearest first: a table of the marks' length
+    // that flagged them, cleared at each quote, took longer than the walk.
+    std::array<int, kMinuteSlots> slots{};
+    int count = 0;
     for (int slot = 1; slot <= kMinuteSlots; ++slot) {
-        if (HasStretch(q, slot)) {
-            longest = std::max<int>(longest, q.options.minutes[slot]);
-            endingSlots[q.options.minutes[slot]] |= 1 << slot;
-        }
+        if (HasStretch(q, slot))
+            slots[count++] = slot;
     }
-    if (longest < 0)
+    if (count == 0)
         return stretches;
-    WalkMarks(q, longest, [&](int ago, const auto& stretch) {
-        if (endingSlots[ago] == 0)
+    const auto endOf = [&](int slot) { return q.options.minutes[slot]; };
+    std::ranges::sort(std::span(slots).first(count), {}, endOf);
+    int next = 0;
+    WalkMarks(q, endOf(slots[count - 1]), [&](int ago, const auto& stretch) {
+        if (next == count || endOf(slots[next]) != ago)
             return;
         const Stretch found = stretch();
-        for (int slot = 1; slot <= kMinuteSlots; ++slot) {
-            if (endingSlots[ago] & 1 << slot)
-                stretches[slot] = found;
-        }
+        for (; next < count && endOf(slots[next]) == ago; ++next)
+            stretches[slots[next]] = found;
     });
     return stretches;
 }
@@ -289,9 +321,9 @@ constexpr auto SlotsOf(const int (&fields)[kMinuteSlots])
 constexpr auto kAmountSlots = SlotsOf(kMinuteAmountFields);
 constexpr auto kAmplitudeSlots = SlotsOf(kMinuteAmplitudeFields);
 
-/// `stretchOf` gives the Stretch of a slot, `usualDay` the UsualDay.
+/// `stretchOf` gives the Stretch of a slot, `usualDay` the UsualDay, `turnoverOf` the TurnoverOf() some lots.
 [[gnu::always_inline]] inline double MinuteField(const QuoteSource& q, int field, const auto& stretchOf,
-                                                 const auto& usualDay)
+                                                 const auto& usualDay, const auto& turnoverOf)
 {
     if (const int slot = kAmountSlots[field - Field::PreviousTickPrice]; slot > 0)
         return stretchOf(slot).amount;
@@ -312,16 +344,27 @@ constexpr auto kAmplitudeSlots = SlotsOf(kMinuteAmplitudeFields);
     case Field::PreviousTickPrice: return stretch.startPrice;
     case Field::TickVolume: return stretch.lots;
     case Field::TickVolumeRatio: return volumeRatio();
-    case Field::TickTurnover: return TurnoverOf(q, stretch.lots);
+    case Field::TickTurnover: return turnoverOf(stretch.lots);
     case Field::TickChange: return q.ChangeFrom(stretch.startPrice);
     case Field::TickTrades: return stretch.trades;
     default: return Strength(q.ChangeFrom(stretch.startPrice), volumeRatio());
     }
 }
 
+/// What the N-day periods of a quote take of today, worked out once for all of them.
+struct Today {
+    double lots;
+    double current;
+    TurnoverBase turnover;
+
+    explicit Today(const QuoteSource& q) : lots(q.Lots()), current(q.Current()), turnover(q) {}
+};
+
 /// The families of ten ids whose last digit is the N-day period: what the fields of one period share.
 struct DayPeriod {
     const QuoteSource& q;
+    /// A copy, which the values written meanwhile cannot change, so that it is not read again at each.
+    const Today today;
     int period;
     double days;
     double lots;
@@ -329,11 +372,13 @@ struct DayPeriod {
     double lotsWithToday;
     double firstClose;
     double base;
+    double average;
 
-    DayPeriod(const QuoteSource& source, int n)
-        : q(source), period(n), days(q.history.days[n]), lots(days * q.history.averageVolume[n]),
-          lotsWithToday(std::max(0.0, days - 1) * q.history.averageVolume[n] + q.Lots()),
-          firstClose(PriceValue(q.history.firstClose[n])), base(PriceValue(q.history.baseClose[n]))
+    DayPeriod(const QuoteSource& source, int n, const Today& figures)
+        : q(source), today(figures), period(n), days(q.history.days[n]), lots(days * q.history.averageVolume[n]),
+          lotsWithToday(std::max(0.0, days - 1) * q.history.averageVolume[n] + today.lots),
+          firstClose(PriceValue(q.history.firstClose[n])), base(PriceValue(q.history.baseClose[n])),
+          average(PriceValue(q.history.average[n]))
     {
     }
 
@@ -341,18 +386,18 @@ struct DayPeriod {
     double Value(int family, const auto& elapsed) const
     {
         const HistoryStatistics& h = q.history;
-        const auto change = [&] { return firstClose > 0 ? Percent(q.Current() - firstClose, firstClose) : 0; };
-        const auto volumeRatio = [&] { return Ratio(q.Lots(), h.averageVolume[period] * elapsed()); };
+        const auto change = [&] { return firstClose > 0 ? Percent(today.current - firstClose, firstClose) : 0; };
+        const auto volumeRatio = [&] { return Ratio(today.lots, h.averageVolume[period] * elapsed()); };
         switch (family) {
         case Field::DaysChange: return change();
-        case Field::DaysTurnover: return TurnoverOf(q, lotsWithToday);
-        case Field::DaysAverage: return Ratio(PriceValue(h.average[period]) * days - firstClose + q.Current(), days);
+        case Field::DaysTurnover: return today.turnover.Of(lotsWithToday);
+        case Field::DaysAverage: return Ratio(average * days - firstClose + today.current, days);
         case Field::DaysTrades: return Ratio(h.trades[period], days) * (days - 1) + q.record.trades;
         case Field::DaysVolumeRatio: return volumeRatio();
         case Field::DaysStrength: return Strength(change(), volumeRatio());
         case Field::PastHigh: return PriceValue(h.high[period]);
         case Field::PastLow: return PriceValue(h.low[period]);
-        case Field::PastAverage: return PriceValue(h.average[period]);
+        case Field::PastAverage: return average;
         case Field::PastAverageVolume: return h.averageVolume[period];
         case Field::PastLargestVolume: return h.largestVolume[period];
         case Field::PastSmallestVolume: return h.smallestVolume[period];
@@ -360,7 +405,7 @@ struct DayPeriod {
         case Field::PastFallingDays: return h.fallingDays[period];
         case Field::PastChange: return Percent(PriceValue(q.record.previousClose) - base, base);
         case Field::PastAmplitude: return Percent(PriceValue(h.high[period]) - PriceValue(h.low[period]), base);
-        case Field::PastTurnover: return TurnoverOf(q, lots);
+        case Field::PastTurnover: return today.turnover.Of(lots);
         case Field::PastTrades: return h.trades[period];
         default: return 0;
         }
@@ -459,21 +504,24 @@ constexpr auto kRanges = [] {
 {
     const int lastDigit = field % 10;
     switch (field >= 0 && field < kQuoteFieldCount ? kRanges[field] : RangeOf(field)) {
-    case Range::BookLevel: return BookLevelField(q, field - Field::BidPrice1, 0);
-    case Range::DeepBookLevel: return BookLevelField(q, field - Field::BidPrice6, 5);
+    case Range::BookLevel: return BookLevelField(q, field - Field::BidPrice1, 0, q.Scale());
+    case Range::DeepBookLevel: return BookLevelField(q, field - Field::BidPrice6, 5, q.Scale());
     case Range::BookTotal: return BookTotalField(q, field, ShownBids(q), ShownAsks(q));
     case Range::BeyondLevels:
-        return DeepBookField(q, field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price));
+        return DeepBookField(field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price),
+                             q.Scale());
     case Range::Minutes:
         return MinuteField(
-            q, field, [&](int slot) { return StretchOf(q, slot); }, [&] { return UsualDayOf(q); });
+            q, field, [&](int slot) { return StretchOf(q, slot); }, [&] { return UsualDayOf(q); },
+            [&](double lots) { return TurnoverOf(q, lots); });
     case Range::PastPeriod: return PastPeriodField(q, field);
     case Range::Movers: {
         const auto& movers = field < Field::Lagger1 ? q.record.breadth.leaders : q.record.breadth.laggers;
         return movers[(field - Field::Leader1) % 5].change / 100.0;
     }
     case Range::PastAverageAmount: return q.history.averageAmount[(field - Field::PastAverageAmount) / 10];
-    case Range::DayPeriod: return DayPeriod(q, lastDigit).Value(field - lastDigit, [&] { return ElapsedPart(q); });
+    case Range::DayPeriod:
+        return DayPeriod(q, lastDigit, Today(q)).Value(field - lastDigit, [&] { return ElapsedPart(q); });
     case Range::Other: break;
     }
     const BaseData_HZ* finance = field >= kFirstBaseField ? q.Finance() : nullptr;
@@ -633,7 +681,9 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     }
     (std::make_index_sequence<kWrittenAlone.size()>());
 
-    WriteEach<kBook.first, kBook.second>(values, [&](auto field) { return BookLevelField(q, field - kBook.first, 0); });
+    const Units units = q.Scale();
+    WriteEach<kBook.first, kBook.second>(values,
+                                         [&](auto field) { return BookLevelField(q, field - kBook.first, 0, units); });
     const SideDepths bids(q.record.book.bid);
     const SideDepths asks(q.record.book.ask);
     WriteEach<kBookTotals.first, kBookTotals.second>(
@@ -643,8 +693,10 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     const auto stretchOf = [&](int slot) -> const Stretch& { return stretches[slot]; };
     const UsualDay usual = UsualDayOf(q);
     const auto usualDay = [&] { return usual; };
-    WriteEach<kMinutes.first, kMinutes.second>(values,
-                                               [&](auto field) { return MinuteField(q, field, stretchOf, usualDay); });
+    const Today today(q);
+    const auto turnoverOf = [&](double lots) { return today.turnover.Of(lots); };
+    WriteEach<kMinutes.first, kMinutes.second>(
+        values, [&](auto field) { return MinuteField(q, field, stretchOf, usualDay, turnoverOf); });
 
     const double elapsed = ElapsedPart(q);
     const auto elapsedPart = [elapsed] { return elapsed; };
@@ -652,7 +704,7 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     [&]<std::size_t... kFamily>(std::index_sequence<kFamily...>)
     {
         for (int period = 0; period < kDayPeriodCount; ++period) {
-            const DayPeriod figures(q, period);
+            const DayPeriod figures(q, period, today);
             ((values[kDayFamilies[kFamily] + period] = figures.Value(kDayFamilies[kFamily], elapsedPart)), ...);
         }
     }
@@ -664,13 +716,13 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     for (int field = Field::HighestClose; field <= Field::LargestFall; ++field)
         values[field] = PastPeriodField(q, field);
     WriteEach<Field::BidPrice6, AskOrdersField(9)>(
-        values, [&](auto field) { return BookLevelField(q, field - Field::BidPrice6, 5); });
+        values, [&](auto field) { return BookLevelField(q, field - Field::BidPrice6, 5, units); });
     values[Field::AverageBid] = bids.Beyond(0).Price();
     values[Field::AverageAsk] = asks.Beyond(0).Price();
     for (int offset = 0; offset <= Field::AllAsksVolume - Field::BidBeyond5Price; offset += 2) {
         const Depth depth = (offset % 4 < 2 ? bids : asks).Beyond(kDeepBookFirstLevels[offset / 4]);
-        values[Field::BidBeyond5Price + offset] = DeepBookField(q, offset, depth);
-        values[Field::BidBeyond5Price + offset + 1] = DeepBookField(q, offset + 1, depth);
+        values[Field::BidBeyond5Price + offset] = DeepBookField(offset, depth, units);
+        values[Field::BidBeyond5Price + offset + 1] = DeepBookField(offset + 1, depth, units);
     }
 }
 

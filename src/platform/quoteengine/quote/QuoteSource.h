@@ -119,19 +119,10 @@ const VQHQHistory_Packet* FindPastPeriod(const VQPriceListDateTable* table, cons
 /// Moves a past day's record on by one tick.
 void AdvanceRecord(KrvDynamicData_Packet& record, const VQTickData_Packet& tick);
 
-/// Writes a text into a zeroed field, cut between characters where it does not fit, as FixedText holds it: in one
-/// piece, where FixedText's assignment goes byte by byte through the whole field, at each text of each quote.
-inline void CopyTextInto(std::span<char> field, std::string_view text)
-{
-    std::ranges::copy(CutText(text, field.size()), field.begin());
-}
-
 /// Up to eight characters as the value of a text field.
 inline double TextValue(std::string_view text)
 {
-    std::array<char, sizeof(double)> bytes{};
-    CopyTextInto(bytes, text);
-    return std::bit_cast<double>(bytes);
+    return std::bit_cast<double>(FixedText<sizeof(double)>(text));
 }
 
 }  // namespace tt::engine
