@@ -1,6 +1,7 @@
 #include "info/portfolio/Holdings.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "info/portfolio/Fees.h"
 #include "info/portfolio/Money.h"
 
@@ -328,8 +329,8 @@ void PriceRow(HoldingRow& row, const Period& period, std::int32_t today, PriceSo
 
 void ValueRow(HoldingRow& row)
 {
-    row.startMarketValue = Fen(row.startPrice / kPriceUnit * row.startQuantity);
-    row.marketValue = Fen(row.endPrice / kPriceUnit * row.quantity);
+    row.startMarketValue = Fen(PriceValue(row.startPrice) * row.startQuantity);
+    row.marketValue = Fen(PriceValue(row.endPrice) * row.quantity);
     row.startTotalProfit = row.startMarketValue - StartHeldCost(row) + row.startRealized;
     row.totalProfit = row.marketValue - HeldCost(row) + row.realized;
 }
@@ -498,7 +499,7 @@ std::vector<HoldLine> BuildHoldingLines(const BookFigures& figures)
                       .quantity = row.quantity,
                       .endPrice = row.endPrice};
         if (row.quantity > 0) {
-            const double price = row.endPrice / kPriceUnit;
+            const double price = PriceValue(row.endPrice);
             line.colour = price > row.costPrice   ? PriceColour::Above
                           : price < row.costPrice ? PriceColour::Below
                                                   : PriceColour::Level;
