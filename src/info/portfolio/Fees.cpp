@@ -88,7 +88,7 @@ std::int32_t ParsePrice(std::string_view text)
     const std::string_view whole = text.substr(0, point);
     long units = 0;
     std::from_chars(whole.data(), whole.data() + whole.size(), units);
-    long price = units * 10000;
+    long price = units * kPriceScale;
     if (point != std::string_view::npos) {
         std::string_view digits = text.substr(point + 1, 4);
         digits = digits.substr(0, std::ranges::find_if_not(digits, [](char c) { return c >= '0' && c <= '9'; }) -
