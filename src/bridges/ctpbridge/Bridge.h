@@ -5,6 +5,7 @@
 
 #include "bridges/ctpbridge/Settings.h"
 #include "frameworkapi/ctp/TraderApi.h"
+#include "frameworkapi/quoteengine/Security.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -375,7 +376,7 @@ std::span<const std::uint32_t> SupportedFunctions();
 /// Prices across the host interface: 1/10000, rounded by adding 0.05.
 inline std::int32_t Scaled(double price)
 {
-    return static_cast<std::int32_t>(price * 10000 + 0.05);
+    return static_cast<std::int32_t>(price * kPriceScale + 0.05);
 }
 
 /// "Err%d:%s", cut between characters to fit the answer's message.

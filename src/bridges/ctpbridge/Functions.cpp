@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "bridges/ctpbridge/Bridge.h"
 #include "bridges/ctpbridge/Rows.h"
+#include "frameworkapi/quoteengine/Security.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -218,7 +219,7 @@ void PlaceOrder(Job& job)
                                 .combOffsetFlag =
                                     std::string(1, OffsetOf(body.offset, body.exchange, body.market, true)),
                                 .combHedgeFlag = std::string(1, HedgeOf(body.hedge)),
-                                .limitPrice = priceType == ctp::kPriceAny ? 0 : body.price / 10000.0,
+                                .limitPrice = priceType == ctp::kPriceAny ? 0 : PriceValue(body.price),
                                 .volumeTotalOriginal = body.volume,
                                 .timeCondition = TimeConditionOf(body.timeCondition),
                                 .volumeCondition = '1',

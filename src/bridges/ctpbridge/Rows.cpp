@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/quoteengine/Security.h"
 
 #include <cmath>
 
@@ -217,14 +218,14 @@ void FillPositionRow(MidPositionRow& row, const ctp::InvestorPosition& position)
     row.todayPosition = position.todayPosition;
     row.holdingPrice =
         position.position > 0 && multiple > 0
-            ? static_cast<std::int32_t>(position.positionCost * 10000 / position.position / multiple + 0.00005)
-            : static_cast<std::int32_t>(position.preSettlementPrice * 10000 + 0.00005);
+            ? static_cast<std::int32_t>(position.positionCost * kPriceScale / position.position / multiple + 0.00005)
+            : static_cast<std::int32_t>(position.preSettlementPrice * kPriceScale + 0.00005);
     row.closeProfitByDate = position.closeProfitByDate;
     row.positionProfit = position.positionProfit;
     row.useMargin = position.useMargin;
     const int held = position.position ? position.position : position.ydPosition;
     if (held != 0 && multiple > 0) {
-        const auto open = static_cast<std::int64_t>(position.openCost * 10000 / held / multiple + 0.05);
+        const auto open = static_cast<std::int64_t>(position.openCost * kPriceScale / held / multiple + 0.05);
         const char* hedge = position.hedgeFlag == ctp::kHedgeArbitrage ? "|套利"
                             : position.hedgeFlag == ctp::kHedgeHedge   ? "|套保"
                                                                        : "|投机";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formula/api/OriginalData.h"
+#include "frameworkapi/quoteengine/Security.h"
 
 #include <span>
 #include <vector>
@@ -24,7 +25,7 @@ struct FigureSettings {
     /// From the two parameters of the line.
     FigureSettings(int reversalParameter, int boxParameter, int decimals);
     /// The price of a level.
-    double Price(int level) const { return level * (box / 10000.0); }
+    double Price(int level) const { return level * PriceValue(box); }
 };
 
 /// The step of each bar.

@@ -112,9 +112,6 @@ inline constexpr std::string_view TRADE_RESULT_REFUSED = "111";
 /// The first character of a result, which alone tells the two apart; a fill marks its order's report carried out.
 inline constexpr char RESULT_MARK_OK = TRADE_RESULT_OK.front(), RESULT_MARK_REFUSED = TRADE_RESULT_REFUSED.front();
 
-/// Prices are integers: this many make one unit of the currency.
-inline constexpr int kTradePriceScale = 10000;
-
 /// The market numbers of the trade records (cMarket).
 enum TradeMarket : std::uint8_t {
     TRADE_MARKET_SZ = 0,

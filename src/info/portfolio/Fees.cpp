@@ -1,5 +1,6 @@
 #include "info/portfolio/Fees.h"
 
+#include "frameworkapi/quoteengine/Security.h"
 #include "info/portfolio/Money.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ constexpr int kDefaultFeeMarkets = 10, kShanghaiSlot = 1;
 
 double ValueOf(const INVEST_DETAIL& entry)
 {
-    return Fen(entry.price / kPriceUnit * entry.quantity);
+    return Fen(PriceValue(entry.price) * entry.quantity);
 }
 
 EntryFees FeesOf(const INVEST_DETAIL& entry)
@@ -49,7 +50,7 @@ EntryFees FeesOf(const INVEST_DETAIL& entry)
         fees.transferFee = Fen(entry.transferFee);
         return fees;
     }
-    const double value = entry.price / kPriceUnit * entry.quantity;
+    const double value = PriceValue(entry.price) * entry.quantity;
     fees.commission = Fen(std::max(entry.commission / 1000.0 * value, static_cast<double>(entry.minimumCommission)));
     fees.stampTax = Fen(entry.stampTax / 1000.0 * value);
     fees.transferFee = Fen(entry.transferFee / 1000.0 * entry.quantity);
@@ -87,7 +88,7 @@ std::int32_t ParsePrice(std::string_view text)
     const std::string_view whole = text.substr(0, point);
     long units = 0;
     std::from_chars(whole.data(), whole.data() + whole.size(), units);
-    long price = units * 10000;
+    long price = units * kPriceScale;
     if (point != std::string_view::npos) {
         std::string_view digits = text.substr(point + 1, 4);
         digits = digits.substr(0, std::ranges::find_if_not(digits, [](char c) { return c >= '0' && c <= '9'; }) -
@@ -112,7 +113,7 @@ std::int32_t BookPrice(double price)
 {
     // A price from outside (a pasted column, a quote) may be beyond what an entry holds: it saturates, as a typed one
     // does, rather than wrapping round to a price of the other sign.
-    const double units = std::clamp(std::round(price * kPriceUnit), double{INT32_MIN}, double{INT32_MAX});
+    const double units = std::clamp(std::round(price * kPriceScale), double{INT32_MIN}, double{INT32_MAX});
     return std::isfinite(units) ? static_cast<std::int32_t>(units) : 0;
 }
 

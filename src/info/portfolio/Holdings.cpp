@@ -1,6 +1,7 @@
 #include "info/portfolio/Holdings.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "info/portfolio/Fees.h"
 #include "info/portfolio/Money.h"
 
@@ -328,8 +329,8 @@ void PriceRow(HoldingRow& row, const Period& period, std::int32_t today, PriceSo
 
 void ValueRow(HoldingRow& row)
 {
-    row.startMarketValue = Fen(row.startPrice / kPriceUnit * row.startQuantity);
-    row.marketValue = Fen(row.endPrice / kPriceUnit * row.quantity);
+    row.startMarketValue = Fen(PriceValue(row.startPrice) * row.startQuantity);
+    row.marketValue = Fen(PriceValue(row.endPrice) * row.quantity);
     row.startTotalProfit = row.startMarketValue - StartHeldCost(row) + row.startRealized;
     row.totalProfit = row.marketValue - HeldCost(row) + row.realized;
 }
@@ -498,7 +499,7 @@ std::vector<HoldLine> BuildHoldingLines(const BookFigures& figures)
                       .quantity = row.quantity,
                       .endPrice = row.endPrice};
         if (row.quantity > 0) {
-            const double price = row.endPrice / kPriceUnit;
+            const double price = PriceValue(row.endPrice);
             line.colour = price > row.costPrice   ? PriceColour::Above
                           : price < row.costPrice ? PriceColour::Below
                                                   : PriceColour::Level;
@@ -550,7 +551,7 @@ std::string PriceText(std::int32_t price, int decimals)
 {
     // The sign stands before the yuan, so that a price below one yuan keeps it.
     const long long magnitude = std::llabs(static_cast<long long>(price));
-    std::string text = Format("%s%lld.%04lld", price < 0 ? "-" : "", magnitude / 10000, magnitude % 10000);
+    std::string text = Format("%s%lld.%04lld", price < 0 ? "-" : "", magnitude / kPriceScale, magnitude % kPriceScale);
     text.resize(text.size() - 4 + static_cast<std::size_t>(std::clamp(decimals, 0, 4)));
     return text;
 }
@@ -564,8 +565,8 @@ std::string HoldingsClipboardText(std::string_view periodText, std::span<const H
     std::size_t written = 0;
     for (const HoldLine& line : lines) {
         text += Format("%s\t%s\t%8ld\t%6.4f\t%5ld.%04ld\t%.2f\t%.2f\t%.2f\t%+4.2f%%\t%4.2f%%\r\n", line.code, line.name,
-                       static_cast<long>(line.quantity), line.costPrice, static_cast<long>(line.endPrice / 10000),
-                       static_cast<long>(line.endPrice % 10000), Fen(line.costValue), Fen(line.marketValue),
+                       static_cast<long>(line.quantity), line.costPrice, static_cast<long>(line.endPrice / kPriceScale),
+                       static_cast<long>(line.endPrice % kPriceScale), Fen(line.costValue), Fen(line.marketValue),
                        Fen(line.floatingProfit), Rounded(line.profitRate, 2), Rounded(line.share, 2));
         if (++written > kLinesBeforeLimit && text.size() > kMostBytes)
             break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frameworkapi/quoteengine/Security.h"
+
 #include <array>
 #include <compare>
 #include <cstdint>
@@ -10,12 +12,12 @@
 
 namespace tt::practice {
 
-/// A price or an amount in 1/10000 yuan.
+/// A price or an amount in 1/10000 yuan, the unit of the trade records; 64 bits, as amounts outgrow a price.
 using Money = std::int64_t;
 /// Shares or contracts.
 using Quantity = std::int64_t;
 
-inline constexpr Money kYuan = 10000;
+inline constexpr Money kYuan = kPriceScale;
 inline constexpr Money kFen = 100;
 
 /// A security, as the trade records name it.

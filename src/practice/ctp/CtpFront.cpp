@@ -86,7 +86,7 @@ TodayPart TodayPartOf(const tagAns_Fun1115_1& holding, std::span<const tagAns_Fu
             continue;
         if (deal.cOpenClose == OFFSET_OPEN && deal.cDirection == holding.cDirection) {
             opened += deal.nDealQty;
-            openedValue += deal.nDealPrice / 10000.0 * deal.nDealQty;
+            openedValue += PriceValue(deal.nDealPrice) * deal.nDealQty;
         } else if (deal.cOpenClose != OFFSET_OPEN && deal.cDirection == closingSide) {
             (deal.cOpenClose == OFFSET_CLOSE_TODAY ? closedToday : closedOther) += deal.nDealQty;
         }
@@ -232,7 +232,7 @@ struct CtpFront::State : IBrokerListener {
                          .direction = row.cDirection == SIDE_SELL ? kDirectionSell : kDirectionBuy,
                          .combOffsetFlag = std::string(1, OffsetOfRecord(row.cOpenClose)),
                          .combHedgeFlag = std::string(1, HedgeOfRecord(row.cHedge)),
-                         .limitPrice = row.nOrderPrice / 10000.0,
+                         .limitPrice = PriceValue(row.nOrderPrice),
                          .volumeTotalOriginal = row.nOrderQty,
                          .clientId = row.szFundAcct,
                          .exchangeId = VenueOf(row.szCode),
@@ -269,7 +269,7 @@ struct CtpFront::State : IBrokerListener {
                 .clientId = row.szFundAcct,
                 .offsetFlag = OffsetOfRecord(row.cOpenClose),
                 .hedgeFlag = HedgeOfRecord(row.cHedge),
-                .price = row.nDealPrice / 10000.0,
+                .price = PriceValue(row.nDealPrice),
                 .volume = row.nDealQty,
                 .tradeDate = DateText(row.nDealDate),
                 .tradeTime = TimeText(row.nDealTime)};
@@ -572,7 +572,7 @@ ctp::Instrument InstrumentOf(const ContractQuote& quote)
             .maxMarketOrderVolume = 100,
             .maxLimitOrderVolume = 1000,
             .volumeMultiple = quote.multiplier,
-            .priceTick = quote.tick / 10000.0,
+            .priceTick = PriceValue(quote.tick),
             .isTrading = 1,
             .longMarginRatio = kMarginRatio,
             .shortMarginRatio = kMarginRatio};
@@ -584,21 +584,21 @@ DepthMarketData DepthOf(const ContractQuote& quote)
     DepthMarketData data{.tradingDay = DateText(quote.date),
                          .instrumentId = quote.code,
                          .exchangeId = quote.venue,
-                         .lastPrice = quote.last / 10000.0,
-                         .preSettlementPrice = quote.previousClose / 10000.0,
-                         .preClosePrice = quote.previousClose / 10000.0,
+                         .lastPrice = PriceValue(quote.last),
+                         .preSettlementPrice = PriceValue(quote.previousClose),
+                         .preClosePrice = PriceValue(quote.previousClose),
                          .openInterest = static_cast<double>(quote.openInterest),
-                         .highestPrice = quote.high / 10000.0,
-                         .lowestPrice = quote.low / 10000.0,
+                         .highestPrice = PriceValue(quote.high),
+                         .lowestPrice = PriceValue(quote.low),
                          .volume = static_cast<std::int32_t>(quote.volume),
                          .turnover = quote.turnover,
-                         .upperLimitPrice = quote.upperLimit / 10000.0,
-                         .lowerLimitPrice = quote.lowerLimit / 10000.0,
+                         .upperLimitPrice = PriceValue(quote.upperLimit),
+                         .lowerLimitPrice = PriceValue(quote.lowerLimit),
                          .updateTime = TimeText(quote.time)};
     for (int level = 0; level < 5; ++level) {
-        data.bidPrice[level] = quote.bids[level].price / 10000.0;
+        data.bidPrice[level] = PriceValue(quote.bids[level].price);
         data.bidVolume[level] = static_cast<std::int32_t>(quote.bids[level].volume);
-        data.askPrice[level] = quote.asks[level].price / 10000.0;
+        data.askPrice[level] = PriceValue(quote.asks[level].price);
         data.askVolume[level] = static_cast<std::int32_t>(quote.asks[level].volume);
     }
     data.averagePrice = quote.volume ? quote.turnover / static_cast<double>(quote.volume) : 0;
@@ -962,7 +962,7 @@ std::vector<InvestorPosition> FrontLink::Positions(const std::string& account, s
         const auto quote = m_front.market.Quote(row.szCode);
         const int multiplier = quote ? quote->multiplier : 1;
         const bool isLong = row.cDirection == SIDE_BUY;
-        const double cost = row.nCostPrice / 10000.0 * row.nHoldQty * multiplier;
+        const double cost = PriceValue(row.nCostPrice) * row.nHoldQty * multiplier;
         const InvestorPosition whole{.instrumentId = row.szCode,
                                      .brokerId = brokerId,
                                      .investorId = account,
@@ -975,7 +975,7 @@ std::vector<InvestorPosition> FrontLink::Positions(const std::string& account, s
                                      .positionCost = cost,
                                      .openCost = cost,
                                      .positionProfit = row.dProfit,
-                                     .preSettlementPrice = quote ? quote->previousClose / 10000.0 : 0};
+                                     .preSettlementPrice = quote ? PriceValue(quote->previousClose) : 0};
         const TodayPart today = TodayPartOf(row, deals, multiplier);
         // The Shanghai exchange keeps yesterday's and today's opening apart, and the front answers them as two rows.
         if (quote && quote->venue == "SHFE" && today.quantity > 0 && today.quantity < row.nHoldQty) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Export.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "practice/market/Dice.h"
 #include "practice/market/TradingTime.h"
 
@@ -12,9 +13,9 @@
 
 namespace tt::practice {
 
-/// A price in ten-thousandths of a yuan or of an index point.
+/// A price in ten-thousandths of a yuan or of an index point, the unit of the records that the market serves.
 using Price = std::int32_t;
-constexpr Price Yuan = 10000;
+constexpr Price Yuan = kPriceScale;
 
 /// The exchanges, by their market numbers.
 enum class Exchange : std::uint8_t { Shenzhen = 0, Shanghai = 1, HongKong = 6, Futures = 10 };

@@ -3,6 +3,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/watchboard/BoardLayout.h"
 #include "quotes/watchboard/QuoteBoard.h"
@@ -139,7 +140,7 @@ void CVQWnd_MiniMap::DrawTrades(CDC& dc, const CRect& area) const
         if (minute != shownMinute)
             dc.DrawText(Format("%02d:%02d", minute / 60, minute % 60), row, DT_CELL_LEFT, Colors().label);
         shownMinute = minute;
-        const double price = trade.price / 10000.0;
+        const double price = PriceValue(trade.price);
         const COLORREF priceColor = price > previousClose   ? Colors().up
                                     : price < previousClose ? Colors().down
                                                             : Colors().neutral;
@@ -178,7 +179,7 @@ void CVQWnd_MiniMap::DrawQueues(CDC& dc, const CRect& area) const
         const int bottom = y + linesEach * line;
         CRect row{area.left + kMargin, y, area.right - kMargin, y + line};
         dc.DrawText(label, row, DT_CELL_LEFT, Colors().label);
-        dc.DrawText(Format("%.*f", decimals, queue->price / 10000.0), row, DT_CELL_RIGHT, Colors().neutral);
+        dc.DrawText(Format("%.*f", decimals, PriceValue(queue->price)), row, DT_CELL_RIGHT, Colors().neutral);
         row = row.Moved(0, line);
         double total = 0;
         int orders = 0;

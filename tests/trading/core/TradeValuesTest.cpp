@@ -109,7 +109,7 @@ TEST(Prices, ConvertBetweenYuanAndTheRecordsUnit)
 {
     EXPECT_EQ(PriceToInt(3.394), 33940);
     EXPECT_DOUBLE_EQ(PriceFromInt(33940), 3.394);
-    EXPECT_DOUBLE_EQ(33940 / kPriceUnit, 3.394);
+    EXPECT_EQ(PriceToInt(1.0), kPriceScale);
 }
 
 }  // namespace

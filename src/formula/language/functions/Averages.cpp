@@ -3,6 +3,7 @@
 #include "formula/language/engine/SystemData.h"
 #include "formula/language/functions/Call.h"
 #include "formula/language/functions/Windows.h"
+#include "frameworkapi/quoteengine/Security.h"
 
 #include <numeric>
 
@@ -220,7 +221,7 @@ void IsStop(SeriesData& result, const originalData& block, SystemData& data, dou
     const stock_hq& quote = data.QuoteRecord();
     const double step = PriceStep(quote.code.empty() ? block.priceDecimals : quote.decimals);
     const double limit = std::abs(percent) / 100;
-    const auto closeAt = [&](int bar) { return std::trunc((block.bars[bar].close + 0.00005) * 10000); };
+    const auto closeAt = [&](int bar) { return std::trunc((block.bars[bar].close + 0.00005) * kPriceScale); };
 
     result.SetRange(1, block.barCount() - 1);
     result.Fill([&](int bar) {

@@ -22,9 +22,6 @@ inline constexpr int kFeeCategories = 20;
 inline constexpr std::size_t kMostAccounts = 100, kMostHolderCodes = 1000, kMostEntries = 20000, kMostFeeTables = 100;
 inline constexpr std::size_t kMostLegacyEntries = 10000;
 
-/// Prices are kept in ten-thousandths of a yuan.
-inline constexpr double kPriceUnit = 10000.0;
-
 #pragma pack(push, 1)
 /// The book's counters and custom reporting periods.
 struct INVEST_BOOKHEAD {

@@ -62,7 +62,7 @@ struct Evaluation {
     {
         if (ClassOf(record.type) != SecurityClass::Stock)
             return false;
-        const double amount = record.lastVolume / 10000.0 * record.last / 10000.0;
+        const double amount = record.lastVolume / 10000.0 * record.last / kPriceScale;
         return amount >= kind.first && Raise(ServerAlarm::LargeAmount, static_cast<std::int32_t>(amount));
     }
 

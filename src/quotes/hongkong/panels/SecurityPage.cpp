@@ -36,7 +36,6 @@ constexpr std::array<TabRow, 5> kTabs{{
 /// The user's setting that holds the information provider's stock page.
 constexpr std::string_view kNewsSetting = "HKNewsPageBase";
 constexpr int kBoardColumns = 2, kIndicatorColumns = 3;
-constexpr int kPriceScale = 10'000;
 constexpr COLORREF kNewsLinkColor = 0xFF0000, kUnsetNewsColor = 0x808080;
 /// Posted to itself: the children move after the paint that placed them.
 constexpr UINT kPlaceChildren = 1000;

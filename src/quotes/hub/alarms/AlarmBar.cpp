@@ -5,6 +5,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/StudioView.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
@@ -62,10 +63,10 @@ void ShowChartOfAlarm(std::string_view code, std::string_view market)
 std::string AlarmPriceText(std::int32_t price, int scale)
 {
     switch (scale) {
-    case 0: return Format("%d", price / 10000);
-    case 3: return Format("%d.%03d", price / 10000, price / 10 % 1000);
-    case 4: return Format("%d.%04d", price / 10000, price % 10000);
-    default: return Format("%d.%02d", price / 10000, price / 100 % 100);
+    case 0: return Format("%d", price / kPriceScale);
+    case 3: return Format("%d.%03d", price / kPriceScale, price / 10 % 1000);
+    case 4: return Format("%d.%04d", price / kPriceScale, price % kPriceScale);
+    default: return Format("%d.%02d", price / kPriceScale, price / 100 % 100);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "formula/api/FormulaEngine.h"
 #include "formula/api/FormulaStore.h"
 #include "formula/api/KData.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "quotes/hub/api/ClassServices.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -401,15 +402,15 @@ void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
         raised &= ~Standard::RaisedAbove;
 
     // The first condition that holds raises the alarm, in the order of the dialog.
-    const double amount = quote.lastVolume() / 10000.0 * last / 10000.0;
+    const double amount = quote.lastVolume() / 10000.0 * last / kPriceScale;
     if ((set.standard & Standard::Above) && last > set.upPrice && !(raised & Standard::RaisedAbove)) {
         raised |= Standard::RaisedAbove;
         alarm.kind = AlarmKind::StockAbove;
-        alarm.value = static_cast<float>(set.upPrice / 10000.0);
+        alarm.value = static_cast<float>(PriceValue(set.upPrice));
     } else if ((set.standard & Standard::Below) && last < set.downPrice && !(raised & Standard::RaisedBelow)) {
         raised |= Standard::RaisedBelow;
         alarm.kind = AlarmKind::StockBelow;
-        alarm.value = static_cast<float>(set.downPrice / 10000.0);
+        alarm.value = static_cast<float>(PriceValue(set.downPrice));
     } else if ((set.standard & Standard::Volume) && quote.lastVolume() / 100 >= set.volume) {
         alarm.kind = AlarmKind::StockVolume;
         alarm.value = static_cast<float>(quote.lastVolume() / 100);

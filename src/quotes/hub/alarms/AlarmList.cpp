@@ -1,3 +1,4 @@
+#include "frameworkapi/quoteengine/Security.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 
 #include "quotes/hub/alarms/AlarmIcons.h"
@@ -155,7 +156,7 @@ void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
         double now = (*quote)[Field::Last];
         if (now == 0)
             now = (*quote)[Field::PreviousClose];
-        const double then = alarm->price / 10000.0;
+        const double then = PriceValue(alarm->price);
         cell.text = Format("%4.2f/%+4.2f%%", now, (now - then) * 100 / then);
         cell.textColor = m_prices.BySign(now - then);
         break;

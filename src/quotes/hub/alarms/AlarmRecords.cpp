@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "quotes/hub/service/DataService.h"
 
 #include <bit>
@@ -135,7 +136,9 @@ std::string FormatStockAlarmConditions(const StockAlarmRecord& alarm)
         text = alarm.conditionText;
     if (!(set.families & Settings::StandardOn))
         return text;
-    const auto price = [](std::int32_t scaled) { return Format("%d.%03d", scaled / 10000, scaled % 10000 / 10); };
+    const auto price = [](std::int32_t scaled) {
+        return Format("%d.%03d", scaled / kPriceScale, scaled % kPriceScale / 10);
+    };
     if (set.standard & Settings::Above)
         text += "上破:" + price(set.upPrice) + " |";
     if (set.standard & Settings::Below)

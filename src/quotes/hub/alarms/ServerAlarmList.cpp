@@ -5,6 +5,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -282,7 +283,7 @@ void CVQList_SystemDynAlarm::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
             cell.text = found->name.view().substr(0, 16);
         break;
     case kPrice:
-        cell.text = Format("%4.3f", alarm->price / 10000.0);
+        cell.text = Format("%4.3f", PriceValue(alarm->price));
         cell.textColor = alarm->flags & VQSystemAlarm_Result::kAbovePreviousClose   ? kRed
                          : alarm->flags & VQSystemAlarm_Result::kBelowPreviousClose ? kGreen
                                                                                     : kWhite;

@@ -164,7 +164,7 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
                 result[0] = RESULT_MARK_OK;
                 entry.report.szResult = result;
                 filled += deal.nDealQty;
-                amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceUnit;
+                amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceScale;
             }
         }
         if (counted || EndedWithItsDay(entry))
@@ -175,7 +175,7 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
             if (deal.cOrderCategory == kDealFill) {
                 filled += deal.nDealQty;
                 second += deal.nOrderQty;
-                amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceUnit;
+                amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceScale;
             } else if (deal.cOrderCategory == kCancelRecord) {
                 OnOrderCancelled(leg, e, std::abs(deal.nCancelQty));
             } else if (deal.cOrderCategory == kCancelMark2) {

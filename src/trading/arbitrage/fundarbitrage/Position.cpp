@@ -577,7 +577,7 @@ void TLInterface::PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quot
     if (record.substPrice > 0.001)
         record.substAmount = record.substPrice * record.substituted;
     else if (const int price = record.previousClose > 0 ? record.previousClose : record.last; price > 0)
-        record.substAmount = static_cast<double>(record.substituted) * price / kPriceUnit;
+        record.substAmount = static_cast<double>(record.substituted) * price / kPriceScale;
     else
         record.substAmount = 0;
     if (record.IsMustSubstitute())
@@ -587,7 +587,7 @@ void TLInterface::PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quot
     const int valuePrice = record.bookPrice > 0       ? record.bookPrice
                            : record.previousClose > 0 ? record.previousClose
                                                       : record.last;
-    record.reservedValue = static_cast<double>(record.reservedShares) * valuePrice / kPriceUnit;
+    record.reservedValue = static_cast<double>(record.reservedShares) * valuePrice / kPriceScale;
     if (m_head.state == STATE_NEW)
         record.bookCost = LegBookCost(record, quote);
     else
@@ -673,7 +673,7 @@ double TLInterface::EtfBookCost(const TLLEG& leg, const KrvDynamicData_Packet& r
                                      [&](double shares, int price) { cost += shares * price; });
     if (end.rest > 0)
         cost += end.rest * end.lastWholePrice;
-    return cost / kPriceUnit + leg.filled * leg.averagePrice;
+    return cost / kPriceScale + leg.filled * leg.averagePrice;
 }
 
 std::unique_ptr<TLInterface> MakePosition(int direction, PositionSources sources, Path folder)

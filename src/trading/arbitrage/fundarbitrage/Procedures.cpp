@@ -78,7 +78,7 @@ double BookCost(const BookSide& side, double need, int fallback)
     const BookWalkEnd end = WalkBook(side, need, fallback, [&](double shares, int price) { cost += shares * price; });
     if (end.sideEnded)
         cost += end.rest * end.lastPrice;
-    return cost / kPriceUnit;
+    return cost / kPriceScale;
 }
 
 /// The price at which a leg's holdings are valued.
@@ -504,7 +504,7 @@ double RestOnBook(const TLLEG& leg, const KrvDynamicData_Packet& record, const B
     const double need = leg.target - leg.filled;
     if (need > 0)
         return BookCost(side, need, record.last > 0 ? record.last : record.previousClose);
-    return leg.marketStatus == LIMIT_STATE_HALTED ? static_cast<double>(leg.target) * record.previousClose / kPriceUnit
+    return leg.marketStatus == LIMIT_STATE_HALTED ? static_cast<double>(leg.target) * record.previousClose / kPriceScale
                                                   : leg.target * leg.averagePrice;
 }
 
@@ -513,7 +513,7 @@ double StockLegFees(const TLLEG& leg, const StockFeeRates& rates, bool buys)
 {
     // Shares times a price in 1/10000 yuan pass the range of an int on an order of some hundred thousand yuan.
     const double amount = leg.filled < leg.target
-                              ? (leg.target - leg.filled) * static_cast<double>(leg.orderPrice) / kPriceUnit
+                              ? (leg.target - leg.filled) * static_cast<double>(leg.orderPrice) / kPriceScale
                               : leg.filledAmount;
     const double commission =
         std::max(amount * (buys ? rates.buyRate : rates.sellRate) / 10000, double{rates.minimumFee});
@@ -524,7 +524,7 @@ double EtfLegFees(const TLLEG& leg, const StockFeeRates& rates, const STRATEGYTL
 {
     const bool premium = head.IsPremium();
     const int price = leg.previousClose > 0 ? leg.previousClose : leg.last;
-    const double commission = std::max(static_cast<double>(leg.target) * price / kPriceUnit *
+    const double commission = std::max(static_cast<double>(leg.target) * price / kPriceScale *
                                            (premium ? rates.fundSellRate : rates.fundBuyRate) / 10000,
                                        double{rates.minimumFee});
     const double rate = premium ? rates.creationRate : rates.redemptionRate;
@@ -580,11 +580,11 @@ double DirectedTLInterface<D>::LegSubstPremium(const TLLEG& leg) const
     if constexpr (kPremium) {
         if (leg.substituted <= 0 || leg.substPrice <= 0 || price <= 0)
             return 0;
-        return leg.substituted * (leg.substPrice * kPriceUnit - price) / kPriceUnit;
+        return leg.substituted * (leg.substPrice * kPriceScale - price) / kPriceScale;
     } else {
         if (leg.reservedShares <= 0 || leg.bookPrice <= 0 || price <= 0)
             return 0;
-        return leg.reservedShares * static_cast<double>(leg.bookPrice - price) / kPriceUnit;
+        return leg.reservedShares * static_cast<double>(leg.bookPrice - price) / kPriceScale;
     }
 }
 

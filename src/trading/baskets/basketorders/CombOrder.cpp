@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Log.h"
@@ -400,7 +401,7 @@ void CCombOrderData::RecalcLegs(const LegQuotes& quotes)
         l.filledQty = sum.quantity + l.inventoryUsed;
         l.filledAmount = sum.amount + l.inventoryUsed * l.inventoryPrice;
         if (!sum.dealt && l.inventoryUsed > 0)
-            l.lastPrice = static_cast<std::int32_t>(std::lround(l.inventoryPrice * 10000));
+            l.lastPrice = static_cast<std::int32_t>(std::lround(l.inventoryPrice * kPriceScale));
         l.avgFillPrice = l.filledQty > 0 ? l.filledAmount / static_cast<double>(l.filledQty) : 0;
         if (l.round == COMB_ROUND_CLOSE) {
             l.closedQty = sum.closedQuantity;

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/baskets/basketorders/BasketLegs.h"
@@ -28,7 +29,7 @@ constexpr int kCancellableTab = 1;
 constexpr int kDetailTabHeight = 23;
 constexpr COLORREF kRefusedColour = 0x808080;
 constexpr UINT kTicketButton = 807;
-constexpr ListColumnOptions kPrice{.decimals = 3, .divisor = kTradePriceScale};
+constexpr ListColumnOptions kPrice{.decimals = 3, .divisor = kPriceScale};
 
 void SideColour(char side, ListCell& cell)
 {
@@ -41,7 +42,7 @@ ListColumn<Working> WorkingPrice(std::string_view caption, std::int32_t StockOrd
     return {caption, 72, [price](const Working& row) { return ReadMember(row, price); }, kPrice,
             [price](const Working& row, ListCell& cell) {
                 cell.text =
-                    PriceCellText(static_cast<double>(ReadMember(row, price)) / kTradePriceScale,
+                    PriceCellText(static_cast<double>(ReadMember(row, price)) / kPriceScale,
                                   orderpricing::PriceDecimalsOf(row.szCode.view(), GetQuoteMarketCode(row.cMarket)));
             }};
 }

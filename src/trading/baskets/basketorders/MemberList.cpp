@@ -1,6 +1,7 @@
 #include "trading/baskets/basketorders/MemberList.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/baskets/basketorders/LegCells.h"
@@ -19,10 +20,10 @@ std::string MemberPriceText(std::int64_t scaled, int decimals)
 {
     constexpr std::int64_t kCut[] = {10000, 1000, 100, 10, 1};  // by the decimals shown
     const int shown = std::clamp(decimals, 0, 4);
-    const auto whole = static_cast<long long>(scaled / 10000);
+    const auto whole = static_cast<long long>(scaled / kPriceScale);
     if (shown == 0)
         return Format("%lld", whole);
-    return Format("%lld.%0*lld", whole, shown, static_cast<long long>(scaled % 10000 / kCut[shown]));
+    return Format("%lld.%0*lld", whole, shown, static_cast<long long>(scaled % kPriceScale / kCut[shown]));
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ CVQList_CombStockHQ::CVQList_CombStockHQ()
                  return;
              }
              cell.text =
-                 MemberPriceText(static_cast<std::int64_t>((line.buy.latest + 0.000005) * 10000), line.decimals);
+                 MemberPriceText(static_cast<std::int64_t>((line.buy.latest + 0.000005) * kPriceScale), line.decimals);
              if (line.buy.latest != line.buy.previousClose)
                  cell.textColor = line.buy.latest > line.buy.previousClose ? Red : Green;
          }},

@@ -82,7 +82,7 @@ double ScaleOf(std::span<const COMBLEG> legs)
 {
     double scale = 0;
     for (const COMBLEG& leg : legs)
-        scale += static_cast<double>(leg.orderQty) * leg.orderPrice / kPriceUnit / 10000;
+        scale += static_cast<double>(leg.orderQty) * leg.orderPrice / kPriceScale / 10000;
     return scale;
 }
 

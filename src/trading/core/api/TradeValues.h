@@ -15,8 +15,7 @@
 
 namespace tt::trading {
 
-/// Prices in records and orders are whole numbers of 1/10000 yuan; a price divided by this is in yuan.
-inline constexpr double kPriceUnit = 10000;
+// Prices in records and orders are whole numbers of 1/10000 yuan: `kPriceScale` of the quote engine's records.
 using orderpricing::PriceFromInt;
 using orderpricing::PriceToInt;
 /// The highest price in yuan that a record carries: ten-thousandths in 32 bits.

@@ -48,7 +48,7 @@ BookWalk BookCost(const BookSide& side, double quantity, int fallback, const Tra
 {
     BookWalk walk;
     const auto take = [&](double shares, int price) {
-        const double amount = shares * price / kPriceUnit;
+        const double amount = shares * price / kPriceScale;
         walk.amount += amount;
         walk.fees += fees.StockFee(amount, buys);
     };
@@ -261,8 +261,8 @@ void CalcEstimatedPrices(std::span<const ETFBASKETITEM> rows, const quotes::VQET
             BookCost(book.ask, std::min<double>(needed, row.buy.quantity), buyFallback, rates, true);
         const int sellFallback = book.ask.prices[0] > 0 && book.ask.volumes[0] > 0 ? row.last : row.previousClose;
         const BookWalk sold = BookCost(book.bid, static_cast<double>(row.sell.quantity), sellFallback, rates, false);
-        buyCost += bought.amount + (row.holdingsUsed + row.substituted) * static_cast<double>(value) / kPriceUnit;
-        sellValue += sold.amount + row.kept * static_cast<double>(value) / kPriceUnit;
+        buyCost += bought.amount + (row.holdingsUsed + row.substituted) * static_cast<double>(value) / kPriceScale;
+        sellValue += sold.amount + row.kept * static_cast<double>(value) / kPriceScale;
         summary.premiumFees += static_cast<float>(bought.fees);
         summary.discountFees += static_cast<float>(sold.fees);
     }
@@ -283,7 +283,8 @@ double CalcNAVEstimate(std::span<const ETFBASKETITEM> rows, const quotes::VQETFC
     double value = definition.estimateCashComponent;
     for (const ETFBASKETITEM& row : rows) {
         const int price = row.last > 0 ? row.last : row.previousClose;
-        value += row.IsCashOnly() ? row.substitutionAmount : row.unitQuantity * static_cast<double>(price) / kPriceUnit;
+        value +=
+            row.IsCashOnly() ? row.substitutionAmount : row.unitQuantity * static_cast<double>(price) / kPriceScale;
     }
     return value / definition.unit;
 }
@@ -296,7 +297,7 @@ double CalcBasketAmount(std::span<const ETFBASKETITEM> rows, char side)
     for (const ETFBASKETITEM& row : rows) {
         const SidePricing& pricing = side == SIDE_BUY ? row.buy : row.sell;
         if (pricing.orderPrice > 0)
-            amount += pricing.orderPrice / kPriceUnit * static_cast<double>(pricing.quantity);
+            amount += PriceValue(pricing.orderPrice) * static_cast<double>(pricing.quantity);
     }
     return amount;
 }
@@ -307,9 +308,9 @@ void CalcEtfFigures(const KrvDynamicData_Packet* etf, const quotes::VQETFCreatio
     const double shares = definition.unit;
     if (etf) {
         summary.etfPrice = etf->last >= 1 ? etf->last : etf->previousClose;
-        summary.iopv = static_cast<float>(etf->extension[Extension::Iopv] / kPriceUnit);
-        summary.bid1 = static_cast<float>(etf->book.bid.prices[0] / kPriceUnit);
-        summary.ask1 = static_cast<float>(etf->book.ask.prices[0] / kPriceUnit);
+        summary.iopv = static_cast<float>(PriceValue(etf->extension[Extension::Iopv]));
+        summary.bid1 = static_cast<float>(PriceValue(etf->book.bid.prices[0]));
+        summary.ask1 = static_cast<float>(PriceValue(etf->book.ask.prices[0]));
         const StockFeeRates rates = FeesOf(fees, etf->market.view() != "SZ").rates;
         const double previousValue = definition.navPerUnit * units;
         summary.premiumFees += static_cast<float>(

@@ -59,7 +59,7 @@ ListColumn<Row> Shares(std::string_view title, int width, double (*value)(const 
     return {title, width, value, {}, [value](const Row& row, ListCell& cell) { BlankBelow(cell, value(row), 0.5); }};
 }
 
-constexpr ListColumnOptions kPrice{.decimals = 3, .divisor = kPriceUnit};
+constexpr ListColumnOptions kPrice{.decimals = 3, .divisor = kPriceScale};
 
 /// The columns that each side of the basket has, of its own plan: how its price is chosen, the price, and its book.
 ListColumn<Row> ChoiceColumn(const CGlobalData& data, std::string_view caption, SidePricing Row::*side,

@@ -209,7 +209,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
             } else if (needed > row.creatable) {
                 ++cashRows;
                 const int value = row.last > 0 && shanghai ? row.last : row.previousClose;
-                cash += (needed - row.creatable) * value / kPriceUnit;
+                cash += (needed - row.creatable) * value / kPriceScale;
             }
         }
         const double nav = m_summary.navEstimate;

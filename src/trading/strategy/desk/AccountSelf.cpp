@@ -168,7 +168,7 @@ void TakeQuote(CloseAllItem& item, const stock_hq& quote)
     // A halted share has no trade today: it is worth its previous close, not nothing.
     item.last = quote.currentPrice();
     const double upper = quote[Field::UpperLimit];
-    item.atUpperLimit = upper > 0 && item.orderPrice >= static_cast<int>(std::lround(upper * trading::kPriceUnit));
+    item.atUpperLimit = upper > 0 && item.orderPrice >= static_cast<int>(std::lround(upper * kPriceScale));
 }
 
 std::vector<CloseAllItem> CloseAllItems(std::span<const tagAns_Fun1023_1> holdings)

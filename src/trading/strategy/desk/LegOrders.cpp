@@ -273,7 +273,7 @@ double SideOrders::Total() const
 {
     double total = 0;
     for (const LegOrder& leg : legs)
-        total += double(leg.orderQty) * leg.orderPrice / trading::kPriceUnit;
+        total += double(leg.orderQty) * leg.orderPrice / kPriceScale;
     return total;
 }
 

@@ -737,7 +737,7 @@ TLInterface::LegFill TLInterface::CountDeals(TLLeg& leg, const trading::RowsByTe
     LegFill fill;
     const auto count = [&](int quantity, int price) {
         fill.quantity += quantity;
-        fill.amount += static_cast<double>(quantity) * price / trading::kPriceUnit;
+        fill.amount += static_cast<double>(quantity) * price / kPriceScale;
     };
     for (TLOrderRecord& record : leg.orders) {
         const auto ours = [&](const tagAns_Fun1027& deal) {

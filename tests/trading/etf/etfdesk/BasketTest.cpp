@@ -140,9 +140,11 @@ TEST(BasketFigures, TheBookIsWalkedAndTheArbitrageFiguresFollow)
     book.definition.components = {{"600000", "浦发", 1000, quotes::EtfSubstitution::Allowed, 0, 0},
                                   {"600001", "现金", 1000, quotes::EtfSubstitution::Required, 0, 2000}};
     book.Build({});
+    KrvDynamicData_Packet etf = Record(120000, {{120100, 10000}}, {{120000, 10000}});
+    etf.extension[Extension::Iopv] = 121234;
     const std::map<std::string, KrvDynamicData_Packet, std::less<>> records = {
         {"600000", Record(100000, {{100000, 600}, {100100, 1000}}, {{99900, 2000}})},
-        {"510300", Record(120000, {{120100, 10000}}, {{120000, 10000}})},
+        {"510300", etf},
     };
     const auto read = [&](std::string_view code, std::string_view) -> std::optional<KrvDynamicData_Packet> {
         const auto found = records.find(code);
@@ -156,6 +158,8 @@ TEST(BasketFigures, TheBookIsWalkedAndTheArbitrageFiguresFollow)
     EXPECT_NEAR(summary.navEstimate, (10000 + 2000 + 100) / 1000.0, 1e-6);
     EXPECT_EQ(summary.buyRows, 1);
     EXPECT_FLOAT_EQ(summary.bid1, 12.0f);
+    EXPECT_FLOAT_EQ(summary.ask1, 12.01f);
+    EXPECT_FLOAT_EQ(summary.iopv, 12.1234f) << "the exchange's estimate, to the ten-thousandth";
     EXPECT_NEAR(summary.premiumProfit, (12.0 - summary.buyCost) * 1000, 1e-3);
     EXPECT_NEAR(summary.discountProfit, (summary.sellValue - 12.01) * 1000, 1e-3);
     EXPECT_NEAR(CalcBasketAmount(book.rows, SIDE_BUY), 10.01 * 1000, 1e-6) << "at the automatic price";

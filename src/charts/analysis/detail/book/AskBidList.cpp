@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "quotes/hub/api/Markets.h"
 
 namespace tt::charts {
@@ -22,7 +23,7 @@ const std::vector<ListColumn<AskBidRow>>& AskBidColumns()
 
 std::string BookPriceText(std::int32_t price, int decimals)
 {
-    const double value = price / 10000.0;
+    const double value = PriceValue(price);
     switch (decimals) {
     case 0: return Format("%4.0f", value);
     case 3: return Format("%4.3f", value);

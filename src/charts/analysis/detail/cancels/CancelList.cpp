@@ -7,6 +7,7 @@
 #include "charts/analysis/detail/ListMenus.h"
 #include "charts/analysis/detail/ListWidth.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 
@@ -33,7 +34,7 @@ const std::vector<ListColumn<CancelEvent>>& CancelColumns()
 
 std::string CancelPriceText(std::int32_t price, int decimals)
 {
-    const double value = price / 10000.0;
+    const double value = PriceValue(price);
     switch (decimals) {
     case 0: return Format("%1.0f", value);
     case 1: return Format("%3.1f", value);

@@ -1,6 +1,7 @@
 #include "charts/analysis/detail/dyntick/DynTickColumns.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/Security.h"
 
 namespace tt::charts::dyntick {
 namespace {
@@ -93,7 +94,7 @@ std::vector<Column> ColumnsOf(const stock_hq& quote)
                                {"结算价", kWidth, &Row::settlement, {.decimals = 2}},
                                {"标的价",
                                 kWidth,
-                                [](const Row& row) { return row.tick.underlyingPrice / 10000.0; },
+                                [](const Row& row) { return PriceValue(row.tick.underlyingPrice); },
                                 {.decimals = 2}},
                            });
         }

@@ -10,6 +10,7 @@
 #include "charts/analysis/detail/SelfCodeMenu.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -58,7 +59,7 @@ std::optional<double> MatchProfit(const MatchFileRecord& record, double latestPr
     const MatchSide side = feed::SideOf(record);
     if (side == MatchSide::Cancel)
         return std::nullopt;
-    const double price = record.price / 10000.0;
+    const double price = PriceValue(record.price);
     const double difference = side == MatchSide::Sell ? price - latestPrice : latestPrice - price;
     // Only the product is rounded: rounding the difference first would be multiplied by the volume.
     return std::round(difference * record.volume * 1000) / 1000;
@@ -127,7 +128,7 @@ void CVQWndMatchList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
         cell.text = quote ? Format("%3.3f", (*quote)[Field::Last]) : std::string(7, ' ');
         break;
     }
-    case kPrice: cell.text = deal->price ? Format("%3.3f", deal->price / 10000.0) : std::string(7, ' '); break;
+    case kPrice: cell.text = deal->price ? Format("%3.3f", PriceValue(deal->price)) : std::string(7, ' '); break;
     case kProfit: {
         const auto quote = QuoteOf(*deal);
         const auto profit = quote ? MatchProfit(*deal, (*quote)[Field::Last]) : std::nullopt;

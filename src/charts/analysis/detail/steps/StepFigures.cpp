@@ -1,6 +1,7 @@
 #include "charts/analysis/api/StepList.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/Security.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ void AddStepStat(StepStatistics& statistics, const VQStepData_Packet& step, cons
     bool big = false;
     switch (rule.mode) {
     case VQStepListSet::ByVolume: big = step.volume / 100 >= static_cast<std::uint32_t>(rule.volumeThreshold); break;
-    case VQStepListSet::ByAmount: big = step.price / 10000.0 * step.volume >= rule.amountThreshold * 10000.0; break;
+    case VQStepListSet::ByAmount: big = PriceValue(step.price) * step.volume >= rule.amountThreshold * 10000.0; break;
     default: return;
     }
     const bool buy = step.direction == kBuy;

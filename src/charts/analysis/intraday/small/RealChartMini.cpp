@@ -14,6 +14,7 @@
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
@@ -307,7 +308,7 @@ void CVQWndRealChart_Mini::ResetChartParam(bool toLatest)
         m_nFirstTick = LatestTickWindowStart(ticks, points, m_fTickStep);
         m_nCursorIndex = ticks - 1;
         if (m_nCursorIndex >= 0)
-            m_fCursorPrice = m_MinuteMap.ticks[m_nCursorIndex].price / 10000.0;
+            m_fCursorPrice = PriceValue(m_MinuteMap.ticks[m_nCursorIndex].price);
     }
     m_nFirstTick = std::max(m_nFirstTick, 0);
     m_bRecalcParam = false;

@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <cmath>
@@ -76,7 +77,7 @@ void CountMove(IndexBreadth& breadth, int price, int reference)
 
 int PriceWord(double price)
 {
-    return static_cast<int>((price + 0.000005) * 10000);
+    return static_cast<int>((price + 0.000005) * kPriceScale);
 }
 
 /// A change in ten-thousandths, cut toward zero past what binary loses: a fall of 2% is -200 as a rise of 2% is 200.

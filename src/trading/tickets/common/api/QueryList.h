@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Guid.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/TicketAccount.h"
@@ -216,7 +217,7 @@ ListColumn<Row> PriceColumn(std::string_view caption, int width, std::int32_t Ow
     return {caption,
             width,
             [price](const Row& row) { return ReadMember(row, price); },
-            {.decimals = decimals, .divisor = kTradePriceScale},
+            {.decimals = decimals, .divisor = kPriceScale},
             [=](const Row& row, ListCell& cell) {
                 if (ReadMember(row, price) < lowest)
                     cell.text.clear();
