@@ -185,6 +185,7 @@ void OpenLegSettings(CWnd& owner, const DeskServices& desk, const TLLEG* leg, bo
                 .EnabledIf([&] { return mayCash && substitute; })
                 .Label("股");
         });
+        dialog.SetEnterKey(CVQDialog::EnterKey::MovesOnWithDown);
         if (dialog.DoModal(&owner) != IDOK)
             return;
         StoreLegSet(desk.positions, copy, price, chase, [&](TRADESET& set) {
