@@ -55,6 +55,8 @@ protected:
     virtual void OnInitButtons(FormRow& row);
     /// Enter was pressed outside a button; as `SetEnterKey` chose unless overridden.
     virtual void OnEnter();
+    /// "确定", while the dialog is open with it.
+    const CButton* OkButton() const { return m_okButton; }
 
     void Compose(Form& form) override;
     bool PreTranslateMessage(MSG& message) override;
