@@ -10,6 +10,9 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 
+#include <algorithm>
+#include <array>
+
 namespace tt::trading::fundarbitrage {
 namespace {
 
@@ -74,8 +77,64 @@ public:
 
     std::function<void(double)> onPrice;
     std::function<void()> onShown;
+    /// What the keys walk through, as the form keeps them.
+    CNumberEdit* quantityBox = nullptr;
+    CNumberEdit* priceBox = nullptr;
+    CButton* chaseButton = nullptr;
+    CButton* cancelChaseButton = nullptr;
 
 private:
+    /// The four that the keys walk round, in their order.
+    enum Stop { Quantity, Price, Chase, CancelThenChase, Elsewhere };
+    std::array<CWnd*, 4> Stops() const { return {quantityBox, priceBox, chaseButton, cancelChaseButton}; }
+    Stop Focused() const
+    {
+        const auto stops = Stops();
+        const auto found = std::ranges::find_if(stops, [](const CWnd* stop) { return stop && stop->HasFocus(); });
+        return static_cast<Stop>(found - stops.begin());
+    }
+    bool FocusOn(Stop stop)
+    {
+        Stops()[stop]->SetFocus();
+        if (auto* box = dynamic_cast<CNumberEdit*>(Stops()[stop]))
+            box->SelectAll();
+        return true;
+    }
+
+    /// Enter and Down lead from the quantity to the price and on to the cancel and chase, which Enter in the price
+    /// sends at once; Enter on a button presses it, and Up goes back round the four.
+    bool PreTranslateMessage(MSG& message) override
+    {
+        const Stop at = Focused();
+        const bool enter = message.IsKeyDown(VK_RETURN);
+        if (at == Elsewhere) {
+            // Enter on "取消" cancels and elsewhere is dropped; the arrows do there what they always do.
+            return (enter && !dynamic_cast<CButton*>(GetFocus())) || CVQDialog::PreTranslateMessage(message);
+        }
+        if (message.IsKeyDown(VK_UP))
+            return FocusOn(at == Quantity ? CancelThenChase : static_cast<Stop>(at - 1));
+        if (!enter && !message.IsKeyDown(VK_DOWN))
+            return CVQDialog::PreTranslateMessage(message);
+        switch (at) {
+        case Quantity: return FocusOn(Price);
+        case Price:
+            FocusOn(CancelThenChase);
+            if (enter)
+                cancelChaseButton->Click();
+            return true;
+        case Chase:
+            if (!enter)
+                return FocusNextControl();
+            chaseButton->Click();
+            return true;
+        default:
+            if (!enter)
+                return FocusOn(Quantity);
+            cancelChaseButton->Click();
+            return true;
+        }
+    }
+
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_QUOTE_PRICE_PICKED && wParam && lParam >= 0 && lParam < 500) {
@@ -283,7 +342,7 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
             return VQMessageBox(&owner, "委托数量不能够小于等于0！", "操作失败", MB_ICONERROR), false;
         return true;
     };
-    CVQDialog* self = nullptr;
+    ReTradeDialog* self = nullptr;
     const auto chase = [&] {
         if (!check())
             return;
@@ -359,9 +418,19 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
         before.Row("可申赎数:").Label(Format("%.0f", leg.available));
         before.Row("成交数量:").Label(std::to_string(leg.filled));
         Form& again = left.Group("追单");
-        again.Row(sells ? "追卖数量:" : "追买数量:").Number(&quantity, {0, 100000000, 0, kLot}).Focus();
-        again.Row(sells ? "追卖价格:" : "追买价格:").Number(&price, {0, 100000, 2, 0.01}).Label("元");
-        again.Row().Button(sells ? "追卖" : "追买", chase).Button(sells ? "撤卖追卖" : "撤买追买", cancelThenChase);
+        again.Row(sells ? "追卖数量:" : "追买数量:")
+            .Number(&quantity, {0, 100000000, 0, kLot})
+            .Focus()
+            .Keep(self->quantityBox);
+        again.Row(sells ? "追卖价格:" : "追买价格:")
+            .Number(&price, {0, 100000, 2, 0.01})
+            .Keep(self->priceBox)
+            .Label("元");
+        again.Row()
+            .Button(sells ? "追卖" : "追买", chase)
+            .Keep(self->chaseButton)
+            .Button(sells ? "撤卖追卖" : "撤买追买", cancelThenChase)
+            .Keep(self->cancelChaseButton);
         form.Column("报价").Row().Window(quote, {182, 232});
     });
     dialog.onPrice = [&](double picked) { price = std::trunc((picked + 0.00005) * 100) / 100; };
