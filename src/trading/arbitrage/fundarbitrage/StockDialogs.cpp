@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/Form.h"
 #include "frameworkapi/miniquote/MiniBSHQ.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
@@ -9,9 +10,6 @@
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
-
-#include <algorithm>
-#include <array>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -85,40 +83,28 @@ public:
 
 private:
     /// The four that the keys walk round, in their order.
-    enum Stop { Quantity, Price, Chase, CancelThenChase, Elsewhere };
-    std::array<CWnd*, 4> Stops() const { return {quantityBox, priceBox, chaseButton, cancelChaseButton}; }
-    Stop Focused() const
-    {
-        const auto stops = Stops();
-        const auto found = std::ranges::find_if(stops, [](const CWnd* stop) { return stop && stop->HasFocus(); });
-        return static_cast<Stop>(found - stops.begin());
-    }
-    bool FocusOn(Stop stop)
-    {
-        Stops()[stop]->SetFocus();
-        if (auto* box = dynamic_cast<CNumberEdit*>(Stops()[stop]))
-            box->SelectAll();
-        return true;
-    }
+    enum Stop : std::size_t { Quantity, Price, Chase, CancelThenChase };
+    FocusRing Stops() const { return FocusRing({quantityBox, priceBox, chaseButton, cancelChaseButton}); }
 
     /// Enter and Down lead from the quantity to the price and on to the cancel and chase, which Enter in the price
     /// sends at once; Enter on a button presses it, and Up goes back round the four.
     bool PreTranslateMessage(MSG& message) override
     {
-        const Stop at = Focused();
+        const FocusRing stops = Stops();
+        const auto at = stops.Focused();
         const bool enter = message.IsKeyDown(VK_RETURN);
-        if (at == Elsewhere) {
+        if (!at) {
             // Enter on "取消" cancels and elsewhere is dropped; the arrows do there what they always do.
             return (enter && !dynamic_cast<CButton*>(GetFocus())) || CVQDialog::PreTranslateMessage(message);
         }
         if (message.IsKeyDown(VK_UP))
-            return FocusOn(at == Quantity ? CancelThenChase : static_cast<Stop>(at - 1));
+            return stops.Move(false);
         if (!enter && !message.IsKeyDown(VK_DOWN))
             return CVQDialog::PreTranslateMessage(message);
-        switch (at) {
-        case Quantity: return FocusOn(Price);
+        switch (*at) {
+        case Quantity: return stops.FocusOn(Price);
         case Price:
-            FocusOn(CancelThenChase);
+            stops.FocusOn(CancelThenChase);
             if (enter)
                 cancelChaseButton->Click();
             return true;
@@ -129,7 +115,7 @@ private:
             return true;
         default:
             if (!enter)
-                return FocusOn(Quantity);
+                return stops.FocusOn(Quantity);
             cancelChaseButton->Click();
             return true;
         }
