@@ -54,6 +54,7 @@ CDialog_KDataSimulate::CDialog_KDataSimulate(std::vector<Bar> bars, int index, i
 {
     RegisterLanguageKeyID(TextGroup::Words);
     SetButtons("关闭", {});
+    SetEnterKey(EnterKey::MovesOn);
 }
 
 void CDialog_KDataSimulate::OnInitDialog(Form& form)

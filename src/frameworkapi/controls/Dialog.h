@@ -11,6 +11,14 @@ namespace tt {
 ///     if (dialog.DoModal(this) == IDOK) ...
 class TT_API CVQDialog : public FormWnd {
 public:
+    /// What Enter does outside a button, for a dialog whose boxes are filled one after another.
+    enum class EnterKey {
+        Confirms,  ///< does what "确定" does
+        MovesOn,   ///< on any control but "确定", moves the focus on as Tab does
+        /// as `MovesOn`, and so does the Down arrow; on "取消" both go back to the control that had the focus first
+        MovesOnWithDown,
+    };
+
     /// `describe`, if given, stands in for `OnInitDialog`.
     explicit CVQDialog(std::string caption, std::function<void(Form&)> describe = {});
     ~CVQDialog() override;
@@ -30,6 +38,8 @@ public:
     void SetButtons(std::string ok, std::string cancel);
     /// Adds a button at their left. Call it before or in `OnInitDialog`.
     void AddButton(std::string text, std::function<void()> pressed, std::function<bool()> enabledIf = {});
+    /// `EnterKey::Confirms` unless changed.
+    void SetEnterKey(EnterKey keys) { m_enterKey = keys; }
 
     /// For a dialog that is used without deriving from it: false keeps it open after "确定".
     std::function<bool()> onValidate;
@@ -43,8 +53,10 @@ protected:
     virtual bool CanEnd() const { return true; }
     /// Adds the buttons to the last row.
     virtual void OnInitButtons(FormRow& row);
-    /// Enter was pressed outside a button; `Accept` unless overridden.
+    /// Enter was pressed outside a button; as `SetEnterKey` chose unless overridden.
     virtual void OnEnter();
+    /// "确定", while the dialog is open with it.
+    const CButton* OkButton() const { return m_okButton; }
 
     void Compose(Form& form) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -57,6 +69,8 @@ private:
         std::function<bool()> enabledIf;
     };
     bool Open(CWnd* owner);
+    /// Enter or Down as `SetEnterKey` chose; false for a key that the focused control takes.
+    bool MoveFocusByKey(const MSG& message);
 
     std::string m_caption;
     std::string m_okText = "确定";
@@ -64,6 +78,9 @@ private:
     std::vector<ExtraButton> m_extraButtons;
     std::size_t m_lastingButtons = 0;
     bool m_modal = false;
+    EnterKey m_enterKey = EnterKey::Confirms;
+    CButton* m_okButton = nullptr;
+    CButton* m_cancelButton = nullptr;
 };
 
 /// What a page of a `CVQPropertySheet` may hear besides its window's messages: the sheet turning to it and away.

@@ -15,6 +15,8 @@
 #include "frameworkapi/controls/Controls.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tt {
 
@@ -175,6 +177,23 @@ private:
     std::function<void(Form&)> m_describe;
     std::shared_ptr<FormEngine> m_engine;
     int m_languageGroup = 0;
+};
+
+/// Controls that the keys of a window walk round in an order of its own, past those that are greyed or hidden.
+class TT_API FocusRing {
+public:
+    explicit FocusRing(std::vector<CWnd*> stops = {}) : m_stops(std::move(stops)) {}
+
+    /// The place of the stop that has the focus; none when the focus is elsewhere.
+    std::optional<std::size_t> Focused() const;
+    /// Gives a stop the focus, a box with its text selected; true, for a key that is thereby handled.
+    bool FocusOn(std::size_t stop) const;
+    /// From the stop that has the focus to the next one that takes it, or the one before; false when the focus is
+    /// elsewhere.
+    bool Move(bool forward) const;
+
+private:
+    std::vector<CWnd*> m_stops;
 };
 
 }  // namespace tt

@@ -9,6 +9,7 @@
 #include "chartkernel/window/ChartReader.h"
 #include "frameworkapi/framework/VQTime.h"
 #include "frameworkapi/quoteengine/Sessions.h"
+#include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>
 
@@ -256,6 +257,23 @@ TEST(SimulatedBars, MoveToTradingDaysAndNeverShareOne)
     for (const auto& bar : bars)
         order.emplace_back(bar.date % 100, bar.volume);
     EXPECT_THAT(order, ElementsAre(std::pair(25, 1), std::pair(26, 2), std::pair(27, 0), std::pair(29, 3)));
+}
+
+class SimulatedBar : public test::UiTest {};
+
+TEST_F(SimulatedBar, EnterMovesOnFromBoxToBoxAndClosesOnlyOnTheCloseButton)
+{
+    CDialog_KDataSimulate dialog({{.date = 20110425, .open = 10, .high = 11, .low = 9, .close = 10}}, 0, 2, false);
+    AnswerModal([&](CWnd& shown) {
+        const auto& form = dynamic_cast<const FormWnd&>(shown);
+        for (const std::string_view next : {"最高:", "最低:", "收盘:", "成交量:"}) {
+            Press(VK_RETURN);
+            EXPECT_EQ(CWnd::GetFocus(), form.FindControl(next)) << next;
+        }
+        form.FindControl("关闭")->SetFocus();
+        Press(VK_RETURN);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ void CVQDialog::AddButton(std::string text, std::function<void()> pressed, std::
 
 void CVQDialog::Compose(Form& form)
 {
+    m_okButton = m_cancelButton = nullptr;
     FormNode& content = form.AddBelow({});
     content.Grow();
     OnInitDialog(content.form);
@@ -96,12 +97,11 @@ void CVQDialog::OnInitButtons(FormRow& row)
 {
     const auto canEnd = [this] { return CanEnd(); };
     if (!m_okText.empty()) {
-        CButton* ok = nullptr;
-        row.Button(m_okText, [this] { Accept(); }).EnabledIf(canEnd).Keep(ok);
-        ok->SetDefault(true);
+        row.Button(m_okText, [this] { Accept(); }).EnabledIf(canEnd).Keep(m_okButton);
+        m_okButton->SetDefault(true);
     }
     if (!m_cancelText.empty())
-        row.Button(m_cancelText, [this] { Reject(); }).EnabledIf(canEnd);
+        row.Button(m_cancelText, [this] { Reject(); }).EnabledIf(canEnd).Keep(m_cancelButton);
 }
 
 bool CVQDialog::OnOK()
@@ -129,7 +129,9 @@ void CVQDialog::Reject()
 
 void CVQDialog::OnEnter()
 {
-    if (!m_okText.empty())
+    if (m_enterKey != EnterKey::Confirms)
+        FocusNextControl();
+    else if (!m_okText.empty())
         Accept();
 }
 
@@ -138,8 +140,29 @@ void CVQDialog::OnClose()
     Reject();
 }
 
+bool CVQDialog::MoveFocusByKey(const MSG& message)
+{
+    const bool withDown = m_enterKey == EnterKey::MovesOnWithDown;
+    const bool enter = message.IsKeyDown(VK_RETURN);
+    if (m_enterKey == EnterKey::Confirms || (!enter && !(withDown && message.IsKeyDown(VK_DOWN))) ||
+        QApplication::activePopupWidget() || dynamic_cast<CTextBox*>(GetFocus()))
+        return false;
+    const CWnd* focus = GetFocus();
+    if (withDown && focus && focus == m_cancelButton)
+        m_engine->FocusFirst();
+    else if (enter && focus && focus == m_okButton)
+        Accept();
+    else if (enter)
+        OnEnter();
+    else
+        FocusNextControl();
+    return true;
+}
+
 bool CVQDialog::PreTranslateMessage(MSG& message)
 {
+    if (MoveFocusByKey(message))
+        return true;
     const bool enter = message.IsKeyDown(VK_RETURN);
     CWnd* focus = GetFocus();
     if ((!enter && !message.IsKeyDown(VK_ESCAPE)) || QApplication::activePopupWidget() ||

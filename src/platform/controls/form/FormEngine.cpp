@@ -279,4 +279,32 @@ bool FormWnd::FocusNextControl(bool forward)
     }
 }
 
+std::optional<std::size_t> FocusRing::Focused() const
+{
+    const auto found = std::ranges::find_if(m_stops, [](const CWnd* stop) { return stop && stop->HasFocus(); });
+    return found == m_stops.end() ? std::nullopt : std::optional<std::size_t>(found - m_stops.begin());
+}
+
+bool FocusRing::FocusOn(std::size_t stop) const
+{
+    m_stops.at(stop)->SetFocus();
+    SelectAllText(*m_stops[stop]);
+    return true;
+}
+
+bool FocusRing::Move(bool forward) const
+{
+    const auto from = Focused();
+    if (!from)
+        return false;
+    const std::size_t count = m_stops.size();
+    for (std::size_t step = 1; step < count; ++step) {
+        const std::size_t next = (*from + (forward ? step : count - step)) % count;
+        const CWnd* stop = m_stops[next];
+        if (stop && stop->IsWindowEnabled() && stop->IsWindowVisible())
+            return FocusOn(next);
+    }
+    return true;
+}
+
 }  // namespace tt

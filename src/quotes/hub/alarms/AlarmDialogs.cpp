@@ -498,7 +498,10 @@ bool CDialog_SetProgramAlarm::OnOK()
 
 // The stock alarm dialog
 
-CDialog_SetSpeAlarm::CDialog_SetSpeAlarm() : CVQDialog("个股报警设置") {}
+CDialog_SetSpeAlarm::CDialog_SetSpeAlarm() : CVQDialog("个股报警设置")
+{
+    SetEnterKey(EnterKey::MovesOn);
+}
 
 CDialog_SetSpeAlarm::~CDialog_SetSpeAlarm() = default;
 
@@ -599,11 +602,31 @@ void CDialog_SetSpeAlarm::OnInitDialog(Form& form)
 
 void CDialog_SetSpeAlarm::OnEnter()
 {
-    // Enter in the code box takes the security; from there and from every other box it moves on, as Tab does.
+    // Enter in the code box takes the security, and then moves on as everywhere but on "确定".
     const CWnd* focus = CWnd::GetFocus();
     if (m_code && focus && (focus == m_code.get() || m_code->IsChild(focus)))
         TakeCode();
-    FocusNextControl();
+    CVQDialog::OnEnter();
+}
+
+bool CDialog_SetSpeAlarm::GoesBackToCode(const MSG& message) const
+{
+    const CWnd* focus = CWnd::GetFocus();
+    if (!focus)
+        return false;
+    if (message.IsKeyDown(VK_TAB))
+        return focus == FindControl(IsShiftDown() ? "1) 向上突破价:" : "取消");
+    return message.IsKeyDown(VK_UP) && focus == FindControl("标准报警条件");
+}
+
+bool CDialog_SetSpeAlarm::PreTranslateMessage(MSG& message)
+{
+    auto* code = dynamic_cast<CVQEdit*>(m_code.get());
+    if (!code || !code->GetEdit().IsWindowEnabled() || !GoesBackToCode(message))
+        return CVQDialog::PreTranslateMessage(message);
+    code->GetEdit().SetFocus();
+    code->GetEdit().SelectAll();
+    return true;
 }
 
 void CDialog_SetSpeAlarm::ChooseFormula()

@@ -118,9 +118,12 @@ protected:
     void OnInitDialog(Form& form) override;
     bool OnOK() override;
     void OnEnter() override;
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     void CreateCodeEdit();
+    /// Tab on "取消", Shift+Tab on the first condition and Up on "标准报警条件" go back to the code box.
+    bool GoesBackToCode(const MSG& message) const;
     /// Takes the security of the code edit, and shows its name and latest price.
     void TakeCode();
     void ShowSecurity();

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/Form.h"
 #include "frameworkapi/miniquote/MiniBSHQ.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
@@ -74,8 +75,52 @@ public:
 
     std::function<void(double)> onPrice;
     std::function<void()> onShown;
+    /// What the keys walk through, as the form keeps them.
+    CNumberEdit* quantityBox = nullptr;
+    CNumberEdit* priceBox = nullptr;
+    CButton* chaseButton = nullptr;
+    CButton* cancelChaseButton = nullptr;
 
 private:
+    /// The four that the keys walk round, in their order.
+    enum Stop : std::size_t { Quantity, Price, Chase, CancelThenChase };
+    FocusRing Stops() const { return FocusRing({quantityBox, priceBox, chaseButton, cancelChaseButton}); }
+
+    /// Enter and Down lead from the quantity to the price and on to the cancel and chase, which Enter in the price
+    /// sends at once; Enter on a button presses it, and Up goes back round the four.
+    bool PreTranslateMessage(MSG& message) override
+    {
+        const FocusRing stops = Stops();
+        const auto at = stops.Focused();
+        const bool enter = message.IsKeyDown(VK_RETURN);
+        if (!at) {
+            // Enter on "取消" cancels and elsewhere is dropped; the arrows do there what they always do.
+            return (enter && !dynamic_cast<CButton*>(GetFocus())) || CVQDialog::PreTranslateMessage(message);
+        }
+        if (message.IsKeyDown(VK_UP))
+            return stops.Move(false);
+        if (!enter && !message.IsKeyDown(VK_DOWN))
+            return CVQDialog::PreTranslateMessage(message);
+        switch (*at) {
+        case Quantity: return stops.FocusOn(Price);
+        case Price:
+            stops.FocusOn(CancelThenChase);
+            if (enter)
+                cancelChaseButton->Click();
+            return true;
+        case Chase:
+            if (!enter)
+                return FocusNextControl();
+            chaseButton->Click();
+            return true;
+        default:
+            if (!enter)
+                return stops.FocusOn(Quantity);
+            cancelChaseButton->Click();
+            return true;
+        }
+    }
+
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_QUOTE_PRICE_PICKED && wParam && lParam >= 0 && lParam < 500) {
@@ -185,6 +230,7 @@ void OpenLegSettings(CWnd& owner, const DeskServices& desk, const TLLEG* leg, bo
                 .EnabledIf([&] { return mayCash && substitute; })
                 .Label("股");
         });
+        dialog.SetEnterKey(CVQDialog::EnterKey::MovesOnWithDown);
         if (dialog.DoModal(&owner) != IDOK)
             return;
         StoreLegSet(desk.positions, copy, price, chase, [&](TRADESET& set) {
@@ -282,7 +328,7 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
             return VQMessageBox(&owner, "委托数量不能够小于等于0！", "操作失败", MB_ICONERROR), false;
         return true;
     };
-    CVQDialog* self = nullptr;
+    ReTradeDialog* self = nullptr;
     const auto chase = [&] {
         if (!check())
             return;
@@ -358,9 +404,19 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
         before.Row("可申赎数:").Label(Format("%.0f", leg.available));
         before.Row("成交数量:").Label(std::to_string(leg.filled));
         Form& again = left.Group("追单");
-        again.Row(sells ? "追卖数量:" : "追买数量:").Number(&quantity, {0, 100000000, 0, kLot}).Focus();
-        again.Row(sells ? "追卖价格:" : "追买价格:").Number(&price, {0, 100000, 2, 0.01}).Label("元");
-        again.Row().Button(sells ? "追卖" : "追买", chase).Button(sells ? "撤卖追卖" : "撤买追买", cancelThenChase);
+        again.Row(sells ? "追卖数量:" : "追买数量:")
+            .Number(&quantity, {0, 100000000, 0, kLot})
+            .Focus()
+            .Keep(self->quantityBox);
+        again.Row(sells ? "追卖价格:" : "追买价格:")
+            .Number(&price, {0, 100000, 2, 0.01})
+            .Keep(self->priceBox)
+            .Label("元");
+        again.Row()
+            .Button(sells ? "追卖" : "追买", chase)
+            .Keep(self->chaseButton)
+            .Button(sells ? "撤卖追卖" : "撤买追买", cancelThenChase)
+            .Keep(self->cancelChaseButton);
         form.Column("报价").Row().Window(quote, {182, 232});
     });
     dialog.onPrice = [&](double picked) { price = std::trunc((picked + 0.00005) * 100) / 100; };

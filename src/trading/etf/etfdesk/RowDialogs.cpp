@@ -273,6 +273,7 @@ std::optional<int> SidePriceLists::Float() const
 CVQDialogSetBuy::CVQDialogSetBuy(const ETFBASKETITEM& row, double units)
     : CVQDialog("股票买入设置"), m_row(row), m_setting(row, units), m_prices(row, row.buy)
 {
+    SetEnterKey(EnterKey::MovesOnWithDown);
 }
 
 void CVQDialogSetBuy::OnInitDialog(Form& form)

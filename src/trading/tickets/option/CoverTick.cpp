@@ -28,6 +28,9 @@ const CVQList_CoverTick::Columns kColumns = {
     {"股东代码", 88, &Lockable::szHolderAcct, kCentred},
 };
 
+/// The most shares that a lock or unlock takes.
+constexpr double kMostShares = 1e10;
+
 /// Locks or unlocks the shares that back covered calls. The account fields come from the stock account of the option
 /// account's group, and can be typed only where the broker allows it.
 class CVQDlg_CoverTick : public CVQDialog {
@@ -61,17 +64,43 @@ private:
             .EnabledIf([this] { return m_editable; });
         form.Row("股东代码：").Combo(m_holders, &m_holderIndex).EnabledIf(accountField);
         form.Row("交易密码：").Password(&m_password, 24).EnabledIf(accountField);
-        form.Row("备兑证券：").Edit(&m_code, 31).OnChange([this] { FindRow(); }).Label([this] {
+        form.Row("备兑证券：").Edit(&m_code, 31).OnChange([this] { FindRow(); }).Keep(m_codeBox).Label([this] {
             return m_row.szName.str();
         });
         form.Row("可用数量：").Label([this] { return Format("%.0f", double(m_row.llCoverAvailQty)); }).Label([this] {
             return Format("可锁：%d", static_cast<int>(m_row.llLockableQty));
         });
         // The code and the account are those of the line: what is left to say is how many.
-        form.Row("委托数量：").Number(&m_quantity, {0, 1e10, 0, kLot}).Focus().Label([this] {
+        form.Row("委托数量：").Number(&m_quantity, {0, kMostShares, 0, kLot}).Focus().Keep(m_quantityBox).Label([this] {
             return Format("可解：%d", static_cast<int>(m_row.llUnlockableQty));
         });
         m_code = m_row.szCode.str();
+    }
+
+    /// Tab, Enter and Down walk on round the code, the quantity and the three buttons, Up back; Enter presses a
+    /// button, and Left and Right in the quantity take off or add one share.
+    bool PreTranslateMessage(MSG& message) override
+    {
+        enum Stop : std::size_t { Code, Quantity, Lock, Unlock, Cancel };
+        const FocusRing stops(
+            {m_codeBox, m_quantityBox, FindControl("锁定"), FindControl("解锁"), FindControl("取消")});
+        const auto at = stops.Focused();
+        if (!at || IsCtrlDown())
+            return CVQDialog::PreTranslateMessage(message);
+        const bool enter = message.IsKeyDown(VK_RETURN);
+        if (enter && *at >= Lock)
+            return CVQDialog::PreTranslateMessage(message);
+        if (enter || message.IsKeyDown(VK_DOWN) || (message.IsKeyDown(VK_TAB) && !IsShiftDown()))
+            return stops.Move(true);
+        if (message.IsKeyDown(VK_UP))
+            return stops.Move(false);
+        const bool less = message.IsKeyDown(VK_LEFT);
+        if (*at != Quantity || (!less && !message.IsKeyDown(VK_RIGHT)))
+            return CVQDialog::PreTranslateMessage(message);
+        if (less ? m_quantity >= 1 : m_quantity < kMostShares)
+            m_quantity += less ? -1 : 1;
+        UpdateData();
+        return true;
     }
 
     void TakeStockAccount(const ACCTINFO& stocks)
@@ -128,6 +157,8 @@ private:
     std::vector<std::string> m_holders;
     int m_holderIndex = 0;
     double m_quantity = 0;
+    CEdit* m_codeBox = nullptr;
+    CNumberEdit* m_quantityBox = nullptr;
     bool m_editable = false;
     bool m_manual = false;
 };

@@ -1188,6 +1188,29 @@ TEST_F(ManagerDriver, EnterMovesOnThroughAHoldingsBoxesAndUpGoesBackFromTheShare
     EXPECT_EQ(+holdings[0].holding, 300);
 }
 
+TEST_F(ManagerDriver, EnterOnCancelMovesOnAndTabOnOkConfirmsAHolding)
+{
+    const ClassType type = CPimStockClass::Create(ClassKind::Investment, "I")->info.own.type;
+    AnswerModal([&](CWnd& dialog) {
+        const auto& form = dynamic_cast<const FormWnd&>(dialog);
+        Type(Stock('a').code.view());
+        Press(VK_RETURN);
+        Type("300");
+        CWnd* cancel = form.FindControl("(&C)取消");
+        ASSERT_TRUE(cancel);
+        cancel->SetFocus();
+        Press(VK_RETURN);
+        EXPECT_TRUE(dialog.IsWindowVisible()) << "Enter on 取消 cancelled";
+        EXPECT_FALSE(cancel->HasFocus());
+        form.FindControl("(&O)确定")->SetFocus();
+        Press(VK_TAB);
+    });
+    ASSERT_TRUE(AddInvestment(type)) << "Tab on 确定 did not confirm";
+    const auto& holdings = Classes().FindClassDocument(type)->info.own.investments;
+    ASSERT_THAT(holdings, SizeIs(1));
+    EXPECT_EQ(+holdings[0].holding, 300);
+}
+
 TEST(HoldingProfit, IsNetOfTheFeeBothWaysAndZeroWithoutCost)
 {
     const std::tuple<double, std::int64_t, double, double, double, double> cases[] = {

@@ -1,5 +1,6 @@
 #include "ServiceTest.h"
 #include "base/Format.h"
+#include "charts/analysis/api/StockCodeEdit.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/quoteengine/Bars.h"
@@ -150,6 +151,45 @@ TEST_F(AlarmDialogTest, EnterInABoxMovesOnAsTabDoes)
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(+dialog.Record().settings.upPrice, 125000);
+}
+
+/// The chart module's code box, which the dialog makes by its name.
+class CodeBox : public charts::StockCodeEdit {
+public:
+    void SetCode(const SecurityKey& security) override { SetWindowText(security.code); }
+    std::optional<SecurityKey> GetCurrentStockCode() override { return std::nullopt; }
+};
+
+TEST_F(AlarmDialogTest, TabAndEnterOnCancelShiftTabOnTheFirstConditionAndUpOnTheStandardOnesGoBackToTheCode)
+{
+    RegistVQWndTemplate(charts::kStockCodeEditTemplate, RuntimeClassOf<CodeBox>());
+    StockAlarmRecord alarm;
+    alarm.settings.code = "600000";
+    alarm.settings.market = "SH";
+    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    const std::tuple<std::string_view, UINT, UINT> keys[] = {
+        {"取消", VK_TAB, Modifier::None},
+        {"1) 向上突破价:", VK_TAB, Modifier::Shift},
+        {"标准报警条件", VK_UP, Modifier::None},
+        {"取消", VK_RETURN, Modifier::None},  // Enter there is Tab
+    };
+    CDialog_SetSpeAlarm dialog;
+    dialog.SetRecord(alarm);
+    AnswerModal([&](CWnd& shown) {
+        const auto& form = dynamic_cast<const FormWnd&>(shown);
+        auto& code = dynamic_cast<CVQEdit&>(*form.FindControl("报警品种:"));
+        for (const auto& [from, key, modifiers] : keys) {
+            form.FindControl(from)->SetFocus();
+            Press(key, modifiers);
+            EXPECT_TRUE(code.GetEdit().HasFocus()) << from;
+            // Its text is selected: what is typed replaces it.
+            Type("9");
+            EXPECT_EQ(code.GetEdit().GetWindowText(), "9") << from;
+        }
+        ClickText(shown, "确定");
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    RegistVQWndTemplate(charts::kStockCodeEditTemplate, {});
 }
 
 TEST_F(AlarmDialogTest, AFormulaIsReplacedOnlyByAChoiceAndAnUnknownSecurityStaysInTheDialog)

@@ -1,5 +1,6 @@
 // The leg dialogs: the buy plan of "个股设置" and the re-order dialog "追单交易".
 
+#include "frameworkapi/controls/Form.h"
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/arbitrage/fundarbitrage/StockDialogs.h"
@@ -77,6 +78,38 @@ TEST_F(ReTrade, ASellLegOffersTheSellingChaseAndItsQuoteBox)
         EXPECT_NE(std::ranges::find(shown, text), shown.end()) << text;
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "委托价格不能够小于等于0！") << "without a quote there is no price to chase at";
+}
+
+TEST_F(ReTrade, EnterAndTheArrowsWalkFromTheQuantityToThePriceAndEnterThereCancelsAndChases)
+{
+    TLLEG leg;
+    leg.code = "600000";
+    leg.market = "SH";
+    leg.target = 800;
+    leg.side = SIDE_BUY;
+    // Each key, and the control that then has the focus, from the quantity; no quote, so no price to chase at.
+    const std::pair<UINT, std::string_view> walk[] = {
+        {VK_RETURN, "追买价格:"}, {VK_UP, "追买数量:"},     {VK_UP, "撤买追买"},     {VK_UP, "追买"},
+        {VK_UP, "追买价格:"},     {VK_DOWN, "撤买追买"},    {VK_DOWN, "追买数量:"},  {VK_DOWN, "追买价格:"},
+        {VK_UP, "追买数量:"},     {VK_RETURN, "追买价格:"}, {VK_RETURN, "撤买追买"}, {VK_UP, "追买"},
+        {VK_RETURN, "追买"},      {VK_DOWN, "撤买追买"},
+    };
+    AnswerModal([&](CWnd& shown) {
+        const auto& dialog = dynamic_cast<const FormWnd&>(shown);
+        ASSERT_EQ(CWnd::GetFocus(), dialog.FindControl("追买数量:"));
+        AnswerBox(IDOK);
+        AnswerBox(IDOK);
+        for (const auto& [key, focused] : walk) {
+            Press(key);
+            EXPECT_EQ(CWnd::GetFocus(), dialog.FindControl(focused)) << focused;
+        }
+        ClickText(shown, "取消");
+    });
+    OpenReTrade(Host(), LiveServices(), leg, DIRECTION_PREMIUM);
+    // Enter in the price sent the cancel and chase, and Enter on "追买" the chase: each checked the price first.
+    ASSERT_EQ(Boxes().size(), 2u);
+    for (const auto& box : Boxes())
+        EXPECT_EQ(box.text, "委托价格不能够小于等于0！");
 }
 
 class LegSettings : public test::UiTest {};

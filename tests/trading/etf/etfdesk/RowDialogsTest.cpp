@@ -82,6 +82,35 @@ TEST_F(RowDialogs, BuyingWithHoldingsAndCashLeavesNothingToBuyNextRefresh)
     EXPECT_EQ(Row().buy.quantity, 0);
 }
 
+TEST_F(RowDialogs, EnterAndDownWalkTheBuySettingsAndComeBackFromCancelToThePrices)
+{
+    // Each key, and the control that then has the focus: the price list, the float list (no text to find it by)
+    // beside it, the checks, the buttons.
+    constexpr std::string_view kFloat;
+    const std::pair<UINT, std::string_view> walk[] = {
+        {VK_DOWN, kFloat},   {VK_RETURN, "使用库存"}, {VK_DOWN, "替代全部"},    {VK_RETURN, "现金替代"},
+        {VK_RETURN, "确定"}, {VK_DOWN, "取消"},       {VK_RETURN, "委托价格:"}, {VK_RETURN, kFloat},
+    };
+    ASSERT_TRUE(Run(CVQList_ETFTradeSelf::kBuyDialog, [&](CWnd& shown) {
+        const auto& dialog = dynamic_cast<const FormWnd&>(shown);
+        ASSERT_EQ(CWnd::GetFocus(), dialog.FindControl("委托价格:"));
+        for (const auto& [key, focused] : walk) {
+            Press(key);
+            EXPECT_TRUE(shown.IsWindowVisible()) << focused;
+            const CWnd* focus = CWnd::GetFocus();
+            if (focused == kFloat)
+                EXPECT_TRUE(dynamic_cast<const CComboBox*>(focus) && focus != dialog.FindControl("委托价格:"));
+            else
+                EXPECT_EQ(focus, dialog.FindControl(focused)) << focused;
+        }
+        dialog.FindControl("取消")->SetFocus();
+        Press(VK_DOWN);
+        EXPECT_EQ(CWnd::GetFocus(), dialog.FindControl("委托价格:")) << "Down on 取消";
+        dialog.FindControl("确定")->SetFocus();
+        Press(VK_RETURN);
+    })) << "Enter on 确定 confirms";
+}
+
 TEST_F(RowDialogs, KeepingEverySharePlansNoSaleNextRefresh)
 {
     ASSERT_EQ(Row().sell.quantity, 1600);

@@ -1,4 +1,5 @@
 #include "trading/tickets/option/api/OptionTicket.h"
+#include "frameworkapi/controls/Form.h"
 #include "support/trading/TradingTest.h"
 #include "trading/tickets/option/Rules.h"
 #include "trading/tickets/option/api/OptionPages.h"
@@ -294,6 +295,38 @@ TEST_F(OptionTicket, LocksTheSharesOfTheChosenLineByTypingTheQuantity)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(+rows[0].llCoverAvailQty, 10000);
     EXPECT_EQ(+rows[0].llLockableQty, 10000);
+}
+
+TEST_F(OptionTicket, TheLockDialogsKeysWalkRoundItsCodeQuantityAndButtonsAndStepTheQuantity)
+{
+    GiveShares(ACCT_TYPE_STOCK, "510050", 20000);
+    ClickText(m_ticket, "备兑");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "20000"); }));
+    ClickText(m_ticket, "510050");
+    // Each key, and the control that then has the focus, from the quantity.
+    const std::pair<UINT, std::string_view> walk[] = {
+        {VK_RETURN, "锁定"},   {VK_DOWN, "解锁"}, {VK_TAB, "取消"}, {VK_DOWN, "备兑证券："}, {VK_RETURN, "委托数量："},
+        {VK_UP, "备兑证券："}, {VK_UP, "取消"},   {VK_UP, "解锁"},  {VK_UP, "锁定"},         {VK_UP, "委托数量："},
+    };
+    AnswerModal([&](CWnd& shown) {
+        const auto& dialog = dynamic_cast<const FormWnd&>(shown);
+        Press('A', Modifier::Ctrl);
+        Type("20000");
+        for (const auto& [key, focused] : walk) {
+            Press(key);
+            EXPECT_EQ(CWnd::GetFocus(), dialog.FindControl(focused)) << focused;
+        }
+        Press(VK_RIGHT);
+        EXPECT_TRUE(Shows(shown, "20001"));
+        Press(VK_LEFT);
+        Press(VK_LEFT);
+        EXPECT_TRUE(Shows(shown, "19999"));
+        dialog.FindControl("取消")->SetFocus();
+        Press(VK_RETURN);
+    });
+    ClickText(m_ticket, "锁定/解锁");
+    EXPECT_TRUE(Boxes().empty()) << "Enter on 取消 sent a lock";
+    EXPECT_EQ(+Ask<tagAns_Fun1343>(ACCT_TYPE_OPTION).at(0).llLockableQty, 20000);
 }
 
 TEST_F(OptionTicket, ExercisesARightInsideItsWindow)

@@ -1,6 +1,7 @@
 #include "quotes/hub/classes/views/selection/DialogSetMyInvest.h"
 
 #include "base/Format.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -17,6 +18,7 @@ CDialog_SetMyInvest::CDialog_SetMyInvest() : CVQDialog(ClassText("增加投资�
 {
     RegisterLanguageKeyID(ClassTextGroup::Words);
     SetButtons("(&O)确定", "(&C)取消");
+    SetEnterKey(EnterKey::MovesOn);
 }
 
 CDialog_SetMyInvest::CDialog_SetMyInvest(const VQMYINVEST_SAVE& holding)
@@ -24,6 +26,7 @@ CDialog_SetMyInvest::CDialog_SetMyInvest(const VQMYINVEST_SAVE& holding)
 {
     RegisterLanguageKeyID(ClassTextGroup::Words);
     SetButtons("(&O)确定", "(&C)取消");
+    SetEnterKey(EnterKey::MovesOn);
 }
 
 void CDialog_SetMyInvest::OnInitDialog(Form& form)
@@ -67,15 +70,14 @@ bool CDialog_SetMyInvest::OnOK()
     return !m_holding.stock.code.empty();
 }
 
-void CDialog_SetMyInvest::OnEnter()
-{
-    FocusNextControl();
-}
-
 bool CDialog_SetMyInvest::PreTranslateMessage(MSG& message)
 {
     // The start of the code, which typing then replaces.
     constexpr int kSelected = 12;
+    if (message.IsKeyDown(VK_TAB) && !IsShiftDown() && OkButton() && OkButton()->HasFocus()) {
+        Accept();
+        return true;
+    }
     if (!message.IsKeyDown(VK_UP) || !m_sharesEdit || !m_sharesEdit->HasFocus())
         return CVQDialog::PreTranslateMessage(message);
     m_codeEdit->SetFocus();

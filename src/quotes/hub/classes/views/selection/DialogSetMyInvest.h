@@ -19,9 +19,7 @@ public:
 protected:
     void OnInitDialog(Form& form) override;
     bool OnOK() override;
-    /// Enter moves on from a box as Tab does; only on "确定" does it confirm.
-    void OnEnter() override;
-    /// Up in the shares goes back to the code, with its start selected.
+    /// Tab on "确定" confirms; Up in the shares goes back to the code, with its start selected.
     bool PreTranslateMessage(MSG& message) override;
 
 private:
