@@ -81,7 +81,7 @@ void CVQWnd_ClosePane::ShowNoPosition()
 
 void CVQWnd_ClosePane::OnTimer(UINT id)
 {
-    if (id == kRefreshTimer && IsWindowVisible())
+    if (id == kRefreshTimer && (m_face.refreshedHidden || IsWindowVisible()))
         ShowChosen();
     CVQWnd_Base::OnTimer(id);
 }

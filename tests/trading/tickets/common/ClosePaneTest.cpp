@@ -122,5 +122,20 @@ TEST_F(ClosePaneWindow, ADeskThatOffersTheCloseUnchosenLetsItSayWhyNothingCloses
     EXPECT_EQ(pane.closes, 2) << "after the last position went";
 }
 
+TEST_F(ClosePaneWindow, APaneRefreshedWhileHiddenShowsTheChosenPositionAsItShowsAgain)
+{
+    for (const bool refreshedHidden : {false, true}) {
+        TestClosePane pane({.refreshedHidden = refreshedHidden});
+        ASSERT_TRUE(pane.Create(&Host(), {0, 0, 900, 300}));
+        Pump();
+        pane.ShowWindow(false);
+        pane.chosen = ClosePaneChoice{.name = "平价套利", .longValue = 28017, .shortValue = 600, .closable = true};
+        StepTimers(2000);
+        pane.ShowWindow(true);
+        Pump();
+        EXPECT_EQ(Shows(pane, "持多 2.80万元"), refreshedHidden) << refreshedHidden;
+    }
+}
+
 }  // namespace
 }  // namespace tt::trading

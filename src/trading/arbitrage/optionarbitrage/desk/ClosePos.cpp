@@ -284,8 +284,9 @@ void CVQList_TLHead::Delete()
 // The pane
 
 CVQWnd_ClosePos::CVQWnd_ClosePos(const DeskServices& desk)
-    : CVQWnd_ClosePane({.buttonWord = kCloseGreen, .quietValues = true, .offeredUnchosen = true}), m_desk(desk),
-      m_list(desk)
+    : CVQWnd_ClosePane(
+          {.buttonWord = kCloseGreen, .quietValues = true, .offeredUnchosen = true, .refreshedHidden = true}),
+      m_desk(desk), m_list(desk)
 {
 }
 

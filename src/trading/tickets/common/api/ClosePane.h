@@ -27,6 +27,8 @@ struct ClosePaneFace {
     /// "平仓" is offered while no position is chosen, and the desk's close says why nothing closes; otherwise it
     /// waits for a closable position.
     bool offeredUnchosen = false;
+    /// The column is refreshed while the pane is hidden too, so that it is current the moment it shows again.
+    bool refreshedHidden = false;
 };
 
 /// The pane; a desk supplies its list, what is chosen in it and what "平仓" does.
