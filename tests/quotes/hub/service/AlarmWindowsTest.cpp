@@ -90,6 +90,16 @@ protected:
         return choice;
     }
 
+    /// An alarm of 600000 whose standard conditions are switched on, none of them ticked yet.
+    static StockAlarmRecord StandardAlarm()
+    {
+        StockAlarmRecord alarm;
+        alarm.settings.code = "600000";
+        alarm.settings.market = "SH";
+        alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+        return alarm;
+    }
+
     static constexpr GUID kFormula{1, 2, 3, {4}};
     static constexpr GUID kClass{9, 9, 9, {9}};
     static constexpr GUID kOther{7};
@@ -100,10 +110,7 @@ protected:
 
 TEST_F(AlarmDialogTest, EditingAStockAlarmKeepsItSwitchedOnAndReadsItsPrices)
 {
-    StockAlarmRecord alarm;
-    alarm.settings.code = "600000";
-    alarm.settings.market = "SH";
-    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    StockAlarmRecord alarm = StandardAlarm();
     alarm.settings.standard = StockAlarmSettings::Above;
     alarm.settings.upPrice = 110000;
     alarm.settings.riseMinutes = 15;
@@ -132,10 +139,7 @@ TEST_F(AlarmDialogTest, EditingAStockAlarmKeepsItSwitchedOnAndReadsItsPrices)
 
 TEST_F(AlarmDialogTest, EnterInABoxMovesOnAsTabDoes)
 {
-    StockAlarmRecord alarm;
-    alarm.settings.code = "600000";
-    alarm.settings.market = "SH";
-    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    StockAlarmRecord alarm = StandardAlarm();
     alarm.settings.standard = StockAlarmSettings::Above;
     CDialog_SetSpeAlarm dialog;
     dialog.SetRecord(alarm);
@@ -163,10 +167,7 @@ public:
 TEST_F(AlarmDialogTest, TabAndEnterOnCancelShiftTabOnTheFirstConditionAndUpOnTheStandardOnesGoBackToTheCode)
 {
     RegistVQWndTemplate(charts::kStockCodeEditTemplate, RuntimeClassOf<CodeBox>());
-    StockAlarmRecord alarm;
-    alarm.settings.code = "600000";
-    alarm.settings.market = "SH";
-    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    StockAlarmRecord alarm = StandardAlarm();
     const std::tuple<std::string_view, UINT, UINT> keys[] = {
         {"取消", VK_TAB, Modifier::None},
         {"1) 向上突破价:", VK_TAB, Modifier::Shift},

@@ -4,6 +4,7 @@
 #include "QuietPosition.h"
 #include "frameworkapi/controls/Form.h"
 #include "support/trading/TradingTest.h"
+#include "support/ui/KeyWalk.h"
 #include "trading/arbitrage/fundarbitrage/HeadWnd.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/StockDialogs.h"
@@ -147,30 +148,14 @@ TEST_F(LegDialogs, EnterAndDownWalkTheBuySettingsAndComeBackFromCancelToThePrice
     leg.code = "000001";
     leg.market = "SZ";
     leg.unitQuantity = 1000;
-    // Each key, and the control that then has the focus; the offset list beside the price mode has no text to find,
-    // and "现金替代" is greyed for a leg that may not be substituted.
-    constexpr std::string_view kOffset;
-    const std::pair<UINT, std::string_view> walk[] = {
-        {VK_DOWN, kOffset}, {VK_RETURN, "自动追买"},  {VK_DOWN, "使用库存"}, {VK_RETURN, "确定"},
-        {VK_DOWN, "取消"},  {VK_RETURN, "委托价格:"}, {VK_RETURN, kOffset},
+    // Each key, and the control that then has the focus: the offset list beside the price mode has no text to find
+    // it by, and "现金替代" is greyed for a leg that may not be substituted.
+    const test::KeyStep walk[] = {
+        {VK_DOWN, ""},     {VK_RETURN, "自动追买"},  {VK_DOWN, "使用库存"}, {VK_RETURN, "确定"},
+        {VK_DOWN, "取消"}, {VK_RETURN, "委托价格:"}, {VK_RETURN, ""},
     };
-    AnswerModal([&](CWnd& shown) {
-        const auto& dialog = dynamic_cast<const FormWnd&>(shown);
-        for (const auto& [key, focused] : walk) {
-            Press(key);
-            EXPECT_TRUE(shown.IsWindowVisible()) << focused;
-            const CWnd* focus = CWnd::GetFocus();
-            if (focused == kOffset)
-                EXPECT_TRUE(dynamic_cast<const CComboBox*>(focus) && focus != dialog.FindControl("委托价格:"));
-            else
-                EXPECT_EQ(focus, dialog.FindControl(focused)) << focused;
-        }
-        dialog.FindControl("取消")->SetFocus();
-        Press(VK_DOWN);
-        EXPECT_EQ(CWnd::GetFocus(), dialog.FindControl("委托价格:")) << "Down on 取消";
-        dialog.FindControl("确定")->SetFocus();
-        Press(VK_RETURN);
-    });
+    AnswerModal(
+        [&](CWnd& shown) { test::WalkKeysAndConfirm(*this, dynamic_cast<const FormWnd&>(shown), "委托价格:", walk); });
     OpenLegSettings(Host(), desk, &leg, true);
     EXPECT_EQ(manager.GetCurTradeSet().code, "000001") << "Enter on 确定 confirms";
 }

@@ -1,6 +1,7 @@
 // The buy, sell and sample setting dialogs of a component: what their "确定" changes in the next refresh.
 
 #include "trading/etf/etfdesk/RowDialogs.h"
+#include "support/ui/KeyWalk.h"
 #include "support/ui/UiTest.h"
 #include "trading/etf/etfdesk/BasketList.h"
 
@@ -86,28 +87,14 @@ TEST_F(RowDialogs, EnterAndDownWalkTheBuySettingsAndComeBackFromCancelToThePrice
 {
     // Each key, and the control that then has the focus: the price list, the float list (no text to find it by)
     // beside it, the checks, the buttons.
-    constexpr std::string_view kFloat;
-    const std::pair<UINT, std::string_view> walk[] = {
-        {VK_DOWN, kFloat},   {VK_RETURN, "使用库存"}, {VK_DOWN, "替代全部"},    {VK_RETURN, "现金替代"},
-        {VK_RETURN, "确定"}, {VK_DOWN, "取消"},       {VK_RETURN, "委托价格:"}, {VK_RETURN, kFloat},
+    const test::KeyStep walk[] = {
+        {VK_DOWN, ""},       {VK_RETURN, "使用库存"}, {VK_DOWN, "替代全部"},    {VK_RETURN, "现金替代"},
+        {VK_RETURN, "确定"}, {VK_DOWN, "取消"},       {VK_RETURN, "委托价格:"}, {VK_RETURN, ""},
     };
     ASSERT_TRUE(Run(CVQList_ETFTradeSelf::kBuyDialog, [&](CWnd& shown) {
         const auto& dialog = dynamic_cast<const FormWnd&>(shown);
         ASSERT_EQ(CWnd::GetFocus(), dialog.FindControl("委托价格:"));
-        for (const auto& [key, focused] : walk) {
-            Press(key);
-            EXPECT_TRUE(shown.IsWindowVisible()) << focused;
-            const CWnd* focus = CWnd::GetFocus();
-            if (focused == kFloat)
-                EXPECT_TRUE(dynamic_cast<const CComboBox*>(focus) && focus != dialog.FindControl("委托价格:"));
-            else
-                EXPECT_EQ(focus, dialog.FindControl(focused)) << focused;
-        }
-        dialog.FindControl("取消")->SetFocus();
-        Press(VK_DOWN);
-        EXPECT_EQ(CWnd::GetFocus(), dialog.FindControl("委托价格:")) << "Down on 取消";
-        dialog.FindControl("确定")->SetFocus();
-        Press(VK_RETURN);
+        test::WalkKeysAndConfirm(*this, dialog, "委托价格:", walk);
     })) << "Enter on 确定 confirms";
 }
 
