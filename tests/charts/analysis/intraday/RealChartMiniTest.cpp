@@ -3,9 +3,12 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/ChartScreen.h"
@@ -62,20 +65,36 @@ protected:
             milliseconds);
     }
 
+    /// Waits for the whole of an answer that comes in parts: until what `read` reads stays the same for half a second.
+    /// On a loaded machine, under a checker, two parts can come more than 200 ms apart.
+    template <typename Read>
+    void Settle(const Read& read)
+    {
+        for (auto last = read(), turns = 0; turns < 50; ++turns) {
+            const auto since = std::chrono::steady_clock::now();
+            (void)Await([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(500); });
+            if (std::exchange(last, read()) == last)
+                return Pump();
+        }
+        FAIL() << "the answer keeps coming";
+    }
+
     /// Switches to the tick chart and waits for the whole of the day's ticks.
     void ShowTicks()
     {
         chart->SendCommand(IntradayMenuCmd::Ticks);
         ASSERT_TRUE(Await([&] { return chart->TickCount() > 50; })) << "a Level-2 market sends the ticks on request";
-        // The answer comes in parts, and each part puts the view back at the last tick: wait for the whole of it. On a
-        // loaded machine, under a checker, two parts can come more than 200 ms apart.
-        for (int count = -1, turns = 0; count != chart->TickCount(); ++turns) {
-            ASSERT_LT(turns, 50) << "the ticks keep coming";
-            count = chart->TickCount();
-            const auto since = std::chrono::steady_clock::now();
-            (void)Await([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(500); });
-        }
-        Pump();
+        // Each part of the answer puts the view back at the last tick.
+        Settle([&] { return chart->TickCount(); });
+    }
+
+    /// The minutes and prices of the rows the chart shows.
+    std::vector<std::pair<int, float>> Rows() const
+    {
+        std::vector<std::pair<int, float>> rows;
+        for (const VQMINUTEMAP_ITEM& row : chart->MinuteMap().rows)
+            rows.emplace_back(row.minute, row.price);
+        return rows;
     }
 
     /// How many pixels of the chart area have this colour.
@@ -171,15 +190,15 @@ TEST_F(MiniChart, CursorShowsFourTipsWhileTheButtonIsHeld)
     Press(VK_ESCAPE);
     EXPECT_FALSE(chart->IsCursorShown());
 
-    // Past the last minute the cursor stays on it, and the rows stay as read.
-    const std::vector<VQMINUTEMAP_ITEM> rows = chart->MinuteMap().rows;
+    // Past the last minute the cursor stays on it, and the rows stay as read. Until the day's ticks are whole the
+    // minutes after the last one read stand at its price.
+    Settle([&] { return Rows(); });
+    const auto rows = Rows();
     MouseDown(*chart, {area.right - 2, area.top + 20});
-    EXPECT_GE(chart->CursorIndex(), last) << "a minute may have come since";
+    EXPECT_GE(chart->CursorIndex(), last);
     EXPECT_LT(chart->CursorIndex(), std::ssize(chart->MinuteMap().rows));
     MouseUp(*chart, {area.right - 2, area.top + 20});
-    ASSERT_GE(chart->MinuteMap().rows.size(), rows.size());
-    EXPECT_TRUE(std::equal(rows.begin(), rows.end() - 1, chart->MinuteMap().rows.begin(),
-                           [](const auto& a, const auto& b) { return a.minute == b.minute && a.price == b.price; }));
+    EXPECT_EQ(Rows(), rows);
 }
 
 TEST_F(MiniChart, SplitDragsAndTheTickChartZooms)
