@@ -32,11 +32,14 @@ public:
         return ntohs(address.sin_port);
     }
     RawSocket Accept() { return RawSocket(NoDelay(::accept(m_fd, nullptr, nullptr))); }
-    bool Connect(unsigned short port)
+    /// From the loopback address `from` (127.0.0.1 unless said), as another computer's link would come.
+    bool Connect(unsigned short port, std::uint32_t from = INADDR_LOOPBACK)
     {
         NoDelay(m_fd);
+        const sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(from)}, .sin_zero = {}};
         const sockaddr_in address = Loopback(port);
-        return ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        return ::bind(m_fd, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0 &&
+               ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
     void Write(ByteView bytes)
     {

@@ -71,6 +71,13 @@ Bytes Request(MessageType type, ByteView body = {}, std::uint32_t argument = 0)
     return MakePacket({.requestId = 100, .type = type, .argument = argument}, body);
 }
 
+/// The loopback address of terminal `number`: each comes from a computer of its own, away from the idle links', as the
+/// relay lets only so many links of one address in each second.
+std::uint32_t TerminalAddress(std::size_t number)
+{
+    return INADDR_LOOPBACK + 256 + static_cast<std::uint32_t>(number);
+}
+
 /// A terminal's end of a link: it counts the blocks of the pushes that reach it.
 struct Terminal {
     bench::RawSocket socket;
@@ -91,12 +98,12 @@ struct Terminal {
         return blocks >= pushed;
     }
 
-    /// Logs in and asks for the market's pushes, and waits until the relay has let it in: the relay takes only so
-    /// many links from one address at a time before their logins.
-    void LogIn(unsigned short port)
+    /// Logs in from `address` and asks for the market's pushes, and waits until the relay has let it in: the relay
+    /// takes only so many links from one address at a time before their logins.
+    void LogIn(unsigned short port, std::uint32_t address)
     {
         const TerminalLogin login{.user = "bench", .protocol = 8, .version = {6, 0, 0, 0}};
-        socket.Connect(port);
+        socket.Connect(port, address);
         socket.Write(Request(TELEPACKET_LOGIN_RESULT, BytesOf(login)));
         for (bool answered = false; !answered;) {
             std::uint8_t buffer[1 << 12];
@@ -193,8 +200,8 @@ public:
                 return std::make_unique<CVQNetFrameProcessor_HQServer>(m_engine, MarketBit(Market::SH), m_shared);
             },
             CVQNetFrameProcessor_HQServer::PortOptions());
-        for (Terminal& terminal : m_terminals)
-            terminal.LogIn(port);
+        for (std::size_t number = 0; number < m_terminals.size(); ++number)
+            m_terminals[number].LogIn(port, TerminalAddress(number));
         ReceiveAll(m_terminals, std::chrono::steady_clock::now(), kSecurities);
         PushedBlocks(m_engine, m_terminalsHold);
     }
@@ -234,8 +241,8 @@ public:
     explicit PlainFanout(CVQTradeData& engine) : m_engine(engine)
     {
         const unsigned short port = m_listener.Listen();
-        for (Terminal& reader : m_readers) {
-            reader.socket.Connect(port);
+        for (std::size_t number = 0; number < m_readers.size(); ++number) {
+            m_readers[number].socket.Connect(port, TerminalAddress(number));
             m_writers.push_back(m_listener.Accept());
         }
         ByteWriter unsent;
