@@ -23,7 +23,7 @@ private:
     {
         if (CVQView::OnCreate() < 0)
             return -1;
-        CMySetMgr::GetInstance().Init(this);
+        m_settings.Init(this);
         m_desk.Accounts().Init(this, ACCT_TYPE_STOCK);
         m_desk.positions.Setup(m_desk.Accounts(), LiveSources(m_desk.Accounts()));
         m_tabs->CreateDocked("套利记录", *this, 2);
@@ -52,7 +52,7 @@ private:
                 manager.SetChaseService(&CMyKCDMgr::Create(m_desk.Accounts(), manager));
                 manager.LoadAllTL();
             }
-            CMySetMgr::GetInstance().RefreshPropertyInfo();
+            m_settings.RefreshPropertyInfo();
         }
         manager.SetCurTLActive(shown);
     }
@@ -118,6 +118,8 @@ private:
 
     // The one place where the desk reaches the process's managers; its windows take them from here.
     DeskServices m_desk = LiveServices();
+    // The process's, as the settings pages that the view offers are.
+    CMySetMgr& m_settings = CMySetMgr::GetInstance();
     OwnedWnd<CVQWnd_OperateTabs> m_tabs = MakeWnd<CVQWnd_OperateTabs>(m_desk);
     OwnedWnd<CVQWnd_Head> m_head = MakeWnd<CVQWnd_Head>(m_desk);
     bool m_shown = false;
@@ -132,8 +134,9 @@ public:
     {
     }
 
-    // The next user may have other instruments, and another data folder.
-    void OnCloseUserDocument() override { CFundBasketsMgr::GetInstance().Forget(); }
+    // The next user may have other instruments, and another data folder: the process's list, which the next view
+    // takes, forgets this user's.
+    void OnCloseUserDocument() override { LiveServices().funds.Forget(); }
 };
 
 }  // namespace

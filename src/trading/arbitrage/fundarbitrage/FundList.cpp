@@ -1,16 +1,9 @@
 #include "trading/arbitrage/fundarbitrage/FundList.h"
 
 #include "quotes/hub/api/Requests.h"
-#include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/core/api/EtfLists.h"
 
 namespace tt::trading::fundarbitrage {
-
-CFundBasketsMgr& CFundBasketsMgr::GetInstance()
-{
-    static CFundBasketsMgr manager(Accounts());
-    return manager;
-}
 
 CFundBasketsMgr::CFundBasketsMgr(CUserInfoMgr& accounts) : m_accounts(accounts), m_subscriber(UuidCreate()) {}
 

@@ -17,8 +17,6 @@ inline constexpr WPARAM NOTICE_ETF_LIST_LOADED = 60000;
 
 class CFundBasketsMgr : public Observer {
 public:
-    /// The process's list, of the plug-in's stock accounts; a test may make its own.
-    static CFundBasketsMgr& GetInstance();
     explicit CFundBasketsMgr(CUserInfoMgr& accounts);
 
     /// Asks "FundBaskets" for the current stock account's ETFs; true when it had some.

@@ -18,12 +18,6 @@ bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
 
 }  // namespace
 
-TLMgr& TLMgr::GetInstance()
-{
-    static TLMgr manager;
-    return manager;
-}
-
 TLMgr::TLMgr() = default;
 
 TLMgr::~TLMgr()

@@ -30,8 +30,6 @@ inline constexpr int kMostPositions = 16;
 
 class TLMgr : public Observer {
 public:
-    /// The process's manager, which the view hands to its windows; a test may make its own.
-    static TLMgr& GetInstance();
     TLMgr();
     ~TLMgr() override;
 

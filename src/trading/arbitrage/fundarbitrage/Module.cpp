@@ -15,12 +15,6 @@ std::unique_ptr<CMyKCDMgr> g_chase;
 
 }  // namespace
 
-TicketAccount& FundAccount()
-{
-    static TicketAccount account(ACCT_TYPE_STOCK);
-    return account;
-}
-
 CMySetMgr& CMySetMgr::GetInstance()
 {
     static CMySetMgr settings;
@@ -50,9 +44,14 @@ CKCDMgr* DeskServices::Chase() const
 
 DeskServices LiveServices()
 {
-    return {.account = FundAccount(),
-            .positions = TLMgr::GetInstance(),
-            .funds = CFundBasketsMgr::GetInstance(),
+    // Made on first use, in this order, and kept for the process: the view and the resource share them.
+    static TicketAccount account(ACCT_TYPE_STOCK);
+    static TLMgr positions;
+    static CFundBasketsMgr funds(account.Registry());
+    return {.account = account,
+            .positions = positions,
+            .funds = funds,
+            // The groups plug-in keeps one registry for every library of the process.
             .groups = *fundgroups::CFundGroupsMgr::GetInstance()};
 }
 
@@ -84,6 +83,7 @@ PositionSources LiveSources(CUserInfoMgr& accounts)
         }
         return rows;
     };
+    // The fee rates that the settings view edits.
     sources.fees = [] { return CMySetMgr::GetInstance().GetFeeRateSetData(); };
     sources.now = [] { return Clock::Now(); };
     sources.tradable = [&accounts](const ACCTINFO& account) {

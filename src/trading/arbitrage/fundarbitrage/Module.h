@@ -19,16 +19,10 @@ class CFundBasketsMgr;
 /// The resource "ETFAbrSys" and its view "ETF套利".
 inline constexpr int kViewId = 4603;
 
-/// The plug-in's stock accounts.
-TicketAccount& FundAccount();
-inline CUserInfoMgr& Accounts()
-{
-    return FundAccount().Registry();
-}
-
 /// The fee rates and their page; the module keeps no settings of its own.
 class CMySetMgr : public CSetMgr {
 public:
+    /// The process's: the settings view finds its pages by this name (`CVQSettingsView`).
     static CMySetMgr& GetInstance();
 };
 
@@ -43,7 +37,7 @@ public:
 };
 
 /// The managers that the desk's windows and dialogs work with. The view makes it once, from the process's own
-/// managers, and hands it to every window it makes; a test hands in its own.
+/// managers, and hands it to every window it makes; a test builds a desk of its own.
 struct DeskServices {
     TicketAccount& account;  ///< the stock account that orders go to, and its registry
     TLMgr& positions;
@@ -55,7 +49,7 @@ struct DeskServices {
     CKCDMgr* Chase() const;
 };
 
-/// The desk's services over the process's managers.
+/// The desk's services over the process's managers, which live here alone: only the plug-in's files call it.
 DeskServices LiveServices();
 
 }  // namespace tt::trading::fundarbitrage

@@ -1,8 +1,8 @@
 // The position panel's order and deal pages against the paper broker: they ask the account while shown, and only
 // then, and list what it answers.
 
+#include "OwnDesk.h"
 #include "support/trading/TradingTest.h"
-#include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/core/api/OrderParams.h"
 
@@ -13,8 +13,8 @@ class AccountPages : public test::TradingTest {
 protected:
     AccountPages()
     {
-        Accounts().Init(&Host(), ACCT_TYPE_STOCK);
-        Accounts().InitUserInfo();
+        desk.account.Registry().Init(&Host(), ACCT_TYPE_STOCK);
+        desk.account.Registry().InitUserInfo();
         Pump();
     }
 
@@ -50,8 +50,9 @@ protected:
         return asked;
     }
 
-    CVQList_PositionRows orders{LiveServices(), CVQList_PositionRows::ORDERS},
-        deals{LiveServices(), CVQList_PositionRows::DEALS};
+    OwnDesk desk;
+    CVQList_PositionRows orders{desk.Services(), CVQList_PositionRows::ORDERS},
+        deals{desk.Services(), CVQList_PositionRows::DEALS};
 };
 
 TEST_F(AccountPages, AShownPageAsksTheAccountAtEveryIntervalAndAHiddenOneAsksNothing)

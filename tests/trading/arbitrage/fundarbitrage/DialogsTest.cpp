@@ -1,5 +1,6 @@
 // The leg dialogs: the buy plan of "个股设置" and the re-order dialog "追单交易".
 
+#include "OwnDesk.h"
 #include "frameworkapi/controls/Form.h"
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
@@ -56,7 +57,13 @@ TEST(ChaseShares, AChaseOfSeveralWorkingOrdersOrdersTheTypedQuantityOnceInAll)
     EXPECT_TRUE(ShareChase({}, 500).empty());
 }
 
-class ReTrade : public test::UiTest {};
+/// The dialogs and pages over a desk of the test's own.
+class DeskDialogs : public test::UiTest {
+protected:
+    OwnDesk desk;
+};
+
+using ReTrade = DeskDialogs;
 
 TEST_F(ReTrade, ASellLegOffersTheSellingChaseAndItsQuoteBox)
 {
@@ -73,7 +80,7 @@ TEST_F(ReTrade, ASellLegOffersTheSellingChaseAndItsQuoteBox)
         AnswerBox(IDOK);
         ClickText(dialog, "撤卖追卖");
     });
-    OpenReTrade(Host(), LiveServices(), leg, DIRECTION_DISCOUNT);
+    OpenReTrade(Host(), desk.Services(), leg, DIRECTION_DISCOUNT);
     for (const std::string_view text : {"追卖数量:", "追卖价格:", "追卖", "报价"})
         EXPECT_NE(std::ranges::find(shown, text), shown.end()) << text;
     ASSERT_FALSE(Boxes().empty());
@@ -105,18 +112,18 @@ TEST_F(ReTrade, EnterAndTheArrowsWalkFromTheQuantityToThePriceAndEnterThereCance
         }
         ClickText(shown, "取消");
     });
-    OpenReTrade(Host(), LiveServices(), leg, DIRECTION_PREMIUM);
+    OpenReTrade(Host(), desk.Services(), leg, DIRECTION_PREMIUM);
     // Enter in the price sent the cancel and chase, and Enter on "追买" the chase: each checked the price first.
     ASSERT_EQ(Boxes().size(), 2u);
     for (const auto& box : Boxes())
         EXPECT_EQ(box.text, "委托价格不能够小于等于0！");
 }
 
-class LegSettings : public test::UiTest {};
+using LegSettings = DeskDialogs;
 
 TEST_F(LegSettings, ShiftSOnTheBasketPageAsksAsItsButtonDoes)
 {
-    CVQWnd_ETFMuster page(LiveServices(), true);
+    CVQWnd_ETFMuster page(desk.Services(), true);
     page.Create({}, &Host(), 1, {0, 0, 900, 400});
     page.Show();
     Pump();

@@ -1,8 +1,8 @@
 // The ETF page of a premium position: what may be sold is asked of the broker again when the ETF leg's holding moves.
 
+#include "OwnDesk.h"
 #include "QuietPosition.h"
 #include "support/trading/TradingTest.h"
-#include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -13,8 +13,8 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
-/// A premium position of one unit of 510050 for the paper stock account, current in a manager of the test's own,
-/// whose account rows hold as much of the ETF as the test says.
+/// A premium position of one unit of 510050 for the paper stock account, current in a desk of the test's own, whose
+/// account rows hold as much of the ETF as the test says.
 class EtfSalePage : public test::TradingTest {
 protected:
     EtfSalePage()
@@ -60,10 +60,9 @@ protected:
             5000);
     }
 
-    TLMgr manager;
-    TicketAccount account{ACCT_TYPE_STOCK, registry};
-    const DeskServices live = LiveServices();
-    const DeskServices desk{.account = account, .positions = manager, .funds = live.funds, .groups = live.groups};
+    OwnDesk own{registry};
+    TLMgr& manager = own.positions;
+    const DeskServices desk = own.Services();
 
 private:
     std::mutex m_mutex;

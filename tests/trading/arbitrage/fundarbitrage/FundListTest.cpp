@@ -2,6 +2,7 @@
 
 #include "trading/arbitrage/fundarbitrage/FundList.h"
 #include "frameworkapi/framework/Resource.h"
+#include "trading/arbitrage/fundarbitrage/Module.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ TEST(FundList, ANewLoginStartsWithoutTheLastUsersListAndChoice)
     InitilizeResource_DLL();
     CVQResource* resource = GetResourceClass("ETFAbrSys");
     ASSERT_TRUE(resource);
-    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    // The resource forgets the process's list, which the next user's view takes: that list is the one under test.
+    CFundBasketsMgr& list = LiveServices().funds;
     list.SetFundList({Etf("510050"), Etf("510300")});
     ASSERT_EQ(list.SelectETF("510300"), 1);
 

@@ -1,25 +1,27 @@
 // The pane that makes positions, as one of the users of the ETF groups' registry, whose last user stops its refresh.
 
 #include "trading/arbitrage/fundarbitrage/OperateTabs.h"
+#include "OwnDesk.h"
 #include "QuietPosition.h"
 #include "frameworkapi/controls/Form.h"
 #include "support/trading/TradingTest.h"
 #include "support/ui/KeyWalk.h"
 #include "trading/arbitrage/fundarbitrage/HeadWnd.h"
-#include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/StockDialogs.h"
-#include "trading/core/fundgroups/api/FundGroups.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
 
-class OperatePane : public test::TradingTest {};
+class OperatePane : public test::TradingTest {
+protected:
+    OwnDesk own;
+};
 
 TEST_F(OperatePane, UsesTheEtfGroupsOnlyWhileItIsThere)
 {
-    fundgroups::CFundGroupsMgr& groups = *fundgroups::CFundGroupsMgr::GetInstance();
+    fundgroups::CFundGroupsMgr& groups = own.groups;
     const int before = groups.Users();
-    CVQWnd_OperateTabs pane(LiveServices());
+    CVQWnd_OperateTabs pane(own.Services());
     ASSERT_TRUE(pane.Create("", &Host(), 1));
     EXPECT_EQ(groups.Users(), before + 1);
     pane.DestroyWindow();
@@ -28,8 +30,8 @@ TEST_F(OperatePane, UsesTheEtfGroupsOnlyWhileItIsThere)
 
 TEST_F(OperatePane, TheStepPaneWithoutAPositionShowsWhereTheStepsAndTheSummaryGoAndWhyItHasNoFigures)
 {
-    ASSERT_FALSE(TLMgr::GetInstance().GetCurTLHead());
-    CVQWnd_ETFStepInfo steps(LiveServices());
+    ASSERT_FALSE(own.positions.GetCurTLHead());
+    CVQWnd_ETFStepInfo steps(own.Services());
     ASSERT_TRUE(steps.Create(&Host(), {0, 0, 260, 640}));
     Pump();
     const auto texts = Texts(steps);
@@ -45,29 +47,27 @@ TEST_F(OperatePane, TheStepPaneWithoutAPositionShowsWhereTheStepsAndTheSummaryGo
     EXPECT_EQ(lines, 6);
 }
 
-/// A manager of the test's own, with a new premium position of one unit as the current one, over sources that answer
-/// nothing; the windows take it in place of the process's manager, which has no position.
+/// A desk of the test's own whose manager has a new premium position of one unit as the current one, over sources that
+/// answer nothing.
 class StepPane : public test::TradingTest {
 protected:
     StepPane()
     {
-        manager.Setup(accounts, QuietSources());
+        manager.Setup(own.account.Registry(), QuietSources());
         manager.LoadAllTL();
         const NewPremium position = NewPremiumPosition("000001", "159901", "深100ETF", "SZ", 1000000);
         manager.SetCurTL(manager.CreateTL(position.head, position.legs));
     }
     ~StepPane() override { manager.StopAll(); }
 
-    CUserInfoMgr accounts;
-    TLMgr manager;
-    const DeskServices live = LiveServices();
-    const DeskServices desk{.account = live.account, .positions = manager, .funds = live.funds, .groups = live.groups};
+    OwnDesk own;
+    TLMgr& manager = own.positions;
+    const DeskServices desk = own.Services();
 };
 
 TEST_F(StepPane, ShowsItsFiguresWholeAndKeepsTheSummaryInsideALowPane)
 {
     ASSERT_TRUE(manager.GetCurTLHead());
-    ASSERT_TRUE(TLMgr::GetInstance().GetTLHeadList().empty());
     // The pane's height on a screen of 1920x1080 and of 1280x720.
     for (const int height : {640, 470}) {
         SCOPED_TRACE(height);

@@ -1152,7 +1152,7 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
     test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 100);
 }
 
-/// The shared manager, set up with a test's registry and sources for as long as the test runs.
+/// A manager of the test's own, set up with a registry and sources, and torn down as the view tears down its own.
 class ManagerInTest {
 public:
     ManagerInTest(CUserInfoMgr& accounts, PositionSources sources) { manager.Setup(accounts, std::move(sources)); }
@@ -1160,7 +1160,7 @@ public:
     ManagerInTest(const ManagerInTest&) = delete;
     ManagerInTest& operator=(const ManagerInTest&) = delete;
 
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr manager;
 };
 
 TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
@@ -1336,13 +1336,15 @@ TEST_F(PositionTest, AStopHandsTheHeadToTheWriterBehindTheWindowAndADeleteItsFil
 
 TEST_F(PositionTest, TheManagerLetsGoOfTheRegistryThatATestGaveIt)
 {
+    TLMgr manager;
     {
         CUserInfoMgr accounts;
-        const ManagerInTest setUp(accounts, Sources());
+        manager.Setup(accounts, Sources());
+        manager.TearDown();
     }
     // Without a registry there is nothing to load for.
-    TLMgr::GetInstance().LoadAllTL();
-    EXPECT_FALSE(TLMgr::GetInstance().IsLoaded());
+    manager.LoadAllTL();
+    EXPECT_FALSE(manager.IsLoaded());
 }
 
 TEST(PositionFiles, TheDetailKeepsEntriesBesideTheirLegs)

@@ -8,7 +8,8 @@
 
 namespace tt::trading::etfdesk {
 
-/// A stock account, the basket's state with its worker, the settings at their defaults and "委托不确认" off.
+/// A stock account, the basket's state with its worker, the settings at their defaults, "委托不确认" off and an ETF
+/// groups registry that no window has taken up, so that its groups are empty.
 struct OwnDesk {
     OwnDesk() { settings.Settings() = {}; }
     ~OwnDesk() { data.StopThread(); }
@@ -17,13 +18,9 @@ struct OwnDesk {
     CMySetMgr settings;
     CGlobalData data{account.Registry(), settings};
     bool noConfirm = false;
-    const DeskServices services{.account = account,
-                                .data = data,
-                                .settings = settings,
-                                .noConfirm = noConfirm,
-                                // The ETF groups are the process's, as the groups plug-in keeps them: the desk only
-                                // reads them.
-                                .groups = *fundgroups::CFundGroupsMgr::GetInstance()};
+    fundgroups::CFundGroupsMgr groups;
+    const DeskServices services{
+        .account = account, .data = data, .settings = settings, .noConfirm = noConfirm, .groups = groups};
 };
 
 }  // namespace tt::trading::etfdesk
