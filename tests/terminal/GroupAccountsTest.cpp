@@ -40,6 +40,8 @@ void BoughtTheDayBefore(const Path& ledger)
     sqlite3_close(database);
 }
 
+/// The whole program's desk: its tests reach the process's managers (`LiveServices()`), which the loaded plug-in's view
+/// and resource work over, as the terminal does.
 class GroupAccountsProgram : public test::UiTest {
 protected:
     static stock_hq Quote() { return quotes::GetQuoteByCode(kCode, "SH").value_or(stock_hq{}); }

@@ -13,14 +13,15 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
-/// An account that takes every order and keeps it, for the answers that the broker would give.
+/// An account that takes every order and keeps it, for the answers that the broker would give. It is listed among
+/// the bench's accounts, as a desk lists its own.
 class BenchAccount : public CAccount {
 public:
-    explicit BenchAccount(int number) : m_id(std::to_string(88010001 + number))
+    BenchAccount(AccountDirectory& accounts, int number) : m_accounts(accounts), m_id(std::to_string(88010001 + number))
     {
-        AccountDirectory::Instance().Add(this);
+        m_accounts.Add(this);
     }
-    ~BenchAccount() override { AccountDirectory::Instance().Remove(this); }
+    ~BenchAccount() override { m_accounts.Remove(this); }
 
     int GetAccountType() const override { return ACCOUNT_STOCK; }
     std::string GetAccountID() const override { return m_id; }
@@ -41,6 +42,7 @@ public:
     std::vector<COrderItem> sent;
 
 private:
+    AccountDirectory& m_accounts;
     std::string m_id;
 };
 
@@ -73,14 +75,15 @@ std::string CodeOf(int security)
 /// Allocates, sends, reports and fills one batch; the number of orders it made.
 std::size_t RunBatch(int accountCount, int securityCount)
 {
+    AccountDirectory directory;
     std::vector<std::unique_ptr<BenchAccount>> accounts;
     std::vector<CAccount*> members;
     for (int i = 0; i < accountCount; ++i) {
-        accounts.push_back(std::make_unique<BenchAccount>(i));
+        accounts.push_back(std::make_unique<BenchAccount>(directory, i));
         members.push_back(accounts.back().get());
     }
     BenchGroup group(members);
-    CTaskManager manager;
+    CTaskManager manager(directory);
     const Path counter = DataRoot() / "OrderGroupBench.ini";
     manager.SetCounter(std::make_unique<OrderGroupCounter>("00E", counter));
 

@@ -39,12 +39,6 @@ std::int64_t ClosableVolume(const PositionRow& position, char openClose)
     return openClose == OFFSET_CLOSE_TODAY ? position.todayAvailableVolume : position.availableVolume;
 }
 
-AccountDirectory& AccountDirectory::Instance()
-{
-    static AccountDirectory directory;
-    return directory;
-}
-
 void AccountDirectory::Add(CAccount* account)
 {
     std::scoped_lock guard(m_mutex);

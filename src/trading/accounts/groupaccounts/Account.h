@@ -173,14 +173,11 @@ std::vector<CAccount*> AccountsOf(CAccount* chosen);
 /// The same broker, account id and account type.
 bool IsSameAccount(const CAccount& one, const CAccount& other);
 
-/// The accounts that orders can find by broker and account id. The window thread changes it; the answer thread
-/// reads it under its lock.
+/// The accounts of one desk that its orders can find by broker and account id: an order read back from the store,
+/// or a preset's, knows its account by those only. Each desk has its own, in its services; the desk lists its
+/// accounts in it. The window thread changes it; the answer thread reads it under its lock.
 class AccountDirectory {
 public:
-    /// The process's one: an order that knows its account by broker and id only, read back from the store or a
-    /// preset's, finds it here from wherever it is read; each desk lists its accounts in it.
-    static AccountDirectory& Instance();
-
     void Add(CAccount* account);
     void Remove(CAccount* account);
     CAccount* Find(int brokerId, std::string_view accountId) const;

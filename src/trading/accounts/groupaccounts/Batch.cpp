@@ -100,6 +100,12 @@ void CGroupOrder::SetAccount(CAccount& account)
     brokerName = account.GetBrokerName();
 }
 
+CAccount* CGroupOrder::Account()
+{
+    const CTask* batch = Task();
+    return batch && batch->pManager ? AccountOf(*this, batch->pManager->Accounts()) : pAccount;
+}
+
 void COrderItem::SetMarket(std::string_view market)
 {
     chMarket = market;
@@ -273,7 +279,7 @@ void CGroupOrder::SplitOrders()
 
 bool CGroupOrder::CheckAccount()
 {
-    const CAccount* account = AccountOf(*this);
+    const CAccount* account = Account();
     if (!account)
         return false;
     const bool loggedIn = account->GetLoginState() == kLoggedIn;
@@ -405,7 +411,7 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
         unconfirmed += order.IsUnconfirmed() ? 1 : 0;
         withCancellable += order.nCanCancelOrderCount > 0 ? 1 : 0;
         errors += order.nErrorOrderCount;
-        if (const CAccount* account = AccountOf(order);
+        if (const CAccount* account = order.Account();
             account && std::ranges::find(accounts, account) == accounts.end())
             accounts.push_back(account);
         allCancelled = allCancelled && (done || order.chStatus == ORDER_CANCELLED);

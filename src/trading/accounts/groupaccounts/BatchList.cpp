@@ -218,7 +218,7 @@ bool TakenBy(const CTaskData& row, DeleteScope scope, int today)
 }
 
 /// The reverse of one group order's fills; its volume is 0 when nothing of it can be undone now.
-CGroupOrder ReverseOf(const CGroupOrder& source, int sn)
+CGroupOrder ReverseOf(const CGroupOrder& source, int sn, const AccountDirectory& accounts)
 {
     CGroupOrder order;
     order.nSN = sn;
@@ -243,7 +243,7 @@ CGroupOrder ReverseOf(const CGroupOrder& source, int sn)
     order.nPriceMode = kAutomaticPriceMode;
     order.nPriceUnits = 0;
     order.UpdatePrice(true, kAutomaticPriceMode, 0);
-    const CAccount* account = AccountOf(order);
+    const CAccount* account = AccountOf(order, accounts);
     if (!account || account->GetLoginState() != kLoggedIn) {
         order.orderVolume = 0;
         return order;
@@ -340,7 +340,7 @@ std::string DeleteQuestion(std::span<const CTaskData* const> batches)
     return Format("批单(%s %s %s)\r\n\r\n是否确认删除？", GetSideText(batch.chSide), batch.chCode, batch.chObjectName);
 }
 
-std::shared_ptr<CTask> BuildReverseTask(CTask& source)
+std::shared_ptr<CTask> BuildReverseTask(CTask& source, const AccountDirectory& accounts)
 {
     auto task = std::make_shared<CTask>();
     {
@@ -349,7 +349,7 @@ std::shared_ptr<CTask> BuildReverseTask(CTask& source)
             const CGroupOrder& filled = source.groupOrders[i];
             if (filled.filledVolume <= 0)
                 continue;
-            CGroupOrder order = ReverseOf(filled, static_cast<int>(i));
+            CGroupOrder order = ReverseOf(filled, static_cast<int>(i), accounts);
             if (order.orderVolume > 0)
                 task->groupOrders.push_back(std::move(order));
         }
@@ -683,7 +683,7 @@ void CVQList_Task::Reverse(const CTaskData& batch)
     const auto source = m_desk.tasks.Find(batch.chBatchNO);
     if (!source)
         return;
-    const auto reverse = BuildReverseTask(*source);
+    const auto reverse = BuildReverseTask(*source, m_desk.accounts);
     if (reverse->groupOrders.empty()) {
         VQMessageBox(this, "暂时没有需要反向的委托单!", "反向下单", MB_OK | MB_ICONINFORMATION);
         return;

@@ -27,8 +27,9 @@ TT_API std::string DeleteQuestion(std::span<const CTaskData* const> batches);
 
 /// "反向下单": a new batch that undoes the fills of a live batch, one group order for each group order with fills,
 /// on the other side and in whole lots for a buy, within the available volume for a sell. Accounts that are not
-/// logged in are left out. The batch may come out without group orders.
-TT_API std::shared_ptr<CTask> BuildReverseTask(CTask& source);
+/// logged in are left out. The batch may come out without group orders. An order read back from the store finds its
+/// account among the desk's `accounts`.
+TT_API std::shared_ptr<CTask> BuildReverseTask(CTask& source, const AccountDirectory& accounts);
 
 /// "批单明细": the group orders of the batch chosen in the batch list, one row per account, over a line that sums
 /// the batch.

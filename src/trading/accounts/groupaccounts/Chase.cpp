@@ -155,7 +155,10 @@ double CGroupOrder::GetChasePrice(int mode, std::int64_t volume, int units) cons
 bool COrderItem::Cancel(CancelKind kind)
 {
     chStatus = CancelStatus(kind);
-    CAccount* account = AccountOf(*this);
+    // A real order read back from the store knows its account by broker and id only, as its group order does.
+    if (!pAccount && pParent)
+        pAccount = static_cast<CGroupOrder*>(pParent)->Account();
+    CAccount* account = pAccount;
     if (!account || chOrderNumber.empty())
         return false;
     if (!account->CancelOrder(*this)) {
@@ -216,7 +219,7 @@ void CGroupOrder::CancelLateReports()
 
 void CGroupOrder::RefreshAccountFigures()
 {
-    CAccount* account = AccountOf(*this);
+    CAccount* account = Account();
     if (!account)
         return;
     if (const auto funds = account->GetFundRow(CURRENCY_RMB)) {
@@ -311,7 +314,7 @@ std::vector<COrderItem*> OrdersFrom(std::span<const std::unique_ptr<COrderItem>>
 bool CGroupOrder::SendChase(std::size_t first, double price, const std::optional<ChaseChoice>& choice)
 {
     const std::vector<COrderItem*> sending = OrdersFrom(orders, first);
-    CAccount* account = AccountOf(*this);
+    CAccount* account = Account();
     const bool sent = account && account->SendOrders(sending);
     if (sent) {
         LogOrders("追单", sending);

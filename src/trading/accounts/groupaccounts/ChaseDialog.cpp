@@ -29,7 +29,8 @@ std::vector<OrderKind> OpenOrderKinds(CTask& task)
     {
         std::scoped_lock guard(task.lock);
         for (CGroupOrder& order : task.groupOrders) {
-            AccountOf(order);
+            // Its kind of order depends on its account's type.
+            order.Account();
             order.Refresh(TradingDate(order.chCode, order.chMarket));
             if (order.nCanCancelOrderCount > 0 || order.filledVolume < order.orderVolume)
                 open.push_back({order.chSide, order.KindFlag(), {}});

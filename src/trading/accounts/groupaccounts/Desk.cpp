@@ -89,7 +89,7 @@ void CGroupAccountsDesk::Stop()
         std::scoped_lock guard(m_mutex);
         // The directory that orders find their account in by broker and id holds these no more.
         for (const auto& account : m_accounts)
-            AccountDirectory::Instance().Remove(account.get());
+            m_tasks.Accounts().Remove(account.get());
         m_accounts.clear();
     }
     // The next user's accounts may come to lie where these lay: a query list must not take one of them for the
@@ -120,7 +120,7 @@ void CGroupAccountsDesk::BindAccounts()
                 continue;
             m_accounts.push_back(std::move(made));
             // Where the orders that know it by broker and id only find it.
-            AccountDirectory::Instance().Add(m_accounts.back().get());
+            m_tasks.Accounts().Add(m_accounts.back().get());
         }
 }
 
@@ -142,7 +142,7 @@ CAccount* CGroupAccountsDesk::ResolveMember(const StoredMember& member)
         return nullptr;
     m_accounts.push_back(std::move(made));
     // Where the orders that know it by broker and id only find it.
-    AccountDirectory::Instance().Add(m_accounts.back().get());
+    m_tasks.Accounts().Add(m_accounts.back().get());
     return m_accounts.back().get();
 }
 

@@ -47,7 +47,8 @@ inline constexpr std::string_view kStoresOpening = "多账户交易的记录正�
 
 class TT_API CGroupAccountsDesk {
 public:
-    /// Over the registry of the batches, which it fills from the store and tells of the accounts' answers.
+    /// Over the registry of the batches, which it fills from the store and tells of the accounts' answers; it lists its
+    /// accounts among the registry's (`CTaskManager::Accounts`), where the batches' orders find them.
     explicit CGroupAccountsDesk(CTaskManager& tasks) : m_tasks(tasks), m_host(*this), m_all(*this) {}
 
     /// Once: the managers' window, the accounts and the answer thread, which opens the stores and reads their batches,

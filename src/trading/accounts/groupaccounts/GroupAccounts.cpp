@@ -127,6 +127,8 @@ public:
     {
     }
 
+    // With the view, the one place that reaches the process's managers: the desk outlives its view, and command 0
+    // opens a window without one.
     void OnCloseUserDocument() override { LiveServices().desk.Stop(); }
 
     CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }

@@ -7,10 +7,12 @@ namespace tt::trading::groupaccounts {
 
 DeskServices LiveServices()
 {
-    // The batches outlive the desk, whose answer thread hands them the accounts' answers until it is joined.
-    static CTaskManager tasks;
+    // The batches outlive the desk, whose answer thread hands them the accounts' answers until it is joined, and the
+    // directory outlives both: the desk takes its accounts out of it as it stops.
+    static AccountDirectory accounts;
+    static CTaskManager tasks(accounts);
     static CGroupAccountsDesk desk(tasks);
-    return {.desk = desk, .tasks = tasks};
+    return {.desk = desk, .tasks = tasks, .accounts = accounts};
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -6,6 +6,7 @@
 
 namespace tt::trading::groupaccounts {
 
+class AccountDirectory;
 class CGroupAccountsDesk;
 class CTaskManager;
 
@@ -13,7 +14,9 @@ class CTaskManager;
 /// own managers, and hand it to every window they make; a test hands in its own.
 struct DeskServices {
     CGroupAccountsDesk& desk;  ///< the accounts, their groups and presets, and the trade store
-    CTaskManager& tasks;       ///< the batches
+    CTaskManager& tasks;       ///< the batches, made over `accounts`
+    /// Where an order that knows its account by broker and id only finds it: the desk lists its accounts here.
+    AccountDirectory& accounts;
 };
 
 /// The desk's services over the process's managers.

@@ -231,7 +231,8 @@ void CVQList_PreInstallTask::OnRButtonUp(UINT flags, CPoint point)
 }
 
 CVQDialog_PresetTask::CVQDialog_PresetTask(const DeskServices& desk, CPresetBatches& presets, CPreInstallTask preset)
-    : CVQDialog(preset.id.empty() ? "新建批单组合" : "修改批单组合"), m_presets(presets), m_preset(std::move(preset))
+    : CVQDialog(preset.id.empty() ? "新建批单组合" : "修改批单组合"), m_presets(presets), m_preset(std::move(preset)),
+      m_directory(desk.accounts)
 {
     m_accounts = AccountChoices(desk.desk.All(), desk.desk.Groups());
     m_mode = GetPriceModeIndex(PRICE_TABLE_PLAIN, PRICE_MODE_AUTO);
@@ -319,7 +320,7 @@ std::optional<std::string> CVQDialog_PresetTask::AddOrders()
         order.orderVolume = volume;
         order.nPriceMode = fixed ? kFixedPriceMode : modes[m_mode].nCode;
         order.dOrderPrice = fixed ? m_price : 0;
-        RefreshPresetOrder(order);
+        RefreshPresetOrder(order, m_directory);
         m_preset.orders.push_back(std::move(order));
         ++added;
     }
@@ -432,7 +433,7 @@ void CVQWnd_PreInstallTask::ShowChosen()
     const CPreInstallTask* preset = line ? m_desk.desk.Presets().Find(line->id) : nullptr;
     std::vector<CGroupOrder> orders = preset ? preset->orders : std::vector<CGroupOrder>{};
     for (CGroupOrder& order : orders)
-        RefreshPresetOrder(order);
+        RefreshPresetOrder(order, m_desk.accounts);
     const auto count = static_cast<int>(orders.size());
     m_orders.SetOrders(std::move(orders));
     m_orders.SetTitle(preset ? Format("批单组合 %s  委托笔数:%d  (勾选的委托随\"%s\"发出)", preset->name, count,
@@ -492,7 +493,7 @@ void CVQWnd_PreInstallTask::PlacePreset()
     const CPreInstallTask* preset = line ? m_desk.desk.Presets().Find(line->id) : nullptr;
     if (!preset)
         return;
-    const auto task = BuildPresetBatch(*preset, m_orders.TickedOrders(), m_desk.desk.All());
+    const auto task = BuildPresetBatch(*preset, m_orders.TickedOrders(), m_desk.desk.All(), m_desk.accounts);
     if (!task) {
         VQMessageBox(this, "没有可委托的订单：所选委托的账户未登录，或卖出、平仓没有可用数量", "批单委托",
                      MB_OK | MB_ICONINFORMATION);

@@ -90,6 +90,8 @@ private:
 
     CPresetBatches& m_presets;
     CPreInstallTask m_preset;
+    /// The desk's accounts, where an order finds its account by broker and id.
+    const AccountDirectory& m_directory;
     std::vector<AccountChoice> m_accounts;
     CVQList_PresetOrders m_lines;
     CEdit* m_codeBox = nullptr;

@@ -98,10 +98,10 @@ double PresetOrderAmount(const CGroupOrder& order)
     return price * static_cast<double>(order.orderVolume) * multiplier;
 }
 
-void RefreshPresetOrder(CGroupOrder& order)
+void RefreshPresetOrder(CGroupOrder& order, const AccountDirectory& accounts)
 {
-    // A preset's order knows its account by broker and id only, as the orders of a batch do.
-    order.pAccount = AccountDirectory::Instance().Find(ToInt(order.chBrokerID), order.chAccountID);
+    // A preset's order knows its account by broker and id only, as the orders of a batch read back do.
+    order.pAccount = accounts.Find(ToInt(order.chBrokerID), order.chAccountID);
     if (order.pAccount) {
         order.szAcctName = order.pAccount->GetAccountName();
         order.brokerName = order.pAccount->GetBrokerName();
@@ -270,12 +270,12 @@ std::optional<std::string> CPresetBatches::Remove(std::string_view id)
 }
 
 std::shared_ptr<CTask> BuildPresetBatch(const CPreInstallTask& preset, std::span<const CGroupOrder> ticked,
-                                        CAccount& all)
+                                        CAccount& all, const AccountDirectory& accounts)
 {
     auto task = std::make_shared<CTask>();
     for (const CGroupOrder& line : ticked) {
         CGroupOrder order = line.WithoutOrders();
-        RefreshPresetOrder(order);
+        RefreshPresetOrder(order, accounts);
         if (!order.pAccount || order.pAccount->GetLoginState() != kLoggedIn)
             continue;
         // A sale and a close never ask for more than the position has; a buy and an open are the broker's to check.

@@ -14,6 +14,7 @@
 
 namespace tt::trading::groupaccounts {
 
+class AccountDirectory;
 class CAccount;
 
 /// What an order of a preset does: the side and the open/close or credit flag, with the text that names it.
@@ -46,9 +47,9 @@ public:
 
 /// The amount of one order of a preset at the prices of the moment, in yuan.
 TT_API double PresetOrderAmount(const CGroupOrder& order);
-/// Fills in what the accounts and the market say of an order now: its account, funds, position, last price, and
-/// the price of its mode.
-TT_API void RefreshPresetOrder(CGroupOrder& order);
+/// Fills in what the accounts and the market say of an order now: its account, found among the desk's accounts by
+/// broker and id, its funds, position, last price, and the price of its mode.
+TT_API void RefreshPresetOrder(CGroupOrder& order, const AccountDirectory& accounts);
 
 /// The store of the presets: a table of presets and one of their orders. Values are bound as parameters.
 class TT_API CPresetDataBase : public CSQLiteStore {
@@ -88,9 +89,10 @@ private:
 /// The message of a preset that could not be stored.
 inline constexpr std::string_view kPresetSaveFailed = "保存批单组合失败!";
 
-/// A new batch of a preset's ticked orders, priced by their modes now. Orders of accounts that are not logged in
-/// are left out, and a sale or a close takes at most what is available; null when nothing is left.
+/// A new batch of a preset's ticked orders, over the desk's accounts and its group of all, priced by their modes now.
+/// Orders of accounts that are not logged in are left out, and a sale or a close takes at most what is available;
+/// null when nothing is left.
 TT_API std::shared_ptr<CTask> BuildPresetBatch(const CPreInstallTask& preset, std::span<const CGroupOrder> ticked,
-                                               CAccount& all);
+                                               CAccount& all, const AccountDirectory& accounts);
 
 }  // namespace tt::trading::groupaccounts

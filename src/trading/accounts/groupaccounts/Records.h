@@ -188,6 +188,9 @@ public:
     CGroupOrder WithoutOrders() const;
     /// The account that it goes out from, with the ids and the names that the lists show.
     void SetAccount(CAccount& account);
+    /// Its account: its own, else the one of its broker and account id among the accounts of the desk whose registry
+    /// has its batch. Outside a registered batch it has only the one that it was made with.
+    CAccount* Account();
     /// Whether one of its real orders went out before the start and has not been found at the broker since.
     bool IsUnconfirmed() const;
     /// Nothing of it works at the broker, nor goes out again unless the user chases it: filled, cancelled, refused

@@ -36,14 +36,11 @@ bool PassesFilter(const CTask& task, int filter)
 
 }  // namespace
 
-CAccount* AccountOf(COrderItem& order)
+CAccount* AccountOf(COrderItem& order, const AccountDirectory& accounts)
 {
-    if (!order.pAccount) {
-        const int broker = ToInt(order.chBrokerID);
-        // An order read back from the store knows its account by broker and id only; the process's one directory
-        // of the desk's accounts finds it.
-        order.pAccount = AccountDirectory::Instance().Find(broker, order.chAccountID.view().substr(0, 16));
-    }
+    // An order read back from the store knows its account by broker and id only.
+    if (!order.pAccount)
+        order.pAccount = accounts.Find(ToInt(order.chBrokerID), order.chAccountID.view().substr(0, 16));
     return order.pAccount;
 }
 
@@ -58,7 +55,7 @@ std::string UnstoredNotice(std::string_view reason)
     return Format("批单记录无法写入，委托未发出：%s", reason);
 }
 
-CTaskManager::CTaskManager() : m_filing(NewFiling()) {}
+CTaskManager::CTaskManager(AccountDirectory& accounts) : m_accounts(accounts), m_filing(NewFiling()) {}
 
 std::unique_ptr<FiledSending> CTaskManager::NewFiling()
 {
@@ -211,7 +208,7 @@ void CTaskManager::SendAccountOrders(CTask& task)
 {
     std::vector<CAccount*> accounts;
     for (CGroupOrder& order : task.groupOrders)
-        if (CAccount* account = AccountOf(order);
+        if (CAccount* account = AccountOf(order, m_accounts);
             order.bIsSelected && account && std::ranges::find(accounts, account) == accounts.end())
             accounts.push_back(account);
 
@@ -393,6 +390,9 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
 {
     for (CGroupOrder& order : task->groupOrders) {
         order.pParent = task.get();
+        // Read back, it knows its account by broker and id only; one that is not among the desk's accounts yet is
+        // looked for again at each refresh once the batch is registered.
+        AccountOf(order, m_accounts);
         // A stop right after the send keeps orders that no report numbered: the broker may have taken them.
         const bool wentOut = order.chStatus != GROUP_SEND_FAILED;
         const bool cancelling = order.chStatus == ORDER_CANCEL_SENT || order.chStatus == ORDER_CHASE_CANCEL;

@@ -46,8 +46,12 @@ enum TaskFilter : int { TASKS_ALL = 0, TASKS_RUNNING = 1, TASKS_NOT_EXECUTED = 2
 
 class TT_API CTaskManager : public CAccountObserver {
 public:
-    CTaskManager();
+    /// Over the desk's accounts, where the orders of its batches that know their account by broker and id only find it.
+    explicit CTaskManager(AccountDirectory& accounts);
     ~CTaskManager() override;
+
+    /// The desk's accounts that its batches find theirs in.
+    AccountDirectory& Accounts() const { return m_accounts; }
 
     /// The store that batches go to; none keeps them in memory only.
     void SetStore(TradeStoreQueue* store);
@@ -131,6 +135,7 @@ private:
     bool TakeUpLostOrders(CAccount& account, std::span<const COrderItem> rows);
     void Notify() const;
 
+    AccountDirectory& m_accounts;
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<CTask>> m_tasks;
     std::map<std::string, std::shared_ptr<CTask>, std::less<>> m_byNumber;
@@ -150,8 +155,8 @@ private:
 /// What the trade log says of a batch that the store could not keep.
 std::string UnstoredNotice(std::string_view reason);
 
-/// The account of a record: its own, else the one of its broker and account id.
-CAccount* AccountOf(COrderItem& order);
+/// The account of a record: its own, else the one of its broker and account id among the desk's accounts.
+CAccount* AccountOf(COrderItem& order, const AccountDirectory& accounts);
 /// The trading date of a security: the quote's, else today's.
 int TradingDate(std::string_view code, std::string_view market);
 

@@ -47,8 +47,8 @@ protected:
         return {};
     }
 
-    FakeAccount one{"1001"};
-    FakeAccount two{"1002"};
+    FakeAccount one{m_accounts, "1001"};
+    FakeAccount two{m_accounts, "1002"};
     FakeGroup both{"两户", {&one, &two}};
 };
 
@@ -185,7 +185,7 @@ TEST_F(BasketAllocatorsTest, SalesStayWithinWhatIsAvailableAndKeepTheUnitsAsked)
 TEST_F(BasketAllocatorsTest, AGroupLeavesOutItsLoggedOutAccountsAndItsFuturesAccountsAndANumberIsNeeded)
 {
     two.loginState = 0;
-    FakeAccount futures{"1003", 8801, ACCOUNT_FUTURES};
+    FakeAccount futures{m_accounts, "1003", 8801, ACCOUNT_FUTURES};
     futures.funds = one.funds;
     FakeGroup three{"三户", {&one, &two, &futures}};
     const auto orders = Run("等量买入", 'B', BASKET_QUANTITY, {Member(100)}, 1, three);

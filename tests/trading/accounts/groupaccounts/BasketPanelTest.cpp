@@ -68,8 +68,8 @@ protected:
 
     CVQList_Combination members;
     OwnedWnd<CVQWnd_AllocCombination> pane = MakeWnd<CVQWnd_AllocCombination>(members);
-    FakeAccount one{"1001"};
-    FakeAccount two{"1002"};
+    FakeAccount one{m_accounts, "1001"};
+    FakeAccount two{m_accounts, "1002"};
 };
 
 TEST_F(BasketPanelTest, UntickingAnAccountUnticksItsOrdersAndTheTotalsFollow)

@@ -66,7 +66,9 @@ protected:
     }
 
     FakeQuotes m_quotes;
-    FakeAccount m_first{"88010001"}, m_second{"88010002"}, m_third{"88010003"};
+    /// The desk's accounts, where an order of the batch finds its account by broker and id.
+    AccountDirectory m_accounts;
+    FakeAccount m_first{m_accounts, "88010001"}, m_second{m_accounts, "88010002"}, m_third{m_accounts, "88010003"};
     CTask m_source;
 };
 
@@ -75,7 +77,7 @@ TEST_F(ReverseTest, APartlyFilledSellIsBoughtBackInWholeLotsOfTheLoggedInAccount
     m_third.loginState = 0;
     m_source.groupOrders = {Filled(m_first, 'S', 1000, 250), Filled(m_second, 'S', 1000, 0),
                             Filled(m_third, 'S', 1000, 300), Filled(m_second, 'S', 500, 500)};
-    const auto reverse = BuildReverseTask(m_source);
+    const auto reverse = BuildReverseTask(m_source, m_accounts);
     ASSERT_EQ(reverse->groupOrders.size(), 2u);
     const CGroupOrder& first = reverse->groupOrders[0];
     EXPECT_EQ(first.chSide, 'B');
@@ -94,7 +96,7 @@ TEST_F(ReverseTest, ABuyIsSoldWithinWhatIsAvailable)
     m_first.positions["600000"] = PositionRow{.heldVolume = 1000, .availableVolume = 150};
     m_second.positions["600000"] = PositionRow{.heldVolume = 1000, .availableVolume = 1000};
     m_source.groupOrders = {Filled(m_first, 'B', 300, 300), Filled(m_second, 'B', 300, 250)};
-    const auto reverse = BuildReverseTask(m_source);
+    const auto reverse = BuildReverseTask(m_source, m_accounts);
     ASSERT_EQ(reverse->groupOrders.size(), 2u);
     EXPECT_EQ(reverse->groupOrders[0].orderVolume, 150) << "all that is available, odd lot and all";
     EXPECT_EQ(reverse->groupOrders[1].orderVolume, 200) << "below what is available: whole lots";
@@ -103,20 +105,20 @@ TEST_F(ReverseTest, ABuyIsSoldWithinWhatIsAvailable)
 
 TEST_F(ReverseTest, AFuturesOpenIsClosedAndABatchWithoutFillsGivesNothing)
 {
-    FakeAccount futures("99010001", 8801, ACCOUNT_FUTURES);
+    FakeAccount futures(m_accounts, "99010001", 8801, ACCOUNT_FUTURES);
     CGroupOrder open = Filled(futures, 'B', 2, 2);
     open.chCode = "IF2603";
     open.chMarket = "CF";
     open.chOCFlag = OFFSET_OPEN;
     futures.positions["IF2603"] = PositionRow{.heldVolume = 2, .availableVolume = 2};
     m_source.groupOrders = {open};
-    const auto reverse = BuildReverseTask(m_source);
+    const auto reverse = BuildReverseTask(m_source, m_accounts);
     ASSERT_EQ(reverse->groupOrders.size(), 1u);
     EXPECT_EQ(reverse->groupOrders[0].chOCFlag, OFFSET_CLOSE);
     EXPECT_EQ(reverse->groupOrders[0].chSide, 'S');
 
     m_source.groupOrders = {Filled(m_first, 'B', 300, 0)};
-    EXPECT_TRUE(BuildReverseTask(m_source)->groupOrders.empty());
+    EXPECT_TRUE(BuildReverseTask(m_source, m_accounts)->groupOrders.empty());
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ using BatchTest = testing::BatchFixture;
 
 TEST_F(BatchTest, ABatchGoesOutUnderOneNumberAndFinishesWithItsFills)
 {
-    FakeAccount first("88010001"), second("88010002");
+    FakeAccount first(m_accounts, "88010001"), second(m_accounts, "88010002");
     auto task = Batch({Share(first, 300), Share(second, 700)});
     ASSERT_TRUE(m_manager.Execute(task));
     EXPECT_EQ(task->chBatchNO.view(), "00E0000");
@@ -261,7 +261,7 @@ TEST_F(BatchTest, ABatchGoesOutUnderOneNumberAndFinishesWithItsFills)
 
 TEST_F(BatchTest, AnswersThatComeDuringTheSendFindTheBatch)
 {
-    FakeAccount account("88010001");
+    FakeAccount account(m_accounts, "88010001");
     auto task = Batch({Share(account, 500)});
     // The broker answers before the send returns: the batch must already be known.
     account.onSend = [&] { EXPECT_EQ(m_manager.Find(task->chBatchNO), task); };
@@ -271,7 +271,7 @@ TEST_F(BatchTest, AnswersThatComeDuringTheSendFindTheBatch)
 
 TEST_F(BatchTest, AFailedReportShowsTheBrokersText)
 {
-    FakeAccount account("88010001");
+    FakeAccount account(m_accounts, "88010001");
     auto task = Batch({Share(account, 500)});
     ASSERT_TRUE(m_manager.Execute(task));
     struExchangeOrderInfo report = Report(account.sent[0], "", "111");
@@ -286,7 +286,7 @@ TEST_F(BatchTest, AFailedReportShowsTheBrokersText)
 
 TEST_F(BatchTest, AnAccountThatIsNotLoggedInIsNotSent)
 {
-    FakeAccount in("88010001"), out("88010002");
+    FakeAccount in(m_accounts, "88010001"), out(m_accounts, "88010002");
     out.loginState = 0;
     auto task = Batch({Share(in, 100), Share(out, 100), Share(out, 200)});
     ASSERT_TRUE(m_manager.Execute(task));
@@ -301,7 +301,7 @@ TEST_F(BatchTest, AnAccountThatIsNotLoggedInIsNotSent)
 
 TEST_F(BatchTest, ABatchWithoutVolumeFinishesAtOnceAndAnUntickedShareKeepsOneOpen)
 {
-    FakeAccount account("88010001");
+    FakeAccount account(m_accounts, "88010001");
     auto empty = Batch({Share(account, 0), Share(account, 0)});
     ASSERT_TRUE(m_manager.Execute(empty));
     EXPECT_EQ(empty->nTaskStatus, TASK_FINISHED);
@@ -319,7 +319,7 @@ TEST_F(BatchTest, ABatchWithoutVolumeFinishesAtOnceAndAnUntickedShareKeepsOneOpe
 
 TEST_F(BatchTest, ABatchWhoseOrdersWereAllRefusedOrCancelledElsewhereIsOver)
 {
-    FakeAccount first("88010001"), second("88010002");
+    FakeAccount first(m_accounts, "88010001"), second(m_accounts, "88010002");
     auto refused = Batch({Share(first, 300), Share(second, 700)});
     ASSERT_TRUE(m_manager.Execute(refused));
     for (FakeAccount* account : {&first, &second}) {
@@ -352,7 +352,7 @@ TEST_F(BatchTest, ABatchWhoseOrdersWereAllRefusedOrCancelledElsewhereIsOver)
 
 TEST_F(BatchTest, TheOrderListClosesOrdersOnce)
 {
-    FakeAccount account("88010001");
+    FakeAccount account(m_accounts, "88010001");
     auto task = Batch({Share(account, 100)});
     ASSERT_TRUE(m_manager.Execute(task));
     COrderItem row = account.sent[0];
@@ -372,7 +372,7 @@ TEST_F(BatchTest, TheOrderListClosesOrdersOnce)
 
 TEST_F(BatchTest, AFillThatComesAfterTheOrderListClosedTheOrderIsNotCountedAgain)
 {
-    FakeAccount account("88010001");
+    FakeAccount account(m_accounts, "88010001");
     auto task = Batch({Share(account, 200)});
     ASSERT_TRUE(m_manager.Execute(task));
     m_manager.OnOrderReports(account, std::vector{Report(account.sent[0], "K1")});
@@ -393,7 +393,7 @@ TEST_F(BatchTest, AFillThatComesAfterTheOrderListClosedTheOrderIsNotCountedAgain
 
 TEST_F(BatchTest, RowsForTheListsFollowTheFilters)
 {
-    FakeAccount first("88010001"), second("88010002");
+    FakeAccount first(m_accounts, "88010001"), second(m_accounts, "88010002");
     auto running = Batch({Share(first, 100)});
     running->pAccount = &first;
     running->chAccountID = "88010001";
@@ -416,6 +416,38 @@ TEST_F(BatchTest, RowsForTheListsFollowTheFilters)
     m_manager.DeleteTasks(gone);
     EXPECT_EQ(m_manager.Count(), 1u);
     EXPECT_EQ(m_manager.Find(gone[0]), nullptr);
+}
+
+TEST_F(BatchTest, ABatchReadBackFindsItsAccountAmongItsOwnDesksAccountsOnly)
+{
+    // Two desks, each with an account of the same broker and id, each reading back the same batch, whose orders know
+    // their account by broker and id only.
+    AccountDirectory otherAccounts;
+    CTaskManager otherManager{otherAccounts};
+    FakeAccount mine(m_accounts, "88010001"), theirs(otherAccounts, "88010001");
+    const auto readBack = [&](CTaskManager& manager) {
+        CGroupOrder share = Share(mine, 300);
+        share.pAccount = nullptr;
+        share.chBatchNO = "00E0001";
+        share.SplitOrders();
+        COrderItem& live = *share.orders.front();
+        live.chOrderNumber = "C1";
+        live.chStatus = ORDER_REPORTED;
+        auto task = Batch({share});
+        task->chBatchNO = share.chBatchNO;
+        task->nTaskStatus = TASK_EXECUTING;
+        manager.AddLoadedTask(task);
+        return task;
+    };
+    const auto ours = readBack(m_manager), others = readBack(otherManager);
+
+    EXPECT_EQ(m_manager.CancelBatch(*ours), 1);
+    ASSERT_EQ(mine.cancelled.size(), 1u);
+    EXPECT_EQ(mine.cancelled[0].chOrderNumber.view(), "C1");
+    EXPECT_TRUE(theirs.cancelled.empty()) << "the other desk's account is not this desk's";
+    EXPECT_EQ(otherManager.CancelBatch(*others), 1);
+    EXPECT_EQ(theirs.cancelled.size(), 1u);
+    EXPECT_EQ(mine.cancelled.size(), 1u);
 }
 
 }  // namespace

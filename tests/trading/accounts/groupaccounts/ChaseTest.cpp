@@ -66,7 +66,7 @@ protected:
         m_manager.OnOrders(m_account, std::span(&row, 1));
     }
 
-    FakeAccount m_account{"88010001"};
+    FakeAccount m_account{m_accounts, "88010001"};
     test::UiDriver m_ui;
 };
 
@@ -122,7 +122,7 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
     std::vector<std::pair<char, std::int64_t>> stored;  // state and volume of each stored real order, in order
     m_account.onSend = [&] {
         CGroupAccountsTradeDataBase reading;
-        CTaskManager manager;
+        CTaskManager manager{m_accounts};
         manager.SetStore(&reading);
         ASSERT_TRUE(reading.Open(file) && reading.LoadBatches(manager));
         for (const auto& order : manager.Find(task->chBatchNO)->groupOrders.at(0).orders)
@@ -169,7 +169,7 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
         m_account.cancelled.clear();
 
         CGroupAccountsTradeDataBase store;
-        CTaskManager restarted;
+        CTaskManager restarted{m_accounts};
         restarted.SetStore(&store);
         ASSERT_TRUE(store.Open(file) && store.LoadBatches(restarted));
         const auto task = restarted.Find(number);
@@ -360,7 +360,7 @@ TEST_F(ChaseTest, ALendingSaleAtTheBidsIsChasedAtTheLatestTradeThatTheExchangesT
 
 TEST_F(ChaseTest, AFuturesChaseStaysWithinThePartItClosesAndAnOpenWithinNoPosition)
 {
-    FakeAccount futures("88020001", 8802, ACCOUNT_FUTURES);
+    FakeAccount futures(m_accounts, "88020001", 8802, ACCOUNT_FUTURES);
     futures.funds = FundRow{.dAvailFund = 50};  // far too little for a share, none of a futures order's business
     futures.positions["IF2603"] = PositionRow{
         .heldVolume = 5, .availableVolume = 5, .chDirection = 'S', .todayVolume = 2, .todayAvailableVolume = 2};
@@ -576,7 +576,7 @@ TEST(OrderModeOffsets, TextsAndValues)
 
 TEST_F(ChaseTest, TheDialogOffersTheKindsStillOpenInTableOrder)
 {
-    FakeAccount futures("66020001", 6602, ACCOUNT_FUTURES);
+    FakeAccount futures(m_accounts, "66020001", 6602, ACCOUNT_FUTURES);
     CGroupOrder close = Share(futures, 2, 3500);
     close.chCode = "IF2601";
     close.chMarket = "ZJ";

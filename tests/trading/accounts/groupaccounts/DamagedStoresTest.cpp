@@ -29,7 +29,8 @@ struct Store {
 std::optional<std::size_t> OpenTradeStore(const Path& file)
 {
     CGroupAccountsTradeDataBase store;
-    CTaskManager manager;
+    AccountDirectory accounts;
+    CTaskManager manager(accounts);
     manager.SetStore(&store);
     if (!store.Open(file) || !store.LoadBatches(manager))
         return std::nullopt;
@@ -153,7 +154,7 @@ protected:
         return row;
     }
 
-    testing::FakeAccount m_first{"88010001"}, m_second{"88010002"};
+    testing::FakeAccount m_first{m_accounts, "88010001"}, m_second{m_accounts, "88010002"};
 };
 
 TEST_F(LostBatchTest, TheOrdersOfEachAccountBecomeItsGroupOrderAndTheBatchIsFollowedOn)

@@ -54,8 +54,8 @@ protected:
         return window;
     }
 
-    FakeAccount one{"1001"};
-    FakeAccount two{"1002"};
+    FakeAccount one{m_accounts, "1001"};
+    FakeAccount two{m_accounts, "1002"};
 };
 
 TEST_F(ExecuteTest, ShowsTheBatchWithItsTotalsAndSendsNothingWithoutAVolume)

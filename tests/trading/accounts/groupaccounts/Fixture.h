@@ -23,13 +23,26 @@ namespace tt::trading::groupaccounts::testing {
 
 class FakeAccount : public CAccount {
 public:
-    FakeAccount(std::string id, int broker = 8801, int type = ACCOUNT_STOCK)
+    /// An account of no desk: no order finds it by broker and id, and only orders made with it reach it.
+    explicit FakeAccount(std::string id, int broker = 8801, int type = ACCOUNT_STOCK)
         : m_id(std::move(id)), m_broker(broker), m_type(type)
     {
-        // Where the orders of a batch find their account by broker and id, as they find the desk's own.
-        AccountDirectory::Instance().Add(this);
     }
-    ~FakeAccount() override { AccountDirectory::Instance().Remove(this); }
+    /// One of the test desk's accounts, listed where the orders of its batches find theirs by broker and id, as they
+    /// find the desk's own.
+    FakeAccount(AccountDirectory& desk, std::string id, int broker = 8801, int type = ACCOUNT_STOCK)
+        : FakeAccount(std::move(id), broker, type)
+    {
+        m_desk = &desk;
+        desk.Add(this);
+    }
+    ~FakeAccount() override
+    {
+        if (m_desk)
+            m_desk->Remove(this);
+    }
+    FakeAccount(const FakeAccount&) = delete;
+    FakeAccount& operator=(const FakeAccount&) = delete;
 
     int GetAccountType() const override { return m_type; }
     std::string GetAccountID() const override { return m_id; }
@@ -73,6 +86,7 @@ public:
     std::function<void()> onSend;
 
 private:
+    AccountDirectory* m_desk = nullptr;
     std::string m_id;
     int m_broker;
     int m_type;
@@ -154,7 +168,8 @@ inline CGroupOrder Share(CAccount& account, std::int64_t volume, double price = 
     return order;
 }
 
-/// A registry of its own with a counter file of its own, and the builders of the brokers' answers.
+/// A desk of its own (its accounts, the registry over them and the desk over that) with a counter file of its own,
+/// and the builders of the brokers' answers.
 class BatchFixture : public ::testing::Test {
 protected:
     BatchFixture()
@@ -211,10 +226,12 @@ protected:
     Path m_counterFile =
         std::filesystem::temp_directory_path() / ("OrderGroupBatch-" + std::to_string(::getpid()) + ".ini");
     FakeQuotes m_quotes;
-    CTaskManager m_manager;
+    /// The test's accounts are listed here (`FakeAccount(m_accounts, ...)`).
+    AccountDirectory m_accounts;
+    CTaskManager m_manager{m_accounts};
     /// Not started: its windows find the test's batches, and no account of its own.
     CGroupAccountsDesk m_desk{m_manager};
-    const DeskServices m_services{.desk = m_desk, .tasks = m_manager};
+    const DeskServices m_services{.desk = m_desk, .tasks = m_manager, .accounts = m_accounts};
     int m_serial = 0;
 };
 

@@ -62,7 +62,8 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         return nullptr;
     }
 
-    CTaskManager tasks;
+    AccountDirectory accounts;
+    CTaskManager tasks{accounts};
     CGroupAccountsDesk desk{tasks};
 };
 

@@ -79,7 +79,8 @@ TEST(GroupStoreKills, AKilledSaveLeavesTheLastMembersWhole)
 TEST(TradeStoreKills, AKilledSaveLeavesTheLastBatchesWhole)
 {
     // Version n of the store holds the batches 1 to n, the batch k of one share of k lots.
-    FakeAccount account("88010001");
+    AccountDirectory accounts;
+    FakeAccount account(accounts, "88010001");
     const Path file = DataRoot() / "GroupAccountsTrade.db";
     const auto number = [](int batch) { return Format("00E%04d", batch); };
     std::unique_ptr<CGroupAccountsTradeDataBase> saving;
@@ -99,7 +100,7 @@ TEST(TradeStoreKills, AKilledSaveLeavesTheLastBatchesWhole)
     };
     const auto readBack = [&]() -> std::optional<int> {
         CGroupAccountsTradeDataBase store;
-        CTaskManager manager;
+        CTaskManager manager(accounts);
         manager.SetStore(&store);
         if (!store.Open(file) || !store.LoadBatches(manager))
             return std::nullopt;

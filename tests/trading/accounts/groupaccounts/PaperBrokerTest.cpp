@@ -147,9 +147,10 @@ protected:
                 }
     }
 
-    CTaskManager tasks;
+    AccountDirectory accounts;
+    CTaskManager tasks{accounts};
     CGroupAccountsDesk desk{tasks};
-    const DeskServices services{.desk = desk, .tasks = tasks};
+    const DeskServices services{.desk = desk, .tasks = tasks, .accounts = accounts};
 };
 
 TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnceAfterARestart)

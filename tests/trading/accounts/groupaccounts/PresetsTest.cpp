@@ -58,7 +58,10 @@ protected:
     }
 
     FakeQuotes m_quotes;
-    FakeAccount m_stock{"88010001"}, m_futures{"99010001", 8801, ACCOUNT_FUTURES}, m_away{"88010002"};
+    /// The desk's accounts, where a preset's order finds its account by broker and id.
+    AccountDirectory m_accounts;
+    FakeAccount m_stock{m_accounts, "88010001"}, m_futures{m_accounts, "99010001", 8801, ACCOUNT_FUTURES},
+        m_away{m_accounts, "88010002"};
     FakeGroup m_all{"全部", {&m_stock, &m_futures, &m_away}, true};
     Path m_folder = std::filesystem::temp_directory_path() / ("Presets-" + std::to_string(::getpid()));
     Path m_file = m_folder / "GroupAccounts" / "PresetBatches.db";
@@ -134,7 +137,7 @@ TEST_F(PresetsTest, PlacingMakesANewBatchOfWhatTheAccountsCanOrderNow)
 {
     m_away.loginState = 1;
     const CPreInstallTask preset = Preset("早盘");
-    const auto task = BuildPresetBatch(preset, preset.orders, m_all);
+    const auto task = BuildPresetBatch(preset, preset.orders, m_all, m_accounts);
     ASSERT_TRUE(task);
     ASSERT_EQ(task->groupOrders.size(), 3u) << "the account that is not logged in is left out";
     const CGroupOrder& buy = task->groupOrders[0];
@@ -154,9 +157,9 @@ TEST_F(PresetsTest, PlacingMakesANewBatchOfWhatTheAccountsCanOrderNow)
     m_stock.positions.clear();
     const std::vector<CGroupOrder> nothing = {Order(m_stock, "600000", "SH", 'S', 500, PRICE_MODE_AUTO),
                                               Order(m_futures, "IF2603", "CF", 'B', 1, PRICE_MODE_AUTO, 0, 'P')};
-    EXPECT_FALSE(BuildPresetBatch(preset, nothing, m_all));
+    EXPECT_FALSE(BuildPresetBatch(preset, nothing, m_all, m_accounts));
     const std::vector<CGroupOrder> one = {preset.orders[0]};
-    const auto single = BuildPresetBatch(preset, one, m_all);
+    const auto single = BuildPresetBatch(preset, one, m_all, m_accounts);
     ASSERT_TRUE(single);
     EXPECT_EQ(single->chCode.view(), "600000") << "one security: priced as such";
     EXPECT_EQ(single->chMarket.view(), "SH");

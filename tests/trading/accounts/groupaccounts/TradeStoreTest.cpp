@@ -33,7 +33,7 @@ protected:
 
     std::unique_ptr<CTaskManager> Manager(CGroupAccountsTradeDataBase& store)
     {
-        auto manager = std::make_unique<CTaskManager>();
+        auto manager = std::make_unique<CTaskManager>(m_accounts);
         manager->SetCounter(std::make_unique<OrderGroupCounter>("00E", m_folder / "OrderGroupSet.ini"));
         manager->SetStore(&store);
         return manager;
@@ -120,11 +120,13 @@ protected:
 
     Path m_folder = std::filesystem::temp_directory_path() / ("GroupAccountsStore-" + std::to_string(::getpid()));
     FakeQuotes m_quotes;
+    /// The desk's accounts, where the batches read back find theirs by broker and id.
+    AccountDirectory m_accounts;
 };
 
 TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
 {
-    FakeAccount first("88010001"), second("88010002");
+    FakeAccount first(m_accounts, "88010001"), second(m_accounts, "88010002");
     std::string number;
     {
         CGroupAccountsTradeDataBase store;
@@ -170,7 +172,7 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
 
 TEST_F(TradeStoreTest, AShareThatCouldNotBeSentSaysSoAfterARestart)
 {
-    FakeAccount first("88010001"), second("88010002");
+    FakeAccount first(m_accounts, "88010001"), second(m_accounts, "88010002");
     second.acceptsOrders = false;
     std::string number;
     {
@@ -196,7 +198,7 @@ TEST_F(TradeStoreTest, AShareThatCouldNotBeSentSaysSoAfterARestart)
 
 TEST_F(TradeStoreTest, ABatchCancelledInItsWindowReadsAsCancelledAfterARestart)
 {
-    FakeAccount first("88010001"), second("88010002");
+    FakeAccount first(m_accounts, "88010001"), second(m_accounts, "88010002");
     std::string number;
     {
         CGroupAccountsTradeDataBase store;
@@ -236,7 +238,7 @@ TEST_F(TradeStoreTest, ABatchCancelledInItsWindowReadsAsCancelledAfterARestart)
 
 TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
 {
-    FakeAccount first("88010001"), second("88010002");
+    FakeAccount first(m_accounts, "88010001"), second(m_accounts, "88010002");
     auto task = OneOrderBatch(first, second, "00E0042");
     CGroupOrder& share = task->groupOrders[0];
     COrderItem& real = *share.orders.front();
@@ -262,7 +264,7 @@ TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
 
 TEST_F(TradeStoreTest, TwoChangesToAQueuedOrderKeepTheFillsOfBoth)
 {
-    FakeAccount first("88010001"), second("88010002");
+    FakeAccount first(m_accounts, "88010001"), second(m_accounts, "88010002");
     // A large batch ahead keeps the thread busy while the order's insert waits behind it.
     auto large = Batch(first, second);
     large->chBatchNO = "00E0041";
@@ -297,7 +299,7 @@ TEST_F(TradeStoreTest, AStoreThatAnOlderVersionKeptForTheDayIsTakenOverWithItsOr
     const Path daily = m_folder / std::to_string(today) / "GroupAccountsTrade.db";
     EXPECT_FALSE(CGroupAccountsTradeDataBase::TakeOverDailyStore(file, daily)) << "nothing to take over";
 
-    FakeAccount first("88010001"), second("88010002");
+    FakeAccount first(m_accounts, "88010001"), second(m_accounts, "88010002");
     auto task = OneOrderBatch(first, second, "00E0007");
     CGroupOrder& share = task->groupOrders[0];
     share.orders.front()->chOrderNumber = "A1";
@@ -534,7 +536,7 @@ TEST_F(TradeStoreTest, AFileThatAnOlderVersionWroteReadsIntoTheRecordsAndIsWritt
 
 TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)
 {
-    FakeAccount first("88010001"), second("88010002");
+    FakeAccount first(m_accounts, "88010001"), second(m_accounts, "88010002");
     {
         CGroupAccountsTradeDataBase store;
         ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
