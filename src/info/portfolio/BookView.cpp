@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/portfolio/BookDocument.h"
@@ -209,9 +210,8 @@ std::string DeleteQuestion(const BookData& book, const INVEST_DETAIL& entry)
         holder ? holder->code.str() : std::string(" "), entry.date / 10000, entry.date / 100 % 100, entry.date % 100);
     if (entry.subject >= Buy && entry.subject <= BonusShares) {
         const std::int32_t quantity = entry.quantity, price = entry.price;
-        text += Format("品种代码: %s %s\n发生数量: %d\n发生价格: %d.%04d\n发生金额: %s", entry.code.view(),
-                       CutText(entry.name.view(), 8), quantity, price / kPriceScale, price % kPriceScale,
-                       MoneyText(entry.amount));
+        text += Format("品种代码: %s %s\n发生数量: %d\n发生价格: %s\n发生金额: %s", entry.code.view(),
+                       CutText(entry.name.view(), 8), quantity, TruncatedPriceText(price, 4), MoneyText(entry.amount));
     } else {
         text += Format("发生金额: %s", MoneyText(entry.amount));
     }

@@ -1,6 +1,7 @@
 #include "info/portfolio/Holdings.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "info/portfolio/Fees.h"
 #include "info/portfolio/Money.h"
@@ -549,11 +550,8 @@ HoldingTotals TotalsOf(const BookFigures& figures)
 
 std::string PriceText(std::int32_t price, int decimals)
 {
-    // The sign stands before the yuan, so that a price below one yuan keeps it.
-    const long long magnitude = std::llabs(static_cast<long long>(price));
-    std::string text = Format("%s%lld.%04lld", price < 0 ? "-" : "", magnitude / kPriceScale, magnitude % kPriceScale);
-    text.resize(text.size() - 4 + static_cast<std::size_t>(std::clamp(decimals, 0, 4)));
-    return text;
+    // With no decimals the point stays, as the book's reports have always written a price.
+    return decimals > 0 ? TruncatedPriceText(price, decimals) : TruncatedPriceText(price, 0) + ".";
 }
 
 std::string HoldingsClipboardText(std::string_view periodText, std::span<const HoldLine> lines)
@@ -564,10 +562,11 @@ std::string HoldingsClipboardText(std::string_view periodText, std::span<const H
     text += "证券代码\t证券名称\t持仓数量\t成本价\t最新价\t成本值\t市　值\t浮动盈亏\t利润率\t市值比重\r\n";
     std::size_t written = 0;
     for (const HoldLine& line : lines) {
-        text += Format("%s\t%s\t%8ld\t%6.4f\t%5ld.%04ld\t%.2f\t%.2f\t%.2f\t%+4.2f%%\t%4.2f%%\r\n", line.code, line.name,
-                       static_cast<long>(line.quantity), line.costPrice, static_cast<long>(line.endPrice / kPriceScale),
-                       static_cast<long>(line.endPrice % kPriceScale), Fen(line.costValue), Fen(line.marketValue),
-                       Fen(line.floatingProfit), Rounded(line.profitRate, 2), Rounded(line.share, 2));
+        // The last price's yuan stand in five places, before its four decimals.
+        text += Format("%s\t%s\t%8ld\t%6.4f\t%10s\t%.2f\t%.2f\t%.2f\t%+4.2f%%\t%4.2f%%\r\n", line.code, line.name,
+                       static_cast<long>(line.quantity), line.costPrice, TruncatedPriceText(line.endPrice, 4),
+                       Fen(line.costValue), Fen(line.marketValue), Fen(line.floatingProfit),
+                       Rounded(line.profitRate, 2), Rounded(line.share, 2));
         if (++written > kLinesBeforeLimit && text.size() > kMostBytes)
             break;
     }

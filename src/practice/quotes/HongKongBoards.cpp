@@ -3,6 +3,7 @@
 #include "base/Chinese.h"
 #include "base/Codec.h"
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "practice/market/Economy.h"
 
 #include <numeric>
@@ -142,7 +143,7 @@ std::vector<QuotePage> PageList(const Market& market)
 
 std::string PriceText(const Security& security, Price price)
 {
-    return price > 0 ? Format("%.*f", security.decimals, static_cast<double>(price) / Yuan) : "-";
+    return price > 0 ? RoundedPriceText(price, security.decimals) : "-";
 }
 
 std::string QuoteLine(const Ticker& ticker)

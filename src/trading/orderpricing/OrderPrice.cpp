@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Quotes.h"
@@ -221,7 +222,7 @@ int PriceDecimalsOf(std::string_view code, std::string_view market)
 
 std::string OrderPriceText(std::int64_t price, std::string_view code, std::string_view market)
 {
-    return Format("%0.*f", PriceDecimalsOf(code, market), PriceFromInt(price));
+    return RoundedPriceText(price, PriceDecimalsOf(code, market));
 }
 
 }  // namespace tt::orderpricing

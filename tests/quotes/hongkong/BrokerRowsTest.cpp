@@ -132,6 +132,9 @@ TEST(BrokerRowsTest, QueuePricesShowThreeDecimals)
     EXPECT_EQ(QueuePriceText(3880000), "388.000");
     EXPECT_EQ(QueuePriceText(50), "0.005");
     EXPECT_EQ(QueuePriceText(0), "0.000");
+    EXPECT_EQ(QueuePriceText(12345), "1.234");
+    EXPECT_EQ(QueuePriceText(-15), "-0.001");
+    EXPECT_EQ(QueuePriceText(2147483647), "214748.364");
 }
 
 }  // namespace

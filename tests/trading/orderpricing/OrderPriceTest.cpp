@@ -1,6 +1,7 @@
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include "frameworkapi/quoteengine/DynamicData.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,45 @@ TEST(OrderPrice, APriceInYuanIsTheNearestTenThousandth)
     }
     for (int price = -3'000'000; price <= 3'000'000; ++price)
         ASSERT_EQ(PriceToInt(PriceFromInt(price)), price);
+}
+
+TEST(OrderPrice, APriceIsWrittenCutOrRoundedToItsDecimals)
+{
+    struct Case {
+        std::int64_t price;
+        int decimals;
+        const char* cut;
+        const char* rounded;
+    };
+    for (const Case& c : {
+             Case{12345, 3, "1.234", "1.234"},  // 1.2345 is held in binary as 1.23449...
+             Case{12355, 3, "1.235", "1.236"},
+             Case{10050, 2, "1.00", "1.00"},  // 1.00499... likewise
+             Case{123456, 0, "12", "12"},
+             Case{125000, 0, "12", "12"},  // a half to even
+             Case{135000, 0, "13", "14"},
+             Case{123456, 1, "12.3", "12.3"},
+             Case{123456, 2, "12.34", "12.35"},
+             Case{123456, 4, "12.3456", "12.3456"},
+             Case{50, 3, "0.005", "0.005"},
+             Case{5, 3, "0.000", "0.001"},
+             Case{0, 2, "0.00", "0.00"},
+             Case{0, 0, "0", "0"},
+             Case{-5000, 2, "-0.50", "-0.50"},  // the sign before the yuan, also below one
+             Case{-12345, 3, "-1.234", "-1.234"},
+             Case{-15000, 4, "-1.5000", "-1.5000"},
+             Case{-5, 2, "0.00", "0.00"},  // nought has no sign
+             Case{-50, 2, "0.00", "-0.01"},
+             Case{2147483647, 4, "214748.3647", "214748.3647"},
+             Case{2147483647, 2, "214748.36", "214748.36"},
+             Case{-2147483648, 3, "-214748.364", "-214748.365"},
+             Case{9'000'000'000'000, 2, "900000000.00", "900000000.00"},
+             Case{123456, 7, "12.3456", "12.3456"},  // more decimals than a price has: all four
+             Case{123456, -1, "12", "12"},
+         }) {
+        EXPECT_EQ(TruncatedPriceText(c.price, c.decimals), c.cut) << c.price << " at " << c.decimals;
+        EXPECT_EQ(RoundedPriceText(c.price, c.decimals), c.rounded) << c.price << " at " << c.decimals;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 
 namespace tt::charts {
 namespace {
@@ -14,11 +15,10 @@ std::string Word(std::string_view text)
 /// A price of four implied decimals, with as many as the security has.
 std::string PriceText(std::string_view word, std::int32_t value, int decimals)
 {
-    const std::int64_t price = value;
-    std::string text = Format("%s%lld.%04lld", word, price / 10000, std::llabs(price % 10000));
-    const std::size_t cut = decimals == 0 ? 4 : decimals == 2 ? 2 : decimals == 3 ? 1 : 0;
-    text.resize(text.size() - cut);
-    return text;
+    // With no decimals the point stays; one decimal, or a number that a price does not have, writes all four.
+    if (decimals == 0)
+        return std::string(word) + TruncatedPriceText(value, 0) + ".";
+    return std::string(word) + TruncatedPriceText(value, decimals == 2 || decimals == 3 ? decimals : 4);
 }
 
 }  // namespace

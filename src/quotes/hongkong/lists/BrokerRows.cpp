@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,9 +113,7 @@ std::vector<HKQueueRow> QueueRowsOfSide(std::span<const VQHQHKBrokerDebug_Packet
 
 std::string QueuePriceText(std::int32_t price)
 {
-    const int thousandths = price / 10;
-    const int whole = std::abs(thousandths / 1000), part = std::abs(thousandths % 1000);
-    return Format("%s%d.%03d", thousandths < 0 ? "-" : "", whole, part);
+    return TruncatedPriceText(price, 3);
 }
 
 }  // namespace tt::quotes::hongkong

@@ -5,6 +5,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/StudioView.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -62,12 +63,8 @@ void ShowChartOfAlarm(std::string_view code, std::string_view market)
 
 std::string AlarmPriceText(std::int32_t price, int scale)
 {
-    switch (scale) {
-    case 0: return Format("%d", price / kPriceScale);
-    case 3: return Format("%d.%03d", price / kPriceScale, price / 10 % 1000);
-    case 4: return Format("%d.%04d", price / kPriceScale, price % kPriceScale);
-    default: return Format("%d.%02d", price / kPriceScale, price / 100 % 100);
-    }
+    // A scale that the bar does not know writes a share's two decimals.
+    return TruncatedPriceText(price, scale == 0 || scale == 3 || scale == 4 ? scale : 2);
 }
 
 CVQAlarmInRebar::CVQAlarmInRebar() : m_welcome(GetPrivateProfileString_UserDef("OEM_Welcome", "欢迎使用TradeTerm!")) {}

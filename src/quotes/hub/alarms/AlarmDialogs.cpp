@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/quoteengine/Bars.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/alarms/AlarmEngine.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -135,7 +136,7 @@ std::int32_t PriceFromText(std::string_view text)
 
 std::string PriceToText(std::int32_t price)
 {
-    return Format("%d.%04d", price / 10000, std::abs(price % 10000));
+    return TruncatedPriceText(price, 4);
 }
 
 FormulaParamBlock ParamBlockOf(const formula::analysis_LineProperty& definition)

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "quotes/hub/service/DataService.h"
 
@@ -136,9 +137,7 @@ std::string FormatStockAlarmConditions(const StockAlarmRecord& alarm)
         text = alarm.conditionText;
     if (!(set.families & Settings::StandardOn))
         return text;
-    const auto price = [](std::int32_t scaled) {
-        return Format("%d.%03d", scaled / kPriceScale, scaled % kPriceScale / 10);
-    };
+    const auto price = [](std::int32_t scaled) { return TruncatedPriceText(scaled, 3); };
     if (set.standard & Settings::Above)
         text += "上破:" + price(set.upPrice) + " |";
     if (set.standard & Settings::Below)

@@ -5,6 +5,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -283,7 +284,7 @@ void CVQList_SystemDynAlarm::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
             cell.text = found->name.view().substr(0, 16);
         break;
     case kPrice:
-        cell.text = Format("%4.3f", PriceValue(alarm->price));
+        cell.text = RoundedPriceText(alarm->price, 3);
         cell.textColor = alarm->flags & VQSystemAlarm_Result::kAbovePreviousClose   ? kRed
                          : alarm->flags & VQSystemAlarm_Result::kBelowPreviousClose ? kGreen
                                                                                     : kWhite;

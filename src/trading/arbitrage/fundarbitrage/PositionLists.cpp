@@ -1,6 +1,7 @@
 // The position's orders, deals and holdings, as the position has collected them from the account.
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
@@ -48,7 +49,7 @@ void ColorBySide(const Row& row, ListCell& cell)
 
 std::string Price(std::int32_t price)
 {
-    return price < 0 ? std::string(" ") : Format("%0.3f", PriceFromInt(price));
+    return price < 0 ? std::string(" ") : RoundedPriceText(price, 3);
 }
 
 std::vector<ListColumn<tagAns_Fun1024>> OrderColumns()
@@ -110,9 +111,7 @@ std::vector<ListColumn<tagAns_Fun1023_1>> HoldingColumns()
         {"可用数量", 56, &Row::nAvailQty},
         {"可申赎数", 56, &Row::nCreatableQty},
         {"成本价", 56,
-         [](const Row& row) {
-             return row.nCostPrice > 0 ? Format("%0.3f", PriceFromInt(row.nCostPrice)) : std::string(" ");
-         }},
+         [](const Row& row) { return row.nCostPrice > 0 ? RoundedPriceText(row.nCostPrice, 3) : std::string(" "); }},
         {"现价", 56,
          [quoteOf](const Row& row) {
              const auto quote = quoteOf(row);

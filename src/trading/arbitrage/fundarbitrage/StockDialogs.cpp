@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/miniquote/MiniBSHQ.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
@@ -28,7 +29,7 @@ void LegFacts(Form& form, const TLLEG& leg, const std::string& title)
     facts.Row("替代标志:").Label(GetCashSubstText(leg.cashFlag));
     facts.Row("溢价比例:").Label(Format("%.3f", leg.premiumRatio));
     facts.Row("替代金额:").Label(Format("%.2f", leg.mustAmount));
-    facts.Row("现价:").Label(Format("%.3f", PriceFromInt(leg.last)));
+    facts.Row("现价:").Label(RoundedPriceText(leg.last, 3));
 }
 
 /// A leg's price rule as the dialogs' boxes show it: its places in the plain price modes and the floating offsets.

@@ -1,6 +1,7 @@
 #include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
@@ -180,9 +181,8 @@ bool CAutoOpenPosSetMgr::MakeParityContracts(const OPUNDERLYINGINFO& underlying,
             return false;  // never half a combination
     m_legs = std::move(legs);
     const int expiry = call->contract->expiryDate;
-    FinishHead(
-        Format("%s%04d@%d.%04d", underlying.name, expiry / 100 % 10000, row.strikeKey / 10000, row.strikeKey % 10000),
-        STRATEGY_PARITY);
+    FinishHead(Format("%s%04d@%s", underlying.name, expiry / 100 % 10000, TruncatedPriceText(row.strikeKey, 4)),
+               STRATEGY_PARITY);
     return true;
 }
 

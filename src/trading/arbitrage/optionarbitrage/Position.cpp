@@ -4,6 +4,7 @@
 #include "base/Workers.h"
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
@@ -556,7 +557,7 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
                                  : "期权(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功",
                       report.szCode.view(), report.szContractNo.view(), report.nOrderQty,
                       stockOrder ? orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())
-                                 : Format("%0.4f", PriceFromInt(report.nOrderPrice)));
+                                 : RoundedPriceText(report.nOrderPrice, 4));
     else if (refused)
         text = Format(stockOrder ? "证券[代码:%s, 错误:%s]委托失败" : "期权[代码:%s, 错误:%s]委托失败",
                       report.szCode.view(), report.szErrorText.view());

@@ -1,5 +1,6 @@
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
@@ -225,7 +226,7 @@ namespace {
 std::string LegPriceText(const OPENPOSPARAM& param, unsigned function)
 {
     return function == FUN_OPT_ORDER
-               ? Format("%0.4f", PriceFromInt(param.orderPrice))
+               ? RoundedPriceText(param.orderPrice, 4)
                : orderpricing::OrderPriceText(param.orderPrice, param.code.view(), param.market.view());
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Quotes.h"
@@ -391,7 +392,7 @@ void CVQWnd_OPTitle::FillStrikes(bool ofChosenExpiry)
     const UnderlyingEntry* chosen = Underlying();
     const auto expiry = ofChosenExpiry ? std::optional(ExpiryFilter()) : std::nullopt;
     m_strikes = FillFilter(Combo(m_strikeBox), "所有价格", chosen ? chosen->Strikes(expiry) : std::vector<int>{},
-                           kMostStrikes, [](int strike) { return Format("%.3f", trading::PriceFromInt(strike)); });
+                           kMostStrikes, [](int strike) { return RoundedPriceText(strike, 3); });
 }
 
 void CVQWnd_OPTitle::AskRebuild()

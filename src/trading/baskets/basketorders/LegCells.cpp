@@ -1,6 +1,7 @@
 #include "trading/baskets/basketorders/LegCells.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/LegOrders.h"
@@ -26,17 +27,7 @@ std::string PriceCellText(double price, int decimals)
     if (price <= 0)
         return " ";
     // Held as ten-thousandths, with the nudge that keeps 10.13 from reading 10.129.
-    const auto tenThousandths = static_cast<std::int64_t>((price + 0.000005) * kPriceScale);
-    const int places = std::clamp(decimals, 0, 4);
-    std::int64_t scale = 1;
-    for (int i = places; i < 4; ++i)
-        scale *= 10;
-    const std::int64_t whole = tenThousandths / kPriceScale, part = tenThousandths % kPriceScale / scale;
-    if (places == 0)
-        return std::to_string(whole);
-    std::string digits = std::to_string(part);
-    digits.insert(0, static_cast<std::size_t>(places) - std::min<std::size_t>(digits.size(), places), '0');
-    return std::to_string(whole) + "." + digits;
+    return TruncatedPriceText(static_cast<std::int64_t>((price + 0.000005) * kPriceScale), decimals);
 }
 
 const CBitmap& LegErrorIcon()

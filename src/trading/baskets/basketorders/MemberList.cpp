@@ -1,6 +1,7 @@
 #include "trading/baskets/basketorders/MemberList.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -12,21 +13,6 @@
 namespace tt::trading::basketorders {
 
 using namespace TradeColor;
-
-namespace {
-
-/// A price in 1/10000 yuan with as many decimals as the member's own prices have, the digits beyond them cut.
-std::string MemberPriceText(std::int64_t scaled, int decimals)
-{
-    constexpr std::int64_t kCut[] = {10000, 1000, 100, 10, 1};  // by the decimals shown
-    const int shown = std::clamp(decimals, 0, 4);
-    const auto whole = static_cast<long long>(scaled / kPriceScale);
-    if (shown == 0)
-        return Format("%lld", whole);
-    return Format("%lld.%0*lld", whole, shown, static_cast<long long>(scaled % kPriceScale / kCut[shown]));
-}
-
-}  // namespace
 
 CVQList_CombStockHQ::CVQList_CombStockHQ()
 {
@@ -59,8 +45,8 @@ CVQList_CombStockHQ::CVQList_CombStockHQ()
                  cell.text = " ";
                  return;
              }
-             cell.text =
-                 MemberPriceText(static_cast<std::int64_t>((line.buy.latest + 0.000005) * kPriceScale), line.decimals);
+             cell.text = TruncatedPriceText(static_cast<std::int64_t>((line.buy.latest + 0.000005) * kPriceScale),
+                                            line.decimals);
              if (line.buy.latest != line.buy.previousClose)
                  cell.textColor = line.buy.latest > line.buy.previousClose ? Red : Green;
          }},
@@ -104,7 +90,7 @@ std::vector<ListColumn<MemberLine>> CVQList_CombStockHQ::SideColumns(bool buys) 
          {.decimals = 2, .divisor = 10000},
          [leg](const Line& line, ListCell& cell) {
              const std::int64_t price = (line.*leg).orderPrice;
-             cell.text = price > 0 ? MemberPriceText(price, line.decimals) : "";
+             cell.text = price > 0 ? TruncatedPriceText(price, line.decimals) : "";
          }},
         {side + "委托数量",
          64,

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/baskets/basketorders/BasketLegs.h"
@@ -74,7 +75,7 @@ constexpr ClosePart kCloseParts[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 
 /// A price in ten-thousandths, blank when there is none.
 std::string PriceText(std::int64_t price)
 {
-    return price > 0 ? Format("%0.2f", PriceFromInt(price)) : " ";
+    return price > 0 ? RoundedPriceText(price, 2) : " ";
 }
 
 /// What the legs order, in ten-thousand yuan: the scale that a new order's head records.

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/TradeTexts.h"
@@ -220,9 +221,7 @@ void CVQWnd_ETFTrade::OnBasketSummary(const BasketSummary& summary)
     m_buyCost->SetText(Estimate("预估买入价:", summary.buyCost));
     m_sellValue->SetText(Estimate("预估卖出价:", summary.sellValue));
     m_iopv->SetText(Estimate("IOPV:", summary.iopv, "-:--"));
-    m_price->SetText(summary.etfPrice > 0
-                         ? Format("现价:%d.%03d", summary.etfPrice / 10000, summary.etfPrice % 10000 / 10)
-                         : "现价:-:--");
+    m_price->SetText(summary.etfPrice > 0 ? "现价:" + TruncatedPriceText(summary.etfPrice, 3) : "现价:-:--");
     m_dopv->SetText(Estimate("DOPV:", summary.navEstimate, "-:--"));
     m_buyCount->SetText(Format("品种数:%3d", summary.buyRows));
     m_sellCount->SetText(Format("品种数:%3d", summary.sellRows));

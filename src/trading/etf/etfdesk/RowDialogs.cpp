@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Markets.h"
 #include "trading/core/api/TradeValues.h"
@@ -74,7 +75,7 @@ void StoreChoice(std::optional<int> code, int& field, bool& own)
 void DescribeSecurity(Form& form, const ETFBASKETITEM& row, bool labelled)
 {
     const std::string unit = std::to_string(row.unitQuantity), premium = Format("%.3f", row.premiumRatio),
-                      amount = Format("%.2f", row.substitutionAmount), last = Format("%.3f", PriceFromInt(row.last));
+                      amount = Format("%.2f", row.substitutionAmount), last = RoundedPriceText(row.last, 3);
     const std::string flag(SubstitutionName(row.flag));
     Form& info = form.Group("个股信息");
     info.Row("样本数量:").Label(unit).Label(labelled ? "溢价比例:" : "").Label(premium);

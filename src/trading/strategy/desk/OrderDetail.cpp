@@ -1,4 +1,5 @@
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/TradeTexts.h"
@@ -22,7 +23,7 @@ constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kYellow = 0x00FFFF, kTeal 
 
 std::string PriceOrBlank(int price)
 {
-    return price > 0 ? Format("%0.3f", trading::PriceFromInt(price)) : std::string(" ");
+    return price > 0 ? RoundedPriceText(price, 3) : std::string(" ");
 }
 
 template <class Order>

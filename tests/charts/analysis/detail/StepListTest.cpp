@@ -57,6 +57,33 @@ TEST(StepFigures, TellsTradesFromNotesAndWritesCells)
     EXPECT_EQ(StepStatCountText(12'000), "( 12K)");
 }
 
+TEST(StepFigures, APriceIsWrittenWithTheQuotesDecimalsCut)
+{
+    struct Case {
+        std::int32_t price;
+        int decimals;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{123456, 0, "12"},
+             Case{123456, 2, "12.34"},
+             Case{123456, 3, "12.345"},
+             Case{123456, 4, "12.3456"},
+             Case{123456, 1, "12.3456"},  // one decimal writes all four, as any number a quote does not have
+             Case{123456, 6, "12.3456"},
+             Case{12345, 3, "1.234"},
+             Case{5, 2, "0.00"},
+             Case{2147483647, 2, "214748.36"},
+             Case{-12345, 2, "-1.23"},  // was "-1.-23"
+             Case{-5000, 3, "-0.500"},  // was "0.-500"
+             Case{0, 2, "  "},
+         }) {
+        stock_hq quote = Stock();
+        quote.decimals = c.decimals;
+        EXPECT_EQ(StepPriceText(c.price, quote), c.text) << c.price << " at " << c.decimals;
+    }
+}
+
 TEST(StepFigures, SplitsBigAndSmallAtTheThreshold)
 {
     const stock_hq quote = Stock();

@@ -1667,6 +1667,9 @@ TEST(AnalysisViewRules, AlarmTextsShowTheirValueAsTheSecurityQuotesIt)
         {{BreaksAbove, 0, 0, 123456}, "上破12."},
         {{BreaksBelow, 4, 0, 123456}, "下破12.3456"},
         {{BreaksAbove, 3, 0, 5}, "上破0.000"},
+        {{BreaksAbove, 3, 0, 12345}, "上破1.234"},
+        {{BreaksAbove, 1, 0, 123456}, "上破12.3456"},  // one decimal writes all four
+        {{BreaksBelow, 2, 0, -5000}, "下破-0.50"},     // below one yuan the sign was lost
         {{MinuteRise, 4, 5, 32100}, "5分钟涨幅3.21%"},
         {{MinuteFallAgain, 4, 3, 10000}, "3分钟跌幅1.00%"},
         {{Volume, 4, 0, 1200}, "成交量1200"},

@@ -33,6 +33,44 @@ TEST(AlarmDialogs, PeriodTextsAndPrices)
     EXPECT_EQ(PriceToText(125000), "12.5000");
 }
 
+TEST(AlarmDialogs, PricesAreWrittenWithTheirDecimalsCut)
+{
+    struct Case {
+        std::int32_t price;
+        int scale;
+        const char* text;
+    };
+    const Case cases[] = {
+        {123456, 0, "12"},
+        {123456, 2, "12.34"},
+        {123456, 3, "12.345"},
+        {123456, 4, "12.3456"},
+        {123456, 1, "12.34"},  // a scale that the bar does not know: a share's two decimals
+        {123456, 5, "12.34"},
+        {12345, 3, "1.234"},
+        {0, 3, "0.000"},
+        {50, 2, "0.00"},
+        {2147483647, 4, "214748.3647"},
+        {-12345, 3, "-1.234"},  // was "-1.-234"
+        {-5000, 2, "-0.50"},    // was "0.-50"
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AlarmPriceText(c.price, c.scale), c.text) << c.price << " at " << c.scale;
+
+    // The dialog's edits and the conditions cell write four and three decimals.
+    for (const auto& [price, four, three] : {std::tuple{125000, "12.5000", "12.500"},
+                                             {12345, "1.2345", "1.234"},
+                                             {0, "0.0000", "0.000"},
+                                             {-5000, "-0.5000", "-0.500"}}) {
+        EXPECT_EQ(PriceToText(price), four) << price;  // below one yuan the sign was lost
+        StockAlarmRecord alarm;
+        alarm.settings.families = StockAlarmSettings::StandardOn;
+        alarm.settings.standard = StockAlarmSettings::Above;
+        alarm.settings.upPrice = price;
+        EXPECT_EQ(FormatStockAlarmConditions(alarm), Format("上破:%s |", three)) << price;
+    }
+}
+
 TEST_F(ServiceTest, ThePeriodDialogShowsTheCountOfItsPeriodAndReadsOnlyThat)
 {
     CDialog_SetAlaramParam dialog;

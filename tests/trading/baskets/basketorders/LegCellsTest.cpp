@@ -5,6 +5,28 @@
 namespace tt::trading::basketorders {
 namespace {
 
+TEST(LegCellsTest, APriceShowsItsDecimalsTheRestCut)
+{
+    struct Case {
+        double price;
+        int decimals;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {10.13, 2, "10.13"},  // held in binary as 10.129999...
+        {2.7456, 3, "2.745"},
+        {12.3456, 0, "12"},
+        {12.3456, 4, "12.3456"},
+        {12.3456, 5, "12.3456"},
+        {0.0005, 3, "0.000"},
+        {214748.3647, 2, "214748.36"},
+        {0, 2, " "},
+        {-1.5, 2, " "},  // no price
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PriceCellText(c.price, c.decimals), c.shown) << c.price << " at " << c.decimals;
+}
+
 TEST(LegCellsTest, ADirectionNamesItsCreditKindOnlyOnACreditAccount)
 {
     struct Case {

@@ -33,6 +33,8 @@ TEST_F(MemberListTest, PricesShowTheMembersOwnDecimalsTheRestCut)
         {3, 2.7456, 27460, 0, "2.745", "2.746", ""},  // a fund's third decimal
         {2, 20.219, 202100, 202200, "20.21", "20.21", "20.22"},
         {2, 0, 0, 0, " ", "", ""},
+        {0, 12.9, 129999, 5, "12", "12", "0"},
+        {4, 1.2345, 12345, 5, "1.2345", "1.2345", "0.0005"},
     };
     std::vector<MemberLine> lines;
     for (const Case& c : cases) {

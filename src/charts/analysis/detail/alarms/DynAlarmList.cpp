@@ -5,6 +5,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -112,7 +113,7 @@ void CVQWndDynAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int re
             cell.text = found->name.view().substr(0, 16);
         break;
     case kPrice: {
-        cell.text = Format("%4.3f", PriceValue(alarm->price));
+        cell.text = RoundedPriceText(alarm->price, 3);
         cell.textColor =
             alarm->flags & VQSystemAlarm_Result::kAbovePreviousClose   ? m_colors->prices[DynAlarmColors::Rise]
             : alarm->flags & VQSystemAlarm_Result::kBelowPreviousClose ? m_colors->prices[DynAlarmColors::Fall]

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "quotes/hub/api/Markets.h"
 
@@ -23,13 +24,9 @@ const std::vector<ListColumn<AskBidRow>>& AskBidColumns()
 
 std::string BookPriceText(std::int32_t price, int decimals)
 {
-    const double value = PriceValue(price);
-    switch (decimals) {
-    case 0: return Format("%4.0f", value);
-    case 3: return Format("%4.3f", value);
-    case 4: return Format("%6.4f", value);
-    default: return Format("%4.2f", value);
-    }
+    // Decimals that a quote does not have write a share's two; four decimals take a wider cell.
+    const int shown = decimals == 0 || decimals == 3 || decimals == 4 ? decimals : 2;
+    return Format("%*s", shown == 4 ? 6 : 4, RoundedPriceText(price, shown));
 }
 
 std::string BookVolumeText(std::int64_t volume, const stock_hq& quote)

@@ -6,6 +6,7 @@
 #include "charts/analysis/detail/dyntick/DynTickColumns.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/History.h"
@@ -49,13 +50,8 @@ std::string DetailPriceText(std::int64_t stored, const stock_hq& quote)
         return {};
     if (quote.decimals < 4)
         value += 1;  // a price stored a hair below its last digit still shows that digit
-    switch (quote.decimals) {
-    case 0: return Format("%d", value / 10000);
-    case 1: return Format("%d.%d", value / 10000, value / 1000 % 10);
-    case 3: return Format("%d.%03d", value / 10000, value / 10 % 1000);
-    case 4: return Format("%d.%04d", value / 10000, value % 10000);
-    default: return Format("%d.%02d", value / 10000, value / 100 % 100);
-    }
+    // Decimals that a quote does not have write a share's two.
+    return TruncatedPriceText(value, quote.decimals >= 0 && quote.decimals <= 4 ? quote.decimals : 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "charts/analysis/detail/SelfCodeMenu.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
@@ -128,7 +129,7 @@ void CVQWndMatchList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
         cell.text = quote ? Format("%3.3f", (*quote)[Field::Last]) : std::string(7, ' ');
         break;
     }
-    case kPrice: cell.text = deal->price ? Format("%3.3f", PriceValue(deal->price)) : std::string(7, ' '); break;
+    case kPrice: cell.text = deal->price ? RoundedPriceText(deal->price, 3) : std::string(7, ' '); break;
     case kProfit: {
         const auto quote = QuoteOf(*deal);
         const auto profit = quote ? MatchProfit(*deal, (*quote)[Field::Last]) : std::nullopt;

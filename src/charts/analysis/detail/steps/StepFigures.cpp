@@ -1,6 +1,7 @@
 #include "charts/analysis/api/StepList.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 
 #include <algorithm>
@@ -72,14 +73,9 @@ std::string StepPriceText(std::int32_t price, const stock_hq& quote)
 {
     if (price == 0)
         return "  ";
-    const int whole = price / 10000, part = price % 10000;
-    std::string text;
-    switch (quote.decimals) {
-    case 0: text = Format("%d", whole); break;
-    case 2: text = Format("%d.%02d", whole, part / 100); break;
-    case 3: text = Format("%d.%03d", whole, part / 10); break;
-    default: text = Format("%d.%04d", whole, part); break;
-    }
+    // One decimal, or a number that a quote does not have, writes all four.
+    const int decimals = quote.decimals == 0 || quote.decimals == 2 || quote.decimals == 3 ? quote.decimals : 4;
+    std::string text = TruncatedPriceText(price, decimals);
     if (UsesHongKongSteps(quote) && quote.decimals > 1 && text.ends_with('0'))
         text.pop_back();
     return text;

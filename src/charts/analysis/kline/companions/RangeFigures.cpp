@@ -1,6 +1,7 @@
 #include "charts/analysis/kline/companions/RangeFigures.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 
 #include <algorithm>
 
@@ -77,13 +78,11 @@ std::array<double, 6> CalcNetInflows(const formula::server::MoneyFlow& flow, boo
 
 std::string ChangeText(double close, double reference, int decimals)
 {
-    constexpr int kScale = 10000;
-    const auto scaled = [](double price) { return static_cast<std::int64_t>(kScale * (price + 0.000005)); };
+    const auto scaled = [](double price) { return static_cast<std::int64_t>(kPriceScale * (price + 0.000005)); };
     const std::int64_t change = scaled(close) - scaled(reference);
-    std::string text =
-        Format("%s%lld.%04lld", change < 0 ? "-" : "", std::abs(change) / kScale, std::abs(change) % kScale);
-    text.resize(text.size() - (decimals <= 0 ? 5 : 4 - std::min(decimals, 4)));
-    return text;
+    const std::string text = TruncatedPriceText(change, decimals);
+    // A fall too small for the decimals still reads as one.
+    return change < 0 && !text.starts_with('-') ? "-" + text : text;
 }
 
 std::string UnitText(double value)

@@ -1,6 +1,7 @@
 #include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
@@ -148,7 +149,7 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns(std::function<std::string(const
 /// A price in ten-thousandths, a blank when there is none.
 std::string RowPrice(std::int32_t price)
 {
-    return price > 0 ? Format("%0.3f", PriceFromInt(price)) : std::string(" ");
+    return price > 0 ? RoundedPriceText(price, 3) : std::string(" ");
 }
 
 std::vector<ListColumn<ARBTRADEROW>> RowColumns(CVQList_ArbRows::Kind kind)

@@ -1,6 +1,7 @@
 // "组合头信息" and "组合明细": the baskets, and the current basket against the arbitrage contract with "开仓".
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
@@ -191,7 +192,7 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
          60,
          [](const S& row) {
              const int price = ReadMember(row, &S::orderPrice);
-             return price > 0 ? Format("%0.3f", PriceFromInt(price)) : std::string();
+             return price > 0 ? RoundedPriceText(price, 3) : std::string();
          },
          {.align = ListAlign::Right}},
         PositiveColumn("委托数量", &S::orderQty),

@@ -1,4 +1,5 @@
 #include "trading/arbitrage/optionarbitrage/desk/OpportunityLists.h"
+#include "frameworkapi/quoteengine/PriceText.h"
 #include "trading/arbitrage/optionarbitrage/desk/Pictures.h"
 
 #include "base/Format.h"
@@ -142,8 +143,8 @@ OPSELECTEDROW BuildParityLegs(const stock_hq& underlying, const OPSTRIKEROW& row
     const auto call = slot.callIndex >= 1 ? quotes::GetQuoteByIndex(slot.callIndex) : std::nullopt;
     const auto put = slot.putIndex >= 1 ? quotes::GetQuoteByIndex(slot.putIndex) : std::nullopt;
     if (!call || !put) {
-        selected.name = Format("%s%04d@%d.%04d", underlying.name.view(), Yymm(slot.callExpiry), row.strikeKey / 10000,
-                               row.strikeKey % 10000);
+        selected.name =
+            Format("%s%04d@%s", underlying.name.view(), Yymm(slot.callExpiry), TruncatedPriceText(row.strikeKey, 4));
         return selected;
     }
     selected.name = Format("%s%04d@%0.*f", underlying.name.view(), Yymm(slot.callExpiry), call->decimals,
