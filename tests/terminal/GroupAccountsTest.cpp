@@ -368,6 +368,8 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
         },
         20000));
     ASSERT_TRUE(ActiveVQView(kViewId));
+    // The presets are kept in a store that opens behind the window.
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); }));
     Pump();
     CGroupAccountsDesk& desk = LiveServices().desk;
     std::vector<CTradeAccount*> futures;
