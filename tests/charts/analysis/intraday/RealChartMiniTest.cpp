@@ -190,8 +190,8 @@ TEST_F(MiniChart, CursorShowsFourTipsWhileTheButtonIsHeld)
     Press(VK_ESCAPE);
     EXPECT_FALSE(chart->IsCursorShown());
 
-    // Past the last minute the cursor stays on it, and the rows stay as read. Until the day's ticks are whole the
-    // minutes after the last one read stand at its price.
+    // Past the last minute the cursor stays on it, and the rows stay as read. Until the day's trades are whole the rows
+    // change as they come.
     Settle([&] { return Rows(); });
     const auto rows = Rows();
     MouseDown(*chart, {area.right - 2, area.top + 20});
