@@ -272,11 +272,14 @@ public:
     bool TodayStreamAtHand(StreamKind kind, StockPosition position, int first) const;
     void SetStreamListener(std::function<void(StockPosition)> listener);
 
-    /// The records of any day: today's for a date of 0 or the market's own, else the saved ones.
+    /// The records of any day: today's for a date of 0 or the market's own, else the saved ones. Today's minutes are
+    /// none while they are made of quotes alone and begin in mid-day, as those of a security first seen then are until
+    /// its day's trades come from the server: its first quote sums up the morning.
     DayRecords<VQTickData_Packet> ReadVQTickData(std::string_view code, std::string_view market, int date) const;
     DayRecords<VQOneMinuteData> GetVQOneMinuteData(std::string_view code, std::string_view market, int date) const;
     /// The same at once; `whole` is false where only the server's minutes of today are there yet, as with
-    /// GetVQDynMinuteDataAtOnce().
+    /// GetVQDynMinuteDataAtOnce(), and where today's minutes do not reach the quote yet, as while the day's trades
+    /// come.
     DayRecords<VQOneMinuteData> GetVQOneMinuteDataAtOnce(std::string_view code, std::string_view market, int date,
                                                          bool& whole) const;
     DayRecords<VQStepData_Packet> GetVQHistoryStepData(std::string_view code, std::string_view market, int date) const;

@@ -498,6 +498,23 @@ TEST(OwnIndex, ABasketGetsItsHistoryAndTodaysTicks)
     EXPECT_DOUBLE_EQ(engine.Quote("B1")[Field::PriceEarnings], 18.5) << "its members' ratio";
 }
 
+// No server sends the day of a basket worked out here: the minutes from its first value on are all that it has.
+TEST(OwnIndex, ABasketWorkedOutFromMidDayOnHasItsMinutesSince)
+{
+    Exchange engine;
+    CodeExtension extension;
+    const VQStockCode_Packet basket{.code = "B1", .name = "组合", .baseValue = 200, .extension = &extension};
+    engine.CreateHQDataFile(Market::SL, {&basket, 1});
+    for (const auto& [time, index] : {std::pair(37800, 210), {37860, 212}}) {
+        extension.live = {.time = time, .index = 1.0 * index, .marketValue = 1.0 * index, .volume = time - 37000.0};
+        engine.ProcessVQIndexData(basket);
+    }
+    VQONEMINUTEMAP_DATA map{.quote = engine.Quote("B1")};
+    ASSERT_TRUE(engine.ReadVQMinuteMapData(map));
+    EXPECT_EQ(map.rowCounts[0], 62) << "09:30 to 10:31";
+    EXPECT_NEAR(map.rows.back().price, 212, 1e-3);
+}
+
 TEST(BaseData, SummariesAreStoredInTheOrderOfTheirCodesSoThatAStartNeedNotSortThem)
 {
     Exchange engine;

@@ -15,6 +15,7 @@ namespace tt {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 /// A record's length as a relay that knows nothing of its content works it out.
 std::size_t RelayLength(StreamKind kind, int level, ByteView b)
@@ -464,6 +465,67 @@ TEST_F(Streams, TradeMinutesUnpackEachTradeOnceUnlessTheStreamIsRewritten)
     EXPECT_EQ(minutes.Minutes().size(), 3);
     EXPECT_EQ(minutes.Minutes().back().volume, 120);
     EXPECT_EQ(minutes.TradesRead(), 720);
+}
+
+/// A security traded all morning whose first quote the client sees at 10:30, as a chart opened then has it before the
+/// day's trades that it asks for.
+struct SeenInMidDay : Streams {
+    SeenInMidDay()
+    {
+        for (int minute = 9 * 60 + 40; minute <= 10 * 60 + 30; ++minute)
+            server.Trade("000001", minute / 60 * 10000 + minute % 60 * 100, 10 + minute % 7 * 0.01, 100);
+        client.OnProcessorKrvDynamicData(at, *server.GetDynRecord(at));
+    }
+
+    /// Each row's minute and price, as the intraday chart lays them out.
+    static std::vector<std::pair<int, float>> Rows(const Exchange& engine)
+    {
+        VQONEMINUTEMAP_DATA map{.quote = engine.Quote("000001")};
+        engine.ReadVQMinuteMapData(map);
+        return Column(map.rows,
+                      [](const VQMINUTEMAP_ITEM& row) { return std::pair<int, float>(row.minute, row.price); });
+    }
+
+    /// The closes of today's bars of a period.
+    static std::vector<double> TodaysCloses(const Exchange& engine, int period)
+    {
+        auto bars = engine.Bars("000001", {.period = {static_cast<std::int16_t>(period), 1, 0}});
+        std::erase_if(bars, [](const analysisdata& bar) { return bar.date != kToday; });
+        return Column(bars, &analysisdata::close);
+    }
+};
+
+// Until the day's trades come, the first quote that sums up the morning is not drawn as a morning without a trade, in
+// the map, in the minute bars or in the minutes of the day; while they come, the minutes after the last received are
+// not drawn at its price. Once they are whole, the day reads as the server's own.
+TEST_F(SeenInMidDay, TodaysMinutesWaitForTheDaysTrades)
+{
+    EXPECT_EQ(client.Quote("000001").tickCount, 1);
+    EXPECT_THAT(Rows(client), IsEmpty());
+    EXPECT_THAT(client.GetVQOneMinuteData("000001", "SZ", 0).records, IsEmpty());
+    for (const int period : {Period::MinuteMap, Period::Minute5, Period::Minute30})
+        EXPECT_THAT(TodaysCloses(client, period), IsEmpty()) << period;
+
+    const auto whole = Rows(server);
+    ASSERT_EQ(whole.size(), 61);
+    const StreamMark part = Send(StreamKind::Ticks, {}, 20);
+    const auto partly = Rows(client);
+    ASSERT_EQ(partly.size(), 20);
+    EXPECT_TRUE(std::equal(partly.begin(), partly.end(), whole.begin()));
+
+    Send(StreamKind::Ticks, part, server.GetVQDynStream(StreamKind::Ticks, at).records - part.records);
+    EXPECT_EQ(Rows(client), whole);
+    EXPECT_EQ(TodaysCloses(client, Period::Minute5), TodaysCloses(server, Period::Minute5));
+}
+
+// The server's minutes make the day whole for the minutes but not for the ticks, which are still those of the quotes.
+TEST_F(SeenInMidDay, TheServersMinutesAloneSaveNoTicks)
+{
+    Send(StreamKind::Minutes, {}, server.GetVQDynStream(StreamKind::Minutes, at).records);
+    EXPECT_EQ(Rows(client), Rows(server));
+    ASSERT_TRUE(client.TranslateDynDataToVQSaveData(at));
+    EXPECT_THAT(client.GetVQSaveData_DateTable("000001", "SZ", SaveKind::Minutes), ElementsAre(kToday));
+    EXPECT_THAT(client.GetVQSaveData_DateTable("000001", "SZ", SaveKind::Ticks), IsEmpty());
 }
 
 TEST_F(Streams, AServerStreamRecordCarriesTheWholeQuote)

@@ -59,10 +59,47 @@ DayRecords<VQOneMinuteData> MinutesOf(const DayRecords<VQTickData_Packet>& ticks
     return {ticks.date, ticks.previousClose, ticks.volumeRatioBase, TranslateRTTickTo1Minute(ticks.records, sessions)};
 }
 
+exchange_time SessionsOf(const CVQTradeData& engine, const KrvDynamicData_Packet& record)
+{
+    return record.sessions.count > 0 ? record.sessions : engine.GetExchTime(engine.FindMarket(record.market.view()));
+}
+
 exchange_time SessionsOf(const CVQTradeData& engine, std::string_view code, std::string_view market)
 {
     const auto record = engine.GetDynRecord(engine.SearchStockCode(code, market));
-    return record && record->sessions.count > 0 ? record->sessions : engine.GetExchTime(engine.FindMarket(market));
+    return record ? SessionsOf(engine, *record) : engine.GetExchTime(engine.FindMarket(market));
+}
+
+/// The streams that today's ticks, and today's minutes, are made of: the server's minutes are carried on by the trades,
+/// which come as ticks or as trade-by-trade records.
+constexpr StreamKind kTickSources[] = {StreamKind::Ticks};
+constexpr StreamKind kMinuteSources[] = {StreamKind::Minutes, StreamKind::Ticks, StreamKind::Matches};
+
+/// Whether today's minutes reach back to the open: some of what they are made of came from the server, or the quotes
+/// that made them were seen from the open on. The first quote seen of a security sums up its day until then in one
+/// tick, so minutes made of quotes alone that begin in mid-day have all that went before lumped into the first.
+bool ReachesTheOpen(std::span<const VQOneMinuteData> minutes, const KrvDynamicData_Packet& record,
+                    const exchange_time& sessions, std::span<const StreamKind> sources)
+{
+    constexpr int kOpeningMinutes = 5;
+    const bool downloaded =
+        std::ranges::any_of(sources, [&](StreamKind kind) { return record.stream(kind).confirmed.records > 0; });
+    return !minutes.empty() && (downloaded || MinuteSlot(sessions, minutes.front().minute * 60) <= kOpeningMinutes);
+}
+
+/// The own indexes and baskets are worked out here from their members' quotes: no server sends their day, which begins
+/// with the first value worked out.
+bool IsWorkedOutHere(int market)
+{
+    return market == Market::HZ || market == Market::MI || market == Market::SL;
+}
+
+/// Whether today's minutes are the whole day so far: they reach back to the open and on to the quote. Those that fall
+/// short of its volume are still being received.
+bool IsWholeDay(std::span<const VQOneMinuteData> minutes, const KrvDynamicData_Packet& record,
+                const exchange_time& sessions, std::span<const StreamKind> sources)
+{
+    return ReachesTheOpen(minutes, record, sessions, sources) && minutes.back().volume >= record.volume;
 }
 
 /// A day's bars of each period that the store keeps, appended to those of earlier days.
@@ -106,8 +143,9 @@ Status PutMinutePeriodBars(HistoryStore& store, std::string_view code, std::stri
     return {};
 }
 
-/// Today's minutes reach the time of the map, or, while only the server's are there, their own last: the minutes
-/// after it are not known yet, and would otherwise be drawn at its price.
+/// Today's minutes reach the time of the map, or, while they are not whole (only the server's are there, or some of
+/// the day's trades are still to come), their own last: the minutes after it are not known yet, and would otherwise be
+/// drawn at its price.
 int TodayLastSlot(const DayRecords<VQOneMinuteData>& day, const exchange_time& sessions, int time, bool whole)
 {
     const int now = MinuteSlot(sessions, time);
@@ -200,18 +238,6 @@ Status SaveDay(CVQTradeData& engine, const KrvDynamicData_Packet& security, Save
                : engine.SaveVQSaveData(security.code, security.market, kind, day.date, PackSavedDay(day).bytes);
 }
 
-/// False for minutes that begin in mid-day, with all that went before lumped into the first.
-bool IsWholeDay(std::span<const VQOneMinuteData> minutes, const KrvDynamicData_Packet& record,
-                const exchange_time& sessions)
-{
-    constexpr int kOpeningMinutes = 5;
-    if (minutes.empty() || minutes.back().volume < record.volume)
-        return false;
-    const bool downloaded = record.stream(StreamKind::Ticks).confirmed.records > 0 ||
-                            record.stream(StreamKind::Minutes).confirmed.records > 0;
-    return downloaded || MinuteSlot(sessions, minutes.front().minute * 60) <= kOpeningMinutes;
-}
-
 }  // namespace
 
 std::vector<VQOneMinuteData> engine::EveryMinute(const DayRecords<VQOneMinuteData>& day, const exchange_time& sessions,
@@ -281,12 +307,27 @@ DayRecords<VQOneMinuteData> CVQTradeData::ReadOneMinuteData(std::string_view cod
         }
         return found->second;
     };
+    // Today's minutes of quotes alone are not the day's: its trades are still to come from the server, and until then
+    // the morning would be drawn as if nothing had traded. Those that do not reach the quote yet are not whole.
+    bool onlyQuotes = false;
     const auto readLive = [&](StockPosition at) {
-        return whole ? GetVQDynMinuteDataAtOnce(at, *whole) : GetVQDynMinuteData(at);
+        // The record first, so that minutes read after it reach its volume unless some trades are still to come.
+        const auto record = GetDynRecord(at);
+        auto minutes = whole ? GetVQDynMinuteDataAtOnce(at, *whole) : GetVQDynMinuteData(at);
+        if (!record || minutes.empty() || IsWorkedOutHere(MarketOf(at)))
+            return minutes;
+        const exchange_time sessions = SessionsOf(*this, *record);
+        if (!ReachesTheOpen(minutes, *record, sessions, kMinuteSources)) {
+            onlyQuotes = true;
+            minutes.clear();
+        } else if (whole && !IsWholeDay(minutes, *record, sessions, kMinuteSources)) {
+            *whole = false;
+        }
+        return minutes;
     };
     auto day = ReadDay<VQOneMinuteData>(*this, code, market, SaveKind::Minutes, date, readLive, unpack);
-    // While the trades are being read, so would the ticks be.
-    if (!day.records.empty() || (whole && !*whole))
+    // While the trades are being read, so would the ticks be; and today's ticks are the same quotes.
+    if (!day.records.empty() || onlyQuotes || (whole && !*whole))
         return day;
     return MinutesOf(ReadVQTickData(code, market, date), SessionsOf(*this, code, market));
 }
@@ -376,9 +417,9 @@ Status CVQTradeData::TranslateDynDataToVQKData(StockPosition position)
     const StoredBar bar = ToStoredBar(DayBar(*record, date), record->type, Period::Day);
     if (Status stored = _PutMb1900KData(record->code, record->market, Period::Day, {&bar, 1}); !stored)
         return stored;
-    const exchange_time sessions = SessionsOf(*this, record->code, record->market);
+    const exchange_time sessions = SessionsOf(*this, *record);
     const auto minutes = GetVQOneMinuteData(record->code, record->market, date);
-    if (!IsWholeDay(minutes.records, *record, sessions))
+    if (!IsWholeDay(minutes.records, *record, sessions, kMinuteSources))
         return {};
     std::map<int, std::vector<StoredBar>> bars;
     AddMinutePeriodBars(*this, minutes, record->type, sessions, bars);
@@ -390,13 +431,14 @@ Status CVQTradeData::TranslateDynDataToVQSaveData(StockPosition position)
     const auto record = GetDynRecord(position);
     if (!record || GetDataDate(MarketOf(position)) <= 0)
         return {};
-    const exchange_time sessions = SessionsOf(*this, record->code, record->market);
+    const exchange_time sessions = SessionsOf(*this, *record);
     auto ticks = ReadVQTickData(record->code, record->market, 0);
     auto minutes = GetVQOneMinuteData(record->code, record->market, 0);
-    // A saved day is never asked of the server again, so the scraps of a stock glanced at must not pass for one.
-    if (!IsWholeDay(TranslateRTTickTo1Minute(ticks.records, sessions), *record, sessions))
+    // A saved day is never asked of the server again, so the scraps of a stock glanced at must not pass for one: nor
+    // do the ticks of quotes alone where only the server's minutes came.
+    if (!IsWholeDay(TranslateRTTickTo1Minute(ticks.records, sessions), *record, sessions, kTickSources))
         ticks.records.clear();
-    if (!IsWholeDay(minutes.records, *record, sessions))
+    if (!IsWholeDay(minutes.records, *record, sessions, kMinuteSources))
         minutes.records.clear();
 
     for (const Status& saved :

@@ -190,8 +190,8 @@ TEST_F(MiniChart, CursorShowsFourTipsWhileTheButtonIsHeld)
     Press(VK_ESCAPE);
     EXPECT_FALSE(chart->IsCursorShown());
 
-    // Past the last minute the cursor stays on it, and the rows stay as read. Until the day's ticks are whole the
-    // minutes after the last one read stand at its price.
+    // Past the last minute the cursor stays on it, and the rows stay as read. Until the day's trades are whole the rows
+    // change as they come.
     Settle([&] { return Rows(); });
     const auto rows = Rows();
     MouseDown(*chart, {area.right - 2, area.top + 20});
@@ -199,6 +199,31 @@ TEST_F(MiniChart, CursorShowsFourTipsWhileTheButtonIsHeld)
     EXPECT_LT(chart->CursorIndex(), std::ssize(chart->MinuteMap().rows));
     MouseUp(*chart, {area.right - 2, area.top + 20});
     EXPECT_EQ(Rows(), rows);
+}
+
+// A security whose quote has come before its day's trades, as on a slow link: its first quote sums up the morning,
+// which the chart does not draw as if nothing had traded, and it draws the day's minutes once they come.
+TEST_F(MiniChart, DrawsNoMorningBeforeTheDaysTradesHaveCome)
+{
+    const auto quote = [] { return *quotes::GetQuoteByCode("000002", "SZ"); };
+    // The order queues bring the quote and none of the trades.
+    quotes::RequestId queues =
+        quotes::RequestTodayQueues(chart->GetSafeHwnd(), quotes::kNoRequest, quotes::CodeOfQuote(quote()), false);
+    ASSERT_TRUE(WaitUntil([&] { return quote().tickCount > 0; }));
+    ASSERT_EQ(quote().minuteCount, 0);
+    chart->SetRChartStockCode(quote());
+    chart->UpdateWindow();
+    EXPECT_THAT(Rows(), testing::IsEmpty()) << "read before the day's trades were asked for";
+
+    ASSERT_TRUE(Await([&] { return !chart->MinuteMap().rows.empty(); }));
+    Settle([&] { return Rows(); });
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 61) << "from the open to the market's 10:30";
+    std::set<float> prices;
+    for (const auto& row : rows)
+        prices.insert(row.second);
+    EXPECT_GT(prices.size(), 5u) << "the morning's own prices";
+    quotes::ReleaseRequest(queues);
 }
 
 TEST_F(MiniChart, SplitDragsAndTheTickChartZooms)
