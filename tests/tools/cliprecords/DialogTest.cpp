@@ -1,3 +1,5 @@
+#include "charts/analysis/api/StockCodeEdit.h"
+#include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "support/ui/UiTest.h"
 #include "tools/cliprecords/ClipDialog.h"
@@ -234,6 +236,49 @@ TEST_F(ClipDialogTest, RelatedSecuritiesAreAddedOnceChangedAndDeleted)
     EXPECT_EQ(dialog.Result().relatedText, "SH600000浦发银行:主力|SZ000001:银行|");
     EXPECT_EQ(dialog.Result().linkFlags, RelatedLink::KLine | RelatedLink::Intraday);
     EXPECT_EQ(dialog.Result().RowsAs<RelatedRow>().size(), 2u);
+}
+
+/// The chart module's code box with its list open: Enter takes the security that the list offers, which the box
+/// tells its dialog, and keeps the key.
+class ListingCodeBox : public charts::StockCodeEdit {
+public:
+    void SetCode(const SecurityKey& security) override { SetWindowText(security.code.view()); }
+    std::optional<SecurityKey> GetCurrentStockCode() override { return SecurityKey{.market = "SH", .code = "600000"}; }
+
+private:
+    bool PreTranslateMessage(MSG& message) override
+    {
+        if (!message.IsKeyDown(VK_RETURN))
+            return false;
+        SetCode(*GetCurrentStockCode());
+        GetParent()->SendMessage(WM_VQPROCESSOR, charts::CODE_EDIT_TAKEN, CommandValue(this).As<LPARAM>());
+        return true;
+    }
+};
+
+TEST_F(ClipDialogTest, EnterInTheCodeBoxTakesTheOfferedSecurityAndMovesOnToTheSubTitle)
+{
+    const auto realBox = GetVQWndRuntimeClassFromTemplate(charts::kStockCodeEditTemplate);
+    RegistVQWndTemplate(charts::kStockCodeEditTemplate, RuntimeClassOf<ListingCodeBox>());
+    CDialog_HisLog& dialog = Open({.mode = ClipMode::Related, .relatedText = "SZ000002万科:地产|"});
+    AnswerModal([&](CWnd& row) {
+        auto* box = test::FindChild<ListingCodeBox>(row);
+        ASSERT_TRUE(box);
+        box->GetEdit().SetFocus();
+        Type("6000");
+        Press(VK_RETURN);
+        EXPECT_TRUE(Shows(row, "浦发银行 SH")) << "the security's name and market";
+        const auto& form = dynamic_cast<const FormWnd&>(row);
+        EXPECT_EQ(CWnd::GetFocus(), form.FindControl("标题:"));
+        Type("主力");
+        Press(VK_RETURN);
+    });
+    ClickText(dialog, "增加代码");
+    RegistVQWndTemplate(charts::kStockCodeEditTemplate, realBox);
+    ASSERT_EQ(dialog.RelatedRows().size(), 2u);
+    EXPECT_EQ(dialog.RelatedRows()[1].code.view(), "600000");
+    EXPECT_EQ(dialog.RelatedRows()[1].market.view(), "SH");
+    EXPECT_EQ(dialog.RelatedRows()[1].subTitle.view(), "主力");
 }
 
 TEST_F(ClipDialogTest, ASavedEntryTicksTheSecuritiesChosenBefore)
