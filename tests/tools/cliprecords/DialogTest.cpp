@@ -1,6 +1,5 @@
-#include "charts/analysis/api/StockCodeEdit.h"
-#include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "support/ui/ListingCodeBox.h"
 #include "support/ui/UiTest.h"
 #include "tools/cliprecords/ClipDialog.h"
 
@@ -238,31 +237,12 @@ TEST_F(ClipDialogTest, RelatedSecuritiesAreAddedOnceChangedAndDeleted)
     EXPECT_EQ(dialog.Result().RowsAs<RelatedRow>().size(), 2u);
 }
 
-/// The chart module's code box with its list open: Enter takes the security that the list offers, which the box
-/// tells its dialog, and keeps the key.
-class ListingCodeBox : public charts::StockCodeEdit {
-public:
-    void SetCode(const SecurityKey& security) override { SetWindowText(security.code.view()); }
-    std::optional<SecurityKey> GetCurrentStockCode() override { return SecurityKey{.market = "SH", .code = "600000"}; }
-
-private:
-    bool PreTranslateMessage(MSG& message) override
-    {
-        if (!message.IsKeyDown(VK_RETURN))
-            return false;
-        SetCode(*GetCurrentStockCode());
-        GetParent()->SendMessage(WM_VQPROCESSOR, charts::CODE_EDIT_TAKEN, CommandValue(this).As<LPARAM>());
-        return true;
-    }
-};
-
 TEST_F(ClipDialogTest, EnterInTheCodeBoxTakesTheOfferedSecurityAndMovesOnToTheSubTitle)
 {
-    const auto realBox = GetVQWndRuntimeClassFromTemplate(charts::kStockCodeEditTemplate);
-    RegistVQWndTemplate(charts::kStockCodeEditTemplate, RuntimeClassOf<ListingCodeBox>());
+    const test::ListingCodeBoxes listing;
     CDialog_HisLog& dialog = Open({.mode = ClipMode::Related, .relatedText = "SZ000002万科:地产|"});
     AnswerModal([&](CWnd& row) {
-        auto* box = test::FindChild<ListingCodeBox>(row);
+        auto* box = test::FindChild<test::ListingCodeBox>(row);
         ASSERT_TRUE(box);
         box->GetEdit().SetFocus();
         Type("6000");
@@ -274,7 +254,6 @@ TEST_F(ClipDialogTest, EnterInTheCodeBoxTakesTheOfferedSecurityAndMovesOnToTheSu
         Press(VK_RETURN);
     });
     ClickText(dialog, "增加代码");
-    RegistVQWndTemplate(charts::kStockCodeEditTemplate, realBox);
     ASSERT_EQ(dialog.RelatedRows().size(), 2u);
     EXPECT_EQ(dialog.RelatedRows()[1].code.view(), "600000");
     EXPECT_EQ(dialog.RelatedRows()[1].market.view(), "SH");
