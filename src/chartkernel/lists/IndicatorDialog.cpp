@@ -45,9 +45,9 @@ void CDialog_KChartLine::OnInitButtons(FormRow& row)
 {
     const bool replaces = m_offerOverlay || m_classMask == kReplaceMask;
     m_chooseButton = m_overlayButton = nullptr;
+    const std::string_view chooseText = !m_offerReplace ? "插入(&I)" : replaces ? "(&A)替换" : "(&O)确定";
     if (m_offerReplace || !m_offerOverlay)
-        row.Button(!m_offerReplace ? "插入(&I)" : replaces ? "(&A)替换" : "(&O)确定", [this] { Choose(false); })
-            .Keep(m_chooseButton);
+        row.Button(chooseText, [this] { Choose(false); }).Keep(m_chooseButton);
     if (m_offerOverlay)
         row.Button("(&T)叠加", [this] { Choose(true); }).Keep(m_overlayButton);
     row.Button("(&C)取消", [this] { Reject(); }).Keep(m_cancelButton);

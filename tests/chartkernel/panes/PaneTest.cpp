@@ -286,19 +286,19 @@ TEST_F(Panes, TheKeysOfTheIndicatorChoiceGoRoundAndEnterPressesTheButtonTheyReac
         Press(VK_DOWN);
         EXPECT_EQ(CWnd::GetFocus(), list) << "Down moves through the list";
         EXPECT_EQ(rows.GetCursorLine(), row + 1);
+        const CWnd* replace = form.FindControl("(&A)替换");
+        const CWnd* overlay = form.FindControl("(&T)叠加");
+        const CWnd* cancel = form.FindControl("(&C)取消");
         const std::pair<UINT, const CWnd*> walk[] = {
-            {VK_RIGHT, form.FindControl("(&A)替换")}, {VK_TAB, form.FindControl("(&T)叠加")},
-            {VK_DOWN, form.FindControl("(&C)取消")},  {VK_RIGHT, tree},
-            {VK_DOWN, list},                          {VK_LEFT, tree},
-            {VK_UP, form.FindControl("(&C)取消")},    {VK_LEFT, form.FindControl("(&T)叠加")},
-            {VK_RIGHT, form.FindControl("(&C)取消")}, {VK_LEFT, form.FindControl("(&T)叠加")},
+            {VK_RIGHT, replace}, {VK_TAB, overlay}, {VK_DOWN, cancel},  {VK_RIGHT, tree},   {VK_DOWN, list},
+            {VK_LEFT, tree},     {VK_UP, cancel},   {VK_LEFT, overlay}, {VK_RIGHT, cancel}, {VK_LEFT, overlay},
         };
         for (const auto& [key, focused] : walk) {
             Press(key);
             EXPECT_EQ(CWnd::GetFocus(), focused) << key;
         }
         Press(VK_TAB, Modifier::Shift);
-        EXPECT_EQ(CWnd::GetFocus(), form.FindControl("(&A)替换")) << "Shift+Tab";
+        EXPECT_EQ(CWnd::GetFocus(), replace) << "Shift+Tab";
         Press(VK_RIGHT);
         Click(rows, rows.GetItemRect(rows.GetCursorLine()).CenterPoint());
         ASSERT_EQ(CWnd::GetFocus(), list);

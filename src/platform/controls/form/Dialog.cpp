@@ -145,8 +145,8 @@ bool CVQDialog::MoveFocusByKey(const MSG& message)
     const bool withDown = m_enterKey == EnterKey::MovesOnWithDown;
     const bool enter = message.IsKeyDown(VK_RETURN);
     const bool movesOn = m_enterKey == EnterKey::MovesOn || withDown;
-    if (!movesOn || (!enter && !(withDown && message.IsKeyDown(VK_DOWN))) ||
-        QApplication::activePopupWidget() || dynamic_cast<CTextBox*>(GetFocus()))
+    if (!movesOn || (!enter && !(withDown && message.IsKeyDown(VK_DOWN))) || QApplication::activePopupWidget() ||
+        dynamic_cast<CTextBox*>(GetFocus()))
         return false;
     const CWnd* focus = GetFocus();
     if (withDown && focus && focus == m_cancelButton)
