@@ -202,6 +202,8 @@ TEST_F(AlarmDialogTest, EnterInTheCodeBoxTakesTheSecurityThatItsListOffersAndMov
     AnswerModal([&](CWnd& shown) {
         const auto& form = dynamic_cast<const FormWnd&>(shown);
         auto& code = dynamic_cast<CVQEdit&>(*form.FindControl("报警品种:"));
+        // Once the dialog has given its first focus.
+        Pump();
         code.GetEdit().SetFocus();
         Press(VK_RETURN);
         EXPECT_EQ(CWnd::GetFocus(), form.FindControl("标准报警条件")) << "on as Tab does";
