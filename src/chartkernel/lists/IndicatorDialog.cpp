@@ -3,6 +3,7 @@
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/TextGroups.h"
 #include "formula/api/Catalogue.h"
+#include "frameworkapi/ui/Desktop.h"
 
 namespace tt::chartkernel {
 namespace {
@@ -43,16 +44,48 @@ void CDialog_KChartLine::OnInitDialog(Form& form)
 void CDialog_KChartLine::OnInitButtons(FormRow& row)
 {
     const bool replaces = m_offerOverlay || m_classMask == kReplaceMask;
+    m_chooseButton = m_overlayButton = nullptr;
+    const std::string_view chooseText = !m_offerReplace ? "插入(&I)" : replaces ? "(&A)替换" : "(&O)确定";
     if (m_offerReplace || !m_offerOverlay)
-        row.Button(!m_offerReplace ? "插入(&I)" : replaces ? "(&A)替换" : "(&O)确定", [this] { Choose(false); });
+        row.Button(chooseText, [this] { Choose(false); }).Keep(m_chooseButton);
     if (m_offerOverlay)
-        row.Button("(&T)叠加", [this] { Choose(true); });
-    row.Button("(&C)取消", [this] { Reject(); });
+        row.Button("(&T)叠加", [this] { Choose(true); }).Keep(m_overlayButton);
+    row.Button("(&C)取消", [this] { Reject(); }).Keep(m_cancelButton);
+    MakeDefault(m_chooseButton ? m_chooseButton : m_overlayButton);
 }
 
 void CDialog_KChartLine::OnEnter()
 {
-    Choose(m_offerOverlay && !m_offerReplace);
+    if (m_defaultButton)
+        m_defaultButton->Click();
+}
+
+bool CDialog_KChartLine::PreTranslateMessage(MSG& message)
+{
+    constexpr std::size_t kListStop = 1;
+    const FocusRing stops({&m_tree, &m_list, m_chooseButton, m_overlayButton, m_cancelButton});
+    const auto at = stops.Focused();
+    if (!at || message.message != WM_KEYDOWN)
+        return CVQDialog::PreTranslateMessage(message);
+    const auto key = static_cast<UINT>(message.wParam);
+    const bool tab = key == VK_TAB && !IsCtrlDown();
+    const bool forward = key == VK_RIGHT || key == VK_DOWN || (tab && !IsShiftDown());
+    const bool back = key == VK_LEFT || key == VK_UP || (tab && IsShiftDown());
+    const bool listsOwn = *at == kListStop && (key == VK_UP || key == VK_DOWN);
+    if ((!forward && !back) || listsOwn)
+        return CVQDialog::PreTranslateMessage(message);
+    stops.Move(forward);
+    if (auto* button = dynamic_cast<CButton*>(GetFocus()))
+        MakeDefault(button);
+    return true;
+}
+
+void CDialog_KChartLine::MakeDefault(CButton* button)
+{
+    for (CButton* each : {m_chooseButton, m_overlayButton, m_cancelButton})
+        if (each)
+            each->SetDefault(each == button);
+    m_defaultButton = button;
 }
 
 void CDialog_KChartLine::Choose(std::optional<bool> overlay)

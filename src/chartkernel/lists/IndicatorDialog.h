@@ -25,16 +25,26 @@ public:
 protected:
     void OnInitDialog(Form& form) override;
     void OnInitButtons(FormRow& row) override;
+    /// Enter in the tree or the list presses the default button.
     void OnEnter() override;
+    /// Tab, Shift+Tab and the arrows walk round the tree, the list and the buttons; the list keeps Up and Down for its
+    /// rows.
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     void Choose(std::optional<bool> overlay);
+    /// The button that the keys reached becomes the one that Enter presses.
+    void MakeDefault(CButton* button);
 
     int m_classMask;
     bool m_offerReplace = true;
     bool m_offerOverlay = true;
     CTreeCtrl m_tree;
     CVQWndChartLineList m_list;
+    CButton* m_chooseButton = nullptr;
+    CButton* m_overlayButton = nullptr;
+    CButton* m_cancelButton = nullptr;
+    CButton* m_defaultButton = nullptr;
     VQPRICE_KCHARTLINEID m_chosen;
     std::string m_name;
     bool m_overlay = false;

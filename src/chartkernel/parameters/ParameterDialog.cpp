@@ -7,6 +7,8 @@
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Language.h"
 
+#include <algorithm>
+
 namespace tt::chartkernel {
 namespace {
 
@@ -100,6 +102,15 @@ public:
         line.MarkForRecalculation();
     }
 
+    /// Whether the focus is in one of the page's boxes for a security's code.
+    bool HasCodeFocus() const
+    {
+        return std::ranges::any_of(m_parameters, [](const auto& parameter) {
+            const CEdit* box = parameter.second.codeBox;
+            return box && box->HasFocus();
+        });
+    }
+
     CVQChartLine& line;
     analysis_Paramete settings;
 
@@ -107,6 +118,7 @@ private:
     struct ParameterEdit {
         double number = 0;
         std::string instrument;
+        CEdit* codeBox = nullptr;
     };
 
     /// These colours are the chart's, which the dialog puts back when it is cancelled.
@@ -190,7 +202,7 @@ private:
         ParameterEdit& edit = m_parameters[index];
         if (kind == ValueKind::Security) {
             edit.instrument = cell.Text();
-            row.Edit(&edit.instrument, sizeof(VQKChartParam_ParamItem));
+            row.Edit(&edit.instrument, sizeof(VQKChartParam_ParamItem)).Keep(edit.codeBox);
         } else {
             const int decimals =
                 kind == ValueKind::Number ? std::clamp<int>(m_definition.parameters[index].decimals, 0, 4) : 0;
@@ -240,6 +252,15 @@ void CDialog_SetKChartParamete::OnInitDialog(Form& form)
     if (!m_pages.empty())
         AddButton("参考线",
                   [this] { CDialog_SetKChartRefLine(m_pages[m_current]->settings.m_RefLines).DoModal(this); });
+}
+
+void CDialog_SetKChartParamete::OnEnter()
+{
+    // A code is typed before the other parameters are: Enter goes on to them.
+    if (std::ranges::any_of(m_pages, &Page::HasCodeFocus))
+        FocusNextControl();
+    else
+        CVQDialog::OnEnter();
 }
 
 bool CDialog_SetKChartParamete::OnOK()

@@ -34,6 +34,8 @@ public:
 
 protected:
     void OnInitDialog(Form& form) override;
+    /// Enter in a box for a security's code moves on as Tab does; elsewhere it confirms.
+    void OnEnter() override;
     bool OnOK() override;
 
 private:

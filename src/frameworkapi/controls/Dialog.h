@@ -17,6 +17,7 @@ public:
         MovesOn,   ///< on any control but "确定", moves the focus on as Tab does
         /// as `MovesOn`, and so does the Down arrow; on "取消" both go back to the control that had the focus first
         MovesOnWithDown,
+        Ignored,  ///< does nothing
     };
 
     /// `describe`, if given, stands in for `OnInitDialog`.

@@ -103,16 +103,18 @@ void CVQDlg_SetSubTitle::TakeChosenSecurity()
         m_marketLabel = Format("%s %s", name, chosen->market.view());
         UpdateData();
     }
-    if (m_subTitleBox)
+    // A security dropped on the box leaves the focus where it is.
+    if (m_subTitleBox && CodeBoxHasFocus())
         m_subTitleBox->SetFocus();
 }
 
-void CVQDlg_SetSubTitle::OnEnter()
+bool CVQDlg_SetSubTitle::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
-    if (CodeBoxHasFocus())
-        TakeChosenSecurity();
-    else
-        Accept();
+    if (command != charts::CODE_EDIT_TAKEN || !m_codeBox)
+        return CVQDialog::OnVQProcessor(command, argument);
+    // The box keeps the Enter that took the security, whether its list was open or not.
+    TakeChosenSecurity();
+    return true;
 }
 
 bool CVQDlg_SetSubTitle::OnOK()

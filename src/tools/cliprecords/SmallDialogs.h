@@ -51,11 +51,12 @@ public:
 
 protected:
     void OnInitDialog(Form& form) override;
-    void OnEnter() override;
     bool OnOK() override;
+    /// Enter in the code box, or a security dropped on it.
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 private:
-    /// Takes the security that the code box offers, and goes on to the sub-title.
+    /// Takes the security that the code box offers, and goes on to the sub-title from the box.
     void TakeChosenSecurity();
     bool CodeBoxHasFocus() const;
 

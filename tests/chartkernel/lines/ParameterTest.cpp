@@ -181,5 +181,29 @@ TEST_F(Parameters, TheDialogChangesLinesOnlyWhenConfirmed)
     }
 }
 
+TEST_F(Parameters, EnterInTheCodeOfTheComparedSecurityMovesOnAndConfirmsElsewhere)
+{
+    const auto alpha = Line(K::Alpha);
+    const std::array lines{alpha.get()};
+    CDialog_SetKChartParamete dialog(lines, alpha.get());
+    AnswerModal([&](CWnd&) {
+        CWnd* code = dialog.FindControl("对比品种代码");
+        ASSERT_TRUE(dynamic_cast<CEdit*>(code));
+        code->SetFocus();
+        Press('A', Modifier::Ctrl);
+        Type("sz399001");
+        Press(VK_RETURN);
+        ASSERT_TRUE(CWnd::GetFocus());
+        EXPECT_EQ(CWnd::GetFocus()->GetWindowText(), "α线") << "the line's switch comes next";
+        Press(VK_TAB);
+        Press('A', Modifier::Ctrl);
+        Type("12");
+        Press(VK_RETURN);
+    });
+    EXPECT_EQ(dialog.DoModal(&Host()), IDOK) << "Enter in the period confirms";
+    EXPECT_EQ(alpha->m_Param[0].Text(), "SZ399001");
+    EXPECT_EQ(alpha->m_Param[1].Int(), 12) << "the dialog was still open for the period";
+}
+
 }  // namespace
 }  // namespace tt::chartkernel

@@ -14,6 +14,7 @@
 #include "chartkernel/schemes/SimulateScheme.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "support/chart/ChartInView.h"
 
@@ -268,6 +269,44 @@ TEST_F(Panes, TheDialogOverlaysTheChosenIndicator)
     const auto lines = Pane(2).GetLineList().size();
     Pane(2).SendCommand(PaneCommand::SelectIndicator);
     EXPECT_EQ(Pane(2).GetLineList().size(), lines + 1);
+}
+
+// The keys go round the class tree, the indicators and the buttons; the last button that they reached is the one that
+// Enter presses from the list.
+TEST_F(Panes, TheKeysOfTheIndicatorChoiceGoRoundAndEnterPressesTheButtonTheyReached)
+{
+    AnswerModal([&](CWnd& dialog) {
+        const auto& form = dynamic_cast<CVQDialog&>(dialog);
+        const CWnd* tree = test::FindChild<CTreeCtrl>(form);
+        const auto* list = test::FindChild<CVQSelectList>(form);
+        ASSERT_TRUE(tree && list);
+        ASSERT_EQ(CWnd::GetFocus(), list);
+        const CVQSelectList& rows = *list;
+        const int row = rows.GetCursorLine();
+        Press(VK_DOWN);
+        EXPECT_EQ(CWnd::GetFocus(), list) << "Down moves through the list";
+        EXPECT_EQ(rows.GetCursorLine(), row + 1);
+        const CWnd* replace = form.FindControl("(&A)替换");
+        const CWnd* overlay = form.FindControl("(&T)叠加");
+        const CWnd* cancel = form.FindControl("(&C)取消");
+        const std::pair<UINT, const CWnd*> walk[] = {
+            {VK_RIGHT, replace}, {VK_TAB, overlay}, {VK_DOWN, cancel},  {VK_RIGHT, tree},   {VK_DOWN, list},
+            {VK_LEFT, tree},     {VK_UP, cancel},   {VK_LEFT, overlay}, {VK_RIGHT, cancel}, {VK_LEFT, overlay},
+        };
+        for (const auto& [key, focused] : walk) {
+            Press(key);
+            EXPECT_EQ(CWnd::GetFocus(), focused) << key;
+        }
+        Press(VK_TAB, Modifier::Shift);
+        EXPECT_EQ(CWnd::GetFocus(), replace) << "Shift+Tab";
+        Press(VK_RIGHT);
+        Click(rows, rows.GetItemRect(rows.GetCursorLine()).CenterPoint());
+        ASSERT_EQ(CWnd::GetFocus(), list);
+        Press(VK_RETURN);
+    });
+    const auto lines = Pane(2).GetLineList().size();
+    Pane(2).SendCommand(PaneCommand::SelectIndicator);
+    EXPECT_EQ(Pane(2).GetLineList().size(), lines + 1) << "overlaid, as the last button reached was 叠加";
 }
 
 TEST_F(Panes, ToolStripButtonsRepeatWhileHeld)

@@ -1,4 +1,5 @@
 #include "frameworkapi/ui/Desktop.h"
+#include "support/ui/ListingCodeBox.h"
 #include "support/ui/UiTest.h"
 #include "tools/cliprecords/ClipDialog.h"
 
@@ -234,6 +235,29 @@ TEST_F(ClipDialogTest, RelatedSecuritiesAreAddedOnceChangedAndDeleted)
     EXPECT_EQ(dialog.Result().relatedText, "SH600000浦发银行:主力|SZ000001:银行|");
     EXPECT_EQ(dialog.Result().linkFlags, RelatedLink::KLine | RelatedLink::Intraday);
     EXPECT_EQ(dialog.Result().RowsAs<RelatedRow>().size(), 2u);
+}
+
+TEST_F(ClipDialogTest, EnterInTheCodeBoxTakesTheOfferedSecurityAndMovesOnToTheSubTitle)
+{
+    const test::ListingCodeBoxes listing;
+    CDialog_HisLog& dialog = Open({.mode = ClipMode::Related, .relatedText = "SZ000002万科:地产|"});
+    AnswerModal([&](CWnd& row) {
+        auto* box = test::FindChild<test::ListingCodeBox>(row);
+        ASSERT_TRUE(box);
+        box->GetEdit().SetFocus();
+        Type("6000");
+        Press(VK_RETURN);
+        EXPECT_TRUE(Shows(row, "浦发银行 SH")) << "the security's name and market";
+        const auto& form = dynamic_cast<const FormWnd&>(row);
+        EXPECT_EQ(CWnd::GetFocus(), form.FindControl("标题:"));
+        Type("主力");
+        Press(VK_RETURN);
+    });
+    ClickText(dialog, "增加代码");
+    ASSERT_EQ(dialog.RelatedRows().size(), 2u);
+    EXPECT_EQ(dialog.RelatedRows()[1].code.view(), "600000");
+    EXPECT_EQ(dialog.RelatedRows()[1].market.view(), "SH");
+    EXPECT_EQ(dialog.RelatedRows()[1].subTitle.view(), "主力");
 }
 
 TEST_F(ClipDialogTest, ASavedEntryTicksTheSecuritiesChosenBefore)

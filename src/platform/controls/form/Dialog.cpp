@@ -129,9 +129,9 @@ void CVQDialog::Reject()
 
 void CVQDialog::OnEnter()
 {
-    if (m_enterKey != EnterKey::Confirms)
+    if (m_enterKey == EnterKey::MovesOn || m_enterKey == EnterKey::MovesOnWithDown)
         FocusNextControl();
-    else if (!m_okText.empty())
+    else if (m_enterKey == EnterKey::Confirms && !m_okText.empty())
         Accept();
 }
 
@@ -144,8 +144,9 @@ bool CVQDialog::MoveFocusByKey(const MSG& message)
 {
     const bool withDown = m_enterKey == EnterKey::MovesOnWithDown;
     const bool enter = message.IsKeyDown(VK_RETURN);
-    if (m_enterKey == EnterKey::Confirms || (!enter && !(withDown && message.IsKeyDown(VK_DOWN))) ||
-        QApplication::activePopupWidget() || dynamic_cast<CTextBox*>(GetFocus()))
+    const bool movesOn = m_enterKey == EnterKey::MovesOn || withDown;
+    if (!movesOn || (!enter && !(withDown && message.IsKeyDown(VK_DOWN))) || QApplication::activePopupWidget() ||
+        dynamic_cast<CTextBox*>(GetFocus()))
         return false;
     const CWnd* focus = GetFocus();
     if (withDown && focus && focus == m_cancelButton)

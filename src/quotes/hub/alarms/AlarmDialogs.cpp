@@ -601,13 +601,16 @@ void CDialog_SetSpeAlarm::OnInitDialog(Form& form)
     DescribeControl(custom, m_record.control, m_targetName, "当不满足条件后，再次启动报警", [this] { ChooseTarget(); });
 }
 
-void CDialog_SetSpeAlarm::OnEnter()
+bool CDialog_SetSpeAlarm::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
-    // Enter in the code box takes the security, and then moves on as everywhere but on "确定".
-    const CWnd* focus = CWnd::GetFocus();
-    if (m_code && focus && (focus == m_code.get() || m_code->IsChild(focus)))
-        TakeCode();
-    CVQDialog::OnEnter();
+    if (command != charts::CODE_EDIT_TAKEN || !m_suggesting)
+        return CVQDialog::OnVQProcessor(command, argument);
+    // The box keeps the Enter that took the security, whether its list was open or not; then on as everywhere but on
+    // "确定". A security dropped on the box leaves the focus where it is.
+    TakeCode();
+    if (m_code->HasFocus())
+        FocusNextControl();
+    return true;
 }
 
 bool CDialog_SetSpeAlarm::GoesBackToCode(const MSG& message) const

@@ -117,8 +117,9 @@ public:
 protected:
     void OnInitDialog(Form& form) override;
     bool OnOK() override;
-    void OnEnter() override;
     bool PreTranslateMessage(MSG& message) override;
+    /// Enter in the code box, or a security dropped on it.
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 private:
     void CreateCodeEdit();

@@ -586,22 +586,10 @@ bool CVQWnd_InputCombinationOrder::PreTranslateMessage(MSG& message)
     const VQCtrlGroup_Item* focus = m_group.GetFocusItem();
     if (message.message != WM_KEYDOWN || !focus)
         return CVQWnd_Base::PreTranslateMessage(message);
-    const auto key = static_cast<UINT>(message.wParam);
-    const bool inList = focus == m_accountChoice.Item() || focus == m_strategyItem;
-    if (key == VK_TAB) {
-        m_keyOrder.Move(!IsShiftDown());
-        return true;
-    }
-    if (key == VK_RETURN) {
-        if (focus == m_strategyRows.orderButton || m_keyOrder.Move(true) == m_strategyRows.orderButton)
-            PlaceBasketOrder();
-        return true;
-    }
-    if ((key == VK_DOWN || key == VK_UP) && !inList) {
-        m_keyOrder.Move(key == VK_DOWN);
-        return true;
-    }
-    return CVQWnd_Base::PreTranslateMessage(message);
+    // The price boxes and the options lie outside the walk: there the keys do what they do in any window.
+    const bool inChoice = focus == m_accountChoice.Item() || focus == m_strategyItem;
+    return m_strategyRows.WalkByKey(static_cast<UINT>(message.wParam), m_keyOrder, focus, inChoice) ||
+           CVQWnd_Base::PreTranslateMessage(message);
 }
 
 void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)

@@ -6,6 +6,7 @@
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -19,6 +20,14 @@ constexpr int kKindWidth = 90, kListWidth = 90;
 COLORREF KindColor(const OrderKind& kind)
 {
     return IsBuySide(kind.side) ? TradeColor::Red : TradeColor::Green;
+}
+
+std::vector<std::string> OffsetTexts(const std::vector<int>& offsets)
+{
+    std::vector<std::string> texts;
+    for (const int value : offsets)
+        texts.push_back(OffsetText(value));
+    return texts;
 }
 
 }  // namespace
@@ -43,21 +52,29 @@ std::vector<OrderKind> OpenOrderKinds(CTask& task)
     return kinds;
 }
 
+void PriceModeRows::Row::Offer(int offset)
+{
+    offsets.clear();
+    for (const PRICEMODEITEM& listed : GetPriceOffsets(OFFSET_TABLE_ADD))
+        offsets.push_back(listed.nCode);
+    // An offset that the list lacks is offered first.
+    if (std::ranges::find(offsets, offset) == offsets.end())
+        offsets.insert(offsets.begin(), offset);
+    offsetIndex = static_cast<int>(std::ranges::find(offsets, offset) - offsets.begin());
+    if (CComboBox* box = offsetBox)
+        box->SetItems(OffsetTexts(offsets));
+}
+
 PriceModeRows::PriceModeRows(std::span<const OrderKind> kinds, const OrderModeSettings& stored)
 {
     for (const OrderKind& kind : kinds) {
         Row row{.kind = kind};
-        for (const PRICEMODEITEM& offset : GetPriceOffsets(OFFSET_TABLE_ADD))
-            row.offsets.push_back(offset.nCode);
         int offset = 0;
         if (const auto record = stored.Find(kind.side, kind.flag)) {
             row.source = std::clamp(record->source, 0, static_cast<int>(GetPriceModes(PRICE_TABLE_PLAIN).size()) - 1);
             offset = record->offset;
         }
-        // A stored offset that the list lacks is offered first.
-        if (std::ranges::find(row.offsets, offset) == row.offsets.end())
-            row.offsets.insert(row.offsets.begin(), offset);
-        row.offsetIndex = static_cast<int>(std::ranges::find(row.offsets, offset) - row.offsets.begin());
+        row.Offer(offset);
         m_rows.push_back(std::move(row));
     }
 }
@@ -67,17 +84,17 @@ void PriceModeRows::Describe(Form& form)
     const std::vector<std::string> sources = GetPriceModeList(PRICE_TABLE_PLAIN);
     Form& table = form.Table();
     for (Row& row : m_rows) {
-        std::vector<std::string> offsets;
-        for (const int value : row.offsets)
-            offsets.push_back(OffsetText(value));
+        CComboBox* offsetBox = nullptr;
         table.Row()
             .Label(std::string(row.kind.text) + ":")
             .Width(kKindWidth)
             .TextColor(KindColor(row.kind))
             .Combo(sources, &row.source)
             .Width(kListWidth)
-            .Combo(offsets, &row.offsetIndex)
-            .Width(kListWidth);
+            .Combo(OffsetTexts(row.offsets), &row.offsetIndex)
+            .Width(kListWidth)
+            .Keep(offsetBox);
+        row.offsetBox = offsetBox;
     }
 }
 
@@ -85,16 +102,9 @@ void PriceModeRows::StepOffsets(int direction)
 {
     for (Row& row : m_rows) {
         const int now = row.offsets[row.offsetIndex];
-        // The nearest value of the list beyond the current one, in the direction asked.
-        int best = -1;
-        for (int i = 0; i < std::ssize(row.offsets); ++i) {
-            const int value = row.offsets[i];
-            const bool beyond = direction > 0 ? value > now : value < now;
-            if (beyond && (best < 0 || std::abs(value - now) < std::abs(row.offsets[best] - now)))
-                best = i;
-        }
-        if (best >= 0)
-            row.offsetIndex = best;
+        const bool room = direction > 0 ? now < std::numeric_limits<int>::max() : now > std::numeric_limits<int>::min();
+        if (room)
+            row.Offer(now + (direction > 0 ? 1 : -1));
     }
 }
 

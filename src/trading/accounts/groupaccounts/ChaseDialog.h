@@ -22,17 +22,21 @@ public:
 
     /// A label, a source list and an offset list per row.
     void Describe(Form& form);
-    /// Moves every row's offset to the next value up or down its list.
+    /// Moves every row's offset one price unit up or down; a value that its list lacks is offered first.
     void StepOffsets(int direction);
     /// The rows' choices as records.
     std::vector<PriceModeRecord> Records() const;
 
 private:
     struct Row {
+        /// Chooses `offset` in the offset list, which is the usual one with `offset` first when it lacks it.
+        void Offer(int offset);
+
         OrderKind kind;
         int source = 0;
         std::vector<int> offsets;  ///< the values of its offset list
         int offsetIndex = 0;
+        WndRef<CComboBox> offsetBox;  ///< while the dialog shows the row
     };
     std::vector<Row> m_rows;
 };

@@ -169,6 +169,22 @@ void StrategyRows::EnableOrder(const CAccount* target)
     orderButton->Enable(target && !(target->IsGroup() && target->GetAccountCount() < 1));
 }
 
+bool StrategyRows::WalkByKey(UINT key, CVQCtrlGroupFocusSwitch& keyOrder, const VQCtrlGroup_Item* focus,
+                             bool inChoice) const
+{
+    if (key == VK_TAB && keyOrder.Move(!IsShiftDown()))
+        return true;
+    // Enter walks on to the order button, which it presses as a click does: from the last box at once.
+    if (key == VK_RETURN) {
+        const VQCtrlGroup_Item* next = focus == orderButton ? focus : keyOrder.Move(true);
+        if (next == orderButton)
+            orderButton->Control<CButton>().Click();
+        if (next || !focus)
+            return true;
+    }
+    return (key == VK_DOWN || key == VK_UP) && !inChoice && keyOrder.Move(key == VK_DOWN);
+}
+
 CVQList_AllocOrder::CVQList_AllocOrder()
 {
     SetUpList(*this, Columns(SIDE_BUY, false), {.check = true, .numberWidth = 28});
@@ -714,18 +730,8 @@ bool CVQWnd_InputOrder::PreTranslateMessage(MSG& message)
             EnterCode();
             return true;
         }
-        if (key == VK_TAB && m_keyOrder.Move(!IsShiftDown()))
-            return true;
-        // Enter walks on to the order button, which orders: from the last price at once.
-        if (key == VK_RETURN) {
-            const VQCtrlGroup_Item* next = focus == m_strategyRows.orderButton ? focus : m_keyOrder.Move(true);
-            if (next == m_strategyRows.orderButton)
-                PlaceBatchOrder();
-            if (next || !focus)
-                return true;
-        }
         const bool inChoice = focus == m_accountChoice.Item() || focus == m_strategyItem;
-        if ((key == VK_DOWN || key == VK_UP) && !inChoice && m_keyOrder.Move(key == VK_DOWN))
+        if (m_strategyRows.WalkByKey(key, m_keyOrder, focus, inChoice))
             return true;
     }
     return CVQWnd_Base::PreTranslateMessage(message);

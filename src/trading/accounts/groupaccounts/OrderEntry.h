@@ -86,6 +86,10 @@ struct StrategyRows {
     void ShowParam(const AllocParam& param, double step);
     /// The order button goes to an account, or to a group that has a member.
     void EnableOrder(const CAccount* target);
+    /// The keys of an order window along `keyOrder`: Tab walks it, Enter walks on and presses the order button once it
+    /// gets there, Down and Up walk but inside the two choices (`inChoice`). False for a key left to the control that
+    /// has the focus, as on one outside the walk.
+    bool WalkByKey(UINT key, CVQCtrlGroupFocusSwitch& keyOrder, const VQCtrlGroup_Item* focus, bool inChoice) const;
 
     VQCtrlGroup_Item* paramLabel = nullptr;
     VQCtrlGroup_Item* paramItem = nullptr;

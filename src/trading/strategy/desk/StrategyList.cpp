@@ -82,6 +82,8 @@ void RunImportDialog(CWnd* owner, StrategyMgr& strategies)
         fileRow.Button("模板", [] { ShowTemplate(nullptr); });
     });
     dialog.SetButtons("导入并新建策略", "取消");
+    // Only the button imports, not Enter in a box while a path is still being typed.
+    dialog.SetEnterKey(CVQDialog::EnterKey::Ignored);
     dialog.onValidate = [&] {
         if (Trim(name).empty() || Trim(file).empty()) {
             VQMessageBox(&dialog, "策略名称或者策略文件不能够为空！", "导入失败", 0);

@@ -12,6 +12,7 @@
 #include "quotes/hub/api/BuyOrders.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "support/ui/ListingCodeBox.h"
 
 namespace tt::quotes::alarms {
 namespace {
@@ -229,6 +230,26 @@ TEST_F(AlarmDialogTest, TabAndEnterOnCancelShiftTabOnTheFirstConditionAndUpOnThe
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     RegistVQWndTemplate(charts::kStockCodeEditTemplate, {});
+}
+
+TEST_F(AlarmDialogTest, EnterInTheCodeBoxTakesTheSecurityThatItsListOffersAndMovesOn)
+{
+    const test::ListingCodeBoxes listing({.market = "SZ", .code = "000001"});
+    CDialog_SetSpeAlarm dialog;
+    dialog.SetRecord(StandardAlarm());
+    AnswerModal([&](CWnd& shown) {
+        const auto& form = dynamic_cast<const FormWnd&>(shown);
+        auto& code = dynamic_cast<CVQEdit&>(*form.FindControl("报警品种:"));
+        // Once the dialog has given its first focus.
+        Pump();
+        code.GetEdit().SetFocus();
+        Press(VK_RETURN);
+        EXPECT_EQ(CWnd::GetFocus(), form.FindControl("标准报警条件")) << "on as Tab does";
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.Record().settings.code.view(), "000001");
+    EXPECT_EQ(dialog.Record().settings.market.view(), "SZ");
 }
 
 TEST_F(AlarmDialogTest, AFormulaIsReplacedOnlyByAChoiceAndAnUnknownSecurityStaysInTheDialog)

@@ -205,5 +205,26 @@ TEST_F(BasketEntryTest, EnterInTheNumberMovesToTheOrderButtonAndPlacesTheOrder)
     EXPECT_EQ(Boxes().back().text, "没有生成订单") << "no account holds an order here";
 }
 
+TEST_F(BasketEntryTest, ThePriceBoxesOutsideTheWalkKeepTheirKeys)
+{
+    const auto combo = [&](std::string_view shown) -> CComboBox* {
+        for (CWnd* child : entry->GetChildren())
+            if (auto* box = dynamic_cast<CComboBox*>(child); box && box->GetWindowText() == shown)
+                return box;
+        return nullptr;
+    };
+    CComboBox* price = combo("自动盘口");
+    CComboBox* offset = combo("不浮动");
+    ASSERT_TRUE(price && offset);
+    price->SetFocus();
+    Press(VK_DOWN);
+    EXPECT_EQ(price->GetWindowText(), "卖⑤") << "Down chooses the next price";
+    EXPECT_TRUE(price->HasFocus());
+    Press(VK_TAB);
+    EXPECT_TRUE(offset->HasFocus()) << "Tab moves on";
+    Press(VK_UP);
+    EXPECT_EQ(offset->GetWindowText(), "加1单位");
+}
+
 }  // namespace
 }  // namespace tt::trading::groupaccounts

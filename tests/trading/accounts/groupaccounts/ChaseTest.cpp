@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "base/WriteBehind.h"
 #include "support/saves/HeldWriter.h"
+#include "support/ui/UiTest.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
 #include "trading/accounts/groupaccounts/SendAndWait.h"
@@ -607,10 +608,10 @@ TEST(PriceModeRows, StoredChoicesAndTheOffsetKeys)
     EXPECT_EQ(rows.Records()[1].offset, 3);
     for (int i = 0; i < 3; ++i)
         rows.StepOffsets(+1);
-    EXPECT_EQ(rows.Records()[1].offset, 10) << "the list goes on 4, 5, 10";
-    for (int i = 0; i < 5; ++i)
-        rows.StepOffsets(+1);
-    EXPECT_EQ(rows.Records()[0].offset, 20) << "and stops at its end";
+    EXPECT_EQ(rows.Records()[1].offset, 6) << "one unit at a time, past the list's 5 as well";
+    for (int i = 0; i < 7; ++i)
+        rows.StepOffsets(-1);
+    EXPECT_EQ(rows.Records()[0].offset, -1);
 }
 
 TEST_F(OrderModeFileTest, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChoice)
@@ -656,6 +657,40 @@ TEST_F(OrderModeFileTest, AStoredOffsetOutsideTheListIsOfferedAsItIs)
     EXPECT_EQ(rows.Records()[0].offset, -21);
     rows.StepOffsets(+1);
     EXPECT_EQ(rows.Records()[0].offset, -20);
+
+    const PriceModeRecord highest[] = {MakePriceModeRecord(buy, kAsk1Row, std::numeric_limits<int>::max())};
+    OrderModeSettings::Load(m_file).Save(m_file, highest);
+    PriceModeRows most(std::span(&buy, 1), OrderModeSettings::Load(m_file));
+    most.StepOffsets(+1);
+    EXPECT_EQ(most.Records()[0].offset, std::numeric_limits<int>::max()) << "no unit beyond the largest";
+}
+
+class PriceModeDialogTest : public OrderModeFileTest, public test::UiDriver {};
+
+TEST_F(PriceModeDialogTest, PlusAndMinusMoveEveryOffsetByOneUnitAndEnterConfirms)
+{
+    const OrderKind buy = OrderKindTable()[0], sell = OrderKindTable()[1];
+    const PriceModeRecord stored[] = {MakePriceModeRecord(sell, kAsk1Row, -20)};
+    OrderModeSettings::Load(m_file).Save(m_file, stored);
+    const OrderKind kinds[] = {buy, sell};
+    CVQDialog_SetOrderPriceMode dialog("统一取价", kinds, m_file);
+    AnswerModal([&](CWnd& shown) {
+        EXPECT_TRUE(Shows(shown, "减20单位"));
+        Press(VK_SUBTRACT);
+        EXPECT_TRUE(Shows(shown, "减1单位"));
+        EXPECT_TRUE(Shows(shown, "减21单位")) << "a value beyond the list, offered first";
+        for (int i = 0; i < 6; ++i)
+            Press(VK_ADD);
+        Press(VK_EQUALS);
+        EXPECT_TRUE(Shows(shown, "加6单位"));
+        EXPECT_TRUE(Shows(shown, "减14单位"));
+        Press(VK_RETURN);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK) << "Enter acts as 确认";
+    ASSERT_EQ(dialog.Result().size(), 2u);
+    EXPECT_EQ(dialog.Result()[0].offset, 6);
+    EXPECT_EQ(dialog.Result()[1].offset, -14);
+    EXPECT_EQ(OrderModeSettings::Load(m_file).Find(sell.side, sell.flag)->offset, -14) << "and stored";
 }
 
 }  // namespace

@@ -1715,35 +1715,45 @@ TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSu
     EXPECT_TRUE(progress.Finished());
 }
 
-TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExecuteWindow)
-{
-    quotes.Add("SH", "600036", "招商银行", SecurityType::AShare, 20.0);
-    const auto stock = AccountsOf(ACCT_TYPE_STOCK);
-    CAccountGroup& pair = desk.Groups().AddGroup("两户");
-    for (ACCTINFO* info : {stock[0], stock[1]})
-        pair.AddAccount(desk.FindAccount(*info));
-
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
-    panel.ShowSide(PANEL_BASKET_BUY);
-    Pump();
-    EXPECT_TRUE(Shows(panel, "组合名称"));
-    CVQWnd_InputCombinationOrder& entry = panel.Basket(PANEL_BASKET_BUY);
-    BasketEntry basket{.name = "两只银行", .kind = BASKET_QUANTITY};
-    for (const auto& [code, quantity] : {std::pair{"600000", 200}, std::pair{"600036", 100}}) {
-        ComponentEntry& member = basket.members.emplace_back();
-        member.code = code;
-        member.market = "SH";
-        member.quantity = quantity;
+/// The first two stock accounts as the group "两户", and a basket of two banks (200 of 600000, 100 of 600036) that
+/// the basket entry buys in it at the last price.
+class BasketOnPaper : public GroupAccountsOnPaper {
+protected:
+    BasketOnPaper()
+    {
+        quotes.Add("SH", "600036", "招商银行", SecurityType::AShare, 20.0);
+        for (ACCTINFO* info : {stock[0], stock[1]})
+            pair.AddAccount(desk.FindAccount(*info));
+        EXPECT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+        panel.Show();
+        panel.ShowSide(PANEL_BASKET_BUY);
+        Pump();
+        EXPECT_TRUE(Shows(panel, "组合名称"));
+        BasketEntry basket{.name = "两只银行", .kind = BASKET_QUANTITY};
+        for (const auto& [code, quantity] : {std::pair{"600000", 200}, std::pair{"600036", 100}}) {
+            ComponentEntry& member = basket.members.emplace_back();
+            member.code = code;
+            member.market = "SH";
+            member.quantity = quantity;
+        }
+        entry.SetBaskets({basket});
+        EXPECT_TRUE(Shows(panel, "等量买入"));
+        const auto choices = AccountChoices(desk.All(), desk.Groups());
+        const auto found = std::ranges::find(choices, static_cast<CAccount*>(&pair), &AccountChoice::account);
+        EXPECT_NE(found, choices.end());
+        entry.ChooseAccount(static_cast<int>(found - choices.begin()));
+        entry.ChoosePrice(PRICE_MODE_LAST, 0);
     }
-    entry.SetBaskets({basket});
-    EXPECT_TRUE(Shows(panel, "等量买入"));
-    const auto choices = AccountChoices(desk.All(), desk.Groups());
-    const auto found = std::ranges::find(choices, static_cast<CAccount*>(&pair), &AccountChoice::account);
-    ASSERT_NE(found, choices.end());
-    entry.ChooseAccount(static_cast<int>(found - choices.begin()));
-    entry.ChoosePrice(PRICE_MODE_LAST, 0);
+    ~BasketOnPaper() override { desk.Groups().RemoveGroup(pair); }
+
+    const std::vector<ACCTINFO*> stock = AccountsOf(ACCT_TYPE_STOCK);
+    CAccountGroup& pair = desk.Groups().AddGroup("两户");
+    CVQWnd_TradePannel panel{services};
+    CVQWnd_InputCombinationOrder& entry = panel.Basket(PANEL_BASKET_BUY);
+};
+
+TEST_F(BasketOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExecuteWindow)
+{
     entry.SetParam(3);
     Pump();
     if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
@@ -1761,7 +1771,58 @@ TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExec
     entry.PlaceBasketOrder();
     ASSERT_EQ(tasks.Count(), 1u);
     EXPECT_TRUE(WaitUntil([&] { return !broker->LastOrder(stock[1]->szAcctNo).empty(); }));
-    desk.Groups().RemoveGroup(pair);
+}
+
+// The order button pressed by a click, by Enter on it and by Enter in the strategy's number, which walks on to it:
+// each asks of an order over a million shares, and each opens the same execute window.
+TEST_F(BasketOnPaper, EnterOnTheOrderButtonAsksAndOpensWhatAClickDoes)
+{
+    CButton* button = nullptr;
+    for (CWnd* child : entry.GetChildren())
+        if (auto* found = dynamic_cast<CButton*>(child); found && found->GetWindowText() == "等量买入")
+            button = found;
+    auto* number = test::FindChild<CNumberEdit>(entry);
+    ASSERT_TRUE(button && number);
+    const std::pair<std::string_view, std::function<void()>> presses[] = {
+        {"click", [&] { Click(*button, button->GetClientRect().CenterPoint()); }},
+        {"Enter on the button",
+         [&] {
+             button->SetFocus();
+             Press(VK_RETURN);
+         }},
+        {"Enter in the number",
+         [&] {
+             number->SetFocus();
+             Press(VK_RETURN);
+         }},
+    };
+
+    entry.SetParam(6000);
+    Pump();
+    for (const auto& [how, press] : presses) {
+        const std::size_t before = Boxes().size();
+        AnswerBox(IDNO);
+        press();
+        Pump();
+        ASSERT_EQ(Boxes().size(), before + 1) << how;
+        EXPECT_EQ(Boxes().back().text, "单笔委托数量超过100万股!\r\n\r\n已自动拆单\r\n\r\n是否继续？") << how;
+    }
+    EXPECT_EQ(tasks.Count(), 0u) << "No sends nothing";
+
+    entry.SetParam(3);
+    Pump();
+    for (const auto& [how, press] : presses) {
+        bool opened = false;
+        AnswerModal([&](CWnd& dialog) {
+            opened = true;
+            EXPECT_TRUE(Shows(dialog, "委托总量:1800")) << how;
+            ClickText(dialog, "返回");
+        });
+        press();
+        Pump();
+        EXPECT_TRUE(opened) << how;
+    }
+    EXPECT_EQ(tasks.Count(), 0u) << "返回 sends nothing";
 }
 
 TEST_F(GroupAccountsOnPaper, ABasketEntryThatNobodySeesReckonsItsOrdersWhenItIsShown)

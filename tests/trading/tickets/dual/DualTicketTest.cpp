@@ -665,14 +665,25 @@ TEST_F(DualTicket, FromTheRightDigitsComeInAtTheEndAndThePointStays)
 
 TEST_F(DualTicket, OneKeyOrderingIsOnOnlyOnceConfirmedAndThenThePadsPlusSendsTicketOne)
 {
-    for (const std::vector<UINT>& keys : {std::vector<UINT>{VK_RIGHT, VK_RETURN}, {VK_ESCAPE}}) {
+    // Right and Enter, Escape, and Enter once the warning was clicked: each cancels.
+    const std::function<void(CWnd&)> refusals[] = {
+        [&](CWnd&) {
+            Press(VK_RIGHT);
+            Press(VK_RETURN);
+        },
+        [&](CWnd&) { Press(VK_ESCAPE); },
+        [&](CWnd& dialog) {
+            ClickText(dialog, "勾选“一键下单后”，将一键发送交易区上的委托单，请小心使用！");
+            Press(VK_RETURN);
+        },
+    };
+    for (int refusal = 0; const auto& refuse : refusals) {
         AnswerModal([&](CWnd& dialog) {
             EXPECT_TRUE(Shows(dialog, "是否启用“一键下单”功能？"));
-            for (const UINT key : keys)
-                Press(key);
+            refuse(dialog);
         });
         ClickText(m_desk.CurrentPanel()->Trade(), "一键下单");
-        EXPECT_FALSE(Flags().oneKey) << keys.size();
+        EXPECT_FALSE(Flags().oneKey) << refusal++;
     }
     FillTicket(0, "600000", "100", "10.00");
     Press(VK_ADD);
