@@ -48,16 +48,23 @@ class Ticks {
 public:
     explicit Ticks(std::span<const VQStockCode_Receive> codes) : m_codes(codes) {}
 
-    void Next()
+    struct Traded {
+        std::size_t row;
+        StockPosition position;
+    };
+
+    Traded Next()
     {
         const std::size_t step = m_codes.size() / 200;
-        const StockPosition position = Engine().SearchStockCode(m_codes[m_tick % 200 * step].code.view(), "SZ");
+        const std::size_t row = m_tick % 200 * step;
+        const StockPosition position = Engine().SearchStockCode(m_codes[row].code.view(), "SZ");
         KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
         ++m_tick;
         record.time = 34200 + m_tick / 200;
         record.last = record.previousClose + static_cast<std::int32_t>(m_tick % 100);
         record.volume += 100;
         Engine().OnProcessorKrvDynamicData(position, record);
+        return {row, position};
     }
 
 private:
@@ -70,7 +77,8 @@ private:
 enum class Reads { Same, New };
 
 /// 200 whole quotes by code of 20,000, against a hash table of the codes to quotes ready, each found and copied; with
-/// `live`, one of the 200 trades before each pass, on both sides.
+/// `live`, one of the 200 trades before each pass, on both sides, and the table keeps the quotes of its trades ready:
+/// the traded security's quote is made again as it trades, once, as a table kept current would be.
 bench::Measurement LookUp(bool live, Reads reads = Reads::Same)
 {
     bench::Measurement measured;
@@ -95,6 +103,12 @@ bench::Measurement LookUp(bool live, Reads reads = Reads::Same)
             if (live)
                 ticks.Next();
         };
+        const auto tickKeptReady = [&] {
+            if (!live)
+                return;
+            const auto [row, position] = ticks.Next();
+            Engine().GetVQStockDynData(stored[keys[row]], position, DataService().GetMinutePeriods());
+        };
         // Each side walks the same sets in the same order.
         std::size_t ourFirst = 0, floorFirst = 0;
         const auto next = [&](std::size_t& first) {
@@ -109,7 +123,7 @@ bench::Measurement LookUp(bool live, Reads reads = Reads::Same)
                 ReadQuotes(codes, quote, next(ourFirst));
             },
             [&] {
-                tick();
+                tickKeptReady();
                 for (std::size_t row = next(floorFirst); row < keys.size(); row += step) {
                     const auto found = stored.find(keys[row]);
                     if (found != stored.end())

@@ -203,12 +203,6 @@ Stretch LastTick(const QuoteSource& q)
             .minutes = kTickMinutes};
 }
 
-/// A minute mark's price, in steps of `step`, the PriceStep() of the security's decimals.
-double MarkPrice(const PeriodMark& mark, std::int64_t step)
-{
-    return PriceValue(mark.level * step);
-}
-
 bool HasStretch(const QuoteSource& q, int slot)
 {
     return q.options.enabled[slot] && q.options.minutes[slot] < std::ssize(q.periods.ago) && q.record.last > 0;
@@ -222,7 +216,7 @@ Stretch StretchFrom(const QuoteSource& q, int ago, double high, double low)
         return {.high = high, .low = low};
     const PeriodMark& mark = q.periods.ago[ago];
     const Units& units = q.Scale();
-    Stretch stretch{MarkPrice(mark, PriceStep(q.record.decimals)),
+    Stretch stretch{PriceValue(std::int64_t{mark.level} * PriceStep(q.record.decimals)),
                     high,
                     low,
                     std::max(0.0, q.Lots() - mark.volume),
@@ -235,26 +229,40 @@ Stretch StretchFrom(const QuoteSource& q, int ago, double high, double low)
     return stretch;
 }
 
-/// Walks the marks back from the last minute to `minutes` ago, and calls `reached(ago, stretch)` at each, where
-/// `stretch()` gives the stretch so far: only the highest and lowest prices are followed mark by mark.
-void WalkMarks(const QuoteSource& q, int minutes, const auto& reached)
-{
-    const std::int64_t step = PriceStep(q.record.decimals);
+/// The known minute marks from the last minute back to some minutes ago: the highest and lowest of their prices, in the
+/// security's price steps, and the oldest of them (0 while none is known). The marks are followed in steps, which a
+/// price worked out at each mark would have cost a division each, and the prices are worked out once at the end:
+/// the highest step gives the highest price.
+struct KnownMarks {
+    std::int32_t highest = 0;
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
     int oldest = 0;
-    double high = q.Last();
-    double low = q.Last();
-    const auto stretch = [&] { return StretchFrom(q, oldest, high, low); };
-    reached(0, stretch);
-    for (int ago = 1; ago <= minutes; ++ago) {
-        if (const PeriodMark& mark = q.periods.ago[ago]; mark.level > 0) {
-            const double price = MarkPrice(mark, step);
-            high = std::max(high, price);
-            low = std::min(low, price);
-            oldest = ago;
+
+    /// Goes on back from `from` minutes ago to `to`.
+    void Walk(const PeriodStatistics& periods, int from, int to)
+    {
+        for (int ago = from + 1; ago <= to; ++ago) {
+            if (const std::int32_t level = periods.ago[ago].level; level > 0) {
+                highest = std::max(highest, level);
+                lowest = std::min(lowest, level);
+                oldest = ago;
+            }
         }
-        reached(ago, stretch);
     }
-}
+
+    /// The stretch from the oldest of them, whose prices reach as far as the marks' and the last price.
+    Stretch StretchOf(const QuoteSource& q) const
+    {
+        double high = q.Last();
+        double low = q.Last();
+        if (oldest > 0) {
+            const std::int64_t step = PriceStep(q.record.decimals);
+            high = std::max(high, PriceValue(highest * step));
+            low = std::min(low, PriceValue(lowest * step));
+        }
+        return StretchFrom(q, oldest, high, low);
+    }
+};
 
 Stretch StretchOf(const QuoteSource& q, int slot)
 {
@@ -262,13 +270,9 @@ Stretch StretchOf(const QuoteSource& q, int slot)
         return LastTick(q);
     if (!HasStretch(q, slot))
         return {};
-    const int minutes = q.options.minutes[slot];
-    Stretch found;
-    WalkMarks(q, minutes, [&](int ago, const auto& stretch) {
-        if (ago == minutes)
-            found = stretch();
-    });
-    return found;
+    KnownMarks marks;
+    marks.Walk(q.periods, 0, q.options.minutes[slot]);
+    return marks.StretchOf(q);
 }
 
 /// Each slot's StretchOf(), from one walk over the marks.
@@ -283,18 +287,20 @@ std::array<Stretch, kMinuteSlots + 1> AllStretches(const QuoteSource& q)
         if (HasStretch(q, slot))
             slots[count++] = slot;
     }
-    if (count == 0)
-        return stretches;
     const auto endOf = [&](int slot) { return q.options.minutes[slot]; };
     std::ranges::sort(std::span(slots).first(count), {}, endOf);
-    int next = 0;
-    WalkMarks(q, endOf(slots[count - 1]), [&](int ago, const auto& stretch) {
-        if (next == count || endOf(slots[next]) != ago)
-            return;
-        const Stretch found = stretch();
-        for (; next < count && endOf(slots[next]) == ago; ++next)
-            stretches[slots[next]] = found;
-    });
+    KnownMarks marks;
+    int walked = -1;
+    Stretch stretch;
+    for (const int slot : std::span(slots).first(count)) {
+        // Slots that end at the same minute share their stretch.
+        if (endOf(slot) != walked) {
+            marks.Walk(q.periods, std::max(walked, 0), endOf(slot));
+            walked = endOf(slot);
+            stretch = marks.StretchOf(q);
+        }
+        stretches[slot] = stretch;
+    }
     return stretches;
 }
 
