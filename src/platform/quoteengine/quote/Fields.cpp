@@ -243,14 +243,41 @@ struct TradedToday {
     explicit TradedToday(const QuoteSource& q) : lots(q.Lots()), amount(q.Scale().TenThousands(q.record.amount)) {}
 };
 
+/// The prices of a security's price steps, each worked out once for a quote: its stretches mostly start and reach as
+/// far as the same few marks, and each price is a division.
+class StepPrices {
+public:
+    explicit StepPrices(const QuoteSource& q) : m_step(PriceStep(q.record.decimals)) {}
+
+    double Of(std::int32_t level)
+    {
+        for (const auto& [known, price] : std::span(m_known).first(m_count)) {
+            if (known == level)
+                return price;
+        }
+        const double price = PriceValue(level * m_step);
+        m_known[m_next] = {level, price};
+        m_next = (m_next + 1) % std::ssize(m_known);
+        m_count = std::max(m_count, m_next == 0 ? std::ssize(m_known) : m_next);
+        return price;
+    }
+
+private:
+    std::int64_t m_step;
+    std::array<std::pair<std::int32_t, double>, 4> m_known{};
+    std::ptrdiff_t m_count = 0;
+    std::ptrdiff_t m_next = 0;
+};
+
 /// The stretch that starts at the mark `ago` minutes back, or at none with 0, and that reached `high` and `low`. The
 /// feed gives only some of the marks: the oldest known one within a stretch stands for its start.
-Stretch StretchFrom(const QuoteSource& q, const TradedToday& today, int ago, double high, double low)
+Stretch StretchFrom(const QuoteSource& q, const TradedToday& today, StepPrices& prices, int ago, double high,
+                    double low)
 {
     if (ago == 0)
         return {.high = high, .low = low};
     const PeriodMark& mark = q.periods.ago[ago];
-    Stretch stretch{PriceValue(std::int64_t{mark.level} * PriceStep(q.record.decimals)),
+    Stretch stretch{prices.Of(mark.level),
                     high,
                     low,
                     std::max(0.0, today.lots - mark.volume),
@@ -314,16 +341,15 @@ struct KnownMarks {
     }
 
     /// The stretch from the oldest of them, whose prices reach as far as the marks' and the last price.
-    Stretch StretchOf(const QuoteSource& q, const TradedToday& today) const
+    Stretch StretchOf(const QuoteSource& q, const TradedToday& today, StepPrices& prices) const
     {
         double high = q.Last();
         double low = q.Last();
         if (oldest > 0) {
-            const std::int64_t step = PriceStep(q.record.decimals);
-            high = std::max(high, PriceValue(highest * step));
-            low = std::min(low, PriceValue(lowest * step));
+            high = std::max(high, prices.Of(highest));
+            low = std::min(low, prices.Of(lowest));
         }
-        return StretchFrom(q, today, oldest, high, low);
+        return StretchFrom(q, today, prices, oldest, high, low);
     }
 };
 
@@ -335,7 +361,8 @@ Stretch StretchOf(const QuoteSource& q, int slot)
         return {};
     KnownMarks marks;
     marks.Walk(q.periods, 0, q.options.minutes[slot]);
-    return marks.StretchOf(q, TradedToday(q));
+    StepPrices prices(q);
+    return marks.StretchOf(q, TradedToday(q), prices);
 }
 
 /// Each slot's StretchOf(), from one walk over the marks.
@@ -355,6 +382,7 @@ std::array<Stretch, kMinuteSlots + 1> AllStretches(const QuoteSource& q)
     const auto endOf = [&](int slot) { return q.options.minutes[slot]; };
     std::ranges::sort(std::span(slots).first(count), {}, endOf);
     const TradedToday today(q);
+    StepPrices prices(q);
     KnownMarks marks;
     int walked = -1;
     Stretch stretch;
@@ -363,7 +391,7 @@ std::array<Stretch, kMinuteSlots + 1> AllStretches(const QuoteSource& q)
         if (endOf(slot) != walked) {
             marks.Walk(q.periods, std::max(walked, 0), endOf(slot));
             walked = endOf(slot);
-            stretch = marks.StretchOf(q, today);
+            stretch = marks.StretchOf(q, today, prices);
         }
         stretches[slot] = stretch;
     }
