@@ -347,6 +347,10 @@ struct State {
 
     /// Securities whose ticks wait to be packed, and the thread that packs them; see PackWaitingTicks().
     std::vector<StockPosition> waitingSecurities;
+    /// Whether the packer is called, under a mutex of its own: it waits without the engine's lock, which it takes only
+    /// once there is something to pack.
+    std::mutex packerMutex;
+    bool packerCalled = false;
     std::condition_variable_any ticksWaiting;
     std::jthread packer;
 

@@ -222,6 +222,37 @@ TEST(QuoteFields, AWholeQuoteServesTheValuesThatItServedBefore)
     EXPECT_EQ(now, before) << testing::PrintToString(now);
 }
 
+/// The feed gives only some of a traded security's minute marks: each stretch starts at the oldest known mark within
+/// its minutes and reaches as high and as low as the known marks and the last price.
+TEST(QuoteFields, AStretchOfMinutesTakesTheKnownMarksWithinIt)
+{
+    Exchange engine(2);
+    engine.Trade("000001", 103000, 10.00, 5000);
+    {
+        const auto writing = engine.Lock();
+        auto& marks = engine.GetDynDataL2Packet(Market::SZ)[IndexOf(engine.At("000001"))].periods.ago;
+        marks = {};
+        // In cents, the share's price steps: none a minute ago, nor beyond half an hour.
+        for (const auto& [ago, cents] : {std::pair(2, 1005), {5, 1020}, {7, 1001}, {10, 990}, {30, 1000}})
+            marks[ago].level = cents;
+    }
+    const stock_hq quote = engine.Quote("000001");
+    struct Expected {
+        int slot;
+        double start, high, low;
+    };
+    // The default slots: 2, 5, 10, 30 and 60 minutes.
+    const Expected stretches[] = {
+        {1, 10.05, 10.05, 10.00}, {2, 10.20, 10.20, 10.00}, {3, 9.90, 10.20, 9.90},
+        {4, 10.00, 10.20, 9.90},  {5, 10.00, 10.20, 9.90},
+    };
+    for (const auto& [slot, start, high, low] : stretches) {
+        SCOPED_TRACE(slot);
+        EXPECT_DOUBLE_EQ(quote[Field::PreviousTickPrice + slot], start);
+        EXPECT_DOUBLE_EQ(quote[kMinuteAmplitudeFields[slot - 1]], (high - low) / start * 100);
+    }
+}
+
 /// A list reads each of its rows into the one quote that it keeps: what one security's quote held and another's has not
 /// is gone, and only what the list wrote into it stays.
 TEST(QuoteFields, AQuoteReadOverAnotherKeepsOnlyWhatTheListWrote)

@@ -236,6 +236,22 @@ TickOrder LastTickOf(Security security, StreamKind kind, std::span<const Waiting
 /// So many ticks of a security may wait for the packer.
 constexpr std::size_t kMostWaitingTicks = 64;
 
+/// The packer lets the ticks of so long come before it packs them: with a turn under the engine's lock for each tick, a
+/// busy market's readers of quotes waited for the packer at nearly every read.
+constexpr auto kTicksGathered = std::chrono::milliseconds(1);
+
+/// Waits, without the engine's lock, until the packer is called; false once it is to stop.
+bool WaitForCall(std::stop_token stop, State& state)
+{
+    std::unique_lock called(state.packerMutex);
+    if (!state.ticksWaiting.wait(called, stop, [&] { return state.packerCalled; }))
+        return false;
+    state.packerCalled = false;
+    // Those that come meanwhile find the packer called.
+    state.ticksWaiting.wait_for(called, stop, kTicksGathered, [] { return false; });
+    return !stop.stop_requested();
+}
+
 /// Packs waiting ticks away from the thread that applies quotes, a few securities at a time.
 void PackInBackground(std::stop_token stop, State& state)
 {
@@ -244,31 +260,46 @@ void PackInBackground(std::stop_token stop, State& state)
         return std::span(state.waitingSecurities).last(std::min(kBatch, state.waitingSecurities.size()));
     };
     std::vector<std::uint8_t*> pages;
-    std::unique_lock lock(state.mutex);
-    while (state.ticksWaiting.wait(lock, stop, [&] { return !state.waitingSecurities.empty(); })) {
-        // The pages that the batch writes are made the streams' own without the lock: the first write to a page of the
-        // page file reads the file's page in, which can wait in the file system, and every reader of quotes, the window
-        // thread among them, would wait as long (113 ms in a soak, 28 pages read).
-        pages.clear();
-        for (const StockPosition position : batch()) {
-            if (const Security security = state.At(position))
-                security.PagesForWaitingTicks(pages);
+    while (WaitForCall(stop, state)) {
+        std::unique_lock lock(state.mutex);
+        while (!state.waitingSecurities.empty()) {
+            // The pages that the batch writes are made the streams' own without the lock: the first write to a page of
+            // the page file reads the file's page in, which can wait in the file system, and every reader of quotes,
+            // the window thread among them, would wait as long (113 ms in a soak, 28 pages read).
+            pages.clear();
+            for (const StockPosition position : batch()) {
+                if (const Security security = state.At(position))
+                    security.PagesForWaitingTicks(pages);
+            }
+            std::ranges::sort(pages);
+            pages.erase(std::ranges::unique(pages).begin(), pages.end());
+            lock.unlock();
+            PageReadier::Instance().ReadyNow(pages);
+            lock.lock();
+            // More may have come meanwhile, and they are packed first as before.
+            const std::size_t count = batch().size();
+            for (const StockPosition position : batch()) {
+                if (const Security security = state.At(position))
+                    security.PackWaitingTicks();
+            }
+            state.waitingSecurities.resize(state.waitingSecurities.size() - count);
+            // Quotes and their readers go first, before the next batch.
+            if (!state.waitingSecurities.empty())
+                state.LetWaitersIn(lock);
         }
-        std::ranges::sort(pages);
-        pages.erase(std::ranges::unique(pages).begin(), pages.end());
-        lock.unlock();
-        PageReadier::Instance().ReadyNow(pages);
-        lock.lock();
-        // More may have come meanwhile, and they are packed first as before.
-        const std::size_t count = batch().size();
-        for (const StockPosition position : batch()) {
-            if (const Security security = state.At(position))
-                security.PackWaitingTicks();
-        }
-        state.waitingSecurities.resize(state.waitingSecurities.size() - count);
-        // Quotes and their readers go first.
-        state.LetWaitersIn(lock);
     }
+}
+
+/// Called by the first security whose ticks wait, under the engine's lock.
+void CallPacker(State& state)
+{
+    {
+        const std::lock_guard called(state.packerMutex);
+        state.packerCalled = true;
+    }
+    state.ticksWaiting.notify_one();
+    if (!state.packer.joinable())
+        state.packer = std::jthread(PackInBackground, std::ref(state));
 }
 
 void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
@@ -297,10 +328,8 @@ void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
     extras.waitingForMatches += waiting.toMatches;
     if (first) {
         if (state.waitingSecurities.empty())
-            state.ticksWaiting.notify_one();
+            CallPacker(state);
         state.waitingSecurities.push_back(security.Code().position);
-        if (!state.packer.joinable())
-            state.packer = std::jthread(PackInBackground, std::ref(state));
     }
 }
 

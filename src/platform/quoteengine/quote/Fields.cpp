@@ -2,6 +2,10 @@
 #include "base/Calendar.h"
 #include "platform/quoteengine/quote/QuoteSource.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tt::engine {
 namespace {
 
@@ -75,11 +79,13 @@ struct Depth {
         orders += more.orders;
         return *this;
     }
-    static Depth Level(const BookSide& side, int level)
+    static Depth Level(const BookSide& side, int level) { return Level(side, level, PriceValue(side.prices[level])); }
+    /// The same with the level's price in yuan.
+    static Depth Level(const BookSide& side, int level, double price)
     {
         Depth one;
         one.volume = static_cast<double>(side.volumes[level]);
-        one.amount = side.volumes[level] * PriceValue(side.prices[level]);
+        one.amount = side.volumes[level] * price;
         one.orders = side.orders[level];
         return one;
     }
@@ -102,6 +108,16 @@ struct Depth {
     double Price() const { return Ratio(amount, volume); }
 };
 
+/// A field of one level of a side of the book, by its offset among its family's prices, volumes and order counts of
+/// five levels a side; `price()` gives the level's price.
+[[gnu::always_inline]] inline double LevelValue(const BookSide& side, int offset, int level, const Units& units,
+                                                const auto& price)
+{
+    if (offset < 10)
+        return price();
+    return offset < 20 ? units.Lots(side.volumes[level]) : side.orders[level];
+}
+
 /// `units` are the security's: a whole quote passes its own copy, which its stores of values cannot change, so that
 /// the source's are not read again at each.
 [[gnu::always_inline]] inline double BookLevelField(const QuoteSource& q, int offset, int firstLevel,
@@ -109,9 +125,7 @@ struct Depth {
 {
     const BookSide& side = offset / 5 % 2 == 0 ? q.record.book.bid : q.record.book.ask;
     const int level = firstLevel + offset % 5;
-    if (offset < 10)
-        return PriceValue(side.prices[level]);
-    return offset < 20 ? units.Lots(side.volumes[level]) : side.orders[level];
+    return LevelValue(side, offset, level, units, [&] { return PriceValue(side.prices[level]); });
 }
 
 /// The book's shown levels on each side.
@@ -148,21 +162,33 @@ Depth DeepBookDepth(const QuoteSource& q, int offset)
     return Depth::Beyond(offset % 4 < 2 ? q.record.book.bid : q.record.book.ask, kDeepBookFirstLevels[offset / 4]);
 }
 
-/// The depths of one side that a whole quote's book fields are made of, each summed once.
+/// The prices and depths of one side that a whole quote's book fields are made of, each worked out once.
 struct SideDepths {
     const BookSide& side;
+    std::array<double, kBookLevels> prices;
     Depth shown;
     Depth deeper;
     Depth all;
 
-    explicit SideDepths(const BookSide& bookSide) : side(bookSide), shown(side, 0, kShownLevels), all(shown)
+    explicit SideDepths(const BookSide& bookSide) : side(bookSide)
     {
+        std::ranges::transform(side.prices, prices.begin(), [](std::int32_t price) { return PriceValue(price); });
+        for (int level = 0; level < kShownLevels; ++level)
+            shown += Depth::Level(side, level, prices[level]);
+        all = shown;
         // Both sums take each deeper level, worked out once.
         for (int level = kShownLevels; level < kBookLevels; ++level) {
-            const Depth one = Depth::Level(side, level);
+            const Depth one = Depth::Level(side, level, prices[level]);
             deeper += one;
             all += one;
         }
+    }
+
+    /// BookLevelField() of its side, from `firstLevel` on.
+    double LevelField(int offset, int firstLevel, const Units& units) const
+    {
+        const int level = firstLevel + offset % 5;
+        return LevelValue(side, offset, level, units, [&] { return prices[level]; });
     }
 
     /// Depth::Beyond() of a level that a whole quote shows: the fifth, the tenth or the first.
@@ -203,58 +229,129 @@ Stretch LastTick(const QuoteSource& q)
             .minutes = kTickMinutes};
 }
 
-/// A minute mark's price, in steps of `step`, the PriceStep() of the security's decimals.
-double MarkPrice(const PeriodMark& mark, std::int64_t step)
-{
-    return PriceValue(mark.level * step);
-}
-
 bool HasStretch(const QuoteSource& q, int slot)
 {
     return q.options.enabled[slot] && q.options.minutes[slot] < std::ssize(q.periods.ago) && q.record.last > 0;
 }
 
+/// What a stretch of minutes is measured from: the lots and the amount (in 10,000 yuan) traded today, worked out once
+/// for all of a quote's stretches.
+struct TradedToday {
+    double lots;
+    double amount;
+
+    explicit TradedToday(const QuoteSource& q) : lots(q.Lots()), amount(q.Scale().TenThousands(q.record.amount)) {}
+};
+
+/// The prices of a security's price steps, each worked out once for a quote: its stretches mostly start and reach as
+/// far as the same few marks, and each price is a division.
+class StepPrices {
+public:
+    explicit StepPrices(const QuoteSource& q) : m_step(PriceStep(q.record.decimals)) {}
+
+    double Of(std::int32_t level)
+    {
+        for (const auto& [known, price] : std::span(m_known).first(m_count)) {
+            if (known == level)
+                return price;
+        }
+        const double price = PriceValue(level * m_step);
+        m_known[m_next] = {level, price};
+        m_next = (m_next + 1) % std::ssize(m_known);
+        m_count = std::max(m_count, m_next == 0 ? std::ssize(m_known) : m_next);
+        return price;
+    }
+
+private:
+    std::int64_t m_step;
+    std::array<std::pair<std::int32_t, double>, 4> m_known{};
+    std::ptrdiff_t m_count = 0;
+    std::ptrdiff_t m_next = 0;
+};
+
 /// The stretch that starts at the mark `ago` minutes back, or at none with 0, and that reached `high` and `low`. The
 /// feed gives only some of the marks: the oldest known one within a stretch stands for its start.
-Stretch StretchFrom(const QuoteSource& q, int ago, double high, double low)
+Stretch StretchFrom(const QuoteSource& q, const TradedToday& today, StepPrices& prices, int ago, double high,
+                    double low)
 {
     if (ago == 0)
         return {.high = high, .low = low};
     const PeriodMark& mark = q.periods.ago[ago];
-    const Units& units = q.Scale();
-    Stretch stretch{MarkPrice(mark, PriceStep(q.record.decimals)),
+    Stretch stretch{prices.Of(mark.level),
                     high,
                     low,
-                    std::max(0.0, q.Lots() - mark.volume),
-                    units.TenThousands(q.record.amount) - mark.amount,
+                    std::max(0.0, today.lots - mark.volume),
+                    today.amount - mark.amount,
                     static_cast<double>(q.record.trades) - mark.trades,
                     static_cast<double>(ago)};
     // Level-1 marks have no amount.
     if (mark.amount == 0 && mark.volume > 0)
-        stretch.amount *= Ratio(stretch.lots, q.Lots());
+        stretch.amount *= Ratio(stretch.lots, today.lots);
     return stretch;
 }
 
-/// Walks the marks back from the last minute to `minutes` ago, and calls `reached(ago, stretch)` at each, where
-/// `stretch()` gives the stretch so far: only the highest and lowest prices are followed mark by mark.
-void WalkMarks(const QuoteSource& q, int minutes, const auto& reached)
-{
-    const std::int64_t step = PriceStep(q.record.decimals);
+/// The known minute marks from the last minute back to some minutes ago: the highest and lowest of their prices, in the
+/// security's price steps, and the oldest of them (0 while none is known). The marks are followed in steps, which a
+/// price worked out at each mark would have cost a division each, and the prices are worked out once at the end:
+/// the highest step gives the highest price.
+struct KnownMarks {
+    std::int32_t highest = 0;
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
     int oldest = 0;
-    double high = q.Last();
-    double low = q.Last();
-    const auto stretch = [&] { return StretchFrom(q, oldest, high, low); };
-    reached(0, stretch);
-    for (int ago = 1; ago <= minutes; ++ago) {
-        if (const PeriodMark& mark = q.periods.ago[ago]; mark.level > 0) {
-            const double price = MarkPrice(mark, step);
-            high = std::max(high, price);
-            low = std::min(low, price);
-            oldest = ago;
+
+    /// Goes on back from `from` minutes ago to `to`.
+    void Walk(const PeriodStatistics& periods, int from, int to)
+    {
+        // Four marks at a time where the processor can: one mark at a time, each a comparison on the one before, was
+        // most of a quote's walk.
+        int ago = from + 1;
+#ifdef __SSE2__
+        static_assert(sizeof(PeriodMark) == sizeof(__m128i) && offsetof(PeriodMark, level) == 0);
+        __m128i highs = _mm_set1_epi32(highest);
+        __m128i lows = _mm_set1_epi32(lowest);
+        const __m128i unknown = _mm_setzero_si128();
+        for (; ago + 3 <= to; ago += 4) {
+            const auto* marks = reinterpret_cast<const __m128i*>(&periods.ago[ago]);
+            const __m128i levels =
+                _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_loadu_si128(marks), _mm_loadu_si128(marks + 1)),
+                                   _mm_unpacklo_epi32(_mm_loadu_si128(marks + 2), _mm_loadu_si128(marks + 3)));
+            const __m128i higher = _mm_cmpgt_epi32(levels, highs);
+            highs = _mm_or_si128(_mm_and_si128(higher, levels), _mm_andnot_si128(higher, highs));
+            const __m128i lower = _mm_and_si128(_mm_cmpgt_epi32(levels, unknown), _mm_cmplt_epi32(levels, lows));
+            lows = _mm_or_si128(_mm_and_si128(lower, levels), _mm_andnot_si128(lower, lows));
         }
-        reached(ago, stretch);
+        alignas(__m128i) std::array<std::int32_t, 4> fourHighs, fourLows;
+        _mm_store_si128(reinterpret_cast<__m128i*>(fourHighs.data()), highs);
+        _mm_store_si128(reinterpret_cast<__m128i*>(fourLows.data()), lows);
+        highest = std::ranges::max(fourHighs);
+        lowest = std::ranges::min(fourLows);
+#endif
+        for (; ago <= to; ++ago) {
+            // An unknown mark is 0, below every known one.
+            const std::int32_t level = periods.ago[ago].level;
+            highest = std::max(highest, level);
+            lowest = level > 0 ? std::min(lowest, level) : lowest;
+        }
+        for (ago = to; ago > from; --ago) {
+            if (periods.ago[ago].level > 0) {
+                oldest = ago;
+                break;
+            }
+        }
     }
-}
+
+    /// The stretch from the oldest of them, whose prices reach as far as the marks' and the last price.
+    Stretch StretchOf(const QuoteSource& q, const TradedToday& today, StepPrices& prices) const
+    {
+        double high = q.Last();
+        double low = q.Last();
+        if (oldest > 0) {
+            high = std::max(high, prices.Of(highest));
+            low = std::min(low, prices.Of(lowest));
+        }
+        return StretchFrom(q, today, prices, oldest, high, low);
+    }
+};
 
 Stretch StretchOf(const QuoteSource& q, int slot)
 {
@@ -262,13 +359,10 @@ Stretch StretchOf(const QuoteSource& q, int slot)
         return LastTick(q);
     if (!HasStretch(q, slot))
         return {};
-    const int minutes = q.options.minutes[slot];
-    Stretch found;
-    WalkMarks(q, minutes, [&](int ago, const auto& stretch) {
-        if (ago == minutes)
-            found = stretch();
-    });
-    return found;
+    KnownMarks marks;
+    marks.Walk(q.periods, 0, q.options.minutes[slot]);
+    StepPrices prices(q);
+    return marks.StretchOf(q, TradedToday(q), prices);
 }
 
 /// Each slot's StretchOf(), from one walk over the marks.
@@ -287,14 +381,20 @@ std::array<Stretch, kMinuteSlots + 1> AllStretches(const QuoteSource& q)
         return stretches;
     const auto endOf = [&](int slot) { return q.options.minutes[slot]; };
     std::ranges::sort(std::span(slots).first(count), {}, endOf);
-    int next = 0;
-    WalkMarks(q, endOf(slots[count - 1]), [&](int ago, const auto& stretch) {
-        if (next == count || endOf(slots[next]) != ago)
-            return;
-        const Stretch found = stretch();
-        for (; next < count && endOf(slots[next]) == ago; ++next)
-            stretches[slots[next]] = found;
-    });
+    const TradedToday today(q);
+    StepPrices prices(q);
+    KnownMarks marks;
+    int walked = -1;
+    Stretch stretch;
+    for (const int slot : std::span(slots).first(count)) {
+        // Slots that end at the same minute share their stretch.
+        if (endOf(slot) != walked) {
+            marks.Walk(q.periods, std::max(walked, 0), endOf(slot));
+            walked = endOf(slot);
+            stretch = marks.StretchOf(q, today, prices);
+        }
+        stretches[slot] = stretch;
+    }
     return stretches;
 }
 
@@ -321,33 +421,44 @@ constexpr auto SlotsOf(const int (&fields)[kMinuteSlots])
 constexpr auto kAmountSlots = SlotsOf(kMinuteAmountFields);
 constexpr auto kAmplitudeSlots = SlotsOf(kMinuteAmplitudeFields);
 
-/// `stretchOf` gives the Stretch of a slot, `usualDay` the UsualDay, `turnoverOf` the TurnoverOf() some lots.
-[[gnu::always_inline]] inline double MinuteField(const QuoteSource& q, int field, const auto& stretchOf,
-                                                 const auto& usualDay, const auto& turnoverOf)
+/// The volume ratio of a stretch: its lots against those of as many minutes of a usual day.
+double VolumeRatioOf(const Stretch& stretch, const UsualDay& usual)
+{
+    return Ratio(stretch.lots, usual.lots * stretch.minutes / usual.minutes);
+}
+
+/// The figures of a slot's stretch that the minute fields are made of, for a field read alone: worked out as it asks.
+struct StretchAlone {
+    const QuoteSource& q;
+
+    Stretch Of(int slot) const { return StretchOf(q, slot); }
+    double Change(int, const Stretch& stretch) const { return q.ChangeFrom(stretch.startPrice); }
+    double VolumeRatio(int, const Stretch& stretch) const { return VolumeRatioOf(stretch, UsualDayOf(q)); }
+    double Turnover(double lots) const { return TurnoverOf(q, lots); }
+};
+
+/// `figures` gives the Stretch of a slot and the figures that its fields share, as StretchAlone does.
+[[gnu::always_inline]] inline double MinuteField(int field, const auto& figures)
 {
     if (const int slot = kAmountSlots[field - Field::PreviousTickPrice]; slot > 0)
-        return stretchOf(slot).amount;
+        return figures.Of(slot).amount;
     if (const int slot = kAmplitudeSlots[field - Field::PreviousTickPrice]; slot > 0) {
-        const Stretch& stretch = stretchOf(slot);
+        const Stretch& stretch = figures.Of(slot);
         return Percent(stretch.high - stretch.low, stretch.startPrice);
     }
     constexpr int kFamilySize = Field::TickVolume - Field::PreviousTickPrice;
     const int slot = (field - Field::PreviousTickPrice) % kFamilySize;
     if (slot > kMinuteSlots)
         return 0;
-    const Stretch& stretch = stretchOf(slot);
-    const auto volumeRatio = [&] {
-        const UsualDay usual = usualDay();
-        return Ratio(stretch.lots, usual.lots * stretch.minutes / usual.minutes);
-    };
+    const Stretch& stretch = figures.Of(slot);
     switch (field - slot) {
     case Field::PreviousTickPrice: return stretch.startPrice;
     case Field::TickVolume: return stretch.lots;
-    case Field::TickVolumeRatio: return volumeRatio();
-    case Field::TickTurnover: return turnoverOf(stretch.lots);
-    case Field::TickChange: return q.ChangeFrom(stretch.startPrice);
+    case Field::TickVolumeRatio: return figures.VolumeRatio(slot, stretch);
+    case Field::TickTurnover: return figures.Turnover(stretch.lots);
+    case Field::TickChange: return figures.Change(slot, stretch);
     case Field::TickTrades: return stretch.trades;
-    default: return Strength(q.ChangeFrom(stretch.startPrice), volumeRatio());
+    default: return Strength(figures.Change(slot, stretch), figures.VolumeRatio(slot, stretch));
     }
 }
 
@@ -510,10 +621,7 @@ constexpr auto kRanges = [] {
     case Range::BeyondLevels:
         return DeepBookField(field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price),
                              q.Scale());
-    case Range::Minutes:
-        return MinuteField(
-            q, field, [&](int slot) { return StretchOf(q, slot); }, [&] { return UsualDayOf(q); },
-            [&](double lots) { return TurnoverOf(q, lots); });
+    case Range::Minutes: return MinuteField(field, StretchAlone{q});
     case Range::PastPeriod: return PastPeriodField(q, field);
     case Range::Movers: {
         const auto& movers = field < Field::Lagger1 ? q.record.breadth.leaders : q.record.breadth.laggers;
@@ -636,6 +744,29 @@ constexpr bool Within(int field, std::pair<int, int> family)
     return field >= family.first && field <= family.second;
 }
 
+/// The figures of every slot's stretch for a whole quote, each worked out once: a slot's change and volume ratio are
+/// each two of its fields' and its turnover base all of theirs.
+struct StretchFigures {
+    std::array<Stretch, kMinuteSlots + 1> stretches;
+    std::array<double, kMinuteSlots + 1> changes;
+    std::array<double, kMinuteSlots + 1> volumeRatios;
+    TurnoverBase turnover;
+
+    StretchFigures(const QuoteSource& q, const TurnoverBase& base) : stretches(AllStretches(q)), turnover(base)
+    {
+        const UsualDay usual = UsualDayOf(q);
+        for (int slot = 0; slot <= kMinuteSlots; ++slot) {
+            changes[slot] = q.ChangeFrom(stretches[slot].startPrice);
+            volumeRatios[slot] = VolumeRatioOf(stretches[slot], usual);
+        }
+    }
+
+    const Stretch& Of(int slot) const { return stretches[slot]; }
+    double Change(int slot, const Stretch&) const { return changes[slot]; }
+    double VolumeRatio(int slot, const Stretch&) const { return volumeRatios[slot]; }
+    double Turnover(double lots) const { return turnover.Of(lots); }
+};
+
 /// Writes `value(id)` to each id from `kFirst` to `kLast`, with the id known where it is written (see OwnFieldValue()).
 template <int kFirst, int kLast>
 void WriteEach(std::span<double, kQuoteFieldCount> values, const auto& value)
@@ -682,21 +813,18 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     (std::make_index_sequence<kWrittenAlone.size()>());
 
     const Units units = q.Scale();
-    WriteEach<kBook.first, kBook.second>(values,
-                                         [&](auto field) { return BookLevelField(q, field - kBook.first, 0, units); });
     const SideDepths bids(q.record.book.bid);
     const SideDepths asks(q.record.book.ask);
+    const auto levelField = [&](int offset, int firstLevel) {
+        return (offset / 5 % 2 == 0 ? bids : asks).LevelField(offset, firstLevel, units);
+    };
+    WriteEach<kBook.first, kBook.second>(values, [&](auto field) { return levelField(field - kBook.first, 0); });
     WriteEach<kBookTotals.first, kBookTotals.second>(
         values, [&](auto field) { return BookTotalField(q, field, bids.shown, asks.shown); });
 
-    const std::array<Stretch, kMinuteSlots + 1> stretches = AllStretches(q);
-    const auto stretchOf = [&](int slot) -> const Stretch& { return stretches[slot]; };
-    const UsualDay usual = UsualDayOf(q);
-    const auto usualDay = [&] { return usual; };
     const Today today(q);
-    const auto turnoverOf = [&](double lots) { return today.turnover.Of(lots); };
-    WriteEach<kMinutes.first, kMinutes.second>(
-        values, [&](auto field) { return MinuteField(q, field, stretchOf, usualDay, turnoverOf); });
+    const StretchFigures stretches(q, today.turnover);
+    WriteEach<kMinutes.first, kMinutes.second>(values, [&](auto field) { return MinuteField(field, stretches); });
 
     const double elapsed = ElapsedPart(q);
     const auto elapsedPart = [elapsed] { return elapsed; };
@@ -715,8 +843,8 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     std::fill(values.begin() + kInstrumentFields, values.end(), 0.0);
     for (int field = Field::HighestClose; field <= Field::LargestFall; ++field)
         values[field] = PastPeriodField(q, field);
-    WriteEach<Field::BidPrice6, AskOrdersField(9)>(
-        values, [&](auto field) { return BookLevelField(q, field - Field::BidPrice6, 5, units); });
+    WriteEach<Field::BidPrice6, AskOrdersField(9)>(values,
+                                                   [&](auto field) { return levelField(field - Field::BidPrice6, 5); });
     values[Field::AverageBid] = bids.Beyond(0).Price();
     values[Field::AverageAsk] = asks.Beyond(0).Price();
     for (int offset = 0; offset <= Field::AllAsksVolume - Field::BidBeyond5Price; offset += 2) {

@@ -32,10 +32,12 @@ std::string_view StatusText(const QuoteSource& q)
     const KrvDynamicData_Packet& r = q.record;
     if (!r.text.empty() || !q.extras || IsIndex(r.type))
         return r.text;
-    const bool marketOpen = MinuteSlot(q.Sessions(), q.market.summary.time) > 0;
+    // A security that no quote has reached yet is not known to be halted; one with a price is not, whatever the
+    // market's time, which is looked up only for the others.
     const bool quoted = r.last > 0 || r.book.bid.prices[0] > 0 || r.book.ask.prices[0] > 0;
-    // A security that no quote has reached yet is not known to be halted.
-    return marketOpen && r.time > 0 && !quoted ? "停牌" : "";
+    if (quoted || r.time <= 0)
+        return "";
+    return MinuteSlot(q.Sessions(), q.market.summary.time) > 0 ? "停牌" : "";
 }
 
 /// Readies a quote for FillQuote(), which writes all else: what it writes only for some securities starts afresh, and
