@@ -393,6 +393,15 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
         // Read back, it knows its account by broker and id only; one that is not among the desk's accounts yet is
         // looked for again at each refresh once the batch is registered.
         AccountOf(order, m_accounts);
+        // A chase makes its orders once every order before them is settled, and they are in the file before they go
+        // out: a chasing group order read back with chase orders that no report numbered had ordered its rest, and a
+        // stop right after their send may have kept it from being written as chased. Read as chasing, its orders,
+        // working at the broker, would be cancelled and the leg chased again.
+        if (order.chStatus == ORDER_CHASE_CANCEL && std::ranges::any_of(order.orders, [](const auto& real) {
+                return real->nOrderSourceFlag == SOURCE_CHASE && real->chStatus == ORDER_NEW &&
+                       real->chOrderNumber.empty();
+            }))
+            order.chStatus = GROUP_CHASED;
         // A stop right after the send keeps orders that no report numbered: the broker may have taken them.
         const bool wentOut = order.chStatus != GROUP_SEND_FAILED;
         const bool cancelling = order.chStatus == ORDER_CANCEL_SENT || order.chStatus == ORDER_CHASE_CANCEL;
@@ -406,8 +415,10 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
                 real->chStatus = ORDER_REPORTED;
         }
     }
-    UpdateProgress(*task);
+    // Registered before its first refresh, which may find a chase due: that chase is then kept in the store before it
+    // goes out, on the window thread, as every chase of a registered batch is.
     AddTask(task, false);
+    UpdateProgress(*task);
 }
 
 std::shared_ptr<CTask> CTaskManager::Find(std::string_view batch) const

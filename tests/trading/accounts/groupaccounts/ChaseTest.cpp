@@ -195,6 +195,106 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
     }
 }
 
+/// State and volume of each real order of a batch's first group order, as the file holds them. Read over no account,
+/// so that reading sends and chases nothing.
+std::vector<std::pair<char, std::int64_t>> StoredOrders(const Path& file, std::string_view batch)
+{
+    CGroupAccountsTradeDataBase store;
+    AccountDirectory none;
+    CTaskManager reading{none};
+    reading.SetStore(&store);
+    std::vector<std::pair<char, std::int64_t>> orders;
+    if (!store.Open(file) || !store.LoadBatches(reading) || !reading.Find(batch))
+        return orders;
+    for (const auto& order : reading.Find(batch)->groupOrders.at(0).orders)
+        orders.emplace_back(order->chStatus, order->orderVolume);
+    reading.SetStore(nullptr);
+    return orders;
+}
+
+TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenDueAsItsBatchIsReadBackAndNotChasedAgainAfterIt)
+{
+    // A chase is due on the cancel's confirmation, or, when the account then lacked the funds for the rest and the
+    // program ended, as the batch is read back at the next start with the funds there. At the send the file holds the
+    // chase orders; what it holds then is what a program ended right after the send finds.
+    for (const bool dueAtStart : {false, true}) {
+        SCOPED_TRACE(dueAtStart ? "due as the batch is read back" : "due on the cancel's confirmation");
+        const Path file = DataRoot() / Format("Due%d.db", dueAtStart);
+        const Path atSend = DataRoot() / Format("Due%dAsSent.db", dueAtStart);
+        const std::vector<std::pair<char, std::int64_t>> chased{{ORDER_CANCELLED, 1000}, {ORDER_NEW, 600}};
+        std::vector<std::pair<char, std::int64_t>> storedAtSend;
+        std::string number;
+        m_account.sent.clear();
+        m_account.onSend = [&] {
+            if (number.empty())
+                return;  // the batch's first order
+            storedAtSend = StoredOrders(file, number);
+            std::filesystem::copy_file(file, atSend, std::filesystem::copy_options::overwrite_existing);
+        };
+        m_account.funds = FundRow{.dAvailFund = dueAtStart ? 0.0 : 1'000'000.0};
+        {
+            CGroupAccountsTradeDataBase store;
+            ASSERT_TRUE(store.Open(file));
+            m_manager.SetStore(&store);
+            auto task = Reported(Share(m_account, 1000), 450);
+            number = task->chBatchNO.str();
+            Chase(*task, Setting('B', 0, kAsk1Row, 1));
+            ConfirmCancel(*task);
+            if (dueAtStart)
+                EXPECT_EQ(task->groupOrders[0].chRemark.view(), "追单时可用资金不足，可买数:0");
+            else
+                EXPECT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 2; }));
+            store.Flush();
+            m_manager.Clear();
+            m_manager.SetStore(nullptr);
+        }
+        m_account.sent.erase(m_account.sent.begin());
+        if (dueAtStart) {
+            m_account.funds = FundRow{.dAvailFund = 1'000'000};
+            CGroupAccountsTradeDataBase store;
+            CTaskManager restarted{m_accounts};
+            restarted.SetStore(&store);
+            ASSERT_TRUE(store.Open(file) && store.LoadBatches(restarted));
+            EXPECT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 1; }));
+            store.Flush();
+            EXPECT_EQ(restarted.Find(number)->groupOrders[0].chStatus, GROUP_CHASED);
+            restarted.Clear();
+            restarted.SetStore(nullptr);
+        }
+        m_account.onSend = {};
+        ASSERT_EQ(m_account.sent.size(), 1u);
+        const COrderItem sent = m_account.sent[0];
+        EXPECT_EQ(sent.orderVolume, 600);
+        EXPECT_DOUBLE_EQ(sent.dOrderPrice, 10.06) << "卖① and one tick, as the chase was asked";
+        EXPECT_EQ(storedAtSend, chased) << "the chase is in the file before it goes out";
+        m_account.sent.clear();
+        m_account.cancelled.clear();
+
+        // Ended right after the send: the account's list shows the chase order working, then its fill comes.
+        CGroupAccountsTradeDataBase store;
+        CTaskManager restarted{m_accounts};
+        restarted.SetStore(&store);
+        ASSERT_TRUE(store.Open(atSend) && store.LoadBatches(restarted));
+        const auto task = restarted.Find(number);
+        ASSERT_TRUE(task);
+        COrderItem row = sent;
+        row.chOrderNumber = "A2";
+        row.nOrderDate = 20260105;
+        row.chStatus = ORDER_REPORTED;
+        restarted.OnOrders(m_account, std::span(&row, 1));
+        restarted.OnOrders(m_account, std::span(&row, 1));
+        EXPECT_TRUE(m_account.cancelled.empty()) << "the chase's own order is not cancelled";
+        restarted.OnDeals(m_account, std::vector{Fill(row, "A2", "D2", 600)});
+        EXPECT_FALSE(m_ui.WaitUntil([&] { return !m_account.sent.empty(); }, 300)) << "the leg is not chased again";
+        const CGroupOrder& share = task->groupOrders[0];
+        ASSERT_EQ(share.orders.size(), 2u);
+        EXPECT_EQ(share.orders[1]->chOrderNumber.view(), "A2");
+        EXPECT_EQ(share.chStatus, GROUP_FILLED);
+        restarted.Clear();
+        restarted.SetStore(nullptr);
+    }
+}
+
 /// A store whose word that the rows asked for are in the file waits, while it holds, until the test gives it, as a
 /// busy disk would; and that notes each real order asked to be written, with how many orders had gone out by then.
 class HeldStore final : public TradeStoreQueue {
