@@ -23,7 +23,8 @@ Bytes NextPush(CVQTradeData& server, CVQSendCache& cache, int round)
 
 /// Packs the ticks that the last push left waiting. A market's pushes come seconds apart, and the engine's packer has
 /// packed them long before the next one; these come as fast as they are made, faster than it packs, and a push timed
-/// behind it would wait for its turns under the engine's lock and pile up the waiting ticks until it packed them itself.
+/// behind it would wait for its turns under the engine's lock and pile up the waiting ticks until it packed them
+/// itself.
 void PackWaitingTicks(const CVQTradeData& engine)
 {
     for (int index = kFirstStockIndex; index < kFirstStockIndex + Securities; ++index)

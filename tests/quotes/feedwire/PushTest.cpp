@@ -66,8 +66,8 @@ void Add(Digest& digest, const KrvDynamicData_Packet& r)
                r.sessions, r.previousClose, r.open, r.high, r.low, r.last, r.upperLimit, r.lowerLimit, r.trades,
                r.volume, r.amount, r.buyVolume, r.sellVolume, r.lastVolume, r.previousTickPrice, r.largestTrade,
                r.indexByte, r.volumeRatioBase, r.extension, r.tradeFigures, r.extended, r.largeTradeCount,
-               r.lastInterestChange, r.trendBits, r.book, r.askChanges, r.bidChanges, r.periods.minute,
-               r.periods.mode, r.periods.ago, r.periodShorts);
+               r.lastInterestChange, r.trendBits, r.book, r.askChanges, r.bidChanges, r.periods.minute, r.periods.mode,
+               r.periods.ago, r.periodShorts);
     Add(digest, r.breadth);
 }
 
@@ -100,8 +100,8 @@ private:
 /// Shares, indexes, options and a future of one market, at data level 2.
 Level2CodeTable MarketOf(const CVQTradeData& engine)
 {
-    constexpr std::uint32_t Types[] = {SecurityType::AShare, SecurityType::Index, SecurityType::StockCall,
-                                       SecurityType::IndexFuture, SecurityType::Etf, SecurityType::GrowthBoard};
+    constexpr std::uint32_t Types[] = {SecurityType::AShare,      SecurityType::Index, SecurityType::StockCall,
+                                       SecurityType::IndexFuture, SecurityType::Etf,   SecurityType::GrowthBoard};
     Level2CodeTable table{.date = 20260105, .kind = 5, .sessions = engine.MarketSet(Market::SH).sessions};
     for (int n = 0; n < Securities; ++n) {
         const std::uint32_t type = Types[n % std::size(Types)];
@@ -175,8 +175,8 @@ Bytes NextPush(CVQTradeData& server, CVQSendCache& cache, Moves& moves, int roun
     for (int index = kFirstStockIndex; index < kFirstStockIndex + Securities; ++index) {
         Move(server.GetDynDataL2Packet(Market::SH)[index], moves, round);
         // Now and then the server sends the whole record again.
-        count += cache.CompressStockData(MakePosition(Market::SH, index), Sections, (index + round) % 9 == 0,
-                                         blocks) > 0;
+        count +=
+            cache.CompressStockData(MakePosition(Market::SH, index), Sections, (index + round) % 9 == 0, blocks) > 0;
     }
     return MakeBody(PushHead{.longCodes = 1, .count = static_cast<std::uint16_t>(count)}, blocks.View());
 }

@@ -152,10 +152,10 @@ void NoteLevelChanges(std::array<std::int32_t, kBookLevels>& changes, const Book
     const LevelPrices levels(before.prices);
     for (int level = 0; level < kBookLevels; ++level) {
         const int same = levels.Find(after.prices[level]);
-        changes[level] = same < kBookLevels ? static_cast<std::int32_t>(std::clamp(
-                                                  lots(Minus(after.volumes[level], before.volumes[same])), -kLargest,
-                                                  kLargest))
-                                            : 0;
+        changes[level] = same < kBookLevels
+                             ? static_cast<std::int32_t>(std::clamp(
+                                   lots(Minus(after.volumes[level], before.volumes[same])), -kLargest, kLargest))
+                             : 0;
     }
 }
 
