@@ -24,11 +24,11 @@ Bytes NextPush(CVQTradeData& server, CVQSendCache& cache, int round)
 /// Packs the ticks that the last push left waiting. A market's pushes come seconds apart, and the engine's packer has
 /// packed them long before the next one; these come as fast as they are made, faster than it packs, and a push timed
 /// behind it would wait for its turns under the engine's lock and pile up the waiting ticks until it packed them
-/// itself.
+/// itself. A look at where each tick stream ends packs them, and reads no more of the market than the packer would.
 void PackWaitingTicks(const CVQTradeData& engine)
 {
     for (int index = kFirstStockIndex; index < kFirstStockIndex + Securities; ++index)
-        bench::Keep(engine.GetDynRecord(MakePosition(Market::SH, index)));
+        bench::Keep(engine.CheckVQDynTickData(StreamKind::Ticks, MakePosition(Market::SH, index), {}));
 }
 
 const bench::Benchmark push("feed-push", [] {
