@@ -97,19 +97,24 @@ private:
     std::uint64_t m_state = 20260105;
 };
 
-/// Shares, indexes, options and a future of one market, at data level 2.
+/// Shares, indexes, options, a future and bonds of one market, at data level 2: lots of 100, 1 and 10.
 Level2CodeTable MarketOf(const CVQTradeData& engine)
 {
-    constexpr std::uint32_t Types[] = {SecurityType::AShare,      SecurityType::Index, SecurityType::StockCall,
-                                       SecurityType::IndexFuture, SecurityType::Etf,   SecurityType::GrowthBoard};
+    struct Kind {
+        std::uint32_t type;
+        std::int32_t lot;
+    };
+    constexpr Kind Kinds[] = {{SecurityType::AShare, 100},        {SecurityType::Index, 100},
+                              {SecurityType::StockCall, 1},       {SecurityType::IndexFuture, 100},
+                              {SecurityType::Etf, 100},           {SecurityType::GrowthBoard, 100},
+                              {SecurityType::ConvertibleBond, 10}};
     Level2CodeTable table{.date = 20260105, .kind = 5, .sessions = engine.MarketSet(Market::SH).sessions};
     for (int n = 0; n < Securities; ++n) {
-        const std::uint32_t type = Types[n % std::size(Types)];
-        const bool option = type == SecurityType::StockCall;
+        const Kind kind = Kinds[n % std::size(Kinds)];
         table.codes.push_back({.code = std::to_string(600000 + n),
-                               .type = type,
-                               .decimals = static_cast<std::uint8_t>(option ? 4 : 2),
-                               .lotSize = option ? 1 : 100,
+                               .type = kind.type,
+                               .decimals = static_cast<std::uint8_t>(kind.type == SecurityType::StockCall ? 4 : 2),
+                               .lotSize = kind.lot,
                                .previousClose = 100000});
     }
     return table;
@@ -218,8 +223,8 @@ TEST(Push, EveryValueThatPushesApplyIsAsItWas)
     // Taken from the decoder and the engine as they were when their push path was made faster; a change of the
     // value means that some field, tick or minute is no longer what it was.
     // Version 1 sends each book whole, the others as changes.
-    EXPECT_EQ(DigestOfPushes(0), 1435070645780513607u);
-    EXPECT_EQ(DigestOfPushes(1), 1435070645780513607u);
+    EXPECT_EQ(DigestOfPushes(0), 6007650956820531646u);
+    EXPECT_EQ(DigestOfPushes(1), 6007650956820531646u);
 }
 
 }  // namespace
