@@ -38,9 +38,12 @@ const bench::Benchmark push("feed-push", [] {
     CVQSendCache cache(server, 1, PositionForm::Compact);
     CVQLevel2Decoder decoder(client, MarketBit(Market::SH), 1);
 
-    // Copied aside, so that the client keeps only what the pushes told it.
-    const auto from = server.GetDynDataL2Packet(Market::SH);
+    // Copied aside, so that the client keeps only what the pushes told it. The floor writes what a push writes: of
+    // each record what a quote can change, which lies in front of its queues, and a tick.
+    const auto from = server.GetDynDataL2Packet(Market::SH).subspan(kFirstStockIndex, Securities);
+    constexpr std::size_t QuoteBytes = offsetof(KrvDynamicData_Packet, queues);
     std::vector<KrvDynamicData_Packet> to(from.size());
+    std::vector<VQTickData_Packet> ticks(from.size());
     // A push can be applied only once, so each is timed by itself, and so is each round of the floor.
     int round = 0;
     return bench::BestOf(Pushes, [&] {
@@ -48,8 +51,10 @@ const bench::Benchmark push("feed-push", [] {
         const Bytes body = NextPush(server, cache, round++);
         const double ours = bench::Once([&] { bench::Keep(decoder.DecodePush(body)); });
         const double floor = bench::Once([&] {
-            for (std::size_t index = 0; index < from.size(); ++index)
-                bench::Keep(std::memcpy(&to[index], &from[index], sizeof from[index]));
+            for (std::size_t index = 0; index < from.size(); ++index) {
+                bench::Keep(std::memcpy(static_cast<void*>(&to[index]), &from[index], QuoteBytes));
+                bench::Keep(std::memcpy(static_cast<void*>(&ticks[index]), &from[index], sizeof ticks[index]));
+            }
         });
         return bench::Measurement{ours, floor};
     });
