@@ -46,16 +46,29 @@ public:
     LargeHeapSteps& operator=(const LargeHeapSteps&) = delete;
 };
 
-/// Asks for the cache lines of so many bytes, so that they are on their way in while other work is done. For records
-/// that come in a known order, the next of them.
-inline void Prefetch(const void* start, std::size_t size)
+namespace detail {
+template <int ForWriting>
+inline void PrefetchLines(const void* start, std::size_t size)
 {
     constexpr std::uintptr_t kCacheLine = 64;
     const auto from = reinterpret_cast<std::uintptr_t>(start);
     for (std::uintptr_t line = from & ~(kCacheLine - 1); line < from + size; line += kCacheLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+        __builtin_prefetch(reinterpret_cast<const void*>(line), ForWriting);
     // The compiler takes a function that only reads and prefetches to have no effect, and drops the calls of it.
     asm volatile("");
+}
+}  // namespace detail
+
+/// Asks for the cache lines of so many bytes, so that they are on their way in while other work is done. For records
+/// that come in a known order, the next of them.
+inline void Prefetch(const void* start, std::size_t size)
+{
+    detail::PrefetchLines<0>(start, size);
+}
+/// The same for bytes that are about to be written over, whose lines are asked for as this processor's own.
+inline void PrefetchToWrite(void* start, std::size_t size)
+{
+    detail::PrefetchLines<1>(start, size);
 }
 
 /// Copies and clears some hundred bytes a cache line at a time. For such sizes the compiler chooses string

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -139,18 +140,41 @@ private:
 #endif
 };
 
-/// The change of the volume waiting at each price, in lots.
+/// The change of the volume waiting at each price, in lots: `lots` turns shares into them.
+template <class Lots>
 void NoteLevelChanges(std::array<std::int32_t, kBookLevels>& changes, const BookSide& before, const BookSide& after,
-                      std::int64_t lot)
+                      Lots lots)
 {
     if (before.prices == after.prices && before.volumes == after.volumes)
         return;
+    // A quotient that 32 bits cannot hold stops at the largest that they can, either way.
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
     const LevelPrices levels(before.prices);
     for (int level = 0; level < kBookLevels; ++level) {
         const int same = levels.Find(after.prices[level]);
-        changes[level] =
-            same < kBookLevels ? Saturated<std::int32_t>(Minus(after.volumes[level], before.volumes[same]) / lot) : 0;
+        changes[level] = same < kBookLevels
+                             ? static_cast<std::int32_t>(std::clamp(
+                                   lots(Minus(after.volumes[level], before.volumes[same])), -kLargest, kLargest))
+                             : 0;
     }
+}
+
+/// Both sides' changes. Nearly every share trades in lots of 100 and nearly every contract in ones: by those the
+/// compiler divides as by a constant, with a multiplication, where a lot that it does not know takes a division
+/// instruction, among the slowest there are, for each of a book's 20 levels.
+void NoteBookChanges(KrvDynamicData_Packet& live, const OrderBook& update)
+{
+    const auto note = [&](auto lots) {
+        NoteLevelChanges(live.askChanges, live.book.ask, update.ask, lots);
+        NoteLevelChanges(live.bidChanges, live.book.bid, update.bid, lots);
+    };
+    const std::int64_t lot = std::max(live.lotSize, 1);
+    if (lot == 1)
+        note([](std::int64_t shares) { return shares; });
+    else if (lot == 100)
+        note([](std::int64_t shares) { return shares / 100; });
+    else
+        note([lot](std::int64_t shares) { return shares / lot; });
 }
 
 /// Ages the marks, and fills the minutes in between with the state that the record still has.
@@ -340,8 +364,26 @@ std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
     return underlying ? underlying.Record().last : 0;
 }
 
+/// A push applies its securities' quotes in their order, thousands at once. What the next one's quote uses beside its
+/// record lies on lines of its own, its streams' counters, the room of its next waiting tick, its code and its minute
+/// marks, and is fetched while this one is applied: fetched when it was needed, each line was a wait for memory.
+void PrefetchNext(Security security)
+{
+    const Security next = security.market->At(security.index + 1);
+    if (!next)
+        return;
+    SecurityExtras& extras = next.Extras();
+    if (extras.streams)
+        Prefetch(extras.streams.get(), sizeof *extras.streams);
+    if (extras.waitingTicks.size() < extras.waitingTicks.capacity())
+        PrefetchToWrite(extras.waitingTicks.data() + extras.waitingTicks.size(), sizeof(WaitingTick));
+    Prefetch(&next.Code().position, sizeof next.Code().position);
+    Prefetch(&next.Periods().minute, sizeof next.Periods().minute);
+}
+
 void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
 {
+    PrefetchNext(security);
     KrvDynamicData_Packet& live = security.Record();
     const int time = static_cast<int>(update.time & TimeWord::Seconds);
     const bool ticked = update.last > 0 && (update.volume != live.volume || update.last != live.last);
@@ -355,9 +397,7 @@ void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
     if (update.decoderFlags != 0 || update.tradeFigures > live.tradeFigures)
         live.tradeFigures = update.tradeFigures;
     TakeTrade(live, update);
-    const std::int64_t lot = std::max(live.lotSize, 1);
-    NoteLevelChanges(live.askChanges, live.book.ask, update.book.ask, lot);
-    NoteLevelChanges(live.bidChanges, live.book.bid, update.book.bid, lot);
+    NoteBookChanges(live, update.book);
 
     live.time = time;
     live.date = update.date;

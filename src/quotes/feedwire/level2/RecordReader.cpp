@@ -314,9 +314,10 @@ std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionFo
 
     if (!in.Ok() || records.empty() || (!live && IndexOf(position) != SummaryIndex))
         return 0;
-    // A push goes through its securities in order, and the next one's record is on its way in while this one is read.
-    if (live && live + 1 < records.data() + records.size())
-        PrefetchQuote(live[1]);
+    // A push goes through its securities in order, and a record that comes two blocks on is on its way in while this
+    // one is read: the next one's, asked for only now, would not all be in by the time its block comes.
+    if (live && live + 2 < records.data() + records.size())
+        PrefetchQuote(live[2]);
     if (!live)
         ReadSummary(in, kind, *m_engine.GetDynSumPacket(MarketOf(position)));
     else if (IsQuoteRecord(kind))
