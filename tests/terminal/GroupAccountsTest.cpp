@@ -366,6 +366,8 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
         },
         20000));
     ASSERT_TRUE(ActiveVQView(kViewId));
+    // The desk opens its stores behind the window: until they are ready, a new preset is refused with a notice.
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); }));
     Pump();
     CGroupAccountsDesk& desk = LiveServices().desk;
     std::vector<CTradeAccount*> futures;
