@@ -220,6 +220,8 @@ TEST_F(GroupAccountsProgram,
     bought.reset();
 
     terminal.Restart([] { BoughtTheDayBefore(practice::PaperBrokerFile()); });
+    // The close batch is refused until the stores, opened anew, are ready.
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); }));
     ASSERT_TRUE(LiveServices().tasks.Find(buy));
     CGroupAccountsDesk& desk = LiveServices().desk;
     CVQList_Position positions(LiveServices());
