@@ -74,7 +74,7 @@ public:
 private:
     struct Kept {
         int pipe;
-        Clock::time_point letGo;
+        Clock::time_point letGo;  ///< and, from then on, when a reader last went
     };
 
     PipeKeeper() = default;
@@ -85,16 +85,22 @@ private:
         std::unique_lock lock(m_mutex);
         for (;;) {
             Clock::time_point next = Clock::time_point::max();
-            for (const Kept& kept : m_pipes) {
-                if (kept.letGo > Clock::now()) {
+            for (Kept& kept : m_pipes) {
+                const Clock::time_point now = Clock::now();
+                if (kept.letGo > now) {
                     next = std::min(next, kept.letGo);
                     continue;
                 }
                 // Refused while nobody has the pipe open to read; a reader that waits in the opening goes.
                 const std::string opened = "/proc/self/fd/" + std::to_string(kept.pipe);
-                if (const int writer = open(opened.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0)
+                if (const int writer = open(opened.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0) {
                     close(writer);
-                next = std::min(next, Clock::now() + std::chrono::milliseconds(5));
+                    kept.letGo = now;
+                }
+                // A pipe that nobody came to for a second is looked at less often: a late reader waits a little.
+                using std::chrono::milliseconds;
+                next = std::min(
+                    next, now + (now - kept.letGo < std::chrono::seconds(1) ? milliseconds(5) : milliseconds(100)));
             }
             m_changed.wait_until(lock, next);
         }
