@@ -222,6 +222,8 @@ TEST_F(GroupAccountsProgram,
     bought.reset();
 
     terminal.Restart([] { BoughtTheDayBefore(practice::PaperBrokerFile()); });
+    // The close batch is refused until the stores, opened anew, are ready.
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); }));
     ASSERT_TRUE(LiveServices().tasks.Find(buy));
     CGroupAccountsDesk& desk = LiveServices().desk;
     CVQList_Position positions(LiveServices());
@@ -368,7 +370,7 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
         },
         20000));
     ASSERT_TRUE(ActiveVQView(kViewId));
-    // The presets are kept in a store that opens behind the window.
+    // The desk opens its stores behind the window: until they are ready, a new preset is refused with a notice.
     ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); }));
     Pump();
     CGroupAccountsDesk& desk = LiveServices().desk;

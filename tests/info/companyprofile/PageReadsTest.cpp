@@ -150,8 +150,8 @@ protected:
             AwaitFigures(*this, *Profile());
         }
     }
-    /// Puts the file that a pipe stood in for back in its place, or takes the pipe away, while the pipe still lets its
-    /// readers go: one that opens it after would wait for ever.
+    /// Puts the file that a pipe stood in for back in its place, or takes the pipe away, and waits until the reads that
+    /// waited for it have gone on.
     void PutBack(const Path& file, const std::optional<Path>& kept)
     {
         if (kept)

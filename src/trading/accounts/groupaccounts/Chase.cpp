@@ -154,17 +154,21 @@ double CGroupOrder::GetChasePrice(int mode, std::int64_t volume, int units) cons
 
 bool COrderItem::Cancel(CancelKind kind)
 {
-    chStatus = CancelStatus(kind);
     // A real order read back from the store knows its account by broker and id only, as its group order does.
     if (!pAccount && pParent)
         pAccount = static_cast<CGroupOrder*>(pParent)->Account();
     CAccount* account = pAccount;
-    if (!account || chOrderNumber.empty())
+    if (!account || chOrderNumber.empty()) {
+        chStatus = CancelStatus(kind);
         return false;
+    }
+    // A cancel that could not go out, as when the account has not listed the day's orders yet, leaves the order
+    // working: its group's cancel goes again at the next refresh.
     if (!account->CancelOrder(*this)) {
         chRemark = "撤单发送失败!";
         return false;
     }
+    chStatus = CancelStatus(kind);
     LogBatch(Format("发送撤单:账户:%s,品种:%s,方向:%c,合同号:%s", chAccountID, chCode, chSide, chOrderNumber),
              chBatchNO);
     return true;

@@ -499,6 +499,29 @@ TEST_F(ChaseTest, AFuturesChaseStaysWithinThePartItClosesAndAnOpenWithinNoPositi
     }
 }
 
+TEST_F(ChaseTest, ACancelThatCouldNotBeSentGoesAgainOnceTheAccountsListShowsTheOrderWorking)
+{
+    // As after a restart on a busy machine: the account has not listed the day's orders yet, so the cancel of the
+    // chase cannot name the order, and the order goes on working at the broker.
+    auto task = Reported(Share(m_account, 1000), 450);
+    m_account.acceptsCancels = false;
+    m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
+    ASSERT_TRUE(m_account.cancelled.empty());
+    EXPECT_EQ(task->groupOrders[0].orders[0]->chRemark.view(), "撤单发送失败!");
+
+    m_account.acceptsCancels = true;
+    COrderItem row = *task->groupOrders[0].orders[0];
+    row.chStatus = ORDER_REPORTED;
+    m_manager.OnOrders(m_account, std::span(&row, 1));
+    ASSERT_EQ(m_account.cancelled.size(), 1u) << "the cancel goes again";
+    EXPECT_EQ(m_account.cancelled[0].chOrderNumber.view(), "A1");
+    EXPECT_EQ(m_account.sent.size(), 1u);
+    ConfirmCancel(*task);
+    ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 2; }));
+    EXPECT_EQ(m_account.sent[1].orderVolume, 600);
+    EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_CHASED);
+}
+
 TEST_F(ChaseTest, AnOrderReportedAfterItsCancelIsCancelledToo)
 {
     auto task = Batch({Share(m_account, 500)});

@@ -71,6 +71,8 @@ public:
     }
     bool CancelOrder(const COrderItem& order) override
     {
+        if (!acceptsCancels)
+            return false;
         cancelled.push_back(order);
         return true;
     }
@@ -78,6 +80,8 @@ public:
     int loginState = kLoggedIn;
     bool linkUsable = true;
     bool acceptsOrders = true;
+    /// Whether a cancel can be sent: the link takes it, and the account's list has the order's row.
+    bool acceptsCancels = true;
     std::optional<FundRow> funds;
     std::set<std::string> marketsWithoutHolder;
     std::map<std::string, PositionRow> positions;
