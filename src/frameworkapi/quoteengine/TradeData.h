@@ -17,6 +17,20 @@ namespace engine {
 struct State;
 }
 
+/// While it lives, whoever waits for the engine's lock spins for it a while rather than sleep: see
+/// CVQTradeData::ReadInTurns().
+class TT_API ReaderInTurns {
+public:
+    ReaderInTurns(const ReaderInTurns&) = delete;
+    ReaderInTurns& operator=(const ReaderInTurns&) = delete;
+    ~ReaderInTurns();
+
+private:
+    friend class CVQTradeData;
+    explicit ReaderInTurns(const engine::State& state);
+    const engine::State& m_state;
+};
+
 /// What a text search compares.
 enum class MatchKind { Code, Name, Initials };
 /// Where a security's code, name or initials stand in a free text, as a whole word; -1 when they do not.
@@ -49,6 +63,10 @@ public:
     /// For one who reads much under a hold of Lock(), taken once: while others wait for the lock, they go first (for
     /// 2 ms at most) and the hold is taken again. Nothing happens while nobody waits.
     void LetLockWaitersIn(std::unique_lock<std::recursive_mutex>& lock) const;
+    /// For one who reads much under Lock() and lets the waiters in every few microseconds (LetLockWaitersIn()), while
+    /// the result lives: whoever waits for the lock meanwhile spins for it (for 20 us at most) rather than sleep, as a
+    /// thread put to sleep takes longer to wake (some 20 us) than such a turn lasts.
+    [[nodiscard]] ReaderInTurns ReadInTurns() const;
 
     // Settings and markets
 

@@ -196,7 +196,9 @@ std::unique_lock<std::recursive_mutex> CVQTradeData::Lock() const
     std::unique_lock lock(m_state->mutex, std::try_to_lock);
     if (!lock) {
         ++m_state->lockWaiters;
-        lock.lock();
+        m_state->SpinForReaderInTurns(lock);
+        if (!lock)
+            lock.lock();
         --m_state->lockWaiters;
     }
     return lock;
@@ -206,6 +208,21 @@ void CVQTradeData::LetLockWaitersIn(std::unique_lock<std::recursive_mutex>& lock
 {
     if (m_state->lockWaiters > 0)
         m_state->LetWaitersIn(lock);
+}
+
+ReaderInTurns CVQTradeData::ReadInTurns() const
+{
+    return ReaderInTurns(*m_state);
+}
+
+ReaderInTurns::ReaderInTurns(const engine::State& state) : m_state(state)
+{
+    ++m_state.readersInTurns;
+}
+
+ReaderInTurns::~ReaderInTurns()
+{
+    --m_state.readersInTurns;
 }
 
 const Path& CVQTradeData::Root() const

@@ -12,6 +12,16 @@ namespace tt::engine {
 
 namespace {
 
+/// Tells the processor that the thread spins, which lets the other threads of its core run meanwhile.
+void PauseProcessor()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    __asm__ volatile("yield");
+#endif
+}
+
 /// The room for at most so many waiting ticks that a security keeps between the packer's rounds: what most of them
 /// gather.
 constexpr std::size_t kWaitingTicksKept = 4;
@@ -380,6 +390,17 @@ void State::LetWaitersIn(std::unique_lock<std::recursive_mutex>& lock) const
         std::this_thread::yield();
     while (lockWaiters > 0 && std::chrono::steady_clock::now() < until);
     lock.lock();
+}
+
+void State::SpinForReaderInTurns(std::unique_lock<std::recursive_mutex>& lock) const
+{
+    // Longer than a turn lasts: a reader that the system stopped meanwhile is waited for asleep.
+    constexpr auto kMostSpin = std::chrono::microseconds(20);
+    if (readersInTurns == 0)
+        return;
+    const auto until = std::chrono::steady_clock::now() + kMostSpin;
+    while (readersInTurns > 0 && !lock.try_lock() && std::chrono::steady_clock::now() < until)
+        PauseProcessor();
 }
 
 Security State::Find(std::string_view code, std::string_view market)

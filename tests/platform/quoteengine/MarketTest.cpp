@@ -73,6 +73,53 @@ TEST(Settings, AreWrittenWithoutTheEnginesLockAndTheLastSavedLast)
     EXPECT_EQ(reread.SystemSet().tickDaysKept, 9);
 }
 
+/// The times that this thread gave its processor up to wait, as for a lock.
+long SleepsOfThisThread()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// A reader in short turns, as a read of many quotes at once, lets the lock go within microseconds: a waiter put to
+// sleep meanwhile takes longer than that to wake, and the window thread would wait for that at every turn it meets.
+TEST(EnginesLock, IsWaitedForAwakeWhileAReaderInTurnsHoldsIt)
+{
+    CVQTradeData engine;
+    constexpr int kTurns = 50;
+    std::atomic<int> turn = 0, asked = 0, taken = 0;
+    std::jthread reader([&] {
+        const ReaderInTurns reading = engine.ReadInTurns();
+        for (int n = 1; n <= kTurns; ++n) {
+            {
+                const auto lock = engine.Lock();
+                turn = n;
+                while (asked < n)
+                    std::this_thread::yield();
+                // The rest of a turn, once the waiter has asked.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            }
+            while (taken < n)
+                std::this_thread::yield();
+        }
+    });
+    int slept = 0;
+    for (int n = 1; n <= kTurns; ++n) {
+        while (turn < n)
+            std::this_thread::yield();
+        const long before = SleepsOfThisThread();
+        asked = n;
+        {
+            const auto lock = engine.Lock();
+        }
+        slept += SleepsOfThisThread() > before;
+        taken = n;
+    }
+    EXPECT_LE(slept, kTurns / 5) << "of " << kTurns << " waits for a turn's end";
+}
+
 long MajorFaultsOfThisThread()
 {
     rusage usage{};

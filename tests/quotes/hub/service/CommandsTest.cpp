@@ -90,6 +90,41 @@ TEST_F(ServiceTest, ReadsManyQuotesUnderOneHoldAsEachAloneGivesThem)
     EXPECT_TRUE(GetQuotesByCode({}).empty());
 }
 
+TEST_F(ServiceTest, ReadsAChainOfManyTurnsAsEachAloneGivesIt)
+{
+    // Forty shares, a third of them traded, read with codes that are not listed among them: several turns of reads,
+    // each with quotes and gaps.
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (int n = 0; n < 40; ++n)
+        listed.emplace_back(Format("%06d", 300001 + n), Format("股%d", n));
+    List(Market::SZ, listed);
+    for (int n = 0; n < 40; n += 3)
+        Trade(listed[n].first, 10 + n / 10.0);
+    std::vector<SecurityKey> keys;
+    for (int n = 0; n < 40; ++n) {
+        keys.push_back({"SZ", listed[(n * 7) % 40].first});
+        if (n % 5 == 4)
+            keys.push_back({"SZ", Format("%06d", 399001 + n)});
+    }
+    keys.push_back(keys.front());
+    const auto many = GetQuotesByCode(keys);
+    ASSERT_EQ(many.size(), keys.size());
+    std::vector<StockPosition> positions;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto alone = GetQuoteByCode(keys[i].code.view(), keys[i].market.view());
+        ASSERT_EQ(many[i].has_value(), alone.has_value()) << i;
+        if (!alone)
+            continue;
+        EXPECT_TRUE(SameQuote(*many[i], *alone)) << i;
+        positions.push_back(alone->position);
+    }
+    EXPECT_EQ(positions.size(), 41u);
+    const auto byIndex = GetQuotesByIndex(positions);
+    ASSERT_EQ(byIndex.size(), positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        EXPECT_TRUE(byIndex[i] && SameQuote(*byIndex[i], GetQuoteByIndex(positions[i]).value())) << i;
+}
+
 /// Writes quotes of one security without a pause, on a thread of its own, until it is destroyed.
 class BusyFeed {
 public:

@@ -130,13 +130,15 @@ StockPosition QuoteByIndex(StockPosition position, const winInformation* window,
 }
 
 /// Quotes of many securities, each read by `read` under one hold of the engine's lock. The copies are made before it
-/// is taken, and a security that `read` does not find is left without one. Every few quotes (some 0.1 ms) those who
-/// wait for the lock go first, so that neither the feed nor the window thread waits for a whole scan.
+/// is taken, and a security that `read` does not find is left without one. Every 16 quotes (some 5 us) those who
+/// wait for the lock go first, and they spin for it meanwhile rather than sleep, so that neither the feed nor the
+/// window thread waits much longer than a turn: one put to sleep would take longer to wake (some 20 us) than that.
 template <class Key, class Read>
 std::vector<std::optional<stock_hq>> QuotesUnderOneLock(std::span<const Key> keys, Read read)
 {
     constexpr std::size_t kQuotesPerTurn = 16;
     std::vector<std::optional<stock_hq>> quotes(keys.size(), std::optional<stock_hq>(std::in_place));
+    const ReaderInTurns reader = Engine().ReadInTurns();
     auto lock = Engine().Lock();
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i > 0 && i % kQuotesPerTurn == 0)
