@@ -18,8 +18,10 @@
 #include "trading/baskets/basketstore/api/Baskets.h"
 #include "trading/core/api/AccountLogin.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <initializer_list>
 
 namespace tt::trading {
 namespace {
@@ -168,12 +170,16 @@ protected:
         ClickText(view, "买入组合");
     }
 
-    void AwaitTrading()
+    /// Until the securities have traded: the quotes come again after a restart, one security after another.
+    void AwaitTrading(std::initializer_list<std::pair<std::string_view, std::string_view>> securities = {
+                          {"600000", "SH"}})
     {
         ASSERT_TRUE(WaitUntil(
-            [] {
-                const auto quote = quotes::GetQuoteByCode("600000", "SH");
-                return quote && (*quote)[Field::Last] > 0;
+            [&] {
+                return std::ranges::all_of(securities, [](const auto& security) {
+                    const auto quote = quotes::GetQuoteByCode(security.first, security.second);
+                    return quote && (*quote)[Field::Last] > 0;
+                });
             },
             30000));
     }
@@ -601,7 +607,7 @@ TEST_F(BasketOrders, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReasonAn
     for (int i = 0; i < shanghaiOnly; ++i)
         Press(VK_DOWN);
     ASSERT_TRUE(WaitUntil([&] { return test::ListShowing(view, kShanghaiOnly) != nullptr; }));
-    AwaitTrading();
+    AwaitTrading({{"600000", "SH"}, {"000001", "SZ"}, {"600001", "SH"}});
     ClickText(view, kBothMarkets);
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "000001"); })) << "the members are shown as legs";
 

@@ -602,8 +602,13 @@ TEST_F(Trade, ASharesSoldShortAreReturnedFromTheHoldingAndTheDebtStaysSettledAft
         return quotes::GetQuoteByCode(code, "SH").value_or(stock_hq{})[Field::BidPrice1];
     };
     // A short sale may not be priced below the last trade: at a bid under it, the broker's reason is shown.
-    const std::string falling = ShareLastTraded(false), code = ShareLastTraded(true);
-    ASSERT_FALSE(falling.empty() || code.empty()) << "the still market has trades at both sides";
+    // The market's quotes come one security after another.
+    std::string falling, code;
+    ASSERT_TRUE(WaitUntil([&] {
+        falling = ShareLastTraded(false);
+        code = ShareLastTraded(true);
+        return !falling.empty() && !code.empty();
+    })) << "the still market has trades at both sides";
     send(falling, "融券卖出", bid(falling));
     EXPECT_TRUE(WaitUntil([this] {
         return Boxes().back().text.find("融券卖出价格不能低于最新成交价") != std::string::npos;
