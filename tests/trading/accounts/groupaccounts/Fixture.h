@@ -71,6 +71,8 @@ public:
     }
     bool CancelOrder(const COrderItem& order) override
     {
+        if (!acceptsCancels)
+            return false;
         cancelled.push_back(order);
         return true;
     }
@@ -78,6 +80,8 @@ public:
     int loginState = kLoggedIn;
     bool linkUsable = true;
     bool acceptsOrders = true;
+    /// Cleared, the account cannot send a cancel yet: as one logged in whose list of the day's orders has not come.
+    bool acceptsCancels = true;
     std::optional<FundRow> funds;
     std::set<std::string> marketsWithoutHolder;
     std::map<std::string, PositionRow> positions;
