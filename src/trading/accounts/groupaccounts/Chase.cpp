@@ -41,23 +41,6 @@ double InsideLimits(double price, const std::optional<QuoteFacts>& quote)
     return price;
 }
 
-/// Cancels a live real order of a group order being cancelled. A cancel names the order by the account's list of the
-/// day's orders, which may not have come yet (a batch read back at a start is refreshed as soon as its accounts log
-/// in, and a report numbers an order before the list shows it): one that could not go stays due, reported, and goes
-/// at a later refresh, as the list shows the order working (CancelLateReports). Marked as being cancelled, no refresh
-/// would send it, and a chase would wait for it for ever.
-bool SendDueCancel(COrderItem& order, CancelKind kind, TradeStoreQueue* store, int group)
-{
-    const bool told = order.chRemark.view() == kCancelUnsent;
-    const bool sent = order.Cancel(kind);
-    if (!sent)
-        order.chStatus = ORDER_REPORTED;
-    // A try that failed as the one before changes nothing to store.
-    if (store && (sent || !told))
-        store->UpdateTrueOrder(order, group);
-    return sent;
-}
-
 std::string ModeText(int mode, int units)
 {
     std::string text(GetPriceModeTextByCode(PRICE_TABLE_PLAIN, mode));
@@ -206,7 +189,9 @@ int CGroupOrder::CancelOrders(CancelKind kind)
         // marked now, its report would no longer find it.
         if (!order->IsLive())
             continue;
-        sent += SendDueCancel(*order, kind, store, nSN) ? 1 : 0;
+        sent += order->Cancel(kind) ? 1 : 0;
+        if (store)
+            store->UpdateTrueOrder(*order, nSN);
     }
     chStatus = CancelStatus(kind);
     if (sent > 0)
@@ -231,7 +216,16 @@ void CGroupOrder::CancelLateReports()
     TradeStoreQueue* store = Task() ? Task()->pStore : nullptr;
     for (auto& order : orders)
         if (order->IsLive() && order->chStatus == ORDER_REPORTED) {
-            SendDueCancel(*order, kind, store, nSN);
+            const bool told = order->chRemark.view() == kCancelUnsent;
+            // A cancel names the order by the account's list of the day's orders, which may not have come yet (at a
+            // start the batches are read back as soon as the accounts log in): one that could not go stays due, and
+            // goes at a later refresh, as the list shows the order working. Marked as being cancelled, it would
+            // never go, and a chase would wait for it for ever.
+            const bool sent = order->Cancel(kind);
+            if (!sent)
+                order->chStatus = ORDER_REPORTED;
+            if (store && (sent || !told))
+                store->UpdateTrueOrder(*order, nSN);
         }
 }
 

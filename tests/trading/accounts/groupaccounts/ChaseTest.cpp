@@ -234,29 +234,6 @@ TEST_F(ChaseTest, ACancelThatTheRestartCouldNotSendYetGoesOnceTheAccountTakesIt)
     restarted.SetStore(nullptr);
 }
 
-TEST_F(ChaseTest, AChaseWhoseCancelCouldNotGoYetSendsItOnceTheListShowsTheOrder)
-{
-    // Numbered by its report, the order is not in the account's list of the day's orders yet when the user chases.
-    auto task = Reported(Share(m_account, 1000), 450);
-    m_account.acceptsCancels = false;
-    m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
-    const CGroupOrder& share = task->groupOrders[0];
-    EXPECT_EQ(share.chStatus, ORDER_CHASE_CANCEL);
-    EXPECT_EQ(share.chRemark.view(), "撤单发送失败!");
-
-    m_account.acceptsCancels = true;
-    COrderItem row = *share.orders[0];
-    row.chStatus = ORDER_REPORTED;
-    m_manager.OnOrders(m_account, std::span(&row, 1));
-    m_manager.OnOrders(m_account, std::span(&row, 1));
-    ASSERT_EQ(m_account.cancelled.size(), 1u) << "sent once the list shows the order, and once";
-    EXPECT_TRUE(share.chRemark.empty()) << "the failed try no longer holds";
-    ConfirmCancel(*task);
-    ASSERT_EQ(m_account.sent.size(), 2u);
-    EXPECT_EQ(m_account.sent[1].orderVolume, 600);
-    EXPECT_EQ(share.chStatus, GROUP_CHASED);
-}
-
 /// State and volume of each real order of a batch's first group order, as the file holds them. Read over no account,
 /// so that reading sends and chases nothing.
 std::vector<std::pair<char, std::int64_t>> StoredOrders(const Path& file, std::string_view batch)
