@@ -21,6 +21,8 @@ namespace {
 constexpr double kFeeAllowance = 1.0003;
 /// A price below this is no price.
 constexpr double kLeastPrice = 0.000001;
+/// Of a real order whose cancel the account could not send.
+constexpr std::string_view kCancelUnsent = "撤单发送失败!";
 
 char CancelStatus(CancelKind kind)
 {
@@ -154,21 +156,20 @@ double CGroupOrder::GetChasePrice(int mode, std::int64_t volume, int units) cons
 
 bool COrderItem::Cancel(CancelKind kind)
 {
+    chStatus = CancelStatus(kind);
     // A real order read back from the store knows its account by broker and id only, as its group order does.
     if (!pAccount && pParent)
         pAccount = static_cast<CGroupOrder*>(pParent)->Account();
     CAccount* account = pAccount;
-    if (!account || chOrderNumber.empty()) {
-        chStatus = CancelStatus(kind);
+    if (!account || chOrderNumber.empty())
         return false;
-    }
-    // A cancel that could not go out, as when the account has not listed the day's orders yet, leaves the order
-    // working: its group's cancel goes again at the next refresh.
     if (!account->CancelOrder(*this)) {
-        chRemark = "撤单发送失败!";
+        chRemark = kCancelUnsent;
         return false;
     }
-    chStatus = CancelStatus(kind);
+    // Sent at a later try: the remark of the one that failed no longer holds.
+    if (chRemark.view() == kCancelUnsent)
+        chRemark.clear();
     LogBatch(Format("发送撤单:账户:%s,品种:%s,方向:%c,合同号:%s", chAccountID, chCode, chSide, chOrderNumber),
              chBatchNO);
     return true;
@@ -215,8 +216,15 @@ void CGroupOrder::CancelLateReports()
     TradeStoreQueue* store = Task() ? Task()->pStore : nullptr;
     for (auto& order : orders)
         if (order->IsLive() && order->chStatus == ORDER_REPORTED) {
-            order->Cancel(kind);
-            if (store)
+            const bool told = order->chRemark.view() == kCancelUnsent;
+            // A cancel names the order by the account's list of the day's orders, which may not have come yet (at a
+            // start the batches are read back as soon as the accounts log in): one that could not go stays due, and
+            // goes at a later refresh, as the list shows the order working. Marked as being cancelled, it would
+            // never go, and a chase would wait for it for ever.
+            const bool sent = order->Cancel(kind);
+            if (!sent)
+                order->chStatus = ORDER_REPORTED;
+            if (store && (sent || !told))
                 store->UpdateTrueOrder(*order, nSN);
         }
 }

@@ -67,6 +67,31 @@ protected:
         m_manager.OnOrders(m_account, std::span(&row, 1));
     }
 
+    /// A batch of 1,000 shares, 450 filled, chased at 卖①+1 and ended once the store holds the chase: before its
+    /// cancel went out, or after it. The batch's number, the broker's sent and cancelled orders cleared.
+    std::string EndedInAChase(const Path& file, bool cancelSent)
+    {
+        CGroupAccountsTradeDataBase store;
+        if (!store.Open(file))
+            return {};
+        m_manager.SetStore(&store);
+        auto task = Reported(Share(m_account, 1000), 450);
+        const std::string number = task->chBatchNO.str();
+        m_account.cancelled.clear();
+        if (cancelSent)
+            Chase(*task, Setting('B', 0, kAsk1Row, 1));
+        else
+            m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
+        store.Flush();
+        EXPECT_EQ(m_account.cancelled.size(), cancelSent ? 1u : 0u);
+        // The end of the program: nothing more reaches the store or the broker.
+        m_manager.Clear();
+        m_manager.SetStore(nullptr);
+        m_account.sent.clear();
+        m_account.cancelled.clear();
+        return number;
+    }
+
     FakeAccount m_account{m_accounts, "88010001"};
     test::UiDriver m_ui;
 };
@@ -148,26 +173,8 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
     for (const bool cancelSent : {false, true}) {
         SCOPED_TRACE(cancelSent ? "the cancel went out" : "the cancel had not gone out");
         const Path file = DataRoot() / Format("Chased%d.db", cancelSent);
-        std::string number;
-        {
-            CGroupAccountsTradeDataBase store;
-            ASSERT_TRUE(store.Open(file));
-            m_manager.SetStore(&store);
-            auto task = Reported(Share(m_account, 1000), 450);
-            number = task->chBatchNO.str();
-            m_account.cancelled.clear();
-            if (cancelSent)
-                Chase(*task, Setting('B', 0, kAsk1Row, 1));
-            else
-                m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
-            store.Flush();
-            ASSERT_EQ(m_account.cancelled.size(), cancelSent ? 1u : 0u);
-            // The end of the program: nothing more reaches the store or the broker.
-            m_manager.Clear();
-            m_manager.SetStore(nullptr);
-        }
-        m_account.sent.clear();
-        m_account.cancelled.clear();
+        const std::string number = EndedInAChase(file, cancelSent);
+        ASSERT_FALSE(number.empty());
 
         CGroupAccountsTradeDataBase store;
         CTaskManager restarted{m_accounts};
@@ -193,6 +200,38 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
         restarted.Clear();
         restarted.SetStore(nullptr);
     }
+}
+
+TEST_F(ChaseTest, ACancelThatTheRestartCouldNotSendYetGoesOnceTheAccountTakesIt)
+{
+    // Read back at a start, the batch is refreshed while its account, logged in, has no list of the day's orders yet,
+    // and cannot send a cancel: the cancel goes when the list shows the order working, and the chase follows.
+    const Path file = DataRoot() / "ChasedUnready.db";
+    const std::string number = EndedInAChase(file, false);
+    ASSERT_FALSE(number.empty());
+    m_account.acceptsCancels = false;
+    CGroupAccountsTradeDataBase store;
+    CTaskManager restarted{m_accounts};
+    restarted.SetStore(&store);
+    ASSERT_TRUE(store.Open(file) && store.LoadBatches(restarted));
+    const auto task = restarted.Find(number);
+    ASSERT_TRUE(task);
+    EXPECT_TRUE(m_account.cancelled.empty());
+
+    m_account.acceptsCancels = true;
+    COrderItem row = *task->groupOrders[0].orders[0];
+    row.chStatus = ORDER_REPORTED;
+    restarted.OnOrders(m_account, std::span(&row, 1));
+    restarted.OnOrders(m_account, std::span(&row, 1));
+    ASSERT_EQ(m_account.cancelled.size(), 1u) << "sent once the account takes it, and once";
+    EXPECT_EQ(m_account.cancelled[0].chOrderNumber.view(), "A1");
+    row.chStatus = ORDER_CANCELLED;
+    restarted.OnOrders(m_account, std::span(&row, 1));
+    ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 1; }));
+    EXPECT_EQ(m_account.sent[0].orderVolume, 600);
+    EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_CHASED);
+    restarted.Clear();
+    restarted.SetStore(nullptr);
 }
 
 /// State and volume of each real order of a batch's first group order, as the file holds them. Read over no account,
@@ -497,29 +536,6 @@ TEST_F(ChaseTest, AFuturesChaseStaysWithinThePartItClosesAndAnOpenWithinNoPositi
         EXPECT_EQ(futures.sent.back().orderVolume, c.sent);
         EXPECT_EQ(futures.sent.back().chOCFlag, c.openClose) << "the chase closes what the order closed";
     }
-}
-
-TEST_F(ChaseTest, ACancelThatCouldNotBeSentGoesAgainOnceTheAccountsListShowsTheOrderWorking)
-{
-    // As after a restart on a busy machine: the account has not listed the day's orders yet, so the cancel of the
-    // chase cannot name the order, and the order goes on working at the broker.
-    auto task = Reported(Share(m_account, 1000), 450);
-    m_account.acceptsCancels = false;
-    m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
-    ASSERT_TRUE(m_account.cancelled.empty());
-    EXPECT_EQ(task->groupOrders[0].orders[0]->chRemark.view(), "撤单发送失败!");
-
-    m_account.acceptsCancels = true;
-    COrderItem row = *task->groupOrders[0].orders[0];
-    row.chStatus = ORDER_REPORTED;
-    m_manager.OnOrders(m_account, std::span(&row, 1));
-    ASSERT_EQ(m_account.cancelled.size(), 1u) << "the cancel goes again";
-    EXPECT_EQ(m_account.cancelled[0].chOrderNumber.view(), "A1");
-    EXPECT_EQ(m_account.sent.size(), 1u);
-    ConfirmCancel(*task);
-    ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 2; }));
-    EXPECT_EQ(m_account.sent[1].orderVolume, 600);
-    EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_CHASED);
 }
 
 TEST_F(ChaseTest, AnOrderReportedAfterItsCancelIsCancelledToo)

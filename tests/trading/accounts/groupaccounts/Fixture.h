@@ -80,7 +80,7 @@ public:
     int loginState = kLoggedIn;
     bool linkUsable = true;
     bool acceptsOrders = true;
-    /// Whether a cancel can be sent: the link takes it, and the account's list has the order's row.
+    /// Cleared, the account cannot send a cancel yet: as one logged in whose list of the day's orders has not come.
     bool acceptsCancels = true;
     std::optional<FundRow> funds;
     std::set<std::string> marketsWithoutHolder;
