@@ -104,12 +104,7 @@ protected:
 
 TEST_F(EtfDesk, IsOfferedAsAFloatingViewOfItsSize)
 {
-    const auto view = test::OfferedView(etfdesk::kViewId);
-    ASSERT_TRUE(view);
-    EXPECT_EQ(view->title, "ETF自助交易");
-    EXPECT_EQ(view->place, DockPlace::Floating);
-    EXPECT_EQ(view->size, (CSize{1500, 700}));
-    EXPECT_TRUE(view->listed);
+    test::ExpectOfferedFloating(etfdesk::kViewId, "ETF自助交易", {1500, 700});
 }
 
 TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)

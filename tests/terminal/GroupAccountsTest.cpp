@@ -82,12 +82,7 @@ protected:
 // window's code, where they stayed on the box or button last used and what was typed reached no box.
 TEST_F(GroupAccountsProgram, IsOfferedAsAFloatingViewOfItsSize)
 {
-    const auto view = test::OfferedView(kViewId);
-    ASSERT_TRUE(view);
-    EXPECT_EQ(view->title, "多账户交易");
-    EXPECT_EQ(view->place, DockPlace::Floating);
-    EXPECT_EQ(view->size, (CSize{1400, 700}));
-    EXPECT_TRUE(view->listed);
+    test::ExpectOfferedFloating(kViewId, "多账户交易", {1400, 700});
 }
 
 TEST_F(GroupAccountsProgram, OpenedAgainItTakesTheCodeAsItIsTyped)

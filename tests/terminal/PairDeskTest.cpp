@@ -73,12 +73,7 @@ protected:
 // leg's code, where they went to the desk itself and what was typed reached no box.
 TEST_F(PairDesk, IsOfferedAsAFloatingViewOfItsSize)
 {
-    const auto view = test::OfferedView(pairs::kViewId);
-    ASSERT_TRUE(view);
-    EXPECT_EQ(view->title, "期现配对交易");
-    EXPECT_EQ(view->place, DockPlace::Floating);
-    EXPECT_EQ(view->size, (CSize{1200, 700}));
-    EXPECT_TRUE(view->listed);
+    test::ExpectOfferedFloating(pairs::kViewId, "期现配对交易", {1200, 700});
 }
 
 TEST_F(PairDesk, OpenedAgainItTakesTheCodeAsItIsTyped)

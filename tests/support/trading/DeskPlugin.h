@@ -8,7 +8,9 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "support/trading/PaperTrading.h"
 
+#include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,16 @@ inline DeskPlugin LoadDeskPlugin()
     }
     ReleaseResources();
     return plugin;
+}
+
+/// Loads the plug-in and checks what it says of itself: the name of its resource, the one module that it names to the
+/// trade channel, and no answer to a command that it does not know.
+inline void ExpectDeskPlugin(std::string_view name, int viewId, std::string_view module)
+{
+    const DeskPlugin plugin = LoadDeskPlugin();
+    EXPECT_EQ(plugin.name, name);
+    EXPECT_EQ(plugin.modulesTold, (std::vector<std::pair<int, std::string>>{{viewId, std::string(module)}}));
+    EXPECT_EQ(plugin.answer.Int(), 0) << "a command that the resource does not know";
 }
 
 }  // namespace tt::test

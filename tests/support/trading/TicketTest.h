@@ -1,6 +1,6 @@
 #pragma once
 
-// A stock or credit ticket shown over a paper broker's accounts, with the steps that its tests type, confirm and read.
+// A ticket shown over a paper broker's accounts, with the steps that its tests type, confirm and read.
 
 #include "support/trading/TradingTest.h"
 
@@ -12,18 +12,19 @@
 
 namespace tt::test {
 
-/// `Window` is the ticket, `kType` the type of the accounts that it trades.
+/// `Window` is the ticket, `kType` the type of the accounts that it trades; `area` where it stands, as its view would
+/// size it.
 template <class Window, int kType>
 class TicketTest : public TradingTest {
 protected:
-    TicketTest()
+    explicit TicketTest(const CRect& area = {0, 0, 1020, 338})
     {
-        m_ticket.Create({}, &Host(), 1, {0, 0, 1020, 338});
+        m_ticket.Create({}, &Host(), 1, area);
         m_ticket.Show();
         Pump();
     }
 
-    /// Leaves the focus on the first order button.
+    /// Types from the code box on, and leaves the focus on the first order button.
     void Enter(std::string_view code, std::string_view price, std::string_view quantity)
     {
         TypeFromField(m_ticket, "代码", {code, price, quantity});

@@ -29,6 +29,38 @@ PriceModeRecord Setting(char side, char flag, int row, int offset)
     return MakePriceModeRecord({side, flag, "方向"}, row, offset);
 }
 
+/// The program started again over a store's file: its batches read back into a manager of its own, over `accounts`,
+/// and let go at the end.
+struct Restart {
+    explicit Restart(AccountDirectory& accounts) : manager{accounts} { manager.SetStore(&store); }
+    ~Restart()
+    {
+        manager.Clear();
+        manager.SetStore(nullptr);
+    }
+    Restart(const Restart&) = delete;
+    Restart& operator=(const Restart&) = delete;
+
+    bool Open(const Path& file) { return store.Open(file) && store.LoadBatches(manager); }
+
+    CGroupAccountsTradeDataBase store;
+    CTaskManager manager;
+};
+
+/// State and volume of each real order of a batch's first group order, as the file holds them. Read over no account,
+/// so that reading sends and chases nothing.
+std::vector<std::pair<char, std::int64_t>> StoredOrders(const Path& file, std::string_view batch)
+{
+    AccountDirectory none;
+    Restart reading{none};
+    std::vector<std::pair<char, std::int64_t>> orders;
+    if (!reading.Open(file) || !reading.manager.Find(batch))
+        return orders;
+    for (const auto& order : reading.manager.Find(batch)->groupOrders.at(0).orders)
+        orders.emplace_back(order->chStatus, order->orderVolume);
+    return orders;
+}
+
 class ChaseTest : public testing::BatchFixture {
 protected:
     ChaseTest()
@@ -146,14 +178,7 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
 
     m_account.acceptsOrders = true;
     std::vector<std::pair<char, std::int64_t>> stored;  // state and volume of each stored real order, in order
-    m_account.onSend = [&] {
-        CGroupAccountsTradeDataBase reading;
-        CTaskManager manager{m_accounts};
-        manager.SetStore(&reading);
-        ASSERT_TRUE(reading.Open(file) && reading.LoadBatches(manager));
-        for (const auto& order : manager.Find(task->chBatchNO)->groupOrders.at(0).orders)
-            stored.emplace_back(order->chStatus, order->orderVolume);
-    };
+    m_account.onSend = [&] { stored = StoredOrders(file, task->chBatchNO.str()); };
     m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 0)});
     ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 3; }));
     EXPECT_EQ(stored, (std::vector<std::pair<char, std::int64_t>>{
@@ -176,10 +201,9 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
         const std::string number = EndedInAChase(file, cancelSent);
         ASSERT_FALSE(number.empty());
 
-        CGroupAccountsTradeDataBase store;
-        CTaskManager restarted{m_accounts};
-        restarted.SetStore(&store);
-        ASSERT_TRUE(store.Open(file) && store.LoadBatches(restarted));
+        Restart restart{m_accounts};
+        ASSERT_TRUE(restart.Open(file));
+        CTaskManager& restarted = restart.manager;
         const auto task = restarted.Find(number);
         ASSERT_TRUE(task);
         // The account's list of the day's orders, first with "A1" working, then cancelled.
@@ -197,8 +221,6 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
         EXPECT_DOUBLE_EQ(m_account.sent[0].dOrderPrice, 10.06) << "卖① and one tick, as the chase was asked";
         EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_CHASED);
         EXPECT_EQ(task->groupOrders[0].szPriceModeText.view(), "卖①+1");
-        restarted.Clear();
-        restarted.SetStore(nullptr);
     }
 }
 
@@ -210,10 +232,9 @@ TEST_F(ChaseTest, ACancelThatTheRestartCouldNotSendYetGoesOnceTheAccountTakesIt)
     const std::string number = EndedInAChase(file, false);
     ASSERT_FALSE(number.empty());
     m_account.acceptsCancels = false;
-    CGroupAccountsTradeDataBase store;
-    CTaskManager restarted{m_accounts};
-    restarted.SetStore(&store);
-    ASSERT_TRUE(store.Open(file) && store.LoadBatches(restarted));
+    Restart restart{m_accounts};
+    ASSERT_TRUE(restart.Open(file));
+    CTaskManager& restarted = restart.manager;
     const auto task = restarted.Find(number);
     ASSERT_TRUE(task);
     EXPECT_TRUE(m_account.cancelled.empty());
@@ -230,25 +251,6 @@ TEST_F(ChaseTest, ACancelThatTheRestartCouldNotSendYetGoesOnceTheAccountTakesIt)
     ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 1; }));
     EXPECT_EQ(m_account.sent[0].orderVolume, 600);
     EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_CHASED);
-    restarted.Clear();
-    restarted.SetStore(nullptr);
-}
-
-/// State and volume of each real order of a batch's first group order, as the file holds them. Read over no account,
-/// so that reading sends and chases nothing.
-std::vector<std::pair<char, std::int64_t>> StoredOrders(const Path& file, std::string_view batch)
-{
-    CGroupAccountsTradeDataBase store;
-    AccountDirectory none;
-    CTaskManager reading{none};
-    reading.SetStore(&store);
-    std::vector<std::pair<char, std::int64_t>> orders;
-    if (!store.Open(file) || !store.LoadBatches(reading) || !reading.Find(batch))
-        return orders;
-    for (const auto& order : reading.Find(batch)->groupOrders.at(0).orders)
-        orders.emplace_back(order->chStatus, order->orderVolume);
-    reading.SetStore(nullptr);
-    return orders;
 }
 
 TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenDueAsItsBatchIsReadBackAndNotChasedAgainAfterIt)
@@ -290,15 +292,12 @@ TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenDueAsItsBatchIsReadBac
         m_account.sent.erase(m_account.sent.begin());
         if (dueAtStart) {
             m_account.funds = FundRow{.dAvailFund = 1'000'000};
-            CGroupAccountsTradeDataBase store;
-            CTaskManager restarted{m_accounts};
-            restarted.SetStore(&store);
-            ASSERT_TRUE(store.Open(file) && store.LoadBatches(restarted));
+            Restart restart{m_accounts};
+            ASSERT_TRUE(restart.Open(file));
+            CTaskManager& restarted = restart.manager;
             EXPECT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 1; }));
-            store.Flush();
+            restart.store.Flush();
             EXPECT_EQ(restarted.Find(number)->groupOrders[0].chStatus, GROUP_CHASED);
-            restarted.Clear();
-            restarted.SetStore(nullptr);
         }
         m_account.onSend = {};
         ASSERT_EQ(m_account.sent.size(), 1u);
@@ -310,10 +309,9 @@ TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenDueAsItsBatchIsReadBac
         m_account.cancelled.clear();
 
         // Ended right after the send: the account's list shows the chase order working, then its fill comes.
-        CGroupAccountsTradeDataBase store;
-        CTaskManager restarted{m_accounts};
-        restarted.SetStore(&store);
-        ASSERT_TRUE(store.Open(atSend) && store.LoadBatches(restarted));
+        Restart restart{m_accounts};
+        ASSERT_TRUE(restart.Open(atSend));
+        CTaskManager& restarted = restart.manager;
         const auto task = restarted.Find(number);
         ASSERT_TRUE(task);
         COrderItem row = sent;
@@ -329,8 +327,6 @@ TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenDueAsItsBatchIsReadBac
         ASSERT_EQ(share.orders.size(), 2u);
         EXPECT_EQ(share.orders[1]->chOrderNumber.view(), "A2");
         EXPECT_EQ(share.chStatus, GROUP_FILLED);
-        restarted.Clear();
-        restarted.SetStore(nullptr);
     }
 }
 

@@ -10,11 +10,8 @@ namespace {
 
 TEST(GroupAccountsPlugin, NamesItsModuleToTheTradeChannelWhenADocumentOpens)
 {
-    const test::DeskPlugin plugin = test::LoadDeskPlugin();
-    EXPECT_EQ(plugin.name, "VQKVSGroupAccounts");
-    EXPECT_EQ(plugin.modulesTold, (std::vector<std::pair<int, std::string>>{{kViewId, "多账户交易"}}));
+    test::ExpectDeskPlugin("VQKVSGroupAccounts", kViewId, "多账户交易");
     EXPECT_EQ(kViewId, 4621);
-    EXPECT_EQ(plugin.answer.Int(), 0) << "a command other than its close-out";
 }
 
 }  // namespace

@@ -10,11 +10,8 @@ namespace {
 
 TEST(EtfDeskPlugin, NamesItsModuleToTheTradeChannelWhenADocumentOpens)
 {
-    const test::DeskPlugin plugin = test::LoadDeskPlugin();
-    EXPECT_EQ(plugin.name, "EtfDesk");
-    EXPECT_EQ(plugin.modulesTold, (std::vector<std::pair<int, std::string>>{{kViewId, "ETF自助交易"}}));
+    test::ExpectDeskPlugin("EtfDesk", kViewId, "ETF自助交易");
     EXPECT_EQ(kViewId, 4612);
-    EXPECT_EQ(plugin.answer.Int(), 0) << "nobody can ask anything of the resource";
 }
 
 }  // namespace

@@ -10,11 +10,8 @@ namespace {
 
 TEST(PairDeskPlugin, NamesItsModuleToTheTradeChannelWhenADocumentOpens)
 {
-    const test::DeskPlugin plugin = test::LoadDeskPlugin();
-    EXPECT_EQ(plugin.name, "PairDesk");
-    EXPECT_EQ(plugin.modulesTold, (std::vector<std::pair<int, std::string>>{{kViewId, "期现配对"}}));
+    test::ExpectDeskPlugin("PairDesk", kViewId, "期现配对");
     EXPECT_EQ(kViewId, 4607);
-    EXPECT_EQ(plugin.answer.Int(), 0) << "nobody can ask anything of the resource";
 }
 
 }  // namespace

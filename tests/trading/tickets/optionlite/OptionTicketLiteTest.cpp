@@ -1,29 +1,18 @@
 #include "trading/tickets/optionlite/api/OptionTicketLite.h"
 #include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
-#include "support/trading/TradingTest.h"
+#include "support/trading/TicketTest.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/tickets/optionlite/Trade.h"
 
 namespace tt::trading::optionlite {
 namespace {
 
-class OptionTicketLite : public test::TradingTest {
+/// The buy side is above the sell side: `Enter` types into the buy side.
+class OptionTicketLite : public test::TicketTest<CVQWnd_OptionTicketLite, ACCT_TYPE_STOCK> {
 protected:
-    OptionTicketLite()
-    {
-        m_ticket.Create({}, &Host(), 1, {0, 0, 1200, 700});
-        m_ticket.Show();
-        Pump();
-    }
+    OptionTicketLite() : TicketTest({0, 0, 1200, 700}) {}
 
-    /// Types into the buy side, which is above the sell side; the focus is left on its order button.
-    void EnterBuy(std::string_view code, std::string_view price, std::string_view quantity)
-    {
-        TypeFromField(m_ticket, "代码", {code, price, quantity});
-    }
-
-    std::vector<tagAns_Fun1024> BrokersOrders() { return Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK); }
     std::vector<tagAns_Fun1025> Working() { return Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK); }
 
     /// The page of working orders, "委托单(F3)".
@@ -47,8 +36,6 @@ protected:
                 FindSides(*child, sides);
         }
     }
-
-    CVQWnd_OptionTicketLite m_ticket;
 };
 
 TEST_F(OptionTicketLite, ShowsBothSidesBesideThreeWindowsOfLists)
@@ -68,7 +55,7 @@ TEST_F(OptionTicketLite, ShowsBothSidesBesideThreeWindowsOfLists)
 
 TEST_F(OptionTicketLite, OrderButtonsHoldTheirPriceOnASecondLine)
 {
-    EnterBuy("600000", "9.9", "300");
+    Enter("600000", "9.9", "300");
     EXPECT_TRUE(Shows(m_ticket, "买入(自动开平)\n9.90"));
     EXPECT_EQ(ShortButtons(m_ticket), std::vector<std::string>{});
     ClickText(m_ticket, "市价");
@@ -92,7 +79,7 @@ TEST_F(OptionTicketLite, F1AndF2TakeTheKeyboardToTheBuyAndTheSellSide)
 
 TEST_F(OptionTicketLite, BuysAtTheTypedPriceOrAtMarketAndShowsTodaysOrders)
 {
-    EnterBuy("600000", "9.9", "300");
+    Enter("600000", "9.9", "300");
     AnswerBox(IDYES);
     Press(VK_RETURN);
     ASSERT_EQ(BrokersOrders().size(), 1u) << Boxes().back().text;
@@ -341,7 +328,7 @@ TEST_F(OptionTicketLite, ThePanelsChoicesSpareTheQuestionAndClearWhatWasSent)
     EXPECT_EQ(std::ranges::count(Texts(m_ticket), std::string_view("下单不确认"), &test::ShownText::text), 1);
 
     ClickText(m_ticket, "下单不确认");
-    EnterBuy("600000", "9.9", "300");
+    Enter("600000", "9.9", "300");
     Press(VK_RETURN);
     ASSERT_EQ(BrokersOrders().size(), 1u) << Boxes().back().text;
     EXPECT_EQ(questions(), 0);
@@ -355,7 +342,7 @@ TEST_F(OptionTicketLite, ThePanelsChoicesSpareTheQuestionAndClearWhatWasSent)
 
     // Asked again, and refused: nothing went out, so nothing is cleared.
     ClickText(m_ticket, "下单不确认");
-    EnterBuy("600000", "9.8", "200");
+    Enter("600000", "9.8", "200");
     AnswerBox(IDNO);
     Press(VK_RETURN);
     EXPECT_EQ(questions(), 1);
