@@ -4,6 +4,7 @@
 #include "TerminalProgram.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/IniFile.h"
 #include "base/Text.h"
 #include "support/saves/PlacedFiles.h"
 
@@ -165,6 +166,35 @@ TEST(Program, APracticeMarketWhosePortIsTakenIsReportedAndTheTerminalStartsWitho
     EXPECT_TRUE(terminal.WaitForLog("模拟行情服务器未能启动"));
     EXPECT_EQ(terminal.Quit(), 0);
     close(taken);
+}
+
+// A trading program outside the terminal, without Qt of its own, trades the paper futures accounts through the futures
+// interface, whose front the terminal serves.
+TEST(Program, AProgramOutsideTradesThePaperFuturesAccountsThroughTheFrontThatTheTerminalServes)
+{
+    const int port = UnusedPort();
+    TerminalProgram terminal({.settings = {{"Practice", "FuturesFrontPort", std::to_string(port)}}});
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForQuotes());
+
+    const Path outside = DataRoot() / "outside";
+    std::filesystem::create_directories(outside / "CtpBridge");
+    IniFile settings;
+    settings.Set("后台处理方式", "前置地址", Format("tcp://127.0.0.1:%d", port));
+    settings.Set("后台处理方式", "经纪人代码", "PAPER");
+    ASSERT_TRUE(settings.Save(outside / "CtpBridge" / "CtpBridge.INI"));
+    auto host = Process::Start(ProgramFolder() / "OutsideHost",
+                               {.arguments = {PathText(ProgramFolder() / "libCtpBridge.so"), "88020001", "PAPER"},
+                                .environment = {"TRADETERM_HOME=" + PathText(outside)},
+                                .piped = true});
+    ASSERT_TRUE(host) << host.Reason();
+    const std::optional<std::string> login = host->ReadLine(60s);
+    ASSERT_TRUE(login);
+    EXPECT_THAT(*login, testing::StartsWith("login 000"));
+    EXPECT_EQ(host->ReadLine(60s), "funds 000 1");
+    if (!host->Wait(30s))
+        host->Kill();
+    EXPECT_EQ(terminal.Quit(), 0);
 }
 
 TEST(Program, KilledWhileItSavesItComesBackSaysSoAndHasLostNothingThatWasSaved)

@@ -46,6 +46,8 @@ struct VZServerOptions {
     /// connects, before it costs any of the places above, for as long as it keeps up that pace: what it tries counts,
     /// whether it is let in or not. 0: any pace.
     int connectsPerSecondPerAddress = 0;
+    /// Listens on this machine's loopback address alone, for a server that only its own programs may reach.
+    bool loopbackOnly = false;
 };
 
 /// Bytes that many links send as they are: copied once when made, and queued on each link without a copy.

@@ -180,6 +180,15 @@ void CVQView_BaseView::ForgetPageFiles()
     m_pageFilesStale = m_pageFilesRead != 0;
 }
 
+void CVQView_BaseView::TakeQuote()
+{
+    m_quote = quotes::GetQuoteByCode(m_security.code, m_security.market);
+    if (m_quote && !m_showsFund) {
+        m_figures.lastPrice = m_quote->currentPrice();
+        m_figures.typeWord = m_quote->type;
+    }
+}
+
 void CVQView_BaseView::TakeFigures(FiguresRead read)
 {
     m_figuresRead = 0;
@@ -191,11 +200,7 @@ void CVQView_BaseView::TakeFigures(FiguresRead read)
     m_figures = std::move(read.figures);
     m_fundFigures = std::move(read.fundFigures);
     m_presenter.Texts().TakeIndexes(std::move(read.texts));
-    m_quote = quotes::GetQuoteByCode(m_security.code, m_security.market);
-    if (m_quote && !m_showsFund) {
-        m_figures.lastPrice = m_quote->currentPrice();
-        m_figures.typeWord = m_quote->type;
-    }
+    TakeQuote();
     if (std::exchange(m_fundFilesHeld, false) && m_showsFund)
         RequestFundFiles();
     // The fund tree's rows are the categories'.

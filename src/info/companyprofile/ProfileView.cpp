@@ -487,6 +487,8 @@ SecurityClasses CVQView_BaseView::ClassesOfSecurity() const
 
 FigureSource CVQView_BaseView::Source()
 {
+    // A page is built with the quote of the moment: its last price and the ratios of it move with the market.
+    TakeQuote();
     const auto data = quotes::GetStockInterface(m_security.code, m_security.market);
     FigureSource source{.quote = m_quote ? &*m_quote : nullptr, .summary = data ? data->summary : nullptr};
     source.colors = m_pageColors;

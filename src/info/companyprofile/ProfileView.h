@@ -186,6 +186,7 @@ private:
     /// second. Until they come the pane shows what it showed, and a section shown meanwhile is shown with them.
     void ReadFigures();
     void TakeFigures(FiguresRead read);
+    void TakeQuote();
     /// Reads behind the window the files that the page asked for lacks; the pane shows what it showed meanwhile.
     void ReadPageFiles();
     void TakePageFiles(PageFilesRead read);

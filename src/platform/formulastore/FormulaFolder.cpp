@@ -145,6 +145,17 @@ GUID FormulaFolder::IdOf(std::string_view name)
     return id;
 }
 
+FormulaFolder::Listing FormulaFolder::List()
+{
+    Listing listing;
+    for (const Path& file : ListFiles(DataPath(kFormulaFolder), kSuffix)) {
+        std::error_code ignored;
+        listing.files.emplace_back(PathText(file.filename()), std::filesystem::file_size(file, ignored),
+                                   std::filesystem::last_write_time(file, ignored));
+    }
+    return listing;
+}
+
 std::vector<FormulaFolder::Formula> FormulaFolder::Rescan()
 {
     const std::scoped_lock lock(m_mutex);

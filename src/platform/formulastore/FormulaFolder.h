@@ -2,9 +2,11 @@
 
 #include "formula/api/FormulaStore.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 namespace tt::platform {
 
@@ -36,6 +38,13 @@ public:
 
     /// The id of the formula with this name, in any case.
     static GUID IdOf(std::string_view name);
+
+    /// What the folder holds, file by file: a text added, removed or saved anew changes it.
+    struct Listing {
+        std::vector<std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type>> files;
+        bool operator==(const Listing&) const = default;
+    };
+    static Listing List();
 
 private:
     struct Entry {

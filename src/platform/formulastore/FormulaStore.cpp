@@ -3,10 +3,12 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "formula/api/EZFormula.h"
 #include "formula/api/KData.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "platform/formulastore/FormulaChooser.h"
 #include "platform/formulastore/FormulaFolder.h"
@@ -22,6 +24,7 @@ using namespace formula::store;
 constexpr int kResourceId = 300;
 constexpr int kColumnWidth = 9;
 constexpr int kColumnRefreshSeconds = 30;
+constexpr int kFolderWatchMilliseconds = 2000;
 
 // A block for a run that must leave the caller's lines alone, with the formula's default parameters.
 originalData ScratchBlock(const UserFormula& formula, const CalculationRequest& request)
@@ -78,7 +81,7 @@ bool OpenFormulaText(std::string_view name)
         return true;
     VQMessageBox(GetVQMainFrame(),
                  Format("本机没有打开文本文件的程序。公式“%s”在数据目录的“%s\\%s.txt”中：用文本编辑器改好保存，"
-                        "再刷新指标列表即可使用。",
+                        "指标列表随即更新。",
                         name, kFormulaFolder, name),
                  "提示");
     return false;
@@ -106,6 +109,21 @@ public:
         m_firstScan = std::async(std::launch::async, [this] { m_folder.Rescan(); });
         return true;
     }
+
+    void OnInitResource() override
+    {
+        // A formula saved, added or removed while the terminal runs reaches the indicator lists and the list
+        // columns as they are refreshed: the folder is looked at every few seconds.
+        m_listed = FormulaFolder::List();
+        m_folderWatch.Start(kFolderWatchMilliseconds, [this] {
+            if (FormulaFolder::Listing now = FormulaFolder::List(); now != m_listed) {
+                m_listed = std::move(now);
+                charts::LinesImported();
+            }
+        });
+    }
+
+    void OnReleaseResource() override { m_folderWatch.Stop(); }
 
 private:
     std::vector<ProgramRecord> List(Source source)
@@ -250,6 +268,8 @@ private:
     }
 
     FormulaFolder m_folder;
+    FormulaFolder::Listing m_listed;
+    Timer m_folderWatch;
     const std::map<std::uint32_t, CommandHandler> m_handlers = {
         ListFormulas.Serve(std::bind_front(&FormulaStore::List, this)),
         FindFormula.Serve(std::bind_front(&FormulaStore::Find, this)),

@@ -750,7 +750,8 @@ bool Engine::Listen(unsigned short port, std::string_view name, CVZNetWorkServer
         // A burst of connections, such as every terminal coming back after the server restarted, waits in the
         // system rather than being turned back there to try again a second later.
         listener->setListenBacklogSize(server->options.maxLinks);
-        if (!listener->listen(QHostAddress::Any, server->port)) {
+        const QHostAddress address = server->options.loopbackOnly ? QHostAddress::LocalHost : QHostAddress::Any;
+        if (!listener->listen(address, server->port)) {
             delete listener;
             return false;
         }

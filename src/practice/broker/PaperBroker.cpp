@@ -203,6 +203,8 @@ struct PaperBroker::State {
         for (const std::string& number : accounts) {
             if (listener)
                 listener->OnAccountChanged(number);
+            for (IBrokerListener* other : otherListeners)
+                other->OnAccountChanged(number);
         }
     }
 
@@ -219,6 +221,7 @@ struct PaperBroker::State {
     /// Set under both locks, read under either: the writer tells without the ledger's.
     std::mutex listenerMutex;
     IBrokerListener* listener = nullptr;
+    std::vector<IBrokerListener*> otherListeners;
     std::map<std::string, Client, std::less<>> clients;
     std::uint32_t lastSession = 0;
     bool matching = true;
@@ -255,6 +258,7 @@ PaperBroker::~PaperBroker()
         // Whoever listened may be gone already: this last save tells nobody.
         const std::scoped_lock listening(m_state->listenerMutex);
         m_state->listener = nullptr;
+        m_state->otherListeners.clear();
     }
     for (Account& account : m_state->ledger.Accounts())
         m_state->ledger.KeepPrices(account, true);
@@ -272,6 +276,19 @@ void PaperBroker::SetListener(IBrokerListener* listener)
     m_state->writer.Flush();
     const std::scoped_lock lock(m_state->mutex, m_state->listenerMutex);
     m_state->listener = listener;
+}
+
+void PaperBroker::AddListener(IBrokerListener* listener)
+{
+    const std::scoped_lock lock(m_state->mutex, m_state->listenerMutex);
+    m_state->otherListeners.push_back(listener);
+}
+
+void PaperBroker::RemoveListener(IBrokerListener* listener)
+{
+    m_state->writer.Flush();
+    const std::scoped_lock lock(m_state->mutex, m_state->listenerMutex);
+    std::erase(m_state->otherListeners, listener);
 }
 
 std::vector<BrokerAccount> PaperBroker::Accounts() const
@@ -295,6 +312,16 @@ bool PaperBroker::Login(std::string_view number)
     m_state->Commit();
     m_state->clients[account->number] = {account, ServicesOf(account->type), {}, ++m_state->lastSession};
     return true;
+}
+
+bool PaperBroker::Join(std::string_view number)
+{
+    {
+        const std::scoped_lock lock(m_state->mutex);
+        if (const Client* client = m_state->ClientOf(number); client && client->connected)
+            return true;
+    }
+    return Login(number);
 }
 
 void PaperBroker::Logout(std::string_view number)
@@ -471,8 +498,11 @@ void PaperBroker::SetConnected(std::string_view number, bool connected)
     client->connected = connected;
     if (connected)
         client->session = ++m_state->lastSession;
+    const std::scoped_lock listening(m_state->listenerMutex);
     if (m_state->listener)
         m_state->listener->OnConnection(number, connected);
+    for (IBrokerListener* other : m_state->otherListeners)
+        other->OnConnection(number, connected);
 }
 
 bool PaperBroker::TransferIn(std::string_view number, const SecurityId& id, Quantity quantity, bool shortPosition)

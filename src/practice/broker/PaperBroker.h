@@ -25,6 +25,13 @@ public:
     const std::string& Unreadable() const;
 
     void SetListener(IBrokerListener* listener) override;
+    /// Tells this listener too of every change, beside the one that SetListener set: another door to the same
+    /// accounts, such as the futures front. Once RemoveListener returns, it is not called again.
+    void AddListener(IBrokerListener* listener);
+    void RemoveListener(IBrokerListener* listener);
+    /// Logs the account in unless it is already: a second door to an account that the terminal has logged in shares
+    /// its session. False for an unknown account.
+    bool Join(std::string_view account);
     std::vector<BrokerAccount> Accounts() const override;
     bool Login(std::string_view account) override;
     void Logout(std::string_view account) override;

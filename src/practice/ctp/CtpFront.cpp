@@ -154,10 +154,15 @@ class FrontLink;
 struct CtpFront::State : IBrokerListener {
     explicit State(Options given)
         : options(std::move(given)), market(options.seed, options.stockCount),
-          books(std::make_shared<FrontBooks>(market)), broker(books, options.brokerFile)
+          books(std::make_shared<FrontBooks>(market)), ownsBroker(!options.broker),
+          broker(ownsBroker ? std::make_shared<PaperBroker>(books, options.brokerFile) : options.broker)
     {
-        broker.SetMatching(true);
-        broker.SetListener(this);
+        if (ownsBroker) {
+            broker->SetMatching(true);
+            broker->SetListener(this);
+        } else {
+            broker->AddListener(this);
+        }
         answerDelay = static_cast<int>(options.answerDelay.count());
     }
 
@@ -165,7 +170,10 @@ struct CtpFront::State : IBrokerListener {
     {
         worker = {};
         sender = {};
-        broker.SetListener(nullptr);
+        if (ownsBroker)
+            broker->SetListener(nullptr);
+        else
+            broker->RemoveListener(this);
     }
 
     // IBrokerListener: on the broker's thread, which must not be called back.
@@ -188,7 +196,9 @@ struct CtpFront::State : IBrokerListener {
                 wake.wait_for(lock, stop, 200ms, [&] { return !changed.empty(); });
                 accounts.swap(changed);
             }
-            broker.Step();
+            // A broker of the terminal's is stepped by the terminal, against its live quotes.
+            if (ownsBroker)
+                broker->Step();
             for (const std::string& account : accounts)
                 PushChanges(account);
         }
@@ -199,8 +209,8 @@ struct CtpFront::State : IBrokerListener {
         std::promise<BrokerAnswer> answer;
         auto future = answer.get_future();
         const bool sent =
-            broker.Submit({.account = account, .function = function, .recordSize = size, .records = record},
-                          [&](BrokerAnswer given) { answer.set_value(std::move(given)); });
+            broker->Submit({.account = account, .function = function, .recordSize = size, .records = record},
+                           [&](BrokerAnswer given) { answer.set_value(std::move(given)); });
         if (!sent) {
             BrokerAnswer refused;
             refused.head.szReturnCode = "111";
@@ -318,7 +328,8 @@ struct CtpFront::State : IBrokerListener {
     bool listening = false;  ///< on the port of the options, which may be another server's when it was taken
     FrontMarket market;
     std::shared_ptr<FrontBooks> books;
-    PaperBroker broker;
+    bool ownsBroker;
+    std::shared_ptr<PaperBroker> broker;
 
     std::mutex mutex;                                           ///< the rest
     std::map<std::string, OrderTag> tags;                       ///< by order number
@@ -513,7 +524,7 @@ void CtpFront::State::SendHeld(std::stop_token stop)
 
 void CtpFront::State::PushChanges(const std::string& account)
 {
-    const std::string brokerId = broker.Session(account).account.szAcctCode.str();
+    const std::string brokerId = broker->Session(account).account.szAcctCode.str();
     const auto orders = Orders(account, brokerId);
     const auto trades = Trades(account, brokerId);
     const std::scoped_lock lock(mutex);
@@ -812,14 +823,15 @@ void FrontLink::Handle(const Message& message)
 void FrontLink::Login(const ReqUserLogin& request, int id)
 {
     const std::string account = request.userId.str();
-    const auto accounts = m_front.broker.Accounts();
+    const auto accounts = m_front.broker->Accounts();
     const bool futures = std::ranges::any_of(
         accounts, [&](const BrokerAccount& each) { return each.type == ACCT_TYPE_FUTURES && each.number == account; });
-    if (!futures || !m_front.broker.Login(account)) {
+    // The terminal may have logged the account in already: its session is shared, not started anew.
+    if (!futures || !m_front.broker->Join(account)) {
         Reply<RspUserLogin>(Call::UserLogin, id, nullptr, Error(3, "不合法的登录"));
         return;
     }
-    if (m_front.broker.Session(account).account.szAcctCode != request.brokerId) {
+    if (m_front.broker->Session(account).account.szAcctCode != request.brokerId) {
         Reply<RspUserLogin>(Call::UserLogin, id, nullptr, Error(3, "不合法的登录"));
         return;
     }
@@ -935,7 +947,7 @@ TradingAccount FrontLink::Funds(const std::string& account)
     const tagAns_Fun1115_0 funds = rows.empty() ? tagAns_Fun1115_0{} : rows.front();
     const std::scoped_lock lock(m_front.mutex);
     const auto [in, out] = m_front.deposits[account];
-    return {.brokerId = m_front.broker.Session(account).account.szAcctCode,
+    return {.brokerId = m_front.broker->Session(account).account.szAcctCode,
             .accountId = account,
             .preBalance = funds.dPreviousEquity,
             .deposit = in,
@@ -955,7 +967,7 @@ std::vector<InvestorPosition> FrontLink::Positions(const std::string& account, s
     const BrokerAnswer answer = m_front.Ask(account, FUN_FUT_FUNDS_AND_POSITIONS);
     const auto deals = m_front.Rows<tagAns_Fun1121>(m_front.Ask(account, FUN_FUT_TODAY_DEALS).rows);
     std::vector<InvestorPosition> positions;
-    const std::string brokerId = m_front.broker.Session(account).account.szAcctCode.str();
+    const std::string brokerId = m_front.broker->Session(account).account.szAcctCode.str();
     for (const tagAns_Fun1115_1& row : m_front.Rows<tagAns_Fun1115_1>(answer.positions)) {
         if (!instrument.empty() && row.szCode != instrument)
             continue;
@@ -1013,7 +1025,7 @@ void FrontLink::Transfer(Call call, const ReqTransfer& request, int id)
     }
     if (!refusal.errorId) {
         const auto amount = static_cast<Money>(std::llround(request.tradeAmount * kYuan));
-        if (const Status moved = m_front.broker.MoveCash(account, in ? amount : -amount); !moved)
+        if (const Status moved = m_front.broker->MoveCash(account, in ? amount : -amount); !moved)
             refusal = Error(124, moved.Reason());
     }
     const std::scoped_lock lock(m_front.mutex);
@@ -1073,11 +1085,13 @@ CtpFront::~CtpFront()
 
 Status CtpFront::Start()
 {
-    if (!m_state->broker.Unreadable().empty())
-        return Failure{m_state->broker.Unreadable()};
+    if (!m_state->broker->Unreadable().empty())
+        return Failure{m_state->broker->Unreadable()};
     State& state = *m_state;
+    // Its accounts take any password until one is set: nobody but this machine's programs reaches them.
     if (!CVZNetWorkServer::CreateServer(state.options.port, "PracticeCtpFront",
-                                        [&state] { return std::make_unique<FrontLink>(state); }))
+                                        [&state] { return std::make_unique<FrontLink>(state); },
+                                        {.loopbackOnly = true}))
         return Failure{Format("端口%d已被占用", state.options.port)};
     state.listening = true;
     state.worker = std::jthread([&state](std::stop_token stop) { state.Work(stop); });
@@ -1087,7 +1101,7 @@ Status CtpFront::Start()
 
 PaperBroker& CtpFront::Broker()
 {
-    return m_state->broker;
+    return *m_state->broker;
 }
 
 void CtpFront::SetAnswerDelay(std::chrono::milliseconds delay)

@@ -23,6 +23,9 @@ public:
         std::uint64_t seed = 1;  ///< of the practice market
         int stockCount = 20;
         Path brokerFile = PaperBrokerFile();
+        /// The terminal's paper broker, whose accounts the front then trades, as the terminal steps it against its
+        /// quotes. Without one the front keeps a broker of its own in `brokerFile`, stepped by the front's clock.
+        std::shared_ptr<PaperBroker> broker = nullptr;
         /// How long every answer to a request takes, as a slow or distant front.
         std::chrono::milliseconds answerDelay{0};
     };
@@ -30,7 +33,7 @@ public:
     explicit CtpFront(Options options);
     ~CtpFront();
 
-    /// Listens; fails when the port is taken.
+    /// Listens on this machine's loopback address; fails when the port is taken.
     Status Start();
     /// The broker behind the front, for stepping it by hand.
     PaperBroker& Broker();

@@ -5,6 +5,7 @@
 #include "frameworkapi/net/VZNetWork.h"
 #include "practice/ctp/Wire.h"
 
+#include <QCoreApplication>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -355,9 +356,26 @@ void TraderClient::Deliver(TraderSpi& spi, const Message& message)
 }  // namespace tt::practice::ctp
 
 namespace tt::ctp {
+namespace {
+
+/// The interface's sockets deliver their events through Qt, which needs an application object. A trading program
+/// outside the terminal that loads the interface without one gets a plain one, for the life of the process.
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "CtpBridge";
+    static char* argv[] = {name, nullptr};
+    static const auto* application = new QCoreApplication(argc, argv);
+    static_cast<void>(application);
+}
+
+}  // namespace
 
 TraderApi* CreateTraderApi(std::string_view /*flowPath*/)
 {
+    EnsureApplication();
     // The practice front keeps no flows: a restarted topic is all that it offers.
     return new practice::ctp::TraderClient();
 }

@@ -167,7 +167,8 @@ std::string FieldValueText(int field, double value, int decimals)
 
 COLORREF FieldValueColor(const BoardColors& colors, int field, double value, double previousClose, char lastSide)
 {
-    if (field == Field::PreviousClose || field == Field::PreviousSettlement)
+    // Only the previous close has a colour of its own; yesterday's settlement is a price like the others.
+    if (field == Field::PreviousClose)
         return colors.previousClose;
     if (value == 0)
         return colors.neutral;

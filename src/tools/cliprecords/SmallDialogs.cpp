@@ -100,6 +100,7 @@ void CVQDlg_SetSubTitle::TakeChosenSecurity()
         m_row.market = chosen->market.view();
         m_code = chosen->code.str();
         const std::string name = m_nameOf ? m_nameOf(chosen->code.view(), chosen->market.view()) : std::string();
+        m_row.name = CutCharacters(name, kLongestLabel);
         m_marketLabel = Format("%s %s", name, chosen->market.view());
         UpdateData();
     }
@@ -121,8 +122,12 @@ bool CVQDlg_SetSubTitle::OnOK()
 {
     if (m_codeBox)
         m_code = m_codeBox->GetWindowText();
-    m_row.code = CutCharacters(m_code, kLongestCode);
-    m_row.name = CutCharacters(m_marketLabel, kLongestLabel);
+    // The label names the security and its market; the row keeps the name alone, as the entry stores it after the
+    // market and the code. A code typed over another's names that one.
+    const std::string code(CutCharacters(m_code, kLongestCode));
+    if (code != m_row.code.view())
+        m_row.name = m_nameOf ? CutCharacters(m_nameOf(code, m_row.market.view()), kLongestLabel) : std::string_view();
+    m_row.code = code;
     m_row.subTitle = CutCharacters(m_subTitle, kLongestSubTitle);
     return true;
 }

@@ -36,7 +36,7 @@ CVQList_LogInfo::CVQList_LogInfo()
     EnableSort(true);
     SetHeadDef<LOGMODULE_ROW>({
         {"时间", 72, &LOGMODULE_ROW::time, {.format = ListFormat::Time}},
-        {"批号", 96, &LOGMODULE_ROW::id},
+        {"批号", 72, &LOGMODULE_ROW::id},
         {"消息", 648, ShownText},
         {"来源", 90, &LOGMODULE_ROW::source},
         {"日期", 72, &LOGMODULE_ROW::date, {.format = ListFormat::Date}},

@@ -8,6 +8,7 @@
 #include "base/IniFile.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/Process.h"
 #include "base/SharedLibrary.h"
 #include "base/Text.h"
 #include "bridges/ctpbridge/api/Exports.h"
@@ -424,6 +425,38 @@ TEST_F(CtpHost, ConnectionNoticesGoToTheWindowOfSlotZero)
     EXPECT_EQ(+s_heard.notices[0].kind, kNoticeText);
     EXPECT_EQ(+s_heard.notices[1].kind, kNoticeConnected);
     EXPECT_TRUE(s_heard.notices[0].text.view().ends_with("连接上期柜台成功"));
+}
+
+TEST_F(CtpHost, AProgramWithoutQtOfItsOwnLogsInAndAsksThroughTheInterface)
+{
+    const Path root = s_root / "outside";
+    std::filesystem::create_directories(root / "CtpBridge");
+    IniFile file;
+    file.Set("后台处理方式", "前置地址", Format("tcp://127.0.0.1:%d", s_port));
+    file.Set("后台处理方式", "经纪人代码", kBroker);
+    file.Set("后台处理方式", "超时时间", kTimeOut);
+    ASSERT_TRUE(file.Save(root / "CtpBridge" / "CtpBridge.INI"));
+    auto host = Process::Start(ProgramFolder() / "OutsideHost",
+                               {.arguments = {PathText(ProgramFolder() / "libCtpBridge.so"), kInvestor, kBroker},
+                                .environment = {"TRADETERM_HOME=" + PathText(root)},
+                                .piped = true});
+    ASSERT_TRUE(host) << host.Reason();
+    // One that hangs goes with the test.
+    const struct Ender {
+        Process& process;
+        ~Ender()
+        {
+            if (process.IsRunning())
+                process.Kill();
+        }
+    } ender{*host};
+    const std::optional<std::string> login = host->ReadLine(std::chrono::seconds(4 * kTimeOut));
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->starts_with("login 000")) << *login;
+    EXPECT_EQ(host->ReadLine(std::chrono::seconds(4 * kTimeOut)), "funds 000 1");
+    const auto ended = host->Wait(std::chrono::seconds(4 * kTimeOut));
+    ASSERT_TRUE(ended && *ended) << (ended ? ended->Reason() : "still running");
+    EXPECT_EQ(**ended, 0);
 }
 
 TEST_F(CtpHost, AFrontOnATakenPortFailsNamingItAndLeavesTheServerThatHoldsIt)

@@ -134,6 +134,28 @@ TEST_F(ProfileWalk, OpenedBeforeTheMarketsAreInTheSummaryFillsOnceTheyAre)
     EXPECT_TRUE(WaitUntil([&] { return Shows(industry); })) << industry;
 }
 
+TEST_F(ProfileWalk, TheSummaryShowsTheLastPriceOfTheMomentItIsShown)
+{
+    ASSERT_TRUE(WaitUntil([] {
+        const std::optional<stock_hq> quote = quotes::GetQuoteByCode("000001", "SZ");
+        return quote && (*quote)[Field::Last] > 0;
+    }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() && GetActiveVQView() == Profile(); }));
+    CVQView_BaseView& view = *Profile();
+    const auto lastPrice = [] {
+        const std::optional<stock_hq> quote = quotes::GetQuoteByCode("000001", "SZ");
+        return quotes::GetBaseItem(&*quote, Field::Last, false);
+    };
+    view.ShowSection(SectionNo::Summary);
+    const std::string first = lastPrice();
+    ASSERT_TRUE(WaitUntil([&] { return Shows("最新价") && Shows(first); }));
+    std::string moved;
+    ASSERT_TRUE(WaitUntil([&] { return (moved = lastPrice()) != first; }, 60000)) << "000001 did not trade";
+    view.ShowSection(SectionNo::Summary);
+    EXPECT_TRUE(Shows(moved)) << moved << " after " << first;
+}
+
 TEST_F(ProfileWalk, TheViewKeepsItsSecurityOverARestart)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));

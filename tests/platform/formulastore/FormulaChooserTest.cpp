@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "support/ui/PluginClass.h"
@@ -98,6 +99,32 @@ TEST_F(FormulaChooser, ANewFormulaIsWrittenUnderAFreeNameAndCompilesAsItsKind)
     EXPECT_TRUE(EditFormula(column));
     EXPECT_FALSE(EditFormula(GUID{1, 2, 3, {}})) << "no such formula";
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(FormulaChooser, AFormulaSavedWhileTheTerminalRunsRefreshesTheLists)
+{
+    static int refreshes = 0;
+    struct Charts : CVQResource {
+        CommandValue ResourceData(const ResourceCommand& command) override
+        {
+            const auto [id, serve] = charts::LinesImported.Serve([] { ++refreshes; });
+            return command.id == id ? serve(command) : 0;
+        }
+    };
+    RegistVQExtResource({2003, std::string(charts::kResourceName), "", RuntimeClassOf<Charts>()});
+    ASSERT_TRUE(StartResources().empty());
+    StepTimers(5000);
+    refreshes = 0;
+
+    ASSERT_TRUE(ReplaceFile(DataPath("Formula\\后来的.txt"), BytesOfAll("//类型: 副图\r\nMA3:MA(CLOSE,3);\r\n")));
+    StepTimers(5000);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(IdOf(Source::Indicator, "后来的").IsNull());
+    StepTimers(5000);
+    EXPECT_EQ(refreshes, 1) << "nothing changed since";
+    ASSERT_TRUE(RemoveFile(DataPath("Formula\\后来的.txt")));
+    StepTimers(5000);
+    EXPECT_EQ(refreshes, 2);
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "frameworkapi/ctp/TraderApi.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/net/VZNetWork.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "practice/broker/LiveBooks.h"
+#include "practice/ctp/CtpFront.h"
 #include "quotes/feedwire/api/MatchFile.h"
+#include "support/net/RawPeer.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
 
@@ -397,6 +401,77 @@ TEST_F(Paper, MarginsFuturesAndSettlesTheDifference)
     EXPECT_EQ(+Ask<tagAns_Fun1113>(kFutures).back().nCancelQty, 10) << "a market order does not rest";
     Future('B', 'K', 1, 3400);
     EXPECT_EQ(Refusal(Order(kFutures, FUN_FUT_CANCEL, MakeCancel(First<tagAns_Fun1120>(kFutures)))), "");
+}
+
+// The futures front is a second door to the terminal's accounts: it joins their sessions and hears of their changes.
+TEST_F(Paper, ASecondDoorSharesTheSessionOfALoggedInAccountAndHearsOfItsChanges)
+{
+    struct Door : IBrokerListener {
+        std::vector<std::string> changed;
+        void OnAccountChanged(std::string_view account) override { changed.emplace_back(account); }
+        void OnConnection(std::string_view, bool) override {}
+    } door;
+    const std::string futures = "88020001";
+    ASSERT_FALSE(broker->Session(futures).holders.empty()) << "the terminal has logged it in";
+    const auto session = broker->Session(futures).account.session;
+    ASSERT_TRUE(broker->Join(futures));
+    EXPECT_EQ(broker->Session(futures).account.session, session) << "the terminal's session goes on";
+    EXPECT_FALSE(broker->Join("99999999"));
+
+    broker->AddListener(&door);
+    EXPECT_EQ(Future('S', 'K', 1, 3499.8), "");
+    broker->WaitForSaves();
+    EXPECT_THAT(door.changed, testing::Contains(futures));
+    EXPECT_EQ(Ask<tagAns_Fun1113>(kFutures).size(), 1u) << "the terminal still hears of its orders";
+    broker->RemoveListener(&door);
+    const std::size_t heard = door.changed.size();
+    EXPECT_EQ(Future('S', 'K', 1, 3499.8), "");
+    broker->WaitForSaves();
+    EXPECT_EQ(door.changed.size(), heard);
+}
+
+// A trading program outside the terminal reaches the terminal's own paper futures accounts through the front, whose
+// login leaves the terminal's session and its reports alone.
+TEST_F(Paper, TheFuturesFrontTradesTheTerminalsAccountsBesideIt)
+{
+    const std::string futures = "88020001";
+    EXPECT_EQ(Future('S', 'K', 1, 3499.8), "");
+    broker->WaitForSaves();
+    const auto session = broker->Session(futures).account.session;
+    const std::size_t reported = broker->Reports(futures).size();
+    ASSERT_EQ(reported, 1u);
+
+    const unsigned short port = test::FreePort();
+    practice::ctp::CtpFront front({.port = port, .broker = broker});
+    ASSERT_TRUE(front.Start());
+    struct Program : ctp::TraderSpi {
+        std::atomic<bool> connected = false, loggedIn = false;
+        std::atomic<int> failure = 0;
+        void OnFrontConnected() override { connected = true; }
+        void OnRspUserLogin(const ctp::RspUserLogin*, const ctp::RspInfo* info, int, bool) override
+        {
+            failure = info ? info->errorId : 0;
+            loggedIn = true;
+        }
+    } program;
+    ctp::TraderApi* api = ctp::CreateTraderApi(PathText(DataPath("front")));
+    api->RegisterSpi(&program);
+    api->RegisterFront(Format("tcp://127.0.0.1:%d", port));
+    api->Init();
+    ASSERT_TRUE(WaitUntil([&] { return program.connected.load(); }));
+    ctp::ReqUserLogin login;
+    login.brokerId = broker->Session(futures).account.szAcctCode.view();
+    login.userId = futures;
+    api->ReqUserLogin(login, 1);
+    ASSERT_TRUE(WaitUntil([&] { return program.loggedIn.load(); }));
+    EXPECT_EQ(program.failure, 0);
+    EXPECT_EQ(front.Logins(), 1);
+
+    EXPECT_EQ(broker->Session(futures).account.session, session) << "the terminal's session goes on";
+    EXPECT_EQ(broker->Reports(futures).size(), reported) << "and the terminal hears of its orders";
+    api->Release();
+    // The sockets' threads end while the window system still runs.
+    CVZNetWorkClient::UnInit();
 }
 
 TEST_F(Paper, ACloseOfTodaysTakesOnlyWhatWasOpenedTodayAndAPlainCloseTakesYesterdaysFirst)

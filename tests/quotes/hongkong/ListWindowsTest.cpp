@@ -625,5 +625,24 @@ TEST_F(ListWindowsTest, TheDayBarsAskForHistoryOnlyWhenTheDayChanged)
         20000));
 }
 
+TEST_F(ListWindowsTest, TheDayBarsOfARateShowItsFourDecimals)
+{
+    CVQWndHKKDataList bars;
+    Open(bars, "历史数据");
+    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("AUDUSD", "KF").has_value(); }, 20000));
+    stock_hq rate = *GetQuoteByCode("AUDUSD", "KF");
+    ASSERT_EQ(rate.decimals, 4);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            bars.OnVQProcessor(FEED_NOTICE_DONE, {});
+            bars.LoadBars(&rate);
+            return !bars.Bars().empty();
+        },
+        20000));
+    Pump();
+    const auto newest = std::ranges::max(bars.Bars(), {}, &analysisdata::date);
+    EXPECT_TRUE(Shows(bars, Format("%.4f", newest.close))) << newest.close;
+}
+
 }  // namespace
 }  // namespace tt::quotes::hongkong

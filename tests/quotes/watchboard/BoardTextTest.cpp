@@ -44,6 +44,8 @@ TEST(BoardValues, ColoursFollowThePreviousCloseAndTheSide)
     EXPECT_EQ(FieldValueColor(colors, Field::LastVolume, 300, 10, 'S'), colors.down);
     EXPECT_EQ(FieldValueColor(colors, Field::Change, -0.2, 10, 0), colors.down);
     EXPECT_EQ(FieldValueColor(colors, Field::PreviousClose, 10, 10, 0), colors.previousClose);
+    EXPECT_EQ(FieldValueColor(colors, Field::PreviousSettlement, 10.2, 10, 0), colors.up);
+    EXPECT_EQ(FieldValueColor(colors, Field::PreviousSettlement, 10, 10, 0), colors.neutral);
 }
 
 TEST(BookModes, TenLevelsOnlyWithTheirData)

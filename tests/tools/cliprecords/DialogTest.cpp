@@ -258,6 +258,9 @@ TEST_F(ClipDialogTest, EnterInTheCodeBoxTakesTheOfferedSecurityAndMovesOnToTheSu
     EXPECT_EQ(dialog.RelatedRows()[1].code.view(), "600000");
     EXPECT_EQ(dialog.RelatedRows()[1].market.view(), "SH");
     EXPECT_EQ(dialog.RelatedRows()[1].subTitle.view(), "主力");
+    EXPECT_EQ(dialog.RelatedRows()[1].name.view(), "浦发银行") << "the name without its market";
+    ClickText(dialog, "确定");
+    EXPECT_EQ(dialog.Result().relatedText, "SZ000002:地产|SH600000浦发银行:主力|");
 }
 
 TEST_F(ClipDialogTest, ASavedEntryTicksTheSecuritiesChosenBefore)

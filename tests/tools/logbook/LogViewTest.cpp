@@ -84,6 +84,17 @@ TEST_F(LogView, OpeningTheViewListsItsOwnUsagePointAndOtherPluginsLines)
         EXPECT_TRUE(Shows(window, text)) << text;
 }
 
+TEST_F(LogView, TheTextColumnsHaveTheirWidths)
+{
+    Write({Entry("组合交易已下单", LOG_SHOW)});
+    ClickText(Popup(), "组合交易已下单");
+    const CVQList_LogInfo& list = Window().List();
+    // Texts stand at the left of their columns: 批号 72, 消息 648 wide.
+    const auto left = [&](std::string_view title) { return FindText(list, title)->rect.left; };
+    EXPECT_EQ(left("消息") - left("批号"), 72);
+    EXPECT_EQ(left("来源") - left("消息"), 648);
+}
+
 TEST_F(LogView, ClearingWritesThePendingLinesAndKeepsThemListed)
 {
     CVQWnd_LogInfo& window = Window();

@@ -267,7 +267,9 @@ private:
         switch (m_id) {
         case Field::Last: return Starred(tidy(Fixed(price, m_decimals)));
         case Field::Change:
-            return Starred(IsAbbreviated() ? tidy(Signed(price, m_decimals == 2 ? 2 : 3)) : Fixed(price, m_decimals));
+            // A rate quoted in four decimals moves in them: at three, a move of 0.0003 would read "-0.00".
+            return Starred(IsAbbreviated() ? tidy(Signed(price, m_decimals == 2 ? 2 : std::max(m_decimals, 3)))
+                                           : Fixed(price, m_decimals));
         case Field::Average: return Fixed(price, price > 99 && m_decimals >= 3 ? m_decimals : m_decimals + 1);
         case Field::Premium: return Fixed(price, m_decimals);
         }

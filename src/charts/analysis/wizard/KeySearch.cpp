@@ -16,6 +16,13 @@ constexpr bool IsLetter(char character)
     return character >= 'a' && character <= 'z';
 }
 
+/// Hong Kong's stock market, its financial market (rates, metals, depositary shares) and its futures exchange: one
+/// desk, whose securities are found by their English names too.
+constexpr bool IsHongKongMarket(int market)
+{
+    return market == Market::HK || market == Market::KF || market == Market::HKF;
+}
+
 bool Contains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
@@ -77,7 +84,7 @@ public:
     {
         if (!IsCommand()) {
             for (int market = 0; market < kMarketCount; ++market) {
-                if (!m_options.hongKongOnly || market == Market::HK)
+                if (!m_options.hongKongOnly || IsHongKongMarket(market))
                     SearchMarket(market);
             }
             AddIndexesByShortCode();
@@ -107,7 +114,7 @@ private:
                 continue;
             if (m_isChinese ? ContainsText(record.name, m_lower) : MatchesWords(market, record))
                 Add(market, record, NameOf(market, record));
-            else if (market == Market::HK && !m_upper.empty() && Contains(record.secondName, m_upper))
+            else if (IsHongKongMarket(market) && !m_upper.empty() && Contains(record.secondName, m_upper))
                 Add(market, record, record.secondName);
             else if (wantedCode && MatchesCode(market, record, *wantedCode))
                 Add(market, record, NameOf(market, record));
@@ -170,8 +177,8 @@ private:
         };
         if (!std::ranges::search(record.initials.view(), m_initials, sameSound).empty())
             return true;
-        return market == Market::HK && (((IsIndex(record.type) || isFuture) && Contains(record.code, m_upper)) ||
-                                        (m_number != 0 && ToInt(record.code) == m_number));
+        return IsHongKongMarket(market) && (((IsIndex(record.type) || isFuture) && Contains(record.code, m_upper)) ||
+                                            (m_number != 0 && ToInt(record.code) == m_number));
     }
 
     bool MatchesCode(int market, const VQStockCode_Packet& record, std::string_view wanted) const
@@ -210,8 +217,8 @@ private:
     static std::string NameOf(int market, const VQStockCode_Packet& record)
     {
         const std::string_view name = CutText(record.name, kLongestName);
-        return market == Market::HK && !record.secondName.empty() ? Format("%s [%s]", name, record.secondName)
-                                                                  : std::string(name);
+        return IsHongKongMarket(market) && !record.secondName.empty() ? Format("%s [%s]", name, record.secondName)
+                                                                      : std::string(name);
     }
 
     void Add(int market, const VQStockCode_Packet& record, std::string_view text)

@@ -1,10 +1,14 @@
 #include "base/IniFile.h"
+#include "base/Log.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "practice/broker/LiveBooks.h"
 #include "practice/broker/PaperBroker.h"
+#include "practice/ctp/CtpFront.h"
+#include "practice/market/Market.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <future>
@@ -48,9 +52,14 @@ public:
             m_broker->Step();
             Subscribe(m_broker->Watched());
         });
+        StartFuturesFront();
     }
 
-    void OnReleaseResource() override { m_timer.Stop(); }
+    void OnReleaseResource() override
+    {
+        m_front.reset();
+        m_timer.Stop();
+    }
 
     CommandValue ResourceData(const ResourceCommand& command) override
     {
@@ -61,6 +70,23 @@ public:
     }
 
 private:
+    /// A trading program outside the terminal trades the paper futures accounts through the futures interface, whose
+    /// default front this is, as the market's own futures counter would serve it. A second terminal on the machine
+    /// leaves the port to the first.
+    void StartFuturesFront()
+    {
+        const MarketSettings market = MarketSettingsOf(PracticeSettings::Read().marketOptions);
+        const int port = GetSettingsFile().GetInt("Practice", "FuturesFrontPort", ctp::CtpFront::kDefaultPort);
+        m_front = std::make_unique<ctp::CtpFront>(ctp::CtpFront::Options{.port = static_cast<unsigned short>(port),
+                                                                         .seed = market.seed,
+                                                                         .stockCount = market.stockCount,
+                                                                         .broker = m_broker});
+        if (const Status started = m_front->Start(); !started) {
+            LogInfo("模拟期货前置未能启动：%s", started.Reason());
+            m_front.reset();
+        }
+    }
+
     /// An order must go on filling when no window shows its security.
     void Subscribe(std::vector<SecurityId> watched)
     {
@@ -73,6 +99,7 @@ private:
     }
 
     std::shared_ptr<PaperBroker> m_broker;
+    std::unique_ptr<ctp::CtpFront> m_front;
     const GUID m_subscriber = UuidCreate();
     std::vector<SecurityId> m_watched;
     std::uint32_t m_servedMarkets = 0;

@@ -10,9 +10,10 @@
 namespace tt::quotes::hongkong {
 namespace {
 
-std::string PriceText(double price)
+/// Three decimals, as Hong Kong's prices have; a rate quoted in four keeps them.
+std::string PriceText(double price, int decimals)
 {
-    return Format("%4.3f", price);
+    return Format("%4.*f", std::clamp(decimals, 3, 4), price);
 }
 
 constexpr int kRowNumberWidth = 30;
@@ -26,7 +27,9 @@ int CVQWndHKKDataList::OnCreate()
         return -1;
     SetListItemOrder(true, kRowNumberWidth);
     using Bar = analysisdata;
-    const auto price = [](double Bar::*field) { return [field](const Bar& bar) { return PriceText(bar.*field); }; };
+    const auto price = [this](double Bar::*field) {
+        return [this, field](const Bar& bar) { return PriceText(bar.*field, m_quote ? m_quote->decimals : 3); };
+    };
     const ListColumnOptions right{.align = ListAlign::Right};
     SetHeadDef<Bar>({
         {DeskText("日期"), 66, &Bar::date, {.format = ListFormat::Date}},

@@ -19,6 +19,13 @@ Ds D1D2(double K, double S, double r, double sigma, double T)
     return {d1, T > kEpsilon ? d1 - sigma * std::sqrt(T) : 0};
 }
 
+/// What a European option is worth as its volatility goes to 0: the discounted forward's intrinsic value.
+double ValueWithoutVolatility(char type, double K, double S, double r, double T)
+{
+    const double forward = S - K * std::exp(-r * T);
+    return std::max(IsCall(type) ? forward : -forward, 0.0);
+}
+
 constexpr double kDaysPerYear = 365;
 constexpr int kSessionClose = 15 * 3600;
 constexpr int kLeastSecondsOnExpiryDay = 10 * 60;
@@ -105,8 +112,13 @@ double ImpliedVolatility(double K, double S, double r, double sigma0, double T, 
             next = (sigma + lower) / 2;
         }
         if (std::abs(next - sigma) < kImpliedVolatilityStep || evaluation >= kImpliedVolatilityEvaluations) {
-            // Without both bounds the search only ran off towards 0 or infinity: the price has no volatility.
-            return lower > 0 && upper > 0 ? next : 0;
+            // A search that only doubled ran off above every model value. One that only halved found a very low
+            // volatility, unless the price lies below what the option is worth at none.
+            if (upper == 0)
+                return 0;
+            if (lower == 0 && price <= ValueWithoutVolatility(type, K, S, r, T))
+                return 0;
+            return next;
         }
         sigma = next;
     }

@@ -127,7 +127,9 @@ VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items)
 
 char HedgeFlag(int hedgeIndex)
 {
-    return kHedgeFlags[std::clamp(hedgeIndex, 0, 2)];
+    // A choice that is none of the three is speculation.
+    const bool known = hedgeIndex >= 0 && hedgeIndex < static_cast<int>(std::size(kHedgeFlags));
+    return known ? kHedgeFlags[hedgeIndex] : HEDGE_SPECULATION;
 }
 
 std::string ActionText(char side, char openClose, const FuturesExchange& exchange)

@@ -79,6 +79,28 @@ TEST(FieldText, FollowsEachFieldsRule)
     }
 }
 
+TEST(FieldText, TheHongKongStyleChangeOfARateKeepsItsFourDecimals)
+{
+    stock_hq rate = Quote();
+    rate.decimals = 4;
+    rate[Field::PreviousClose] = 0.5971;
+    const struct {
+        double change;
+        int decimals;
+        std::string_view text;
+    } cases[] = {
+        {-0.0003, 4, "-0.0003"},
+        {0.0010, 4, "+0.001"},
+        {-0.003, 3, "-0.003"},
+        {-0.02, 2, "-0.02"},
+    };
+    for (const auto& [change, decimals, text] : cases) {
+        rate.decimals = decimals;
+        rate[Field::Change] = change;
+        EXPECT_EQ(FormatPriceField(Field::Change, rate, Abbreviated).text, text) << change;
+    }
+}
+
 TEST(FieldText, ShowsBookVolumesInLotsAndOddLotsAsFractions)
 {
     stock_hq quote = Quote();

@@ -80,6 +80,28 @@ TEST_F(Shell, FindsSecuritiesByCodeMarketAndInitials)
     EXPECT_FALSE(Finds("", "600000", {.codePrefixes = "00|30"}));
 }
 
+class HongKongShell : public test::UiTest {
+protected:
+    test::LiveTerminal terminal{
+        *this, {.plugins = {"QuoteHub"}, .ownPlugin = GetResourceClasses_DLL, .markets = "SZ2;SH2;HK2;"}};
+};
+
+// Rates, metals and depositary shares lie in Hong Kong's financial market, its futures in a market of their own.
+TEST_F(HongKongShell, FindsTheDesksLetterCodesByTheirEnglishNames)
+{
+    ASSERT_TRUE(WaitUntil(
+        [] { return quotes::GetQuoteByCode("XAUUSD", "KF") && quotes::GetQuoteByCode("00001", "HK"); }, 20000));
+    const auto finds = [](std::string_view typed, std::string_view code, const SearchOptions& options) {
+        return std::ranges::any_of(SearchKeys(typed, options, {}), [&](const auto& line) { return line.key == code; });
+    };
+    for (const SearchOptions& options : {SearchOptions{}, SearchOptions{.hongKongOnly = true}}) {
+        EXPECT_TRUE(finds("XAUUSD", "XAUUSD", options)) << options.hongKongOnly;
+        EXPECT_TRUE(finds("eurusd", "EURUSD", options)) << options.hongKongOnly;
+        EXPECT_TRUE(finds("HKDC", "HKDCNY", options)) << options.hongKongOnly;
+        EXPECT_TRUE(finds("ADR", "ADR001", options)) << options.hongKongOnly;
+    }
+}
+
 // As the futures ticket's code box asks: contracts of today, of the futures' type, by their products' prefixes.
 TEST_F(Shell, FindsShanghaisFuturesByTheLettersOfTheirCodes)
 {

@@ -125,11 +125,29 @@ TEST_F(Playback, ShiftF4OpensTheViewAndTheKeysStepThroughThePastDay)
     ASSERT_LT(view.Position().tick, std::ssize(ticks));
     EXPECT_LE(ticks[static_cast<std::size_t>(view.Position().tick)].seconds(), 36000);
 
-    // Backspace goes to the weekday before, at the end of the day.
+    // Backspace goes to the trading day before, at the end of the day.
     Press(VK_BACK);
     Pump();
-    EXPECT_EQ(view.Position().date, PreviousWeekday(past));
+    const int before = view.Position().date;
+    EXPECT_TRUE(practice::IsTradingDate(before, practice::Calendar::Mainland)) << before;
+    for (int day = PreviousWeekday(past); day > before; day = PreviousWeekday(day))
+        EXPECT_FALSE(practice::IsTradingDate(day, practice::Calendar::Mainland)) << day;
     EXPECT_EQ(view.Position().time, 57600);
+}
+
+TEST_F(Playback, TheDaysBeforeAndAfterStepOverAHoliday)
+{
+    CVQHistoryRChartView& view = Open();
+    // 1 January 2027, a Friday, is a holiday.
+    view.LoadHistoryDay(20270104, {}, {}, 0, false);
+    Pump();
+    ASSERT_EQ(view.Position().date, 20270104);
+    Press(VK_BACK);
+    Pump();
+    EXPECT_EQ(view.Position().date, 20261231);
+    Press(VK_BACK, Modifier::Shift);
+    Pump();
+    EXPECT_EQ(view.Position().date, 20270104);
 }
 
 TEST_F(Playback, AutomaticPlayMovesByStepEverySpeedSeconds)

@@ -47,6 +47,12 @@ TEST(Pricing, ImpliedVolatilityFindsTheModelsVolatility)
     EXPECT_NEAR(ImpliedVolatility(2.7, S, r, 0.1, T, put, 'P'), 0.4, kImpliedVolatilityStep);
 }
 
+TEST(Pricing, ImpliedVolatilityThatOnlyAVeryLowVolatilityReaches)
+{
+    // Just above what the option is worth at no volatility: the search halves from 0.2 until its step is small.
+    EXPECT_DOUBLE_EQ(ImpliedVolatility(3.01, 3.00, r, 0.2, T, 0.0025, 'C'), 0.0015625);
+}
+
 TEST(Pricing, ImpliedVolatilityWithoutABracketIsNone)
 {
     // Above every model value: the search only doubles.

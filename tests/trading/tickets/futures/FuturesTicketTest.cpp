@@ -11,6 +11,7 @@
 #include "trading/core/api/OrderParams.h"
 #include "trading/tickets/futures/OrderRegister.h"
 #include "trading/tickets/futures/Settings.h"
+#include "trading/tickets/futures/api/TicketRules.h"
 
 #include <map>
 
@@ -194,6 +195,13 @@ TEST_F(FuturesTicket, PlusAndMinusOnTheCodeGoThroughEveryContractAndWrap)
         Press(key);
         EXPECT_EQ(FieldOf("代码"), code);
     }
+}
+
+TEST(HedgeFlags, EachChoiceHasItsFlagAndAnyOtherIsSpeculation)
+{
+    const std::map<int, char> flags = {{0, '0'}, {1, '1'}, {2, '2'}, {3, '0'}, {-1, '0'}, {7, '0'}};
+    for (const auto& [choice, flag] : flags)
+        EXPECT_EQ(HedgeFlag(choice), flag) << choice;
 }
 
 TEST_F(FuturesTicket, CloseAllKeepsEachPositionsHedgeFlagAndAsksWhenAnyOrderIsBig)

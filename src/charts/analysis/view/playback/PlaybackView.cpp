@@ -515,12 +515,24 @@ void CVQHistoryRChartView::StartAutoPlay()
 
 void CVQHistoryRChartView::PlayPrevDay()
 {
-    PlayOtherDay(PreviousWeekday(ShownDate()));
+    const MarketDays days = DaysOfShownMarket();
+    PlayOtherDay(TradingDayBefore(ShownDate(), days.calendar, {}, days.holidays));
 }
 
 void CVQHistoryRChartView::PlayNextDay()
 {
-    PlayOtherDay(NextWeekday(ShownDate()));
+    const MarketDays days = DaysOfShownMarket();
+    PlayOtherDay(TradingDayAfter(ShownDate(), days.calendar, {}, days.holidays));
+}
+
+CVQHistoryRChartView::MarketDays CVQHistoryRChartView::DaysOfShownMarket() const
+{
+    // A day that the market did not trade has nothing to play: the steps go from trading day to trading day.
+    const int market = quotes::GetMarketByFlag(m_market.view());
+    if (market < 0)
+        return {};
+    return {quotes::GetTradeDates(market),
+            market == Market::HK ? HolidayCalendar::HongKong : HolidayCalendar::Mainland};
 }
 
 int CVQHistoryRChartView::ShownDate() const

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/Calendar.h"
 #include "chartkernel/api/BaseChart.h"
 #include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/view/playback/PlaybackSteps.h"
 #include "frameworkapi/controls/ToolBar.h"
+
+#include <vector>
 
 namespace tt::charts {
 
@@ -83,6 +86,11 @@ private:
     /// The weekday before (after) the one that the date picker shows.
     void PlayPrevDay();
     void PlayNextDay();
+    struct MarketDays {
+        std::vector<std::int32_t> calendar;
+        HolidayCalendar holidays = HolidayCalendar::Mainland;
+    };
+    MarketDays DaysOfShownMarket() const;
     int ShownDate() const;
     void PlayOtherDay(int date);
     void OnSetPlayDate();
