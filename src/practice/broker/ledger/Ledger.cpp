@@ -348,7 +348,7 @@ void Ledger::Revalue(Account& account)
         account.repriced |= position.settlement != settlement || position.underlyingLast != underlying;
         if (position.instrument.kind == InstrumentKind::Future)
             MarkMissedDay(account, key, *book);
-        else if (key.leg == Leg::Short)
+        else if (position.instrument.kind == InstrumentKind::Option && key.leg == Leg::Short)
             MarginForToday(account, position, *book);
     }
     for (Debt& debt : account.debts)
