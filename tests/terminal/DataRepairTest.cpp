@@ -14,6 +14,7 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/chart/AwaitBars.h"
+#include "support/terminal/DateFields.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <algorithm>
@@ -70,25 +71,6 @@ protected:
         });
         terminal.Choose({"文件", item});
         ASSERT_TRUE(acted);
-    }
-
-    /// Steps a date field to the date with the arrow keys, field by field: the day, the month, the year.
-    void StepDate(CDateTimeCtrl& field, int date)
-    {
-        struct Part {
-            int x;  ///< where the field shows it, in "2026-12-30"
-            int shown, wanted;
-        };
-        const int from = field.GetValue();
-        const Part parts[] = {
-            {56, DayOf(from), DayOf(date)}, {40, MonthOf(from), MonthOf(date)}, {12, YearOf(from), YearOf(date)}};
-        const int middle = field.GetClientRect().CenterPoint().y;
-        for (const Part& part : parts) {
-            Click(field, {part.x, middle});
-            for (int step = part.shown; step != part.wanted; step += part.wanted > step ? 1 : -1)
-                Press(part.wanted > step ? VK_UP : VK_DOWN);
-        }
-        ASSERT_EQ(field.GetValue(), date);
     }
 
     /// Ticks the market SZ, for a page whose markets start unticked.
@@ -194,7 +176,7 @@ TEST_F(DataRepair, MinutesDeletedAreRebuiltFromTheSavedTicksAndTheChartShowsThem
         const std::vector<CDateTimeCtrl*> dates = FindControls<CDateTimeCtrl>(sheet);
         ASSERT_EQ(dates.size(), 2u);
         for (CDateTimeCtrl* date : dates)
-            StepDate(*date, day);
+            test::StepDate(*this, *date, day);
         TickShenzhen(sheet);
         AnswerBox(IDYES);
         ClickText(sheet, "开始删除");

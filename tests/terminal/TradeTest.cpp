@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
+#include "support/terminal/DateFields.h"
 #include "support/terminal/DropDowns.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
@@ -246,9 +247,17 @@ TEST_F(Trade, AFutureHeldOverTheDaysEndIsMarkedToItsSettlementPriceAndIsThereThe
     const double settlement = funds.dMargin / 300 / 0.12;
     EXPECT_NEAR(funds.dBalance, cash + (settlement - price) * 300, 0.005);
 
+    // The mark is in the statement of the day that it settled. Stepping the date only asks for 查 询, which fetches
+    // that day's.
     CVQView& again = *ActiveVQView(futures::kViewId);
     ClickText(again, "结算单");
+    CDateTimeCtrl* date = test::FindChild<CDateTimeCtrl>(again);
+    ASSERT_TRUE(date && date->IsWindowVisible());
+    test::StepDate(*this, *date, bought.nDealDate);
+    EXPECT_EQ(Boxes().back().text, "Date Query!!!");
+    ClickText(again, "查 询");
     EXPECT_TRUE(WaitUntil([&] { return Shows(again, Format("盯市盈亏：%.2f", (settlement - price) * 300)); }));
+    EXPECT_TRUE(Shows(again, Format("%-10d%-10s买盯市", bought.nDealDate, code)));
 
     // The market counts the new day from the price that the broker marked at: the ticket's 昨结, and the limits 10 %
     // either side of it. The new day's quotes come once the market has made it.

@@ -76,6 +76,7 @@ struct Book {
     bool closed = false;   ///< of a future, after its exchange's close: no new order is taken until the next day
     int date = 0;          ///< the trading day, yyyymmdd; 0 when not known
     Money settlement = 0;  ///< of a future: the day's settlement price so far; 0 before the day's first trade
+    Money previousSettlement = 0;  ///< of a future: the settlement of the trading day before `date`; 0 when not known
 };
 
 /// What one creation unit of an ETF is exchanged for.

@@ -197,7 +197,8 @@ std::optional<Book> LiveBooks::Find(const SecurityId& id)
               .paused = session.queues,
               .closed = session.closed,
               .date = quote->date,
-              .settlement = ToMoney((*quote)[Field::Settlement])};
+              .settlement = ToMoney((*quote)[Field::Settlement]),
+              .previousSettlement = ToMoney((*quote)[Field::PreviousSettlement])};
     if (tt::IsContract(quote->type))
         AddTerms(book.instrument, quote->contract.value_or(OPTION_CONTRACT_INFO{}));
     if (*kind == InstrumentKind::Option && quote->contract)

@@ -352,6 +352,23 @@ TEST_F(RealLoops, AMessageBoxDrawsItsOwnPictureWithoutTheDesktopsIconTheme)
     EXPECT_GE(middles.size(), 3U);
 }
 
+TEST_F(RealLoops, AMessageBoxOfAShortTextIsWideEnoughForItsCaption)
+{
+    const std::string caption = "TradeTerm 模拟交易终端";
+    int width = 0, captionWidth = 0;
+    Soon([&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box) {
+            width = box->width();
+            captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        }
+        Hit(box, Qt::Key_Return);
+    });
+    VQMessageBox(&child, "Date Query!!!", caption, MB_OK);
+    // The title bar's buttons take their room beside it.
+    EXPECT_GT(width, captionWidth + 60);
+}
+
 TEST_F(RealLoops, LoopsEndWithTheCaptureOrTheResult)
 {
     Soon([&] { parent.SetCapture(); });

@@ -16,11 +16,14 @@
 namespace tt::practice {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr std::uint8_t kSH = TRADE_MARKET_SH, kCF = TRADE_MARKET_FUTURES;
-const SecurityId kFund{kSH, "510050"}, kCall{kSH, "10000001"}, kPut{kSH, "10000002"}, kFuture{kCF, "IF2603"};
+const SecurityId kFund{kSH, "510050"}, kCall{kSH, "10000001"}, kPut{kSH, "10000002"}, kFuture{kCF, "IF2603"},
+    kCopper{TRADE_MARKET_COMMODITY, "cu2604"};
 
 // The holder trades in the first option account, whose shares lie in 88010001; the writer in the second broker's.
 constexpr const char* kHolder = "88080001";
@@ -65,6 +68,15 @@ public:
              .multiplier = 300,
              .expiry = kExpiry},
             3500);
+        Add({.id = kCopper,
+             .name = "沪铜2604",
+             .kind = InstrumentKind::Future,
+             .lot = 1,
+             .tick = 10 * kYuan,
+             .multiplier = 5,
+             .expiry = 20260415,
+             .closesTodayApart = true},
+            75900);
     }
 
     void SetPrice(const SecurityId& id, double price)
@@ -80,6 +92,19 @@ public:
     {
         const std::scoped_lock lock(m_mutex);
         m_books.at(id).settlement = Yuan(price);
+    }
+    /// The trading day that a quote is of, and of a future the settlement of the day before it.
+    void SetDate(const SecurityId& id, int date, double previousSettlement = 0)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_books.at(id).date = date;
+        m_books.at(id).previousSettlement = Yuan(previousSettlement);
+    }
+    /// What a seller of an option lodges a unit, by the day's rule.
+    void SetShortMargin(const SecurityId& id, double perUnit)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_books.at(id).instrument.shortMargin = Yuan(perUnit);
     }
 
     std::optional<Book> Find(const SecurityId& id) override
@@ -168,13 +193,13 @@ protected:
             .cMarket = kSH, .cLockKind = COVER_LOCK, .szCode = kFund.code, .nQty = static_cast<std::int32_t>(shares)};
         return Ask(account, FUN_OPT_COVER_LOCK, lock).head.szMessage.str();
     }
-    std::string Future(char side, char offset, int quantity, double price)
+    std::string Future(char side, char offset, int quantity, double price, const SecurityId& contract = kFuture)
     {
-        const tagReq_Fun1100 order{.cMarket = kCF,
+        const tagReq_Fun1100 order{.cMarket = contract.market,
                                    .cDirection = side,
                                    .cOpenClose = offset,
                                    .cHedge = HEDGE_SPECULATION,
-                                   .szCode = kFuture.code,
+                                   .szCode = contract.code,
                                    .nQty = quantity,
                                    .nPrice = static_cast<std::int32_t>(Yuan(price))};
         return Ask(kFutures, FUN_FUT_ORDER, order).head.szMessage.str();
@@ -219,6 +244,21 @@ protected:
     tagAns_Fun1115_0 FuturesFunds()
     {
         return RowsOf<tagAns_Fun1115_0>(Ask(kFutures, FUN_FUT_FUNDS_AND_POSITIONS, tagReq_Fun1115{}).rows).at(0);
+    }
+    /// 持仓均价 of a contract's long position; 0 without one.
+    Money AverageCost(const SecurityId& contract)
+    {
+        for (const auto& row :
+             RowsOf<tagAns_Fun1115_1>(Ask(kFutures, FUN_FUT_FUNDS_AND_POSITIONS, tagReq_Fun1115{}).positions)) {
+            if (row.szCode.view() == contract.code)
+                return row.nCostPrice;
+        }
+        return 0;
+    }
+    std::string Statement(int date)
+    {
+        const tagReq_Fun1116 day{.nBeginDate = date, .nEndDate = date};
+        return RowsOf<tagAns_Fun1116>(Ask(kFutures, FUN_FUT_SETTLEMENT, day).rows).at(0).szStatement.str();
     }
 
     static Money Of(double yuan) { return std::llround(yuan * 100); }
@@ -418,6 +458,96 @@ TEST_F(DayEnd, NearItsDeliveryAContractIsMarginedOnBothSides)
         GoTo(date);
         EXPECT_EQ(Of(FuturesFunds().dMargin), Of(margin)) << date;
     }
+}
+
+TEST_F(DayEnd, AFuturesCloseTakesTheLotsThatItClosesAtTheirOwnCost)
+{
+    // Two of each held from yesterday, at its settlement; today's opens at their own prices.
+    EXPECT_EQ(Future(SIDE_BUY, OFFSET_OPEN, 2, 3500), "");
+    EXPECT_EQ(Future(SIDE_BUY, OFFSET_OPEN, 2, 75900, kCopper), "");
+    market->SetSettlement(kFuture, 3510);
+    market->SetSettlement(kCopper, 76000);
+    broker->Step();
+    GoTo(kWindowOpens);
+
+    struct Trade {
+        SecurityId contract;
+        char side, offset;
+        int quantity;
+        double price;
+        double profit;   // what the trade books as closed
+        double average;  // 持仓均价 after it; 0 when nothing is left
+    };
+    const Trade trades[] = {
+        {kFuture, SIDE_BUY, OFFSET_OPEN, 1, 3520, 0, (2 * 3510 + 3520) / 3.0},
+        {kFuture, SIDE_SELL, OFFSET_CLOSE_TODAY, 1, 3515, 300 * (3515 - 3520), 3510},
+        {kFuture, SIDE_BUY, OFFSET_OPEN, 1, 3530, 0, (2 * 3510 + 3530) / 3.0},
+        // A plain close takes yesterday's first.
+        {kFuture, SIDE_SELL, OFFSET_CLOSE, 1, 3515, 300 * (3515 - 3510), (3510 + 3530) / 2.0},
+        {kFuture, SIDE_SELL, OFFSET_CLOSE, 2, 3515, 300 * (3515 - 3510) + 300 * (3515 - 3530), 0},
+        // Shanghai keeps today's apart: each close takes its own.
+        {kCopper, SIDE_BUY, OFFSET_OPEN, 1, 76100, 0, (2 * 76000 + 76100) / 3.0},
+        {kCopper, SIDE_SELL, OFFSET_CLOSE_TODAY, 1, 76050, 5 * (76050 - 76100), 76000},
+        {kCopper, SIDE_SELL, OFFSET_CLOSE, 1, 76050, 5 * (76050 - 76000), 76000},
+    };
+    for (const Trade& trade : trades) {
+        market->SetPrice(trade.contract, trade.price);
+        const double before = FuturesFunds().dCloseProfit;
+        ASSERT_EQ(Future(trade.side, trade.offset, trade.quantity, trade.price, trade.contract), "");
+        EXPECT_EQ(Of(FuturesFunds().dCloseProfit - before), Of(trade.profit)) << trade.offset << trade.price;
+        EXPECT_EQ(AverageCost(trade.contract), Yuan(trade.average)) << trade.offset << trade.price;
+    }
+}
+
+TEST_F(DayEnd, ADaysStatementHoldsItsMarksAndYesterdaysEquityIsTheSettledBalance)
+{
+    EXPECT_EQ(Future(SIDE_BUY, OFFSET_OPEN, 2, 3500), "");
+    market->SetPrice(kFuture, 3520);
+    market->SetSettlement(kFuture, 3510);
+    broker->Step();
+    GoTo(kWindowOpens);
+    EXPECT_THAT(Statement(kFirstDay), AllOf(HasSubstr("买盯市   3510.00     2"), HasSubstr("盯市盈亏：6000.00")));
+    EXPECT_THAT(Statement(kWindowOpens), Not(HasSubstr("盯市   "))) << "the new day has marked nothing yet";
+
+    // 2 × 300 × (3510 - 3500) came in with the mark, and the day's result counts from the settlement.
+    const auto funds = FuturesFunds();
+    EXPECT_EQ(Of(funds.dPreviousEquity), Of(10'000'000 - 48.30 + 6000));
+    EXPECT_EQ(Of(funds.dEquity - funds.dPreviousEquity), Of(2 * 300 * (3520 - 3510)));
+}
+
+TEST_F(DayEnd, AWrittenOptionHeldOvernightTakesTheMarginOfTodaysRule)
+{
+    market->SetDate(kCall, kFirstDay);
+    market->SetShortMargin(kCall, 0.4131);
+    EXPECT_EQ(Option(kWriter, {SIDE_SELL, OFFSET_OPEN}, kCall, 1, 0.15), "");
+    EXPECT_EQ(Of(OptionFunds(kWriter).dMargin), Of(4131));
+    GoTo(kWindowOpens);
+    EXPECT_EQ(Of(OptionFunds(kWriter).dMargin), Of(4131)) << "until the day's quote gives the rule";
+    market->SetDate(kCall, kWindowOpens);
+    market->SetShortMargin(kCall, 0.4035);
+    broker->Step();
+    EXPECT_EQ(Of(OptionFunds(kWriter).dMargin), Of(4035));
+}
+
+TEST_F(DayEnd, ADayThatTheBrokerDidNotSeeIsMarkedAtTheSettlementThatItsQuoteGives)
+{
+    EXPECT_EQ(Future(SIDE_BUY, OFFSET_OPEN, 2, 3500), "");
+    market->SetSettlement(kFuture, 3510);
+    broker->Step();
+    // The clock leaps from Thursday the 19th to Monday the 23rd: the market settled Friday at 3490.
+    constexpr int kMissed = 20260320, kMonday = 20260323;
+    market->SetDate(kFuture, kMonday, 3490);
+    market->SetSettlement(kFuture, 0);
+    GoTo(kMonday);
+    broker->Step();
+    EXPECT_EQ(AverageCost(kFuture), Yuan(3490));
+    const double settled = 10'000'000 - 48.30 + 2 * 300 * (3510 - 3500) + 2 * 300 * (3490 - 3510);
+    const auto funds = FuturesFunds();
+    EXPECT_EQ(std::tuple(Of(funds.dBalance), Of(funds.dPreviousEquity), Of(funds.dMargin)),
+              std::tuple(Of(settled), Of(settled), Of(2 * 300 * 3490 * 0.12)));
+    EXPECT_THAT(Statement(kMissed), AllOf(HasSubstr("买盯市   3490.00     2"), HasSubstr("盯市盈亏：-12000.00")));
+    broker->Step();
+    EXPECT_EQ(Of(FuturesFunds().dBalance), Of(settled)) << "marked once";
 }
 
 TEST_F(DayEnd, TodaysSaleProceedsAreWithdrawableOnceTheDayIsSettledAlsoAfterARestart)

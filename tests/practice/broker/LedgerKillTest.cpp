@@ -243,9 +243,10 @@ TEST(LedgerKills, ADaysEndThatWasToldIsFoundWholeAfterAKill)
         Clock::Freeze({kFirstDay - 1, 100000});
         FuturesSession session;
         const int tradingDate = session.broker.Session(session.account).account.nTradingDate;
-        // The day and its mark are saved together: each day after the first has one.
-        const auto marks = session.MarksOn(tradingDate);
+        // The day and the mark of the day before it are saved together: each day after the first has one, in the
+        // statement of the day that it settled.
         const int version = DateToDays(tradingDate) - DateToDays(kFirstDay) + 1;
+        const auto marks = session.MarksOn(AddDays(tradingDate, -1));
         return marks && *marks == (version > 1 ? 1 : 0) ? std::optional(version) : std::nullopt;
     };
     test::KillWhileSaving({.save = save, .readBack = readBack}, 100);

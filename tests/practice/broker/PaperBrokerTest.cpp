@@ -213,16 +213,48 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_EQ(Credit('B', CREDIT_BUY_TO_RETURN, 300, 10.02), "");
     EXPECT_EQ(+First<tagAns_Fun1051>(kCredit, CreditMaxQtyParam{"600000", "SH", 0, CREDIT_DIRECT_RETURN}).llMaxQty,
               200);
+    const double cashBeforeTheReturn = First<tagAns_Fun1023_0>(kCredit).dBalance;
     EXPECT_EQ(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_RETURN, DirectReturnParam{"600000", "SH", 200})), "");
+    // The lending contract is closed with its shares back, and its 8 % for 6 days, 6.67, taken from the cash.
+    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kCredit).dBalance), Fen(cashBeforeTheReturn - 6.67));
+    EXPECT_EQ(Fen(First<tagAns_Fun1055>(kCredit).dLendingInterest), 0);
+    EXPECT_EQ(Fen(First<tagAns_Fun1056>(kCredit).dOtherDebt), 0);
+    EXPECT_THAT(Ask<tagAns_Fun1067>(kCredit),
+                ElementsAre(testing::Field(&tagAns_Fun1067::cContractKind, CREDIT_FINANCING_BUY)));
     EXPECT_EQ(Credit('S', CREDIT_SELL_TO_REPAY, 500, 9.99), "");
 
     const double due = First<tagAns_Fun1057>(kCredit).dAmountDue;
-    EXPECT_EQ(Fen(due), Fen(10015.10 + 13.94 + 6.67 - (4995 - 7.55)));
+    EXPECT_EQ(Fen(due), Fen(10015.10 + 13.94 - (4995 - 7.55)));
     EXPECT_NE(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_REPAY, DirectRepayParam{.dAmount = due + 0.01})), "");
     EXPECT_EQ(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_REPAY, DirectRepayParam{.dAmount = due})), "");
     EXPECT_TRUE(Ask<tagAns_Fun1067>(kCredit).empty());
     EXPECT_EQ(+First<tagAns_Fun1023_1>(kCredit).nHoldQty, 300);
     EXPECT_EQ(Ask<tagAns_Fun1060>(kCredit).size(), 3u);
+}
+
+TEST_F(Paper, BuyingTheLentSharesBackClosesTheContractWithItsInterestAndSpendsTodaysProceeds)
+{
+    GiveShares(kCredit, "600000", 300);
+    quotes.Edit("600000", [](stock_hq& quote) { quote[Field::Last] = 9.99; });
+    ASSERT_EQ(Credit('S', CREDIT_LENDING_SELL, 1000, 9.99), "");
+    quotes.SetPrice("600000", 10);
+    GoTo(kToday + 6);
+    const auto lent = First<tagAns_Fun1067>(kCredit);
+    const double interest = lent.dInterest - lent.dInterestPaid;
+    ASSERT_GT(interest, 0);
+
+    // Today's sale brings in less than buying the lent shares back spends.
+    ASSERT_EQ(Refusal(Trade(SIDE_SELL, "600000", 300, 9.99, kCredit)), "");
+    const double cash = First<tagAns_Fun1023_0>(kCredit).dBalance;
+    ASSERT_EQ(Credit('B', CREDIT_BUY_TO_RETURN, 1000, 10.02), "");
+    // 10,010 at the ask, 5 of commission and 0.10 of transfer fee for the shares; the interest with them.
+    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kCredit).dBalance), Fen(cash - 10015.10 - interest));
+    EXPECT_TRUE(Ask<tagAns_Fun1067>(kCredit).empty());
+    EXPECT_EQ(Fen(First<tagAns_Fun1055>(kCredit).dLendingInterest), 0);
+    const auto summary = First<tagAns_Fun1056>(kCredit);
+    EXPECT_EQ(std::tuple(Fen(summary.dTotalDebt), Fen(summary.dOtherDebt), Fen(summary.dMarketValue)),
+              std::tuple(0, 0, 0));
+    EXPECT_EQ(Fen(summary.dWithdrawable), Fen(summary.dTotalAssets)) << "what came in today was spent";
 }
 
 TEST_F(Paper, TodaysSaleProceedsBuyAtOnceButLeaveTheAccountOnlyTheNextDay)
@@ -777,16 +809,16 @@ TEST_F(Paper, SpeculativeHedgingAndArbitragePositionsInOneContractAreKeptApart)
     EXPECT_THAT(FuturesPositions(),
                 ElementsAre(Row{"IF2603", 'B', HEDGE_SPECULATION, 1}, Row{"IF2603", 'B', HEDGE_HEDGING, 1}));
 
-    // Contracts that expire are delivered in each position with its own flag.
+    // Contracts that expire are delivered in each position with its own flag, in the statement of the last day that
+    // the broker saw before their expiry; the new day has no fills of them.
     GoTo(20260323);
     EXPECT_TRUE(FuturesPositions().empty());
-    std::vector<std::pair<std::string, char>> settled;
-    for (const auto& deal : Ask<tagAns_Fun1121>(kFutures))
-        settled.emplace_back(deal.szStatus.str(), deal.cHedge);
-    using Settled = std::pair<std::string, char>;
-    EXPECT_THAT(settled, testing::UnorderedElementsAre(Settled{"到期交割", HEDGE_SPECULATION},
-                                                       Settled{"到期交割", HEDGE_HEDGING}))
-        << "the marks are in the statement, not among the fills";
+    EXPECT_TRUE(Ask<tagAns_Fun1121>(kFutures).empty());
+    const std::string statement = First<tagAns_Fun1116>(kFutures, SettlementParam{kToday, kToday}).szStatement.str();
+    const std::string delivered = Format("卖交割 %9.2f%6d", 3500.0, 1);
+    const auto first = statement.find(delivered);
+    ASSERT_NE(first, std::string::npos) << statement;
+    EXPECT_NE(statement.find(delivered, first + 1), std::string::npos) << "one for each flag";
 }
 
 TEST_F(Paper, ClosingTheSameDaysIndexFuturesPaysTheHigherRateAndTheStatementShowsIt)

@@ -4,9 +4,12 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/UserScript.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStyle>
 #include <optional>
 
@@ -61,6 +64,19 @@ void ShowIcon(QMessageBox& box, UINT flags)
     box.setIconPixmap(QPixmap::fromImage(ToQImage(CBitmap::Sketch(*icon, {size, size}))));
 }
 
+/// The desktop draws the caption in the title bar beside its buttons, which a box as narrow as a short text leaves no
+/// room for: "Date Query!!!" showed its caption as "...".
+void MakeRoomForCaption(QMessageBox& box)
+{
+    constexpr int kTitleBarButtons = 120;
+    QFont title = box.font();
+    title.setBold(true);
+    const int wanted = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 int Ask(const CWnd* parent, std::string_view text, std::string_view caption, UINT flags,
         const std::vector<Button>& buttons)
 {
@@ -83,6 +99,7 @@ int Ask(const CWnd* parent, std::string_view text, std::string_view caption, UIN
     } else {
         box.setEscapeButton(widgets.back());
     }
+    MakeRoomForCaption(box);
     box.exec();
     // The desktop may hand the keyboard to the main window; it belongs to the window that asked.
     if (QWidget* owner = box.parentWidget(); owner && owner->isVisible())

@@ -75,7 +75,9 @@ void AssetsAndDebts(Desk& desk)
                                   .dMaintainRatio = debt > 0 ? ToYuan(funds.assets) / ToYuan(debt) : -1,
                                   .dWithdrawable = ToYuan(funds.withdrawable),
                                   .dTotalDebt = ToYuan(debt),
-                                  .dOtherDebt = ToYuan(funds.financingInterest + funds.lendingInterest),
+                                  // Overdue interest, penalties and fees, which this broker does not charge: the
+                                  // interest is shown by itself.
+                                  .dOtherDebt = 0,
                                   .dLendingSaleAmount = ToYuan(funds.lendingProceeds)}});
 }
 

@@ -137,15 +137,19 @@ struct Deal {
 
 /// The cash that a deal moved which the clearing house settles on the night of its day: that of a trade in
 /// securities, or of an ETF's creation or redemption. Until then what comes in can buy, but not leave the account. A
-/// short sale's proceeds, and what buys its shares back, are held apart anyway.
+/// short sale's proceeds and what buys its shares back are trades like any other: once the shares are back, what
+/// the sale brought in today is still today's, and what the purchase spent took today's proceeds first.
 constexpr Money ClearedTonight(const Deal& deal)
 {
     switch (deal.order.business) {
     case Business::Buy:
     case Business::Sell:
+    case Business::LendingSell:
     case Business::SellToRepay:
     case Business::Create:
     case Business::Redeem: return deal.cashChange;
+    // The interest of the contracts that it closes is paid at once, not cleared.
+    case Business::BuyToReturn: return -(deal.amount + deal.fee);
     default: return 0;
     }
 }
@@ -162,6 +166,10 @@ struct Position {
     Quantity locked = 0;       ///< to back covered calls
     Money cost = 0;            ///< of the whole quantity; of a future, at the last settlement price that marked it
     Money openCost = 0;        ///< what the quantity cost when it was opened; 0 in rows of files that had no marks
+    Money todayCost = 0;       ///< of a future: what today's opens that are still held cost
+    /// Of a contract: the trading day whose rules its margin follows, and of a future, whose settlement the cost of
+    /// yesterday's holding is at; 0 where not known.
+    int settledOn = 0;
     Money margin = 0;
     Money last = 0;
     Money settlement = 0;      ///< of a future: the day's settlement price, while the day trades; 0 when not known

@@ -6,6 +6,7 @@
 #include "practice/broker/ledger/Ledger.h"
 #include "practice/broker/ledger/Settlement.h"
 #include "practice/broker/ledger/Terms.h"
+#include "practice/market/TradingTime.h"
 
 #include <algorithm>
 #include <numeric>
@@ -55,7 +56,8 @@ std::vector<Quantity> ShareOut(Quantity total, std::span<const Quantity> holding
 Deal Booked(DateTime when, Business business, const Instrument& instrument, Leg leg, Quantity quantity, Money price,
             Money amount, char hedge = HEDGE_SPECULATION)
 {
-    return {.order = {.placed = when, .business = business, .instrument = instrument, .hedge = hedge},
+    return {.when = when,
+            .order = {.placed = when, .business = business, .instrument = instrument, .hedge = hedge},
             .quantity = quantity,
             .price = price,
             .amount = amount,
@@ -203,11 +205,19 @@ void Ledger::Assign(Account& options, const PositionKey& key, Quantity contracts
 
 void Ledger::CloseTheDay(Account& account)
 {
+    // Futures are settled under the day that ends, so that its statement shows its marks. An option's lapse comes
+    // after the new day's deliveries and assignments, which are booked before it, and under their date.
+    const DateTime dayEnd{account.tradingDate > 0 ? account.tradingDate : m_now.date,
+                          SecondsToTime(FuturesHours.close)};
     const auto positions = account.positions;  // what is settled here may go
     for (const auto& [key, position] : positions) {
         const Instrument& contract = position.instrument;
-        if (contract.kind == InstrumentKind::Future)
-            MarkToMarket(account, key);
+        if (contract.kind == InstrumentKind::Future) {
+            MarkToMarket(account, key, SettlementOf(position), dayEnd);
+            Position& marked = account.positions.at(key);
+            marked.last = SettlementOf(marked);
+            marked.settlement = 0;
+        }
         if (!IsContract(contract) || !Expired(contract, m_now.date))
             continue;
         const Position& left = account.positions.at(key);
@@ -215,29 +225,50 @@ void Ledger::CloseTheDay(Account& account)
         // A future is settled in cash at the settlement price that it was just marked to; an option that nobody
         // exercised is worth nothing.
         Record(account,
-               Booked(m_now, future ? Business::Delivery : Business::Lapse, contract, key.leg, left.quantity,
-                      future ? left.last : 0, future ? left.cost : 0, key.hedge),
+               Booked(future ? dayEnd : m_now, future ? Business::Delivery : Business::Lapse, contract, key.leg,
+                      left.quantity, future ? left.last : 0, future ? left.cost : 0, key.hedge),
                [&](const Deal& deal) { TakeFrom(account, key, deal.quantity); });
     }
 }
 
-void Ledger::MarkToMarket(Account& account, const PositionKey& key)
+Money Ledger::MarkToMarket(Account& account, const PositionKey& key, Money price, DateTime when)
 {
     Position& position = account.positions.at(key);
-    const Money price = SettlementOf(position);
-    const Money value = ValueOf(position.instrument, position.quantity, price);
-    Record(
-        account,
-        Booked(m_now, Business::MarkToMarket, position.instrument, key.leg, position.quantity, price, value, key.hedge),
-        [&](const Deal&) {
-            const Money gain = value - position.cost;
-            account.cash += key.leg == Leg::Long ? gain : -gain;
-            position.openCost = position.OpenCost();
-            position.cost = value;
-            position.margin = FuturesMargin(position.instrument, position.quantity, price);
-            position.last = price;
-            position.settlement = 0;
-        });
+    // Today's opens are valued at their own price until the day ends.
+    const Quantity held = position.quantity - position.openedToday;
+    const Money todays = TodaysCost(position);
+    const Money value = ValueOf(position.instrument, held, price);
+    const Money cashBefore = account.cash;
+    Record(account, Booked(when, Business::MarkToMarket, position.instrument, key.leg, held, price, value, key.hedge),
+           [&](const Deal&) {
+               const Money gain = value - (position.cost - todays);
+               account.cash += key.leg == Leg::Long ? gain : -gain;
+               position.openCost = position.OpenCost();
+               position.margin = FuturesMargin(position.instrument, held, price) +
+                                 (position.cost > 0 ? Portion(position.margin, todays, position.cost) : 0);
+               position.cost = value + todays;
+               position.settledOn = when.date;
+           });
+    return account.cash - cashBefore;
+}
+
+void Ledger::MarkMissedDay(Account& account, const PositionKey& key, const Book& book)
+{
+    const Position& position = account.positions.at(key);
+    if (book.date != account.tradingDate || book.previousSettlement <= 0 || position.settledOn <= 0 ||
+        position.quantity == position.openedToday)
+        return;
+    // The market settled a day after the one that marked the holding, which the broker did not see: the clock leapt
+    // over it. Its settlement is the quote's previous one.
+    const int missed = LatestTradingDate(AddDays(book.date, -1), Calendar::Mainland);
+    if (position.settledOn >= missed)
+        return;
+    // Deals stay in the order of their days: one booked today already puts the mark under today's date.
+    const bool bookedSince = !account.deals.empty() && account.deals.back().when.date > missed;
+    const DateTime when{bookedSince ? m_now.date : missed, SecondsToTime(FuturesHours.close)};
+    account.previousEquity += MarkToMarket(account, key, book.previousSettlement, when);
+    account.positions.at(key).settledOn = missed;
+    account.changed = true;
 }
 
 }  // namespace tt::practice

@@ -98,6 +98,18 @@ Money FeeOfFill(const Account& account, const Order& order, Quantity quantity, M
     return FuturesFeeOf(order.instrument, amount, ValueOf(order.instrument, fromToday, price));
 }
 
+/// A written option held from an earlier day takes the margin that today's rule asks of a new sale, once the
+/// day's quote gives it.
+void MarginForToday(Account& account, Position& written, const Book& book)
+{
+    const Money perUnit = book.instrument.shortMargin;
+    if (book.date != account.tradingDate || perUnit <= 0 || written.settledOn == account.tradingDate)
+        return;
+    written.margin = ValueOf(book.instrument, written.quantity, perUnit);
+    written.settledOn = account.tradingDate;
+    account.changed = true;
+}
+
 }  // namespace
 
 Ledger::Ledger(BookSource& books) : m_books(books), m_accounts(std::size(kOpenings))
@@ -144,8 +156,12 @@ void Ledger::StartDay(Account& account)
     account.orders.clear();
     account.unsavedOrders.clear();
     account.orderChanges.clear();
-    for (auto& [key, position] : account.positions)
+    for (auto& [key, position] : account.positions) {
         position.boughtToday = position.openedToday = 0;
+        position.todayCost = 0;
+    }
+    // Settled before the new day begins: yesterday's equity is what the marks left of it.
+    CloseTheDay(account);
     for (Debt& debt : account.debts)
         debt.interest += InterestOf(debt, DateToDays(m_now.date) - DateToDays(account.tradingDate));
 
@@ -154,7 +170,6 @@ void Ledger::StartDay(Account& account)
     account.closeProfit = account.fees = account.clearedTonight = 0;
     account.tradingDate = m_now.date;
     account.changed = true;
-    CloseTheDay(account);
 }
 
 Order Ledger::Place(Account& account, Ticket ticket)
@@ -215,7 +230,8 @@ void Ledger::SetState(Account& account, Order& order, OrderState state)
 void Ledger::Record(Account& account, Deal deal, const std::function<void(const Deal&)>& settle)
 {
     deal.number = std::ssize(account.deals) + 1;
-    deal.when = m_now;
+    if (deal.when == DateTime{})
+        deal.when = m_now;
     const Money cashBefore = account.cash;
     if (settle)
         settle(deal);
@@ -330,6 +346,10 @@ void Ledger::Revalue(Account& account)
         if (position.instrument.kind == InstrumentKind::Option)
             update({position.instrument.id.market, position.instrument.underlying}, position.underlyingLast);
         account.repriced |= position.settlement != settlement || position.underlyingLast != underlying;
+        if (position.instrument.kind == InstrumentKind::Future)
+            MarkMissedDay(account, key, *book);
+        else if (position.instrument.kind == InstrumentKind::Option && key.leg == Leg::Short)
+            MarginForToday(account, position, *book);
     }
     for (Debt& debt : account.debts)
         update(debt.order.instrument.id, debt.last);

@@ -70,7 +70,11 @@ private:
     void DeliverToHolder(Account& options, const Deal& exercise);
     void Assign(Account& options, const PositionKey& key, Quantity contracts);
     void CloseTheDay(Account& account);
-    void MarkToMarket(Account& account, const PositionKey& key);
+    /// Marks the holding of a future kept from before today at a settlement price, under a moment. Returns what its
+    /// cash gained.
+    Money MarkToMarket(Account& account, const PositionKey& key, Money price, DateTime when);
+    /// Marks a future's holding again when its quote has settled a day that the broker did not see.
+    void MarkMissedDay(Account& account, const PositionKey& key, const Book& book);
     Money UnderlyingPrice(const Position& option);
     Instrument UnderlyingOf(const Instrument& option);
 

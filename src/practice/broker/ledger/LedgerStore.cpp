@@ -101,6 +101,8 @@ void Columns(Position& position, auto&& column)
     column("settlement", position.settlement);
     column("underlying_last", position.underlyingLast);
     column("open_cost", position.openCost);
+    column("today_cost", position.todayCost);
+    column("settled_on", position.settledOn);
 }
 
 void Columns(Debt& debt, auto&& column)

@@ -69,16 +69,22 @@ void SettleContracts(Account& account, const Deal& deal)
     const PositionKey key{contract.id, rule.leg, deal.order.hedge};
     Money profit = 0;
     if (rule.reduces) {
-        Position& position = account.positions.at(key);
-        position.openedToday -= ClosedFromToday(position, deal.order.business, deal.quantity);
-        const Money gain = deal.amount - TakeFrom(account, key, deal.quantity);
+        const Quantity fromToday = ClosedFromToday(account.positions.at(key), deal.order.business, deal.quantity);
+        const Money gain = deal.amount - TakeFrom(account, key, deal.quantity, fromToday);
         profit = rule.leg == Leg::Long ? gain : -gain;
     } else {
+        const auto held = account.positions.find(key);
+        const Money todays = held == account.positions.end() ? 0 : TodaysCost(held->second);
         Position& position =
             AddTo(account, contract, rule.leg, deal.quantity, deal.amount, deal.price, deal.order.hedge);
         position.margin += MarginOf(deal.order, deal.quantity, deal.price);
-        if (contract.kind == InstrumentKind::Future)
+        // A new position is margined by today's rules; one held from before keeps its day until the next settles it.
+        if (position.quantity == deal.quantity)
+            position.settledOn = account.tradingDate;
+        if (contract.kind == InstrumentKind::Future) {
             position.openedToday += deal.quantity;
+            position.todayCost = todays + deal.amount;
+        }
     }
     // An option's premium changes hands; of a future, only the difference does.
     const Money premium = rule.side == SIDE_BUY ? -deal.amount : deal.amount;
@@ -108,14 +114,34 @@ Position& AddTo(Account& account, const Instrument& instrument, Leg leg, Quantit
     return position;
 }
 
-Money TakeFrom(Account& account, const PositionKey& key, Quantity quantity)
+Money TodaysCost(const Position& future)
+{
+    // Rows of files that did not keep it apart hold today's opens at the average of the whole.
+    if (future.todayCost == 0 && future.openedToday > 0)
+        return Portion(future.cost, future.openedToday, future.quantity);
+    return future.todayCost;
+}
+
+Money TakeFrom(Account& account, const PositionKey& key, Quantity quantity, Quantity fromToday)
 {
     Position& position = account.positions.at(key);
-    const Money cost = Portion(position.cost, quantity, position.quantity);
+    fromToday = std::clamp<Quantity>(fromToday, 0, std::min(quantity, position.openedToday));
+    const Quantity held = position.quantity - position.openedToday, fromYesterday = quantity - fromToday;
+    const Money todays = TodaysCost(position);
+    const auto share = [](Money amount, Quantity part, Quantity whole) {
+        return whole > 0 ? Portion(amount, part, whole) : amount;
+    };
+    const Money takenToday = share(todays, fromToday, position.openedToday);
+    const Money cost = takenToday + share(position.cost - todays, fromYesterday, held);
     const Money opened = position.OpenCost();
-    position.openCost = opened - Portion(opened, quantity, position.quantity);
+    position.openCost = opened - takenToday - share(opened - todays, fromYesterday, held);
+    // Each lot's margin follows its cost: 12 % of what it was opened at today, or of yesterday's settlement.
+    position.margin -= position.openedToday > 0 && position.cost > 0
+                           ? Portion(position.margin, cost, position.cost)
+                           : Portion(position.margin, quantity, position.quantity);
     position.cost -= cost;
-    position.margin -= Portion(position.margin, quantity, position.quantity);
+    position.todayCost = todays - takenToday;
+    position.openedToday -= fromToday;
     position.quantity -= quantity;
     if (position.quantity == 0)
         account.positions.erase(key);
@@ -150,11 +176,17 @@ void RepayDebts(Account& account, Money amount)
 Quantity ReturnSecurities(Account& account, const SecurityId& id, Quantity quantity)
 {
     for (Debt& debt : account.debts) {
-        if (debt.order.instrument.id != id)
+        if (debt.order.instrument.id != id || debt.OwedQuantity() == 0)
             continue;
         const Quantity returned = std::min(debt.OwedQuantity(), quantity);
         debt.returned += returned;
         quantity -= returned;
+        // A contract whose shares are all back is closed: its interest is taken from the cash, as far as it goes.
+        if (debt.OwedQuantity() == 0) {
+            const Money paid = std::max<Money>(0, std::min(debt.OwedInterest(), account.cash - account.frozenCash));
+            debt.interestPaid += paid;
+            account.cash -= paid;
+        }
     }
     DropSettledDebts(account);
     return quantity;
