@@ -1212,6 +1212,56 @@ TEST_F(PositionTest, AFinishedPositionCountsItsOrdersAndDealsAfterARestartAsBefo
     setUp.manager.StopAll();
 }
 
+TEST_F(PositionTest, APositionOfAnEarlierDayIsKeptWhileItHoldsWhatItMade)
+{
+    struct Case {
+        const char* name;
+        PositionState state;
+        int etfFilled;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"created, its ETF still to sell", STATE_STEP2, 0, true},
+        {"its ETF on sale", STATE_STEP3, 0, true},
+        {"its basket bought, not created", STATE_STEP1, 900000, true},
+        {"stopped with its ETF bought", STATE_STOPPED, 900000, true},
+        {"whose first step filled nothing", STATE_STEP1, 0, false},
+        {"finished", STATE_FINISHED, 0, false},
+    };
+    const auto [made, legs] = NewPremiumPosition();
+    std::vector<Leg> stored;
+    for (const TLLEG& leg : legs)
+        stored.push_back({leg, {}});
+    std::int64_t id = 1229093000;
+    for (const Case& c : cases) {
+        STRATEGYTLHEAD head = made;
+        head.id = ++id;
+        head.startDate = now.date;
+        head.startTime = 93000;
+        head.sequence = 1;
+        head.state = c.state;
+        head.etfFilledQty = c.etfFilled;
+        head.currentStep = c.state == STATE_STEP2 ? 1 : c.state == STATE_STEP3 ? 2 : 0;
+        ASSERT_TRUE(ReplaceFile(GetTLFolder(head.id) / kHeadFileName, HeadFileImage(head)));
+        ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(GetTLFolder(head.id) / kDetailFileName));
+    }
+    now = {20261230, 91500};
+
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, Sources());
+    setUp.manager.LoadAllTL();
+    const auto heads = setUp.manager.GetTLHeadList();
+    setUp.manager.StopAll();
+    WriteBehind::Shared().Flush();
+    id = 1229093000;
+    for (const Case& c : cases) {
+        ++id;
+        EXPECT_EQ(std::ranges::find(heads, id, &STRATEGYTLHEAD::id) != heads.end(), c.kept) << c.name;
+        EXPECT_EQ(std::filesystem::exists(GetTLFolder(id)), c.kept) << c.name;
+        std::filesystem::remove_all(GetTLFolder(id));
+    }
+}
+
 TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFirstPass)
 {
     // The turned position is made anew and its worker starts at once, as the current one: it must not read how it
