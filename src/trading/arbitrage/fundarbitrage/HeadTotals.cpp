@@ -158,7 +158,7 @@ void ShowStepProgress(STRATEGYTLHEAD& head, const BasketProgress& basket, std::s
         if (entries > 0)
             head.legsWithOrders[step] = entries;
         if (etf.record.IsComplete() && head.state < STATE_FINISHED) {
-            head.completedLegs[step] = entries;
+            head.completedLegs[step] = etf.filledOrders;
             head.stepStatus[step] = STEP_COMPLETE;
         }
     }

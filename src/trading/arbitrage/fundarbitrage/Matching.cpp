@@ -140,13 +140,14 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
     TLLEG& record = leg.record;
     const bool ownTag = record.orderTag.view() == m_head.orderTag.view();
     const auto keys = KeysOf(record);
-    int filled = 0, second = 0;
+    int filled = 0, second = 0, filledOrders = 0;
     double amount = 0;
     for (std::size_t e = 0; e < leg.entries.size(); ++e) {
         TLLEGORDER& entry = leg.entries[e];
         if (!ownTag || !IsOwnOrderKind(record, entry))
             continue;
         const std::string_view contract = entry.report.szContractNo.view();
+        const int filledBefore = filled;
         bool counted = false;
         const auto stored = m_kept.dealsByContract.find(m_kept.key.assign(contract));
         const std::vector<std::size_t> none;
@@ -167,8 +168,10 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
                 amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceScale;
             }
         }
-        if (counted || EndedWithItsDay(entry))
+        if (counted || EndedWithItsDay(entry)) {
+            filledOrders += filled > filledBefore;
             continue;
+        }
         deals.ForEach(contract, [&](const tagAns_Fun1027& deal) {
             if (!IsKeyOf(keys, deal.szCode.view(), 6))
                 return;
@@ -191,7 +194,9 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
                 IndexKeptRows();
             }
         });
+        filledOrders += filled > filledBefore;
     }
+    leg.filledOrders = filledOrders;
     record.filled = filled;
     record.secondQty = second;
     record.remaining = record.target - filled;

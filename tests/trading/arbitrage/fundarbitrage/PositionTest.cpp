@@ -1043,6 +1043,34 @@ TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
     EXPECT_DOUBLE_EQ(head.etfAveragePrice, 2.8);
 }
 
+TEST_F(PositionTest, ARefusedEtfSaleIsLoggedOnceAndNotCountedAsDone)
+{
+    const auto logged = test::CaptureLogEntries();
+    auto [position, etf] = AtTheEtfSale(28000);
+    position->DoStep3(nullptr, std::span(&etf, 1), true);
+    struExchangeOrderInfo refused = Report("510050", kUnit, "8001", SIDE_SELL);
+    refused.szResult = TRADE_RESULT_REFUSED;
+    refused.szErrorText = "可用数量不足";
+    rows.reports = {refused};
+    for (int pass = 0; pass < 3; ++pass)
+        position->Pass();
+    // Sold again, and filled.
+    position->DoStep3(nullptr, std::span(&etf, 1), true);
+    rows.reports.push_back(Report("510050", kUnit, "8002", SIDE_SELL));
+    position->Pass();
+    rows.deals = {Deal("510050", kUnit, 28000, "8002", "1")};
+    for (int pass = 0; pass < 3; ++pass)
+        position->Pass();
+
+    const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+    EXPECT_EQ(+head.state, STATE_FINISHED);
+    EXPECT_EQ(+head.legsWithOrders[2], 2) << "both sales were ordered";
+    EXPECT_EQ(+head.completedLegs[2], 1) << "only the second filled";
+    const auto refusals = std::ranges::count_if(
+        *logged, [](const test::LoggedEntry& line) { return line.text.find("可用数量不足") != std::string::npos; });
+    EXPECT_EQ(refusals, 1);
+}
+
 TEST_F(PositionTest, OrdersBeyondTheDaysLimitsAreNamedBeforeTheQuestionAndNotSent)
 {
     // The quotes that the trading core's check reads: 600000 may trade from 9.00 to 11.00, 510050 from 2.250 to 2.750.
