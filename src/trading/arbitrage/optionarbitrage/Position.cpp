@@ -638,10 +638,30 @@ bool TLInterface::HeldOver(const OPENPOSPARAM& param) const
            param.phaseDealtQty >= param.orderQty && param.heldQty > 0;
 }
 
+double TLInterface::FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const
+{
+    // The legs carry their closing sides while closing: the opening side is the strategy's.
+    const char opening = param.strategySide == SIDE_SELL ? SIDE_SELL : SIDE_BUY;
+    const char closing = opening == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+    if (param.legKind != LEG_KIND_OPTION) {
+        const int account = param.tradeAccountType;
+        const bool lendingSale = opening == SIDE_SELL && account == ACCT_TYPE_CREDIT;
+        return StockFillFees(quote, rates, account, opening, lendingSale, param.openedAmount) +
+               StockFillFees(quote, rates, account, closing, false, param.closedAmount);
+    }
+    std::optional<LegQuote> underlying;
+    if (quote.contract)
+        underlying = m_sources.quote(quote.contract->underlyingCode.view(), param.market.view());
+    const LegQuote& of = underlying ? *underlying : quote;
+    return OptionFillFees(of, rates, param.openedQty, param.openedAmount) +
+           OptionFillFees(of, rates, param.closedQty, param.closedAmount);
+}
+
 void TLInterface::UpdateLegStatus()
 {
     m_passDate = Today();
     const int state = m_head.state;
+    const std::optional<FEERATEALLDATA> rates = m_sources.fees ? std::optional(m_sources.fees()) : std::nullopt;
     for (Leg& leg : m_legs) {
         OPENPOSPARAM& param = leg.param;
         const std::optional<LegQuote> quote = m_sources.quote(param.code.view(), param.market.view());
@@ -653,7 +673,7 @@ void TLInterface::UpdateLegStatus()
         const std::string_view error = param.lastReport.szErrorText.view();
         if (price > 0) {
             param.marketValue = (param.openedQty - param.closedQty) * price * param.multiplier;
-            param.fees = 0;
+            param.fees = rates ? FeesOfFills(param, *quote, *rates) : 0;
             std::string status;
             if (state <= TL_STATE_OPENED) {
                 if (param.targetQty <= 0) {
