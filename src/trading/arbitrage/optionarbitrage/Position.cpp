@@ -633,9 +633,17 @@ void TLInterface::EndEarlierDays()
 
 bool TLInterface::HeldOver(const OPENPOSPARAM& param) const
 {
-    // Ordered by this close, all of it done, and more held than it ordered: shares bought today wait for tomorrow.
+    // Ordered by this close, all of it done, and more held than it ordered: what it left waits for a re-order.
     return param.batchTag.view() == m_batchTag && param.sendState == SEND_FREE &&
            param.phaseDealtQty >= param.orderQty && param.heldQty > 0;
+}
+
+std::string TLInterface::HeldOverStatus(const OPENPOSPARAM& param) const
+{
+    // Shares bought on the day of the close wait for the next; from then on they may be sold.
+    if (param.closeDate == m_passDate)
+        return trading::HeldOverText(param.heldQty);
+    return Format("未平%d：请平仓补单", +param.heldQty);
 }
 
 double TLInterface::FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const
@@ -698,7 +706,7 @@ void TLInterface::UpdateLegStatus()
                 else if (leg.outcomeUnknown)
                     status = kOutcomeUnknown;
                 else if (HeldOver(param))
-                    status = trading::HeldOverText(param.heldQty);
+                    status = HeldOverStatus(param);
                 else if (result == TRADE_RESULT_REFUSED)
                     status = Format("平仓失败-%s (%s)", tradeType, error);
                 else if (result != TRADE_RESULT_OK)

@@ -222,6 +222,8 @@ protected:
     double FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const;
     /// A closing leg whose close ordered less than it held, and has all it ordered done.
     bool HeldOver(const OPENPOSPARAM& param) const;
+    /// What such a leg says: why it stays open on the day of its close, and how it closes after it.
+    std::string HeldOverStatus(const OPENPOSPARAM& param) const;
     bool AllLegsDone(int state) const;
     void Log(std::vector<EngineLogLine> lines) const;
     int Today() const;
