@@ -140,14 +140,13 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
     TLLEG& record = leg.record;
     const bool ownTag = record.orderTag.view() == m_head.orderTag.view();
     const auto keys = KeysOf(record);
-    int filled = 0, second = 0, filledOrders = 0;
+    int filled = 0, second = 0;
     double amount = 0;
     for (std::size_t e = 0; e < leg.entries.size(); ++e) {
         TLLEGORDER& entry = leg.entries[e];
         if (!ownTag || !IsOwnOrderKind(record, entry))
             continue;
         const std::string_view contract = entry.report.szContractNo.view();
-        const int filledBefore = filled;
         bool counted = false;
         const auto stored = m_kept.dealsByContract.find(m_kept.key.assign(contract));
         const std::vector<std::size_t> none;
@@ -168,10 +167,8 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
                 amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceScale;
             }
         }
-        if (counted || EndedWithItsDay(entry)) {
-            filledOrders += filled > filledBefore;
+        if (counted || EndedWithItsDay(entry))
             continue;
-        }
         deals.ForEach(contract, [&](const tagAns_Fun1027& deal) {
             if (!IsKeyOf(keys, deal.szCode.view(), 6))
                 return;
@@ -194,9 +191,7 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
                 IndexKeptRows();
             }
         });
-        filledOrders += filled > filledBefore;
     }
-    leg.filledOrders = filledOrders;
     record.filled = filled;
     record.secondQty = second;
     record.remaining = record.target - filled;
@@ -205,6 +200,19 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
         record.filledAmount = amount;
         record.averagePrice = filled >= 1 ? amount / filled : 0;
     }
+}
+
+int TLInterface::FilledOrders(const Leg& leg) const
+{
+    const auto keys = KeysOf(leg.record);
+    const auto filled = [&](const TLLEGORDER& entry) {
+        return std::ranges::any_of(m_rows.deals, [&](const tagAns_Fun1027& deal) {
+            return deal.cOrderCategory == kDealFill && deal.nDealQty > 0 &&
+                   deal.szContractNo.view() == entry.report.szContractNo.view() && IsKeyOf(keys, deal.szCode.view(), 6);
+        });
+    };
+    return static_cast<int>(std::ranges::count_if(
+        leg.entries, [&](const TLLEGORDER& entry) { return IsOwnOrderKind(leg.record, entry) && filled(entry); }));
 }
 
 void TLInterface::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)

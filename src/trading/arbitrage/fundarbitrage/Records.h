@@ -350,8 +350,6 @@ struct Leg {
     /// Of a position read from its files: the leg was waiting for the report of an order when they were written, and
     /// no report has come since. Kept in memory only.
     bool sentBeforeRead = false;
-    /// Of its entries, those that filled anything: a refused or unfilled order is no deal. Kept in memory only.
-    int filledOrders = 0;
 };
 
 }  // namespace tt::trading::fundarbitrage

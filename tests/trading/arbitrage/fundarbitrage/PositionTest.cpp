@@ -146,9 +146,9 @@ protected:
 
     /// A premium position created and waiting for its ETF sale, taken in by a first pass, and the ETF's order of one
     /// unit at `price`.
-    std::pair<std::unique_ptr<TLInterface>, TLLEG> AtTheEtfSale(std::int32_t price)
+    std::pair<std::unique_ptr<TLInterface>, TLLEG> AtTheEtfSale(std::int32_t price, const Path& folder = {})
     {
-        auto position = Make();
+        auto position = Make(DIRECTION_PREMIUM, {}, folder);
         position->EditHead([](STRATEGYTLHEAD& head) {
             head.state = STATE_STEP3;
             head.stepStatus[0] = head.stepStatus[1] = STEP_COMPLETE;
@@ -1046,7 +1046,9 @@ TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
 TEST_F(PositionTest, ARefusedEtfSaleIsLoggedOnceAndNotCountedAsDone)
 {
     const auto logged = test::CaptureLogEntries();
-    auto [position, etf] = AtTheEtfSale(28000);
+    const Path folder = DataRoot() / "sold-again";
+    std::filesystem::remove_all(folder);
+    auto [position, etf] = AtTheEtfSale(28000, folder);
     position->DoStep3(nullptr, std::span(&etf, 1), true);
     struExchangeOrderInfo refused = Report("510050", kUnit, "8001", SIDE_SELL);
     refused.szResult = TRADE_RESULT_REFUSED;
@@ -1061,6 +1063,14 @@ TEST_F(PositionTest, ARefusedEtfSaleIsLoggedOnceAndNotCountedAsDone)
     rows.deals = {Deal("510050", kUnit, 28000, "8002", "1")};
     for (int pass = 0; pass < 3; ++pass)
         position->Pass();
+
+    // A restart before the manager's totals counts them as before.
+    const auto readBack = ReadBack(folder);
+    ASSERT_TRUE(readBack);
+    readBack->Pass();
+    const STRATEGYTLHEAD again = readBack->RefreshHead(EstimateProfit);
+    EXPECT_EQ(+again.legsWithOrders[2], 2);
+    EXPECT_EQ(+again.completedLegs[2], 1);
 
     const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
     EXPECT_EQ(+head.state, STATE_FINISHED);
