@@ -142,7 +142,8 @@ void EstimatePrices(STRATEGYTLHEAD& head, const TLLEG& etf)
 }
 
 /// How far the current step has come: the basket's legs in the basket's step, the ETF's orders in the others.
-void ShowStepProgress(STRATEGYTLHEAD& head, const BasketProgress& basket, std::size_t components, const Leg& etf)
+void ShowStepProgress(STRATEGYTLHEAD& head, const BasketProgress& basket, std::size_t components, const Leg& etf,
+                      int etfFilledOrders)
 {
     const int step = head.currentStep;
     head.legsWithOrders[step] = 0;
@@ -158,7 +159,7 @@ void ShowStepProgress(STRATEGYTLHEAD& head, const BasketProgress& basket, std::s
         if (entries > 0)
             head.legsWithOrders[step] = entries;
         if (etf.record.IsComplete() && head.state < STATE_FINISHED) {
-            head.completedLegs[step] = entries;
+            head.completedLegs[step] = etfFilledOrders;
             head.stepStatus[step] = STEP_COMPLETE;
         }
     }
@@ -182,7 +183,7 @@ STRATEGYTLHEAD TLInterface::RefreshHead(const std::function<double(const STRATEG
     EstimatePrices(head, etf);
     if (estimateProfit)
         head.profit = estimateProfit(head);
-    ShowStepProgress(head, progress, components.size(), m_legs.back());
+    ShowStepProgress(head, progress, components.size(), m_legs.back(), FilledOrders(m_legs.back()));
     if (head.state == STATE_STEP3 && head.stepStatus[2] == STEP_COMPLETE) {
         head.state = STATE_FINISHED;
         head.finishTime = m_sources.now().time;

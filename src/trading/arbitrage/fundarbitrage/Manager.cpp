@@ -16,6 +16,17 @@ bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
     return a.szAcctNo.view() == b.szAcctNo.view();
 }
 
+/// Whether a position still holds what its steps made: a basket or ETF bought, units created or redeemed and not
+/// sold yet. One that never sent, or finished, or whose first step filled nothing holds nothing.
+bool HoldsWhatItMade(const STRATEGYTLHEAD& head)
+{
+    if (head.state == STATE_NEW || head.state == STATE_FINISHED)
+        return false;
+    if (head.state == STATE_STEP2 || head.state == STATE_STEP3)
+        return true;
+    return head.stockFilledAmount > 0 || head.etfFilledQty > 0;
+}
+
 }  // namespace
 
 TLMgr::TLMgr() = default;
@@ -100,8 +111,9 @@ void TLMgr::LoadAllTL()
 bool TLMgr::LoadTL(const Path& folder)
 {
     auto head = ReadHeadFile(folder);
-    // A position lives for the day on which its first step was confirmed.
-    if (!head || head->id <= 0 || head->startDate != m_sources.now().date) {
+    // A position lives for the day on which its first step was confirmed, and after it for as long as it holds what
+    // it bought, created or redeemed: that is never dropped unseen.
+    if (!head || head->id <= 0 || (head->startDate != m_sources.now().date && !HoldsWhatItMade(*head))) {
         RemovePositionFolder(folder);
         return false;
     }

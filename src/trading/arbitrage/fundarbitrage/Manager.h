@@ -39,7 +39,8 @@ public:
     void SetChaseService(CKCDMgr* service) { m_chase = service; }
     CKCDMgr* ChaseService() const { return m_chase; }
 
-    /// Loads today's positions and starts the worker; once until StopAll.
+    /// Loads today's positions, and those of earlier days that still hold what they made, and starts the worker; once
+    /// until StopAll.
     void LoadAllTL();
     /// Ends every worker and forgets every position, after writing their heads; a later LoadAllTL loads them again.
     void StopAll();
@@ -86,7 +87,7 @@ private:
     void StopWorker();
     /// Writes the heads of these positions that changed since they were last written, on the worker.
     void SaveChangedHeads(std::span<const std::int64_t> ids);
-    /// Loads the position of a folder of today, or removes a stale folder; true when it was loaded.
+    /// Loads the position of a folder, or removes a stale one; true when it was loaded.
     bool LoadTL(const Path& folder);
     /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
     std::unique_ptr<TLInterface> NewPosition(int direction, const Path& folder);

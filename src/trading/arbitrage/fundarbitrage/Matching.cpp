@@ -202,6 +202,19 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
     }
 }
 
+int TLInterface::FilledOrders(const Leg& leg) const
+{
+    const auto keys = KeysOf(leg.record);
+    const auto filled = [&](const TLLEGORDER& entry) {
+        return std::ranges::any_of(m_rows.deals, [&](const tagAns_Fun1027& deal) {
+            return deal.cOrderCategory == kDealFill && deal.nDealQty > 0 &&
+                   deal.szContractNo.view() == entry.report.szContractNo.view() && IsKeyOf(keys, deal.szCode.view(), 6);
+        });
+    };
+    return static_cast<int>(std::ranges::count_if(
+        leg.entries, [&](const TLLEGORDER& entry) { return IsOwnOrderKind(leg.record, entry) && filled(entry); }));
+}
+
 void TLInterface::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)
 {
     TLLEG& record = leg.record;

@@ -236,6 +236,9 @@ private:
     void TakeHolding(TLLEG& record, const tagAns_Fun1023_1* holding);
     /// The fills of a leg's orders: those of an earlier day as the position keeps them, today's as the account tells.
     void CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals);
+    /// Of a leg's orders of its step, those that the position's deals show filled: a refused or unfilled one is no
+    /// deal. Counted from what the position keeps, so that a restart counts them as before.
+    int FilledOrders(const Leg& leg) const;
     /// The orders of a leg's entries, kept, with what their cancellations end.
     void TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders);
     /// The working orders of a leg's entries, each row of `rows` kept once.

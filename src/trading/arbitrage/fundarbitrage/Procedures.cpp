@@ -115,12 +115,15 @@ void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEnt
         if (!leg)
             continue;
         TLLEG& record = leg->record;
+        // A step starts the leg's entries afresh; sent again, it keeps those of its first sending, whose reports
+        // would otherwise come back as new orders.
+        const bool startsStep = clearEntries && record.lastStep != step;
         record.sendDate = now.date;
         record.sendTime = now.time;
         record.lastStep = step;
         record.status = LEG_ORDERING;
         record.side = order.side;
-        if (clearEntries) {
+        if (startsStep) {
             leg->entries.clear();
             record.entryCount = 0;
             record.remaining = order.quantity;

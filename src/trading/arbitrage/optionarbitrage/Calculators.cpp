@@ -91,6 +91,40 @@ LegQuote LegQuote::Of(const stock_hq& quote)
             .contract = quote.contract};
 }
 
+double StockFillFees(const LegQuote& security, const FEERATEALLDATA& fees, int accountType, char side, bool lendingSale,
+                     double amount)
+{
+    if (amount <= 0)
+        return 0;
+    const bool buys = side == SIDE_BUY;
+    const bool shenzhen = security.IsShenzhen();
+    double rate = 0, extra = 0, minimum = 0;
+    if (accountType == ACCT_TYPE_CREDIT) {
+        const CreditFeeRates& credit = shenzhen ? fees.shenzhenCredit : fees.shanghaiCredit;
+        rate = buys ? credit.buyRate : lendingSale ? credit.lendingSaleRate : credit.sellRate;
+        extra = buys ? credit.buyExtraRate : credit.sellExtraRate;
+        minimum = credit.minimumFee;
+    } else {
+        const StockFeeRates& plain = shenzhen ? fees.shenzhen : fees.shanghai;
+        rate = security.IsFund() ? (buys ? plain.fundBuyRate : plain.fundSellRate)
+                                 : (buys ? plain.buyRate : plain.sellRate);
+        extra = buys ? plain.buyExtraRate : plain.sellExtraRate;
+        minimum = plain.minimumFee;
+    }
+    // A fund pays neither the transfer fee nor stamp duty.
+    if (security.IsFund())
+        extra = 0;
+    return std::max(amount * rate / 10000, minimum) + amount * extra / 10000;
+}
+
+double OptionFillFees(const LegQuote& underlying, const FEERATEALLDATA& fees, int contracts, double amount)
+{
+    if (contracts < 1)
+        return 0;
+    const OptionFeeRates& rates = OptionFeesOf(underlying, fees);
+    return std::max(rates.contractFee * contracts + rates.premiumRate * amount / 10000, double{fees.minimumOptionFee});
+}
+
 double CalcOptionMargin(const LegQuote& underlying, const LegQuote& option, const FEERATEALLDATA& fees, int contracts)
 {
     if (!option.contract)

@@ -33,7 +33,9 @@ void OptionArbitrageEngine::Start(CWnd* owner)
     if (m_started.exchange(true))
         return;
     TLMgr& positions = m_desk.positions;
-    positions.Setup(LivePositionSources(accounts));
+    PositionSources sources = LivePositionSources(accounts);
+    sources.fees = [&settings = m_desk.settings] { return settings.GetFeeRateSetData(); };
+    positions.Setup(std::move(sources));
     positions.LoadPositions();
     m_desk.strategies.GetSelfStrategyInfo().LoadStrategies();
 }

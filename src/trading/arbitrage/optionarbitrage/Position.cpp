@@ -633,15 +633,43 @@ void TLInterface::EndEarlierDays()
 
 bool TLInterface::HeldOver(const OPENPOSPARAM& param) const
 {
-    // Ordered by this close, all of it done, and more held than it ordered: shares bought today wait for tomorrow.
+    // Ordered by this close, all of it done, and more held than it ordered: what it left waits for a re-order.
     return param.batchTag.view() == m_batchTag && param.sendState == SEND_FREE &&
            param.phaseDealtQty >= param.orderQty && param.heldQty > 0;
+}
+
+std::string TLInterface::HeldOverStatus(const OPENPOSPARAM& param) const
+{
+    // Shares bought on the day of the close wait for the next; from then on they may be sold.
+    if (param.closeDate == m_passDate)
+        return trading::HeldOverText(param.heldQty);
+    return Format("未平%d：请平仓补单", +param.heldQty);
+}
+
+double TLInterface::FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const
+{
+    // The legs carry their closing sides while closing: the opening side is the strategy's.
+    const char opening = param.strategySide == SIDE_SELL ? SIDE_SELL : SIDE_BUY;
+    const char closing = opening == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+    if (param.legKind != LEG_KIND_OPTION) {
+        const int account = param.tradeAccountType;
+        const bool lendingSale = opening == SIDE_SELL && account == ACCT_TYPE_CREDIT;
+        return StockFillFees(quote, rates, account, opening, lendingSale, param.openedAmount) +
+               StockFillFees(quote, rates, account, closing, false, param.closedAmount);
+    }
+    std::optional<LegQuote> underlying;
+    if (quote.contract)
+        underlying = m_sources.quote(quote.contract->underlyingCode.view(), param.market.view());
+    const LegQuote& of = underlying ? *underlying : quote;
+    return OptionFillFees(of, rates, param.openedQty, param.openedAmount) +
+           OptionFillFees(of, rates, param.closedQty, param.closedAmount);
 }
 
 void TLInterface::UpdateLegStatus()
 {
     m_passDate = Today();
     const int state = m_head.state;
+    const std::optional<FEERATEALLDATA> rates = m_sources.fees ? std::optional(m_sources.fees()) : std::nullopt;
     for (Leg& leg : m_legs) {
         OPENPOSPARAM& param = leg.param;
         const std::optional<LegQuote> quote = m_sources.quote(param.code.view(), param.market.view());
@@ -653,7 +681,7 @@ void TLInterface::UpdateLegStatus()
         const std::string_view error = param.lastReport.szErrorText.view();
         if (price > 0) {
             param.marketValue = (param.openedQty - param.closedQty) * price * param.multiplier;
-            param.fees = 0;
+            param.fees = rates ? FeesOfFills(param, *quote, *rates) : 0;
             std::string status;
             if (state <= TL_STATE_OPENED) {
                 if (param.targetQty <= 0) {
@@ -678,7 +706,7 @@ void TLInterface::UpdateLegStatus()
                 else if (leg.outcomeUnknown)
                     status = kOutcomeUnknown;
                 else if (HeldOver(param))
-                    status = trading::HeldOverText(param.heldQty);
+                    status = HeldOverStatus(param);
                 else if (result == TRADE_RESULT_REFUSED)
                     status = Format("平仓失败-%s (%s)", tradeType, error);
                 else if (result != TRADE_RESULT_OK)

@@ -290,6 +290,9 @@ bool PairTicket::CheckOrder()
 
 std::optional<std::string> PairTicket::Refusal() const
 {
+    // Beyond one order the broker's most is the order's size, not what the funds buy.
+    if (const auto largest = LargestOrder(); largest && m_quantity > *largest)
+        return Format("委托数量超过单笔上限%d", *largest);
     return LegRefusal({.quote = m_quote,
                        .price = OrderPrice(),
                        .atMarket = m_mode == PRICE_MARKET,

@@ -88,6 +88,8 @@ protected:
     virtual bool Reduces() const = 0;
     /// Sells borrowed shares: "融券卖出".
     virtual bool LendingSale() const { return false; }
+    /// The most that one order may carry, where the ticket knows it; the broker's most to order is no more than that.
+    virtual std::optional<int> LargestOrder() const { return std::nullopt; }
     /// The smallest price unit of the security, of which "超价" goes two beyond the book.
     double PriceUnit() const { return std::pow(10.0, -std::max(m_quote.decimals, 0)); }
     /// The price step of the keys and of the price's buttons.
@@ -228,6 +230,7 @@ private:
     /// "卖出" and "卖券还款" sell shares held; "融券卖出" sells borrowed ones.
     bool Reduces() const override { return Direction() == 1 || Direction() == 5; }
     bool LendingSale() const override { return Direction() == 3; }
+    std::optional<int> LargestOrder() const override { return kLargestStockOrder; }
     double PriceStep() const override { return PriceUnit(); }
     double QuantityUnit() const override { return kLot; }
     TicketAccount& Account() const override { return m_credit ? m_creditAccount : m_stockAccount; }

@@ -146,9 +146,9 @@ protected:
 
     /// A premium position created and waiting for its ETF sale, taken in by a first pass, and the ETF's order of one
     /// unit at `price`.
-    std::pair<std::unique_ptr<TLInterface>, TLLEG> AtTheEtfSale(std::int32_t price)
+    std::pair<std::unique_ptr<TLInterface>, TLLEG> AtTheEtfSale(std::int32_t price, const Path& folder = {})
     {
-        auto position = Make();
+        auto position = Make(DIRECTION_PREMIUM, {}, folder);
         position->EditHead([](STRATEGYTLHEAD& head) {
             head.state = STATE_STEP3;
             head.stepStatus[0] = head.stepStatus[1] = STEP_COMPLETE;
@@ -1043,6 +1043,44 @@ TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
     EXPECT_DOUBLE_EQ(head.etfAveragePrice, 2.8);
 }
 
+TEST_F(PositionTest, ARefusedEtfSaleIsLoggedOnceAndNotCountedAsDone)
+{
+    const auto logged = test::CaptureLogEntries();
+    const Path folder = DataRoot() / "sold-again";
+    std::filesystem::remove_all(folder);
+    auto [position, etf] = AtTheEtfSale(28000, folder);
+    position->DoStep3(nullptr, std::span(&etf, 1), true);
+    struExchangeOrderInfo refused = Report("510050", kUnit, "8001", SIDE_SELL);
+    refused.szResult = TRADE_RESULT_REFUSED;
+    refused.szErrorText = "可用数量不足";
+    rows.reports = {refused};
+    for (int pass = 0; pass < 3; ++pass)
+        position->Pass();
+    // Sold again, and filled.
+    position->DoStep3(nullptr, std::span(&etf, 1), true);
+    rows.reports.push_back(Report("510050", kUnit, "8002", SIDE_SELL));
+    position->Pass();
+    rows.deals = {Deal("510050", kUnit, 28000, "8002", "1")};
+    for (int pass = 0; pass < 3; ++pass)
+        position->Pass();
+
+    // A restart before the manager's totals counts them as before.
+    const auto readBack = ReadBack(folder);
+    ASSERT_TRUE(readBack);
+    readBack->Pass();
+    const STRATEGYTLHEAD again = readBack->RefreshHead(EstimateProfit);
+    EXPECT_EQ(+again.legsWithOrders[2], 2);
+    EXPECT_EQ(+again.completedLegs[2], 1);
+
+    const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+    EXPECT_EQ(+head.state, STATE_FINISHED);
+    EXPECT_EQ(+head.legsWithOrders[2], 2) << "both sales were ordered";
+    EXPECT_EQ(+head.completedLegs[2], 1) << "only the second filled";
+    const auto refusals = std::ranges::count_if(
+        *logged, [](const test::LoggedEntry& line) { return line.text.find("可用数量不足") != std::string::npos; });
+    EXPECT_EQ(refusals, 1);
+}
+
 TEST_F(PositionTest, OrdersBeyondTheDaysLimitsAreNamedBeforeTheQuestionAndNotSent)
 {
     // The quotes that the trading core's check reads: 600000 may trade from 9.00 to 11.00, 510050 from 2.250 to 2.750.
@@ -1210,6 +1248,56 @@ TEST_F(PositionTest, AFinishedPositionCountsItsOrdersAndDealsAfterARestartAsBefo
     EXPECT_EQ(OrderCount(heads[0]), members + 2);
     EXPECT_EQ(DoneCount(heads[0]), members + 2) << "no pass counts a finished step again";
     setUp.manager.StopAll();
+}
+
+TEST_F(PositionTest, APositionOfAnEarlierDayIsKeptWhileItHoldsWhatItMade)
+{
+    struct Case {
+        const char* name;
+        PositionState state;
+        int etfFilled;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"created, its ETF still to sell", STATE_STEP2, 0, true},
+        {"its ETF on sale", STATE_STEP3, 0, true},
+        {"its basket bought, not created", STATE_STEP1, 900000, true},
+        {"stopped with its ETF bought", STATE_STOPPED, 900000, true},
+        {"whose first step filled nothing", STATE_STEP1, 0, false},
+        {"finished", STATE_FINISHED, 0, false},
+    };
+    const auto [made, legs] = NewPremiumPosition();
+    std::vector<Leg> stored;
+    for (const TLLEG& leg : legs)
+        stored.push_back({leg, {}});
+    std::int64_t id = 1229093000;
+    for (const Case& c : cases) {
+        STRATEGYTLHEAD head = made;
+        head.id = ++id;
+        head.startDate = now.date;
+        head.startTime = 93000;
+        head.sequence = 1;
+        head.state = c.state;
+        head.etfFilledQty = c.etfFilled;
+        head.currentStep = c.state == STATE_STEP2 ? 1 : c.state == STATE_STEP3 ? 2 : 0;
+        ASSERT_TRUE(ReplaceFile(GetTLFolder(head.id) / kHeadFileName, HeadFileImage(head)));
+        ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(GetTLFolder(head.id) / kDetailFileName));
+    }
+    now = {20261230, 91500};
+
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, Sources());
+    setUp.manager.LoadAllTL();
+    const auto heads = setUp.manager.GetTLHeadList();
+    setUp.manager.StopAll();
+    WriteBehind::Shared().Flush();
+    id = 1229093000;
+    for (const Case& c : cases) {
+        ++id;
+        EXPECT_EQ(std::ranges::find(heads, id, &STRATEGYTLHEAD::id) != heads.end(), c.kept) << c.name;
+        EXPECT_EQ(std::filesystem::exists(GetTLFolder(id)), c.kept) << c.name;
+        std::filesystem::remove_all(GetTLFolder(id));
+    }
 }
 
 TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFirstPass)

@@ -103,6 +103,60 @@ TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
     }
 }
 
+TEST_F(PaperPosition, AClosedPositionsFeesAndProfitAreWhatTheBrokersFillsAndFeesGive)
+{
+    broker->SetMatching(true);
+    // Shares held from before, which the close sells today.
+    GiveShares(ACCT_TYPE_STOCK, "510050", 5000);
+    PositionSources sources = LivePositionSources(registry);
+    sources.fees = [] { return DefaultFeeRates(); };
+    manager = std::make_unique<TLMgr>(std::move(sources), Root());
+    STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+    ASSERT_EQ(Manager().OpenTL(head, PaperParityLegs(5000)), 1);
+    const auto position = Manager().Find(head.id);
+    ASSERT_TRUE(position && WaitUntil([&] { return !position->IsSending(); }));
+    ASSERT_TRUE(PassUntil(*position, [&] { return position->Head().state == TL_STATE_OPENED; }));
+
+    std::vector<OPENPOSPARAM> closing = position->GetLegList();
+    for (OPENPOSPARAM& leg : closing) {
+        leg.side = leg.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+        leg.orderQty = leg.heldQty;
+        leg.tradeKind = leg.legKind == LEG_KIND_OPTION ? 'P' : leg.tradeKind;
+        leg.tradeTypeText = leg.legKind != LEG_KIND_OPTION ? "直接卖出"
+                            : leg.side == SIDE_BUY         ? "买入平仓"
+                                                           : "卖出平仓";
+        // Priced through the book: the ETF at 2.49, the options a tick beyond their 0.15.
+        leg.orderPrice = PriceToInt(leg.legKind != LEG_KIND_OPTION ? 2.49 : leg.side == SIDE_BUY ? 0.16 : 0.14);
+    }
+    STRATEGYTLHEAD request = position->Head();
+    request.state = TL_STATE_CLOSING;
+    ASSERT_EQ(Manager().CloseTL(request, closing), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !position->IsSending(); }));
+    ASSERT_TRUE(PassUntil(*position, [&] { return position->Head().state == TL_STATE_CLOSED; }));
+    position->Pass();
+
+    // The broker's own figures: the ETF's fees on its deals, the options' 2 yuan a contract.
+    double etfFees = 0;
+    for (const tagAns_Fun1027& deal : Ask<tagAns_Fun1027>(ACCT_TYPE_STOCK))
+        etfFees += deal.dFee;
+    EXPECT_GT(etfFees, 0);
+    const std::vector<OPENPOSPARAM> closed = position->GetLegList();
+    EXPECT_NEAR(closed[0].fees, etfFees, 0.005);
+    for (const OPENPOSPARAM& leg : {closed[1], closed[2]})
+        EXPECT_NEAR(leg.fees, 4, 1e-9) << leg.code.view() << ": one contract opened and closed";
+    double fees = 0;
+    for (const OPENPOSPARAM& leg : closed) {
+        SCOPED_TRACE(leg.code.view());
+        const bool bought = leg.strategySide == SIDE_BUY;
+        const double filled = bought ? leg.closedAmount - leg.openedAmount : leg.openedAmount - leg.closedAmount;
+        EXPECT_NEAR(leg.profit, filled - leg.fees, 1e-6) << "what its fills give, less its fees";
+        fees += leg.fees;
+    }
+    const STRATEGYTLHEAD totalled = position->RefreshHead();
+    EXPECT_NEAR(totalled.fees, fees, 1e-6);
+    EXPECT_NEAR(totalled.fees, etfFees + 8, 0.005);
+}
+
 TEST_F(PaperPosition, AReorderThatTheBrokerRefusesLeavesTheLegsWorkingOrderCounted)
 {
     broker->SetMatching(true);

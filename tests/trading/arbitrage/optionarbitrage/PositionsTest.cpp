@@ -14,6 +14,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/core/api/LegChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -622,6 +623,33 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
         EXPECT_EQ(leg.statusText.view(), "平仓完成") << leg.code.view();
         EXPECT_EQ(+leg.heldQty, 0);
     }
+}
+
+TEST_F(PositionsTest, AnEtfLegHeldBackByItsCloseSaysSoOnlyOnTheDayOfTheClose)
+{
+    const std::int64_t id = OpenWithLegsFilled();
+    const auto position = Manager().Find(id);
+    position->Pass();
+    // The shares were bought today: the close sells none of them, and the options close.
+    std::vector<OPENPOSPARAM> closing = ParityClosingLegs();
+    closing[0].orderQty = 0;
+    STRATEGYTLHEAD head = position->Head();
+    head.state = TL_STATE_CLOSING;
+    ASSERT_EQ(Manager().CloseTL(head, closing), 1);
+    Filed(head.id);
+    const std::string closingTag = MakeBatchTag(head.batch, TL_STATE_CLOSING);
+    Report(kCall, 'B', 1, "O3", true, closingTag);
+    Report(kPut, 'S', 1, "O4", true, closingTag);
+    position->Pass();
+    EXPECT_EQ(position->GetLegList()[0].statusText.view(), trading::HeldOverText(10000));
+
+    // The next day they may be sold: nothing works for the leg, and the close goes on by its re-order.
+    now = {kToday + 1, 93500};
+    position->Pass();
+    const OPENPOSPARAM etf = position->GetLegList()[0];
+    EXPECT_EQ(+etf.heldQty, 10000);
+    EXPECT_EQ(etf.statusText.view(), "未平10000：请平仓补单");
+    EXPECT_EQ(+position->Head().state, TL_STATE_CLOSING);
 }
 
 TEST_F(PositionsTest, TodaysOrdersOfAClosingPositionAreListedAgainAfterARestart)

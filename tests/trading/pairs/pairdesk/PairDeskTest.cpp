@@ -257,6 +257,7 @@ TEST_F(PairDesk, ALegThatTheBrokerWouldRefuseHoldsBothLegsBackBeforeTheQuestion)
         {"odd shares bought", 0, 150, 2, "买入 510300：委托数量须为100的整数倍"},
         {"shares not held sold", 1, 1000, 2, "卖出 510300：可用数量不足，最多可委托0"},
         {"lots not held closed", 0, 1000, 3, "卖出平仓 IF2603：可用数量不足，最多可委托0"},
+        {"more shares than one order carries", 0, 1200000, 2, "买入 510300：委托数量超过单笔上限1000000"},
     };
     for (const Case& c : cases) {
         PAIRTEMPLATE pair = DefaultTemplates()[0];

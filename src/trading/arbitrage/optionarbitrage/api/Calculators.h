@@ -62,6 +62,17 @@ enum class SpreadValuation {
 TT_API double CalcOptionMargin(const LegQuote& underlying, const LegQuote& option, const FEERATEALLDATA& fees,
                                int contracts);
 
+/// What one phase's fills of a stock or fund leg cost at the user's rates: the commission, at least the least of one
+/// order, and of a stock its transfer fee and, on a sale, its stamp duty. Nothing when nothing filled. `accountType`
+/// is that of the account that traded it: 1 ordinary, 4 credit.
+TT_API double StockFillFees(const LegQuote& security, const FEERATEALLDATA& fees, int accountType, char side,
+                            bool lendingSale, double amount);
+
+/// What one phase's fills of `contracts` option contracts worth `amount` cost at the user's rates: so much a
+/// contract and the premium rate, at least the least of one order. `underlying` tells a fund's options from a
+/// stock's.
+TT_API double OptionFillFees(const LegQuote& underlying, const FEERATEALLDATA& fees, int contracts, double amount);
+
 /// Calendar days from `today` to the option's expiry, for annualising: 1 to 366; expired options and securities
 /// without option terms count 1.
 TT_API int GetDaysToExpiry(const LegQuote& option, int today);

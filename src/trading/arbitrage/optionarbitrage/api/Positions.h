@@ -81,6 +81,8 @@ struct PositionSources {
     /// Sends orders of one function for the account: above 0 when they went out, 0 refused, -1 no order manager.
     std::function<SendResult(const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders)> send;
     std::function<std::optional<LegQuote>(std::string_view code, std::string_view market)> quote;
+    /// The user's fee rates, at which the legs' fills are charged; none charged when empty.
+    std::function<FEERATEALLDATA()> fees;
     std::function<DateTime()> now;
     /// The UTC time, of which position ids are made.
     std::function<std::chrono::system_clock::time_point()> utcNow;
@@ -216,8 +218,12 @@ protected:
     /// orders dealt and today's still work, and is free once none of today's works; what they dealt stays dealt.
     void EndEarlierDays();
     void UpdateLegStatus();
+    /// What a leg's fills of both phases cost at the user's rates.
+    double FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const;
     /// A closing leg whose close ordered less than it held, and has all it ordered done.
     bool HeldOver(const OPENPOSPARAM& param) const;
+    /// What such a leg says: why it stays open on the day of its close, and how it closes after it.
+    std::string HeldOverStatus(const OPENPOSPARAM& param) const;
     bool AllLegsDone(int state) const;
     void Log(std::vector<EngineLogLine> lines) const;
     int Today() const;

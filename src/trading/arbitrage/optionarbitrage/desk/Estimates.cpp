@@ -99,11 +99,11 @@ std::optional<Estimate> EstimateStrategy(int kind, std::string_view name, std::s
                            At(quotes.puts, 1), fees, valuation, today);
 }
 
-std::string EstimateText(const std::optional<Estimate>& estimate)
+std::string EstimateText(const std::optional<Estimate>& estimate, double sets)
 {
     if (!estimate)
         return "预估收益;--.--元  年化R:--.-%";
-    return Format("预估收益;%.2f元  年化R:%0.1f%%", estimate->profit, estimate->annualised * 100);
+    return Format("预估收益;%.2f元  年化R:%0.1f%%", estimate->profit * sets, estimate->annualised * 100);
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -25,8 +25,9 @@ EstimatedLeg EstimatedLegOf(const OPENPOSPARAM& leg);
 /// strategy's name tells a put spread ("-P") and a reverse box ("-R").
 std::optional<Estimate> EstimateStrategy(int kind, std::string_view name, std::span<const EstimatedLeg> legs,
                                          int stockAccountType, const FEERATEALLDATA& fees);
-/// "预估收益;%.2f元  年化R:%0.1f%%", or its dashes without an estimate.
-std::string EstimateText(const std::optional<Estimate>& estimate);
+/// "预估收益;%.2f元  年化R:%0.1f%%" of so many sets of a set's estimate, or its dashes without an estimate: the sets
+/// earn so many times what one does, at the same annual rate.
+std::string EstimateText(const std::optional<Estimate>& estimate, double sets);
 
 /// The quote of a security by code, as the estimates read it.
 std::optional<LegQuote> QuoteOf(std::string_view code, std::string_view market);

@@ -473,7 +473,7 @@ private:
         if (m_desk.accounts.GetCurAcctInfoByType(m_desk.stockLeg.Type()))
             m_desk.tradeSets.SetLegKindText(m_head.stockAccount, HALF_CLOSE);
         // What can be sold today, asked afresh for the question before the orders.
-        if (const auto queries = m_desk.accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type()))
+        if (const auto queries = StockQueries())
             queries->SendRequest(tagAns_Fun1023_1::kQuery.function, tagAns_Fun1023_1::kQuery.sub);
         m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     }
@@ -529,7 +529,7 @@ private:
     /// stock then sells only what the question said goes, as the holdings read after it allow.
     bool ShortSalesAgreed(std::span<OPENPOSPARAM> rows)
     {
-        const auto queries = m_desk.accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type());
+        const auto queries = StockQueries();
         if (!queries)
             return true;
         const std::vector<ShortClose> shorts = ShortSales(rows, queries->Rows<tagAns_Fun1023_1>());
@@ -538,6 +538,14 @@ private:
             return false;
         HoldToSellable(rows, queries->Rows<tagAns_Fun1023_1>());
         return true;
+    }
+
+    /// The holdings that the ETF sells from are its position's account's, whichever account the desk shows.
+    std::shared_ptr<IDataMgr> StockQueries() const
+    {
+        const auto head = m_desk.positions.GetCurTLHead();
+        const ACCTINFO& account = head ? head->stockAccount : m_head.stockAccount;
+        return m_desk.accounts.GetDataMgr(account.nAcctType, account.nLinkId);
     }
 
     STRATEGYTLHEAD m_head;

@@ -321,8 +321,8 @@ private:
         std::vector<EstimatedLeg> legs;
         for (const OPENPOSPARAM& row : m_list.Rows<OPENPOSPARAM>())
             legs.push_back(EstimatedLegOf(row));
-        m_figure->SetText(
-            EstimateText(EstimateStrategy(m_kind, m_name, legs, m_stockType, m_desk.settings.GetFeeRateSetData())));
+        m_figure->SetText(EstimateText(
+            EstimateStrategy(m_kind, m_name, legs, m_stockType, m_desk.settings.GetFeeRateSetData()), m_scale));
     }
 
     void EditSettings() override { RunOpeningTradeSet(this, m_desk); }

@@ -234,8 +234,9 @@ void CVQWnd_OpenPos::OnTimer(UINT id)
         std::vector<EstimatedLeg> legs;
         for (const STRATEGYLEG& leg : m_desk.strategies.GetCurRows())
             legs.push_back(EstimatedLegOf(leg));
-        m_estimate->SetText(EstimateText(EstimateStrategy(
-            strategy.kind, strategy.name.view(), legs, m_desk.stockLeg.Type(), m_desk.settings.GetFeeRateSetData())));
+        m_estimate->SetText(EstimateText(EstimateStrategy(strategy.kind, strategy.name.view(), legs,
+                                                          m_desk.stockLeg.Type(), m_desk.settings.GetFeeRateSetData()),
+                                         m_sets));
         Invalidate();
         m_busy = false;
     }

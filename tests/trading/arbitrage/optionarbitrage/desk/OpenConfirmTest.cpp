@@ -30,11 +30,12 @@ protected:
         return leg;
     }
 
-    void MakeCurrent(std::string_view name, std::vector<STRATEGYLEG> legs)
+    void MakeCurrent(std::string_view name, std::vector<STRATEGYLEG> legs, int kind = STRATEGY_OWN)
     {
         StrategyMgr& strategies = desk.strategies;
         StrategyEntry entry;
         entry.head.name = name;
+        entry.head.kind = kind;
         entry.legs = std::move(legs);
         ASSERT_TRUE(strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
         for (const STRATEGYHEAD& head : strategies.GetStrategyList())
@@ -168,6 +169,30 @@ TEST_F(OpenConfirm, AnEtfLegBeyondTheFundsIsAskedAboutBeforeTheOptionsOpen)
     EXPECT_FALSE(std::ranges::any_of(TakeRequests(), [](const Request& request) {
         return request.function == FUN_STOCK_ORDER || request.function == FUN_OPT_ORDER;
     })) << "neither the ETF nor the options";
+}
+
+TEST_F(OpenConfirm, TheEstimateIsOfTheSetsThatOpen)
+{
+    MakeCurrent("蓝筹ETF2603@2.4000", Parity(), STRATEGY_PARITY);
+    const auto estimate = [&](double sets) {
+        std::string shown;
+        AnswerModal([&](CWnd& dialog) {
+            StepTimers(2000);
+            for (const test::ShownText& text : Texts(dialog))
+                if (text.text.starts_with("预估收益;"))
+                    shown = text.text;
+            ClickText(dialog, "取消");
+        });
+        RunOpenConfirm(&owner, desk.Services(), false, sets);
+        return shown;
+    };
+    const std::string one = estimate(1), hundred = estimate(100);
+    double perSet = 0, ofHundred = 0, rate = 0, rateOfHundred = 0;
+    ASSERT_EQ(std::sscanf(one.c_str(), "预估收益;%lf元  年化R:%lf", &perSet, &rate), 2) << one;
+    ASSERT_EQ(std::sscanf(hundred.c_str(), "预估收益;%lf元  年化R:%lf", &ofHundred, &rateOfHundred), 2) << hundred;
+    EXPECT_NE(perSet, 0);
+    EXPECT_NEAR(ofHundred, perSet * 100, 0.5) << "as 委托金额 and 保证金 are of the hundred";
+    EXPECT_DOUBLE_EQ(rateOfHundred, rate);
 }
 
 TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)

@@ -7,6 +7,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/LegChecks.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,33 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
     EXPECT_EQ(+positions.GetCurTLHead()->state, TL_STATE_CLOSING);
     EXPECT_EQ(+position->GetLegList()[0].closedQty, 0);
     EXPECT_EQ(position->GetLegList()[0].statusText.view(), trading::HeldOverText(5000)) << "what stays open, and why";
+}
+
+TEST_F(HalfOpenedPosition, AnEtfLegSellsWhatItsOwnAccountHoldsWhicheverAccountTheDeskShows)
+{
+    // Yesterday's shares, sellable today, in the position's account; the desk has since turned to another account,
+    // which holds none.
+    GiveShares(ACCT_TYPE_STOCK, "510050", 5000);
+    ACCTINFO& other = *AccountsOf(ACCT_TYPE_STOCK).at(1);
+    ASSERT_TRUE(LogIn(other));
+    desk.accounts.AddUserInfo({other.nLinkId, ACCT_TYPE_STOCK});
+    desk.accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 1);
+    ASSERT_EQ(desk.accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK)->szAcctNo.view(), other.szAcctNo.view());
+    Pump();
+    TakeRequests();
+
+    const std::size_t boxes = Boxes().size();
+    AnswerModal([&](CWnd& dialog) {
+        StepTimers(1000);
+        AnswerBox(IDCANCEL);
+        ClickText(dialog, "确认平仓");
+    });
+    EXPECT_TRUE(RunCloseConfirm(&owner, desk.Services(), opened));
+    for (std::size_t box = boxes; box < Boxes().size(); ++box)
+        EXPECT_NE(Boxes()[box].caption, "平仓确认") << Boxes()[box].text;
+    const auto position = desk.positions.Find(opened.id);
+    ASSERT_TRUE(position);
+    EXPECT_TRUE(WaitUntil([&] { return position->GetLegList()[0].closedQty == 5000; })) << "the shares sold in full";
 }
 
 TEST_F(HalfOpenedPosition, TheOpeningReorderIsPricedDeepEnoughForWhatIsStillToOpen)
