@@ -134,6 +134,7 @@ private:
     struct LegFill {
         int quantity = 0;
         double amount = 0;
+        double fees = 0;  ///< that the broker charged
     };
     /// The fills of a leg's orders: of an earlier day from the kept deals, of today from the account's.
     LegFill CountDeals(TLLeg& leg, const trading::RowsByText<tagAns_Fun1027>& deals);
