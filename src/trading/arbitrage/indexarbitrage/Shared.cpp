@@ -59,7 +59,8 @@ std::optional<double> FloatingProfit(const ARBDETAIL& row, double price, double 
     if (row.leftQty != 0 && !(price > 0))
         return std::nullopt;
     const double gain = (Abs(row.leftQty) * price + row.closeAmount - row.openAmount) * multiplier;
-    return (row.side == SIDE_SELL ? -gain : gain) - row.openFees - row.closeFees;
+    // Subtracted, not negated: a row with nothing done reads 0.00, not -0.00.
+    return (row.side == SIDE_SELL ? 0 - gain : gain) - row.openFees - row.closeFees;
 }
 
 void SetDetailState(ARBDETAIL& row, int state)
