@@ -40,6 +40,8 @@ struct PositionServices {
     std::function<int()> linkStatus = [] { return -1; };
     /// The broker's answers of one refresh, asked again and read at once.
     std::function<BrokerAnswers()> answers = [] { return BrokerAnswers{}; };
+    /// The fund account whose lists the answers are: the current one; empty without one.
+    std::function<std::string()> currentAccount = [] { return std::string(); };
 };
 
 class TLInterface {

@@ -1,6 +1,7 @@
 // One position against answers written by the test: orders, reports, deals and cancels, the phases, the status
 // texts, and the detail file.
 
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/strategy/engine/TLInterface.h"
 
@@ -14,6 +15,9 @@
 #include "trading/strategy/engine/api/TLMgr.h"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <mutex>
 
 namespace tt::strategy {
 namespace {
@@ -639,6 +643,41 @@ TEST_F(Position, ALegClosedTheNextDayGainsWhatItsDealsGaveLessTheFeesCharged)
         EXPECT_DOUBLE_EQ(row.profit, 950 - 1000 - 10.5) << now;
     }
     Clock::Reset();
+}
+
+TEST_F(Position, APositionReadBackStaysUnknownUntilItsOwnAccountIsTheOneThatAnswers)
+{
+    head.fundAccount = "66040001";
+    {
+        TLInterface opened(head, std::string(kFolder), Services());
+        OpenWithAnOrderWorking(opened);
+    }
+    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    ASSERT_TRUE(stored);
+    // The hub answers for the current account, whose day is told: the lists are not the position's.
+    std::atomic<int> asked = 0;
+    std::mutex chosen;
+    std::string current = "88040001";
+    PositionServices services = Services();
+    services.linkStatus = [] { return LINK_STATUS_LOGGED_IN; };
+    services.answers = [] { return BrokerAnswers{.answered = true}; };
+    services.currentAccount = [&] {
+        ++asked;
+        const std::scoped_lock lock(chosen);
+        return current;
+    };
+    TLInterface restored(*stored, std::string(kFolder), services);
+    ASSERT_TRUE(restored.Load());
+    restored.SetObserved(true);
+    restored.Start();
+    ASSERT_TRUE(WaitUntil([&] { return asked >= 3; }));
+    EXPECT_EQ(+restored.Head().ordersUnread, 1);
+    EXPECT_EQ(FormatTLProgress(restored.Head()), trading::kStateUnknown);
+    {
+        const std::scoped_lock lock(chosen);
+        current = "66040001";
+    }
+    EXPECT_TRUE(WaitUntil([&] { return restored.Head().ordersUnread == 0; })) << "its own account has told the day";
 }
 
 TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClose)

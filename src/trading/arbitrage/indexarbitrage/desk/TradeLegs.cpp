@@ -234,8 +234,8 @@ std::string WaveStateText(const WaveFigures& figures, int mode, bool underWay)
     const bool closing = mode == WAVE_CLOSE;
     if (figures.finished >= figures.futLines + figures.stockLines)
         return std::string(closing ? kClosedText : kOpenedText);
-    const std::string_view state = underWay ? (closing ? kClosingText : kOpeningText)
-                                            : (closing ? kCloseUnfinishedText : kOpenUnfinishedText);
+    const std::string_view state =
+        underWay ? (closing ? kClosingText : kOpeningText) : (closing ? kCloseUnfinishedText : kOpenUnfinishedText);
     return Format("%s(%0.1f%%)", state, ShownPercent(figures.progress, 1));
 }
 

@@ -39,7 +39,7 @@ struct WaveFigures {
     double futFilledAmount = 0, stockFilledAmount = 0;
     double futProgress = 0, stockProgress = 0;  ///< percent of the lines finished
     double indexBasis = 0;
-    double exposure = 0;  ///< 万 yuan; the estimated profit when closing
+    double exposure = 0;              ///< 万 yuan; the estimated profit when closing
     std::optional<double> bookBasis;  ///< none while a running open has opened no contract
     double progress = 0;
     int finished = 0, unfinished = 0;
