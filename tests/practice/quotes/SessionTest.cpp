@@ -254,6 +254,22 @@ TEST(PracticeSession, AHaltedShareIsQuotedWithTheMarketsTimeAndNoTradeNorBook)
     }
 }
 
+TEST(PracticeSession, BeforeTheOpeningCallASharesQuoteCarriesNoTrade)
+{
+    // The clock runs from 9:00, when Shanghai's commodities open; a share's first trade is the call at 9:30.
+    for (const int level : {0, 2}) {
+        SCOPED_TRACE(level);
+        Link link(level, At(9, 1), MainlandMarkets);
+        const int id = link.Id("600000");
+        ASSERT_FALSE(link.day.TickerOf(id).Plan().Suspended());
+        link.RunTo(At(9, 3));
+        EXPECT_LT(link.day.TickerOf(id).Last().slot, 0);
+        if (const auto got = link.client.GetDynRecord(link.day.PositionOf(id))) {
+            EXPECT_EQ(std::tuple(got->last, got->volume), std::tuple(0, 0));
+        }
+    }
+}
+
 TEST(PracticeSession, VolumesCompareWithTheUsualDayWhateverTheLot)
 {
     // Hong Kong volumes are shown in shares, as its lots differ: a lot of 500 or of 10,000 must not enter a ratio.
