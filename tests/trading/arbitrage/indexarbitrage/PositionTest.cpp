@@ -631,6 +631,16 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     EXPECT_EQ(+row.closedQty, -1);
     EXPECT_EQ(row.stateText.view(), kClosedText) << "after its deals were matched again";
     EXPECT_EQ(stockRowShown(), trading::HeldOverText(1000)) << "the reason is on file with the leg";
+
+    // The shares go in a wave of their own once they can be sold: the close index stays that of the contract's close.
+    const double closeIndex = desk.Positions().GetCurHead()->closeIndex;
+    EXPECT_GT(closeIndex, 0);
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
+    std::vector<ARBLEG> shares = ClosingLegs();
+    shares.erase(shares.begin());
+    shares[0].availQty = shares[0].orderQty;
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, shares, Window()));
+    EXPECT_DOUBLE_EQ(desk.Positions().GetCurHead()->closeIndex, closeIndex);
 }
 
 TEST_F(Positions, TheCloseWindowsLegsKeepWhatTheyOrderedAndWhyTheRestStays)
