@@ -889,9 +889,10 @@ void TLInterface::UpdateLegStatus()
             continue;
         }
         row.marketValue = closedWhole ? 0 : price * (row.openedQty - row.closedQty);
-        // Its fees are those that the broker charged, where its deals told them.
+        // Its fees are those that the broker charged, where its deals told them; else estimated at what it closed at.
+        const double feePrice = closedWhole ? row.closeAmount / row.closedQty : price;
         row.fees = closedWhole && row.openFees > 0 ? row.openFees + row.closeFees
-                                                   : CalcLegFee(row, price, phase, today, rates);
+                                                   : CalcLegFee(row, feePrice, phase, today, rates);
         const std::string_view kind = GetTradeKindText(row.side, row.creditKind);
         const std::string_view done = opening ? "开仓完成" : "平仓完成";
         const std::string_view going = opening ? "正在开仓-" : "正在平仓-";

@@ -598,49 +598,57 @@ TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalO
 
 TEST_F(Position, ALegClosedTheNextDayGainsWhatItsDealsGaveLessTheFeesCharged)
 {
-    // Fee rates that would estimate 20.00 for each leg: the broker charged 5.00 for the purchase, 5.50 for the sale.
+    // Rates that estimate 20.00 of commission and 10 in 10,000 of the value beside it: the broker charged 5.00 for the
+    // purchase and 5.50 for the sale. A leg whose deals told no fee keeps the estimate, at the price it closed at.
+    const struct {
+        double boughtFee, soldFee, fees;
+    } cases[] = {{5, 5.5, 10.5}, {0, 0, 20 + 9.5 * 100 * 10 / 10000}};
     const auto services = [this] {
         PositionServices services = Services();
         services.feeRates = [] {
             FEERATEALLDATA rates;
             rates.shanghaiCredit.minimumFee = 10;
+            rates.shanghaiCredit.sellExtraRate = 10;
             return rates;
         };
         return services;
     };
-    Clock::Freeze({20260302, 100000});
-    {
-        TLInterface position(head, std::string(kFolder), services());
-        ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
-        Filed(position);
-        tagAns_Fun1027 bought = Deal("600000", "C1", CATEGORY_NORMAL, 100);
-        bought.dFee = 5;
-        position.Refresh({.reports = {Report("600000", "000", "C1")}, .deals = {bought}}, LINK_STATUS_LOGGED_IN);
-        ASSERT_EQ(+position.Head().phase, TL_OPENED);
-    }
-    Clock::Freeze({20260303, 100000});
-    const auto stored = TLInterface::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    TLInterface position(*stored, std::string(kFolder), services());
-    ASSERT_TRUE(position.Load());
-    SellEveryLeg(position);
-    auto report = Report("600000", "000", "C2");
-    report.szOrderGroup = "001121";
-    report.cDirection = SIDE_SELL;
-    report.nDate = 20260303;
-    tagAns_Fun1027 sold = Deal("600000", "C2", CATEGORY_NORMAL, 100);
-    sold.szOrderGroup = "001121";
-    sold.nDealPrice = 95000;
-    sold.nDealDate = 20260303;
-    sold.dFee = 5.5;
-    // Whatever the price is now, or none known: the leg is closed.
-    for (const double now : {10.0, 0.0}) {
-        price = now;
-        position.Refresh({.reports = {report}, .deals = {sold}}, LINK_STATUS_LOGGED_IN);
-        ASSERT_EQ(+position.Head().phase, TL_CLOSED);
-        const STRATEGYTLLEG row = position.Legs()[0].row;
-        EXPECT_DOUBLE_EQ(row.fees, 10.5) << now;
-        EXPECT_DOUBLE_EQ(row.profit, 950 - 1000 - 10.5) << now;
+    for (const auto& [boughtFee, soldFee, fees] : cases) {
+        SCOPED_TRACE(fees);
+        Clock::Freeze({20260302, 100000});
+        {
+            TLInterface position(head, std::string(kFolder), services());
+            ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+            Filed(position);
+            tagAns_Fun1027 bought = Deal("600000", "C1", CATEGORY_NORMAL, 100);
+            bought.dFee = boughtFee;
+            position.Refresh({.reports = {Report("600000", "000", "C1")}, .deals = {bought}}, LINK_STATUS_LOGGED_IN);
+            ASSERT_EQ(+position.Head().phase, TL_OPENED);
+        }
+        Clock::Freeze({20260303, 100000});
+        const auto stored = TLInterface::ReadHead(std::string(kFolder));
+        ASSERT_TRUE(stored);
+        TLInterface position(*stored, std::string(kFolder), services());
+        ASSERT_TRUE(position.Load());
+        SellEveryLeg(position);
+        auto report = Report("600000", "000", "C2");
+        report.szOrderGroup = "001121";
+        report.cDirection = SIDE_SELL;
+        report.nDate = 20260303;
+        tagAns_Fun1027 sold = Deal("600000", "C2", CATEGORY_NORMAL, 100);
+        sold.szOrderGroup = "001121";
+        sold.nDealPrice = 95000;
+        sold.nDealDate = 20260303;
+        sold.dFee = soldFee;
+        // Whatever the price is now, or none known: the leg is closed.
+        for (const double now : {10.0, 0.0}) {
+            price = now;
+            position.Refresh({.reports = {report}, .deals = {sold}}, LINK_STATUS_LOGGED_IN);
+            ASSERT_EQ(+position.Head().phase, TL_CLOSED);
+            const STRATEGYTLLEG row = position.Legs()[0].row;
+            EXPECT_DOUBLE_EQ(row.fees, fees) << now;
+            EXPECT_DOUBLE_EQ(row.profit, 950 - 1000 - fees) << now;
+        }
     }
     Clock::Reset();
 }
