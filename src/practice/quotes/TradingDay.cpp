@@ -179,10 +179,6 @@ void TradingDay::AdvanceTo(int seconds)
             // A halted security trades nothing, but its snapshot goes out with the market's time.
             if (newMinute && quote.position != kNoPosition)
                 Publish(quote);
-        } else if (quote.ticker.Listed().Hours().SlotAt(seconds) < 0) {
-            // So does a security before its opening call, without a trade.
-            if (newMinute && quote.position != kNoPosition)
-                Publish(quote);
         } else if (quote.watched) {
             while (quote.ticker.Step(seconds))
                 Publish(quote);
@@ -231,8 +227,9 @@ void TradingDay::Publish(const Quote& quote)
     KrvDynamicData_Packet record = ToQuote(m_market, quote.ticker, m_engine.MarketSet(market).kind);
     if (!quote.members.empty())
         AddMembers(record.breadth, quote.members);
+    // Before its opening call a security's quote carries no time of the day: it has not traded, nor halted.
     const bool halted = quote.ticker.Plan().Suspended(), traded = quote.ticker.Last().slot >= 0;
-    if (halted || !traded)
+    if (halted)
         record.time = m_time;
     if (quote.watched && !halted && traded)
         RecordTick(m_engine, quote.position, quote.ticker, record);

@@ -264,9 +264,11 @@ TEST(PracticeSession, BeforeTheOpeningCallASharesQuoteCarriesNoTrade)
         ASSERT_FALSE(link.day.TickerOf(id).Plan().Suspended());
         link.RunTo(At(9, 3));
         EXPECT_LT(link.day.TickerOf(id).Last().slot, 0);
-        if (const auto got = link.client.GetDynRecord(link.day.PositionOf(id))) {
-            EXPECT_EQ(std::tuple(got->last, got->volume), std::tuple(0, 0));
-        }
+        const auto got = link.client.GetDynRecord(link.day.PositionOf(id));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->previousClose, link.day.TickerOf(id).Plan().previousClose);
+        // Neither traded nor halted: the quote carries no time of the day.
+        EXPECT_EQ(std::tuple(got->last, got->volume, got->time), std::tuple(0, 0, 0));
     }
 }
 
