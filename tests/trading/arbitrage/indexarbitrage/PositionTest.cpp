@@ -23,6 +23,7 @@
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 
 #include <condition_variable>
@@ -1124,6 +1125,28 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
     EXPECT_EQ(manager.GetHeadCount(), 0);
     EXPECT_EQ(manager.GetCurIndex(), -1);
     EXPECT_FALSE(manager.GetCurPosition());
+}
+
+TEST_F(Positions, APositionReadBackThatIsNotSelectedSaysWhatItIsOnceItsAccountsHaveToldTheDay)
+{
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_EQ(desk.Positions().GetHeadCount(), 2);
+    desk.Positions().SaveAll();
+    desk.RestartPositions();
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return desk.Positions().GetHeadCount() == 2; }));
+    // The desk follows the selected one; the other is not left unknown until the round of all positions.
+    const auto other = [&] { return desk.Positions().GetHead(1 - desk.Positions().GetCurIndex()); };
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            desk.Positions().RequestAnswers();
+            Pump();
+            return other() && other()->statusText != trading::kStateUnknown;
+        },
+        8000))
+        << (other() ? other()->statusText.str() : "none");
 }
 
 TEST_F(Positions, WithNothingSelectedTheWorkerRestsWithTheManagerFree)
