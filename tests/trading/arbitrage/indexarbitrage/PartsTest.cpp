@@ -276,6 +276,18 @@ TEST_F(Families, ContractsComeFromTheCodeTablesWithTheirIndexAndBasis)
     const FUTROW& untraded = family.GetRows(true)[2];
     EXPECT_EQ(+untraded.change, 0);
     EXPECT_NEAR(untraded.last, 3520, 1e-6) << "the last price stays";
+
+    // Before the opening call the index has not traded: it has not moved, and the basis is against its previous close.
+    quotes.Edit("000300", [](stock_hq& quote) {
+        quote[Field::Last] = 0;
+        quote.lastClose = 3480;
+    });
+    family.RefreshQuotes();
+    const FUTROW& index = family.GetRows(true)[0];
+    EXPECT_EQ(+index.change, 0);
+    EXPECT_EQ(+index.changeRatio, 0);
+    const FUTROW& traded = family.GetRows(true)[1];
+    EXPECT_NEAR(traded.basis, traded.last - 3480, 1e-6);
 }
 
 /// A position's row: a target, what of it opened and closed, at an average and (for a contract) its own last price.
