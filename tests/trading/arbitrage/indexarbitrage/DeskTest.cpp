@@ -134,22 +134,46 @@ TEST(TradeLegs, FiguresCoverTheCheckedLinesUntilTheWaveRuns)
     EXPECT_EQ(stocksAlone.finished, 1);
 }
 
-TEST(TradeLegs, ARunningWaveSaysWhatIsSoOfItsLines)
+TEST(TradeLegs, ARunningWaveSaysWhatIsSoOfItsPositionAndCountsItsLines)
 {
+    ARBHEAD unfinished;
+    unfinished.statusText = "开仓未完成(50.0%)";
     const struct {
         int mode;
         WaveFigures figures;
+        const ARBHEAD* position;
         bool underWay;
         std::string_view text;
     } cases[] = {
-        {WAVE_OPEN, {.futLines = 1, .stockLines = 50, .progress = 97.94, .finished = 50}, true, "正在开仓(97.9%)"},
-        {WAVE_OPEN, {.futLines = 1, .stockLines = 50, .progress = 100, .finished = 51}, false, "开仓OK"},
-        {WAVE_OPEN, {.futLines = 1, .stockLines = 50, .progress = 99.96, .finished = 50}, false, "开仓未完成(99.9%)"},
-        {WAVE_CLOSE, {.futLines = 1, .stockLines = 2, .progress = 45.56, .finished = 1}, true, "正在平仓(45.6%)"},
-        {WAVE_CLOSE, {.futLines = 1, .stockLines = 2, .progress = 100, .finished = 3}, false, "平仓OK"},
+        {WAVE_OPEN,
+         {.futLines = 1, .stockLines = 50, .progress = 97.94, .finished = 50, .unfinished = 1},
+         nullptr,
+         true,
+         "正在开仓(97.9%) 未完成：1 可撤：2 已完成：50"},
+        {WAVE_OPEN,
+         {.futLines = 1, .stockLines = 50, .progress = 100, .finished = 51},
+         nullptr,
+         false,
+         "开仓OK 未完成：0 可撤：2 已完成：51"},
+        {WAVE_OPEN,
+         {.futLines = 1, .stockLines = 50, .progress = 99.96, .finished = 50},
+         nullptr,
+         false,
+         "开仓未完成(99.9%) 未完成：0 可撤：2 已完成：50"},
+        {WAVE_CLOSE,
+         {.futLines = 1, .stockLines = 2, .progress = 45.56, .finished = 1, .unfinished = 2},
+         nullptr,
+         true,
+         "正在平仓(45.6%) 未完成：2 可撤：2 已完成：1"},
+        // The wave sent the contract alone and it filled: the position, whose stocks never went, is not opened.
+        {WAVE_OPEN,
+         {.futLines = 1, .progress = 100, .finished = 1},
+         &unfinished,
+         false,
+         "开仓未完成(50.0%) 未完成：0 可撤：2 已完成：1"},
     };
-    for (const auto& [mode, figures, underWay, text] : cases)
-        EXPECT_EQ(WaveStateText(figures, mode, underWay), text) << text;
+    for (const auto& [mode, figures, position, underWay, text] : cases)
+        EXPECT_EQ(WaveStatusText(figures, mode, position, underWay, 2), text) << text;
 }
 
 TEST(TradeLegs, ARunningOpenShowsItsFillsAgainstThePositionsIndexAsTheListDoes)

@@ -229,6 +229,8 @@ WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>
     return figures;
 }
 
+namespace {
+
 std::string WaveStateText(const WaveFigures& figures, int mode, bool underWay)
 {
     const bool closing = mode == WAVE_CLOSE;
@@ -237,6 +239,16 @@ std::string WaveStateText(const WaveFigures& figures, int mode, bool underWay)
     const std::string_view state =
         underWay ? (closing ? kClosingText : kOpeningText) : (closing ? kCloseUnfinishedText : kOpenUnfinishedText);
     return Format("%s(%0.1f%%)", state, ShownPercent(figures.progress, 1));
+}
+
+}  // namespace
+
+std::string WaveStatusText(const WaveFigures& figures, int mode, const ARBHEAD* position, bool underWay,
+                           int cancellable)
+{
+    const std::string state =
+        position && !position->statusText.empty() ? position->statusText.str() : WaveStateText(figures, mode, underWay);
+    return Format("%s 未完成：%d 可撤：%d 已完成：%d", state, figures.unfinished, cancellable, figures.finished);
 }
 
 int CloseRatioDivisor(int index)

@@ -49,10 +49,12 @@ struct WaveFigures {
 /// The figures over the checked legs (all legs once running). `checked` has one entry for each leg.
 WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>& checked, const FigureInputs& inputs);
 
-/// What a wave's window says of it: "正在开仓(…%)" while some order of it is on its way or works, "开仓未完成(…%)" once
-/// none does and lines are short of their goal, "开仓OK" when every line is done (the closing words in a close), as
-/// the list of positions says of the position.
-std::string WaveStateText(const WaveFigures& figures, int mode, bool underWay);
+/// The status line of a running wave's window: the state of its position as the list of positions says it, and the
+/// counts of the wave's lines ("开仓OK 未完成：0 可撤：0 已完成：51"). Without the position's state, the wave's own:
+/// "正在开仓(…%)" while some order of it is on its way or works, "开仓未完成(…%)" once none does and lines are short
+/// of their goal, "开仓OK" when every line is done (the closing words in a close).
+std::string WaveStatusText(const WaveFigures& figures, int mode, const ARBHEAD* position, bool underWay,
+                           int cancellable);
 
 /// The divisor of the close ratio: "全部", "1/2" ... "1/5", "1/10".
 int CloseRatioDivisor(int index);

@@ -363,9 +363,8 @@ bool CVQWnd_TradeBase::RefreshFigures()
         m_list.ShowLegs(std::move(shown), false);
     }
     if (m_running)
-        m_labels[LABEL_STATUS]->SetText(
-            Format("%s 未完成：%d 可撤：%d 已完成：%d", WaveStateText(m_figures, m_mode, build.OrdersUnderWay()),
-                   m_figures.unfinished, static_cast<int>(build.Snapshot().working.size()), m_figures.finished));
+        m_labels[LABEL_STATUS]->SetText(WaveStatusText(m_figures, m_mode, inputs.head, build.OrdersUnderWay(),
+                                                       static_cast<int>(build.Snapshot().working.size())));
     Invalidate();
     return true;
 }
