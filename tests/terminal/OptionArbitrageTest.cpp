@@ -256,7 +256,7 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     EXPECT_NE(
         std::ranges::find_if(confirmation, [](const std::string& text) { return text.starts_with("买入品种："); }),
         confirmation.end());
-    ASSERT_TRUE(WaitFor("正在开仓(66.66%)")) << "the options fill, the stock leg waits: " << Opening(boxesBefore);
+    ASSERT_TRUE(WaitFor("正在开仓(66.67%)")) << "the options fill, the stock leg waits: " << Opening(boxesBefore);
     EXPECT_TRUE(Shows(View(), "策略交易明细"));
     ASSERT_TRUE(WaitFor("买单(1)", 10000)) << "its order can be cancelled";
     // Closing would leave the working order unfollowed: it waits until the order is cancelled.
@@ -382,10 +382,10 @@ TEST_F(OptionArbitrage, ClosingOnTheDayOfTheOpeningAsksAboutTheEtfAndLeavesThePo
     EXPECT_NE(question->text.find("将留作敞口"), std::string::npos) << question->text;
 
     // Told, the trader closed the options: the sale of the ETF is refused and the position reads partly closed.
-    ASSERT_TRUE(WaitFor("正在平仓(66.66%)")) << "the options close, the ETF stays";
+    ASSERT_TRUE(WaitFor("正在平仓(66.67%)")) << "the options close, the ETF stays";
     (void)WaitUntil([] { return false; }, 3000);
     Snapshot("partly-closed");
-    EXPECT_TRUE(Shows(View(), "正在平仓(66.66%)"));
+    EXPECT_TRUE(Shows(View(), "正在平仓(66.67%)"));
     EXPECT_FALSE(Shows(View(), "平仓完成")) << "never as closed";
 }
 
@@ -426,9 +426,9 @@ TEST_F(OptionArbitrageAtLimit, AnEtfLegAtItsLimitIsCountedAndCanBeHeldBackWhileT
     ClickText(View(), "开仓");
     EXPECT_TRUE(counted) << "the ETF leg is counted at its limit";
     EXPECT_TRUE(heldBack) << "unticked, it orders nothing";
-    ASSERT_TRUE(WaitFor("正在开仓(66.66%)")) << "the options open, the ETF leg waits for a re-order";
+    ASSERT_TRUE(WaitFor("正在开仓(66.67%)")) << "the options open, the ETF leg waits for a re-order";
     (void)WaitUntil([] { return false; }, 3000);
-    EXPECT_TRUE(Shows(View(), "正在开仓(66.66%)")) << "nothing orders the ETF leg behind the user's back";
+    EXPECT_TRUE(Shows(View(), "正在开仓(66.67%)")) << "nothing orders the ETF leg behind the user's back";
     Snapshot("options-opened");
 }
 

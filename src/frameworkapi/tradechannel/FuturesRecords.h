@@ -253,7 +253,8 @@ struct tagAns_Fun1121 {
     std::uint8_t reserved252[44] = {};
     FixedText<48> szStatus;
     FixedText<12> szRemark;
-    std::uint8_t reserved356[44] = {};
+    double dFee = 0;  ///< yuan the broker charged for the fill; 0 from a channel that does not say
+    std::uint8_t reserved364[36] = {};
     std::int64_t llDealQty = 0;
     std::uint8_t reserved408[20] = {};
     char cCovered = 0;
@@ -262,8 +263,8 @@ struct tagAns_Fun1121 {
 TT_LAYOUT(tagAns_Fun1121, 436, (szFundAcct, 52), (nDealDate, 68), (nDealTime, 72), (nOrderQty, 76), (nOrderPrice, 80),
           (nDealQty, 84), (nDealPrice, 88), (nCancelQty, 92), (cMarket, 104), (cDirection, 106), (cOpenClose, 107),
           (cHedge, 108), (cCreditKind, 109), (cOrderCategory, 111), (szHolderAcct, 112), (szCode, 128), (szName, 152),
-          (szContractNo, 176), (szOrderGroup, 212), (szDealNo, 228), (szStatus, 296), (szRemark, 344), (llDealQty, 400),
-          (cCovered, 428));
+          (szContractNo, 176), (szOrderGroup, 212), (szDealNo, 228), (szStatus, 296), (szRemark, 344), (dFee, 356),
+          (llDealQty, 400), (cCovered, 428));
 
 /// Asks for funds and positions.
 struct tagReq_Fun1115 {

@@ -98,6 +98,9 @@ BookSide ToSide(std::span<const BookLevel> levels, int depth)
 IndexPoint PointOf(const Market& market, int index, const Ticker& ticker)
 {
     const DayPlan& plan = ticker.Plan();
+    // Before the opening call no member has moved yet.
+    if (ticker.Day().date == market.Date() && ticker.Last().slot < 0)
+        return {.members = plan.members};
     if (ticker.Day().date == market.Date())
         return market.IndexCourse(index)[ticker.Last().slot];
     return {.rising = plan.rising,

@@ -148,13 +148,17 @@ void TradingDay::CatchUp(Quote& quote)
     const TradingHours& hours = quote.ticker.Listed().Hours();
     const int time = TimeOf(quote);
     PeriodStatistics periods{.minute = (quote.tradesToday ? time : hours.close) / 60};
-    const int minutesTraded = hours.SlotAt(time) / SlotsPerMinute;
-    for (int back = std::ssize(periods.ago) - 1; back > 0; --back) {
-        quote.ticker.AdvanceTo(hours.TimeOf(std::max(minutesTraded + 1 - back, 0) * SlotsPerMinute));
-        periods.ago[back] = ToPeriodMark(quote.ticker);
+    // Before the opening call nothing has traded: the marks stay empty, and the call waits for its time.
+    if (const int slot = hours.SlotAt(time); slot >= 0) {
+        const int minutesTraded = slot / SlotsPerMinute;
+        for (int back = std::ssize(periods.ago) - 1; back > 0; --back) {
+            quote.ticker.AdvanceTo(hours.TimeOf(std::max(minutesTraded + 1 - back, 0) * SlotsPerMinute));
+            periods.ago[back] = ToPeriodMark(quote.ticker);
+        }
     }
     quote.ticker.AdvanceTo(time);
-    if (quote.position == kNoPosition || (quote.ticker.Last().slot < 0 && !quote.ticker.Plan().Suspended()))
+    const bool untraded = quote.ticker.Last().slot < 0 && !quote.ticker.Plan().Suspended();
+    if (quote.position == kNoPosition || (untraded && !quote.tradesToday))
         return;
     Publish(quote);
     const int market = MarketOf(quote.position), index = IndexOf(quote.position);
@@ -223,10 +227,11 @@ void TradingDay::Publish(const Quote& quote)
     KrvDynamicData_Packet record = ToQuote(m_market, quote.ticker, m_engine.MarketSet(market).kind);
     if (!quote.members.empty())
         AddMembers(record.breadth, quote.members);
-    const bool halted = quote.ticker.Plan().Suspended();
+    // Before its opening call a security's quote carries no time of the day: it has not traded, nor halted.
+    const bool halted = quote.ticker.Plan().Suspended(), traded = quote.ticker.Last().slot >= 0;
     if (halted)
         record.time = m_time;
-    if (quote.watched && !halted)
+    if (quote.watched && !halted && traded)
         RecordTick(m_engine, quote.position, quote.ticker, record);
     else
         m_engine.OnProcessorKrvDynamicData(quote.position, record);

@@ -254,6 +254,24 @@ TEST(PracticeSession, AHaltedShareIsQuotedWithTheMarketsTimeAndNoTradeNorBook)
     }
 }
 
+TEST(PracticeSession, BeforeTheOpeningCallASharesQuoteCarriesNoTrade)
+{
+    // The clock runs from 9:00, when Shanghai's commodities open; a share's first trade is the call at 9:30.
+    for (const int level : {0, 2}) {
+        SCOPED_TRACE(level);
+        Link link(level, At(9, 1), MainlandMarkets);
+        const int id = link.Id("600000");
+        ASSERT_FALSE(link.day.TickerOf(id).Plan().Suspended());
+        link.RunTo(At(9, 3));
+        EXPECT_LT(link.day.TickerOf(id).Last().slot, 0);
+        const auto got = link.client.GetDynRecord(link.day.PositionOf(id));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->previousClose, link.day.TickerOf(id).Plan().previousClose);
+        // Neither traded nor halted: the quote carries no time of the day.
+        EXPECT_EQ(std::tuple(got->last, got->volume, got->time), std::tuple(0, 0, 0));
+    }
+}
+
 TEST(PracticeSession, VolumesCompareWithTheUsualDayWhateverTheLot)
 {
     // Hong Kong volumes are shown in shares, as its lots differ: a lot of 500 or of 10,000 must not enter a ratio.

@@ -30,7 +30,7 @@ TEST(Lots, RoundToWholeLotsAndTellTheOddLot)
     EXPECT_EQ(RoundUpToLot(std::int64_t{5'000'000'001}), 5'000'000'100);
 }
 
-TEST(Progress, APercentShownIsCutToItsDecimalsAndNeverRoundedUpToDone)
+TEST(Progress, APercentShownIsRoundedToItsDecimalsButNeverToDoneBeforeItIs)
 {
     struct Case {
         double percent;
@@ -38,11 +38,11 @@ TEST(Progress, APercentShownIsCutToItsDecimalsAndNeverRoundedUpToDone)
         std::string_view shown;
     };
     const Case cases[] = {
-        {99.7, 0, "99"},  // a basket whose halted member was left out
-        {99.97, 1, "99.9"},       {99.999, 2, "99.99"}, {200.0 / 3, 2, "66.66"},
-        {100.0 / 3, 2, "33.33"},  {29, 0, "29"},  // 0.29 * 100 is 28.999… in binary
-        {0.29 * 100, 2, "29.00"}, {57.3, 1, "57.3"},    {100, 0, "100"},
-        {100, 2, "100.00"},       {0, 1, "0.0"},
+        {45.6, 0, "46"},         {45.5, 0, "46"},          {45.4, 0, "45"},    {200.0 / 3, 2, "66.67"},
+        {100.0 / 3, 2, "33.33"}, {0.29 * 100, 2, "29.00"}, {57.26, 1, "57.3"},  // 0.29 * 100 is 28.999… in binary
+        {99.7, 0, "99"},         {99.4, 0, "99"},  // a basket whose halted member was left out
+        {99.97, 1, "99.9"},      {99.999, 2, "99.99"},     {100, 0, "100"},    {100, 2, "100.00"},
+        {0, 1, "0.0"},
     };
     for (const auto& [percent, decimals, shown] : cases)
         EXPECT_EQ(Format("%.*f", decimals, ShownPercent(percent, decimals)), shown) << percent << " " << decimals;

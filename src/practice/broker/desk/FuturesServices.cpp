@@ -93,6 +93,7 @@ tagAns_Fun1121 DealRow(const Account& account, const Deal& deal)
     row.nOrderPrice = Narrow(deal.order.price);
     row.szOrderGroup = deal.order.group;
     row.szStatus = StatusText(deal);
+    row.dFee = ToYuan(deal.fee);
     row.llDealQty = deal.quantity;
     return row;
 }

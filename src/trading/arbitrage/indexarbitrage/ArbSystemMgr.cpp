@@ -641,10 +641,15 @@ bool CArbSystemMgr::Step()
         const std::scoped_lock lock(m_lock);
         if (m_selected < 0 || m_selected >= static_cast<int>(m_heads.size()))
             return false;
-        if (++m_cycle % kAllHeadsEvery != 0)
+        if (++m_cycle % kAllHeadsEvery != 0) {
             CalcSummary(m_selected);
-        else
+            // A position read back says what it is once its accounts have told the day, not at the next round.
+            for (int index = 0; index < static_cast<int>(m_heads.size()); ++index)
+                if (index != m_selected && m_heads[index].statusText.view() == kStateUnknown)
+                    CalcSummary(index);
+        } else {
             CalcAllSummaries();
+        }
     }
     // Outside the lock: asking may wait for the window thread, which may be waiting for the lock.
     if (m_cycle % kAskEvery == 0)

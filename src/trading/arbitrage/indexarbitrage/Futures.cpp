@@ -102,10 +102,13 @@ void IFutInfo::RefreshQuotes()
     if (const auto quote = GetStockQuote(index.code, index.marketText)) {
         index.last = quote->last;
         index.previousClose = quote->previousClose;
-        index.change = index.last - index.previousClose;
+        // Before its first trade, at the opening call of its members, an index has not moved.
+        index.change = index.last > 0 ? index.last - index.previousClose : 0;
         if (index.previousClose > 0)
             index.changeRatio = index.change / index.previousClose;
     }
+    // The contracts' basis is against the index's last level, its previous close before the call.
+    const double indexLevel = index.last > 0 ? index.last : index.previousClose;
     double firstLast = 0, firstSettlement = 0;
     for (std::size_t number = 1; number < m_rows.size(); ++number) {
         FUTROW& row = m_rows[number];
@@ -124,15 +127,15 @@ void IFutInfo::RefreshQuotes()
             row.change = reference > 0 ? row.last - reference : 0;
             row.changeRatio = reference > 0 ? row.change / reference : 0;
             row.calendarSpread = row.last - firstLast;
-            row.basis = row.last - index.last;
+            row.basis = row.last - indexLevel;
         } else {
             // No trade yet: the spreads come from the settlement prices.
             row.change = row.changeRatio = 0;
             row.calendarSpread = quote.previousSettlement - firstSettlement;
-            row.basis = quote.previousSettlement - index.last;
+            row.basis = quote.previousSettlement - indexLevel;
         }
-        if (index.last > 0)
-            row.basisRatio = row.basis / index.last;
+        if (indexLevel > 0)
+            row.basisRatio = row.basis / indexLevel;
     }
 }
 

@@ -79,25 +79,19 @@ ARBTRADEROW OrderRowOf(const OrderRow& order, const FixedText<32>& tradeType)
     return row;
 }
 
-/// Opened and closed quantities and amounts of one leg, as its deals move them.
-struct LegFill {
-    int opened = 0;
-    double openAmount = 0;
-    int closed = 0;
-    double closeAmount = 0;
-};
-
 /// Counts a deal of a leg, its quantity signed as the leg's. With `opening` unknown, while an order is still building,
 /// the deal counts both as opened and as what a close would take back.
-void AddDeal(LegFill& fill, int quantity, double amount, std::optional<bool> opening)
+void AddDeal(LegFill& fill, int quantity, double amount, double fee, std::optional<bool> opening)
 {
     if (opening.value_or(true)) {
         fill.opened += quantity;
         fill.openAmount += amount;
+        fill.openFees += fee;
     }
     if (!opening.value_or(false)) {
         fill.closed += quantity;
         fill.closeAmount += amount;
+        fill.closeFees += fee;
     }
 }
 
@@ -121,6 +115,8 @@ struct SideDone {
     int baseQuantity;
     double amount;
     double baseAmount;
+    double fees;
+    double baseFees;
 };
 
 /// Books what today's deals added to a side of the row above its base; nothing when they added nothing.
@@ -131,9 +127,11 @@ void NoteTakenToday(ARBDETAIL& row, const SideDone& done, bool fromItems, int la
         row.lastReportDate = lastReport;
         row.prefilledAmount = prefilledAmount;
         row.takenAmount = done.amount - done.baseAmount;
+        row.takenFees = done.fees - done.baseFees;
     } else {
         row.takenQty = 0;
         row.takenAmount = 0;
+        row.takenFees = 0;
     }
 }
 
@@ -374,39 +372,34 @@ void IArbInfo::RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions,
                              std::span<const tagAns_Fun1023_1> positions)
 {
     const auto lock = Lock();
-    const auto profitOf = [](const ARBDETAIL& row, double last) {
-        const double profit = Abs(row.leftQty) * last + row.closeAmount - row.openAmount;
-        return row.side == SIDE_SELL ? -profit : profit;
-    };
     if (IsFutLeg(0) && !m_rows.details.empty()) {
         const ARBLEG& leg = m_legs[0];
         ARBDETAIL& row = m_rows.details[0];
         if (const auto quote = GetStockQuote(leg.code, leg.market))
             row.last = quote->last;
+        if (const auto profit = FloatingProfit(row, row.last, leg.indexRow.multiplier))
+            row.floatProfit = *profit;
         const auto held = std::ranges::find_if(futPositions, [&](const auto& p) { return p.szCode == leg.code; });
-        if (held != futPositions.end()) {
-            row.floatProfit = profitOf(row, row.last) * leg.indexRow.multiplier;
-            if (m_kind == KIND_BUILD)
-                row.fundAcct = held->szFundAcct;
-        }
+        if (held != futPositions.end() && m_kind == KIND_BUILD)
+            row.fundAcct = held->szFundAcct;
     }
     const RowsByText<tagAns_Fun1023_1> byCode(positions, [](const tagAns_Fun1023_1& row) { return row.szCode.view(); });
     for (std::size_t index = FirstStockLeg(); index < m_legs.size() && index < m_rows.details.size(); ++index) {
         const ARBLEG& leg = m_legs[index];
         ARBDETAIL& row = m_rows.details[index];
-        if (const auto quote = GetStockQuote(leg.code, leg.market))
+        const auto quote = GetStockQuote(leg.code, leg.market);
+        if (quote)
             row.last = quote->last;
+        const double price = quote && !(quote->last > 0.000001) ? quote->previousClose : row.last;
+        if (const auto profit = FloatingProfit(row, price, 1))
+            row.floatProfit = *profit;
         const tagAns_Fun1023_1* held = byCode.First(leg.code.view());
-        if (!held)
-            continue;
-        row.floatProfit = profitOf(row, row.last);
-        if (m_kind == KIND_BUILD)
+        if (held && m_kind == KIND_BUILD)
             row.fundAcct = held->szFundAcct;
     }
 }
 
-void IArbInfo::UpdateDetail(std::size_t index, ARBDETAIL& row, int opened, double openAmount, int closed,
-                            double closeAmount, bool fromItems, bool futuresPass)
+void IArbInfo::UpdateDetail(std::size_t index, ARBDETAIL& row, const LegFill& fill, bool fromItems, bool futuresPass)
 {
     ARBLEG& leg = m_legs[index];
     const bool running = m_kind == KIND_RUNNING;
@@ -418,12 +411,15 @@ void IArbInfo::UpdateDetail(std::size_t index, ARBDETAIL& row, int opened, doubl
         SetDetailState(row, LEG_OPENING);
         const bool withPrefilled = running || futuresPass;
         const double prefilledAmount = leg.prefilledQty * PriceFromInt(leg.orderPrice);
-        row.openedQty = opened + (withPrefilled ? leg.prefilledQty : 0);
+        row.openedQty = fill.opened + (withPrefilled ? leg.prefilledQty : 0);
         row.leftQty = row.openedQty;
-        row.openAmount = (withPrefilled ? prefilledAmount : 0) + openAmount;
+        row.openAmount = (withPrefilled ? prefilledAmount : 0) + fill.openAmount;
+        row.openFees = fill.openFees;
         if (takesToday)
-            NoteTakenToday(row, {opened, row.baseOpenedQty, openAmount, row.baseOpenAmount}, fromItems, lastReport,
-                           prefilledAmount);
+            NoteTakenToday(
+                row,
+                {fill.opened, row.baseOpenedQty, fill.openAmount, row.baseOpenAmount, fill.openFees, row.baseOpenFees},
+                fromItems, lastReport, prefilledAmount);
         row.avgOpenPrice = row.openedQty == 0 ? 0 : row.openAmount / Abs(row.openedQty);
         if (Abs(leg.filledQty) >= Abs(leg.targetQty))
             SetLegState(leg, LEG_OPENED);
@@ -431,12 +427,15 @@ void IArbInfo::UpdateDetail(std::size_t index, ARBDETAIL& row, int opened, doubl
             SetDetailState(row, LEG_OPENED);
     } else if (IsClosingState(leg.state)) {
         SetDetailState(row, LEG_CLOSING);
-        row.closedQty = closed;
+        row.closedQty = fill.closed;
         row.leftQty = row.openedQty - row.closedQty;
-        row.closeAmount = closeAmount;
+        row.closeAmount = fill.closeAmount;
+        row.closeFees = fill.closeFees;
         if (takesToday)
-            NoteTakenToday(row, {closed, row.baseClosedQty, closeAmount, row.baseCloseAmount}, fromItems, lastReport,
-                           0);
+            NoteTakenToday(row,
+                           {fill.closed, row.baseClosedQty, fill.closeAmount, row.baseCloseAmount, fill.closeFees,
+                            row.baseCloseFees},
+                           fromItems, lastReport, 0);
         row.avgClosePrice = row.closedQty == 0 ? 0 : row.closeAmount / Abs(row.closedQty);
         if (Abs(leg.filledQty) >= Abs(leg.targetQty))
             SetLegState(leg, LEG_CLOSED);
@@ -458,7 +457,8 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
     const auto startOf = [&](const ARBDETAIL* row) {
         if (!running || !row)
             return LegFill{};
-        return LegFill{row->baseOpenedQty, row->baseOpenAmount, row->baseClosedQty, row->baseCloseAmount};
+        return LegFill{row->baseOpenedQty, row->baseOpenAmount,  row->baseOpenFees,
+                       row->baseClosedQty, row->baseCloseAmount, row->baseCloseFees};
     };
     // The deals of a leg's items, found by each item's contract: a cancelled rest counts on its item only, a fill also
     // goes to `take`.
@@ -498,8 +498,7 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
         leg.filledQty = filled;
         leg.avgFillPrice = filled == 0 ? 0 : (closes ? fill.closeAmount : fill.openAmount) / Abs(filled);
         if (row)
-            UpdateDetail(index, *row, fill.opened, fill.openAmount, fill.closed, fill.closeAmount,
-                         !m_books[index].items.empty(), futuresPass);
+            UpdateDetail(index, *row, fill, !m_books[index].items.empty(), futuresPass);
         if (StepOnceEnded(index, STEP_IDLE) == STEP_IDLE)
             leg.orderStep = STEP_IDLE;
     };
@@ -518,7 +517,7 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
                    report.nDate == deal.nDealDate;
         };
         takeDeals(0, byContract, belongs, [&](const tagAns_Fun1121& deal) {
-            AddDeal(fill, sign * deal.nDealQty, PriceFromInt(deal.nDealPrice) * deal.nDealQty,
+            AddDeal(fill, sign * deal.nDealQty, PriceFromInt(deal.nDealPrice) * deal.nDealQty, deal.dFee,
                     running ? std::optional(deal.cDirection == opens) : std::nullopt);
             listDeal(DealRowOf(deal, deal.cDirection, deal.cOpenClose, deal.szStatus, deal.szContractNo, openText));
         });
@@ -556,7 +555,7 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
             char flag = deal.cBsSubType;
             if (running)
                 TypeToSideKind(flag, static_cast<unsigned char>(deal.cBsType), side, deal.cBsSubType);
-            AddDeal(fill, sign * deal.nDealQty, PriceFromInt(deal.nDealPrice) * deal.nDealQty,
+            AddDeal(fill, sign * deal.nDealQty, PriceFromInt(deal.nDealPrice) * deal.nDealQty, deal.dFee,
                     running ? std::optional(side == opens) : std::nullopt);
             // A stock deal shows its deal number where an order shows its contract.
             listDeal(DealRowOf(deal, side, flag, deal.szExplain, deal.szDealNo, openText));

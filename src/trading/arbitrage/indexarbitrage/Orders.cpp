@@ -281,7 +281,8 @@ void CArbitragyInfo::Run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
         Refresh();
-        m_pause.Wait(stop, std::chrono::milliseconds(m_wait.load()));
+        // Read back, a position follows at the selected pace until its accounts have told their day.
+        m_pause.Wait(stop, std::chrono::milliseconds(m_ordersUnread ? kSelectedWait : m_wait.load()));
     }
 }
 

@@ -102,11 +102,14 @@ void RecomputeBases(std::vector<ARBDETAIL>& details, int today)
         const bool fromToday = row.takenQty != 0 && row.lastReportDate == today;
         const std::int64_t taken = fromToday ? row.takenQty : 0;
         const double takenAmount = fromToday ? row.takenAmount : 0;
+        const double takenFees = fromToday ? row.takenFees : 0;
         const bool closing = IsClosingState(row.state);
         row.baseOpenedQty = Quantity(std::int64_t{row.openedQty} - row.prefilledQty - (closing ? 0 : taken));
         row.baseOpenAmount = row.openAmount - row.prefilledAmount - (closing ? 0 : takenAmount);
+        row.baseOpenFees = row.openFees - (closing ? 0 : takenFees);
         row.baseClosedQty = Quantity(row.closedQty - (closing ? taken : 0));
         row.baseCloseAmount = row.closeAmount - (closing ? takenAmount : 0);
+        row.baseCloseFees = row.closeFees - (closing ? takenFees : 0);
     }
 }
 

@@ -54,6 +54,15 @@ void SetLegState(ARBLEG& leg, int state)
     leg.stateText = StateText(state);
 }
 
+std::optional<double> FloatingProfit(const ARBDETAIL& row, double price, double multiplier)
+{
+    if (row.leftQty != 0 && !(price > 0))
+        return std::nullopt;
+    const double gain = (Abs(row.leftQty) * price + row.closeAmount - row.openAmount) * multiplier;
+    // Subtracted, not negated: a row with nothing done reads 0.00, not -0.00.
+    return (row.side == SIDE_SELL ? 0 - gain : gain) - row.openFees - row.closeFees;
+}
+
 void SetDetailState(ARBDETAIL& row, int state)
 {
     // What today's deals took in belongs to the side that the row leaves: a file written before the next pass must
@@ -61,6 +70,7 @@ void SetDetailState(ARBDETAIL& row, int state)
     if (IsClosingState(state) != IsClosingState(row.state)) {
         row.takenQty = 0;
         row.takenAmount = 0;
+        row.takenFees = 0;
     }
     row.state = state;
     row.stateText = StateText(state);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +61,11 @@ inline bool IsZero(double value)
 {
     return std::fabs(value) < kNothing;
 }
+
+/// A row's profit with what stays open valued at `price` (a contract's points count `multiplier` yuan each): its deals'
+/// amounts, less the fees that the broker charged for them. A row whose deals are all closed is what they gave, at any
+/// price; one with a part open has no profit while no price is known.
+std::optional<double> FloatingProfit(const ARBDETAIL& row, double price, double multiplier);
 
 /// The states and texts that a wave gives a leg and its row.
 void SetLegState(ARBLEG& leg, int state);

@@ -319,8 +319,14 @@ bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wav
     // The position closes as the wave is confirmed, as the close window set it, whatever the send then does; and so
     // its file says before the orders go.
     const DateTime now = Now();
-    ARBCLOSEPRICES prices{.state = LEG_CLOSING, .closeDate = now.date, .closeTime = now.time};
-    if (legs[0].accountType == LEG_FUTURES)
+    // The close index is the index as the contracts are bought back: a wave that sends none of them, as one after them
+    // for the shares that could not be sold that day, keeps the figures of the wave that did.
+    ARBCLOSEPRICES prices{.state = LEG_CLOSING,
+                          .closeBasis = position->head.closeBasis,
+                          .closeIndex = position->head.closeIndex,
+                          .closeDate = now.date,
+                          .closeTime = now.time};
+    if (legs[0].accountType == LEG_FUTURES && legs[0].sendFlag == 1)
         if (const auto index = GetStockQuote(position->head.indexRow.code, position->head.indexRow.marketText)) {
             prices.closeIndex = index->last < 5e-6 ? index->previousClose : index->last;
             if (const auto contract = GetStockQuote(legs[0].code, legs[0].market))

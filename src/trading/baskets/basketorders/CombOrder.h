@@ -153,8 +153,8 @@ Status SaveHead(const Path& folder, const COMBORDERHEAD& head);
 /// Its content as `SaveHead` writes it; nothing for such a head.
 std::optional<FileImage> HeadFile(const Path& folder, const COMBORDERHEAD& head);
 
-/// A share done, 0 to 1, as the whole percent that it has reached. Never rounded up: 99.7% of an order whose halted
-/// member was left out reads 99%, where 100% would say that it is done.
+/// A share done, 0 to 1, as a whole percent, rounded, but never up to 100 before it is done: 99.7% of an order whose
+/// halted member was left out reads 99%, where 100% would say that it is done.
 inline int PercentReached(double share)
 {
     return static_cast<int>(ShownPercent(share * 100, 0));

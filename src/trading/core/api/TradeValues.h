@@ -38,13 +38,14 @@ constexpr Quantity RoundDownToUnit(Quantity quantity, Quantity unit)
     return quantity / unit * unit;
 }
 
-/// A percent of progress as a text shows it with `decimals` decimals: cut, never rounded up, so that what is not
-/// complete never reads as 100% (99.97% of an order reads "99.9%" at one decimal, "99%" at none).
+/// A percent of progress as a text shows it with `decimals` decimals: rounded as printf rounds, except that what is
+/// not complete never reads as 100% (99.97% of an order reads "99.9%" at one decimal, 99.7% "99%" at none).
 inline double ShownPercent(double percent, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
-    // The allowance keeps a share that binary cannot hold exactly (29% as 28.999…) at its own figure.
-    return std::floor(percent * scale + 1e-7) / scale;
+    // The allowance keeps a share that binary cannot hold exactly (45.5% as 45.4999…) at its own figure.
+    const double shown = std::round(percent * scale + 1e-7) / scale;
+    return percent < 100 && shown >= 100 ? (std::ceil(100 * scale) - 1) / scale : shown;
 }
 
 /// The shares of one lot (一手): a stock or fund is bought in whole lots; a sale may also end in an odd lot.

@@ -526,9 +526,13 @@ void TLInterface::Run(std::stop_token stop)
         m_dirty = false;
         if (stop.stop_requested())
             break;
+        const std::string account = m_head.fundAccount.str();
         lock.unlock();
+        // The answers are the current account's lists: a position of another account takes none of them, and what it
+        // shows stays unknown until its own account is chosen.
+        const bool ownAnswers = account.empty() || m_services.currentAccount() == account;
         // The answers are read without the lock: a close or a window never waits for the broker.
-        const int status = m_services.linkStatus();
+        const int status = ownAnswers ? m_services.linkStatus() : -1;
         const BrokerAnswers answers = status == LINK_STATUS_LOGGED_IN ? m_services.answers() : BrokerAnswers{};
         Refresh(answers, status);
         lock.lock();
@@ -735,9 +739,10 @@ TLInterface::LegFill TLInterface::CountDeals(TLLeg& leg, const trading::RowsByTe
     const std::string_view tag = m_head.orderTag.view();
     const STRATEGYTLLEG& row = leg.row;
     LegFill fill;
-    const auto count = [&](int quantity, int price) {
-        fill.quantity += quantity;
-        fill.amount += static_cast<double>(quantity) * price / kPriceScale;
+    const auto count = [&](const tagAns_Fun1027& deal) {
+        fill.quantity += deal.nDealQty;
+        fill.amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceScale;
+        fill.fees += deal.dFee;
     };
     for (TLOrderRecord& record : leg.orders) {
         const auto ours = [&](const tagAns_Fun1027& deal) {
@@ -754,7 +759,7 @@ TLInterface::LegFill TLInterface::CountDeals(TLLeg& leg, const trading::RowsByTe
             record.fillPrice = earlier->nDealPrice;
             record.dealSecondPrice = earlier->nOrderPrice;
             record.dealCancelledValue = earlier->nCancelQty;
-            count(earlier->nDealQty, earlier->nDealPrice);
+            count(*earlier);
             continue;
         }
         if (EndedWithItsDay(record))
@@ -763,7 +768,7 @@ TLInterface::LegFill TLInterface::CountDeals(TLLeg& leg, const trading::RowsByTe
             if (!ours(deal))
                 return;
             if (deal.cOrderCategory == CATEGORY_NORMAL) {
-                count(deal.nDealQty, deal.nDealPrice);
+                count(deal);
                 const bool cached = std::ranges::any_of(m_deals, [&](const tagAns_Fun1027& held) {
                     return held.szCode.view() == deal.szCode.view() &&
                            held.szContractNo.view() == deal.szContractNo.view() &&
@@ -787,6 +792,7 @@ void TLInterface::TakeFill(STRATEGYTLLEG& row, const LegFill& fill, int phase)
     if (IsOpening(phase)) {
         row.openedQty = fill.quantity;
         row.openAmount = fill.amount;
+        row.openFees = fill.fees;
         row.toOpenQty = std::max(row.targetQty - row.openedQty, 0);
         row.toCloseQty = std::max(row.openedQty - row.closedQty, 0);
         row.openAvgPrice = fill.quantity > 0 ? fill.amount / fill.quantity : 0;
@@ -795,6 +801,7 @@ void TLInterface::TakeFill(STRATEGYTLLEG& row, const LegFill& fill, int phase)
     } else {
         row.closedQty = fill.quantity;
         row.closeAmount = fill.amount;
+        row.closeFees = fill.fees;
         row.toCloseQty = std::max(row.openedQty - row.closedQty, 0);
         row.closeAvgPrice = fill.quantity > 0 ? fill.amount / fill.quantity : 0;
         if (row.toCloseQty == 0)
@@ -875,26 +882,34 @@ void TLInterface::UpdateLegStatus()
     for (TLLeg& leg : m_legs) {
         STRATEGYTLLEG& row = leg.row;
         const double price = m_services.lastPrice(row);
-        if (!(price > 0)) {
+        // A leg closed whole is what its deals gave, whatever the price is now.
+        const bool closedWhole = !opening && row.openedQty > 0 && row.closedQty >= row.openedQty;
+        if (!(price > 0) && !closedWhole) {
             row.marketValue = row.fees = row.profit = 0;
             continue;
         }
-        row.marketValue = price * (row.openedQty - row.closedQty);
-        row.fees = CalcLegFee(row, price, phase, today, rates);
+        row.marketValue = closedWhole ? 0 : price * (row.openedQty - row.closedQty);
+        // Its fees are those that the broker charged, where its deals told them; else estimated at what it closed at.
+        const double feePrice = closedWhole ? row.closeAmount / row.closedQty : price;
+        row.fees = closedWhole && row.openFees > 0 ? row.openFees + row.closeFees
+                                                   : CalcLegFee(row, feePrice, phase, today, rates);
         const std::string_view kind = GetTradeKindText(row.side, row.creditKind);
         const std::string_view done = opening ? "开仓完成" : "平仓完成";
         const std::string_view going = opening ? "正在开仓-" : "正在平仓-";
+        const bool nothingLeft = LeftInPhase(row, phase) <= 0;
+        // The opening's reports say nothing of the close: a leg that opened nothing has nothing to close.
+        const bool reportOfPhase = row.lastReport.szOrderGroup.view() == row.orderTag.view();
         if (opening && row.targetQty <= 0)
             row.status = done;
         else if (leg.outcomeUnknown)
             row.status = kOutcomeUnknown;
         else if (!opening && HeldOver(row))
             row.status = trading::HeldOverText(row.toCloseQty);
-        else if (row.lastReport.szResult == TRADE_RESULT_REFUSED)
+        else if (reportOfPhase && row.lastReport.szResult == TRADE_RESULT_REFUSED)
             row.status = RefusedStatus(row, opening);
-        else if (row.lastReport.szResult != TRADE_RESULT_OK)
+        else if (reportOfPhase ? row.lastReport.szResult != TRADE_RESULT_OK : !nothingLeft)
             row.status = going;
-        else if (LeftInPhase(row, phase) <= 0) {
+        else if (nothingLeft) {
             row.status = done;
             if (opening)
                 row.toCloseQty = row.openedQty;
@@ -918,6 +933,9 @@ STRATEGYTLHEAD TLInterface::Head() const
     const std::scoped_lock lock(m_lock);
     STRATEGYTLHEAD head = m_head;
     head.ordersUnread = m_ordersUnread ? 1 : 0;
+    if (!IsOpening(head.phase))
+        head.emptyLegs = static_cast<std::int32_t>(
+            std::ranges::count_if(m_legs, [](const TLLeg& leg) { return leg.row.openedQty <= 0; }));
     return head;
 }
 

@@ -40,6 +40,8 @@ struct PositionServices {
     std::function<int()> linkStatus = [] { return -1; };
     /// The broker's answers of one refresh, asked again and read at once.
     std::function<BrokerAnswers()> answers = [] { return BrokerAnswers{}; };
+    /// The fund account whose lists the answers are: the current one; empty without one.
+    std::function<std::string()> currentAccount = [] { return std::string(); };
 };
 
 class TLInterface {
@@ -134,6 +136,7 @@ private:
     struct LegFill {
         int quantity = 0;
         double amount = 0;
+        double fees = 0;  ///< that the broker charged
     };
     /// The fills of a leg's orders: of an earlier day from the kept deals, of today from the account's.
     LegFill CountDeals(TLLeg& leg, const trading::RowsByText<tagAns_Fun1027>& deals);

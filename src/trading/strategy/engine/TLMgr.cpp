@@ -100,6 +100,11 @@ PositionServices HubServices(CData2TradeMgr& hub, const CUserInfoMgr& accounts, 
         .notify = [&positions](WPARAM event, LPARAM value) { positions.NotifyObservers(event, value); },
         .linkStatus = [&accounts] { return accounts.GetCurLinkStatus(); },
         .answers = [&hub, &accounts] { return ReadBrokerAnswers(hub, accounts); },
+        .currentAccount =
+            [&accounts] {
+                const auto account = accounts.GetCurAcctInfo();
+                return account ? account->szAcctNo.str() : std::string();
+            },
     };
 }
 

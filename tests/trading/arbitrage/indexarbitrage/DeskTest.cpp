@@ -119,10 +119,64 @@ TEST(TradeLegs, FiguresCoverTheCheckedLinesUntilTheWaveRuns)
 
     FigureInputs running = inputs;
     running.running = true;
-    EXPECT_EQ(ComputeFigures(legs, {false, false}, running).futLines, 1) << "a running wave covers all legs";
+    std::vector<ARBLEG> sent = legs;
+    for (ARBLEG& leg : sent)
+        leg.sendFlag = 1;
+    EXPECT_EQ(ComputeFigures(sent, {false, false}, running).futLines, 1) << "a running wave covers all it sent";
+    // The contract was unticked: the wave sent the stocks alone, and the contract is neither a line nor unfinished.
+    sent[0].sendFlag = 0;
+    sent[1].filledQty = 1000;
+    sent[1].avgFillPrice = 10;
+    const WaveFigures stocksAlone = ComputeFigures(sent, {}, running);
+    EXPECT_EQ(stocksAlone.futLines, 0);
+    EXPECT_DOUBLE_EQ(stocksAlone.futAmount, 0);
+    EXPECT_EQ(stocksAlone.unfinished, 0);
+    EXPECT_EQ(stocksAlone.finished, 1);
 }
 
-TEST(TradeLegs, ARunningOpenShowsTheBasisOfItsFillsAgainstThePositionsIndex)
+TEST(TradeLegs, ARunningWaveSaysWhatIsSoOfItsPositionAndCountsItsLines)
+{
+    ARBHEAD unfinished;
+    unfinished.statusText = "开仓未完成(50.0%)";
+    const struct {
+        int mode;
+        WaveFigures figures;
+        const ARBHEAD* position;
+        bool underWay;
+        std::string_view text;
+    } cases[] = {
+        {WAVE_OPEN,
+         {.futLines = 1, .stockLines = 50, .progress = 97.94, .finished = 50, .unfinished = 1},
+         nullptr,
+         true,
+         "正在开仓(97.9%) 未完成：1 可撤：2 已完成：50"},
+        {WAVE_OPEN,
+         {.futLines = 1, .stockLines = 50, .progress = 100, .finished = 51},
+         nullptr,
+         false,
+         "开仓OK 未完成：0 可撤：2 已完成：51"},
+        {WAVE_OPEN,
+         {.futLines = 1, .stockLines = 50, .progress = 99.96, .finished = 50},
+         nullptr,
+         false,
+         "开仓未完成(99.9%) 未完成：0 可撤：2 已完成：50"},
+        {WAVE_CLOSE,
+         {.futLines = 1, .stockLines = 2, .progress = 45.56, .finished = 1, .unfinished = 2},
+         nullptr,
+         true,
+         "正在平仓(45.6%) 未完成：2 可撤：2 已完成：1"},
+        // The wave sent the contract alone and it filled: the position, whose stocks never went, is not opened.
+        {WAVE_OPEN,
+         {.futLines = 1, .progress = 100, .finished = 1},
+         &unfinished,
+         false,
+         "开仓未完成(50.0%) 未完成：0 可撤：2 已完成：1"},
+    };
+    for (const auto& [mode, figures, position, underWay, text] : cases)
+        EXPECT_EQ(WaveStatusText(figures, mode, position, underWay, 2), text) << text;
+}
+
+TEST(TradeLegs, ARunningOpenShowsItsFillsAgainstThePositionsIndexAsTheListDoes)
 {
     ARBLEG futures;
     futures.accountType = LEG_FUTURES;
@@ -130,12 +184,23 @@ TEST(TradeLegs, ARunningOpenShowsTheBasisOfItsFillsAgainstThePositionsIndex)
     futures.orderQty = 1;
     futures.last = 4000;
     futures.avgFillPrice = 3999.61;
-    const std::vector<ARBLEG> legs{futures};
+    futures.sendFlag = 1;
+    ARBLEG stock;
+    stock.accountType = LEG_STOCK;
+    stock.sendFlag = 1;
+    stock.targetQty = stock.filledQty = stock.orderQty = 100000;
+    stock.last = stock.avgFillPrice = 12;
+    std::vector<ARBLEG> legs{futures, stock};
     std::optional<ARBHEAD> created{ARBHEAD{}};
     created->openIndex = 3990;
     FigureInputs inputs{.mode = WAVE_OPEN, .running = true, .indexPrice = 3990, .multiplier = 300};
     inputs.head = FiguresHead(WAVE_OPEN, true, created);
-    EXPECT_NEAR(ComputeFigures(legs, {}, inputs).bookBasis, 9.61, 1e-9) << "as the list of positions shows it";
+    const WaveFigures filled = ComputeFigures(legs, {}, inputs);
+    ASSERT_TRUE(filled.bookBasis);
+    EXPECT_NEAR(*filled.bookBasis, 9.61, 1e-9) << "as the list of positions shows it";
+    EXPECT_DOUBLE_EQ(filled.filledExposure, 1'200'000 - 300 * 3990.0) << "the contract at the open index, as the list";
+    legs[0].filledQty = 0;
+    EXPECT_FALSE(ComputeFigures(legs, {}, inputs).bookBasis) << "no contract opened, no basis";
     EXPECT_FALSE(FiguresHead(WAVE_OPEN, false, created)) << "before the wave, the selected one is another position";
     EXPECT_EQ(FiguresHead(WAVE_CLOSE, false, created), &*created);
     EXPECT_FALSE(FiguresHead(WAVE_REORDER, true, std::nullopt));

@@ -505,6 +505,50 @@ TEST_F(Matching, ACloseThatWentAsTheProgramEndedIsTakenUpFromTheDaysOrdersAfterA
     EXPECT_EQ(+restarted->GetDetails()[0].leftQty, 0);
 }
 
+TEST_F(Matching, ALegClosedOnALaterDayGainsWhatItsDealsGaveLessTheFeesCharged)
+{
+    // Opened today: 2 contracts sold at 3,500.0 and 1,000 shares bought at 10.00, each deal with the fee charged.
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+    futures.deals[0].dFee = 48.3;
+    stock.deals = {StockDeal("600000", "S1", 1000)};
+    stock.deals[0].dFee = 5;
+    Pass();
+    // Read back the next day and closed: the contracts bought back at 3,480.0, the shares sold at 9.80. The account
+    // holds neither any more, and no quote is known: what the deals gave is the profit.
+    const int tomorrow = kToday + 1;
+    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(desk, order.Snapshot(), tomorrow);
+    ASSERT_TRUE(restarted);
+    restarted->SetLegsBatchAndState(tomorrow, 100000, kWave, WAVE_CLOSE);
+    FuturesAccountRows futuresTomorrow;
+    StockAccountRows stockTomorrow;
+    futuresTomorrow.reports = {Report("IF2603", "F2", 2)};
+    stockTomorrow.reports = {Report("600000", "S2", 1000)};
+    tagAns_Fun1121 bought = FuturesDeal("IF2603", "F2", 2, SIDE_BUY);
+    bought.nDealPrice = 34800000;
+    bought.dFee = 48.0;
+    tagAns_Fun1027 sold = StockDeal("600000", "S2", 1000, CATEGORY_NORMAL, tomorrow);
+    sold.cBsType = SIDE_SELL;
+    sold.nDealPrice = 98000;
+    sold.dFee = 14.8;
+    futuresTomorrow.reports[0].nDate = stockTomorrow.reports[0].nDate = tomorrow;
+    bought.nDealDate = tomorrow;
+    futuresTomorrow.deals = {bought};
+    stockTomorrow.deals = {sold};
+    for (int pass = 0; pass < 2; ++pass)
+        restarted->MatchAll(futuresTomorrow, stockTomorrow);
+    const std::vector<ARBDETAIL> rows = restarted->Snapshot().details;
+    ASSERT_EQ(+rows[0].leftQty, 0);
+    ASSERT_EQ(+rows[1].leftQty, 0);
+    EXPECT_NEAR(rows[0].floatProfit, (3500.0 - 3480.0) * 2 * 300 - 48.3 - 48.0, 1e-6);
+    EXPECT_NEAR(rows[1].floatProfit, (9.80 - 10.00) * 1000 - 5 - 14.8, 1e-6);
+    // Written and read back again the same day, the fees are counted once.
+    const std::unique_ptr<CArbitragyInfo> again = ReadBack(desk, restarted->Snapshot(), tomorrow);
+    ASSERT_TRUE(again);
+    for (int pass = 0; pass < 2; ++pass)
+        again->MatchAll(futuresTomorrow, stockTomorrow);
+    EXPECT_NEAR(again->GetDetails()[1].floatProfit, (9.80 - 10.00) * 1000 - 5 - 14.8, 1e-6);
+}
+
 TEST(PositionBases, FiguresThatNoCountCanHoldStayAtTheNearestOne)
 {
     // A spoilt file's figures, whose differences lie beyond an int.

@@ -276,6 +276,18 @@ TEST_F(Families, ContractsComeFromTheCodeTablesWithTheirIndexAndBasis)
     const FUTROW& untraded = family.GetRows(true)[2];
     EXPECT_EQ(+untraded.change, 0);
     EXPECT_NEAR(untraded.last, 3520, 1e-6) << "the last price stays";
+
+    // Before the opening call the index has not traded: it has not moved, and the basis is against its previous close.
+    quotes.Edit("000300", [](stock_hq& quote) {
+        quote[Field::Last] = 0;
+        quote.lastClose = 3480;
+    });
+    family.RefreshQuotes();
+    const FUTROW& index = family.GetRows(true)[0];
+    EXPECT_EQ(+index.change, 0);
+    EXPECT_EQ(+index.changeRatio, 0);
+    const FUTROW& traded = family.GetRows(true)[1];
+    EXPECT_NEAR(traded.basis, traded.last - 3480, 1e-6);
 }
 
 /// A position's row: a target, what of it opened and closed, at an average and (for a contract) its own last price.
@@ -333,25 +345,25 @@ TEST_F(HeadTotals, ProgressWeighsTheSidesByTheirValue)
         std::string_view status;
         bool underWay = true;
     } cases[] = {
-        {"stocks opened, the contract not", LEG_OPENING, {contract(0), stocks(100000)}, "正在开仓(48.7%)"},
+        {"stocks opened, the contract not", LEG_OPENING, {contract(0), stocks(100000)}, "正在开仓(48.8%)"},
         {"half the stocks, the contract opened", LEG_OPENING, {contract(-1), stocks(50000)}, "正在开仓(75.6%)"},
         {"stocks alone", LEG_OPENING, {stocks(30000)}, "正在开仓(30.0%)"},
-        // 99.995% is not done: shown to a tenth, it is cut, not rounded up to 100.0%.
+        // 99.995% is not done: shown to a tenth, it stops at 99.9%, never rounded up to 100.0%.
         {"ten shares short", LEG_OPENING, {contract(-1), stocks(99990)}, "正在开仓(99.9%)"},
         {"an untraded contract weighs at the index's previous close",
          LEG_OPENING,
          {contract(0, 0, 0), stocks(100000)},
-         "正在开仓(48.9%)"},
+         "正在开仓(49.0%)"},
         {"closing measures the closed against the opened",
          LEG_CLOSING,
          {contract(-1), stocks(100000, 100000)},
-         "正在平仓(48.7%)"},
+         "正在平仓(48.8%)"},
         {"all opened", LEG_OPENED, {contract(-1), stocks(100000)}, kOpenedText},
         {"all closed", LEG_CLOSED, {contract(-1, -1), stocks(100000, 100000)}, kClosedText},
         {"no rows, also while closing", LEG_CLOSING, {}, kOpeningText},
         // Nothing works any more: every order was cancelled, or the contract's leg never went.
         {"all cancelled before a fill", LEG_OPENING, {contract(0), stocks(0)}, "开仓未完成(0.0%)", false},
-        {"the stocks without their contract", LEG_OPENING, {contract(0), stocks(100000)}, "开仓未完成(48.7%)", false},
+        {"the stocks without their contract", LEG_OPENING, {contract(0), stocks(100000)}, "开仓未完成(48.8%)", false},
         {"shares that could not be sold today",
          LEG_CLOSING,
          {contract(-1, -1), stocks(100000)},

@@ -23,6 +23,7 @@
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 
 #include <condition_variable>
@@ -631,6 +632,16 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     EXPECT_EQ(+row.closedQty, -1);
     EXPECT_EQ(row.stateText.view(), kClosedText) << "after its deals were matched again";
     EXPECT_EQ(stockRowShown(), trading::HeldOverText(1000)) << "the reason is on file with the leg";
+
+    // The shares go in a wave of their own once they can be sold: the close index stays that of the contract's close.
+    const double closeIndex = desk.Positions().GetCurHead()->closeIndex;
+    EXPECT_GT(closeIndex, 0);
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
+    std::vector<ARBLEG> shares = ClosingLegs();
+    shares.erase(shares.begin());
+    shares[0].availQty = shares[0].orderQty;
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, shares, Window()));
+    EXPECT_DOUBLE_EQ(desk.Positions().GetCurHead()->closeIndex, closeIndex);
 }
 
 TEST_F(Positions, TheCloseWindowsLegsKeepWhatTheyOrderedAndWhyTheRestStays)
@@ -1114,6 +1125,28 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
     EXPECT_EQ(manager.GetHeadCount(), 0);
     EXPECT_EQ(manager.GetCurIndex(), -1);
     EXPECT_FALSE(manager.GetCurPosition());
+}
+
+TEST_F(Positions, APositionReadBackThatIsNotSelectedSaysWhatItIsOnceItsAccountsHaveToldTheDay)
+{
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_EQ(desk.Positions().GetHeadCount(), 2);
+    desk.Positions().SaveAll();
+    desk.RestartPositions();
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return desk.Positions().GetHeadCount() == 2; }));
+    // The desk follows the selected one; the other is not left unknown until the round of all positions.
+    const auto other = [&] { return desk.Positions().GetHead(1 - desk.Positions().GetCurIndex()); };
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            desk.Positions().RequestAnswers();
+            Pump();
+            return other() && other()->statusText != trading::kStateUnknown;
+        },
+        8000))
+        << (other() ? other()->statusText.str() : "none");
 }
 
 TEST_F(Positions, WithNothingSelectedTheWorkerRestsWithTheManagerFree)

@@ -71,7 +71,7 @@ TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
         return legs[0].openedQty == 5000 && legs[1].openedQty == 1 && legs[2].openedQty == 1;
     }));
     const std::vector<OPENPOSPARAM> opened = position->GetLegList();
-    EXPECT_EQ(FormatTLProgress(position->Head()), "正在开仓(66.66%)");
+    EXPECT_EQ(FormatTLProgress(position->Head()), "正在开仓(66.67%)");
     EXPECT_EQ(+opened[0].toOpenQty, 5000);
     EXPECT_EQ(opened[0].statusText.view(), "正在开仓-直接买入");
     for (const OPENPOSPARAM& leg : {opened[1], opened[2]}) {

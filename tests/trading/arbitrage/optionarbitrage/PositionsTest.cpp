@@ -409,7 +409,7 @@ TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
         EXPECT_EQ(std::ranges::count(log, reported, &EngineLogLine::text), 1) << reported;
     STRATEGYTLHEAD head = position->Head();
     EXPECT_EQ(+head.state, TL_STATE_OPENING);
-    EXPECT_EQ(FormatTLProgress(head), "正在开仓(66.66%)");
+    EXPECT_EQ(FormatTLProgress(head), "正在开仓(66.67%)");
     auto legs = position->GetLegList();
     EXPECT_EQ(legs[0].statusText.view(), "开仓完成");
     EXPECT_EQ(+legs[0].openedQty, 10000);
@@ -732,7 +732,7 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
         stock.answered = true;
     }
     Manager().Find(id)->Pass();
-    EXPECT_EQ(FormatTLProgress(Manager().GetTLHeadList()[0]), "正在开仓(66.66%)");
+    EXPECT_EQ(FormatTLProgress(Manager().GetTLHeadList()[0]), "正在开仓(66.67%)");
     const auto legs = Manager().Find(id)->GetLegList();
     EXPECT_EQ(+legs[0].openedQty, 10000);
     EXPECT_EQ(+legs[1].openedQty, 1);

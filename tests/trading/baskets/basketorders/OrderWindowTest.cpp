@@ -100,7 +100,7 @@ TEST(OrderWindowTest, TheOrderListNamesEachStateWithItsProgress)
         std::string_view shown;
     };
     const Case cases[] = {
-        {COMB_STATE_OPENING, 0.456, "正在开仓(45%)"},
+        {COMB_STATE_OPENING, 0.456, "正在开仓(46%)"},
         {COMB_STATE_ADJUSTING, 0.5, "正在调仓"},
         {COMB_STATE_OPENING, 0.57, "正在开仓(57%)"},
         // 299 of 300 members filled, the halted one left out: not done, so not 100%.

@@ -1,6 +1,7 @@
 // One position against answers written by the test: orders, reports, deals and cancels, the phases, the status
 // texts, and the detail file.
 
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/strategy/engine/TLInterface.h"
 
@@ -11,8 +12,12 @@
 #include "support/trading/DayOrders.h"
 #include "support/ui/UiTest.h"
 #include "trading/strategy/engine/api/Helpers.h"
+#include "trading/strategy/engine/api/TLMgr.h"
 
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <mutex>
 
 namespace tt::strategy {
 namespace {
@@ -85,7 +90,7 @@ protected:
                             atSend();
                         return brokerTakes;
                     },
-                .lastPrice = [](const STRATEGYTLLEG&) { return 10.0; },
+                .lastPrice = [this](const STRATEGYTLLEG&) { return price; },
                 .feeRates = [] { return FEERATEALLDATA{}; },
                 .log =
                     [this](std::string_view text, std::string_view, bool failed) {
@@ -203,6 +208,7 @@ protected:
     }
 
     STRATEGYTLHEAD head;
+    double price = 10.0;  ///< of every leg's security
     bool brokerTakes = true;
     std::function<void()> atSend;  ///< runs as a batch goes out
     std::vector<std::string> sentCodes, logged;
@@ -571,6 +577,115 @@ TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
     EXPECT_EQ(+position.Head().phase, TL_CLOSING) << "100 shares stay open";
     EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
     EXPECT_EQ(position.Legs()[1].row.status.view(), trading::HeldOverText(100));
+}
+
+TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalOfTheOpeningIsAFailedClose)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+    Filed(position);
+    // 600036 was refused: it opened nothing. 600000 filled today, and its close sells none of it.
+    position.Refresh({.reports = {Report("600000", "000", "C1"), Report("600036", "111", "")},
+                      .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}},
+                     LINK_STATUS_LOGGED_IN);
+    ASSERT_EQ(position.Legs()[1].row.status.view(), "开仓失败-直接买入 (资金不足)");
+    SellLegs(position, [](const TLLeg&) { return 0; });
+    position.Refresh({}, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(FormatTLProgress(position.Head()), "正在平仓(0.00%)");
+    EXPECT_EQ(position.Legs()[0].row.status.view(), trading::HeldOverText(100));
+    EXPECT_EQ(position.Legs()[1].row.status.view(), "平仓完成") << "nothing to close, and no close of it refused";
+}
+
+TEST_F(Position, ALegClosedTheNextDayGainsWhatItsDealsGaveLessTheFeesCharged)
+{
+    // Rates that estimate 20.00 of commission and 10 in 10,000 of the value beside it: the broker charged 5.00 for the
+    // purchase and 5.50 for the sale. A leg whose deals told no fee keeps the estimate, at the price it closed at.
+    const struct {
+        double boughtFee, soldFee, fees;
+    } cases[] = {{5, 5.5, 10.5}, {0, 0, 20 + 9.5 * 100 * 10 / 10000}};
+    const auto services = [this] {
+        PositionServices services = Services();
+        services.feeRates = [] {
+            FEERATEALLDATA rates;
+            rates.shanghaiCredit.minimumFee = 10;
+            rates.shanghaiCredit.sellExtraRate = 10;
+            return rates;
+        };
+        return services;
+    };
+    for (const auto& [boughtFee, soldFee, fees] : cases) {
+        SCOPED_TRACE(fees);
+        Clock::Freeze({20260302, 100000});
+        {
+            TLInterface position(head, std::string(kFolder), services());
+            ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+            Filed(position);
+            tagAns_Fun1027 bought = Deal("600000", "C1", CATEGORY_NORMAL, 100);
+            bought.dFee = boughtFee;
+            position.Refresh({.reports = {Report("600000", "000", "C1")}, .deals = {bought}}, LINK_STATUS_LOGGED_IN);
+            ASSERT_EQ(+position.Head().phase, TL_OPENED);
+        }
+        Clock::Freeze({20260303, 100000});
+        const auto stored = TLInterface::ReadHead(std::string(kFolder));
+        ASSERT_TRUE(stored);
+        TLInterface position(*stored, std::string(kFolder), services());
+        ASSERT_TRUE(position.Load());
+        SellEveryLeg(position);
+        auto report = Report("600000", "000", "C2");
+        report.szOrderGroup = "001121";
+        report.cDirection = SIDE_SELL;
+        report.nDate = 20260303;
+        tagAns_Fun1027 sold = Deal("600000", "C2", CATEGORY_NORMAL, 100);
+        sold.szOrderGroup = "001121";
+        sold.nDealPrice = 95000;
+        sold.nDealDate = 20260303;
+        sold.dFee = soldFee;
+        // Whatever the price is now, or none known: the leg is closed.
+        for (const double now : {10.0, 0.0}) {
+            price = now;
+            position.Refresh({.reports = {report}, .deals = {sold}}, LINK_STATUS_LOGGED_IN);
+            ASSERT_EQ(+position.Head().phase, TL_CLOSED);
+            const STRATEGYTLLEG row = position.Legs()[0].row;
+            EXPECT_DOUBLE_EQ(row.fees, fees) << now;
+            EXPECT_DOUBLE_EQ(row.profit, 950 - 1000 - fees) << now;
+        }
+    }
+    Clock::Reset();
+}
+
+TEST_F(Position, APositionReadBackStaysUnknownUntilItsOwnAccountIsTheOneThatAnswers)
+{
+    head.fundAccount = "66040001";
+    {
+        TLInterface opened(head, std::string(kFolder), Services());
+        OpenWithAnOrderWorking(opened);
+    }
+    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    ASSERT_TRUE(stored);
+    // The hub answers for the current account, whose day is told: the lists are not the position's.
+    std::atomic<int> asked = 0;
+    std::mutex chosen;
+    std::string current = "88040001";
+    PositionServices services = Services();
+    services.linkStatus = [] { return LINK_STATUS_LOGGED_IN; };
+    services.answers = [] { return BrokerAnswers{.answered = true}; };
+    services.currentAccount = [&] {
+        ++asked;
+        const std::scoped_lock lock(chosen);
+        return current;
+    };
+    TLInterface restored(*stored, std::string(kFolder), services);
+    ASSERT_TRUE(restored.Load());
+    restored.SetObserved(true);
+    restored.Start();
+    ASSERT_TRUE(WaitUntil([&] { return asked >= 3; }));
+    EXPECT_EQ(+restored.Head().ordersUnread, 1);
+    EXPECT_EQ(FormatTLProgress(restored.Head()), trading::kStateUnknown);
+    {
+        const std::scoped_lock lock(chosen);
+        current = "66040001";
+    }
+    EXPECT_TRUE(WaitUntil([&] { return restored.Head().ordersUnread == 0; })) << "its own account has told the day";
 }
 
 TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClose)

@@ -40,6 +40,16 @@ enum ArbKind : int {
     KIND_BUILD = 11,   ///< only the wave being prepared counts
 };
 
+/// What a leg's deals opened and closed: signed quantities, their amounts, and the fees that the broker charged.
+struct LegFill {
+    int opened = 0;
+    double openAmount = 0;
+    double openFees = 0;
+    int closed = 0;
+    double closeAmount = 0;
+    double closeFees = 0;
+};
+
 /// The rows that an order keeps for its lists: the position of each leg, and what the accounts answered of its orders.
 struct ArbRows {
     std::vector<ARBDETAIL> details;
@@ -299,8 +309,7 @@ private:
     void UndoLegSent(std::string_view code, int quantity);
     /// The same for an order that the trading core left out: the leg shows it refused, with the reason.
     void RefuseLeg(std::string_view code, int quantity, std::string_view reason);
-    void UpdateDetail(std::size_t leg, ARBDETAIL& row, int opened, double openAmount, int closed, double closeAmount,
-                      bool fromItems, bool futuresPass);
+    void UpdateDetail(std::size_t leg, ARBDETAIL& row, const LegFill& fill, bool fromItems, bool futuresPass);
 };
 
 /// The order that the order windows prepare: a new position, a further wave or a close.

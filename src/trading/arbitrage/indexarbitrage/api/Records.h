@@ -260,7 +260,12 @@ struct ARBDETAIL {
     std::uint8_t reserved268[4] = {};
     double baseOpenAmount = 0;
     double baseCloseAmount = 0;
-    std::uint8_t reserved288[76] = {};
+    double openFees = 0;  ///< yuan the broker charged for the opening deals
+    double closeFees = 0;
+    double baseOpenFees = 0;  ///< carried over from before today's deals
+    double baseCloseFees = 0;
+    double takenFees = 0;  ///< of today's deals, above the base
+    std::uint8_t reserved328[36] = {};
     std::int32_t prefilledQty = 0;
     std::int32_t takenQty = 0;        ///< from today's deals, above the base
     std::int32_t lastReportDate = 0;  ///< of the leg's last order item
@@ -273,6 +278,7 @@ TT_LAYOUT(ARBDETAIL, 400, (name, 32), (market, 56), (accountType, 64), (sampleQt
           (floatProfit, 168), (leftQty, 176), (closedQty, 180), (avgClosePrice, 184), (openDate, 192), (openTime, 196),
           (closeDate, 200), (closeTime, 204), (fundAcct, 208), (batchNo, 224), (openAmount, 240), (closeAmount, 248),
           (direction, 256), (baseOpenedQty, 260), (baseClosedQty, 264), (baseOpenAmount, 272), (baseCloseAmount, 280),
+          (openFees, 288), (closeFees, 296), (baseOpenFees, 304), (baseCloseFees, 312), (takenFees, 320),
           (prefilledQty, 364), (takenQty, 368), (lastReportDate, 372), (prefilledAmount, 376), (takenAmount, 384));
 
 /// One row of the order, deal and working-order lists.

@@ -1,5 +1,6 @@
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
 
+#include "base/Format.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/core/api/TradeValues.h"
@@ -141,12 +142,16 @@ WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>
     const double multiplier = inputs.multiplier, index = inputs.indexPrice;
     double futValue = 0, stockValue = 0, bookValue = 0, futNotional = 0, stockNotional = 0, futBook = 0;
     double futFilledValue = 0, fillPriceSum = 0, multiplierSeen = 0;
+    // What the futures filled hedges as much as they weigh at the position's open index, as the list of positions
+    // counts them; before there is a position, at the index's price.
+    const double hedgeIndex = inputs.head && inputs.head->openIndex > 0 ? inputs.head->openIndex : index;
     int lots = 0, filledLots = 0, filledShares = 0, orderedShares = 0, futFinished = 0, stockFinished = 0, heldOver = 0;
     for (std::size_t i = 0; i < legs.size(); ++i) {
         const ARBLEG& leg = legs[i];
         const bool futures = leg.accountType == LEG_FUTURES;
-        // Only what goes counts: an unticked line sends nothing, and a hedge that is not sent hedges nothing.
-        if (!inputs.running && !(i < checked.size() && checked[i]))
+        // Only what goes counts: an unticked line sends nothing, and a hedge that is not sent hedges nothing. Once the
+        // wave runs, what it sent.
+        if (inputs.running ? leg.sendFlag != 1 : !(i < checked.size() && checked[i]))
             continue;
         const double price = leg.last > 1e-6 ? leg.last : leg.previousClose;
         if (futures)
@@ -167,7 +172,7 @@ WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>
             lots += Abs(leg.targetQty);
             filledLots += leg.filledQty;
             fillPriceSum += leg.avgFillPrice;
-            futFilledValue += std::abs(leg.filledQty * multiplier * leg.avgFillPrice);
+            futFilledValue += std::abs(leg.filledQty * multiplier * hedgeIndex);
             futFinished += done;
         } else {
             ++figures.stockLines;
@@ -199,7 +204,8 @@ WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>
         figures.exposure = (inputs.running ? figures.filledExposure : figures.plannedExposure) / 10000;
         if (!inputs.running)
             figures.bookBasis = booked ? futBook - (bookValue - figures.plannedExposure) / multiplierSeen / lots : 0;
-        else if (inputs.head)
+        // A basis of contracts that were never opened is no basis.
+        else if (inputs.head && filledLots != 0)
             figures.bookBasis = booked ? fillPriceSum - inputs.head->openIndex : 0;
     }
     const int lines = figures.futLines + figures.stockLines;
@@ -221,6 +227,28 @@ WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>
                                100;
     }
     return figures;
+}
+
+namespace {
+
+std::string WaveStateText(const WaveFigures& figures, int mode, bool underWay)
+{
+    const bool closing = mode == WAVE_CLOSE;
+    if (figures.finished >= figures.futLines + figures.stockLines)
+        return std::string(closing ? kClosedText : kOpenedText);
+    const std::string_view state =
+        underWay ? (closing ? kClosingText : kOpeningText) : (closing ? kCloseUnfinishedText : kOpenUnfinishedText);
+    return Format("%s(%0.1f%%)", state, ShownPercent(figures.progress, 1));
+}
+
+}  // namespace
+
+std::string WaveStatusText(const WaveFigures& figures, int mode, const ARBHEAD* position, bool underWay,
+                           int cancellable)
+{
+    const std::string state =
+        position && !position->statusText.empty() ? position->statusText.str() : WaveStateText(figures, mode, underWay);
+    return Format("%s 未完成：%d 可撤：%d 已完成：%d", state, figures.unfinished, cancellable, figures.finished);
 }
 
 int CloseRatioDivisor(int index)

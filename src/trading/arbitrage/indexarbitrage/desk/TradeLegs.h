@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tt::trading::indexarbitrage {
@@ -38,8 +39,8 @@ struct WaveFigures {
     double futFilledAmount = 0, stockFilledAmount = 0;
     double futProgress = 0, stockProgress = 0;  ///< percent of the lines finished
     double indexBasis = 0;
-    double exposure = 0;  ///< 万 yuan; the estimated profit when closing
-    double bookBasis = 0;
+    double exposure = 0;              ///< 万 yuan; the estimated profit when closing
+    std::optional<double> bookBasis;  ///< none while a running open has opened no contract
     double progress = 0;
     int finished = 0, unfinished = 0;
     double plannedExposure = 0, filledExposure = 0;  ///< yuan
@@ -47,6 +48,13 @@ struct WaveFigures {
 
 /// The figures over the checked legs (all legs once running). `checked` has one entry for each leg.
 WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>& checked, const FigureInputs& inputs);
+
+/// The status line of a running wave's window: the state of its position as the list of positions says it, and the
+/// counts of the wave's lines ("开仓OK 未完成：0 可撤：0 已完成：51"). Without the position's state, the wave's own:
+/// "正在开仓(…%)" while some order of it is on its way or works, "开仓未完成(…%)" once none does and lines are short
+/// of their goal, "开仓OK" when every line is done (the closing words in a close).
+std::string WaveStatusText(const WaveFigures& figures, int mode, const ARBHEAD* position, bool underWay,
+                           int cancellable);
 
 /// The divisor of the close ratio: "全部", "1/2" ... "1/5", "1/10".
 int CloseRatioDivisor(int index);

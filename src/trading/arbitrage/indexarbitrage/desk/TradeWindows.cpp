@@ -299,7 +299,8 @@ void CVQWnd_TradeBase::OnDraw(CDC& dc)
     if (m_mode != WAVE_CLOSE)
         figure(LABEL_BASIS, Format("%.2f点", f.indexBasis), signColor(f.indexBasis));
     figure(LABEL_EXPOSURE, Format("%.2f万", f.exposure), signColor(f.exposure));
-    figure(LABEL_BOOK_BASIS, Format("%.2f点", f.bookBasis), signColor(f.bookBasis));
+    if (f.bookBasis)
+        figure(LABEL_BOOK_BASIS, Format("%.2f点", *f.bookBasis), signColor(*f.bookBasis));
     m_group.OnDraw(dc);
 }
 
@@ -362,10 +363,8 @@ bool CVQWnd_TradeBase::RefreshFigures()
         m_list.ShowLegs(std::move(shown), false);
     }
     if (m_running)
-        m_labels[LABEL_STATUS]->SetText(Format("%s(%0.1f%%) 未完成：%d 可撤：%d 已完成：%d",
-                                               m_mode == WAVE_CLOSE ? "正在平仓" : "正在开仓",
-                                               ShownPercent(m_figures.progress, 1), m_figures.unfinished,
-                                               static_cast<int>(build.Snapshot().working.size()), m_figures.finished));
+        m_labels[LABEL_STATUS]->SetText(WaveStatusText(m_figures, m_mode, inputs.head, build.OrdersUnderWay(),
+                                                       static_cast<int>(build.Snapshot().working.size())));
     Invalidate();
     return true;
 }

@@ -140,7 +140,8 @@ struct STRATEGYTLHEAD {
     /// 1 while a position read back has not taken up its orders of the day from the account, so that its progress is
     /// not known; worked out in memory, 0 on disk.
     std::int32_t ordersUnread = 0;
-    std::uint8_t reserved464[4] = {};
+    /// While closing, the legs that opened nothing, which have nothing to close; worked out in memory, 0 on disk.
+    std::int32_t emptyLegs = 0;
     std::int32_t openedLegs = 0;
     std::uint8_t reserved472[12] = {};
     std::int32_t closedLegs = 0;
@@ -222,7 +223,9 @@ struct STRATEGYTLLEG {
     std::int32_t limitState = 0;  ///< the close panel's LimitState of the security, when it fills the leg
     std::uint8_t reserved224[4] = {};
     FixedText<16> orderTag;
-    std::uint8_t reserved244[256] = {};
+    double openFees = 0;  ///< what the broker charged for the opening's deals, as they told it
+    double closeFees = 0;
+    std::uint8_t reserved260[240] = {};
     std::int32_t holdingQty = 0;  ///< of the security in the account
     double holdingValue = 0;      ///< from the account's position row
     std::uint8_t reserved512[8] = {};
@@ -251,10 +254,10 @@ struct STRATEGYTLLEG {
 TT_LAYOUT(STRATEGYTLLEG, 792, (name, 32), (market, 56), (targetQty, 60), (orderQty, 64), (orderState, 68),
           (orderPrice, 72), (filledQty, 76), (onOrderQty, 80), (sendTime, 84), (toOpenQty, 88), (toCloseQty, 92),
           (openedQty, 96), (closedQty, 100), (status, 104), (profit, 184), (fees, 192), (marketValue, 200), (side, 216),
-          (creditKind, 217), (limitState, 220), (orderTag, 228), (holdingQty, 500), (holdingValue, 504),
-          (lendableQty, 520), (openAmount, 528), (closeAmount, 536), (openAvgPrice, 544), (closeAvgPrice, 552),
-          (list, 560), (openDate, 564), (openTime, 568), (closeDate, 572), (closeTime, 576), (orderCapacity, 588),
-          (orderCount, 592), (orderArray, 596), (lastReport, 600));
+          (creditKind, 217), (limitState, 220), (orderTag, 228), (openFees, 244), (closeFees, 252), (holdingQty, 500),
+          (holdingValue, 504), (lendableQty, 520), (openAmount, 528), (closeAmount, 536), (openAvgPrice, 544),
+          (closeAvgPrice, 552), (list, 560), (openDate, 564), (openTime, 568), (closeDate, 572), (closeTime, 576),
+          (orderCapacity, 588), (orderCount, 592), (orderArray, 596), (lastReport, 600));
 
 /// The open and close panels' saved choices, block 0 of "Trade.Set": two triples each of (option, price-mode
 /// index, price-offset index).
