@@ -30,7 +30,23 @@ struct LegOrder {
     /// The most that the account can order, as the broker last said for this security and direction; unknown: not
     /// checked, and the broker decides.
     std::optional<std::int64_t> most;
+    /// What the account has to pay for it, in yuan: cash, or for a financing buy or a lending sale the margin. An
+    /// order worth more is refused; unknown: not checked, and the broker decides.
+    std::optional<double> funds;
+    /// Paid for with margin: a financing buy or a lending sale.
+    bool onMargin = false;
+    /// Goes as several orders of at most the largest that an exchange takes (shares only: `OrderPieces`).
+    bool inPieces = false;
 };
+
+/// The largest order that an exchange takes of a security: 1,000 contracts of a future or an option, 1,000,000 shares
+/// of anything else. A larger order of shares may go as several; one of contracts is refused.
+TT_API std::int64_t LargestOrder(const stock_hq& quote);
+
+/// What orders worth `needed` yuan lack of what the account has available to pay for them, told in one line before
+/// their question ("可用资金不足：委托金额1327.00万元，可用资金799.90万元，尚差527.10万元"); `funds` names what pays
+/// ("可用资金", "可用保证金"). Nothing when it is enough.
+TT_API std::optional<std::string> FundsShortfall(double needed, double available, std::string_view funds = "可用资金");
 
 /// Why the order would be refused, in the words of the refusal ("委托数量须为100的整数倍"); nothing when it may go.
 TT_API std::optional<std::string> LegRefusal(const LegOrder& leg);
@@ -45,6 +61,10 @@ struct ListedLeg {
     bool lendingSale = false;
     /// What the account can sell of it, for a sale; unknown: not checked, and only whole lots may be sold.
     std::optional<std::int64_t> available;
+    /// What the account has to pay for it, as `LegOrder::funds`.
+    std::optional<double> funds;
+    bool onMargin = false;
+    bool inPieces = false;
 };
 
 /// The same for such an order; nothing when it orders nothing, when it has no price (the trading core leaves it out and
