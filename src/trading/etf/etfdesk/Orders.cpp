@@ -79,7 +79,8 @@ std::vector<BasketLine> LeaveOutRefusedRows(CWnd& owner, std::vector<ETFBASKETIT
                                          .price = PriceFromInt(pricing.orderPrice),
                                          .quantity = pricing.quantity,
                                          .sells = !buys,
-                                         .available = static_cast<std::int64_t>(row.available)});
+                                         .available = static_cast<std::int64_t>(row.available),
+                                         .inPieces = true});
         if (!refusal) {
             anyGoes = anyGoes || pricing.quantity > 0;
             continue;

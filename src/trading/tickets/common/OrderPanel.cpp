@@ -446,7 +446,8 @@ std::optional<std::string> OrderPanel::ExchangeRefusal(char side, double price, 
                        .quantity = order.quantity,
                        .reduces = reduces,
                        .lendingSale = lendingSale,
-                       .most = available});
+                       .most = available,
+                       .inPieces = !creditKind && RequestQuantities(static_cast<int>(order.quantity)).size() > 1});
 }
 
 bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view action, char side, char openClose,
