@@ -90,10 +90,13 @@ TT_API std::string RefusedOrderLines(std::span<const RefusedOrder> refused);
 /// order. Where the exchange keeps today's positions apart, a close of today's takes today's, a plain close the older.
 TT_API std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, const FuturesOrderParam& close);
 
-/// Why the exchange or the account would refuse a futures order: a price beyond the contract's day limits, a
-/// quantity off its trading unit, a close of more than the positions hold. Nothing when it may go.
+/// Why the exchange or the account would refuse a futures order: a price beyond the contract's day limits, more
+/// contracts than one order takes, a quantity off its trading unit, a close of more than the positions hold, an open of
+/// more than `openable`, what the broker last said the order's side may open (unknown: the broker decides). Nothing
+/// when it may go.
 TT_API std::optional<std::string> FuturesLegRefusal(const stock_hq& contract, const FuturesOrderParam& order,
-                                                    std::span<const tagAns_Fun1115_1> positions);
+                                                    std::span<const tagAns_Fun1115_1> positions,
+                                                    std::optional<std::int64_t> openable = std::nullopt);
 
 /// A leg of a close that cannot close all it would today: shares bought today can be sold from the next trading day on.
 struct ShortClose {

@@ -146,7 +146,8 @@ std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, cons
 }
 
 std::optional<std::string> FuturesLegRefusal(const stock_hq& contract, const FuturesOrderParam& order,
-                                             std::span<const tagAns_Fun1115_1> positions)
+                                             std::span<const tagAns_Fun1115_1> positions,
+                                             std::optional<std::int64_t> openable)
 {
     const bool closes = order.cOpenClose == OFFSET_CLOSE || order.cOpenClose == OFFSET_CLOSE_TODAY;
     return LegRefusal({.quote = contract,
@@ -154,7 +155,7 @@ std::optional<std::string> FuturesLegRefusal(const stock_hq& contract, const Fut
                        .atMarket = order.cPriceType == PRICE_TYPE_MARKET,
                        .quantity = static_cast<double>(order.nQty),
                        .reduces = closes,
-                       .most = closes ? std::optional(ClosableContracts(positions, order)) : std::nullopt});
+                       .most = closes ? std::optional(ClosableContracts(positions, order)) : openable});
 }
 
 std::string OneSidedCloseQuestion(std::span<const ShortClose> legs)
