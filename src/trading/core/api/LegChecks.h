@@ -61,6 +61,8 @@ struct ListedLeg {
     bool lendingSale = false;
     /// What the account can sell of it, for a sale; unknown: not checked, and only whole lots may be sold.
     std::optional<std::int64_t> available;
+    /// What the broker would lend of it, for a lending sale; unknown: not checked.
+    std::optional<std::int64_t> lendable;
     /// What the account has to pay for it, as `LegOrder::funds`.
     std::optional<double> funds;
     bool onMargin = false;

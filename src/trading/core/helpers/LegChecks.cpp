@@ -57,7 +57,8 @@ std::optional<std::string> AmountRefusal(const LegOrder& leg)
 {
     if (!leg.most || std::floor(leg.quantity) <= static_cast<double>(*leg.most))
         return std::nullopt;
-    return Format("%s不足，最多可委托%lld", leg.reduces ? "可用数量" : "可用资金", static_cast<long long>(*leg.most));
+    const std::string_view what = leg.reduces ? "可用数量" : leg.lendingSale ? "可融券数" : "可用资金";
+    return Format("%s不足，最多可委托%lld", what, static_cast<long long>(*leg.most));
 }
 
 std::optional<std::string> FundsRefusal(const LegOrder& leg)
@@ -110,7 +111,9 @@ std::optional<std::string> ListedLegRefusal(const ListedLeg& leg)
                        .quantity = static_cast<double>(leg.quantity),
                        .reduces = reduces,
                        .lendingSale = leg.lendingSale,
-                       .most = reduces ? leg.available : std::nullopt,
+                       .most = reduces           ? leg.available
+                               : leg.lendingSale ? leg.lendable
+                                                 : std::nullopt,
                        .funds = leg.funds,
                        .onMargin = leg.onMargin,
                        .inPieces = leg.inPieces});
