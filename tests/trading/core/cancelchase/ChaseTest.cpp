@@ -241,6 +241,31 @@ TEST_P(Chase, AReorderPlacesNothingBesideAnOrderThatFilledOrIsNotShownYet)
     }
 }
 
+TEST_P(Chase, AReorderOfWhatWasRefusedGoesOnlyOnceTheReasonIsGone)
+{
+    // Two refused buys that the cash carries one at a time, and one larger than an exchange takes.
+    struExchangeOrderInfo refused;
+    refused.szCode = "600000";
+    refused.szContractNo = "99999999";
+    refused.szResult = TRADE_RESULT_REFUSED;
+    std::vector<KCDINFO> entries;
+    for (const int quantity : {600'000, 600'000, 1'100'000}) {
+        KCDINFO& reorder = entries.emplace_back(entry);
+        std::get<tagAns_Fun1025>(reorder.szOrderRow).szContractNo = refused.szContractNo.view();
+        std::get<tagAns_Fun1025>(reorder.szOrderRow).nOrderQty = quantity;
+        reorder.pReports = {&refused, 1};
+    }
+    const std::size_t orders = Ask<tagAns_Fun1024>(GetParam()).size();
+    ASSERT_TRUE(manager.KCDOprate(entries, KCD_MODE_REORDER));
+    EXPECT_EQ(Ask<tagAns_Fun1024>(GetParam()).size(), orders + 1);
+    ASSERT_EQ(manager.GetBDInfo(GetParam()).size(), 1u);
+    EXPECT_EQ(manager.GetBDInfo(GetParam())[0].nQty, 600'000);
+    const auto kept = manager.GetKeptBack(GetParam());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(kept[0].reason.starts_with("可用资金不足：委托金额597.00万元")) << kept[0].reason;
+    EXPECT_EQ(kept[1].reason, "委托数量须在1到1000000之间");
+}
+
 TEST_P(Chase, ACancelThatNeverShowsIsGivenUp)
 {
     std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = "unknown";
