@@ -395,6 +395,19 @@ int LegOrderChoice::Count(int limitState) const
     return static_cast<int>(count(longSide) + count(shortSide));
 }
 
+bool LegOrderDialog::CarriedWhole(CWnd& owner, const LegOrderChoice& choice, CData2TradeMgr& hub) const
+{
+    const auto shortfalls = OpeningShortfalls(choice, hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS),
+                                              hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0));
+    if (shortfalls.empty())
+        return true;
+    std::string text;
+    for (const std::string& line : shortfalls)
+        text += line + "\n";
+    VQMessageBox(&owner, Format("%s\n%s不能完整成交，委托未发送！", text, openingName), openingName, MB_ICONWARNING);
+    return false;
+}
+
 bool LegOrderDialog::GoOnDespite(CWnd& owner, std::span<const std::string> warnings) const
 {
     // An opening names the strategy, tells each warning and asks; the other orders tell them under their button.
@@ -483,12 +496,6 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
         for (const std::string& warning : {fundsWarning, lendingWarning})
             if (warning.starts_with("警"))
                 lines.push_back(warning);
-        // What the account lacks to carry the opening whole, in figures, for the question.
-        if (opening)
-            std::ranges::move(OpeningShortfalls(choice,
-                                                hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS),
-                                                hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0)),
-                              std::back_inserter(lines));
         if (choice.Count(LIMIT_STATE_UP) + choice.Count(LIMIT_STATE_DOWN) + choice.Count(LIMIT_STATE_HALTED) > 0)
             lines.emplace_back("警告：有停牌或者涨跌停的品种。");
         return lines;
@@ -559,6 +566,8 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     };
     dialog.SetButtons(confirmText, "取消");
     dialog.onValidate = [&] {
+        if (opening && !CarriedWhole(dialog, choice, hub))
+            return false;
         std::vector<std::string> leftOut;
         if (!RefusedLegsAgreed(dialog, choice, leftOut) || (mayConfirm && !mayConfirm(dialog)))
             return false;
