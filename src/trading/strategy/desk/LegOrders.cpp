@@ -496,6 +496,12 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
         for (const std::string& warning : {fundsWarning, lendingWarning})
             if (warning.starts_with("警"))
                 lines.push_back(warning);
+        // What the cash or margin lacks, in figures: the hint shows it before the confirmation refuses the opening.
+        if (opening)
+            std::ranges::move(OpeningShortfalls(choice,
+                                                hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS),
+                                                hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0)),
+                              std::back_inserter(lines));
         if (choice.Count(LIMIT_STATE_UP) + choice.Count(LIMIT_STATE_DOWN) + choice.Count(LIMIT_STATE_HALTED) > 0)
             lines.emplace_back("警告：有停牌或者涨跌停的品种。");
         return lines;
