@@ -17,8 +17,10 @@
 #include "support/terminal/UserBaskets.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/LegChecks.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <initializer_list>
@@ -503,18 +505,34 @@ TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRe
     const std::size_t firstWave = GroupOrders(group).size();
     ASSERT_GT(firstWave, 0u);
 
-    // Large orders take the book in parts: "追补" cancels what works and orders it again at the chase prices.
+    // Large orders take the book in parts: "追补" cancels what works and orders it again at the chase prices. The legs
+    // refused for want of funds, which the account still lacks, stay back and are named with their reason.
     ASSERT_TRUE(WaitUntil([&] { return !test::AskBroker<tagAns_Fun1025>(*this).empty(); }, 20000));
     AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确认追单补单"); });
     AnswerBox(IDOK);
+    const std::size_t boxes = Boxes().size();
     ChooseMenu("追补");
     RightClick(view, FindText(view, group)->rect.CenterPoint());
-    ASSERT_TRUE(WaitUntil([&] { return GroupOrders(group).size() > firstWave; }, 20000))
-        << "the chase ordered again in a new batch of the group";
+    ASSERT_GT(Boxes().size(), boxes);
+    const std::string told = Boxes().back().text;
+    EXPECT_NE(told.find(kRefusedOrders), std::string::npos) << told;
+    EXPECT_NE(told.find("可用资金不足"), std::string::npos) << told;
+    int chased = 0;
+    ASSERT_EQ(std::sscanf(told.c_str(), "已追单%d笔", &chased), 1) << told;
+    ASSERT_TRUE(WaitUntil([&] { return GroupOrders(group).size() >= firstWave + chased; }, 20000))
+        << "the chase ordered again what worked, in a new batch of the group";
 
     // What still works is cancelled from the working orders tab.
     ClickText(view, "可撤单");
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "已报") || Shows(view, "部成"); }, 20000));
+    // The chase's own orders come one by one: all that works is listed before it is ticked.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return std::ranges::all_of(test::AskBroker<tagAns_Fun1025>(*this), [&](const tagAns_Fun1025& working) {
+                return Shows(view, working.szContractNo.view());
+            });
+        },
+        20000));
     ClickText(view, "全选");
     AnswerBox(IDOK);
     ClickExactly(view, "撤单", Lowest);

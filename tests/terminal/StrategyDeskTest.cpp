@@ -333,7 +333,7 @@ TEST_F(StrategyDesk, AStrategyWithoutShortLegsOpensWithoutAskingWhatCanBeLent)
     EXPECT_FALSE(failureShown);
 }
 
-TEST_F(StrategyDesk, TheOpenDialogTellsWhatCannotBeLentAsTheAnswersCome)
+TEST_F(StrategyDesk, TheOpenDialogTellsWhatCannotBeLentAsTheAnswersComeAndSendsNothingThatTheAccountCannotCarry)
 {
     CVQView* view = ReadyDesk();
     ASSERT_TRUE(view);
@@ -349,25 +349,24 @@ TEST_F(StrategyDesk, TheOpenDialogTellsWhatCannotBeLentAsTheAnswersCome)
     Type("100000");
 
     bool warned = false, stayedOpen = false;
-    std::optional<test::ShownBox> asked;
+    std::optional<test::ShownBox> told;
     AnswerModal([&](CWnd& dialog) {
         // The answers come after the dialog is shown, each in its own request, with no change of the user's.
         warned = WaitUntil([&] { return Shows(dialog, "警告：可融券数不足，开仓可能不完整！"); }, 15000);
-        // The warnings are asked about once more before anything goes; the box is cancelled.
+        // An opening that the account cannot carry whole is a hedge that would go out in part: nothing goes.
         const std::size_t boxes = Boxes().size();
         ClickText(dialog, "确认开仓");
         if (Boxes().size() > boxes)
-            asked = Boxes().back();
+            told = Boxes().back();
         stayedOpen = dialog.IsWindowVisible();
         ClickText(dialog, "取消");
     });
     ClickText(*view, "开仓");
     EXPECT_TRUE(warned);
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(asked->caption, "开仓");
-    EXPECT_TRUE(asked->text.starts_with("开仓：" + std::string(first.name.view()) + "\n")) << asked->text;
-    EXPECT_NE(asked->text.find("警告：可融券数不足，开仓可能不完整！"), std::string::npos) << asked->text;
-    EXPECT_TRUE(asked->text.ends_with("请确认，是否继续开仓？")) << asked->text;
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->caption, "开仓");
+    EXPECT_NE(told->text.find("不足：委托金额"), std::string::npos) << told->text;
+    EXPECT_TRUE(told->text.ends_with("开仓不能完整成交，委托未发送！")) << told->text;
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(LiveEngine().positions.GetTLHeadList().empty());
 }

@@ -123,8 +123,11 @@ TEST(LegRefusal, TakesWhatTheExchangeAndTheAccountWouldTake)
     fund[Field::LowerLimit] = 3.510;
     fund[Field::Last] = 3.900;
     stock_hq contract;
+    contract.type = SecurityType::IndexFuture;
     contract.lotSize = 1;
     contract.decimals = 1;
+    stock_hq option = contract;
+    option.type = SecurityType::StockCall;
     struct Case {
         const stock_hq& quote;
         double price;
@@ -134,6 +137,8 @@ TEST(LegRefusal, TakesWhatTheExchangeAndTheAccountWouldTake)
         std::optional<std::int64_t> most;
         std::optional<std::string> refusal;
         bool lendingSale = false;
+        std::optional<double> funds = std::nullopt;
+        bool inPieces = false;
     } cases[] = {
         {fund, 3.900, false, 300000, false, std::nullopt, std::nullopt},
         {fund, 3.900, false, 150, false, std::nullopt, "委托数量须为100的整数倍"},
@@ -150,11 +155,42 @@ TEST(LegRefusal, TakesWhatTheExchangeAndTheAccountWouldTake)
         {contract, 3800.2, false, 2, true, 1, "可用数量不足，最多可委托1"},
         {fund, 3.899, false, 100, false, std::nullopt, "融券卖出价格不能低于最新成交价3.900元", true},
         {fund, 3.900, false, 100, false, std::nullopt, std::nullopt, true},
+        // The largest order of each kind: shares may go in pieces, contracts not.
+        {fund, 3.900, false, 1'000'000, false, std::nullopt, std::nullopt},
+        {fund, 3.900, false, 1'000'100, false, std::nullopt, "委托数量须在1到1000000之间"},
+        {fund, 3.900, false, 1'000'100, false, std::nullopt, std::nullopt, false, std::nullopt, true},
+        {contract, 3800.2, false, 1000, false, std::nullopt, std::nullopt},
+        {contract, 3800.2, false, 3700, false, std::nullopt, "委托数量须在1到1000之间"},
+        {option, 0, true, 9000, false, std::nullopt, "委托数量须在1到1000之间", false, std::nullopt, true},
+        // What pays for it: the whole order's worth, with what is short.
+        {fund, 3.900, false, 300000, false, std::nullopt, std::nullopt, false, 1'170'000.0},
+        {fund, 3.900, false, 300000, false, std::nullopt,
+         "可用资金不足：委托金额117.00万元，可用资金100.00万元，尚差17.00万元", false, 1'000'000.0},
+        {fund, 3.900, false, 300000, false, std::nullopt,
+         "可用保证金不足：委托金额117.00万元，可用保证金9.16万元，尚差107.84万元", true, 91'600.0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LegRefusal({c.quote, c.price, c.atMarket, c.quantity, c.reduces, c.lendingSale, c.most}), c.refusal)
+        EXPECT_EQ(LegRefusal({.quote = c.quote,
+                              .price = c.price,
+                              .atMarket = c.atMarket,
+                              .quantity = c.quantity,
+                              .reduces = c.reduces,
+                              .lendingSale = c.lendingSale,
+                              .most = c.most,
+                              .funds = c.funds,
+                              .inPieces = c.inPieces}),
+                  c.refusal)
             << c.price << " " << c.quantity;
     }
+}
+
+TEST(FundsShortfall, TellsWhatOrdersOfManyLegsNeedWhatThereIsAndWhatIsShort)
+{
+    EXPECT_EQ(FundsShortfall(13'270'000, 7'999'000),
+              "可用资金不足：委托金额1327.00万元，可用资金799.90万元，尚差527.10万元");
+    EXPECT_EQ(FundsShortfall(7'999'000, 7'999'000), std::nullopt);
+    EXPECT_EQ(FundsShortfall(100, 0, "可用保证金"),
+              "可用保证金不足：委托金额0.01万元，可用保证金0.00万元，尚差0.01万元");
 }
 
 TEST(ClosableContracts, AreWhatIsAvailableOnTheOtherSideWithTodaysApartWhereTheExchangeKeepsThem)

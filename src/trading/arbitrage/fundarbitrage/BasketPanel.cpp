@@ -524,6 +524,7 @@ void CVQWnd_ETFMuster::ReorderAll()
     const STRATEGYTLHEAD head = position->Head();
     const std::vector<Leg> legs = position->GetLegs();
     std::vector<LogLine> locked;
+    std::vector<RefusedOrder> keptBack;
     int basketLegs = 0, untaken = 0;
     for (std::size_t i = 0; i + 1 < legs.size(); ++i) {
         const TLLEG& leg = legs[i].record;
@@ -546,11 +547,17 @@ void CVQWnd_ETFMuster::ReorderAll()
         const bool taken = service->KCDOprate(std::span(&entry, 1), KCD_MODE_REORDER) &&
                            (!service->GetCDZDInfo(head.account.nAcctType).empty() ||
                             !service->GetBDInfo(head.account.nAcctType).empty());
-        // The service leaves out a leg whose order it cannot yet tell ended: it may still fill.
-        untaken += taken ? 0 : 1;
+        // The service leaves out a leg whose order it cannot yet tell ended: it may still fill; and one refused for a
+        // reason that still holds, which is named.
+        const auto kept = service->GetKeptBack(head.account.nAcctType);
+        keptBack.insert(keptBack.end(), kept.begin(), kept.end());
+        untaken += taken || !kept.empty() ? 0 : 1;
         MarkReordered(*position, *service, head.account.nAcctType);
     }
     WriteLog(locked);
+    if (!keptBack.empty())
+        VQMessageBox(this, Format("%s\r\n\r\n%s", kRefusedOrders, RefusedOrderLines(keptBack)), "提示",
+                     MB_ICONINFORMATION);
     const int waiting = static_cast<int>(locked.size()) + untaken;
     if (waiting > 0)
         VQMessageBox(this,

@@ -25,17 +25,33 @@ const StockFeeRates& RatesOf(const FEERATEALLDATA& fees, const TLLEG& leg)
     return leg.market.view() == "SH" ? fees.shanghai : fees.shenzhen;
 }
 
-/// Why the exchange or the account would refuse a row's order as it stands. A basket's sale sells what the redemption
-/// gave the position, which the holdings may not show yet: of it only the price is checked. An ETF's sale, whose units
-/// the account may have only just created, has its lots checked too.
-std::optional<std::string> RowRefusal(const TLLEG& row, bool sells, bool ofBasket)
+/// What the account can sell of a row's security, as its holdings say; unknown without them.
+std::optional<std::int64_t> AvailableOf(const TLLEG& row, const std::optional<StockAccountRows>& account)
 {
+    if (!account)
+        return std::nullopt;
+    for (const tagAns_Fun1023_1& holding : account->holdings)
+        if (holding.szCode == row.code.view())
+            return std::max<std::int64_t>(+holding.nAvailQty, 0);
+    return 0;
+}
+
+/// Why the exchange or the account would refuse a row's order as it stands. A basket's sale sells what the redemption
+/// gave the position, which the holdings may not show yet: of it only the price is checked. An ETF's order goes in
+/// pieces, and its sale sells no more than the holdings have available (`account`; unknown: not checked).
+std::optional<std::string> RowRefusal(const TLLEG& row, bool sells, bool ofBasket,
+                                      const std::optional<StockAccountRows>& account)
+{
+    const auto available = ofBasket ? std::optional<std::int64_t>(row.target)
+                           : sells  ? AvailableOf(row, account)
+                                    : std::nullopt;
     return ListedLegRefusal({.code = row.code.view(),
                              .market = row.market.view(),
                              .price = PriceFromInt(row.orderPrice),
                              .quantity = row.target,
                              .sells = sells,
-                             .available = ofBasket ? std::optional<std::int64_t>(row.target) : std::nullopt});
+                             .available = available,
+                             .inPieces = !ofBasket});
 }
 
 /// The rows of a step split by the trading core's check: those that may go, and those it would refuse, named by code.
@@ -43,11 +59,12 @@ struct CheckedRows {
     std::vector<TLLEG> going;
     std::vector<RefusedOrder> refused;
 };
-CheckedRows CheckRows(std::span<const TLLEG> rows, bool sells, bool ofBasket)
+CheckedRows CheckRows(std::span<const TLLEG> rows, bool sells, bool ofBasket,
+                      const std::optional<StockAccountRows>& account = std::nullopt)
 {
     CheckedRows checked;
     for (const TLLEG& row : rows) {
-        auto refusal = row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, ofBasket) : std::nullopt;
+        auto refusal = row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, ofBasket, account) : std::nullopt;
         if (refusal)
             checked.refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
         else
@@ -424,7 +441,8 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         m_sources.ask(owner, premium ? kNoSaleQuantity : kNoPurchaseQuantity, "提示", MB_OK | MB_ICONWARNING);
         return;
     }
-    if (!MaySendWithoutRefused(owner, CheckRows(rows, premium, false).refused, false, m_sources.ask))
+    const auto holdings = premium ? m_sources.account(head.account, false) : std::nullopt;
+    if (!MaySendWithoutRefused(owner, CheckRows(rows, premium, false, holdings).refused, false, m_sources.ask))
         return;
     if (!Confirm(owner, noConfirm,
                  Format(kind.question, head.etfCode, head.etfName, first.target, PriceFromInt(first.orderPrice)),

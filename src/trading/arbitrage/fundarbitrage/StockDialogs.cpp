@@ -9,6 +9,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -327,6 +328,15 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
             return VQMessageBox(&owner, "委托价格不能够小于等于0！", "操作失败", MB_ICONERROR), false;
         if (quantity <= 0)
             return VQMessageBox(&owner, "委托数量不能够小于等于0！", "操作失败", MB_ICONERROR), false;
+        // Like any order, by the trading core's check: a sale sells what the redemption gave the position.
+        const int ordered = sells ? quantity : RoundUpToLot(quantity);
+        if (const auto refusal = ListedLegRefusal({.code = leg.code.view(),
+                                                   .market = leg.market.view(),
+                                                   .price = price,
+                                                   .quantity = ordered,
+                                                   .sells = sells,
+                                                   .available = sells ? std::optional(ordered) : std::nullopt}))
+            return VQMessageBox(&owner, *refusal, "操作失败", MB_ICONERROR), false;
         return true;
     };
     ReTradeDialog* self = nullptr;

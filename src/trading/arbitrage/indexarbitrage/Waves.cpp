@@ -627,13 +627,16 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
             position->order->MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
         }
     };
+    std::vector<RefusedOrder> keptBack;
     const auto hand = [&](std::vector<KCDINFO>& batch, int accountType, std::string_view failure) {
         if (batch.empty())
             return;
-        if (service && service->KCDOprate(batch, KCD_MODE_REORDER))
+        if (service && service->KCDOprate(batch, KCD_MODE_REORDER)) {
             followUp(accountType);
-        else
+            std::ranges::copy(service->GetKeptBack(accountType), std::back_inserter(keptBack));
+        } else {
             Tell(window, failure, ASK_STOP);
+        }
     };
     if (!futEntries.empty()) {
         hand(futEntries, LEG_FUTURES, "期货追单补单失败！");
@@ -641,6 +644,9 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
     } else {
         hand(stockEntries, stockType, "追单补单失败！");
     }
+    // What was refused for a reason that still holds stayed back: it is named with its reason.
+    if (!keptBack.empty())
+        Tell(window, Format("%s\r\n\r\n%s", kRefusedOrders, RefusedOrderLines(keptBack)), ASK_EXCLAMATION);
     if (entries < counted)
         Tell(window, Format("已追单%d笔，部分委托信息尚未返回，请稍后再试！", entries), ASK_EXCLAMATION);
     return true;

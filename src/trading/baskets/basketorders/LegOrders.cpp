@@ -429,7 +429,12 @@ ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<
             }
     });
     outcome.requests = static_cast<int>(std::ranges::count_if(legs, chased));
-    if (outcome.requests == 0)
+    // What was refused for a reason that still holds stayed back: it is named with its reason.
+    if (const auto keptBack = service.GetKeptBack(account.nAcctType); !keptBack.empty())
+        outcome.message =
+            Format("%s%s\r\n\r\n%s", outcome.requests > 0 ? Format("已追单%d笔。", outcome.requests) : std::string(),
+                   kRefusedOrders, RefusedOrderLines(keptBack));
+    else if (outcome.requests == 0)
         outcome.message = kReportsPending;
     else if (outcome.requests < static_cast<int>(legs.size()))
         outcome.message = Format("已追单%d笔，部分委托信息尚未返回，请稍后再试！", outcome.requests);

@@ -30,7 +30,23 @@ struct LegOrder {
     /// The most that the account can order, as the broker last said for this security and direction; unknown: not
     /// checked, and the broker decides.
     std::optional<std::int64_t> most;
+    /// What the account has to pay for it, in yuan: cash, or for a financing buy or a lending sale the margin. An
+    /// order worth more is refused; unknown: not checked, and the broker decides.
+    std::optional<double> funds;
+    /// Paid for with margin: a financing buy or a lending sale.
+    bool onMargin = false;
+    /// Goes as several orders of at most the largest that an exchange takes (shares only: `OrderPieces`).
+    bool inPieces = false;
 };
+
+/// The largest order that an exchange takes of a security: 1,000 contracts of a future or an option, 1,000,000 shares
+/// of anything else. A larger order of shares may go as several; one of contracts is refused.
+TT_API std::int64_t LargestOrder(const stock_hq& quote);
+
+/// What orders worth `needed` yuan lack of what the account has available to pay for them, told in one line before
+/// their question ("可用资金不足：委托金额1327.00万元，可用资金799.90万元，尚差527.10万元"); `funds` names what pays
+/// ("可用资金", "可用保证金"). Nothing when it is enough.
+TT_API std::optional<std::string> FundsShortfall(double needed, double available, std::string_view funds = "可用资金");
 
 /// Why the order would be refused, in the words of the refusal ("委托数量须为100的整数倍"); nothing when it may go.
 TT_API std::optional<std::string> LegRefusal(const LegOrder& leg);
@@ -45,6 +61,12 @@ struct ListedLeg {
     bool lendingSale = false;
     /// What the account can sell of it, for a sale; unknown: not checked, and only whole lots may be sold.
     std::optional<std::int64_t> available;
+    /// What the broker would lend of it, for a lending sale; unknown: not checked.
+    std::optional<std::int64_t> lendable;
+    /// What the account has to pay for it, as `LegOrder::funds`.
+    std::optional<double> funds;
+    bool onMargin = false;
+    bool inPieces = false;
 };
 
 /// The same for such an order; nothing when it orders nothing, when it has no price (the trading core leaves it out and
@@ -70,10 +92,13 @@ TT_API std::string RefusedOrderLines(std::span<const RefusedOrder> refused);
 /// order. Where the exchange keeps today's positions apart, a close of today's takes today's, a plain close the older.
 TT_API std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, const FuturesOrderParam& close);
 
-/// Why the exchange or the account would refuse a futures order: a price beyond the contract's day limits, a
-/// quantity off its trading unit, a close of more than the positions hold. Nothing when it may go.
+/// Why the exchange or the account would refuse a futures order: a price beyond the contract's day limits, more
+/// contracts than one order takes, a quantity off its trading unit, a close of more than the positions hold, an open of
+/// more than `openable`, what the broker last said the order's side may open (unknown: the broker decides). Nothing
+/// when it may go.
 TT_API std::optional<std::string> FuturesLegRefusal(const stock_hq& contract, const FuturesOrderParam& order,
-                                                    std::span<const tagAns_Fun1115_1> positions);
+                                                    std::span<const tagAns_Fun1115_1> positions,
+                                                    std::optional<std::int64_t> openable = std::nullopt);
 
 /// A leg of a close that cannot close all it would today: shares bought today can be sold from the next trading day on.
 struct ShortClose {

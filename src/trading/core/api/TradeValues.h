@@ -82,6 +82,8 @@ constexpr Quantity OddLotOf(Quantity quantity)
 
 /// The most shares of a stock or fund that one order may carry; a larger one goes as several.
 inline constexpr int kLargestStockOrder = 1'000'000;
+/// The most contracts of a future or an option that one order may carry.
+inline constexpr int kLargestContractOrder = 1000;
 
 /// The pieces that a large order goes as, largest first: as many of `largest` as fit, then the rest.
 template <std::integral Quantity>

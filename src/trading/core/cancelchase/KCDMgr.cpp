@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Quotes.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/cancelchase/ProductRules.h"
@@ -71,6 +72,7 @@ public:
 
     std::vector<CDZDINFO> chases;
     std::vector<CDZDINFO> reorders;
+    std::vector<RefusedOrder> keptBack;
 };
 
 template <class Rules>
@@ -85,6 +87,7 @@ public:
     {
         chases.clear();
         reorders.clear();
+        keptBack.clear();
         std::vector<KCDINFO> entries;
         for (const KCDINFO& entry : given) {
             if (!std::holds_alternative<Working>(entry.szOrderRow))
@@ -224,30 +227,45 @@ private:
         }
     }
 
-    /// The quantity that went out; nothing without a price, or when the order was not sent (then `refused`).
-    std::optional<int> Place(const KCDINFO& entry, int quantity, Purpose purpose, bool* refused = nullptr) const
+    /// The new price of an entry's order: its fixed one, or the mode's; below 1 while there is none.
+    int PriceOf(const KCDINFO& entry, int quantity) const
     {
         const Working& row = RowOf(entry);
         const auto [side, creditFlag] = Rules::DirectionOf(row);
-        if (entry.bFixQty)
-            quantity = entry.nFixQty;
+        if (entry.bFixPrice)
+            return entry.nFixPrice;
         const std::string market = GetMarketCode(row.cMarket);
-        int price = entry.bFixPrice
-                        ? entry.nFixPrice
-                        : CalcOrderPriceByMode(row.szCode, market,
+        const int price = CalcOrderPriceByMode(row.szCode, market,
                                                {side, entry.nPriceMode, entry.nPriceOffset, quantity, creditFlag});
         // The exchanges refuse a lending sale below the latest trade: where the price mode would meet the bids, the
         // order is offered at the least price that they take, rather than cancelled and then refused.
-        if (!entry.bFixPrice && price > 0 && IsLendingSale(side, creditFlag))
-            price = std::max(price, ShortSaleFloor(row.szCode, market));
+        return price > 0 && IsLendingSale(side, creditFlag) ? std::max(price, ShortSaleFloor(row.szCode, market))
+                                                            : price;
+    }
+
+    NewOrder OrderOf(const KCDINFO& entry, int quantity, int price, Purpose purpose) const
+    {
+        if constexpr (std::is_same_v<Rules, StockRules>)
+            return Rules::Place(RowOf(entry), quantity, price, purpose, SaleableShares(entry));
+        else
+            return Rules::Place(RowOf(entry), quantity, price, purpose);
+    }
+
+    /// The quantity that went out; nothing without a price, or when the order was not sent (then `refused`).
+    std::optional<int> Place(const KCDINFO& entry, int quantity, Purpose purpose, bool* refused = nullptr) const
+    {
+        if (entry.bFixQty)
+            quantity = entry.nFixQty;
+        const int price = PriceOf(entry, quantity);
         if (price < 1 || quantity < 1)
             return std::nullopt;
-        const NewOrder order = [&] {
-            if constexpr (std::is_same_v<Rules, StockRules>)
-                return Rules::Place(row, quantity, price, purpose, SaleableShares(entry));
-            else
-                return Rules::Place(row, quantity, price, purpose);
-        }();
+        return SendLogged(entry, OrderOf(entry, quantity, price, purpose), price, purpose, refused);
+    }
+
+    std::optional<int> SendLogged(const KCDINFO& entry, const NewOrder& order, int price, Purpose purpose,
+                                  bool* refused) const
+    {
+        const Working& row = RowOf(entry);
         if (Send(entry, order.function, {&order.parameters, 1}).sent == 0) {
             if (refused)
                 *refused = true;
@@ -259,6 +277,70 @@ private:
                                                : Format("%s(代码：%s, 委托价格：%0.2f, 委托数量：%d)请求已经发送！",
                                                         order.action, row.szCode, PriceFromInt(price), order.quantity));
         return order.quantity;
+    }
+
+    /// Why the trading core's check would refuse an order placed anew: its price, size and lots, a sale beyond what
+    /// the holdings have available, a buy beyond the cash or margin that is left once `committed` (yuan) of this call's
+    /// re-orders before it are paid. Nothing when it may go, or where the check has no quote to go by.
+    std::optional<std::string> Refusal(const KCDINFO& entry, const NewOrder& order, int price, double committed) const
+    {
+        const Working& row = RowOf(entry);
+        const auto quote = quotes::GetQuoteByCode(row.szCode, GetQuoteMarketCode(row.cMarket));
+        if (!quote)
+            return std::nullopt;
+        const CreditDirection given = Rules::DirectionOf(row);
+        const auto [side, creditFlag] = SplitCreditDirection(given.side, given.creditFlag);
+        LegOrder leg{.quote = *quote, .price = PriceFromInt(price), .quantity = static_cast<double>(order.quantity)};
+        if constexpr (std::is_same_v<Rules, StockRules>) {
+            leg.lendingSale = creditFlag == CREDIT_LENDING_SELL;
+            leg.onMargin = leg.lendingSale || creditFlag == CREDIT_FINANCING_BUY;
+            leg.reduces = side == SIDE_SELL && !leg.lendingSale;
+            if (const auto saleable = leg.reduces ? SaleableShares(entry) : std::nullopt)
+                leg.most = *saleable;
+            if (const auto funds = side == SIDE_BUY || leg.lendingSale ? FundsOf(entry, leg.onMargin) : std::nullopt)
+                leg.funds = *funds - committed;
+        }
+        return LegRefusal(leg);
+    }
+
+    /// What pays for the entry's buys: the cash, or the margin of a credit account, as its latest answers give them.
+    std::optional<double> FundsOf(const KCDINFO& entry, bool onMargin) const
+    {
+        const auto queries = m_accounts.GetDataMgr(entry.nAcctType, entry.nLinkId);
+        if (!queries)
+            return std::nullopt;
+        // The rows are packed: the figure is copied out.
+        if (onMargin) {
+            const auto assets = queries->FirstRow<tagAns_Fun1056>();
+            return assets ? std::optional<double>(assets->dAvailMargin) : std::nullopt;
+        }
+        const auto funds = queries->FirstRow<tagAns_Fun1023_0>();
+        return funds ? std::optional<double>(funds->dAvailable) : std::nullopt;
+    }
+
+    /// A re-order of an order that ended: placed once the check lets it go, else kept back with its reason.
+    std::optional<int> PlaceAgain(const KCDINFO& entry, double& committed)
+    {
+        const Working& row = RowOf(entry);
+        const int quantity = entry.bFixQty ? entry.nFixQty : row.nOrderQty;
+        const int price = PriceOf(entry, quantity);
+        if (price < 1 || quantity < 1)
+            return std::nullopt;
+        const NewOrder order = OrderOf(entry, quantity, price, Purpose::Reorder);
+        if (auto why = Refusal(entry, order, price, committed)) {
+            Log(row.szOrderGroup,
+                Format("%s(代码：%s, 委托价格：%0.2f, 委托数量：%d)%s，请求未发送！", order.action, row.szCode,
+                       PriceFromInt(price), order.quantity, *why),
+                true);
+            keptBack.push_back({Format("%s %s", row.szCode, row.szName), std::move(*why)});
+            return std::nullopt;
+        }
+        const auto sent = SendLogged(entry, order, price, Purpose::Reorder, nullptr);
+        const CreditDirection given = Rules::DirectionOf(row);
+        const auto [side, creditFlag] = SplitCreditDirection(given.side, given.creditFlag);
+        if (sent && (side == SIDE_BUY || creditFlag == CREDIT_LENDING_SELL))
+            committed += PriceFromInt(price) * *sent;
+        return sent;
     }
 
     /// What the account's holdings say it can sell of the entry's code; nothing when they do not list it.
@@ -323,6 +405,7 @@ private:
     {
         std::vector<KCDINFO> working;
         Lists lists;
+        double committed = 0;
         for (const KCDINFO& entry : entries) {
             const auto queries = m_accounts.GetDataMgr(entry.nAcctType, entry.nLinkId);
             const auto isChased = [&](const struExchangeOrderInfo& report) {
@@ -340,7 +423,7 @@ private:
             } else {
                 // What went out, which a buy rounded up to whole lots or a fixed quantity makes other than asked.
                 const Working& row = RowOf(entry);
-                if (const auto sent = Place(entry, row.nOrderQty, Purpose::Reorder))
+                if (const auto sent = PlaceAgain(entry, committed))
                     reorders.push_back({row.szCode, row.szContractNo, *sent});
             }
         }
@@ -454,6 +537,12 @@ std::span<const CDZDINFO> CKCDMgr::GetBDInfo(int accountType) const
 {
     const IDealKCDProduct* product = m_factory->Find(accountType);
     return product ? product->reorders : std::span<const CDZDINFO>();
+}
+
+std::span<const RefusedOrder> CKCDMgr::GetKeptBack(int accountType) const
+{
+    const IDealKCDProduct* product = m_factory->Find(accountType);
+    return product ? product->keptBack : std::span<const RefusedOrder>();
 }
 
 void CKCDMgr::SetChaseOrderText(ChaseOrderText text)

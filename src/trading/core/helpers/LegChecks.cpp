@@ -1,6 +1,7 @@
 #include "trading/core/api/LegChecks.h"
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeValues.h"
@@ -44,22 +45,58 @@ std::optional<std::string> PriceRefusal(const LegOrder& leg)
     return std::nullopt;
 }
 
+std::optional<std::string> SizeRefusal(const LegOrder& leg)
+{
+    const std::int64_t largest = LargestOrder(leg.quote);
+    if (std::floor(leg.quantity) <= static_cast<double>(largest) || (leg.inPieces && largest == kLargestStockOrder))
+        return std::nullopt;
+    return Format("委托数量须在1到%lld之间", static_cast<long long>(largest));
+}
+
 std::optional<std::string> AmountRefusal(const LegOrder& leg)
 {
     if (!leg.most || std::floor(leg.quantity) <= static_cast<double>(*leg.most))
         return std::nullopt;
-    return Format("%s不足，最多可委托%lld", leg.reduces ? "可用数量" : "可用资金", static_cast<long long>(*leg.most));
+    const std::string_view what = leg.reduces ? "可用数量" : leg.lendingSale ? "可融券数" : "可用资金";
+    return Format("%s不足，最多可委托%lld", what, static_cast<long long>(*leg.most));
+}
+
+std::optional<std::string> FundsRefusal(const LegOrder& leg)
+{
+    if (!leg.funds || leg.atMarket)
+        return std::nullopt;
+    return FundsShortfall(leg.price * std::floor(leg.quantity), *leg.funds,
+                          leg.onMargin || leg.lendingSale ? "可用保证金" : "可用资金");
+}
+
+bool IsContract(const stock_hq& quote)
+{
+    const auto type = quote.type & 0xFF;
+    return type == SecurityType::IndexFuture || type == SecurityType::StockCall || type == SecurityType::StockPut;
 }
 
 }  // namespace
 
 std::optional<std::string> LegRefusal(const LegOrder& leg)
 {
-    for (const auto check : {PriceRefusal, AmountRefusal, LotRefusal}) {
+    for (const auto check : {PriceRefusal, SizeRefusal, AmountRefusal, FundsRefusal, LotRefusal}) {
         if (auto refusal = check(leg))
             return refusal;
     }
     return std::nullopt;
+}
+
+std::int64_t LargestOrder(const stock_hq& quote)
+{
+    return IsContract(quote) ? kLargestContractOrder : kLargestStockOrder;
+}
+
+std::optional<std::string> FundsShortfall(double needed, double available, std::string_view funds)
+{
+    if (needed <= available + kNothing)
+        return std::nullopt;
+    return Format("%s不足：委托金额%.2f万元，%s%.2f万元，尚差%.2f万元", funds, needed / 10000, funds, available / 10000,
+                  (needed - available) / 10000);
 }
 
 std::optional<std::string> ListedLegRefusal(const ListedLeg& leg)
@@ -74,7 +111,12 @@ std::optional<std::string> ListedLegRefusal(const ListedLeg& leg)
                        .quantity = static_cast<double>(leg.quantity),
                        .reduces = reduces,
                        .lendingSale = leg.lendingSale,
-                       .most = reduces ? leg.available : std::nullopt});
+                       .most = reduces           ? leg.available
+                               : leg.lendingSale ? leg.lendable
+                                                 : std::nullopt,
+                       .funds = leg.funds,
+                       .onMargin = leg.onMargin,
+                       .inPieces = leg.inPieces});
 }
 
 std::string RefusedOrderLines(std::span<const RefusedOrder> refused)
@@ -107,7 +149,8 @@ std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, cons
 }
 
 std::optional<std::string> FuturesLegRefusal(const stock_hq& contract, const FuturesOrderParam& order,
-                                             std::span<const tagAns_Fun1115_1> positions)
+                                             std::span<const tagAns_Fun1115_1> positions,
+                                             std::optional<std::int64_t> openable)
 {
     const bool closes = order.cOpenClose == OFFSET_CLOSE || order.cOpenClose == OFFSET_CLOSE_TODAY;
     return LegRefusal({.quote = contract,
@@ -115,7 +158,7 @@ std::optional<std::string> FuturesLegRefusal(const stock_hq& contract, const Fut
                        .atMarket = order.cPriceType == PRICE_TYPE_MARKET,
                        .quantity = static_cast<double>(order.nQty),
                        .reduces = closes,
-                       .most = closes ? std::optional(ClosableContracts(positions, order)) : std::nullopt});
+                       .most = closes ? std::optional(ClosableContracts(positions, order)) : openable});
 }
 
 std::string OneSidedCloseQuestion(std::span<const ShortClose> legs)

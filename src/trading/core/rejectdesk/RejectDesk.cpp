@@ -142,18 +142,30 @@ class CVZRejectDeskWnd : public CVQWnd_Base {
 
     void Reorder()
     {
-        const auto order = Selected();
-        if (!order)
-            return;
-        const int price = PriceOf(*order);
-        if (!quotes::IsFeedOpen() && !GetPrivateProfileInt_UserDef("DEBUG"))
-            VQMessageBox(this, "行情服务器连接异常,读取行情失败,不能委托!", "确认");
-        else if (const auto refusal = m_orders.Refusal(*order, price))
-            MaySendWithoutRefused(
-                this, std::vector<RefusedOrder>{{Format("%s %s", order->szCode, order->szName), *refusal}}, false);
-        else if (const Status sent = m_orders.SendOrder(*order, price); !sent)
-            VQMessageBox(this, sent.Reason(), "失败", MB_ICONERROR);
+        if (const auto order = Selected())
+            ReorderAfterQuestion(*order, PriceOf(*order));
         Watch();
+    }
+
+    /// Like any order: the trading core's check first, then the question that says what goes.
+    void ReorderAfterQuestion(const REJECTINFO& order, int price)
+    {
+        if (!quotes::IsFeedOpen() && !GetPrivateProfileInt_UserDef("DEBUG")) {
+            VQMessageBox(this, "行情服务器连接异常,读取行情失败,不能委托!", "确认");
+            return;
+        }
+        if (const auto refusal = m_orders.Refusal(order, price)) {
+            MaySendWithoutRefused(
+                this, std::vector<RefusedOrder>{{Format("%s %s", order.szCode, order.szName), *refusal}}, false);
+            return;
+        }
+        if (VQMessageBox(this, ReorderQuestion(order, price), "补单确认", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        // The list refreshes while the question is open: an order that left it meanwhile does not go again.
+        if (!m_orders.IsListed(order))
+            VQMessageBox(this, kNoLongerRejected, "提示", MB_ICONINFORMATION);
+        else if (const Status sent = m_orders.SendOrder(order, price); !sent)
+            VQMessageBox(this, sent.Reason(), "失败", MB_ICONERROR);
     }
 
     void Drop()

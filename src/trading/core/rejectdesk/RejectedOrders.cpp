@@ -96,6 +96,20 @@ int ReorderPrice(const REJECTINFO& order, int priceMode)
         0);
 }
 
+std::string ReorderQuestion(const REJECTINFO& order, int price)
+{
+    std::string quantity = std::to_string(order.nOrderQty);
+    if (const std::vector<int> pieces = OrderPieces(+order.nOrderQty); pieces.size() > 1) {
+        std::string each;
+        for (const int piece : pieces)
+            each += (each.empty() ? "" : "、") + std::to_string(piece);
+        quantity += Format("（分%d笔委托：%s）", static_cast<int>(pieces.size()), each);
+    }
+    return Format("账号：%s\n%s：%s\n委托数量：%s\n委托价格：%.2f\n\n是否补单？", order.szFundAcct,
+                  GetBusinessTypeText(order.cBsType, order.cBsSubType), CodeAndName(order.szCode, order.szName),
+                  quantity, PriceFromInt(price));
+}
+
 void CDataMgr::Start(CWnd& owner)
 {
     m_accounts.Init(&owner, ACCT_TYPE_CREDIT);
@@ -155,6 +169,8 @@ bool CDataMgr::Refresh()
     const std::vector<REJECTINFO> before = std::exchange(m_rejected, {});
     for (const ACCTINFO& account : m_accounts.GetAcctInfoByType(ACCT_TYPE_CREDIT)) {
         const auto queries = m_accounts.GetDataMgr(ACCT_TYPE_CREDIT, account.nLinkId);
+        // What margin is left is not pushed: a re-order's check reads the latest answer.
+        queries->SendRequest(FUN_CREDIT_ASSET_DEBT);
         for (const tagAns_Fun1024& order :
              BuildRejectList(queries->Rows<tagAns_Fun1024>(), ReportsOf(account, *queries))) {
             if (std::ranges::count(m_notWanted, order.szContractNo) == 0 &&
@@ -184,22 +200,39 @@ std::optional<std::string> CDataMgr::Refusal(const REJECTINFO& order, int price)
 {
     const auto [side, creditKind] = SplitCreditDirection(order.cBsType, order.cBsSubType);
     const bool lendingSale = creditKind == CREDIT_LENDING_SELL;
-    const bool sells = side == SIDE_SELL;
+    const bool onMargin = lendingSale || creditKind == CREDIT_FINANCING_BUY;
+    const bool sells = side == SIDE_SELL && !lendingSale;
+    const auto queries = m_accounts.GetDataMgr(ACCT_TYPE_CREDIT, order.link);
     std::optional<std::int64_t> available;
-    if (sells && !lendingSale) {
+    std::optional<double> funds;
+    if (sells) {
         available = 0;
-        if (const auto queries = m_accounts.GetDataMgr(ACCT_TYPE_CREDIT, order.link))
-            for (const tagAns_Fun1023_1& position : queries->Rows<tagAns_Fun1023_1>())
-                if (position.szCode == order.szCode.view())
-                    available = position.llAvailQty > 0 ? position.llAvailQty : position.nAvailQty;
+        for (const tagAns_Fun1023_1& position :
+             queries ? queries->Rows<tagAns_Fun1023_1>() : std::vector<tagAns_Fun1023_1>())
+            if (position.szCode == order.szCode.view())
+                available = position.llAvailQty > 0 ? position.llAvailQty : position.nAvailQty;
+    } else if (const auto margin = queries && onMargin ? queries->FirstRow<tagAns_Fun1056>() : std::nullopt) {
+        funds = margin->dAvailMargin;
+    } else if (const auto cash = queries && !onMargin ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt) {
+        funds = cash->dAvailable;
     }
     return ListedLegRefusal({.code = order.szCode.view(),
                              .market = GetQuoteMarketCode(order.cMarket),
                              .price = PriceFromInt(price),
                              .quantity = order.nOrderQty,
-                             .sells = sells,
+                             .sells = side == SIDE_SELL,
                              .lendingSale = lendingSale,
-                             .available = available});
+                             .available = available,
+                             .funds = funds,
+                             .onMargin = onMargin,
+                             .inPieces = true});
+}
+
+bool CDataMgr::IsListed(const REJECTINFO& order) const
+{
+    return std::ranges::any_of(m_rejected, [&](const REJECTINFO& listed) {
+        return listed.link == order.link && listed.szContractNo == order.szContractNo;
+    });
 }
 
 Status CDataMgr::SendOrder(const REJECTINFO& order, int price)

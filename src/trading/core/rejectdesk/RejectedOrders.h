@@ -22,6 +22,13 @@ std::vector<tagAns_Fun1024> BuildRejectList(std::vector<tagAns_Fun1024> orders,
 /// The price of the new order, or 0 while there is none.
 int ReorderPrice(const REJECTINFO& order, int priceMode);
 
+/// The question before an order is placed again at `price`: the account, the business and security, and what goes, in
+/// its pieces where it is larger than an exchange takes.
+std::string ReorderQuestion(const REJECTINFO& order, int price);
+
+/// Told when an order was taken off the list while its question was open: nothing goes.
+inline constexpr std::string_view kNoLongerRejected = "该废单已处理，未补单。";
+
 /// Follows the home page's credit accounts, and keeps for the day what the broker forgets with a login.
 class CDataMgr {
 public:
@@ -35,8 +42,11 @@ public:
     const std::vector<REJECTINFO>& Rejected() const { return m_rejected; }
 
     /// Why the exchange or the account would refuse the order placed again at `price`, by the trading core's one check:
-    /// a sale sells no more than the account has available of it. Nothing when it may go.
+    /// a sale sells no more than the account has available of it, a buy or a lending sale is worth no more than the
+    /// funds or the margin that pay for it. Nothing when it may go.
     std::optional<std::string> Refusal(const REJECTINFO& order, int price) const;
+    /// Whether it is listed still: an order that went again, or whose group went on without it, is not.
+    bool IsListed(const REJECTINFO& order) const;
     /// Places the order again, in pieces that an exchange takes.
     Status SendOrder(const REJECTINFO& order, int price);
     /// Hides it for the rest of the day.

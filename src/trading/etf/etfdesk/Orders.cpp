@@ -79,7 +79,8 @@ std::vector<BasketLine> LeaveOutRefusedRows(CWnd& owner, std::vector<ETFBASKETIT
                                          .price = PriceFromInt(pricing.orderPrice),
                                          .quantity = pricing.quantity,
                                          .sells = !buys,
-                                         .available = static_cast<std::int64_t>(row.available)});
+                                         .available = static_cast<std::int64_t>(row.available),
+                                         .inPieces = true});
         if (!refusal) {
             anyGoes = anyGoes || pricing.quantity > 0;
             continue;
@@ -121,11 +122,18 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     const int count = (buys ? m_summary.buyRows : m_summary.sellRows) - static_cast<int>(lines.size());
     const double amount = CalcBasketAmount(rows, side);
     const std::string holder = account->nHolderCount > 0 ? account->holders[0].szHolderAcct.str() : std::string();
-    const std::string question = Format(buys ? "股东代码: %s\n买入品种数: %d\n委托金额: %.2f\n交易单位:%.1f"
-                                             : "股东代码: %s\n卖出品种数: %d\n委托金额: %.2f\n交易单位:%.1f",
-                                        holder, count, amount, m_rules.units);
-    if (!m_settings.Settings().basketWithoutConfirm) {
-        const int answer = VQMessageBox(&owner, question, "确认", MB_YESNO | MB_ICONINFORMATION);
+    std::string question = Format(buys ? "股东代码: %s\n买入品种数: %d\n委托金额: %.2f\n交易单位:%.1f"
+                                       : "股东代码: %s\n卖出品种数: %d\n委托金额: %.2f\n交易单位:%.1f",
+                                  holder, count, amount, m_rules.units);
+    // A basket that the cash cannot carry whole says so first; that is asked even where the basket goes unasked.
+    const auto funds = m_accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK);
+    const auto cash = funds && buys ? funds->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+    const auto shortfall = cash ? FundsShortfall(amount, cash->dAvailable) : std::nullopt;
+    if (shortfall)
+        question = Format("%s，部分委托将被拒绝！\n\n%s", *shortfall, question);
+    if (shortfall || !m_settings.Settings().basketWithoutConfirm) {
+        const int answer =
+            VQMessageBox(&owner, question, "确认", MB_YESNO | (shortfall ? MB_ICONWARNING : MB_ICONINFORMATION));
         if (answer != IDYES)
             return answer;
     }

@@ -7,6 +7,8 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/LegChecks.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
@@ -265,9 +267,35 @@ std::optional<CloseAllBatch> RunCloseAllDialog(std::span<const tagAns_Fun1023_1>
         std::vector<TRADEPARAM> orders;
         std::vector<std::string> codes;
         double sent = 0;
+        const auto goes = [&](std::size_t index) {
+            const CloseAllItem& item = items[index];
+            return ticked[index] && item.orderQty > 0 && item.orderPrice > 0 &&
+                   !(choice.skipUpper && item.atUpperLimit);
+        };
+        // Each sale by the trading core's check first: those it would refuse are named, and left out once agreed.
+        std::vector<trading::RefusedOrder> refused;
+        std::vector<bool> leftOut(items.size());
         for (std::size_t index = 0; index < items.size(); ++index) {
             const CloseAllItem& item = items[index];
-            if (!ticked[index] || item.orderQty <= 0 || item.orderPrice <= 0 || (choice.skipUpper && item.atUpperLimit))
+            if (!goes(index))
+                continue;
+            if (auto why = trading::ListedLegRefusal({.code = item.code,
+                                                      .market = item.market,
+                                                      .price = trading::PriceFromInt(item.orderPrice),
+                                                      .quantity = item.orderQty,
+                                                      .sells = true,
+                                                      .available = item.available})) {
+                refused.push_back({Format("%s %s", item.code, item.name), std::move(*why)});
+                leftOut[index] = true;
+            }
+        }
+        const bool restGoes = std::ranges::any_of(std::views::iota(std::size_t{0}, items.size()),
+                                                  [&](std::size_t index) { return goes(index) && !leftOut[index]; });
+        if (!trading::MaySendWithoutRefused(&dialog, refused, restGoes))
+            return false;
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            const CloseAllItem& item = items[index];
+            if (!goes(index) || leftOut[index])
                 continue;
             if (credit)
                 orders.push_back(trading::CreditOrderParam{item.code, item.orderMarket, batch, item.orderQty,

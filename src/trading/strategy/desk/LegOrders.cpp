@@ -313,22 +313,43 @@ std::string LendingWarning(const SideOrders& shortSide, bool queryFailed)
     return codes.empty() ? "" : "警告：可融券数不足，开仓可能不完整！" + codes;
 }
 
+std::vector<std::string> OpeningShortfalls(const LegOrderChoice& choice, std::span<const tagAns_Fun1023_0> funds,
+                                           std::span<const tagAns_Fun1056> assets)
+{
+    double cash = 0, margin = 0;
+    (choice.longSide.kindText == "融资买入" ? margin : cash) += choice.longSide.Total();
+    if (choice.shortSide.SellsLent())
+        margin += choice.shortSide.Total();
+    // The rows are packed, so no reference may bind to their figures: the ones wanted are copied out.
+    std::vector<std::string> lines;
+    if (cash > 0 && !funds.empty())
+        if (auto line = trading::FundsShortfall(cash, funds.front().dAvailable))
+            lines.push_back(std::move(*line));
+    if (margin > 0 && !assets.empty())
+        if (auto line = trading::FundsShortfall(margin, assets.front().dAvailMargin, "可用保证金"))
+            lines.push_back(std::move(*line));
+    return lines;
+}
+
 namespace {
 
 /// Why the exchange or the account would refuse a leg's order, by the trading core's one check. An opening's sale is
-/// lent and sold, or in lots of what is held; of a close or a re-order only the price is checked here: what its
-/// sales may sell today is the close's own question.
+/// lent and sold, no more than the broker said it would lend, or in lots of what is held; of a close or a re-order
+/// only the price is checked here: what its sales may sell today is the close's own question.
 std::optional<std::string> LegRefusalOf(const LegOrder& leg, const SideOrders& side, bool opening)
 {
     const TradeKind kind = GetTradeKindByText(side.kindText).value_or(TradeKind{});
     const bool sells = kind.side == SIDE_SELL;
-    return trading::ListedLegRefusal({.code = leg.code,
-                                      .market = leg.market,
-                                      .price = trading::PriceFromInt(leg.orderPrice),
-                                      .quantity = leg.orderQty,
-                                      .sells = sells,
-                                      .lendingSale = sells && kind.creditKind == CREDIT_LENDING_SELL,
-                                      .available = opening ? std::nullopt : std::optional<std::int64_t>(leg.orderQty)});
+    const bool lent = sells && kind.creditKind == CREDIT_LENDING_SELL;
+    return trading::ListedLegRefusal(
+        {.code = leg.code,
+         .market = leg.market,
+         .price = trading::PriceFromInt(leg.orderPrice),
+         .quantity = leg.orderQty,
+         .sells = sells,
+         .lendingSale = lent,
+         .available = opening ? std::nullopt : std::optional<std::int64_t>(leg.orderQty),
+         .lendable = opening && lent && leg.lendable >= 0 ? std::optional(leg.lendable) : std::nullopt});
 }
 
 }  // namespace
@@ -353,8 +374,9 @@ bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice
         }
         eachSideGoes = eachSideGoes && (goes || !ordered);
     }
-    // A side left with nothing to send would leave the other unhedged.
-    return trading::MaySendWithoutRefused(&owner, refused, eachSideGoes);
+    // An opening is a hedge: a leg that would be refused stops it before anything goes. Of a close or a re-order the
+    // others may go, but not a side alone: it would leave the other unhedged.
+    return trading::MaySendWithoutRefused(&owner, refused, eachSideGoes && !opening);
 }
 
 void LegOrderDialog::OrderNothingOf(LegOrderChoice& choice, std::span<const std::string> leftOut)
@@ -371,6 +393,19 @@ int LegOrderChoice::Count(int limitState) const
         return std::ranges::count(side.legs, limitState, &LegOrder::limitState);
     };
     return static_cast<int>(count(longSide) + count(shortSide));
+}
+
+bool LegOrderDialog::CarriedWhole(CWnd& owner, const LegOrderChoice& choice, CData2TradeMgr& hub) const
+{
+    const auto shortfalls = OpeningShortfalls(choice, hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS),
+                                              hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0));
+    if (shortfalls.empty())
+        return true;
+    std::string text;
+    for (const std::string& line : shortfalls)
+        text += line + "\n";
+    VQMessageBox(&owner, Format("%s\n%s不能完整成交，委托未发送！", text, openingName), openingName, MB_ICONWARNING);
+    return false;
 }
 
 bool LegOrderDialog::GoOnDespite(CWnd& owner, std::span<const std::string> warnings) const
@@ -461,6 +496,12 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
         for (const std::string& warning : {fundsWarning, lendingWarning})
             if (warning.starts_with("警"))
                 lines.push_back(warning);
+        // What the cash or margin lacks, in figures: the hint shows it before the confirmation refuses the opening.
+        if (opening)
+            std::ranges::move(OpeningShortfalls(choice,
+                                                hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS),
+                                                hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0)),
+                              std::back_inserter(lines));
         if (choice.Count(LIMIT_STATE_UP) + choice.Count(LIMIT_STATE_DOWN) + choice.Count(LIMIT_STATE_HALTED) > 0)
             lines.emplace_back("警告：有停牌或者涨跌停的品种。");
         return lines;
@@ -531,6 +572,8 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     };
     dialog.SetButtons(confirmText, "取消");
     dialog.onValidate = [&] {
+        if (opening && !CarriedWhole(dialog, choice, hub))
+            return false;
         std::vector<std::string> leftOut;
         if (!RefusedLegsAgreed(dialog, choice, leftOut) || (mayConfirm && !mayConfirm(dialog)))
             return false;

@@ -92,6 +92,14 @@ std::string FundsWarning(const SideOrders& longSide, std::span<const tagAns_Fun1
 /// The short side's legs that cannot all be lent, or the query's failure.
 std::string LendingWarning(const SideOrders& shortSide, bool queryFailed);
 
+struct LegOrderChoice;
+/// What the account cannot carry of an opening whole, by the trading core's shortfall: the cash of a long side bought
+/// outright, the margin of a long side bought on credit and of a short side lent and sold, against the first rows of
+/// the account's answers. An opening is a hedge: any of them stops it before anything goes. None while the answers
+/// are not in.
+std::vector<std::string> OpeningShortfalls(const LegOrderChoice& choice, std::span<const tagAns_Fun1023_0> funds,
+                                           std::span<const tagAns_Fun1056> assets);
+
 /// What the user chose: both sides, and whether legs at their upper or lower limit may be ordered.
 struct LegOrderChoice {
     SideOrders longSide, shortSide;
@@ -138,6 +146,8 @@ struct LegOrderDialog {
 private:
     /// Whether the user goes on although the orders are warned of.
     bool GoOnDespite(CWnd& owner, std::span<const std::string> warnings) const;
+    /// Whether the account can carry the opening whole; else what it lacks is told and nothing goes.
+    bool CarriedWhole(CWnd& owner, const LegOrderChoice& choice, CData2TradeMgr& hub) const;
     /// Names the legs that the exchange or the account would refuse, before the questions; true when none is or the
     /// user sends the others without them, whose codes go to `leftOut`.
     bool RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice, std::vector<std::string>& leftOut) const;

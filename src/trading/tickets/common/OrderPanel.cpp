@@ -441,12 +441,20 @@ std::optional<std::string> OrderPanel::ExchangeRefusal(char side, double price, 
     std::optional<std::int64_t> available;
     if (const tagAns_Fun1023_1 position = Position(); reduces && position.szCode == order.security.code)
         available = +position.nAvailQty;
+    // A plain buy is paid from the cash in yuan; a B share's currency, and credit, are the broker's to weigh.
+    std::optional<double> funds;
+    if (side == SIDE_BUY && !creditKind && (order.security.type & 0xFF) != SecurityType::BShare)
+        for (const tagAns_Fun1023_0& row : m_account.Rows<tagAns_Fun1023_0>())
+            if (row.cCurrency == CURRENCY_RMB && !funds)
+                funds = row.dAvailable;
     return LegRefusal({.quote = order.security,
                        .price = price,
                        .quantity = order.quantity,
                        .reduces = reduces,
                        .lendingSale = lendingSale,
-                       .most = available});
+                       .most = available,
+                       .funds = funds,
+                       .inPieces = !creditKind && RequestQuantities(static_cast<int>(order.quantity)).size() > 1});
 }
 
 bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view action, char side, char openClose,

@@ -128,7 +128,7 @@ void CVQWnd_SingleTrade::LoadContract()
     m_group.UpdateData(false);
     // The figure of the contract or account before is no guide to this one: blank until the broker answers, and
     // nothing opens in a contract that the quotes do not know.
-    m_openable = m_quote.market.empty() ? std::optional(0) : std::nullopt;
+    m_openable = m_sellOpenable = m_quote.market.empty() ? std::optional(0) : std::nullopt;
     RefreshFigures();
     AskOpenable();
 }
@@ -252,7 +252,9 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
                                   .cOpenClose = openClose,
                                   .cHedge = HedgeFlag(m_hedgeIndex),
                                   .cPriceType = m_priceType};
-    if (!PassesLegChecks(*this, std::span(&order, 1), std::span(&contract, 1), m_account.Rows<tagAns_Fun1115_1>()))
+    const std::optional<std::int64_t> openable[] = {side == SIDE_BUY ? m_openable : m_sellOpenable};
+    if (!PassesLegChecks(*this, std::span(&order, 1), std::span(&contract, 1), m_account.Rows<tagAns_Fun1115_1>(),
+                         openable))
         return;
     const std::string action = ActionText(side, openClose, exchange);
     if (!AcceptsBigOrder(*this, quantity))
@@ -296,23 +298,24 @@ void CVQWnd_SingleTrade::AskOpenable()
     if (m_quote.market.empty())
         return;
     const FuturesExchange exchange = Exchange();
-    m_account.Ask({FUN_FUT_MAX_QTY, SUB_BUY},
-                  FuturesMaxQtyParam{.cMarket = exchange.market,
-                                     .cExchangeKind = exchange.kind,
-                                     .cDirection = SIDE_BUY,
-                                     .cOpenClose = OFFSET_OPEN,
-                                     .cHedge = HedgeFlag(m_hedgeIndex),
-                                     .szCode = m_quote.code.view(),
-                                     .nPrice = FutPriceToTicks(m_price),
-                                     .cPriceType = m_priceType},
-                  this);
+    for (const auto& [sub, side] : {std::pair(SUB_BUY, SIDE_BUY), std::pair(SUB_SELL, SIDE_SELL)})
+        m_account.Ask({FUN_FUT_MAX_QTY, sub},
+                      FuturesMaxQtyParam{.cMarket = exchange.market,
+                                         .cExchangeKind = exchange.kind,
+                                         .cDirection = side,
+                                         .cOpenClose = OFFSET_OPEN,
+                                         .cHedge = HedgeFlag(m_hedgeIndex),
+                                         .szCode = m_quote.code.view(),
+                                         .nPrice = FutPriceToTicks(m_price),
+                                         .cPriceType = m_priceType},
+                      this);
 }
 
 void CVQWnd_SingleTrade::OnFuturesAnswer(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == FUN_FUT_MAX_QTY && lParam == SUB_BUY) {
-        const auto row = m_account.FirstRow<tagAns_Fun1104>(SUB_BUY);
-        m_openable = row ? row->nMaxQty : 0;
+    if (wParam == FUN_FUT_MAX_QTY && (lParam == SUB_BUY || lParam == SUB_SELL)) {
+        const auto row = m_account.FirstRow<tagAns_Fun1104>(static_cast<int>(lParam));
+        (lParam == SUB_BUY ? m_openable : m_sellOpenable) = row ? row->nMaxQty : 0;
         RefreshFigures();
     } else if (wParam == FUN_FUT_FUNDS_AND_POSITIONS) {
         RefreshFigures();

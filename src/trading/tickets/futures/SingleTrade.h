@@ -58,8 +58,9 @@ private:
     double m_price = 0;
     double m_quantity = 0;
     SidePrices m_prices;
-    /// Nothing while the broker has not yet answered for the contract shown.
-    std::optional<int> m_openable;
+    /// What a buy and a sell may open; nothing while the broker has not yet answered for the contract shown. The buy's
+    /// is shown.
+    std::optional<int> m_openable, m_sellOpenable;
     bool m_closeToday = false;
 
     VQCtrlGroup_Item *m_nameItem = nullptr, *m_codeItem = nullptr, *m_menuItem = nullptr, *m_quantityItem = nullptr,

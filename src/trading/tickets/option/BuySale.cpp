@@ -334,22 +334,24 @@ bool CVQWnd_BuySale::Validate(const Kind& kind, double price)
         return refuse("委托价格错误！");
     if (m_quantity <= kNothing || m_quantity > std::numeric_limits<std::int32_t>::max())
         return refuse("委托数量错误！");
-    // A covered open sells against the underlying locked for it, and no more: the broker's figure "可备开" says how
-    // much, and an order beyond it is refused here rather than after the question.
-    const bool againstLockedShares = kind.covered == COVERED_YES && kind.openClose == OFFSET_OPEN;
-    const auto most = m_account.FirstRow<tagAns_Fun1332>(kind.sub);
-    if (const auto refusal = LegRefusal(
-            {.quote = m_quote,
-             .price = price,
-             .atMarket = AtMarket(m_choice),
-             .quantity = m_quantity,
-             .reduces = againstLockedShares,
-             .most = againstLockedShares && most ? std::optional<std::int64_t>(+most->nMaxQty) : std::nullopt}))
-        return refuse(*refusal);
     // A share's code in an option ticket is no option either: the broker would only refuse the order.
     const auto known = quotes::GetQuoteByCode(m_quote.code, m_quote.market);
-    return (known && m_code.Offers(*known)) ||
-           VQMessageBox(this, "证券代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+    if (!(known && m_code.Offers(*known)) &&
+        VQMessageBox(this, "证券代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+        return false;
+    // The figure beside each kind's button is what the broker last said it may order: a close no more than is held,
+    // a covered open no more than the underlying locked for it, an open no more than the funds carry. An order beyond
+    // it is refused here rather than after the question.
+    const bool reduces = kind.openClose != OFFSET_OPEN || kind.covered == COVERED_YES;
+    const auto most = m_account.FirstRow<tagAns_Fun1332>(kind.sub);
+    if (const auto refusal = LegRefusal({.quote = m_quote,
+                                         .price = price,
+                                         .atMarket = AtMarket(m_choice),
+                                         .quantity = m_quantity,
+                                         .reduces = reduces,
+                                         .most = most ? std::optional<std::int64_t>(+most->nMaxQty) : std::nullopt}))
+        return refuse(*refusal);
+    return true;
 }
 
 void CVQWnd_BuySale::SendOrder(const Kind& kind)

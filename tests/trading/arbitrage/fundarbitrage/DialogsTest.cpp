@@ -2,6 +2,7 @@
 
 #include "OwnDesk.h"
 #include "frameworkapi/controls/Form.h"
+#include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/arbitrage/fundarbitrage/StockDialogs.h"
@@ -117,6 +118,29 @@ TEST_F(ReTrade, EnterAndTheArrowsWalkFromTheQuantityToThePriceAndEnterThereCance
     ASSERT_EQ(Boxes().size(), 2u);
     for (const auto& box : Boxes())
         EXPECT_EQ(box.text, "委托价格不能够小于等于0！");
+}
+
+TEST_F(ReTrade, AChaseThatTheExchangeWouldRefuseIsToldAndNotSent)
+{
+    test::TestQuotes quotes;
+    TLLEG leg;
+    leg.code = "600000";
+    leg.market = "SH";
+    leg.target = 800;
+    leg.side = SIDE_BUY;
+    AnswerModal([&](CWnd& dialog) {
+        // The day's limits close in below the price that the dialog shows.
+        quotes.Edit("600000", [](stock_hq& quote) {
+            quote[Field::UpperLimit] = 9.00;
+            quote[Field::LowerLimit] = 8.00;
+        });
+        AnswerBox(IDOK);
+        ClickText(dialog, "追买");
+        ClickText(dialog, "取消");
+    });
+    OpenReTrade(Host(), desk.Services(), leg, DIRECTION_PREMIUM);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes().front().text.starts_with("委托价格超出涨跌停范围(8.00-9.00)")) << Boxes().front().text;
 }
 
 using LegSettings = DeskDialogs;

@@ -1114,6 +1114,25 @@ TEST_F(PositionTest, OrdersBeyondTheDaysLimitsAreNamedBeforeTheQuestionAndNotSen
     EXPECT_TRUE(named(kRefusedOrders, "510050")) << asked.front();
 }
 
+TEST_F(PositionTest, AnEtfSaleBeyondWhatTheHoldingsHaveAvailableIsToldBeforeTheQuestionAndNotSent)
+{
+    test::TestQuotes quotes;
+    rows.holdings = {tagAns_Fun1023_1{.szCode = "510050", .nAvailQty = 900000, .nHoldQty = 900000}};
+    auto [selling, etf] = AtTheEtfSale(PriceToInt(2.50));
+    for (const auto& [quantity, refused] : {std::pair{910000, true}, {900000, false}}) {
+        etf.target = quantity;
+        sent.clear();
+        asked.clear();
+        selling->DoStep3(nullptr, std::span(&etf, 1), true);
+        EXPECT_EQ(sent.empty(), refused) << quantity;
+        if (refused) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_NE(asked.front().find("510050"), std::string::npos) << asked.front();
+            EXPECT_NE(asked.front().find("可用数量不足，最多可委托900000"), std::string::npos) << asked.front();
+        }
+    }
+}
+
 TEST_F(PositionTest, AnEtfOrderOfNoSharesIsRefusedWithItsReasonAndLeavesTheStepAlone)
 {
     for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {

@@ -476,6 +476,31 @@ TEST_F(PaperBasketTest, AChaseThatOrdersNothingLeavesItsLegAsItWas)
     EXPECT_EQ(+ended.tracking, LEG_TRACK_NONE);
 }
 
+TEST_F(PaperBasketTest, AChaseOrdersNothingAgainThatWasRefusedForAReasonThatStillHolds)
+{
+    CKCDMgr service(registry);
+    const ACCTINFO account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    NewOrderRequest request;
+    request.account = account;
+    // Larger than an exchange takes in one order: the broker refused it, and would again.
+    request.legs = {Leg("600000", "SH", 1'100'000, 10.00)};
+    const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
+    ASSERT_TRUE(sent) << sent.message;
+    Pass();
+    const auto order = manager.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order->LegRows().front().state, COMB_STATE_REFUSED);
+    const std::size_t orders = Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).size();
+    const ChaseOutcome chased =
+        ReorderUnfilled(service, *order, order->GetLegs(true), order->GetCancellable(), account, {},
+                        NextBatchCode(codes, sent.legs.front().orderGroup.view()), Clock::Now());
+    EXPECT_EQ(chased.requests, 0);
+    EXPECT_TRUE(chased.message.starts_with(kRefusedOrders)) << chased.message;
+    EXPECT_NE(chased.message.find("600000"), std::string::npos) << chased.message;
+    EXPECT_NE(chased.message.find("委托数量须在1到1000000之间"), std::string::npos) << chased.message;
+    EXPECT_EQ(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).size(), orders);
+}
+
 TEST_F(PaperBasketTest, ARefusedLegOrderedAgainShowsItsFillsAndReachesItsEnd)
 {
     CKCDMgr service(registry);

@@ -241,6 +241,31 @@ TEST_P(Chase, AReorderPlacesNothingBesideAnOrderThatFilledOrIsNotShownYet)
     }
 }
 
+TEST_P(Chase, AReorderOfWhatWasRefusedGoesOnlyOnceTheReasonIsGone)
+{
+    // Two refused buys that the cash carries one at a time, and one larger than an exchange takes.
+    struExchangeOrderInfo refused;
+    refused.szCode = "600000";
+    refused.szContractNo = "99999999";
+    refused.szResult = TRADE_RESULT_REFUSED;
+    std::vector<KCDINFO> entries;
+    for (const int quantity : {600'000, 600'000, 1'100'000}) {
+        KCDINFO& reorder = entries.emplace_back(entry);
+        std::get<tagAns_Fun1025>(reorder.szOrderRow).szContractNo = refused.szContractNo.view();
+        std::get<tagAns_Fun1025>(reorder.szOrderRow).nOrderQty = quantity;
+        reorder.pReports = {&refused, 1};
+    }
+    const std::size_t orders = Ask<tagAns_Fun1024>(GetParam()).size();
+    ASSERT_TRUE(manager.KCDOprate(entries, KCD_MODE_REORDER));
+    EXPECT_EQ(Ask<tagAns_Fun1024>(GetParam()).size(), orders + 1);
+    ASSERT_EQ(manager.GetBDInfo(GetParam()).size(), 1u);
+    EXPECT_EQ(manager.GetBDInfo(GetParam())[0].nQty, 600'000);
+    const auto kept = manager.GetKeptBack(GetParam());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(kept[0].reason.starts_with("可用资金不足：委托金额597.00万元")) << kept[0].reason;
+    EXPECT_EQ(kept[1].reason, "委托数量须在1到1000000之间");
+}
+
 TEST_P(Chase, ACancelThatNeverShowsIsGivenUp)
 {
     std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = "unknown";
@@ -535,9 +560,11 @@ protected:
 TEST_F(RejectDesk, AnOrderPlacedAgainLeavesTheListAtOnce)
 {
     const rejectdesk::REJECTINFO order = desk.Rejected()[0];
+    ASSERT_TRUE(desk.IsListed(order));
     ASSERT_TRUE(desk.SendOrder(order, PriceToInt(9.95)));
     desk.Refresh();
     EXPECT_TRUE(desk.Rejected().empty());
+    EXPECT_FALSE(desk.IsListed(order)) << "a question open meanwhile sends nothing";
     const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT);
     ASSERT_EQ(working.size(), 1u);
     EXPECT_EQ(int{working[0].nOrderQty}, 1000);
@@ -595,19 +622,47 @@ TEST_F(RejectDesk, AnOrderThatTheExchangeWouldRefuseAgainIsToldBeforeItGoes)
 {
     struct Case {
         const char* what;
-        char side;
+        char side, creditFlag;
+        int quantity;
         double price;
         std::optional<std::string> refusal;
     } cases[] = {
-        {"a buy within the day's limits", SIDE_BUY, 9.95, std::nullopt},
-        {"a buy above the upper limit", SIDE_BUY, 11.50, "委托价格超出涨跌停范围(9.00-11.00)"},
-        {"a sale of shares the account does not hold", SIDE_SELL, 9.95, "可用数量不足，最多可委托0"},
+        {"a buy within the day's limits", SIDE_BUY, 0, 1000, 9.95, std::nullopt},
+        {"a buy above the upper limit", SIDE_BUY, 0, 1000, 11.50, "委托价格超出涨跌停范围(9.00-11.00)"},
+        {"a sale of shares the account does not hold", SIDE_SELL, 0, 1000, 9.95, "可用数量不足，最多可委托0"},
+        {"a buy worth more than the cash", SIDE_BUY, 0, 1'100'000, 9.95, "可用资金不足：委托金额1094.50万元"},
+        {"a financing buy worth more than the margin", SIDE_BUY, CREDIT_FINANCING_BUY, 1'100'000, 9.95,
+         "可用保证金不足：委托金额1094.50万元"},
+        {"a lending sale worth more than the margin", SIDE_SELL, CREDIT_LENDING_SELL, 1'000'000, 11.00,
+         "可用保证金不足：委托金额1100.00万元"},
     };
+    Look();
     for (const Case& c : cases) {
         rejectdesk::REJECTINFO order = desk.Rejected()[0];
         order.cBsType = c.side;
-        EXPECT_EQ(desk.Refusal(order, PriceToInt(c.price)), c.refusal) << c.what;
+        order.cBsSubType = c.creditFlag;
+        order.nOrderQty = c.quantity;
+        const auto refusal = desk.Refusal(order, PriceToInt(c.price));
+        if (!c.refusal || !refusal)
+            EXPECT_EQ(refusal, c.refusal) << c.what;
+        else
+            EXPECT_TRUE(refusal->starts_with(*c.refusal)) << c.what << ": " << *refusal;
     }
+}
+
+TEST_F(RejectDesk, TheQuestionSaysWhatGoesInItsPieces)
+{
+    rejectdesk::REJECTINFO order = desk.Rejected()[0];
+    order.cBsType = SIDE_SELL;
+    order.cBsSubType = CREDIT_LENDING_SELL;
+    order.nOrderQty = 1'103'200;
+    const std::string question = rejectdesk::ReorderQuestion(order, PriceToInt(10.60));
+    for (const std::string_view line :
+         {"账号：88040001\n", "融券卖出：600000 ", "委托数量：1103200（分2笔委托：1000000、103200）\n",
+          "委托价格：10.60\n", "是否补单？"})
+        EXPECT_NE(question.find(line), std::string::npos) << line << " in " << question;
+    order.nOrderQty = 1000;
+    EXPECT_NE(rejectdesk::ReorderQuestion(order, PriceToInt(10.60)).find("委托数量：1000\n"), std::string::npos);
 }
 
 TEST_F(RejectDesk, ACreditBusinessIsPlacedAgainAsTheSameBusiness)

@@ -5,6 +5,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/LegChecks.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/etf/etfdesk/BasketWnd.h"
 
 #include <thread>
@@ -104,6 +105,32 @@ TEST_F(DeskUsers, ABasketSaleNamesTheRowsThatCannotBeSoldBeforeItsQuestionAndSen
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].szCode.view(), "600000");
     EXPECT_EQ(reports[0].szResult.view(), TRADE_RESULT_OK) << reports[0].szErrorText.view();
+}
+
+TEST_F(DeskUsers, ABasketThatTheCashCannotCarryWholeSaysWhatItLacksBeforeItsQuestion)
+{
+    OpenWithTheEtf();
+    ASSERT_TRUE(WaitUntil([&] {
+        data.RefreshAll();
+        return !data.Rows().empty() && CalcBasketAmount(data.Rows(), SIDE_BUY) > 0;
+    }));
+    const double amount = CalcBasketAmount(data.Rows(), SIDE_BUY);
+    // Cash held by a buy that rests below the book leaves half the basket's worth.
+    const double available = Ask<tagAns_Fun1023_0>(ACCT_TYPE_STOCK).at(0).dAvailable;
+    const int held = static_cast<int>((available - amount / 2) / 9.00 / 100) * 100;
+    const std::vector<int> pieces = OrderPieces(held);
+    for (const int piece : pieces)
+        ASSERT_TRUE(Succeeded(Trade(SIDE_BUY, "600000", piece, 9.00).head));
+    desk.account.Ask(tagAns_Fun1023_0::kQuery);
+    Pump();
+
+    AnswerBox(IDNO);
+    EXPECT_EQ(data.OrderBasket(Host(), SIDE_BUY), IDNO);
+    ASSERT_FALSE(Boxes().empty());
+    const std::string& question = Boxes().back().text;
+    EXPECT_TRUE(question.starts_with("可用资金不足：委托金额")) << question;
+    EXPECT_NE(question.find("买入品种数: "), std::string::npos) << "the question follows: " << question;
+    EXPECT_EQ(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).size(), pieces.size()) << "declined, nothing goes";
 }
 
 TEST_F(DeskUsers, TheNextUsersDeskTradesAtTheDefaultUnitsAndChecksAndADeskMadeAgainShowsThoseItTradesWith)

@@ -77,6 +77,19 @@ TEST_F(EtfSingleOrder, ALargeOrderGoesInRequestsOfAMillionSharesAndIsLoggedOnceW
     ASSERT_TRUE(WaitUntil([&] { return BrokersQuantities().size() == 4; })) << "a million goes as one";
 }
 
+TEST_F(EtfSingleOrder, AnOrderWorthMoreThanTheCashIsToldWithTheShortfallBeforeItsQuestion)
+{
+    // 5,000,000 shares at 2.50, 12,500,000 yuan, against the account's 10,000,000.
+    Enter("510050", "5000000");
+    AnswerBox(IDYES);
+    ClickText(order, "买 入");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_TRUE(Boxes().back().text.starts_with("可用资金不足：委托金额1250.00万元，可用资金1000.00万元"))
+        << Boxes().back().text;
+    EXPECT_EQ(Boxes().back().caption, "下单失败");
+    EXPECT_TRUE(BrokersQuantities().empty());
+}
+
 TEST_F(EtfSingleOrder, EnterWalksFromTheCodeThroughThePriceAndTheQuantityToTheBuyButtonWhichSends)
 {
     order.FocusCode();

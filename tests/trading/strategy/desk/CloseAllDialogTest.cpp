@@ -1,6 +1,7 @@
 // The one-key close of an account's holdings: what the dialog offers, and what it sends.
 
 #include "support/trading/TradingTest.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/strategy/desk/AccountSelf.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,32 @@ TEST_F(CloseAllDialog, OffersAndSellsTheHoldingsThatTheListShowsWhileTheAccounts
     EXPECT_EQ(orders.front().szCode.view(), "600101");
     EXPECT_EQ(+orders.front().nQty, 1000);
     EXPECT_EQ(orders.front().cDirection, SIDE_SELL);
+}
+
+TEST_F(CloseAllDialog, AHoldingLargerThanOneOrderTakesIsNamedAndLeftOutOnceTheUserAgrees)
+{
+    quotes.Add("SH", "600102", "乙", SecurityType::AShare, 10);
+    GiveShares(ACCT_TYPE_CREDIT, "600102", 1'200'000);
+    shown = Ask<tagAns_Fun1023_1>(ACCT_TYPE_CREDIT);
+    TakeRequests();
+    trading::TicketAccount account(ACCT_TYPE_CREDIT);
+    account.Registry().Init(&Host(), ACCT_TYPE_CREDIT);
+    account.Registry().InitUserInfo();
+    AnswerModal([&](CWnd& dialog) {
+        AnswerBox(IDOK);
+        ClickText(dialog, "确认平仓");
+    });
+    const auto batch = RunCloseAllDialog(shown, account, &Host());
+    ASSERT_FALSE(Boxes().empty());
+    const std::string& named = Boxes().front().text;
+    EXPECT_TRUE(named.starts_with(trading::kRefusedOrdersLeftOut)) << named;
+    EXPECT_NE(named.find("600102 乙：委托数量须在1到1000000之间"), std::string::npos) << named;
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->codes, std::vector<std::string>{"600101"});
+    Pump();
+    const auto orders = SentOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders.front().szCode.view(), "600101");
 }
 
 }  // namespace

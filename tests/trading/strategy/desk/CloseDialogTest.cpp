@@ -161,5 +161,36 @@ TEST_F(CloseDialog, ALegBeyondTheDaysLimitsIsNamedBeforeTheQuestionAndHandedOver
     EXPECT_EQ(handed->shortOrders.at(0).orderQty, 400);
 }
 
+/// An opening runs the same dialog: a hedge, of which nothing goes while a leg would be refused.
+class OpenDialog : public CloseDialog {};
+
+TEST_F(OpenDialog, ALegThatWouldBeRefusedStopsTheOpeningBeforeAnythingGoes)
+{
+    test::TestQuotes quotes;
+    LegOrderChoice choice;
+    choice.longSide = {.kindText = "直接买入", .kindChoices = {"直接买入"}};
+    choice.longSide.legs = {{.code = "600000", .name = "600000", .market = "SH", .quantity = 1000}};
+    choice.shortSide = {.kindText = "融券卖出", .kindChoices = {"融券卖出"}};
+    // One order takes no more than a million shares: the other short leg could go, but not without it.
+    choice.shortSide.legs = {{.code = "000001", .name = "000001", .market = "SZ", .quantity = 1'100'000},
+                             {.code = "510050", .name = "510050", .market = "SH", .quantity = 1000}};
+    bool handed = false;
+    LegOrderDialog dialog{.caption = "开仓", .title = "对冲", .confirmText = "确认开仓", .opening = true};
+    dialog.confirm = [&](const LegOrderChoice&, double) {
+        handed = true;
+        return std::string();
+    };
+    AnswerModal([&](CWnd& window) {
+        AnswerBox(IDOK);
+        ClickText(window, "确认开仓");
+        ClickText(window, "取消");
+    });
+    EXPECT_FALSE(dialog.Run(ServicesOf(engine), choice));
+    EXPECT_FALSE(handed) << "not the long side alone";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_TRUE(Boxes().front().text.starts_with(trading::kRefusedOrders)) << Boxes().front().text;
+    EXPECT_NE(Boxes().front().text.find("委托数量须在1到1000000之间"), std::string::npos) << Boxes().front().text;
+}
+
 }  // namespace
 }  // namespace tt::strategy::desk

@@ -201,6 +201,29 @@ TEST(DeskRules, AnOpeningWarnsOfShortFundsAndOfLegsThatCannotAllBeLent)
     EXPECT_EQ(LendingWarning(lent, false), "");
 }
 
+TEST(DeskRules, AnOpeningThatTheAccountCannotCarryWholeSaysWhatItLacks)
+{
+    LegOrderChoice choice;
+    choice.longSide = {.kindText = "直接买入"};
+    choice.longSide.legs = {{.code = "600000", .orderQty = 750000, .orderPrice = 100000}};  // 7,500,000 yuan
+    choice.shortSide = {.kindText = "融券卖出"};
+    choice.shortSide.legs = {{.code = "600001", .orderQty = 200000, .orderPrice = 200000}};  // 4,000,000 yuan
+    std::vector<tagAns_Fun1023_0> funds(1);
+    std::vector<tagAns_Fun1056> assets(1);
+    funds.front().dAvailable = 8'000'000;
+    assets.front().dAvailMargin = 916'000;
+    EXPECT_EQ(OpeningShortfalls(choice, funds, assets),
+              std::vector<std::string>{"可用保证金不足：委托金额400.00万元，可用保证金91.60万元，尚差308.40万元"});
+    choice.longSide.kindText = "融资买入";  // both sides on margin now
+    funds.front().dAvailable = 0;
+    assets.front().dAvailMargin = 12'000'000;
+    EXPECT_TRUE(OpeningShortfalls(choice, funds, assets).empty());
+    assets.front().dAvailMargin = 11'000'000;
+    EXPECT_EQ(OpeningShortfalls(choice, funds, assets),
+              std::vector<std::string>{"可用保证金不足：委托金额1150.00万元，可用保证金1100.00万元，尚差50.00万元"});
+    EXPECT_TRUE(OpeningShortfalls(choice, {}, {}).empty()) << "no answers yet";
+}
+
 TEST(DeskRules, ARebuyOrdersWhatIsLeftLessWhatWorkingOrdersStillHold)
 {
     tagAns_Fun1025 working;

@@ -181,9 +181,9 @@ TEST_F(FuturesTicket, TheQuantityKeysStepByPowersOfTenWithinWhatAnOrderHolds)
     TypeInto("数量", "99999999999");
     AnswerBox(IDYES);
     ClickText(m_ticket, "买入开仓");
-    const auto orders = BrokersOrders();
-    ASSERT_EQ(orders.size(), 1u);
-    EXPECT_GT(int{orders[0].nOrderQty}, 0) << "no quantity wraps";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "委托数量须在1到1000之间") << "no quantity wraps";
+    EXPECT_TRUE(BrokersOrders().empty());
 }
 
 TEST_F(FuturesTicket, PlusAndMinusOnTheCodeGoThroughEveryContractAndWrap)
@@ -337,6 +337,36 @@ TEST_F(FuturesTicket, AnOrderThatTheExchangeOrTheAccountWouldRefuseIsToldBeforeI
     ASSERT_GT(Boxes().size(), boxes);
     EXPECT_THAT(Boxes()[boxes].text, testing::StartsWith("账号：")) << "at the limit and within what is held";
     EXPECT_EQ(BrokersOrders().size(), placed + 1);
+}
+
+TEST_F(FuturesTicket, AnOpenBeyondWhatCanBeOpenedOrOneOrdersLargestIsToldBeforeItsQuestion)
+{
+    EnterContract("IF2603");
+    ASSERT_TRUE(WaitUntil([&] { return ToDouble(FigureOf("可开：")) > 0; }));
+    const auto openable = static_cast<int>(ToDouble(FigureOf("可开：")));
+    const std::size_t placed = BrokersOrders().size();
+    struct Case {
+        std::string_view button;
+        int quantity;
+        std::string refusal;
+    };
+    for (const auto& [button, quantity, refusal] :
+         {Case{"买入开仓", openable + 1, Format("可用资金不足，最多可委托%d", openable)},
+          {"卖出开仓", openable + 1, Format("可用资金不足，最多可委托%d", openable)},
+          {"买入开仓", 3700, "委托数量须在1到1000之间"}}) {
+        SCOPED_TRACE(Format("%s %d", button, quantity));
+        const std::size_t boxes = Boxes().size();
+        TypeInto("数量", std::to_string(quantity));
+        AnswerBox(IDYES);
+        ClickText(m_ticket, button);
+        ASSERT_EQ(Boxes().size(), boxes + 1) << "no question after the refusal";
+        EXPECT_EQ(Boxes().back().text, refusal);
+        EXPECT_EQ(BrokersOrders().size(), placed);
+    }
+    TypeInto("数量", std::to_string(openable));
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "买入开仓");
+    EXPECT_EQ(BrokersOrders().size(), placed + 1) << "all that can be opened goes";
 }
 
 /// A Shanghai contract held since yesterday, three long, and two more opened today.
@@ -905,11 +935,9 @@ TEST_F(PairedTicket, QuantitiesStayWithinWhatAnOrderHolds)
     AnswerBox(IDYES);
     TakeRequests();
     ClickText(m_ticket, "同时下单");
-    const auto requests = OrderRequests();
-    ASSERT_EQ(requests.size(), 1u);
-    ASSERT_EQ(requests[0].size(), 2u);
-    EXPECT_EQ(int{requests[0][0].nQty}, 999999999);
-    EXPECT_EQ(int{requests[0][1].nQty}, 2147483647) << "no quantity wraps";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_THAT(Boxes().back().text, testing::EndsWith("：委托数量须在1到1000之间")) << "no quantity wraps";
+    EXPECT_TRUE(OrderRequests().empty()) << "neither leg goes";
 }
 
 TEST_F(PairedTicket, CtrlLLocksBothLegsQuantitiesForTheirNextContracts)

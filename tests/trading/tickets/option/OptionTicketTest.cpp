@@ -159,16 +159,23 @@ TEST_F(OptionTicket, TheQuantitiesThatCanBeOrderedAreThoseOfTheOptionShown)
     EXPECT_EQ(buyable(), "") << "blank until the broker answers for the option shown";
 }
 
-// Each button sends its own side, offset and cover flag, for the contract, quantity and price on the ticket; the broker
-// refuses what the account cannot do.
+// Each button sends its own side, offset and cover flag, for the contract, quantity and price on the ticket. Each open
+// is filled, so that the close after it has what it closes; covered calls are written on the call.
 TEST_F(OptionTicket, EachKindOfOrderGoesWithItsSideOffsetAndCover)
 {
-    for (const auto& [button, kind] : {std::pair{"买入开仓", "BK0"},
-                                       {"卖出开仓", "SK0"},
-                                       {"备兑平仓", "BP1"},
-                                       {"买入平仓", "BP0"},
-                                       {"卖出平仓", "SP0"}}) {
-        Load("10000002", "2");
+    LockUnderlying(20000);
+    struct Case {
+        std::string_view button, kind, code;
+        char callOrPut;
+    };
+    for (const auto& [button, kind, code, callOrPut] : {Case{"买入开仓", "BK0", "10000002", 'P'},
+                                                        {"卖出开仓", "SK0", "10000002", 'P'},
+                                                        {"买入平仓", "BP0", "10000002", 'P'},
+                                                        {"卖出平仓", "SP0", "10000002", 'P'},
+                                                        {"备兑开仓", "SK1", "10000001", 'C'},
+                                                        {"备兑平仓", "BP1", "10000001", 'C'}}) {
+        Load(code, "2");
+        Pump();
         TakeRequests();
         AnswerBox(IDYES);
         ClickText(m_ticket, button);
@@ -178,22 +185,46 @@ TEST_F(OptionTicket, EachKindOfOrderGoesWithItsSideOffsetAndCover)
                 continue;
             std::memcpy(static_cast<void*>(&sent.emplace_back()), request.records.data(), sizeof(tagReq_Fun1330));
         }
-        ASSERT_EQ(sent.size(), 1u) << button;
+        ASSERT_EQ(sent.size(), 1u) << button << ": " << Boxes().back().text;
         EXPECT_EQ(std::string({sent[0].kind.cDirection, sent[0].kind.cOpenClose, sent[0].kind.cCovered}), kind)
             << button;
-        EXPECT_EQ(sent[0].kind.cCallPut, 'P') << button;
-        EXPECT_EQ(sent[0].szCode.view(), "10000002") << button;
+        EXPECT_EQ(sent[0].kind.cCallPut, callOrPut) << button;
+        EXPECT_EQ(sent[0].szCode.view(), code) << button;
         EXPECT_EQ(int{sent[0].nQty}, 2) << button;
-        EXPECT_EQ(int{sent[0].nPrice}, 1500) << button;
+        if (code == "10000002") {
+            EXPECT_EQ(int{sent[0].nPrice}, 1500) << button;
+        }
+        if (sent[0].kind.cOpenClose == OFFSET_OPEN)
+            broker->Fill(LastOrder(ACCT_TYPE_OPTION), 2);
     }
+}
+
+TEST_F(OptionTicket, ACloseOfWhatIsNotHeldOrAnOrderOverTheLargestIsRefusedBeforeTheQuestion)
+{
+    for (const auto& [button, quantity, refusal] : {std::tuple{"卖出平仓", "10", "可用数量不足，最多可委托0"},
+                                                    {"买入平仓", "1", "可用数量不足，最多可委托0"},
+                                                    {"备兑平仓", "1", "可用数量不足，最多可委托0"},
+                                                    {"买入开仓", "9000", "委托数量须在1到1000之间"}}) {
+        Load("10000001", quantity);
+        Pump();
+        const std::size_t boxes = Boxes().size();
+        AnswerBox(IDYES);
+        ClickText(m_ticket, button);
+        ASSERT_EQ(Boxes().size(), boxes + 1) << button << ": no question";
+        EXPECT_EQ(Boxes().back().text, refusal) << button;
+    }
+    EXPECT_TRUE(BrokersOrders().empty());
 }
 
 TEST_F(OptionTicket, TheBrokersAnswerTurnsToTheWorkingOrdersWhetherItTookTheOrderOrNot)
 {
-    for (const auto& [button, caption] : {std::pair{"买入平仓", "失败"}, {"买入开仓", "成功"}}) {
+    for (const auto& [refused, caption] : {std::pair{true, "失败"}, {false, "成功"}}) {
         ClickText(m_ticket, "资金持仓");
         ASSERT_FALSE(Shows(m_ticket, "可撤单委托"));
         Load("10000001", "1");
+        if (refused)
+            broker->RejectNext("可用资金不足");
+        const std::string_view button = "买入开仓";
         AnswerBox(IDYES);
         ClickText(m_ticket, button);
         EXPECT_EQ(Boxes().back().caption, caption) << Boxes().back().text;

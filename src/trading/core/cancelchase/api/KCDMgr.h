@@ -2,6 +2,7 @@
 
 // Cancels working orders for other trading plug-ins, and orders what was cancelled again at a new price.
 
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/UserInfoMgr.h"
 
@@ -72,6 +73,9 @@ public:
     /// The chases that the last call for this account type began, and the orders that it placed anew.
     std::span<const CDZDINFO> GetCDZDInfo(int accountType) const;
     std::span<const CDZDINFO> GetBDInfo(int accountType) const;
+    /// The re-orders of the last call for this account type that the trading core's check kept back, and why: what was
+    /// refused goes again only once the reason is gone.
+    std::span<const RefusedOrder> GetKeptBack(int accountType) const;
     /// The client's own words for the orders that its chases place, in place of the service's.
     void SetChaseOrderText(ChaseOrderText text);
     /// Stops following chases; the callback is not called again.

@@ -86,8 +86,10 @@ bool IsSendablePrice(char priceType, double sent, double typed, const stock_hq& 
 TT_API bool ValidateOrder(const CWnd& window, const stock_hq& contract, bool sendablePrice, double quantity);
 /// Whether the exchange and the account would take these orders, each of the contract beside it, checked before their
 /// question; else the first refusal is told, naming its contract where there are several, and none of them may go.
+/// `openable`, where given, is what the broker last said each order may open.
 bool PassesLegChecks(const CWnd& window, std::span<const FuturesOrderParam> orders, std::span<const stock_hq> contracts,
-                     std::span<const tagAns_Fun1115_1> positions);
+                     std::span<const tagAns_Fun1115_1> positions,
+                     std::span<const std::optional<std::int64_t>> openable = {});
 
 /// The index futures contracts of today's code table: all IF, then IH, then IC.
 TT_API std::vector<std::string> IndexFuturesContracts();

@@ -144,9 +144,11 @@ TEST_F(OpenConfirm, ALegBeyondTheDaysLimitsIsNamedAndNothingOpens)
 
 TEST_F(OpenConfirm, AnEtfLegBeyondTheFundsIsAskedAboutBeforeTheOptionsOpen)
 {
-    // Five million shares at some 2.5 yuan: more than the 10,000,000 yuan of the account.
+    // A million shares at some 2.5 yuan, as much as one order takes: more than the account holds once a buy that
+    // rests below the book holds 8,100,000 yuan of its 10,000,000.
+    ASSERT_TRUE(Succeeded(Trade(SIDE_BUY, "600000", 900'000, 9.00).head));
     std::vector<STRATEGYLEG> legs = Parity();
-    legs[0].quantity = legs[0].quantityCopy = 5'000'000;
+    legs[0].quantity = legs[0].quantityCopy = 1'000'000;
     MakeCurrent("超额", legs);
     TakeRequests();
     std::optional<test::ShownBox> asked;
@@ -164,7 +166,8 @@ TEST_F(OpenConfirm, AnEtfLegBeyondTheFundsIsAskedAboutBeforeTheOptionsOpen)
     RunOpenConfirm(&owner, desk.Services(), false, 1);
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->caption, "警告");
-    EXPECT_EQ(asked->text, "证券账户可用资金不足！ 1000.00万元\n是否确定继续下单？");
+    EXPECT_TRUE(asked->text.starts_with("证券账户可用资金不足！ 18")) << asked->text;
+    EXPECT_TRUE(asked->text.ends_with("万元\n是否确定继续下单？")) << asked->text;
     EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(std::ranges::any_of(TakeRequests(), [](const Request& request) {
         return request.function == FUN_STOCK_ORDER || request.function == FUN_OPT_ORDER;
@@ -193,6 +196,30 @@ TEST_F(OpenConfirm, TheEstimateIsOfTheSetsThatOpen)
     EXPECT_NE(perSet, 0);
     EXPECT_NEAR(ofHundred, perSet * 100, 0.5) << "as 委托金额 and 保证金 are of the hundred";
     EXPECT_DOUBLE_EQ(rateOfHundred, rate);
+}
+
+TEST_F(OpenConfirm, AnEtfLegLargerThanOneOrderTakesStopsTheOpeningBeforeAnythingGoes)
+{
+    std::vector<STRATEGYLEG> legs = Parity();
+    legs[0].quantity = legs[0].quantityCopy = 5'000'000;
+    MakeCurrent("超量", legs);
+    TakeRequests();
+    std::optional<test::ShownBox> told;
+    AnswerModal([&](CWnd& dialog) {
+        StepTimers(1000);
+        const std::size_t before = Boxes().size();
+        ClickText(dialog, "确认开仓");
+        if (Boxes().size() > before)
+            told = Boxes().back();
+        ClickText(dialog, "取消");
+    });
+    RunOpenConfirm(&owner, desk.Services(), false, 1);
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->text.starts_with(kRefusedOrders)) << told->text;
+    EXPECT_NE(told->text.find("委托数量须在1到1000000之间"), std::string::npos) << told->text;
+    EXPECT_FALSE(std::ranges::any_of(TakeRequests(), [](const Request& request) {
+        return request.function == FUN_STOCK_ORDER || request.function == FUN_OPT_ORDER;
+    })) << "the options would open alone";
 }
 
 TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)
