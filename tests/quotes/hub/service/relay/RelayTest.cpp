@@ -1027,8 +1027,20 @@ TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
         EXPECT_GT(line.received, 0);
     }
 
-    // The window stops a user as any plug-in does: the newest session of the name goes, the other stays.
-    GetResourceData(CVQAuthProcessResource::kName, CVQAuthProcessResource::kCloseUser, name.c_str());
+    // The window stops a user as any plug-in does: the newest session of the name goes, the other stays. Nothing
+    // keeps the user out, so the window says that it drops the link, which the terminal makes again.
+    OwnedWnd<CVQWndHqUserList> list = MakeWnd<CVQWndHqUserList>();
+    list->Create(&Host(), {0, 0, 900, 300});
+    list->Show();
+    Pump();
+    const auto row = FindText(*list, "已经登录!");
+    ASSERT_TRUE(row);
+    Click(*list, row->rect.CenterPoint());
+    AnswerBox(IDYES);
+    TryMenu("断开连接");
+    RightClick(*list, row->rect.CenterPoint());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, Format("确定断开用户 \"%s\" 的连接吗?\n其终端会自动重新连接。(Y/N)", name));
     EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
     EXPECT_TRUE(WaitUntil([&] { return UserListManager::Users().size() == 1; }));
     EXPECT_FALSE(first.Closed());
