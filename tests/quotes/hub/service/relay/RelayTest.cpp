@@ -1086,15 +1086,21 @@ TEST_F(Relay, AnAddressThatConnectsFasterThanAnyTerminalIsTurnedAwayAndEveryLogi
 {
     SecondTerminal before;
     ASSERT_EQ(LogIn(before, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
-    // Fifty addresses of this computer hold links that never log in, and open each again as soon as it ends.
-    const test::ConnectionFlood flood(static_cast<unsigned short>(m_port), 1500, 50);
+    // Fifty-two addresses of this computer hold links that never log in, and open each again as soon as it ends, as
+    // fast as eight threads can, for half a minute at most.
+    const test::ConnectionFlood flood(static_cast<unsigned short>(m_port), 1560, 52, std::chrono::seconds(30), 8);
     ASSERT_TRUE(WaitUntil([&] { return flood.Connects() > 2000; }));
-    // Each stays: a terminal that goes ends the links of every other of this process.
+    // Each is answered within the 3 seconds that a terminal gives its login, and stays: a terminal that goes ends the
+    // links of every other of this process.
     std::vector<std::unique_ptr<SecondTerminal>> terminals;
+    const Bytes login = test::TerminalLoginPacket(PracticeSettings::Read().userName, PracticeSettings::Read().password);
     for (int n = 0; n < 16; ++n) {
         SecondTerminal& terminal = *terminals.emplace_back(std::make_unique<SecondTerminal>());
-        EXPECT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted)
+        ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+        terminal.Send(login.data(), static_cast<int>(login.size()));
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }, 3000))
             << n << " after " << flood.Connects() << " links of the flood";
+        EXPECT_EQ(ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0)).result, LoginAnswer::Result::Accepted);
     }
     const int made = flood.Connects();
     EXPECT_TRUE(WaitUntil([&] { return flood.Connects() > made + 1000; })) << "the flood went on all the while";
