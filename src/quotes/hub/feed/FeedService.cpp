@@ -59,6 +59,8 @@ void FeedService::AddCommands(CommandTable& commands)
         CanRefresh.Serve([this] { return IsConnected(); }),
         IsFeedOpen.Serve([this] { return DataService().Setup().lanReceive || IsConnected(); }),
         GetFeedStanding.Serve([this] { return Standing(); }),
+        GetQuoteStanding.Serve(
+            [](MarketText market) { return Engine().GetQuoteStanding(Engine().FindMarket(market)); }),
         IsFeedLoggedIn.Serve([] { return IsServed(DataService().Setup().defaultMarkets); }),
         IsTradingTime.Serve([this] { return !IsConnected() || IsMarketOpenToday(); }),
         IsUpdateListRead.Serve([](std::uint32_t markets) {
@@ -112,6 +114,8 @@ void FeedService::OnAfterOpenUserDocument()
 {
     m_jobs.Start();
     m_hadLink = false;
+    m_everServed = 0;
+    UpdateStandings();
     if (DataService().Setup().lanReceive)
         return;
     m_servers = std::make_unique<ServerList>(GetUserDocumentPath() + "\\HqServer.set");
@@ -133,6 +137,26 @@ FeedStanding FeedService::Standing() const
     if (std::ranges::any_of(m_servers->Entries(), [](const auto& entry) { return entry->WasRefused(); }))
         return FeedStanding::TurnedAway;
     return m_hadLink ? FeedStanding::LinkLost : FeedStanding::Live;
+}
+
+// Once a link has been up, a market that no connection serves shows what it had when it was last served: that of a
+// lost link, or of a refusal while no server lets the user in. A market of a day kept from before that the server
+// does not serve counts too, as its quotes are as old.
+void FeedService::UpdateStandings()
+{
+    std::uint32_t live = 0;
+    for (HQClient* client : m_clients)
+        live |= client->Markets().Served();
+    m_everServed |= live;
+    const bool refused =
+        m_servers && std::ranges::any_of(m_servers->Entries(), [](const auto& entry) { return entry->WasRefused(); });
+    const QuoteStanding old = refused && m_clients.empty() ? QuoteStanding::TurnedAway : QuoteStanding::LinkLost;
+    for (int market = 0; market < kMarketCount; ++market) {
+        const std::uint32_t bit = MarketBit(market);
+        const bool held = (m_everServed & bit) || Engine().GetDynDataHead(market);
+        const bool stale = m_servers && (m_hadLink || refused) && held && !(live & bit);
+        Engine().SetQuoteStanding(market, stale ? old : QuoteStanding::Live);
+    }
 }
 
 bool FeedService::IsConnected() const
@@ -160,6 +184,7 @@ void FeedService::OnHqClientStart(HQClient& client)
         return;
     m_clients.push_back(&client);
     m_hadLink = true;
+    UpdateStandings();
     m_traffic.sent = m_traffic.received = 0;
     if (m_status)
         m_status->OnFeedLogin(client.Address());
@@ -169,6 +194,7 @@ bool FeedService::OnHqClientClose(const HQClient& client, CloseReason reason)
 {
     if (std::erase(m_clients, &client) == 0)
         return false;
+    UpdateStandings();
     if (m_status)
         m_status->SetConnectionState(reason);
     return true;
@@ -176,6 +202,7 @@ bool FeedService::OnHqClientClose(const HQClient& client, CloseReason reason)
 
 void FeedService::OnReceiveStockCodeOver(std::uint32_t markets)
 {
+    UpdateStandings();
     // Days may have passed since the histories were last brought up to date.
     const auto lock = Engine().Lock();
     for (const int market : MarketsOf(markets)) {

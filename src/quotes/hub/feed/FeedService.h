@@ -24,8 +24,10 @@ public:
     /// Whether any server has accepted the login.
     bool IsConnected() const;
     /// Whether the quotes come in: none while a server has turned the user away, or since the link was lost, until a
-    /// server lets the user in again.
+    /// server lets the user in again. Each market's own is the engine's (`UpdateStandings`).
     FeedStanding Standing() const;
+    /// Tells the engine which markets' quotes are live, as the connections and their servers stand now.
+    void UpdateStandings();
     /// The connections that take requests. Hold `LockFeed()` while using them.
     std::vector<HQClient*> ReadyClients() const;
     /// The bytes of all connections since the last login.
@@ -55,6 +57,7 @@ private:
     std::vector<HQClient*> m_clients;
     /// A server has let the user in since the user's document opened.
     bool m_hadLink = false;
+    std::uint32_t m_everServed = 0;  ///< the markets that a connection has served since then
     Traffic m_traffic;
     std::vector<VQTELEPACKET_HQSERVER> m_offered;
     FeedJobs m_jobs;
