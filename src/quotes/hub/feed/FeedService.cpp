@@ -114,6 +114,7 @@ void FeedService::OnAfterOpenUserDocument()
 {
     m_jobs.Start();
     m_hadLink = false;
+    m_turnedAway = false;
     m_everServed = 0;
     UpdateStandings();
     if (DataService().Setup().lanReceive)
@@ -140,21 +141,21 @@ FeedStanding FeedService::Standing() const
 }
 
 // Once a link has been up, a market that no connection serves shows what it had when it was last served: that of a
-// lost link, or of a refusal while no server lets the user in. A market of a day kept from before that the server
-// does not serve counts too, as its quotes are as old.
+// lost link, or of a refusal while no server lets the user in. A market in use that the server does not serve counts
+// too, as its quotes are those of a day kept from before. Connections report under their own locks, so the engine's is
+// not taken here.
 void FeedService::UpdateStandings()
 {
     std::uint32_t live = 0;
     for (HQClient* client : m_clients)
         live |= client->Markets().Served();
     m_everServed |= live;
-    const bool refused =
-        m_servers && std::ranges::any_of(m_servers->Entries(), [](const auto& entry) { return entry->WasRefused(); });
+    const bool refused = m_turnedAway;
     const QuoteStanding old = refused && m_clients.empty() ? QuoteStanding::TurnedAway : QuoteStanding::LinkLost;
+    const std::uint32_t held = m_everServed | DataService().Setup().markets;
     for (int market = 0; market < kMarketCount; ++market) {
         const std::uint32_t bit = MarketBit(market);
-        const bool held = (m_everServed & bit) || Engine().GetDynDataHead(market);
-        const bool stale = m_servers && (m_hadLink || refused) && held && !(live & bit);
+        const bool stale = m_servers && (m_hadLink || refused) && (held & bit) && !(live & bit);
         Engine().SetQuoteStanding(market, stale ? old : QuoteStanding::Live);
     }
 }
@@ -184,6 +185,7 @@ void FeedService::OnHqClientStart(HQClient& client)
         return;
     m_clients.push_back(&client);
     m_hadLink = true;
+    m_turnedAway = false;
     UpdateStandings();
     m_traffic.sent = m_traffic.received = 0;
     if (m_status)
@@ -198,6 +200,12 @@ bool FeedService::OnHqClientClose(const HQClient& client, CloseReason reason)
     if (m_status)
         m_status->SetConnectionState(reason);
     return true;
+}
+
+void FeedService::OnTurnedAway()
+{
+    m_turnedAway = true;
+    UpdateStandings();
 }
 
 void FeedService::OnReceiveStockCodeOver(std::uint32_t markets)

@@ -44,6 +44,8 @@ public:
     /// False for a client that had not started.
     bool OnHqClientClose(const HQClient& client, CloseReason reason);
     void OnReceiveStockCodeOver(std::uint32_t markets);
+    /// A server turned the user away.
+    void OnTurnedAway();
     void ShowServerNotice(const feed::ServerNotice& notice, std::string text,
                           std::weak_ptr<CVQNetFrameProcessor> source);
 
@@ -58,6 +60,7 @@ private:
     /// A server has let the user in since the user's document opened.
     bool m_hadLink = false;
     std::uint32_t m_everServed = 0;  ///< the markets that a connection has served since then
+    bool m_turnedAway = false;       ///< by a server, since a connection last started
     Traffic m_traffic;
     std::vector<VQTELEPACKET_HQSERVER> m_offered;
     FeedJobs m_jobs;

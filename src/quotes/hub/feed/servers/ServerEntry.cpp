@@ -199,7 +199,7 @@ bool CVQHqServerEntry::CheckLogin()
     } else if (login == LoginState::Refused) {
         m_refused = true;
         ++m_brokenInARow;
-        Feed().UpdateStandings();
+        Feed().OnTurnedAway();
         return GiveUp("错误用户!");
     } else if (m_checks >= kAbandonLoginAt) {
         ++m_brokenInARow;
