@@ -6,7 +6,9 @@
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/login/PracticeSettings.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -76,9 +78,18 @@ TEST_F(RelayJourney, ASecondTerminalTakesItsQuotesFromTheRelayAndComesBackToItAf
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000002", "SZ").has_value(); }, 20000));
     const int port = test::UnusedPort();
     SetUpService(port);
+    const auto fileMenu = [&] {
+        std::vector<std::string> texts;
+        std::ranges::transform(terminal.Frame().GetMenu("文件").items, std::back_inserter(texts), &MenuItem::text);
+        return texts;
+    };
+    std::vector<std::string> running = fileMenu();
     terminal.Choose({"文件", "启动服务"});
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, Format("行情服务器已经启动!\n\n侦听端口: %d", port)) << "started, and said so";
+    // The start item says that the service runs, where it stood: 退出 stays where it was.
+    std::ranges::replace(running, std::string("启动服务"), std::string("动态行情服务已经启动"));
+    EXPECT_EQ(fileMenu(), running);
     terminal.Choose({"文件", "动态行情服务已经启动"});
     EXPECT_EQ(Boxes().back().text, Format("行情服务器已经启动!\n\n侦听端口: %d", port));
 

@@ -64,6 +64,8 @@ TT_API CVQMainFrame* GetVQMainFrame();
 TT_API void AddResourceAppStudioMenu(std::string_view resource, std::string_view name);
 /// Adds an item to a menu of the menu bar ("文件", "交易"), making the menu if need be.
 TT_API void SetMainFramePopupMenu(std::string_view menu, std::string_view text, std::function<void()> action);
+/// The same with items that are described each time the menu opens, so that they say how things stand.
+TT_API void SetMainFramePopupMenu(std::string_view menu, std::function<void(CMenu&)> fill);
 
 /// Adds an empty tool bar to the frame, hidden; an id that is taken returns its bar. Its commands go to the document
 /// view that was active last.

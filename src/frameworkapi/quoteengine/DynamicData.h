@@ -10,6 +10,10 @@
 
 namespace tt {
 
+/// Whether a market's quotes are those of now: live while a connection serves the market, else the last known, since
+/// the link that served it was lost (or no connection serves it while one is up) or the server turned the user away.
+enum class QuoteStanding : std::uint8_t { Live, TurnedAway, LinkLost };
+
 /// The bits of a time word, in ticks and in Level-1 records.
 namespace TimeWord {
 enum : std::uint32_t { Seconds = 0x1FFFF, Down = 1u << 20, Up = 1u << 21, Sell = 1u << 22, Buy = 1u << 23 };

@@ -7,6 +7,8 @@
 #include "frameworkapi/quoteengine/OwnIndex.h"
 #include "frameworkapi/quoteengine/SideTables.h"
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -96,6 +98,10 @@ public:
     int GetDataLevel(int market) const;
     /// A change drops the market's day; its history stays.
     void SetDataLevel(int market, int level);
+    /// What every view that shows a market's quotes says of them; the feed keeps it. Live for a market that no
+    /// connection has served.
+    QuoteStanding GetQuoteStanding(int market) const;
+    void SetQuoteStanding(int market, QuoteStanding standing);
     /// The security's own sessions where the quote has them, else the market's.
     exchange_time GetExchTime(int market, const stock_hq* quote = nullptr) const;
     /// The part of the trading day that has passed at the quote's time, or the market's: above 0, at most 1.
@@ -439,6 +445,8 @@ private:
                                                   bool* whole) const;
 
     std::unique_ptr<engine::State> m_state;
+    /// Apart from the state and its lock: views read it as they paint.
+    std::array<std::atomic<QuoteStanding>, kMarketCount> m_standings{};
 };
 
 }  // namespace tt

@@ -49,6 +49,9 @@ constexpr std::string_view kComputeText = "计算占流通市值比", kStopText 
 constexpr std::string_view kNote = "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露";
 /// In its place while the lists are empty because the ranking is still on its way from the server.
 constexpr std::string_view kFetchingNote = "暂无排行资料，正在向服务器请求。";
+/// A ranking that the server has not got yet is asked for again after a pause, for a minute.
+constexpr UINT kAskAgainTimer = 1;
+constexpr int kAskAgainMilliseconds = 5000, kMostAsks = 12;
 constexpr std::int64_t kProgressPeriod = 100;
 
 /// The view's name of a ranking; its lists call the industries "持仓行业统计".
@@ -230,6 +233,8 @@ void CVQView_FundHoldView::LoadRanking(int kind)
     m_tree.SelectReportKind(kind);
     ShowReportDates();
     ShowDate(m_ranking.dates.empty() ? 0 : m_ranking.dates.front());
+    if (std::exchange(m_askedKind, kind) != kind)
+        m_asks = 0;
     RequestRanking();
     // The server may take a while to make a ranking: empty lists say why.
     if (m_ranking.records.empty() && m_request >= 0)
@@ -260,14 +265,26 @@ void CVQView_FundHoldView::ShowDate(int date)
         m_dates.SetCurSel(static_cast<int>(shown - m_ranking.dates.begin()));
 }
 
+// A ranking that is here is asked for once, in case the server has a newer one; one that is not is asked for until it
+// comes: a relay answers a file that its own server is still making as missing.
 void CVQView_FundHoldView::RequestRanking()
 {
     const std::string stored(FundRankFilesOf(m_ranking.kind).ranking);
-    if (stored == m_requested)
+    if (stored == m_requested && (m_request >= 0 || !m_ranking.records.empty() || m_asks >= kMostAsks))
         return;
     m_request = quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, "..\\" + stored);
+    ++m_asks;
     // Without a connection it is asked for again at the next load.
     m_requested = m_request >= 0 ? stored : std::string();
+}
+
+void CVQView_FundHoldView::OnTimer(UINT id)
+{
+    if (id != kAskAgainTimer)
+        return CVQView::OnTimer(id);
+    KillTimer(kAskAgainTimer);
+    if (m_ranking.records.empty())
+        RequestRanking();
 }
 
 void CVQView_FundHoldView::ToggleCalculation()
@@ -362,6 +379,8 @@ bool CVQView_FundHoldView::OnVQProcessor(UINT command, CommandValue argument)
         quotes::ReleaseRequest(m_request);
         if (command == quotes::FEED_NOTICE_DONE)
             LoadRanking(m_ranking.kind);
+        else if (m_ranking.records.empty() && m_asks < kMostAsks)
+            SetTimer(kAskAgainTimer, kAskAgainMilliseconds);
         else
             m_status.SetNote(std::string(kNote));
         return true;

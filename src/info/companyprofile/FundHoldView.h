@@ -53,6 +53,7 @@ public:
     CVQWnd_FundHoldTree& Tree() { return m_tree; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    void OnTimer(UINT id) override;
     bool PreTranslateMessage(MSG& message) override;
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange&) override;
@@ -95,6 +96,8 @@ private:
     std::jthread m_worker;
     std::string m_requested;
     quotes::RequestId m_request = quotes::kNoRequest;
+    int m_askedKind = 0;
+    int m_asks = 0;  ///< of the kind's ranking, while it is not here
 };
 
 }  // namespace tt::profile

@@ -35,6 +35,9 @@ namespace {
 
 /// The windows of the view.
 constexpr int kTreeId = 1, kPageId = 2, kStatusId = 7;
+/// How often the view looks whether its quote is still live, as no quote comes to say that it is not.
+constexpr UINT kStandingTimer = 1;
+constexpr int kStandingMilliseconds = 1000;
 
 /// The commands of the section tree's menu.
 namespace TreeCmd {
@@ -118,6 +121,7 @@ int CVQView_BaseView::OnCreate()
     m_tree.onClose = [this] { ShowTree(false); };
     m_tree.Show(m_choices.showTree != 0);
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
+    SetTimer(kStandingTimer, kStandingMilliseconds);
     Pane().onMarketsReady = [this] { OnMarketsReady(); };
     ConnectLists();
     Pane().View().onNavigate = [this](std::string_view address) { FollowLink(address); };
@@ -485,6 +489,16 @@ SecurityClasses CVQView_BaseView::ClassesOfSecurity() const
     return classes;
 }
 
+void CVQView_BaseView::OnTimer(UINT id)
+{
+    if (id != kStandingTimer)
+        return CVQView::OnTimer(id);
+    // The page's figures of the quote say that they are the last known while they are.
+    const QuoteStanding standing = quotes::GetQuoteStanding(m_security.market);
+    if (std::exchange(m_quoteStanding, standing) != standing && m_figuresRead == 0)
+        PresentPage(true);
+}
+
 FigureSource CVQView_BaseView::Source()
 {
     // A page is built with the quote of the moment: its last price and the ratios of it move with the market.
@@ -493,6 +507,8 @@ FigureSource CVQView_BaseView::Source()
     FigureSource source{.quote = m_quote ? &*m_quote : nullptr, .summary = data ? data->summary : nullptr};
     source.colors = m_pageColors;
     source.quoteItem = [quote = source.quote](int item) { return quotes::GetBaseItem(quote, item, false); };
+    m_quoteStanding = quotes::GetQuoteStanding(m_security.market);
+    source.staleMark = quotes::StaleQuoteMark(m_quoteStanding);
     source.summaryItem = [summary = source.summary](int item) { return quotes::GetBaseItem(summary, item, false); };
     // The report is the page's choice.
     source.reportItem = [](const BaseData_BB& report, int item) { return quotes::GetBaseItem(&report, item, false); };

@@ -96,6 +96,7 @@ public:
 
 protected:
     int OnCreate() override;
+    void OnTimer(UINT id) override;
     void OnDestroy() override;
     /// A code typed into any pane opens the keyboard wizard, as it does over the rest of the terminal.
     bool PreTranslateMessage(MSG& message) override;
@@ -266,6 +267,7 @@ private:
     /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
     std::vector<FundCategoryRecord> m_treeCategories;
     std::optional<stock_hq> m_quote;
+    QuoteStanding m_quoteStanding = QuoteStanding::Live;  ///< as the page shows it
     std::uint64_t m_figuresRead = 0;    ///< the read of the figures whose answer is awaited; none when 0
     std::uint64_t m_pageFilesRead = 0;  ///< likewise of the page files
     bool m_pageFilesStale = false;      ///< the page files were forgotten while they were read

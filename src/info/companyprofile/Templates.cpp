@@ -139,7 +139,7 @@ std::string FigureText(const FigureSource& source, int n)
     if (n == InstallationRoot)
         return "..";
     if (n < FirstSummary)
-        return source.quote ? Cell(source.quoteItem(n)) : std::string(kBlank6);
+        return source.quote ? Cell(source.quoteItem(n)) + source.staleMark : std::string(kBlank6);
     if (n < FirstReport && n % 100 == 0 && n >= 1000) {
         // The names of the summaries' groups, from the fourth on.
         const std::size_t grade = static_cast<std::size_t>(n / 100 % 10 + 3);

@@ -48,6 +48,8 @@ struct FigureSource {
     const BaseData_BB* report = nullptr;
     /// The items as the quote service writes them.
     std::function<std::string(int item)> quoteItem, summaryItem;
+    /// What follows each figure of the quote while the quote is not live; empty while it is.
+    std::string staleMark;
     std::function<std::string(const BaseData_BB& report, int item)> reportItem;
     std::vector<std::string> gradeNames;  ///< of the summaries' groups
     SecurityClasses classes;

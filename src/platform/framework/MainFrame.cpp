@@ -442,8 +442,13 @@ void AddResourceAppStudioMenu(std::string_view resource, std::string_view name)
 
 void SetMainFramePopupMenu(std::string_view menu, std::string_view text, std::function<void()> action)
 {
+    SetMainFramePopupMenu(menu, [text = std::string(text), action](CMenu& items) { items.Add(text, action); });
+}
+
+void SetMainFramePopupMenu(std::string_view menu, std::function<void(CMenu&)> fill)
+{
     if (frameMenus)
-        frameMenus->Add(menu, [text = std::string(text), action](CMenu& items) { items.Add(text, action); });
+        frameMenus->Add(menu, std::move(fill));
 }
 
 }  // namespace tt

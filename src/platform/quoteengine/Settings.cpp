@@ -332,6 +332,18 @@ int CVQTradeData::GetDataLevel(int market) const
     return IsMarket(market) ? m_state->markets[market].level : 0;
 }
 
+QuoteStanding CVQTradeData::GetQuoteStanding(int market) const
+{
+    return IsMarket(market) ? m_standings[static_cast<std::size_t>(market)].load(std::memory_order_relaxed)
+                            : QuoteStanding::Live;
+}
+
+void CVQTradeData::SetQuoteStanding(int market, QuoteStanding standing)
+{
+    if (IsMarket(market))
+        m_standings[static_cast<std::size_t>(market)].store(standing, std::memory_order_relaxed);
+}
+
 void CVQTradeData::SetDataLevel(int number, int level)
 {
     const auto lock = Lock();

@@ -102,11 +102,15 @@ std::string PeerAddressOf(qintptr handle)
     return {reinterpret_cast<const char*>(&address), sizeof address};
 }
 
-/// A listener that turns an address that connects too fast away at once, with a reset, before the link is made into
-/// a socket of the event loop.
+/// A listener on a thread of its own that turns an address that connects too fast away at once, with a reset, and
+/// hands the others on as they come: a flood of connects costs its own thread, never the one that reads and answers
+/// the links let in.
 class Listener final : public QTcpServer {
 public:
-    Listener(QObject* parent, int connectsPerSecondPerAddress) : QTcpServer(parent)
+    using HandOn = std::function<void(qintptr handle)>;
+
+    Listener(QObject* parent, int connectsPerSecondPerAddress, HandOn handOn)
+        : QTcpServer(parent), m_handOn(std::move(handOn))
     {
         if (connectsPerSecondPerAddress > 0)
             m_pace.emplace(connectsPerSecondPerAddress);
@@ -116,13 +120,14 @@ protected:
     void incomingConnection(qintptr handle) override
     {
         if (!m_pace || m_pace->Admits(PeerAddressOf(handle), std::chrono::steady_clock::now()))
-            return QTcpServer::incomingConnection(handle);
+            return m_handOn(handle);
         const linger reset{.l_onoff = 1, .l_linger = 0};
         ::setsockopt(static_cast<int>(handle), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         ::close(static_cast<int>(handle));
     }
 
 private:
+    HandOn m_handOn;
     std::optional<ConnectPace> m_pace;
 };
 
@@ -279,8 +284,10 @@ public:
     void Retain();
     void Release();
     bool Running() const { return m_sockets != nullptr; }
-    /// The thread of the listeners and the links that they accept.
+    /// The thread of the links that the listeners accept.
     SocketThread& Sockets() { return *m_sockets; }
+    /// The thread of the listeners, which accept links and turn away those that come too fast.
+    SocketThread& Listeners() { return *m_listeners; }
     /// The thread of the client links. Apart from the listeners', so that the two ends of a link within the process,
     /// and a client's and a server's traffic, are read and written side by side.
     SocketThread& ClientSockets() { return *m_clientSockets; }
@@ -305,7 +312,8 @@ public:
 
 private:
     struct Server;
-    void Accept(Server& server);
+    /// On the sockets' thread: makes the link of a connection that the listener let through.
+    void Accept(Server& server, qintptr handle);
     /// Makes room for a new link from `peer`, closing a link that waits where need be; false when the port is full of
     /// links that have been let in.
     bool MakeRoom(const Server& server, const QHostAddress& peer);
@@ -317,7 +325,7 @@ private:
     std::mutex m_mutex;
     int m_users = 0;
     std::unique_ptr<CallbackPool> m_callbacks;
-    std::unique_ptr<SocketThread> m_sockets, m_clientSockets;
+    std::unique_ptr<SocketThread> m_listeners, m_sockets, m_clientSockets;
     std::atomic<std::int64_t> m_lastId = 0;
     std::map<std::int64_t, std::weak_ptr<Channel>> m_channels;
     std::map<unsigned short, Server*> m_servers;  ///< the socket thread's, but for the keys
@@ -630,6 +638,7 @@ void Engine::Retain()
     const std::lock_guard lock(m_mutex);
     if (m_users++ == 0 && !m_sockets) {
         m_callbacks = std::make_unique<CallbackPool>(kCallbackWorkers);
+        m_listeners = std::make_unique<SocketThread>();
         m_sockets = std::make_unique<SocketThread>();
         m_clientSockets = std::make_unique<SocketThread>();
     }
@@ -662,13 +671,17 @@ void Engine::Release()
 
 void Engine::StopThreads(std::unique_lock<std::mutex> lock)
 {
-    if (!m_sockets || m_callbacks->IsWorker() || m_sockets->IsCurrent() || m_clientSockets->IsCurrent())
+    if (!m_sockets || m_callbacks->IsWorker() || m_sockets->IsCurrent() || m_clientSockets->IsCurrent() ||
+        m_listeners->IsCurrent())
         return;
+    std::unique_ptr<SocketThread> listeners = std::move(m_listeners);
     std::unique_ptr<SocketThread> clientSockets = std::move(m_clientSockets);
     std::unique_ptr<SocketThread> sockets = std::move(m_sockets);
     std::unique_ptr<CallbackPool> callbacks = std::move(m_callbacks);
-    // Joined outside the lock, which the sockets that end on the way out still take.
+    // Joined outside the lock, which the sockets that end on the way out still take. The listeners go first, as they
+    // hand their links to the sockets' thread.
     lock.unlock();
+    listeners.reset();
     clientSockets.reset();
     sockets.reset();
     callbacks.reset();
@@ -740,32 +753,42 @@ bool Engine::Listen(unsigned short port, std::string_view name, CVZNetWorkServer
     Retain();
     auto server = std::make_unique<Server>(Server{std::string(name), std::move(makeLink), options});
     server->port = port;
-    const bool listening = Sockets().Call<bool>([this, &server] {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_servers.contains(server->port))
-                return false;
-        }
-        auto* listener = new Listener(&Sockets().Context(), server->options.connectsPerSecondPerAddress);
+    bool taken = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        taken = m_servers.contains(server->port);
+    }
+    if (taken) {
+        Release();
+        return false;
+    }
+    Server* kept = server.get();
+    const bool listening = Listeners().Call<bool>([this, kept] {
+        auto* listener = new Listener(
+            &Listeners().Context(), kept->options.connectsPerSecondPerAddress,
+            [this, kept](qintptr handle) { Sockets().Post([this, kept, handle] { Accept(*kept, handle); }); });
         // A burst of connections, such as every terminal coming back after the server restarted, waits in the
         // system rather than being turned back there to try again a second later.
-        listener->setListenBacklogSize(server->options.maxLinks);
-        const QHostAddress address = server->options.loopbackOnly ? QHostAddress::LocalHost : QHostAddress::Any;
-        if (!listener->listen(address, server->port)) {
+        listener->setListenBacklogSize(kept->options.maxLinks);
+        const QHostAddress address = kept->options.loopbackOnly ? QHostAddress::LocalHost : QHostAddress::Any;
+        if (!listener->listen(address, kept->port)) {
             delete listener;
             return false;
         }
-        listener->setMaxPendingConnections(server->options.maxLinks);
-        server->listener = listener;
-        Server* kept = server.release();
-        QObject::connect(listener, &QTcpServer::newConnection, listener, [this, kept] { Accept(*kept); });
-        kept->poll = new QTimer(listener);
-        QObject::connect(kept->poll, &QTimer::timeout, listener, [this, kept] { PollLinks(*kept); });
-        kept->poll->start(std::max(kept->options.pollMilliseconds, 1));
-        const std::lock_guard lock(m_mutex);
-        m_servers[kept->port] = kept;
+        kept->listener = listener;
         return true;
     });
+    if (listening) {
+        server.release();
+        Sockets().Call<bool>([this, kept] {
+            kept->poll = new QTimer(&Sockets().Context());
+            QObject::connect(kept->poll, &QTimer::timeout, kept->poll, [this, kept] { PollLinks(*kept); });
+            kept->poll->start(std::max(kept->options.pollMilliseconds, 1));
+            return true;
+        });
+        const std::lock_guard lock(m_mutex);
+        m_servers[kept->port] = kept;
+    }
     if (!listening)
         Release();
     return listening;
@@ -812,34 +835,36 @@ bool Engine::MakeRoom(const Server& server, const QHostAddress& peer)
     return true;
 }
 
-void Engine::Accept(Server& server)
+void Engine::Accept(Server& server, qintptr handle)
 {
-    while (QTcpSocket* socket = server.listener->nextPendingConnection()) {
-        if (!MakeRoom(server, socket->peerAddress())) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto channel = std::make_shared<Channel>(*this, Sockets(), server.port, server.name);
-        channel->peerAddress = socket->peerAddress();
-        channel->admitted = server.options.admitMilliseconds <= 0;
-        channel->admitBy =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(server.options.admitMilliseconds);
-        t_accepting = channel;
-        channel->accepted = server.makeLink();
-        t_accepting.reset();
-        if (!channel->accepted->m_channel)
-            channel->accepted->m_channel = channel;
-        LinkMade(server.port);
-        socket->setParent(&Sockets().Context());
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        channel->open = true;
-        channel->Linked(*socket);
-        channel->Attach(socket);
-        Register(channel);
-        // Bytes that came with the connection are read once the signals are in place.
-        channel->Read();
+    auto* socket = new QTcpSocket(&Sockets().Context());
+    if (!socket->setSocketDescriptor(handle)) {
+        ::close(static_cast<int>(handle));
+        socket->deleteLater();
+        return;
     }
+    if (!MakeRoom(server, socket->peerAddress())) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    auto channel = std::make_shared<Channel>(*this, Sockets(), server.port, server.name);
+    channel->peerAddress = socket->peerAddress();
+    channel->admitted = server.options.admitMilliseconds <= 0;
+    channel->admitBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(server.options.admitMilliseconds);
+    t_accepting = channel;
+    channel->accepted = server.makeLink();
+    t_accepting.reset();
+    if (!channel->accepted->m_channel)
+        channel->accepted->m_channel = channel;
+    LinkMade(server.port);
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    channel->open = true;
+    channel->Linked(*socket);
+    channel->Attach(socket);
+    Register(channel);
+    // Bytes that came with the connection are read once the signals are in place.
+    channel->Read();
 }
 
 std::int64_t Engine::Dial(const QString& host, unsigned port, std::unique_ptr<CVZNetWorkServer> link,
@@ -869,17 +894,22 @@ bool Engine::StopListening(unsigned short port)
 {
     if (!Running())
         return false;
-    const bool stopped = Sockets().Call<bool>([this, port] {
-        Server* server = nullptr;
-        {
-            const std::lock_guard lock(m_mutex);
-            const auto found = m_servers.find(port);
-            if (found == m_servers.end())
-                return false;
-            server = found->second;
-            m_servers.erase(found);
-        }
+    Server* server = nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_servers.find(port);
+        if (found == m_servers.end())
+            return false;
+        server = found->second;
+        m_servers.erase(found);
+    }
+    // The listener hands on no more links once it is gone; those it handed on are made before the server goes.
+    Listeners().Call<bool>([server] {
         delete server->listener;
+        return true;
+    });
+    const bool stopped = Sockets().Call<bool>([this, port, server] {
+        delete server->poll;
         delete server;
         for (const auto& channel : Channels([port](const Channel& channel) { return channel.port == port; })) {
             if (channel->socket)

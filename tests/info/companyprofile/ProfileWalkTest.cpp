@@ -807,6 +807,14 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     EXPECT_TRUE(std::ranges::all_of(lines, [&](const FundRankRecord& each) { return each.date == funds->Date(); }));
     EXPECT_GT(funds->PreviousList().GetRecordCount(), 0);
     EXPECT_EQ(funds->Shown().dates.size(), 4u);
+    // A ranking that is not here is asked for again, though it was asked for before: a relay answers one that its
+    // own server is still making as missing, and has it a little later.
+    const auto ranking = ResolvePath(std::string(FundRankFilesOf(funds->Kind()).ranking));
+    ASSERT_TRUE(ranking && RemoveFile(*ranking));
+    funds->LoadRanking(funds->Kind());
+    ASSERT_EQ(funds->CurrentList().GetRecordCount(), 0);
+    EXPECT_TRUE(UiTest::Shows(*funds, "暂无排行资料，正在向服务器请求。"));
+    EXPECT_TRUE(WaitUntil([&] { return funds->CurrentList().GetRecordCount() > 0; }, 60000));
 
     // A line's security is dragged out to wherever securities are dropped.
     struct : CWnd {

@@ -57,6 +57,10 @@ TEST(PageTemplates, FiguresComeFromTheRecordOfTheirRange)
     EXPECT_EQ(FigureText(source, 10000), Format("%2d年", Clock::Today() / 10000 - 2016));  // listed, not ended
     source.report = nullptr;
     EXPECT_EQ(FigureText(source, 2004), "      ");
+    // A quote that is not live says so at each of its figures; the summary's are not the quote's.
+    source.staleMark = "(行情未更新)";
+    EXPECT_EQ(FigureText(source, 17), "q17(行情未更新)");
+    EXPECT_EQ(FigureText(source, 526), "&lt;s526&gt;");
 }
 
 TEST(PageTemplates, ThePreviousPassTakesTheAnnualReportOfTheYearBefore)

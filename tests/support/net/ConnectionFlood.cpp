@@ -10,8 +10,6 @@
 namespace tt::test {
 namespace {
 
-constexpr int kThreads = 4;
-
 /// A link from that address, or -1. One that the server's queue has no room for gives up soon: a flood does not wait.
 int Open(unsigned short port, std::uint32_t address)
 {
@@ -40,22 +38,26 @@ void Drop(int fd)
 
 }  // namespace
 
-ConnectionFlood::ConnectionFlood(unsigned short port, int links, int addresses)
+ConnectionFlood::ConnectionFlood(unsigned short port, int links, int addresses, std::chrono::milliseconds lasting,
+                                 int threads)
 {
-    std::vector<std::vector<std::uint32_t>> addressesOf(kThreads);
+    std::vector<std::vector<std::uint32_t>> addressesOf(static_cast<std::size_t>(threads));
     for (int n = 0; n < links; ++n)
-        addressesOf[static_cast<std::size_t>(n % kThreads)].push_back(INADDR_LOOPBACK + 1 +
-                                                                      static_cast<std::uint32_t>(n % addresses));
+        addressesOf[static_cast<std::size_t>(n % threads)].push_back(INADDR_LOOPBACK + 1 +
+                                                                     static_cast<std::uint32_t>(n % addresses));
+    const auto end = std::chrono::steady_clock::now() + lasting;
     for (std::vector<std::uint32_t>& own : addressesOf)
         m_threads.emplace_back(
-            [this, port, own = std::move(own)](const std::stop_token& stop) { Flood(port, own, stop); });
+            [this, port, own = std::move(own), end](const std::stop_token& stop) { Flood(port, own, end, stop); });
 }
 
-void ConnectionFlood::Flood(unsigned short port, std::vector<std::uint32_t> addresses, const std::stop_token& stop)
+void ConnectionFlood::Flood(unsigned short port, std::vector<std::uint32_t> addresses,
+                            std::chrono::steady_clock::time_point end, const std::stop_token& stop)
 {
     std::vector<pollfd> links(addresses.size(), pollfd{.fd = -1, .events = POLLIN, .revents = 0});
-    while (!stop.stop_requested()) {
-        for (std::size_t n = 0; n < links.size() && !stop.stop_requested(); ++n) {
+    const auto goesOn = [&] { return !stop.stop_requested() && std::chrono::steady_clock::now() < end; };
+    while (goesOn()) {
+        for (std::size_t n = 0; n < links.size() && goesOn(); ++n) {
             if (links[n].fd < 0 && (links[n].fd = Open(port, addresses[n])) >= 0)
                 ++m_connects;
         }

@@ -144,12 +144,7 @@ namespace {
 /// What the title of today's quotes adds while they are old.
 std::string StaleQuotesMark(quotes::FeedStanding standing)
 {
-    switch (standing) {
-    case quotes::FeedStanding::TurnedAway: return Tr("(错误用户,行情未更新)");
-    case quotes::FeedStanding::LinkLost: return Tr("(行情未更新)");
-    case quotes::FeedStanding::Live: break;
-    }
-    return {};
+    return standing == quotes::FeedStanding::Live ? std::string() : Tr(quotes::StaleQuoteMark(standing));
 }
 
 }  // namespace

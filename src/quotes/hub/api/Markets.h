@@ -63,10 +63,23 @@ inline constexpr DataCommand<int(int market, const stock_hq&)> GetVolumeRatioTim
 inline constexpr DataCommand<bool()> CanRefresh{DATA_CAN_REFRESH};
 /// Whether quotes come in at all, from a server or the local network.
 inline constexpr DataCommand<bool()> IsFeedOpen{DATA_IS_FEED_OPEN};
-/// Whether the quotes shown are live. They are old while no server is connected after one turned the user away, or
-/// after the link to the server was lost.
-enum class FeedStanding { Live, TurnedAway, LinkLost };
+/// Whether the quotes shown are live: the least live standing of the markets in use. They are old while no server is
+/// connected after one turned the user away, or after the link to the server was lost.
+using FeedStanding = QuoteStanding;
 inline constexpr DataCommand<FeedStanding()> GetFeedStanding{DATA_GET_FEED_STANDING};
+/// Whether the quotes of a market, named by its flag ("SZ"), are live, as the engine keeps it for every view that
+/// shows them.
+inline constexpr DataCommand<QuoteStanding(MarketText)> GetQuoteStanding{DATA_GET_QUOTE_STANDING};
+/// What a view that shows a quote adds to its title while the quote is not live; empty while it is.
+inline std::string StaleQuoteMark(QuoteStanding standing)
+{
+    switch (standing) {
+    case QuoteStanding::TurnedAway: return "(错误用户,行情未更新)";
+    case QuoteStanding::LinkLost: return "(行情未更新)";
+    case QuoteStanding::Live: break;
+    }
+    return {};
+}
 /// Whether quotes come from broadcasts on the local network.
 inline constexpr DataCommand<bool()> IsLanReceive{DATA_IS_LAN_RECEIVE};
 /// The stored path of the folder of the market data, without a trailing separator.

@@ -59,6 +59,8 @@ void FeedService::AddCommands(CommandTable& commands)
         CanRefresh.Serve([this] { return IsConnected(); }),
         IsFeedOpen.Serve([this] { return DataService().Setup().lanReceive || IsConnected(); }),
         GetFeedStanding.Serve([this] { return Standing(); }),
+        GetQuoteStanding.Serve(
+            [](MarketText market) { return Engine().GetQuoteStanding(Engine().FindMarket(market)); }),
         IsFeedLoggedIn.Serve([] { return IsServed(DataService().Setup().defaultMarkets); }),
         IsTradingTime.Serve([this] { return !IsConnected() || IsMarketOpenToday(); }),
         IsUpdateListRead.Serve([](std::uint32_t markets) {
@@ -112,6 +114,9 @@ void FeedService::OnAfterOpenUserDocument()
 {
     m_jobs.Start();
     m_hadLink = false;
+    m_turnedAway = false;
+    m_everServed = 0;
+    UpdateStandings();
     if (DataService().Setup().lanReceive)
         return;
     m_servers = std::make_unique<ServerList>(GetUserDocumentPath() + "\\HqServer.set");
@@ -133,6 +138,26 @@ FeedStanding FeedService::Standing() const
     if (std::ranges::any_of(m_servers->Entries(), [](const auto& entry) { return entry->WasRefused(); }))
         return FeedStanding::TurnedAway;
     return m_hadLink ? FeedStanding::LinkLost : FeedStanding::Live;
+}
+
+// Once a link has been up, a market that no connection serves shows what it had when it was last served: that of a
+// lost link, or of a refusal while no server lets the user in. A market in use that the server does not serve counts
+// too, as its quotes are those of a day kept from before. Connections report under their own locks, so the engine's is
+// not taken here.
+void FeedService::UpdateStandings()
+{
+    std::uint32_t live = 0;
+    for (HQClient* client : m_clients)
+        live |= client->Markets().Served();
+    m_everServed |= live;
+    const bool refused = m_turnedAway;
+    const QuoteStanding old = refused && m_clients.empty() ? QuoteStanding::TurnedAway : QuoteStanding::LinkLost;
+    const std::uint32_t held = m_everServed | DataService().Setup().markets;
+    for (int market = 0; market < kMarketCount; ++market) {
+        const std::uint32_t bit = MarketBit(market);
+        const bool stale = m_servers && (m_hadLink || refused) && (held & bit) && !(live & bit);
+        Engine().SetQuoteStanding(market, stale ? old : QuoteStanding::Live);
+    }
 }
 
 bool FeedService::IsConnected() const
@@ -160,6 +185,8 @@ void FeedService::OnHqClientStart(HQClient& client)
         return;
     m_clients.push_back(&client);
     m_hadLink = true;
+    m_turnedAway = false;
+    UpdateStandings();
     m_traffic.sent = m_traffic.received = 0;
     if (m_status)
         m_status->OnFeedLogin(client.Address());
@@ -169,13 +196,21 @@ bool FeedService::OnHqClientClose(const HQClient& client, CloseReason reason)
 {
     if (std::erase(m_clients, &client) == 0)
         return false;
+    UpdateStandings();
     if (m_status)
         m_status->SetConnectionState(reason);
     return true;
 }
 
+void FeedService::OnTurnedAway()
+{
+    m_turnedAway = true;
+    UpdateStandings();
+}
+
 void FeedService::OnReceiveStockCodeOver(std::uint32_t markets)
 {
+    UpdateStandings();
     // Days may have passed since the histories were last brought up to date.
     const auto lock = Engine().Lock();
     for (const int market : MarketsOf(markets)) {

@@ -24,8 +24,10 @@ public:
     /// Whether any server has accepted the login.
     bool IsConnected() const;
     /// Whether the quotes come in: none while a server has turned the user away, or since the link was lost, until a
-    /// server lets the user in again.
+    /// server lets the user in again. Each market's own is the engine's (`UpdateStandings`).
     FeedStanding Standing() const;
+    /// Tells the engine which markets' quotes are live, as the connections and their servers stand now.
+    void UpdateStandings();
     /// The connections that take requests. Hold `LockFeed()` while using them.
     std::vector<HQClient*> ReadyClients() const;
     /// The bytes of all connections since the last login.
@@ -42,6 +44,8 @@ public:
     /// False for a client that had not started.
     bool OnHqClientClose(const HQClient& client, CloseReason reason);
     void OnReceiveStockCodeOver(std::uint32_t markets);
+    /// A server turned the user away.
+    void OnTurnedAway();
     void ShowServerNotice(const feed::ServerNotice& notice, std::string text,
                           std::weak_ptr<CVQNetFrameProcessor> source);
 
@@ -55,6 +59,8 @@ private:
     std::vector<HQClient*> m_clients;
     /// A server has let the user in since the user's document opened.
     bool m_hadLink = false;
+    std::uint32_t m_everServed = 0;  ///< the markets that a connection has served since then
+    bool m_turnedAway = false;       ///< by a server, since a connection last started
     Traffic m_traffic;
     std::vector<VQTELEPACKET_HQSERVER> m_offered;
     FeedJobs m_jobs;

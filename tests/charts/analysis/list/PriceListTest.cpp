@@ -7,6 +7,8 @@
 
 #include "base/Format.h"
 #include "chartkernel/api/IndicatorEntry.h"
+#include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/DrawPriceField.h"
 #include "charts/analysis/api/FieldText.h"
 #include "charts/analysis/api/ListCommands.h"
 #include "charts/analysis/api/RealChartMini.h"
@@ -20,6 +22,7 @@
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/net/RawPeer.h"
 #include "support/terminal/LiveTerminal.h"
@@ -719,6 +722,30 @@ TEST_F(QuoteListOfAServerThatQuits, TheTitleSaysThatTheQuotesAreOldFromTheMoment
     server.Quit();
     EXPECT_TRUE(TitleShows("(行情未更新)"));
     EXPECT_FALSE(FindText(*list, "错误用户").has_value());
+}
+
+// A board, its ticks and its book show the last quote as the list does while the server turns the user away: the
+// title says so, from the one standing of the market that the engine keeps for every view.
+TEST_F(TurnedAwayQuoteList, ABoardSaysThatItsQuoteIsOld)
+{
+    OwnBoardData data;
+    data.quote.code = "000001";
+    data.quote.market = "SZ";
+    data.quote.name = "岳坤水务";
+    data.set.showTitle = 1;
+    std::vector<VQTickData_Packet> ticks;
+    auto board = MakeWnd<CVQWndCombinedPan>();
+    board->Create("组合报价板", &Host(), -1, {0, 0, 260, 700});
+    board->SetSetInfo(data.Look());
+    board->SetStockHQ(&data.quote, ticks);
+    board->ShowWindow();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            board->TimerReflash();
+            Pump();
+            return FindText(*board, "000001 岳坤水务(错误用户,行情未更新)").has_value();
+        },
+        30000));
 }
 
 }  // namespace

@@ -249,6 +249,7 @@ TEST_F(FeedTest, AServerThatTurnsTheUserAwaySaysSoAndTheQuotesShownAreOld)
     EXPECT_EQ(Site().StatusText(), "错误用户!");
     EXPECT_EQ(server.Digests().size(), 2u) << "without the password, then with it";
     EXPECT_EQ(GetFeedStanding(), FeedStanding::TurnedAway);
+    EXPECT_EQ(GetQuoteStanding("SZ"), QuoteStanding::TurnedAway) << "as every view reads it";
     const std::string told = Format("连接 %s 失败!\n\n  错误用户!\n  用户名称或密码错误!", Site().site.name);
     EXPECT_TRUE(WaitUntil([&] { return std::ranges::count(Notices(), told) == 1; }))
         << (Notices().empty() ? "" : Notices().back());
@@ -294,6 +295,8 @@ TEST_F(FeedTest, AServerThatQuitsMarksTheQuotesOldAndIsTriedAgainPromptlyUntilIt
     server.reset();
     ASSERT_TRUE(WaitUntil([&] { return !loggedIn(); }));
     EXPECT_EQ(GetFeedStanding(), FeedStanding::LinkLost) << "from the moment the link is lost";
+    for (const std::string_view market : {"SZ", "SH"})
+        EXPECT_EQ(GetQuoteStanding(market), QuoteStanding::LinkLost) << market << ", as every view reads it";
     // Each check in its turn, and the network between them, for three minutes.
     const auto check = [&] {
         StepTimers(100);

@@ -4,6 +4,7 @@
 #include "charts/analysis/boards/BoardLinks.h"
 #include "charts/analysis/boards/BoardPainting.h"
 #include "charts/analysis/boards/quote/BoardKinds.h"
+#include "quotes/hub/api/Markets.h"
 
 namespace tt::charts {
 namespace {
@@ -21,6 +22,14 @@ std::string TitleOf(const stock_hq& quote, bool english)
     const bool hasEnglishName = quote.market != "HZ" && quote.market != "MI" && !quote.secondName.empty();
     const std::string_view name = english && hasEnglishName ? quote.secondName.view() : quote.name.view();
     return quote.code == name ? quote.code.str() : Format("%s %s", quote.code, name);
+}
+
+/// The title says when the quote is not live: the link to its server was lost, or the server turned the user away.
+std::string StaleMarkOf(const stock_hq& quote)
+{
+    const QuoteStanding standing = quotes::GetQuoteStanding(quote.market.view());
+    return standing == QuoteStanding::Live ? std::string()
+                                           : Tr(quotes::StaleQuoteMark(standing), TextGroup::QuoteBoard);
 }
 
 /// The colours that the user gave the row of the last price or of its change.
@@ -99,7 +108,7 @@ void CVQDrawPricePan::DrawTitle(CDC& dc, const CRect& bar)
     constexpr int kButton = 20;
     constexpr int kSmallestTitle = 12;
     // A long name, as an option's, takes a smaller face rather than losing its end and the menu button.
-    const std::string title = TitleOf(*m_quote, m_style.englishName);
+    const std::string title = TitleOf(*m_quote, m_style.englishName) + StaleMarkOf(*m_quote);
     CFont font = m_look.font->title.Font();
     dc.SelectObject(font);
     while (dc.TextWidth(title) + kButton > room.Width() && font.Height() > kSmallestTitle) {

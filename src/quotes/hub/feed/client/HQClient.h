@@ -2,6 +2,7 @@
 
 #include "frameworkapi/net/NetFrameProcessor.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
+#include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/hub/feed/Notices.h"
 #include "quotes/hub/feed/client/FileTransfers.h"
 #include "quotes/hub/feed/client/MarketSync.h"
@@ -19,6 +20,10 @@ namespace tt::quotes {
 /// The one lock of all connections, their requests and the list of them. Workers send requests too, so no other
 /// plug-in is called while it is held.
 [[nodiscard]] std::unique_lock<std::recursive_mutex> LockFeed();
+
+/// The program's version as every login of the feed states it, a relay's to another relay included: servers turn away
+/// what calls itself older than the builds they know.
+feed::ProgramVersion AnnouncedVersion();
 
 /// Why a link was closed from this end.
 enum class CloseReason { None, Clearing, NewCodeTables };

@@ -51,6 +51,12 @@ std::uint32_t KnownMarkets()
 
 }  // namespace
 
+ProgramVersion AnnouncedVersion()
+{
+    const auto [major, minor, build, patch] = GetProgramVersion();
+    return {std::max(major, kLeastMajorVersion), minor, std::max(build, kLeastBuild), patch};
+}
+
 void HQClient::SendLogin(std::string_view loginBlock, int loginValue, bool withPassword)
 {
     const UserIdentity user = GetCurrentUser();
@@ -69,8 +75,7 @@ void HQClient::SendLogin(std::string_view loginBlock, int loginValue, bool withP
     login.loginValue = loginValue;
     for (int id = kFirstLoginString; auto& text : login.applicationStrings)
         text = CutText(GetApplicationString(id++), text.capacity() - 1);
-    const auto [major, minor, build, patch] = GetProgramVersion();
-    login.version = {std::max(major, kLeastMajorVersion), minor, std::max(build, kLeastBuild), patch};
+    login.version = AnnouncedVersion();
     login.programName = PathText(ProgramFile().stem());
     SendPacket(TELEPACKET_LOGIN_RESULT, m_slots.IdBase(), BytesOf(login));
 }
@@ -83,7 +88,7 @@ void HQClient::SendTimeSeriesLogin(std::string_view user, std::string_view passw
     login.password = password;
     CopyBlock(loginBlock, login.loginBlock);
     login.dayDigest = GetMD5(Format("%d-%s,%d,%d,%s", DayOf(today), user, YearOf(today), MonthOf(today), password));
-    login.version = GetProgramVersion();
+    login.version = AnnouncedVersion();
     login.localAddress = GetIPAddress();
     SendPacket(TELEPACKET_TS_LOGIN, m_slots.IdBase(), BytesOf(login));
 }

@@ -74,6 +74,9 @@ void CVQHqReceiveService::Start()
 
 void CVQHqReceiveService::OnLinkBroken(bool broken, CloseReason reason)
 {
+    // A server closes the link soon after it has turned the login away, often before the next check has read why.
+    if (m_state == State::Registering && m_client->GetLoginResult() == LoginState::Refused)
+        return EndRegistration(Refusal(), true);
     m_client->PostStatusLine(broken ? "线路中断!" : "断开连接!", broken ? feed::LinkBrokenLine : feed::FeedLine);
     DropLink();
     if (reason == CloseReason::NewCodeTables)
@@ -121,9 +124,15 @@ void CVQHqReceiveService::CheckLogin()
             m_client->SendReceiveLogin();
         return;
     }
-    const std::string refusal = m_client->GetLoginText();
-    EndRegistration(!refusal.empty() ? refusal
-                                     : FeedText(login == LoginState::Refused ? "错误用户!" : "服务器无响应!"));
+    if (login == LoginState::Refused)
+        return EndRegistration(Refusal(), true);
+    EndRegistration(FeedText("服务器无响应!"), false);
+}
+
+std::string CVQHqReceiveService::Refusal() const
+{
+    const std::string reason = m_client->GetLoginText();
+    return !reason.empty() ? reason : FeedText("错误用户!");
 }
 
 // Once a list has come, the next one is asked for at the next check.

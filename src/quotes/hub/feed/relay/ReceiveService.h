@@ -27,6 +27,8 @@ private:
     void CheckLogin() override;
     void CheckConnected() override;
     void CheckClearing() override;
+    /// Why the server turned the login away.
+    std::string Refusal() const;
     void FetchNextEtfList();
 
     std::vector<std::string> m_etfLists;  ///< still to be fetched, the next one last

@@ -63,7 +63,7 @@ void RelayClient::SendReceiveLogin()
     const LoginRecord login{.user = m_settings.user,
                             .passwordDigest = m_settings.PasswordDigest(),
                             .markets = MarketsWithData(m_settings.markets),
-                            .version = GetProgramVersion()};
+                            .version = AnnouncedVersion()};
     PostStatusLine(Format("登陆 %s : %d ...%x", m_settings.server.host, m_settings.server.port, m_settings.markets),
                    LoginLine);
     SendPacket(TELEPACKET_LOGIN, 0, BytesOf(login));

@@ -18,6 +18,12 @@ std::string UpstreamConnection::ConnectingText() const
     return m_failures > 0 ? Format(FeedText("重新连接(%d)..."), m_failures) : FeedText("正在连接...");
 }
 
+void UpstreamConnection::StartByHand()
+{
+    m_turnedAway = false;
+    Start();
+}
+
 void UpstreamConnection::Stop()
 {
     DropLink();
@@ -29,7 +35,7 @@ bool UpstreamConnection::OnTimerCheck()
     ++m_checks;
     switch (m_state) {
     case State::Idle:
-        if (settings.autoStart && settings.IsInItsHours())
+        if (!m_turnedAway && settings.autoStart && settings.IsInItsHours())
             Start();
         break;
     case State::Waiting:
@@ -41,8 +47,10 @@ bool UpstreamConnection::OnTimerCheck()
     case State::Connected: CheckConnected(); break;
     case State::Ended:
         // A link that ended is left alone for a while before its hours may start it again.
-        if (m_checks > kChecksAfterEnd)
+        if (m_checks > kChecksAfterEnd) {
             m_state = State::Idle;
+            return m_turnedAway;
+        }
         break;
     case State::Clearing: CheckClearing(); break;
     }
@@ -58,8 +66,9 @@ bool UpstreamConnection::OnLinkFailed()
     return givesUp;
 }
 
-void UpstreamConnection::EndRegistration(std::string status)
+void UpstreamConnection::EndRegistration(std::string status, bool turnedAway)
 {
+    m_turnedAway = turnedAway;
     DropLink();
     MessageBeep();
     const NetAddress& server = settings.server;
@@ -72,6 +81,7 @@ void UpstreamConnection::EndRegistration(std::string status)
 void UpstreamConnection::OnRegistered(std::string status)
 {
     m_toldRefusal.clear();
+    m_turnedAway = false;
     Enter(State::Connected, std::move(status));
 }
 

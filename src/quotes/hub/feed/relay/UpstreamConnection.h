@@ -16,9 +16,12 @@ public:
     UpstreamConnection(const UpstreamConnection&) = delete;
     UpstreamConnection& operator=(const UpstreamConnection&) = delete;
 
-    /// One step. True when it has used up its attempts and another connection may take over.
+    /// One step. True when it has used up its attempts, or the server turned it away, and another connection may take
+    /// over.
     bool OnTimerCheck();
     virtual void Start() = 0;
+    /// A start by the user, which also tries a connection again that its server turned away.
+    void StartByHand();
     void Stop();
 
     State GetState() const { return m_state; }
@@ -51,8 +54,9 @@ protected:
     /// The link did not come up: it waits for another attempt, or gives up. True when it gives up.
     bool OnLinkFailed();
     /// The server did not let the connection in: the list says why, and so does a notice, once for each reason until
-    /// a connection succeeds.
-    void EndRegistration(std::string status);
+    /// a connection succeeds. One that the server turned away is not tried again until the user starts it: the same
+    /// login would be turned away again.
+    void EndRegistration(std::string status, bool turnedAway);
     void OnRegistered(std::string status);
 
     State m_state = State::Idle;
@@ -60,6 +64,7 @@ protected:
     int m_failures = 0;  ///< links that did not come up
     std::string m_status;
     std::string m_toldRefusal;
+    bool m_turnedAway = false;
 };
 
 }  // namespace tt::quotes

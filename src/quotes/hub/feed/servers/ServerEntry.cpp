@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/feed/status/FeedJobs.h"
 #include "quotes/hub/service/DataService.h"
 
@@ -198,6 +199,7 @@ bool CVQHqServerEntry::CheckLogin()
     } else if (login == LoginState::Refused) {
         m_refused = true;
         ++m_brokenInARow;
+        Feed().OnTurnedAway();
         return GiveUp("错误用户!");
     } else if (m_checks >= kAbandonLoginAt) {
         ++m_brokenInARow;

@@ -195,7 +195,7 @@ void ReceiveList::Start(std::size_t index)
     m_current = index;
     ReceiveConnection& connection = *m_connections[index];
     connection.service->settings = connection.stored.Settings(m_etfMarkets);
-    connection.service->Start();
+    connection.service->StartByHand();
 }
 
 void ReceiveList::Stop(std::size_t index)

@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "quotes/feedwire/api/BarSeries.h"
+#include "quotes/hub/feed/client/PartialFile.h"
 
 namespace tt::quotes {
 
@@ -99,6 +100,22 @@ FileSteps CVQNetFrameProcessor_HQServer::FindFileInSteps(std::string_view reques
             return std::nullopt;
         return nullptr;
     };
+}
+
+std::vector<SystemSettings::ClassFile> CVQNetFrameProcessor_HQServer::ClassFiles()
+{
+    std::vector<SystemSettings::ClassFile> files;
+    const Path folder = m_engine.GetMDFPath_BaseData();
+    for (const std::string_view extension : {".syc", ".syh"}) {
+        for (const Path& file : ListFiles(folder, extension)) {
+            const auto [date, time, size] = GetFileVersion(file);
+            files.push_back({.size = static_cast<std::uint32_t>(size),
+                             .date = static_cast<std::uint32_t>(date),
+                             .time = static_cast<std::uint32_t>(time),
+                             .name = PathText(file.filename())});
+        }
+    }
+    return files;
 }
 
 // Today's bar is left out: the client makes it from the quote, as it does with its upstream server.

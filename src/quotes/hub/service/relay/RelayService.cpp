@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/alarms/AlarmService.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/RelayRegistry.h"
@@ -31,6 +32,8 @@ constexpr std::string_view kReceiveOpened = "***动态行情接收服务已经�
 constexpr std::string_view kProgramClosed = "***行情转发程序正常关闭!***";
 /// What the relay program's main window says it is, in front of what the program says of its data.
 constexpr std::string_view kReceiveCaption = "行情接收服务器";
+/// The item of the menu 文件 that starts the service, once it runs.
+constexpr std::string_view kRunningItem = "动态行情服务已经启动";
 
 void PostProgramLine(std::string_view line)
 {
@@ -84,8 +87,11 @@ void RelayService::OnOpenUserDocument()
     if (IsServerMode(DataService().Setup().mode)) {
         m_file.Read();
         if (!m_menuShown) {
-            SetMainFramePopupMenu("文件", "服务设置", [this] { OnSetHQService(); });
-            SetMainFramePopupMenu("文件", "启动服务", [this] { StartFromMenu(); });
+            // Once the service runs, its start item says so where it stands, and the menu keeps its order.
+            SetMainFramePopupMenu("文件", [this](CMenu& items) {
+                items.Add("服务设置", [this] { OnSetHQService(); });
+                items.Add(IsRunning() ? kRunningItem : "启动服务", [this] { StartFromMenu(); });
+            });
             m_menuShown = true;
         }
     }
@@ -178,8 +184,9 @@ bool RelayService::OnStartHQService()
     if (!IsRunning())
         m_pusher.reset();
     m_file.settings.updateCheckSuspended = 0;
-    if (IsRunning() && GetVQMainFrame())
-        SetMainFramePopupMenu("文件", "动态行情服务已经启动", [this] { ShowListening(); });
+    // A service started by command, in a terminal that offers no start item, says that it runs all the same.
+    if (IsRunning() && GetVQMainFrame() && !std::exchange(m_menuShown, true))
+        SetMainFramePopupMenu("文件", kRunningItem, [this] { ShowListening(); });
     return IsRunning();
 }
 

@@ -157,7 +157,8 @@ private:
     void Watch(StockPosition position, StreamKind kind) override;
     int Today() const override;
     int Seconds() const override;
-    std::vector<feed::SystemSettings::ClassFile> ClassFiles() override { return {}; }
+    /// The class files of the relay's base data, which its terminals mirror as they would their server's.
+    std::vector<feed::SystemSettings::ClassFile> ClassFiles() override;
     int SortSeconds() const override { return m_shared->pacing.rankingSeconds; }
     int BackgroundSeconds() const override;
     /// A relay passes on a market without levels at its own pace.

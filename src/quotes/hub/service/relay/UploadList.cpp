@@ -60,7 +60,7 @@ void CVQHqUploadService::CheckLogin()
     const bool ended = m_link->state == UploadLink::State::Down;
     if (login == 0 && !ended && m_checks < kChecksForLoginAnswer)
         return;
-    EndRegistration(login < 0 ? "错误用户!" : ended ? "连接中断!" : "服务器无响应!");
+    EndRegistration(login < 0 ? "错误用户!" : ended ? "连接中断!" : "服务器无响应!", login < 0);
 }
 
 std::string UploadList::FileName()
@@ -99,7 +99,7 @@ void UploadList::Start(std::size_t index)
 {
     if (UploadConnection* connection = At(index); connection && connection->stored.loginMode != LoginMode::Disabled) {
         connection->service.settings = connection->stored.Settings();
-        connection->service.Start();
+        connection->service.StartByHand();
     }
 }
 

@@ -11,6 +11,9 @@ namespace tt::quotes {
 
 namespace {
 
+/// What the menu item does: it drops the link of the user's newest session.
+constexpr std::string_view kCloseUserText = "断开连接";
+
 std::vector<ListColumn<UserLine>> UserColumns()
 {
     return {
@@ -87,8 +90,9 @@ bool CVQWndHqUserList::OnVQProcessor(std::uint32_t command, CommandValue argumen
     if (!index)
         return true;
     const std::string user = m_lines[*index].user;
-    if (VQMessageBox(this, Format("确定断开用户 \"%s\" 吗?(Y/N)", user), "断开用户", MB_YESNO | MB_ICONQUESTION) !=
-        IDYES)
+    // The session stops, and nothing keeps the user out: the terminal connects again by itself, as after any lost link.
+    if (VQMessageBox(this, Format("确定断开用户 \"%s\" 的连接吗?\n其终端会自动重新连接。(Y/N)", user), kCloseUserText,
+                     MB_YESNO | MB_ICONQUESTION) != IDYES)
         return true;
     // As any plug-in would ask: the newest session of that name stops.
     GetResourceData(CVQAuthProcessResource::kName, CVQAuthProcessResource::kCloseUser, user.c_str());
@@ -99,7 +103,7 @@ bool CVQWndHqUserList::OnVQProcessor(std::uint32_t command, CommandValue argumen
 void CVQWndHqUserList::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
-    menu.Add(CloseUser, "断开用户").Enable(CursorRecord(*this, m_lines.size()).has_value());
+    menu.Add(CloseUser, kCloseUserText).Enable(CursorRecord(*this, m_lines.size()).has_value());
     menu.TrackPopupMenu(screenPoint, *this);
 }
 

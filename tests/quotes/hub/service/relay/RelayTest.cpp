@@ -26,6 +26,7 @@
 #include "quotes/hub/api/UserCheck.h"
 #include "quotes/hub/feed/Broadcasts.h"
 #include "quotes/hub/feed/client/DataPaths.h"
+#include "quotes/hub/feed/client/PartialFile.h"
 #include "quotes/hub/service/bridge/Bridge.h"
 #include "quotes/hub/service/bridge/DataPipe.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
@@ -570,6 +571,31 @@ TEST_F(Relay, TheClassesOfTheMarketsAskedForComeInTheirGroups)
         EXPECT_TRUE(std::ranges::all_of(entries, [](const auto& entry) { return entry.level == 1; })) << name;
 }
 
+// A terminal mirrors the class files that its server lists: the relay lists those of its own base data, as the
+// practice server lists its own, or its terminals' F10 and 分类 have no mainland classes.
+TEST_F(Relay, ATerminalIsOfferedTheClassFilesThatTheRelayHolds)
+{
+    const Path folder = Engine().GetMDFPath_BaseData();
+    const std::string_view mainland[] = {"industry.syc", "region.syc", "blocks.syc", "indexes.syc"};
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::ranges::all_of(mainland, [&](std::string_view name) { return FileExists(folder / name); });
+    })) << "the relay has the class files of its own server";
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    terminal.Ask(TELEPACKET_SYSTEM_SETTINGS);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
+    const SystemSettings settings = ReadSystemSettings(terminal.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
+    for (const std::string_view name : mainland) {
+        const auto listed = std::ranges::find(settings.classFiles, name, &SystemSettings::ClassFile::name);
+        ASSERT_NE(listed, settings.classFiles.end()) << name;
+        const FileVersion held = GetFileVersion(folder / name);
+        EXPECT_EQ((FileVersion{static_cast<int>(listed->date), static_cast<int>(listed->time),
+                               static_cast<int>(listed->size)}),
+                  held)
+            << name;
+    }
+}
+
 TEST_F(Relay, TheClassesOfASecurityAreNamedByTheirIndexes)
 {
     SecondTerminal terminal;
@@ -1001,8 +1027,20 @@ TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
         EXPECT_GT(line.received, 0);
     }
 
-    // The window stops a user as any plug-in does: the newest session of the name goes, the other stays.
-    GetResourceData(CVQAuthProcessResource::kName, CVQAuthProcessResource::kCloseUser, name.c_str());
+    // The window stops a user as any plug-in does: the newest session of the name goes, the other stays. Nothing
+    // keeps the user out, so the window says that it drops the link, which the terminal makes again.
+    OwnedWnd<CVQWndHqUserList> list = MakeWnd<CVQWndHqUserList>();
+    list->Create(&Host(), {0, 0, 900, 300});
+    list->Show();
+    Pump();
+    const auto row = FindText(*list, "已经登录!");
+    ASSERT_TRUE(row);
+    Click(*list, row->rect.CenterPoint());
+    AnswerBox(IDYES);
+    TryMenu("断开连接");
+    RightClick(*list, row->rect.CenterPoint());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, Format("确定断开用户 \"%s\" 的连接吗?\n其终端会自动重新连接。(Y/N)", name));
     EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
     EXPECT_TRUE(WaitUntil([&] { return UserListManager::Users().size() == 1; }));
     EXPECT_FALSE(first.Closed());
@@ -1048,15 +1086,21 @@ TEST_F(Relay, AnAddressThatConnectsFasterThanAnyTerminalIsTurnedAwayAndEveryLogi
 {
     SecondTerminal before;
     ASSERT_EQ(LogIn(before, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
-    // Fifty addresses of this computer hold links that never log in, and open each again as soon as it ends.
-    const test::ConnectionFlood flood(static_cast<unsigned short>(m_port), 1500, 50);
+    // Fifty-two addresses of this computer hold links that never log in, and open each again as soon as it ends, as
+    // fast as eight threads can, for half a minute at most.
+    const test::ConnectionFlood flood(static_cast<unsigned short>(m_port), 1560, 52, std::chrono::seconds(30), 8);
     ASSERT_TRUE(WaitUntil([&] { return flood.Connects() > 2000; }));
-    // Each stays: a terminal that goes ends the links of every other of this process.
+    // Each is answered within the 3 seconds that a terminal gives its login, and stays: a terminal that goes ends the
+    // links of every other of this process.
     std::vector<std::unique_ptr<SecondTerminal>> terminals;
+    const Bytes login = test::TerminalLoginPacket(PracticeSettings::Read().userName, PracticeSettings::Read().password);
     for (int n = 0; n < 16; ++n) {
         SecondTerminal& terminal = *terminals.emplace_back(std::make_unique<SecondTerminal>());
-        EXPECT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted)
+        ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+        terminal.Send(login.data(), static_cast<int>(login.size()));
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }, 3000))
             << n << " after " << flood.Connects() << " links of the flood";
+        EXPECT_EQ(ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0)).result, LoginAnswer::Result::Accepted);
     }
     const int made = flood.Connects();
     EXPECT_TRUE(WaitUntil([&] { return flood.Connects() > made + 1000; })) << "the flood went on all the while";
@@ -1619,6 +1663,68 @@ TEST_F(Relay, AReceiveConnectionThatIsNotLetInEndsWithinSecondsAndSaysWhy)
                 return notice == Format("连接 上游 失败!\n\n  %s", status);
             });
         })) << (Notices().empty() ? "" : Notices().back());
+    }
+}
+
+// Relays of one build chain: the receive connection states the build of the program, which a relay with Shenzhen at
+// Level 2 asks of it. One that is turned away shows the server's reason, though the server closes the link soon after
+// it, and waits for the user: the same login would only be turned away again.
+TEST_F(Relay, ARelayTakesItsQuotesFromARelayOfItsBuildAndOneTurnedAwaySaysWhyAndWaitsForTheUser)
+{
+    ASSERT_EQ(Engine().GetDataLevel(Market::SZ), 2);
+    const auto receiving = [&](std::string_view user, std::uint32_t markets) {
+        StoredConnection connection{
+            .stopAtTime = 0, .markets = markets, .name = "上游", .address = "127.0.0.1", .port = m_port, .user = user};
+        connection.SetPassword(PracticeSettings::Read().password);
+        return connection;
+    };
+    using State = UpstreamConnection::State;
+    {
+        ReceiveList list;
+        ASSERT_TRUE(list.Add(receiving(PracticeSettings::Read().userName, MarketBit(Market::SZ))));
+        list.Start(0);
+        const CVQHqReceiveService& service = *list.At(0)->service;
+        EXPECT_TRUE(WaitUntil([&] {
+            list.Supervise();
+            return service.GetState() == State::Connected || service.GetState() == State::Ended;
+        }));
+        EXPECT_EQ(service.GetState(), State::Connected) << service.StatusText();
+        list.StopAll();
+    }
+    // A market that the connection has no day of is not asked for: a login that asks for none is turned away with
+    // the registry's code.
+    const std::pair<StoredConnection, std::string_view> refused[] = {
+        {receiving("stranger", MarketBit(Market::SZ)), ""},
+        {receiving(PracticeSettings::Read().userName, MarketBit(Market::DCE)), "用户名称或密码错误(1)!"}};
+    for (const auto& [connection, reason] : refused) {
+        SCOPED_TRACE(connection.user.str());
+        ReceiveList list;
+        ASSERT_TRUE(list.Add(connection));
+        list.Start(0);
+        const CVQHqReceiveService& service = *list.At(0)->service;
+        // Checked less often than the server closes a refused link.
+        const auto check = [&] {
+            static_cast<void>(WaitUntil([] { return false; }, 400));
+            list.Supervise();
+        };
+        for (int checks = 0; checks < 20 && service.GetState() != State::Ended && service.GetState() != State::Idle;
+             ++checks)
+            check();
+        const std::string said = service.StatusText();
+        EXPECT_TRUE(said.starts_with("用户名称或密码错误")) << said;
+        if (!reason.empty()) {
+            EXPECT_EQ(said, reason);
+        }
+        for (int checks = 0; checks < 8; ++checks) {
+            check();
+            EXPECT_TRUE(service.GetState() == State::Ended || service.GetState() == State::Idle)
+                << "tried again: " << service.StatusText();
+            EXPECT_EQ(service.StatusText(), said);
+        }
+        // Started by hand, it tries once more.
+        list.Start(0);
+        EXPECT_EQ(service.GetState(), State::Connecting);
+        list.StopAll();
     }
 }
 
