@@ -260,7 +260,8 @@ LRESULT CArbSystemMgr::Notify(WPARAM wParam, LPARAM lParam, HWND window) const
 bool CArbSystemMgr::AccountsMatch(const ARBHEAD& head) const
 {
     return m_futAccount && m_stockAccount && head.futuresAccount.szAcctNo == m_futAccount->szAcctNo &&
-           head.stockAccount.szAcctNo == m_stockAccount->szAcctNo;
+           head.stockAccount.szAcctNo == m_stockAccount->szAcctNo &&
+           StockSideType(head, m_stockAccount->nAcctType) == m_stockAccount->nAcctType;
 }
 
 void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, std::function<void(bool)> created)
@@ -528,6 +529,12 @@ void CArbSystemMgr::SaveAllBehind()
                                     [](const Failure& failure) { LogWarning("头寸文件写入失败：%s", failure.reason); });
 }
 
+int StockSideType(const ARBHEAD& head, int fallback)
+{
+    const int stored = head.stockAccount.nAcctType;
+    return stored == LEG_STOCK || stored == LEG_CREDIT ? stored : fallback;
+}
+
 std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now, CFut2StockUserInfoMgr& accounts,
                                               CTradeSetMgr& settings)
 {
@@ -535,7 +542,8 @@ std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64
     RecomputeBases(position.details, today);
     auto order = std::make_unique<CArbitragyInfo>(accounts, settings);
     order->SetReadFromFile(today, static_cast<int>(now % 1000000));
-    order->SetStockAccountType(accounts.StockAccountType());
+    // Its stock legs are the account's of its head, stock or credit, whatever kind the desk trades at this start.
+    order->SetStockAccountType(StockSideType(position.head, accounts.StockAccountType()));
     order->SetDetails(position.details);
     order->SetDeals(position.deals);
     order->RebuildLegs(&position.head.indexRow);

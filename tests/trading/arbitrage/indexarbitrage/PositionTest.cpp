@@ -1218,6 +1218,69 @@ TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
     EXPECT_EQ(+manager.GetCurHead()->id, second);
 }
 
+TEST_F(Positions, ACreditAccountsLegsAreTakenUpFromItsOwnAnswersAndNothingIsOrderedBeforeThey)
+{
+    CArbSystemMgr& manager = desk.Positions();
+    desk.accounts.SetStockAccountType(LEG_CREDIT);
+    ASSERT_EQ(manager.OnAccountChanged(), 1);
+    std::vector<ARBLEG> legs = LegsAtTheTouch();
+    legs[1].accountType = LEG_CREDIT;
+    ASSERT_TRUE(Open(legs));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
+        << manager.GetCurHead()->statusText.view();
+    ASSERT_EQ(manager.GetCurHead()->stockAccount.szAcctNo.view(), "88040001");
+    manager.SaveAll();
+    WriteBehind::Shared().Flush();
+    desk.positions.reset();
+
+    // A new run: its desk starts on the stock account, whose answers know nothing of the credit account's legs, and
+    // none of its accounts has told the day yet.
+    TestDesk later;
+    later.Open(*this);
+    ASSERT_EQ(later.accounts.StockAccountType(), LEG_STOCK);
+    test::NoticeWindow notices;
+    CArbSystemMgr& restarted = later.Positions();
+    restarted.AddObserver(notices.GetSafeHwnd());
+    ASSERT_TRUE(restarted.Init(root, [] { return 20260302110000LL; }));
+    ASSERT_TRUE(WaitUntil([&] { return !notices.queries.empty(); })) << "the files are read";
+    EXPECT_EQ(restarted.GetHeadCount(), 0) << "a position of the credit account is not the stock account's";
+    later.accounts.SetStockAccountType(LEG_CREDIT);
+    ASSERT_EQ(restarted.OnAccountChanged(), 1);
+    ASSERT_EQ(restarted.GetHeadCount(), 1);
+
+    // Until the account has told what the legs filled, no wave orders them again.
+    std::vector<ARBLEG> again = restarted.GetCurArbInfo()->Snapshot().legs;
+    for (ARBLEG& leg : again)
+        leg.sendFlag = 1;
+    std::vector<std::string> told;
+    TakeRequests();
+    EXPECT_FALSE(ConfirmAndWait(*this, later.Services(), ConfirmReorder, again, TellingWindow(told)));
+    ChaseOrders(later.Services(), again, CArbBuildInfo::BUILD_REORDER, TellingWindow(told),
+                [](const ChaseChoice& shown, int, int) { return shown; });
+    std::vector<ARBLEG> closing = again;
+    EXPECT_FALSE(ConfirmAndWait(*this, later.Services(), ConfirmClose, closing, TellingWindow(told)));
+    Pump();
+    EXPECT_TRUE(TakeRequests().empty()) << "nothing went";
+    EXPECT_EQ(told, std::vector<std::string>(3, std::string(trading::kFillsUnknown)));
+
+    // Told, the legs read as the credit account holds them: opened, each once.
+    CArbitragyInfo& order = *restarted.GetCurArbInfo();
+    EXPECT_EQ(order.StockAccountType(), LEG_CREDIT);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            restarted.RequestAnswers();
+            Pump();
+            order.Refresh();
+            restarted.CalcSummary(restarted.GetCurIndex());
+            return restarted.GetCurHead()->statusText == kOpenedText;
+        },
+        20000))
+        << restarted.GetCurHead()->statusText.view();
+    const ArbSnapshot rows = order.Snapshot();
+    EXPECT_EQ(+rows.legs.at(1).filledQty, 1000);
+    EXPECT_EQ(+rows.details.at(1).openedQty, 1000);
+}
+
 TEST_F(Positions, AWavesLegsBeyondTheDaysLimitsAreNamedBeforeItsQuestionsAndNotSent)
 {
     std::vector<std::string> told;

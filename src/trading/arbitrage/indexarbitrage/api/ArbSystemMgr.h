@@ -51,6 +51,8 @@ void RecomputeBases(std::vector<ARBDETAIL>& details, int today);
 bool IsPositionFileName(std::string_view name);
 /// The id that a position file's name carries.
 std::int64_t IdOfPositionFile(std::string_view name);
+/// The kind of account, stock or credit, that a head's stock legs trade; `fallback` for a head that does not say.
+int StockSideType(const ARBHEAD& head, int fallback);
 /// The running order of a position read from its file at `now` (yyyymmddhhmmss), its rows' bases recomputed for that
 /// day: it takes up the account's orders of the day that went out before then.
 std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now, CFut2StockUserInfoMgr& accounts,
