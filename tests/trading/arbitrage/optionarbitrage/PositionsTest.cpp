@@ -727,6 +727,22 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     }
     Manager().Find(id)->Pass();
     EXPECT_EQ(FormatTLProgress(Manager().GetTLHeadList()[0]), "状态未知");
+    // Until then no leg is ordered again, nor closed: what they filled is not known.
+    {
+        const auto position = Manager().Find(id);
+        const auto sentCount = [this] {
+            const std::scoped_lock lock(mutex);
+            return sent.size();
+        };
+        const std::size_t before = sentCount();
+        EXPECT_EQ(position->Reorder(position->GetLegList()), 0);
+        EXPECT_EQ(position->CanCloseLeg(kPut), 1);
+        STRATEGYTLHEAD closing = position->Head();
+        closing.state = TL_STATE_CLOSING;
+        EXPECT_EQ(Manager().CloseTL(closing, position->GetLegList()), 0);
+        EXPECT_EQ(sentCount(), before) << "nothing went";
+        EXPECT_EQ(+position->Head().state, TL_STATE_OPENING);
+    }
     {
         const std::scoped_lock lock(mutex);
         stock.answered = true;

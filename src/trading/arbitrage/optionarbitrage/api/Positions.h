@@ -147,7 +147,8 @@ public:
     void MarkLegSent(std::string_view code, int quantity);
     /// An order for the leg was withdrawn: the leg is free again.
     void UnmarkLegSent(std::string_view code, int quantity);
-    /// 0 when the leg of that code may take a new order; 1 while its last order is in flight, or for no such leg.
+    /// 0 when the leg of that code may take a new order; 1 while its last order is in flight, while a position read
+    /// back has not taken up its orders of the day yet, or for no such leg.
     int CanCloseLeg(std::string_view code) const;
 
     /// Asks the worker to hold after its pass; `WaitPaused` tells when it holds.
