@@ -14,6 +14,7 @@
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
@@ -440,8 +441,23 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
     const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
     ASSERT_TRUE(loaded->LoadDetail(*head));
     loaded->StopWorker();
+    // Until the account has told its day, its empty lists say nothing of what the legs filled: none is ordered.
+    rows.answered = false;
+    loaded->Pass();
+    EXPECT_FALSE(loaded->FillsKnown());
+    EXPECT_TRUE(loaded->GetLegs().front().entries.empty()) << "nothing taken up";
+    EXPECT_TRUE(loaded->HasNoWorkingOrder("600000")) << "locked, as a leg whose order is awaited";
+    sent.clear();
+    asked.clear();
+    const std::vector<TLLEG> basket = {LegOf(*loaded, "600000"), LegOf(*loaded, "600001")};
+    loaded->DoStep1(nullptr, basket, true);
+    loaded->DoStep3(nullptr, basket, true);
+    EXPECT_TRUE(sent.empty()) << "nothing went";
+    EXPECT_EQ(asked, std::vector<std::string>(2, std::string(trading::kFillsUnknown)));
+    rows.answered = true;
     for (int pass = 0; pass < 2; ++pass)
         loaded->Pass();
+    EXPECT_TRUE(loaded->FillsKnown());
     const auto legs = loaded->GetLegs();
     const auto leg = std::ranges::find_if(legs, [](const Leg& l) { return l.record.code.view() == "600000"; });
     ASSERT_EQ(leg->entries.size(), 1u) << "taken up once, and only its own";
