@@ -95,6 +95,8 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
         const std::scoped_lock lock(m_lock);
         m_futAccount = futures ? std::optional(*futures) : std::nullopt;
         m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
+        m_futQueries = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+        m_stockQueries = m_accounts.GetCurDataMgrByUserType(m_accounts.StockAccountType());
     }
     // Listed before any position can be made, so that none made since is read back as one of them, nor takes the
     // name of one: a file not read yet, or one that cannot be read and stays for the user to see.
@@ -112,6 +114,7 @@ void CArbSystemMgr::Run(std::stop_token stop)
 {
     LoadAll();
     while (!stop.stop_requested()) {
+        TakeUpLost();
         // The rest is waited with the lock free, and a wake or the stop ends it.
         const bool stepped = Step();
         m_pause.Wait(stop, stepped ? kCycle : kCycle + kIdleRest);
@@ -408,6 +411,8 @@ int CArbSystemMgr::OnAccountChanged()
         m_stockAccount = *stock;
         const auto futData = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
         const auto stockData = m_accounts.GetCurDataMgrByUserType(stockType);
+        m_futQueries = futData;
+        m_stockQueries = stockData;
         const auto futTrade = m_accounts.GetCurTradeMgrByUserType(LEG_FUTURES);
         const auto stockTrade = m_accounts.GetCurTradeMgrByUserType(stockType);
         const int former = m_selected;
@@ -558,11 +563,7 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     const auto file = SaveDataFile::Load(path);
     std::optional<PositionFile> position = file ? ReadPositionFile(*file) : std::nullopt;
     if (!position) {
-        const std::string name = PathText(path.filename());
-        const logbook::LOGENTRY line = LogLine(logbook::LOG_LEVEL_ERROR, Format("无法读取头寸文件：%s", name), {});
-        WriteLog(std::span(&line, 1));
-        const std::scoped_lock lock(m_lock);
-        m_unread.push_back(name);
+        KeepLost(path, file ? std::string("头寸记录不全") : file.Reason());
         return false;
     }
     std::unique_ptr<CArbitragyInfo> order =
@@ -594,6 +595,117 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     }
     m_allHeads.push_back(head);
     return true;
+}
+
+void CArbSystemMgr::KeepLost(const Path& path, const std::string& reason)
+{
+    const std::string name = PathText(path.filename());
+    // Aside, the next write of a position under its id does not cover what may yet be mended.
+    const Result<Path> aside = KeepAside(path);
+    const std::string text = Format("期现套利头寸文件“%s”无法读取（%s），%s。将从账号当日委托中按批号恢复该头寸。",
+                                    name, reason, KeptAsideText(aside));
+    ReportDamagedFile(text);
+    const logbook::LOGENTRY line = LogLine(logbook::LOG_LEVEL_ERROR, text, {}, true);
+    WriteLog(std::span(&line, 1));
+    const std::scoped_lock lock(m_lock);
+    m_unread.push_back(name);
+    m_lost.push_back(IdOfPositionFile(name));
+}
+
+void CArbSystemMgr::TakeUpLost()
+{
+    std::shared_ptr<IDataMgr> futures, stock;
+    int stockType = LEG_STOCK;
+    {
+        const std::scoped_lock lock(m_lock);
+        if (m_lost.empty() || !m_futQueries || !m_stockQueries || !m_stockAccount)
+            return;
+        futures = m_futQueries;
+        stock = m_stockQueries;
+        stockType = m_stockAccount->nAcctType;
+    }
+    // Asked again on every cycle until answered; the queries refuse one still on its way.
+    futures->SendRequest(FUN_FUT_TODAY_ORDERS);
+    stock->SendRequest(FUN_TODAY_ORDERS);
+    if (!futures->Answered(FUN_FUT_TODAY_ORDERS) || !stock->Answered(FUN_TODAY_ORDERS))
+        return;
+    const auto futOrders = futures->Rows<tagAns_Fun1113>();
+    const auto stockOrders = stock->Rows<tagAns_Fun1024>();
+    std::vector<logbook::LOGENTRY> lines;
+    {
+        const std::scoped_lock lock(m_lock);
+        std::set<std::string> known;
+        for (const ARBHEAD& head : m_allHeads)
+            known.insert(head.batchNo.str());
+        std::ranges::sort(m_lost);
+        std::erase_if(m_lost, [&](std::int64_t id) {
+            const auto group = LostGroup(id, known, futOrders, stockOrders);
+            std::vector<ARBLEG> legs =
+                group ? LegsOfDayOrders(*group, futOrders, stockOrders, stockType) : std::vector<ARBLEG>{};
+            if (legs.empty()) {
+                lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR,
+                                        Format("头寸%lld的当日委托未找到，该头寸未能恢复，其委托请查当日委托。", id),
+                                        {}));
+                return true;
+            }
+            known.insert(*group);
+            lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE,
+                                    Format("头寸%lld已从当日委托恢复(批号：%s，腿数：%d)，其篮子名称不详。", id, *group,
+                                           static_cast<int>(legs.size())),
+                                    *group));
+            AdoptLost(id, *group, std::move(legs));
+            return true;
+        });
+    }
+    WriteLog(lines);
+    Notify(NOTICE_ARB_CHANGED);
+}
+
+void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::vector<ARBLEG> legs)
+{
+    const int date = static_cast<int>(id / 1000000), time = static_cast<int>(id % 1000000);
+    const std::int64_t now = m_now ? m_now() : Clock::Now().Stamp();
+    auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings);
+    order->SetStockAccountType(m_stockAccount->nAcctType);
+    ARBHEAD head;
+    head.id = id;
+    head.batchNo = group;
+    head.futuresCode = legs.front().code.view();
+    head.basketName = "(名称未知)";
+    head.state = LEG_OPENING;
+    head.statusText = kStateUnknown;
+    head.openDate = date;
+    head.openTime = time;
+    // The contract's family is the desk's when it is of the same index; otherwise its figures stay unknown.
+    if (const auto index = m_futures.GetArbIndex(); index && legs.front().accountType == LEG_FUTURES)
+        if (const auto future = m_futures.GetArbFuture();
+            future && future->code.view().substr(0, 2) == head.futuresCode.view().substr(0, 2))
+            head.indexRow = *index;
+    for (ARBLEG& leg : legs)
+        leg.indexRow = head.indexRow;
+    head.futuresAccount = *m_futAccount;
+    head.stockAccount = *m_stockAccount;
+    order->SetLegs(legs);
+    order->BuildDetails(date, time, true, &head.futuresAccount, &head.stockAccount);
+    // Its orders are the account's of the day: each is taken up as the item its report would have made.
+    order->SetReadFromFile(static_cast<int>(now / 1000000), static_cast<int>(now % 1000000));
+    order->SetRevision(1);
+    order->SetSavedRevision(0);
+    order->SetFiles([this] { return DueFiles(); });
+    for (const HWND window : m_observers.Observers())
+        order->RegObserver(window);
+    CArbitragyInfo* running = order.get();
+    m_all[id] = std::move(order);
+    m_allHeads.push_back(head);
+    if (AccountsMatch(head)) {
+        head.futuresAccount.nLinkId = m_futAccount->nLinkId;
+        head.stockAccount.nLinkId = m_stockAccount->nLinkId;
+        m_heads.push_back(head);
+        running->StartThread();
+        m_current[id] = running;
+        if (m_selected < 0)
+            Select(static_cast<int>(m_heads.size()) - 1);
+    }
 }
 
 std::vector<Path> CArbSystemMgr::SavedFiles(const Path& folder)

@@ -1031,10 +1031,60 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     EXPECT_EQ(desk.Positions().GetHeadCount(), 1);
 }
 
+TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrdersOfItsGroup)
+{
+    CArbSystemMgr& manager = desk.Positions();
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    const ARBHEAD opened = *manager.GetCurHead();
+    const Path file = CurrentFile();
+    manager.SaveAll();
+    WriteBehind::Shared().Flush();
+    const Bytes whole = *ReadFile(file);
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "random bytes");
+        told.clear();
+        desk.positions.reset();
+        Bytes damaged = cut ? Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 3))
+                            : Bytes(whole.size());
+        for (std::size_t at = 0; !cut && at < damaged.size(); ++at)
+            damaged[at] = static_cast<std::uint8_t>(at * 7919 % 251);
+        ASSERT_TRUE(ReplaceFile(file, damaged));
+        std::filesystem::remove(Path(file).concat(".damaged"));
+        desk.RestartPositions();
+        Start();
+        // The position comes back under its id and batch number, its legs as the account's orders gave them.
+        ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
+            << (desk.Positions().GetCurHead() ? desk.Positions().GetCurHead()->statusText.str() : "no position");
+        const ARBHEAD head = *desk.Positions().GetCurHead();
+        EXPECT_EQ(+head.id, +opened.id);
+        EXPECT_EQ(head.batchNo.view(), opened.batchNo.view());
+        const ArbSnapshot rows = desk.Positions().GetCurArbInfo()->Snapshot();
+        ASSERT_EQ(rows.legs.size(), 2u);
+        EXPECT_EQ(rows.legs[0].code.view(), kContract);
+        EXPECT_EQ(+rows.legs[0].filledQty, -1);
+        EXPECT_EQ(+rows.legs[1].filledQty, 1000);
+        EXPECT_EQ(+rows.details.at(1).openedQty, 1000);
+        // The damaged file is kept, the user told, and the position written anew beside it.
+        EXPECT_EQ(*ReadFile(Path(file).concat(".damaged")), damaged);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(PathText(file.filename())), std::string::npos);
+        EXPECT_NE(told[0].find("将从账号当日委托中按批号恢复"), std::string::npos);
+        desk.Positions().SaveAll();
+        WriteBehind::Shared().Flush();
+        const auto written = SaveDataFile::Load(file);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(ReadPositionFile(*written));
+    }
+    SetDamagedFileTeller({});
+}
+
 TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
 {
-    // The clock stands at the id of a file that cannot be read, which is left in place for the user to see: as it
-    // does after two positions made within one second, whose second took the next second.
+    // The clock stands at the id of a file that cannot be read, which is kept aside for the user to see: as it does
+    // after two positions made within one second, whose second took the next second.
     const Path torn = root / "FutStockArbInfo" / "20260302100000.arbsys";
     const Bytes content(64, 7);
     desk.RestartPositions();
@@ -1046,10 +1096,11 @@ TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
     ASSERT_TRUE(Open(SmallLegs()));
     EXPECT_NE(+manager.GetCurHead()->id, 20260302100000LL);
     WriteBehind::Shared().Flush();
-    const auto left = ReadFile(torn);
+    const auto left = ReadFile(Path(torn).concat(".damaged"));
     ASSERT_TRUE(left);
     EXPECT_EQ(*left, content) << "never written over";
-    EXPECT_EQ(ListFiles(root / "FutStockArbInfo", kPositionExtension).size(), 2u);
+    EXPECT_FALSE(FileExists(torn));
+    EXPECT_EQ(ListFiles(root / "FutStockArbInfo", kPositionExtension).size(), 1u);
 }
 
 TEST_F(Positions, ASaveAskedForWhileAnotherIsUnderWayWritesWhatChangedSince)
