@@ -111,6 +111,10 @@ inline constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
 inline constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
 /// The head file of a folder; nothing when it is missing or holds no head.
 TT_API std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
+/// The head of position `id` made again from the legs of its detail file, when its head file is lost: its batch and
+/// phase from the legs' tag, its dates from the first leg, "(名称未知)", and the kinds of its accounts with no account
+/// named. Nothing when the detail cannot be read either.
+TT_API std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id);
 
 /// One position and its worker. Its operations may be called from any thread: each takes the position's lock.
 class TT_API TLInterface {
@@ -396,6 +400,9 @@ public:
 
 private:
     void LoadTL(const Path& folder);
+    /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
+    /// nothing when they cannot be read either.
+    std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& folder) const;
     /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
     std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
