@@ -1335,6 +1335,53 @@ TEST_F(PositionTest, APositionOfAnEarlierDayIsKeptWhileItHoldsWhatItMade)
     }
 }
 
+TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
+{
+    auto [head, legs] = NewPremiumPosition();
+    head.id = 20261229100000;
+    head.startDate = now.date;
+    head.sequence = 3;
+    head.orderTag = TLInterface::MakeOrderTag(3);
+    head.state = STATE_STEP1;
+    const Path folder = GetTLFolder(head.id);
+    std::vector<Leg> stored;
+    for (TLLEG& leg : legs) {
+        leg.orderTag = head.orderTag;
+        leg.lastStep = 0;
+        stored.push_back({leg, {}});
+    }
+    ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
+    const Bytes whole = HeadFileImage(head);
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "random bytes");
+        told.clear();
+        const Bytes damaged = cut ? Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2))
+                                  : Bytes(whole.size(), 0x5A);
+        ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, damaged));
+        std::filesystem::remove(Path(folder / kHeadFileName).concat(".damaged"));
+        CUserInfoMgr accounts;
+        ManagerInTest setUp(accounts, Sources());
+        setUp.manager.LoadAllTL();
+        const auto heads = setUp.manager.GetTLHeadList();
+        setUp.manager.StopAll();
+        ASSERT_EQ(heads.size(), 1u) << "the position stays";
+        EXPECT_EQ(+heads[0].id, +head.id);
+        EXPECT_EQ(heads[0].orderTag.view(), head.orderTag.view());
+        EXPECT_EQ(heads[0].etfCode.view(), std::ranges::find_if(legs, &TLLEG::IsEtf)->code.view()) << "of the ETF leg";
+        EXPECT_EQ(+heads[0].direction, DIRECTION_PREMIUM);
+        EXPECT_EQ(+heads[0].state, STATE_STEP1);
+        EXPECT_TRUE(FileExists(folder / kDetailFileName)) << "the folder is kept";
+        EXPECT_EQ(ReadFile(Path(folder / kHeadFileName).concat(".damaged"))->size(), damaged.size()) << "kept aside";
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
+        WriteBehind::Shared().Flush();
+        EXPECT_TRUE(ReadHeadFile(folder)) << "written again at once";
+    }
+    SetDamagedFileTeller({});
+}
+
 TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFirstPass)
 {
     // The turned position is made anew and its worker starts at once, as the current one: it must not read how it
