@@ -171,9 +171,21 @@ bool TLMgr::LoadTL(const Path& folder)
     if (head->state < STATE_FINISHED)
         head->completedLegs[std::clamp(+head->currentStep, 0, 2)] = 0;
     auto position = NewPosition(head->direction, folder);
-    // A detail that cannot be read leaves the files for the next start.
-    if (!position->LoadDetail(*head))
+    if (!position->LoadDetail(*head)) {
+        // A damaged detail is kept aside and the user told where the position's orders are; a missing one leaves the
+        // head for the next start.
+        const Path detail = folder / std::string(kDetailFileName);
+        if (const auto read = SaveDataFile::Load(detail); !read && FileExists(detail)) {
+            const Result<Path> aside = KeepAside(detail);
+            const std::string text =
+                Format("ETF套利头寸明细文件“%s”无法读取（%s），%s。头寸(批号：%s)未能恢复，其委托请查当日委托。",
+                       PathText(folder.filename() / detail.filename()), read.Reason(), KeptAsideText(aside),
+                       head->orderTag.view());
+            ReportDamagedFile(text);
+            WriteLog(LogKind::Failure, text, head->orderTag.view());
+        }
         return false;
+    }
     m_sequence = std::max(m_sequence, +head->sequence);
     position->SetCurrent(false);
     AddTLHead(std::move(position), *head);

@@ -1,5 +1,6 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -1379,6 +1380,20 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
         WriteBehind::Shared().Flush();
         EXPECT_TRUE(ReadHeadFile(folder)) << "written again at once";
     }
+    // A damaged detail leaves nothing to take the legs up from: kept aside, and the user told where its orders are.
+    told.clear();
+    ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, Bytes(64, 0x5A)));
+    {
+        CUserInfoMgr accounts;
+        ManagerInTest setUp(accounts, Sources());
+        setUp.manager.LoadAllTL();
+        EXPECT_TRUE(setUp.manager.GetTLHeadList().empty());
+        setUp.manager.StopAll();
+    }
+    EXPECT_TRUE(FileExists(Path(folder / kDetailFileName).concat(".damaged")));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(Format("批号：%s)未能恢复，其委托请查当日委托", head.orderTag.view())), std::string::npos)
+        << told[0];
     SetDamagedFileTeller({});
 }
 
