@@ -19,6 +19,8 @@
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
 
+#include <ranges>
+
 namespace tt::trading::indexarbitrage {
 namespace {
 
@@ -95,8 +97,7 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
         const std::scoped_lock lock(m_lock);
         m_futAccount = futures ? std::optional(*futures) : std::nullopt;
         m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
-        m_futQueries = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
-        m_stockQueries = m_accounts.GetCurDataMgrByUserType(m_accounts.StockAccountType());
+        NoteQueries();
     }
     // Listed before any position can be made, so that none made since is read back as one of them, nor takes the
     // name of one: a file not read yet, or one that cannot be read and stays for the user to see.
@@ -411,8 +412,7 @@ int CArbSystemMgr::OnAccountChanged()
         m_stockAccount = *stock;
         const auto futData = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
         const auto stockData = m_accounts.GetCurDataMgrByUserType(stockType);
-        m_futQueries = futData;
-        m_stockQueries = stockData;
+        NoteQueries();
         const auto futTrade = m_accounts.GetCurTradeMgrByUserType(LEG_FUTURES);
         const auto stockTrade = m_accounts.GetCurTradeMgrByUserType(stockType);
         const int former = m_selected;
@@ -612,25 +612,46 @@ void CArbSystemMgr::KeepLost(const Path& path, const std::string& reason)
     m_lost.push_back(IdOfPositionFile(name));
 }
 
+void CArbSystemMgr::NoteQueries()
+{
+    m_futQueries = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+    m_stockSides.clear();
+    for (const int type : {LEG_STOCK, LEG_CREDIT}) {
+        const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(type);
+        auto queries = m_accounts.GetCurDataMgrByUserType(type);
+        if (account && queries)
+            m_stockSides.push_back({*account, std::move(queries)});
+    }
+}
+
 void CArbSystemMgr::TakeUpLost()
 {
-    std::shared_ptr<IDataMgr> futures, stock;
-    int stockType = LEG_STOCK;
+    std::shared_ptr<IDataMgr> futures;
+    std::vector<StockSide> sides;
+    ACCTINFO futAccount;
     {
         const std::scoped_lock lock(m_lock);
-        if (m_lost.empty() || !m_futQueries || !m_stockQueries || !m_stockAccount)
+        if (m_lost.empty() || !m_futQueries || !m_futAccount || m_stockSides.empty())
             return;
         futures = m_futQueries;
-        stock = m_stockQueries;
-        stockType = m_stockAccount->nAcctType;
+        sides = m_stockSides;
+        futAccount = *m_futAccount;
     }
-    // Asked again on every cycle until answered; the queries refuse one still on its way.
+    // Asked again on every cycle until answered; the queries refuse one still on its way. The stocks may lie at either
+    // kind of account, whichever the desk shows now.
     futures->SendRequest(FUN_FUT_TODAY_ORDERS);
-    stock->SendRequest(FUN_TODAY_ORDERS);
-    if (!futures->Answered(FUN_FUT_TODAY_ORDERS) || !stock->Answered(FUN_TODAY_ORDERS))
+    for (const StockSide& side : sides)
+        side.queries->SendRequest(FUN_TODAY_ORDERS);
+    if (!futures->Answered(FUN_FUT_TODAY_ORDERS) ||
+        std::ranges::any_of(sides, [](const StockSide& side) { return !side.queries->Answered(FUN_TODAY_ORDERS); }))
         return;
     const auto futOrders = futures->Rows<tagAns_Fun1113>();
-    const auto stockOrders = stock->Rows<tagAns_Fun1024>();
+    std::vector<std::vector<tagAns_Fun1024>> sideOrders;
+    std::vector<tagAns_Fun1024> allStocks;
+    for (const StockSide& side : sides) {
+        sideOrders.push_back(side.queries->Rows<tagAns_Fun1024>());
+        allStocks.insert(allStocks.end(), sideOrders.back().begin(), sideOrders.back().end());
+    }
     std::vector<logbook::LOGENTRY> lines;
     {
         const std::scoped_lock lock(m_lock);
@@ -638,35 +659,46 @@ void CArbSystemMgr::TakeUpLost()
         for (const ARBHEAD& head : m_allHeads)
             known.insert(head.batchNo.str());
         std::ranges::sort(m_lost);
-        std::erase_if(m_lost, [&](std::int64_t id) {
-            const auto group = LostGroup(id, known, futOrders, stockOrders);
+        for (const std::int64_t id : std::exchange(m_lost, {})) {
+            const auto group = LostGroup(id, known, futOrders, allStocks);
+            // The stock side is the account whose orders hold the group's stocks.
+            std::size_t side = 0;
+            for (std::size_t each = 0; group && each < sides.size(); ++each)
+                if (std::ranges::any_of(sideOrders[each], [&](const tagAns_Fun1024& order) {
+                        return SameBatch(order.szOrderGroup.view(), *group, kPositionBatchLength);
+                    })) {
+                    side = each;
+                    break;
+                }
             std::vector<ARBLEG> legs =
-                group ? LegsOfDayOrders(*group, futOrders, stockOrders, stockType) : std::vector<ARBLEG>{};
+                group ? LegsOfDayOrders(*group, futOrders, sideOrders[side], sides[side].account.nAcctType)
+                      : std::vector<ARBLEG>{};
             if (legs.empty()) {
                 lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR,
                                         Format("头寸%lld的当日委托未找到，该头寸未能恢复，其委托请查当日委托。", id),
                                         {}));
-                return true;
+                continue;
             }
             known.insert(*group);
-            lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE,
-                                    Format("头寸%lld已从当日委托恢复(批号：%s，腿数：%d)，其篮子名称不详。", id, *group,
-                                           static_cast<int>(legs.size())),
-                                    *group));
-            AdoptLost(id, *group, std::move(legs));
-            return true;
-        });
+            lines.push_back(
+                LogLine(logbook::LOG_LEVEL_USAGE,
+                        Format("头寸%lld已从当日委托恢复(批号：%s，腿数：%d，现货账号：%s)，其篮子名称不详。", id,
+                               *group, static_cast<int>(legs.size()), sides[side].account.szAcctNo.view()),
+                        *group));
+            AdoptLost(id, *group, std::move(legs), futAccount, sides[side].account);
+        }
     }
     WriteLog(lines);
     Notify(NOTICE_ARB_CHANGED);
 }
 
-void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::vector<ARBLEG> legs)
+void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::vector<ARBLEG> legs,
+                              const ACCTINFO& futures, const ACCTINFO& stock)
 {
     const int date = static_cast<int>(id / 1000000), time = static_cast<int>(id % 1000000);
     const std::int64_t now = m_now ? m_now() : Clock::Now().Stamp();
     auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings);
-    order->SetStockAccountType(m_stockAccount->nAcctType);
+    order->SetStockAccountType(stock.nAcctType);
     ARBHEAD head;
     head.id = id;
     head.batchNo = group;
@@ -676,15 +708,18 @@ void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::ve
     head.statusText = kStateUnknown;
     head.openDate = date;
     head.openTime = time;
-    // The contract's family is the desk's when it is of the same index; otherwise its figures stay unknown.
-    if (const auto index = m_futures.GetArbIndex(); index && legs.front().accountType == LEG_FUTURES)
-        if (const auto future = m_futures.GetArbFuture();
-            future && future->code.view().substr(0, 2) == head.futuresCode.view().substr(0, 2))
-            head.indexRow = *index;
+    // The index row of the contract's family, with its multiplier; the index at the open is not known.
+    for (const int family : {FAMILY_IF, FAMILY_IH, FAMILY_IC}) {
+        const std::vector<FUTROW> rows = m_futures.GetFutRows(family, true);
+        if (rows.size() > 1 && std::ranges::any_of(rows | std::views::drop(1), [&](const FUTROW& row) {
+                return row.code.view() == head.futuresCode.view();
+            }))
+            head.indexRow = rows.front();
+    }
     for (ARBLEG& leg : legs)
         leg.indexRow = head.indexRow;
-    head.futuresAccount = *m_futAccount;
-    head.stockAccount = *m_stockAccount;
+    head.futuresAccount = futures;
+    head.stockAccount = stock;
     order->SetLegs(legs);
     order->BuildDetails(date, time, true, &head.futuresAccount, &head.stockAccount);
     // Its orders are the account's of the day: each is taken up as the item its report would have made.

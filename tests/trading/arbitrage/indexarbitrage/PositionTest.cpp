@@ -1033,8 +1033,13 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
 
 TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrdersOfItsGroup)
 {
+    // The stocks lie at the credit account.
     CArbSystemMgr& manager = desk.Positions();
-    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    desk.accounts.SetStockAccountType(LEG_CREDIT);
+    ASSERT_EQ(manager.OnAccountChanged(), 1);
+    std::vector<ARBLEG> legs = LegsAtTheTouch();
+    legs[1].accountType = LEG_CREDIT;
+    ASSERT_TRUE(Open(legs));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
     const ARBHEAD opened = *manager.GetCurHead();
     const Path file = CurrentFile();
@@ -1053,14 +1058,28 @@ TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrd
             damaged[at] = static_cast<std::uint8_t>(at * 7919 % 251);
         ASSERT_TRUE(ReplaceFile(file, damaged));
         std::filesystem::remove(Path(file).concat(".damaged"));
+        // The new run starts on the stock account: the position is taken up on the account that holds its stocks,
+        // and shown with it.
+        desk.accounts.SetStockAccountType(LEG_STOCK);
         desk.RestartPositions();
         Start();
+        ASSERT_TRUE(WaitUntil([&] {
+            desk.accounts.SetStockAccountType(LEG_CREDIT);
+            desk.Positions().OnAccountChanged();
+            const bool shown = desk.Positions().GetHeadCount() == 1;
+            desk.accounts.SetStockAccountType(shown ? LEG_CREDIT : LEG_STOCK);
+            desk.Positions().OnAccountChanged();
+            return shown;
+        }));
+        EXPECT_EQ(desk.Positions().GetCurHead()->stockAccount.szAcctNo.view(), "88040001");
+        EXPECT_EQ(desk.Positions().GetCurArbInfo()->StockAccountType(), LEG_CREDIT);
         // The position comes back under its id and batch number, its legs as the account's orders gave them.
         ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
             << (desk.Positions().GetCurHead() ? desk.Positions().GetCurHead()->statusText.str() : "no position");
         const ARBHEAD head = *desk.Positions().GetCurHead();
         EXPECT_EQ(+head.id, +opened.id);
         EXPECT_EQ(head.batchNo.view(), opened.batchNo.view());
+        EXPECT_EQ(+head.indexRow.multiplier, +opened.indexRow.multiplier) << "of the contract's family";
         const ArbSnapshot rows = desk.Positions().GetCurArbInfo()->Snapshot();
         ASSERT_EQ(rows.legs.size(), 2u);
         EXPECT_EQ(rows.legs[0].code.view(), kContract);

@@ -171,8 +171,12 @@ private:
     /// Takes up, from the current accounts' orders of the day, each position whose file was lost, once those accounts
     /// have told their day; on the worker.
     void TakeUpLost();
-    /// Makes a position of a lost file from its group's legs, listed and written as one read back; under m_lock.
-    void AdoptLost(std::int64_t id, const std::string& group, std::vector<ARBLEG> legs);
+    /// Makes a position of a lost file from its group's legs on those accounts, listed and written as one read back;
+    /// under m_lock.
+    void AdoptLost(std::int64_t id, const std::string& group, std::vector<ARBLEG> legs, const ACCTINFO& futures,
+                   const ACCTINFO& stock);
+    /// Notes the current futures account's queries and the current stock and credit accounts with theirs; under m_lock.
+    void NoteQueries();
 
     CFut2StockUserInfoMgr& m_accounts;
     CTradeSetMgr& m_settings;
@@ -194,8 +198,14 @@ private:
     int m_cycle = 0;
     Observer m_observers;                                  ///< which every order tells too
     std::optional<ACCTINFO> m_futAccount, m_stockAccount;  ///< the current accounts, as last seen on the window thread
-    std::shared_ptr<IDataMgr> m_futQueries, m_stockQueries;  ///< their queries, seen with them
-    std::vector<std::int64_t> m_lost;                        ///< the ids of files that could not be read
+    /// An account that may trade a position's stocks, with its queries: the current stock and credit accounts.
+    struct StockSide {
+        ACCTINFO account;
+        std::shared_ptr<IDataMgr> queries;
+    };
+    std::shared_ptr<IDataMgr> m_futQueries;  ///< the current futures account's, seen with it
+    std::vector<StockSide> m_stockSides;
+    std::vector<std::int64_t> m_lost;  ///< the ids of files that could not be read
     std::set<std::int64_t> m_failedWrites;
     std::vector<std::string> m_unread;
     std::function<std::int64_t()> m_now;

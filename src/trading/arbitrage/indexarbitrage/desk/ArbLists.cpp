@@ -79,7 +79,8 @@ std::vector<ListColumn<ARBHEAD>> HeadColumns()
                   [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::openExposureYuan), cell); }}),
         FromRows({"开仓基差", 60, &H::openBasis, money,
                   [](const H& head, ListCell& cell) {
-                      if (ReadMember(head, &H::openedFutQty) == 0)
+                      // Nor is one whose index at the open is not known (a position taken up from its orders).
+                      if (ReadMember(head, &H::openedFutQty) == 0 || ReadMember(head, &H::openIndex) <= 0)
                           cell.text = " ";
                   }}),
         FromRows({"持仓敞口", 60, &H::positionExposure, money}),
