@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
+#include "trading/core/api/DamagedFiles.h"
 
 #include <charconv>
 
@@ -119,8 +120,6 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
     const Path file = folder / std::string(kHeadFileName);
     const auto read = SaveDataFile::Load(file);
     const std::string reason = read ? std::string("没有头寸记录") : read.Reason();
-    // Aside, the head that the position is written with next does not cover what may yet be mended.
-    const Result<Path> aside = KeepAside(file);
     std::int64_t id = 0;
     const std::string name = folder.filename().string();
     std::from_chars(name.data(), name.data() + name.size(), id);
@@ -133,9 +132,7 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
     const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复。", head->orderTag.view())
                                      : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
     const std::string text =
-        Format("ETF套利头寸文件“%s”无法读取（%s），%s。%s", PathText(folder.filename() / file.filename()), reason,
-               KeptAsideText(aside), outcome);
-    ReportDamagedFile(text);
+        ReportDamagedDeskFile("ETF套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome);
     WriteLog(LogKind::Failure, text, head ? head->orderTag.view() : std::string_view());
     // Written at once: with its head aside, the next start would find no position here.
     if (head)
@@ -176,12 +173,9 @@ bool TLMgr::LoadTL(const Path& folder)
         // head for the next start.
         const Path detail = folder / std::string(kDetailFileName);
         if (const auto read = SaveDataFile::Load(detail); !read && FileExists(detail)) {
-            const Result<Path> aside = KeepAside(detail);
-            const std::string text =
-                Format("ETF套利头寸明细文件“%s”无法读取（%s），%s。头寸(批号：%s)未能恢复，其委托请查当日委托。",
-                       PathText(folder.filename() / detail.filename()), read.Reason(), KeptAsideText(aside),
-                       head->orderTag.view());
-            ReportDamagedFile(text);
+            const std::string text = ReportDamagedDeskFile(
+                "ETF套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read.Reason(),
+                Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head->orderTag.view()));
             WriteLog(LogKind::Failure, text, head->orderTag.view());
         }
         return false;

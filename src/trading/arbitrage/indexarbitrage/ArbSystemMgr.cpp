@@ -16,6 +16,7 @@
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
 
@@ -600,11 +601,8 @@ bool CArbSystemMgr::LoadFile(const Path& path)
 void CArbSystemMgr::KeepLost(const Path& path, const std::string& reason)
 {
     const std::string name = PathText(path.filename());
-    // Aside, the next write of a position under its id does not cover what may yet be mended.
-    const Result<Path> aside = KeepAside(path);
-    const std::string text = Format("期现套利头寸文件“%s”无法读取（%s），%s。将从账号当日委托中按批号恢复该头寸。",
-                                    name, reason, KeptAsideText(aside));
-    ReportDamagedFile(text);
+    const std::string text =
+        ReportDamagedDeskFile("期现套利头寸文件", path, name, reason, "将从账号当日委托中按批号恢复该头寸。");
     const logbook::LOGENTRY line = LogLine(logbook::LOG_LEVEL_ERROR, text, {}, true);
     WriteLog(std::span(&line, 1));
     const std::scoped_lock lock(m_lock);

@@ -8,6 +8,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Monitor.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/OrderGroups.h"
 
@@ -363,8 +364,6 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
     const Path file = folder / std::string(kHeadFileName);
     const auto read = SaveDataFile::Load(file);
     const std::string reason = read ? std::string("没有头寸记录") : read.Reason();
-    // Aside, the head that the position is written with next does not cover what may yet be mended.
-    const Result<Path> aside = KeepAside(file);
     std::int64_t id = 0;
     const std::string name = folder.filename().string();
     std::from_chars(name.data(), name.data() + name.size(), id);
@@ -372,9 +371,7 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
     const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复，其名称不详。", head->batchTag.view())
                                      : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
     const std::string text =
-        Format("期权套利头寸文件“%s”无法读取（%s），%s。%s", PathText(folder.filename() / file.filename()), reason,
-               KeptAsideText(aside), outcome);
-    ReportDamagedFile(text);
+        ReportDamagedDeskFile("期权套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome);
     if (m_sources.log) {
         const EngineLogLine line{.report = true, .text = text, .batchTag = head ? head->batchTag.str() : std::string()};
         m_sources.log(std::span(&line, 1));
@@ -408,12 +405,9 @@ void TLMgr::LoadTL(const Path& folder)
             return;
         }
         // Its orders are the account's: the user is told where to find them, and the file is kept for mending.
-        const Result<Path> aside = KeepAside(detail);
-        const std::string text =
-            Format("期权套利头寸明细文件“%s”无法读取（%s），%s。头寸(批号：%s)未能恢复，其委托请查当日委托。",
-                   PathText(folder.filename() / detail.filename()), read->Reason(), KeptAsideText(aside),
-                   head->batchTag.view());
-        ReportDamagedFile(text);
+        const std::string text = ReportDamagedDeskFile(
+            "期权套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read->Reason(),
+            Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head->batchTag.view()));
         if (m_sources.log) {
             const EngineLogLine line{.report = true, .text = text, .batchTag = head->batchTag.str()};
             m_sources.log(std::span(&line, 1));
