@@ -99,7 +99,12 @@ std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, 
         step = std::max(step, +leg.record.lastStep);
     head.state = step < 0 ? STATE_NEW : STATE_STEP1 + std::min(step, 2);
     head.currentStep = std::clamp(step, 0, 2);
-    head.startDate = today;
+    // The day of its first step is that of its first order; a position that sent none was made today.
+    int firstSent = 0;
+    for (const Leg& leg : detail->legs)
+        if (leg.record.sendDate > 0 && (firstSent == 0 || leg.record.sendDate < firstSent))
+            firstSent = leg.record.sendDate;
+    head.startDate = firstSent > 0 ? firstSent : today;
     head.startTime = 1;
     return head;
 }
