@@ -630,6 +630,8 @@ TEST_F(Position, ALegClosedTheNextDayGainsWhatItsDealsGaveLessTheFeesCharged)
         ASSERT_TRUE(stored);
         TLInterface position(*stored, std::string(kFolder), services());
         ASSERT_TRUE(position.Load());
+        // Read back, it closes once the account has told its day, which holds no order of it yet.
+        position.Refresh({}, LINK_STATUS_LOGGED_IN);
         SellEveryLeg(position);
         auto report = Report("600000", "000", "C2");
         report.szOrderGroup = "001121";
