@@ -310,9 +310,13 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
     EXPECT_TRUE(Shows(View(), "套利完成")) << "and the finished one with it";
     WaitUntilTradable();
     Press(VK_F2);
-    AnswerBox(IDYES);
-    ClickText(View(), "卖出\r\n篮子");
-    EXPECT_EQ(Boxes().back().caption, "确认卖出篮子股票");
+    // Read back, the position orders its basket once the account has told what its legs filled: until then the step
+    // says so.
+    ASSERT_TRUE(WaitUntil([&] {
+        AnswerBox(IDYES);
+        ClickText(View(), "卖出\r\n篮子");
+        return Boxes().back().caption == "确认卖出篮子股票";
+    })) << Boxes().back().text;
     ASSERT_TRUE(WaitFor("第3步：卖出篮子股票(已结束)")) << "the redeemed basket is sold";
     Snapshot("discount");
 }

@@ -182,6 +182,8 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     ASSERT_TRUE(PricesCome(bought, SIDE_BUY));
     positions.SetCurTL(id);
     ASSERT_EQ(phase(), TL_OPENED);
+    // Read back, it closes once the account has told what its legs filled.
+    ASSERT_TRUE(WaitUntil([&] { return positions.GetCurTLHead()->ordersUnread == 0; }, 20000));
 
     STRATEGYTLHEAD close = *positions.GetCurTLHead();
     close.phase = TL_CLOSING;

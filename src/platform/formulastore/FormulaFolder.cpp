@@ -8,6 +8,8 @@
 #include "platform/formulastore/ShippedFormulas.h"
 
 #include <chrono>
+#include <map>
+#include <mutex>
 
 namespace tt::platform {
 namespace {
@@ -108,12 +110,21 @@ Result<UserFormula> Compile(const std::string& name, const std::string& text, in
     return formula;
 }
 
-// The report lies beside the text, where its author is looking, for as long as the fault does.
+// The report lies beside the text, where its author is looking, for as long as the fault does; the user is told of
+// each fault once, as it is found.
 void Report(const std::string& name, const std::string& fault)
 {
     const Path file = DataPath(Format("%s\\%s.err", kFormulaFolder, name));
-    if (!fault.empty())
-        LogWarning("公式“%s”%s", name, fault);
+    static std::mutex toldMutex;
+    static std::map<std::string, std::string> told;
+    if (!fault.empty()) {
+        const std::scoped_lock lock(toldMutex);
+        if (std::exchange(told[name], fault) != fault)
+            ReportDamagedFile(Format("公式“%s”无法使用：%s（详见%s）", name, fault, PathText(file.filename())));
+    } else {
+        const std::scoped_lock lock(toldMutex);
+        told.erase(name);
+    }
     const Status status =
         fault.empty() ? RemoveFile(file) : ReplaceFile(file, BytesOfAll(ToUtf8(fault + "\n")), Durability::Unsynced);
     if (!status)

@@ -56,11 +56,17 @@ TEST_F(Store, TheShippedFormulasDrawLinesSticksTextsAndSignals)
 
 TEST_F(Store, AFaultyFileIsReportedAndTheOthersLoad)
 {
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
     Write("Bad", "C;\nMA(C,五);");
     Write("Gbk", "收盘:C;");
     Write("Utf8", ToUtf8("\n收盘:\"gbk.收盘\"*2;"));
     EXPECT_EQ(ListFormulas(Source::Indicator).size(), 2u);
     EXPECT_EQ(FromUtf8(TextOf(*ReadFile(DataPath("Formula\\Bad.err")))), "第2行第6列“五”: 语法错误!\n");
+    // The user is told once, in the desktop's notice as in the log.
+    EXPECT_EQ(ListFormulas(Source::Indicator).size(), 2u);
+    SetDamagedFileTeller({});
+    EXPECT_EQ(told, std::vector<std::string>{"公式“Bad”无法使用：第2行第6列“五”: 语法错误!（详见Bad.err）"});
     ExpectLatest({{"\"UTF8\"", 8}});
 
     Write("Bad", "C;");

@@ -898,13 +898,26 @@ TEST(DaySave, ReadContentStaysAsReadWhenTheFileIsReplaced)
     EXPECT_EQ(ToBytes(content->View()), first);
     EXPECT_EQ(ToBytes(engine::ReadCheckedFile(file)->View()), second);
 
-    // An empty file is as damaged as any other that holds no envelope.
+    // An empty file is as damaged as any other that holds no envelope, and one whose bytes fail their checksum: each
+    // is kept aside and the user told.
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
     ASSERT_TRUE(ReplaceFile(file, {}));
     const auto empty = engine::ReadCheckedFile(file);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->layout, 0u);
     EXPECT_TRUE(empty->View().empty());
     EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
+    ASSERT_TRUE(engine::WriteCheckedFile(file, 43, second));
+    Bytes flipped = *ReadFile(file);
+    flipped.back() ^= 0xFF;
+    ASSERT_TRUE(ReplaceFile(file, flipped));
+    EXPECT_TRUE(engine::ReadCheckedFile(file)->View().empty());
+    SetDamagedFileTeller({});
+    EXPECT_EQ(*ReadFile(Path(file).concat(".damaged2")), flipped);
+    ASSERT_EQ(told.size(), 2u);
+    for (const std::string& text : told)
+        EXPECT_NE(text.find("行情文件“day.dyn”无法读取"), std::string::npos) << text;
 }
 
 // A kept read keeps its file's pages in memory: a chart that pages through liquid securities' saved trades would

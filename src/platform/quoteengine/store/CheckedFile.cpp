@@ -2,6 +2,8 @@
 
 #include "base/Clock.h"
 #include "base/Codec.h"
+#include "base/Files.h"
+#include "base/Format.h"
 #include "base/Memory.h"
 #include "base/Text.h"
 #include "platform/quoteengine/packing/PageFile.h"
@@ -502,6 +504,17 @@ KeptListings keptListings;
 
 KeptReads<Result<CheckedContent>> keptFiles;
 
+/// Keeps a stored file that fails its check aside and tells the user, once: the next read finds no file, and what the
+/// file held is asked of the server again.
+Result<Path> KeepDamaged(const Path& path, std::string_view reason)
+{
+    const Result<Path> aside = KeepAside(path);
+    if (aside)
+        ReportDamagedFile(
+            Format("行情文件“%s”无法读取（%s），%s。", PathText(path.filename()), reason, KeptAsideText(aside)));
+    return aside;
+}
+
 }  // namespace
 
 Result<std::shared_ptr<const FileBytes>> FileBytes::Read(const Path& path)
@@ -649,7 +662,7 @@ Result<UncheckedContent> OpenCheckedFile(const Path& path)
     const auto envelope = in.Read<Envelope>();
     if (in.Ok() && envelope.mark == kMark && envelope.size == in.Remaining())
         return UncheckedContent{{envelope.layout, std::move(*file)}, envelope.checksum};
-    if (const auto aside = KeepAside(path); !aside)
+    if (const auto aside = KeepDamaged(path, "文件不完整"); !aside)
         return Failure{aside.Reason()};
     return UncheckedContent{};
 }
@@ -663,7 +676,7 @@ Result<CheckedContent> ReadCheckedFile(const Path& path, Reading reading)
         return Failure{content.Reason()};
     if (content->Sound())
         return CheckedContent{std::move(*content)};
-    if (const auto aside = KeepAside(path); !aside)
+    if (const auto aside = KeepDamaged(path, "校验和不符"); !aside)
         return Failure{aside.Reason()};
     return CheckedContent{};
 }

@@ -1,9 +1,16 @@
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
+#include "base/WriteBehind.h"
+#include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
+#include "trading/arbitrage/fundarbitrage/Tables.h"
+#include "trading/core/api/DamagedFiles.h"
+
+#include <charconv>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -108,9 +115,40 @@ void TLMgr::LoadAllTL()
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
 }
 
+std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
+{
+    const Path file = folder / std::string(kHeadFileName);
+    const auto read = SaveDataFile::Load(file);
+    const std::string reason = read ? std::string("没有头寸记录") : read.Reason();
+    std::int64_t id = 0;
+    const std::string name = folder.filename().string();
+    std::from_chars(name.data(), name.data() + name.size(), id);
+    std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id, m_sources.now().date);
+    // The file named no other account than the one current now; without it the head is listed, not followed.
+    if (const ACCTINFO* account = m_accounts->GetCurAcctInfoByType(ACCT_TYPE_STOCK); head && account)
+        head->account = *account;
+    else if (head)
+        head->account.nAcctType = ACCT_TYPE_STOCK;
+    const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复。", head->orderTag.view())
+                                     : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    const std::string text =
+        ReportDamagedDeskFile("ETF套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome);
+    WriteLog(LogKind::Failure, text, head ? head->orderTag.view() : std::string_view());
+    // Written at once: with its head aside, the next start would find no position here.
+    if (head)
+        WriteBehind::Shared().Write(file, HeadFileImage(*head), Durability::Synced, {});
+    return head;
+}
+
 bool TLMgr::LoadTL(const Path& folder)
 {
     auto head = ReadHeadFile(folder);
+    // A damaged head is kept and made again from the legs; the folder is never removed for it.
+    if (!head && FileExists(folder / std::string(kHeadFileName))) {
+        head = TakeUpDamagedHead(folder);
+        if (!head)
+            return false;
+    }
     // A position lives for the day on which its first step was confirmed, and after it for as long as it holds what
     // it bought, created or redeemed: that is never dropped unseen.
     if (!head || head->id <= 0 || (head->startDate != m_sources.now().date && !HoldsWhatItMade(*head))) {
@@ -130,9 +168,18 @@ bool TLMgr::LoadTL(const Path& folder)
     if (head->state < STATE_FINISHED)
         head->completedLegs[std::clamp(+head->currentStep, 0, 2)] = 0;
     auto position = NewPosition(head->direction, folder);
-    // A detail that cannot be read leaves the files for the next start.
-    if (!position->LoadDetail(*head))
+    if (!position->LoadDetail(*head)) {
+        // A damaged detail is kept aside and the user told where the position's orders are; a missing one leaves the
+        // head for the next start.
+        const Path detail = folder / std::string(kDetailFileName);
+        if (const auto read = SaveDataFile::Load(detail); !read && FileExists(detail)) {
+            const std::string text = ReportDamagedDeskFile(
+                "ETF套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read.Reason(),
+                Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head->orderTag.view()));
+            WriteLog(LogKind::Failure, text, head->orderTag.view());
+        }
         return false;
+    }
     m_sequence = std::max(m_sequence, +head->sequence);
     position->SetCurrent(false);
     AddTLHead(std::move(position), *head);

@@ -89,6 +89,9 @@ private:
     void SaveChangedHeads(std::span<const std::int64_t> ids);
     /// Loads the position of a folder, or removes a stale one; true when it was loaded.
     bool LoadTL(const Path& folder);
+    /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs,
+    /// on the current stock account, and writes it; nothing when the legs cannot be read either.
+    std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& folder) const;
     /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
     std::unique_ptr<TLInterface> NewPosition(int direction, const Path& folder);
     void AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head);

@@ -499,6 +499,9 @@ void TLInterface::SetLegStatusByCode(std::span<const std::string> codes, int sta
 bool TLInterface::HasNoWorkingOrder(std::string_view code) const
 {
     const std::scoped_lock lock(m_mutex);
+    // Read back, what the leg filled is not known before its account has told: it stays as locked as an order awaited.
+    if (m_fillsUnknown)
+        return true;
     const auto leg = std::ranges::find_if(
         m_legs, [&](const Leg& l) { return l.record.code.view() == code && l.record.status != LEG_COMPLETE; });
     if (leg == m_legs.end() || leg->record.reportState == REPORT_NONE)

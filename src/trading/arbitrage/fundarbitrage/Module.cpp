@@ -80,6 +80,7 @@ PositionSources LiveSources(CUserInfoMgr& accounts)
             rows.deals = queries->Rows<tagAns_Fun1027>();
             rows.orders = queries->Rows<tagAns_Fun1024>();
             rows.cancellable = queries->Rows<tagAns_Fun1025>();
+            rows.answered = queries->Answered(FUN_TODAY_DEALS) && queries->Answered(FUN_TODAY_ORDERS);
         }
         return rows;
     };

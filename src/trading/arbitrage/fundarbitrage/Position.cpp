@@ -165,6 +165,7 @@ bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
         m_rows.deals = std::move(detail->deals);
         const DateTime now = m_sources.now();
         m_storedBefore = {now.date, now.time};
+        m_fillsUnknown = true;
     }
     {
         const std::scoped_lock saving(m_savingMutex);
@@ -249,6 +250,12 @@ void TLInterface::SetPendingTradeSet(const TRADESET& set)
     m_wake.notify_all();
 }
 
+bool TLInterface::FillsKnown() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return !m_fillsUnknown;
+}
+
 bool TLInterface::IsTradeSetPending() const
 {
     const std::scoped_lock lock(m_mutex);
@@ -322,15 +329,21 @@ PassResult TLInterface::Pass()
         ApplyPendingLegs();
         report.settingsApplied = ApplyPendingTradeSet();
         RefreshFromQuotes(fees);
+        // Read back, the position takes up nothing of its account's day before the account has told it: empty lists
+        // then say nothing of what its legs filled.
+        const bool dayUnread = m_storedBefore && trades && !rows->answered;
+        if (!dayUnread)
+            m_fillsUnknown = false;
         const std::vector<std::size_t> neverWent =
-            m_storedBefore && trades ? TakeUpDayOrders(rows->orders, log) : std::vector<std::size_t>{};
-        RefreshAccountData(*rows);
+            m_storedBefore && trades && !dayUnread ? TakeUpDayOrders(rows->orders, log) : std::vector<std::size_t>{};
+        if (!dayUnread)
+            RefreshAccountData(*rows);
         // What a leg waits for is what its orders filled and still work, once both are read.
         for (const std::size_t i : neverWent)
             TakeBackUnsent(m_legs[i]);
-        if (m_storedBefore && trades)
+        if (m_storedBefore && trades && !dayUnread)
             EndEarlierDays();
-        if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED) {
+        if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED && !dayUnread) {
             MatchOrderReports(rows->reports, log);
             report.chases = AutoChase(TimeToSeconds(m_sources.now().time));
         }

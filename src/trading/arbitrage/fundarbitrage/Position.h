@@ -119,6 +119,9 @@ public:
     bool SetPendingLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs);
     void SetPendingTradeSet(const TRADESET& set);
     bool IsTradeSetPending() const;
+    /// False for a position read back from its files until a pass has taken up its account's deals and orders of the
+    /// day: what its legs filled before the restart is not known, and none of them is ordered.
+    bool FillsKnown() const;
     /// The current position is polled every second, the others every ten.
     void SetCurrent(bool current);
     bool IsCurrent() const;
@@ -201,7 +204,8 @@ protected:
     void RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
     void RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
     void RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
-    /// Tells the user that settings still wait for the worker; true then.
+    /// Tells the user that settings still wait for the worker, or that the fills of the legs are not known yet; true
+    /// then.
     bool SettingsPending(CWnd* owner) const;
     /// Asks the user unless the caller said not to; true for yes.
     bool Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const;
@@ -323,6 +327,8 @@ private:
     std::shared_ptr<Unsaved> m_unsaved = std::make_shared<Unsaved>();
     /// When the position was read from its files (date, time); nothing for one made in this run.
     std::optional<std::pair<int, int>> m_storedBefore;
+    /// Read back, and no pass has had the account's answers for its day yet.
+    bool m_fillsUnknown = false;
 
     FiledSending m_filing;
 

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "trading/core/api/LegBlocks.h"
 
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <ranges>
@@ -66,6 +67,45 @@ std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
     STRATEGYTLHEAD head;
     if (!block || !block->CopyElement(0, WritableBytesOf(head)))
         return std::nullopt;
+    return head;
+}
+
+std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, int today)
+{
+    const auto detail = ReadDetailFile(folder);
+    if (id <= 0 || !detail || detail->legs.empty())
+        return std::nullopt;
+    const auto etf = std::ranges::find_if(detail->legs, [](const Leg& leg) { return leg.record.IsEtf(); });
+    // The tag is "007", the sequence and a 0.
+    const std::string_view tag = detail->legs.front().record.orderTag.view();
+    if (etf == detail->legs.end() || tag.size() < 5 || !tag.starts_with("007"))
+        return std::nullopt;
+    const TLLEG& fund = etf->record;
+    STRATEGYTLHEAD head;
+    head.id = id;
+    head.orderTag = tag;
+    const std::string_view sequence = tag.substr(3, tag.size() - 4);
+    std::from_chars(sequence.data(), sequence.data() + sequence.size(), head.sequence);
+    head.etfCode = fund.code.view();
+    head.etfName = fund.name.view();
+    head.creationCode = fund.creationCode.view();
+    head.title = Format("%s %s", fund.code.view(), fund.name.view());
+    head.unitSize = fund.unitQuantity;
+    head.units = fund.units;
+    head.direction = fund.direction;
+    head.legCount = static_cast<std::int32_t>(detail->legs.size());
+    int step = -1;
+    for (const Leg& leg : detail->legs)
+        step = std::max(step, +leg.record.lastStep);
+    head.state = step < 0 ? STATE_NEW : STATE_STEP1 + std::min(step, 2);
+    head.currentStep = std::clamp(step, 0, 2);
+    // The day of its first step is that of its first order; a position that sent none was made today.
+    int firstSent = 0;
+    for (const Leg& leg : detail->legs)
+        if (leg.record.sendDate > 0 && (firstSent == 0 || leg.record.sendDate < firstSent))
+            firstSent = leg.record.sendDate;
+    head.startDate = firstSent > 0 ? firstSent : today;
+    head.startTime = 1;
     return head;
 }
 

@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Messages.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -303,6 +304,10 @@ constexpr EtfStepKind kBuyEtf{0, STATE_STEP1, "ETF代码:%s\nETF品种:%s\n买�
 
 bool TLInterface::SettingsPending(CWnd* owner) const
 {
+    if (!FillsKnown()) {
+        m_sources.ask(owner, kFillsUnknown, "信息", MB_OK | MB_ICONINFORMATION);
+        return true;
+    }
     if (!IsTradeSetPending())
         return false;
     m_sources.ask(owner, kSettingsPending, "信息", MB_OK | MB_ICONINFORMATION);
@@ -506,12 +511,18 @@ void TLInterface::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfi
 
 void TLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    (this->*Procedure()[1])(owner, rows, noConfirm);
+    if (FillsKnown())
+        (this->*Procedure()[1])(owner, rows, noConfirm);
+    else
+        SettingsPending(owner);
 }
 
 void TLInterface::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    (this->*Procedure()[2])(owner, rows, noConfirm);
+    if (FillsKnown())
+        (this->*Procedure()[2])(owner, rows, noConfirm);
+    else
+        SettingsPending(owner);
 }
 
 // Estimates.

@@ -129,9 +129,13 @@ bool IArbInfo::RebuildLegs(const FUTROW* indexRow)
 
 void IArbInfo::BuildDetails(int date, int time, bool atOpen)
 {
+    BuildDetails(date, time, atOpen, m_accounts.GetCurAcctInfoByType(LEG_FUTURES),
+                 m_accounts.GetCurAcctInfoByType(m_stockType));
+}
+
+void IArbInfo::BuildDetails(int date, int time, bool atOpen, const ACCTINFO* futures, const ACCTINFO* stock)
+{
     const auto lock = Lock();
-    const ACCTINFO* futures = m_accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = m_accounts.GetCurAcctInfoByType(m_stockType);
     m_rows.details.clear();
     for (const ARBLEG& leg : m_legs) {
         ARBDETAIL row;

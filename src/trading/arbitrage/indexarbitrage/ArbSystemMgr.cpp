@@ -16,8 +16,11 @@
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
+
+#include <ranges>
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -95,6 +98,7 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
         const std::scoped_lock lock(m_lock);
         m_futAccount = futures ? std::optional(*futures) : std::nullopt;
         m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
+        NoteQueries();
     }
     // Listed before any position can be made, so that none made since is read back as one of them, nor takes the
     // name of one: a file not read yet, or one that cannot be read and stays for the user to see.
@@ -112,6 +116,7 @@ void CArbSystemMgr::Run(std::stop_token stop)
 {
     LoadAll();
     while (!stop.stop_requested()) {
+        TakeUpLost();
         // The rest is waited with the lock free, and a wake or the stop ends it.
         const bool stepped = Step();
         m_pause.Wait(stop, stepped ? kCycle : kCycle + kIdleRest);
@@ -260,7 +265,8 @@ LRESULT CArbSystemMgr::Notify(WPARAM wParam, LPARAM lParam, HWND window) const
 bool CArbSystemMgr::AccountsMatch(const ARBHEAD& head) const
 {
     return m_futAccount && m_stockAccount && head.futuresAccount.szAcctNo == m_futAccount->szAcctNo &&
-           head.stockAccount.szAcctNo == m_stockAccount->szAcctNo;
+           head.stockAccount.szAcctNo == m_stockAccount->szAcctNo &&
+           StockSideType(head, m_stockAccount->nAcctType) == m_stockAccount->nAcctType;
 }
 
 void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, std::function<void(bool)> created)
@@ -407,6 +413,7 @@ int CArbSystemMgr::OnAccountChanged()
         m_stockAccount = *stock;
         const auto futData = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
         const auto stockData = m_accounts.GetCurDataMgrByUserType(stockType);
+        NoteQueries();
         const auto futTrade = m_accounts.GetCurTradeMgrByUserType(LEG_FUTURES);
         const auto stockTrade = m_accounts.GetCurTradeMgrByUserType(stockType);
         const int former = m_selected;
@@ -528,6 +535,12 @@ void CArbSystemMgr::SaveAllBehind()
                                     [](const Failure& failure) { LogWarning("头寸文件写入失败：%s", failure.reason); });
 }
 
+int StockSideType(const ARBHEAD& head, int fallback)
+{
+    const int stored = head.stockAccount.nAcctType;
+    return stored == LEG_STOCK || stored == LEG_CREDIT ? stored : fallback;
+}
+
 std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now, CFut2StockUserInfoMgr& accounts,
                                               CTradeSetMgr& settings)
 {
@@ -535,7 +548,8 @@ std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64
     RecomputeBases(position.details, today);
     auto order = std::make_unique<CArbitragyInfo>(accounts, settings);
     order->SetReadFromFile(today, static_cast<int>(now % 1000000));
-    order->SetStockAccountType(accounts.StockAccountType());
+    // Its stock legs are the account's of its head, stock or credit, whatever kind the desk trades at this start.
+    order->SetStockAccountType(StockSideType(position.head, accounts.StockAccountType()));
     order->SetDetails(position.details);
     order->SetDeals(position.deals);
     order->RebuildLegs(&position.head.indexRow);
@@ -550,11 +564,7 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     const auto file = SaveDataFile::Load(path);
     std::optional<PositionFile> position = file ? ReadPositionFile(*file) : std::nullopt;
     if (!position) {
-        const std::string name = PathText(path.filename());
-        const logbook::LOGENTRY line = LogLine(logbook::LOG_LEVEL_ERROR, Format("无法读取头寸文件：%s", name), {});
-        WriteLog(std::span(&line, 1));
-        const std::scoped_lock lock(m_lock);
-        m_unread.push_back(name);
+        KeepLost(path, file ? std::string("头寸记录不全") : file.Reason());
         return false;
     }
     std::unique_ptr<CArbitragyInfo> order =
@@ -586,6 +596,149 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     }
     m_allHeads.push_back(head);
     return true;
+}
+
+void CArbSystemMgr::KeepLost(const Path& path, const std::string& reason)
+{
+    const std::string name = PathText(path.filename());
+    const std::string text =
+        ReportDamagedDeskFile("期现套利头寸文件", path, name, reason, "将从账号当日委托中按批号恢复该头寸。");
+    const logbook::LOGENTRY line = LogLine(logbook::LOG_LEVEL_ERROR, text, {}, true);
+    WriteLog(std::span(&line, 1));
+    const std::scoped_lock lock(m_lock);
+    m_unread.push_back(name);
+    m_lost.push_back(IdOfPositionFile(name));
+}
+
+void CArbSystemMgr::NoteQueries()
+{
+    m_futQueries = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+    m_stockSides.clear();
+    for (const int type : {LEG_STOCK, LEG_CREDIT}) {
+        const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(type);
+        auto queries = m_accounts.GetCurDataMgrByUserType(type);
+        if (account && queries)
+            m_stockSides.push_back({*account, std::move(queries)});
+    }
+}
+
+void CArbSystemMgr::TakeUpLost()
+{
+    std::shared_ptr<IDataMgr> futures;
+    std::vector<StockSide> sides;
+    ACCTINFO futAccount;
+    {
+        const std::scoped_lock lock(m_lock);
+        if (m_lost.empty() || !m_futQueries || !m_futAccount || m_stockSides.empty())
+            return;
+        futures = m_futQueries;
+        sides = m_stockSides;
+        futAccount = *m_futAccount;
+    }
+    // Asked again on every cycle until answered; the queries refuse one still on its way. The stocks may lie at either
+    // kind of account, whichever the desk shows now.
+    futures->SendRequest(FUN_FUT_TODAY_ORDERS);
+    for (const StockSide& side : sides)
+        side.queries->SendRequest(FUN_TODAY_ORDERS);
+    if (!futures->Answered(FUN_FUT_TODAY_ORDERS) ||
+        std::ranges::any_of(sides, [](const StockSide& side) { return !side.queries->Answered(FUN_TODAY_ORDERS); }))
+        return;
+    const auto futOrders = futures->Rows<tagAns_Fun1113>();
+    std::vector<std::vector<tagAns_Fun1024>> sideOrders;
+    std::vector<tagAns_Fun1024> allStocks;
+    for (const StockSide& side : sides) {
+        sideOrders.push_back(side.queries->Rows<tagAns_Fun1024>());
+        allStocks.insert(allStocks.end(), sideOrders.back().begin(), sideOrders.back().end());
+    }
+    std::vector<logbook::LOGENTRY> lines;
+    {
+        const std::scoped_lock lock(m_lock);
+        std::set<std::string> known;
+        for (const ARBHEAD& head : m_allHeads)
+            known.insert(head.batchNo.str());
+        std::ranges::sort(m_lost);
+        for (const std::int64_t id : std::exchange(m_lost, {})) {
+            const auto group = LostGroup(id, known, futOrders, allStocks);
+            // The stock side is the account whose orders hold the group's stocks.
+            std::size_t side = 0;
+            for (std::size_t each = 0; group && each < sides.size(); ++each)
+                if (std::ranges::any_of(sideOrders[each], [&](const tagAns_Fun1024& order) {
+                        return SameBatch(order.szOrderGroup.view(), *group, kPositionBatchLength);
+                    })) {
+                    side = each;
+                    break;
+                }
+            std::vector<ARBLEG> legs =
+                group ? LegsOfDayOrders(*group, futOrders, sideOrders[side], sides[side].account.nAcctType)
+                      : std::vector<ARBLEG>{};
+            if (legs.empty()) {
+                lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR,
+                                        Format("头寸%lld的当日委托未找到，该头寸未能恢复，其委托请查当日委托。", id),
+                                        {}));
+                continue;
+            }
+            known.insert(*group);
+            lines.push_back(
+                LogLine(logbook::LOG_LEVEL_USAGE,
+                        Format("头寸%lld已从当日委托恢复(批号：%s，腿数：%d，现货账号：%s)，其篮子名称不详。", id,
+                               *group, static_cast<int>(legs.size()), sides[side].account.szAcctNo.view()),
+                        *group));
+            AdoptLost(id, *group, std::move(legs), futAccount, sides[side].account);
+        }
+    }
+    WriteLog(lines);
+    Notify(NOTICE_ARB_CHANGED);
+}
+
+void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::vector<ARBLEG> legs,
+                              const ACCTINFO& futures, const ACCTINFO& stock)
+{
+    const int date = static_cast<int>(id / 1000000), time = static_cast<int>(id % 1000000);
+    const std::int64_t now = m_now ? m_now() : Clock::Now().Stamp();
+    auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings);
+    order->SetStockAccountType(stock.nAcctType);
+    ARBHEAD head;
+    head.id = id;
+    head.batchNo = group;
+    head.futuresCode = legs.front().code.view();
+    head.basketName = "(名称未知)";
+    head.state = LEG_OPENING;
+    head.statusText = kStateUnknown;
+    head.openDate = date;
+    head.openTime = time;
+    // The index row of the contract's family, with its multiplier; the index at the open is not known.
+    for (const int family : {FAMILY_IF, FAMILY_IH, FAMILY_IC}) {
+        const std::vector<FUTROW> rows = m_futures.GetFutRows(family, true);
+        if (rows.size() > 1 && std::ranges::any_of(rows | std::views::drop(1), [&](const FUTROW& row) {
+                return row.code.view() == head.futuresCode.view();
+            }))
+            head.indexRow = rows.front();
+    }
+    for (ARBLEG& leg : legs)
+        leg.indexRow = head.indexRow;
+    head.futuresAccount = futures;
+    head.stockAccount = stock;
+    order->SetLegs(legs);
+    order->BuildDetails(date, time, true, &head.futuresAccount, &head.stockAccount);
+    // Its orders are the account's of the day: each is taken up as the item its report would have made.
+    order->SetReadFromFile(static_cast<int>(now / 1000000), static_cast<int>(now % 1000000));
+    order->SetRevision(1);
+    order->SetSavedRevision(0);
+    order->SetFiles([this] { return DueFiles(); });
+    for (const HWND window : m_observers.Observers())
+        order->RegObserver(window);
+    CArbitragyInfo* running = order.get();
+    m_all[id] = std::move(order);
+    m_allHeads.push_back(head);
+    if (AccountsMatch(head)) {
+        head.futuresAccount.nLinkId = m_futAccount->nLinkId;
+        head.stockAccount.nLinkId = m_stockAccount->nLinkId;
+        m_heads.push_back(head);
+        running->StartThread();
+        m_current[id] = running;
+        if (m_selected < 0)
+            Select(static_cast<int>(m_heads.size()) - 1);
+    }
 }
 
 std::vector<Path> CArbSystemMgr::SavedFiles(const Path& folder)

@@ -10,6 +10,7 @@
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RefusedOrdersBox.h"
 
@@ -189,6 +190,22 @@ bool HoldToClosable(ARBLEG& leg, bool notAboveAvailable)
     return true;
 }
 
+void Tell(const WaveWindow& window, std::string_view text, UINT icon)
+{
+    if (window.ask)
+        window.ask(text, "提示", ASK_OK | icon);
+}
+
+/// Whether a position knows what its legs filled: one read back from its file knows it once its accounts have told
+/// their deals and orders of the day. Until then a wave would order again what may have filled: it is refused.
+bool FillsKnown(const CArbitragyInfo& order, const WaveWindow& window)
+{
+    if (!order.OrdersUnread())
+        return true;
+    Tell(window, kFillsUnknown, ASK_EXCLAMATION);
+    return false;
+}
+
 DateTime Now()
 {
     return Clock::Now();
@@ -272,6 +289,8 @@ bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const W
         return false;
     const ARBHEAD& head = position->head;
     CArbitragyInfo* order = position->order;
+    if (!FillsKnown(*order, window))
+        return false;
     CArbBuildInfo& build = desk.Build();
     build.SetDataMgrs(order->GetFutDataMgr(), order->GetStockDataMgr());
     if (!RefusedLegsLeftOut(legs, window, false) ||
@@ -305,6 +324,8 @@ bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wav
     CArbSystemMgr& manager = desk.positions;
     const auto position = manager.GetCurPosition();
     if (!position)
+        return false;
+    if (!FillsKnown(*position->order, window))
         return false;
     const std::string wave = manager.MakeBatchNo(position->head.batchNo);
     if (legs.empty() || !RefusedLegsLeftOut(legs, window, true) || !ShortCloseAgreed(legs, window))
@@ -438,12 +459,6 @@ KCDINFO ChaseEntry(const ARBLEG& leg, int quantity, int price, int accountType, 
     return entry;
 }
 
-void Tell(const WaveWindow& window, std::string_view text, UINT icon)
-{
-    if (window.ask)
-        window.ask(text, "提示", ASK_OK | icon);
-}
-
 /// The prices of a chase, as the dialog leaves them, kept as the build's units; nothing when the user cancels.
 std::optional<ChaseChoice> ChoosePrices(CArbBuildInfo& build, bool closing, int stockType, LineCounts checked,
                                         const ChaseDialog& dialog)
@@ -571,6 +586,8 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
         Tell(window, "没有选中项！", ASK_INFO);
         return false;
     }
+    if (!FillsKnown(*position->order, window))
+        return true;
     const bool closing = buildMode == CArbBuildInfo::BUILD_CLOSE;
     const int stockType = position->order->StockAccountType();
     CArbBuildInfo& build = desk.Build();

@@ -2,14 +2,17 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/WriteBehind.h"
+#include "common/SaveDataFile.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Monitor.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/OrderGroups.h"
 
+#include <charconv>
 #include <filesystem>
 
 namespace tt::trading::optionarbitrage {
@@ -356,9 +359,31 @@ void TLMgr::LoadPositions()
         Notify(TL_EVENT_HEADS_REFRESHED, 0);
 }
 
+std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
+{
+    const Path file = folder / std::string(kHeadFileName);
+    const auto read = SaveDataFile::Load(file);
+    const std::string reason = read ? std::string("没有头寸记录") : read.Reason();
+    std::int64_t id = 0;
+    const std::string name = folder.filename().string();
+    std::from_chars(name.data(), name.data() + name.size(), id);
+    std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id);
+    const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复，其名称不详。", head->batchTag.view())
+                                     : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    const std::string text =
+        ReportDamagedDeskFile("期权套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome);
+    if (m_sources.log) {
+        const EngineLogLine line{.report = true, .text = text, .batchTag = head ? head->batchTag.str() : std::string()};
+        m_sources.log(std::span(&line, 1));
+    }
+    return head;
+}
+
 void TLMgr::LoadTL(const Path& folder)
 {
     std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
+    if (!head && FileExists(folder / std::string(kHeadFileName)))
+        head = TakeUpDamagedHead(folder);
     if (!head || head->id <= 0 || Find(head->id))
         return;
     head->accountsFound = 1;
@@ -373,7 +398,20 @@ void TLMgr::LoadTL(const Path& folder)
     head->closeDoneLegs = 0;
     auto position = std::make_unique<SPTLProcessor>(m_sources, m_root);
     if (!position->LoadDetail(*head)) {
-        LogWarning("套利头寸无法载入: %s", PathText(folder));
+        const Path detail = folder / std::string(kDetailFileName);
+        const auto read = FileExists(detail) ? std::optional(SaveDataFile::Load(detail)) : std::nullopt;
+        if (!read || *read) {
+            LogWarning("套利头寸无法载入: %s", PathText(folder));
+            return;
+        }
+        // Its orders are the account's: the user is told where to find them, and the file is kept for mending.
+        const std::string text = ReportDamagedDeskFile(
+            "期权套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read->Reason(),
+            Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head->batchTag.view()));
+        if (m_sources.log) {
+            const EngineLogLine line{.report = true, .text = text, .batchTag = head->batchTag.str()};
+            m_sources.log(std::span(&line, 1));
+        }
         return;
     }
     const std::shared_ptr<TLInterface> added = AddPosition(std::move(position));

@@ -232,6 +232,9 @@ int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPA
 {
     {
         const std::scoped_lock lock(m_mutex);
+        // Read back, it closes what its legs hold once its accounts have told what they filled.
+        if (m_ordersUnread)
+            return 0;
         m_head = head;
         m_batchTag = MakeBatchTag(head.batch, head.state);
         m_head.batchTag = m_batchTag;
@@ -349,6 +352,9 @@ int TLInterface::CanCloseLeg(std::string_view code) const
 
 int TLInterface::CanCloseLegLocked(const Leg& leg) const
 {
+    // Read back, a leg may have filled what no pass has taken up yet: it takes no order until its account has told.
+    if (m_ordersUnread)
+        return 1;
     switch (leg.param.sendState) {
     case SEND_FREE: return 0;
     case SEND_REPORTED: {

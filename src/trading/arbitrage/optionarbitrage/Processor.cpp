@@ -1,3 +1,4 @@
+#include "base/Files.h"
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/quoteengine/PriceText.h"
@@ -11,6 +12,7 @@
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <ranges>
 #include <unordered_map>
@@ -608,6 +610,38 @@ Bytes SPTLProcessor::EncodeDetail()
     return file.Encode();
 }
 
+std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id)
+{
+    const auto file = SaveDataFile::Load(folder / std::string(kDetailFileName));
+    const SaveDataBlock* block = file ? file->blocks.Find(BLOCK_LEGS) : nullptr;
+    const std::vector<OPENPOSPARAM> legs = block ? block->Array<OPENPOSPARAM>() : std::vector<OPENPOSPARAM>{};
+    if (id <= 0 || legs.empty())
+        return std::nullopt;
+    const OPENPOSPARAM& first = legs.front();
+    // The tag is "006", the batch number and the phase digit.
+    const std::string_view tag = first.batchTag.view();
+    if (tag.size() < 5 || !tag.starts_with("006"))
+        return std::nullopt;
+    STRATEGYTLHEAD head;
+    head.id = id;
+    head.batchTag = tag;
+    const std::string_view batch = tag.substr(3, tag.size() - 4);
+    std::from_chars(batch.data(), batch.data() + batch.size(), head.batch);
+    head.state = tag.back() == '1' ? TL_STATE_CLOSING : TL_STATE_OPENING;
+    head.name = "(名称未知)";
+    head.openDate = first.lastOrderDate;
+    head.openTime = std::max(1, +first.lastOrderTime);
+    head.closeDate = first.closeDate;
+    head.closeTime = first.closeTime;
+    head.legsOrdered = static_cast<std::int32_t>(legs.size());
+    // The accounts are those of the legs' kinds that are logged in now: the file named no other.
+    const auto stockLeg =
+        std::ranges::find_if(legs, [](const OPENPOSPARAM& leg) { return leg.tradeAccountType != ACCT_TYPE_OPTION; });
+    head.stockAccount.nAcctType = stockLeg != legs.end() ? stockLeg->tradeAccountType : ACCT_TYPE_STOCK;
+    head.optionAccount.nAcctType = ACCT_TYPE_OPTION;
+    return head;
+}
+
 int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
 {
     {
@@ -650,6 +684,10 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
         m_stockCancellable = array.operator()<tagAns_Fun1025>(BLOCK_STOCK_CANCELLABLE);
         m_optionCancellable = array.operator()<tagAns_Fun1340>(BLOCK_OPTION_CANCELLABLE);
         m_savedDetail = file->Encode();
+        // A head made again from the legs is written at once: with the damaged one aside, the next start would find
+        // no position here.
+        if (!FileExists(m_root / std::to_string(head.id) / std::string(kHeadFileName)))
+            KeepOnFile();
         const DateTime now = m_sources.now();
         m_readFromFile = {now.date, now.time};
         m_ordersUnread = true;

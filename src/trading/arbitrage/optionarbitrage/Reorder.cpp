@@ -7,6 +7,9 @@ namespace tt::trading::optionarbitrage {
 int TLInterface::Reorder(std::span<const OPENPOSPARAM> rows)
 {
     const std::scoped_lock lock(m_mutex);
+    // What the legs filled before a restart is not known until a pass has taken up their orders of the day.
+    if (m_ordersUnread)
+        return 0;
     int applied = 0;
     for (Leg& leg : m_legs) {
         OPENPOSPARAM& param = leg.param;

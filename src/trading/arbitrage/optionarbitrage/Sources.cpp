@@ -119,6 +119,11 @@ PositionSources LivePositionSources(CUserInfoMgr& accounts)
     sources.utcNow = [] { return std::chrono::system_clock::now(); };
     sources.log = WriteEngineLog;
     sources.findAccount = [&accounts](const ACCTINFO& stored) -> std::optional<ACCTINFO> {
+        // A head made again from its legs names no account: it trades the one of that kind that is current.
+        if (stored.szAcctNo.empty()) {
+            const ACCTINFO* current = accounts.GetCurAcctInfoByType(stored.nAcctType);
+            return current ? std::optional(*current) : std::nullopt;
+        }
         for (const ACCTINFO& account : accounts.GetAcctInfoByType(stored.nAcctType))
             if (account.szAcctNo == stored.szAcctNo && account.szAcctText2 == stored.szAcctText2)
                 return account;

@@ -6,6 +6,7 @@
 #include "base/WriteBehind.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DeskFiling.h"
 
 #include <charconv>
@@ -45,12 +46,9 @@ COMBORDERHEAD OpenedAt(std::int64_t id)
 /// user hears of it with what became of the order, and the log keeps it under the order's group.
 void ReportDamaged(const Path& file, const std::string& reason, std::string_view outcome, std::string_view group)
 {
-    const Result<Path> aside = KeepAside(file);
-    const std::string text =
-        Format("组合单文件“%s”无法读取（%s），%s。%s", PathText(file.parent_path().filename() / file.filename()),
-               reason, KeptAsideText(aside), outcome);
-    ReportDamagedFile(text);
-    LogBasket(text, group, true);
+    LogBasket(ReportDamagedDeskFile("组合单文件", file, PathText(file.parent_path().filename() / file.filename()),
+                                    reason, outcome),
+              group, true);
 }
 
 /// The order stored in a folder, its legs read into `order`; nothing for a folder from which no order went out. A

@@ -17,6 +17,9 @@ namespace tt::trading {
 inline constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
 /// What a position read back shows of its progress until its orders of the day are taken up from the accounts.
 inline constexpr std::string_view kStateUnknown = "状态未知";
+/// What a desk says of an order for a leg of such a position (a re-order, a chase, a close): it would order again what
+/// may have filled, and goes once the account has told what its legs filled.
+inline constexpr std::string_view kFillsUnknown = "头寸状态未知：账户的当日委托和成交尚未返回，请稍后再试！";
 
 /// What became of the order that a leg was marked as sending when its desk's file was written, by the account's orders
 /// of the day of the leg that went out before the program was started again: `atBroker` of them, of which the leg's

@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/HoldingText.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/TradeValues.h"
@@ -713,6 +714,10 @@ bool CVQWnd_ClosePos::Close()
     const auto head = m_heads.SelectedHead();
     if (!MayStartClosing(this, head && head->phase < TL_CLOSING, head && head->phase == TL_OPENING))
         return false;
+    if (head->ordersUnread) {
+        VQMessageBox(this, trading::kFillsUnknown, "平仓失败", 0);
+        return false;
+    }
     // Copies of the legs: the engine matches its own records against the sides they were opened with.
     const std::vector<TLLeg> longLegs = positions.GetTLLegData(head->id, LEG_LIST_LONG);
     const std::vector<TLLeg> shortLegs = positions.GetTLLegData(head->id, LEG_LIST_SHORT);

@@ -168,10 +168,13 @@ bool TLInterface::Open(std::span<const STRATEGYLEG> longLegs, std::span<const ST
     return true;
 }
 
-void TLInterface::StartClose(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
+bool TLInterface::StartClose(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
                              std::span<const STRATEGYTLLEG> shortLegs)
 {
     const std::scoped_lock lock(m_lock);
+    // Read back, it closes what its legs hold once its account has told what they filled.
+    if (m_ordersUnread)
+        return false;
     const DateTime now = Clock::Now();
     m_head.longPriceMode = request.longPriceMode;
     m_head.longPriceOffset = request.longPriceOffset;
@@ -213,6 +216,7 @@ void TLInterface::StartClose(const STRATEGYTLHEAD& request, std::span<const STRA
     SendLegOrders();
     m_dirty = true;
     m_wake.notify_all();
+    return true;
 }
 
 void TLInterface::SendLegs(std::span<const STRATEGYTLLEG> rows)
@@ -347,6 +351,9 @@ void TLInterface::RefuseUnsent(STRATEGYTLLEG& row, int function, trading::Unsent
 
 bool TLInterface::IsLegBusyLocked(const TLLeg& leg) const
 {
+    // Read back, a leg may have filled what no pass has taken up yet: it takes no order until its account has told.
+    if (m_ordersUnread)
+        return true;
     switch (leg.row.orderState) {
     case LEG_FREE: return false;
     case LEG_ACCEPTED: {

@@ -51,8 +51,9 @@ public:
 
     /// Builds the legs from the open panel's and sends their orders; false without legs.
     bool Open(std::span<const STRATEGYLEG> longLegs, std::span<const STRATEGYLEG> shortLegs);
-    /// Takes the close settings of a request in phase 2 and sends the closing orders.
-    void StartClose(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
+    /// Takes the close settings of a request in phase 2 and sends the closing orders; false, and nothing changed,
+    /// while a position read back has not taken up its orders of the day.
+    bool StartClose(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
                     std::span<const STRATEGYTLLEG> shortLegs);
     /// Restores the legs from the detail file; false when the position cannot be restored.
     bool Load();
@@ -89,7 +90,8 @@ public:
     /// The windows sent, or failed to send, an order of a leg; the files are written with it at once.
     void MarkLegSent(std::string_view code, int quantity);
     void MarkLegFailed(std::string_view code, int quantity);
-    /// True when the leg's order is still on its way, so it must not be sent again.
+    /// True when the leg's order is still on its way, or a position read back has not taken up its orders of the day
+    /// yet, so it must not be sent again.
     bool IsLegBusy(std::string_view code) const;
     /// Sends the orders of these legs again, with the quantities, prices and sides that the windows gave them.
     void SendLegs(std::span<const STRATEGYTLLEG> rows);

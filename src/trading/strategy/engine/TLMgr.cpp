@@ -254,7 +254,8 @@ bool TLMgr::CloseTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG
     }
     if (!position)
         return false;
-    position->StartClose(request, longLegs, shortLegs);
+    if (!position->StartClose(request, longLegs, shortLegs))
+        return false;
     NotifyObservers(STRATEGY_EVENT_TL_CLOSING, 0);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -14,6 +15,7 @@
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
@@ -440,8 +442,23 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
     const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
     ASSERT_TRUE(loaded->LoadDetail(*head));
     loaded->StopWorker();
+    // Until the account has told its day, its empty lists say nothing of what the legs filled: none is ordered.
+    rows.answered = false;
+    loaded->Pass();
+    EXPECT_FALSE(loaded->FillsKnown());
+    EXPECT_TRUE(loaded->GetLegs().front().entries.empty()) << "nothing taken up";
+    EXPECT_TRUE(loaded->HasNoWorkingOrder("600000")) << "locked, as a leg whose order is awaited";
+    sent.clear();
+    asked.clear();
+    const std::vector<TLLEG> basket = {LegOf(*loaded, "600000"), LegOf(*loaded, "600001")};
+    loaded->DoStep1(nullptr, basket, true);
+    loaded->DoStep3(nullptr, basket, true);
+    EXPECT_TRUE(sent.empty()) << "nothing went";
+    EXPECT_EQ(asked, std::vector<std::string>(2, std::string(trading::kFillsUnknown)));
+    rows.answered = true;
     for (int pass = 0; pass < 2; ++pass)
         loaded->Pass();
+    EXPECT_TRUE(loaded->FillsKnown());
     const auto legs = loaded->GetLegs();
     const auto leg = std::ranges::find_if(legs, [](const Leg& l) { return l.record.code.view() == "600000"; });
     ASSERT_EQ(leg->entries.size(), 1u) << "taken up once, and only its own";
@@ -1317,6 +1334,67 @@ TEST_F(PositionTest, APositionOfAnEarlierDayIsKeptWhileItHoldsWhatItMade)
         EXPECT_EQ(std::filesystem::exists(GetTLFolder(id)), c.kept) << c.name;
         std::filesystem::remove_all(GetTLFolder(id));
     }
+}
+
+TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
+{
+    auto [head, legs] = NewPremiumPosition();
+    head.id = 20261229100000;
+    head.startDate = now.date;
+    head.sequence = 3;
+    head.orderTag = TLInterface::MakeOrderTag(3);
+    head.state = STATE_STEP1;
+    const Path folder = GetTLFolder(head.id);
+    std::vector<Leg> stored;
+    for (TLLEG& leg : legs) {
+        leg.orderTag = head.orderTag;
+        leg.lastStep = 0;
+        stored.push_back({leg, {}});
+    }
+    ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
+    const Bytes whole = HeadFileImage(head);
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "random bytes");
+        told.clear();
+        const Bytes damaged = cut ? Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2))
+                                  : Bytes(whole.size(), 0x5A);
+        ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, damaged));
+        std::filesystem::remove(Path(folder / kHeadFileName).concat(".damaged"));
+        CUserInfoMgr accounts;
+        ManagerInTest setUp(accounts, Sources());
+        setUp.manager.LoadAllTL();
+        const auto heads = setUp.manager.GetTLHeadList();
+        setUp.manager.StopAll();
+        ASSERT_EQ(heads.size(), 1u) << "the position stays";
+        EXPECT_EQ(+heads[0].id, +head.id);
+        EXPECT_EQ(heads[0].orderTag.view(), head.orderTag.view());
+        EXPECT_EQ(heads[0].etfCode.view(), std::ranges::find_if(legs, &TLLEG::IsEtf)->code.view()) << "of the ETF leg";
+        EXPECT_EQ(+heads[0].direction, DIRECTION_PREMIUM);
+        EXPECT_EQ(+heads[0].state, STATE_STEP1);
+        EXPECT_TRUE(FileExists(folder / kDetailFileName)) << "the folder is kept";
+        EXPECT_EQ(ReadFile(Path(folder / kHeadFileName).concat(".damaged"))->size(), damaged.size()) << "kept aside";
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
+        WriteBehind::Shared().Flush();
+        EXPECT_TRUE(ReadHeadFile(folder)) << "written again at once";
+    }
+    // A damaged detail leaves nothing to take the legs up from: kept aside, and the user told where its orders are.
+    told.clear();
+    ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, Bytes(64, 0x5A)));
+    {
+        CUserInfoMgr accounts;
+        ManagerInTest setUp(accounts, Sources());
+        setUp.manager.LoadAllTL();
+        EXPECT_TRUE(setUp.manager.GetTLHeadList().empty());
+        setUp.manager.StopAll();
+    }
+    EXPECT_TRUE(FileExists(Path(folder / kDetailFileName).concat(".damaged")));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(Format("批号：%s)未能恢复，其委托请查当日委托", head.orderTag.view())), std::string::npos)
+        << told[0];
+    SetDamagedFileTeller({});
 }
 
 TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFirstPass)

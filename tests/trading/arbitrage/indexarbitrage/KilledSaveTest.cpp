@@ -107,8 +107,16 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
             if (!CreateAndWait(*this, manager, kToday, 100000, legs))
                 return nullptr;
         }
+        // A position read back orders again once its accounts have told what its legs filled.
         CArbitragyInfo* order = nullptr;
-        return WaitUntil([&] { return (order = manager.GetCurArbInfo()) != nullptr; }) ? order : nullptr;
+        return WaitUntil([&] {
+            if ((order = manager.GetCurArbInfo()) == nullptr)
+                return false;
+            manager.RequestAnswers();
+            return !order->OrdersUnread();
+        })
+                   ? order
+                   : nullptr;
     }
 
     /// The version that the saved position's stock leg is priced at.

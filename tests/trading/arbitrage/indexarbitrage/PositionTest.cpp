@@ -1031,10 +1031,79 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     EXPECT_EQ(desk.Positions().GetHeadCount(), 1);
 }
 
+TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrdersOfItsGroup)
+{
+    // The stocks lie at the credit account.
+    CArbSystemMgr& manager = desk.Positions();
+    desk.accounts.SetStockAccountType(LEG_CREDIT);
+    ASSERT_EQ(manager.OnAccountChanged(), 1);
+    std::vector<ARBLEG> legs = LegsAtTheTouch();
+    legs[1].accountType = LEG_CREDIT;
+    ASSERT_TRUE(Open(legs));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    const ARBHEAD opened = *manager.GetCurHead();
+    const Path file = CurrentFile();
+    manager.SaveAll();
+    WriteBehind::Shared().Flush();
+    const Bytes whole = *ReadFile(file);
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "random bytes");
+        told.clear();
+        desk.positions.reset();
+        Bytes damaged = cut ? Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 3))
+                            : Bytes(whole.size());
+        for (std::size_t at = 0; !cut && at < damaged.size(); ++at)
+            damaged[at] = static_cast<std::uint8_t>(at * 7919 % 251);
+        ASSERT_TRUE(ReplaceFile(file, damaged));
+        std::filesystem::remove(Path(file).concat(".damaged"));
+        // The new run starts on the stock account: the position is taken up on the account that holds its stocks,
+        // and shown with it.
+        desk.accounts.SetStockAccountType(LEG_STOCK);
+        desk.RestartPositions();
+        Start();
+        ASSERT_TRUE(WaitUntil([&] {
+            desk.accounts.SetStockAccountType(LEG_CREDIT);
+            desk.Positions().OnAccountChanged();
+            const bool shown = desk.Positions().GetHeadCount() == 1;
+            desk.accounts.SetStockAccountType(shown ? LEG_CREDIT : LEG_STOCK);
+            desk.Positions().OnAccountChanged();
+            return shown;
+        }));
+        EXPECT_EQ(desk.Positions().GetCurHead()->stockAccount.szAcctNo.view(), "88040001");
+        EXPECT_EQ(desk.Positions().GetCurArbInfo()->StockAccountType(), LEG_CREDIT);
+        // The position comes back under its id and batch number, its legs as the account's orders gave them.
+        ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
+            << (desk.Positions().GetCurHead() ? desk.Positions().GetCurHead()->statusText.str() : "no position");
+        const ARBHEAD head = *desk.Positions().GetCurHead();
+        EXPECT_EQ(+head.id, +opened.id);
+        EXPECT_EQ(head.batchNo.view(), opened.batchNo.view());
+        EXPECT_EQ(+head.indexRow.multiplier, +opened.indexRow.multiplier) << "of the contract's family";
+        const ArbSnapshot rows = desk.Positions().GetCurArbInfo()->Snapshot();
+        ASSERT_EQ(rows.legs.size(), 2u);
+        EXPECT_EQ(rows.legs[0].code.view(), kContract);
+        EXPECT_EQ(+rows.legs[0].filledQty, -1);
+        EXPECT_EQ(+rows.legs[1].filledQty, 1000);
+        EXPECT_EQ(+rows.details.at(1).openedQty, 1000);
+        // The damaged file is kept, the user told, and the position written anew beside it.
+        EXPECT_EQ(*ReadFile(Path(file).concat(".damaged")), damaged);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(PathText(file.filename())), std::string::npos);
+        EXPECT_NE(told[0].find("将从账号当日委托中按批号恢复"), std::string::npos);
+        desk.Positions().SaveAll();
+        WriteBehind::Shared().Flush();
+        const auto written = SaveDataFile::Load(file);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(ReadPositionFile(*written));
+    }
+    SetDamagedFileTeller({});
+}
+
 TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
 {
-    // The clock stands at the id of a file that cannot be read, which is left in place for the user to see: as it
-    // does after two positions made within one second, whose second took the next second.
+    // The clock stands at the id of a file that cannot be read, which is kept aside for the user to see: as it does
+    // after two positions made within one second, whose second took the next second.
     const Path torn = root / "FutStockArbInfo" / "20260302100000.arbsys";
     const Bytes content(64, 7);
     desk.RestartPositions();
@@ -1046,10 +1115,11 @@ TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
     ASSERT_TRUE(Open(SmallLegs()));
     EXPECT_NE(+manager.GetCurHead()->id, 20260302100000LL);
     WriteBehind::Shared().Flush();
-    const auto left = ReadFile(torn);
+    const auto left = ReadFile(Path(torn).concat(".damaged"));
     ASSERT_TRUE(left);
     EXPECT_EQ(*left, content) << "never written over";
-    EXPECT_EQ(ListFiles(root / "FutStockArbInfo", kPositionExtension).size(), 2u);
+    EXPECT_FALSE(FileExists(torn));
+    EXPECT_EQ(ListFiles(root / "FutStockArbInfo", kPositionExtension).size(), 1u);
 }
 
 TEST_F(Positions, ASaveAskedForWhileAnotherIsUnderWayWritesWhatChangedSince)
@@ -1216,6 +1286,69 @@ TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
     manager.OnAccountChanged();
     ASSERT_EQ(manager.GetHeadCount(), 1);
     EXPECT_EQ(+manager.GetCurHead()->id, second);
+}
+
+TEST_F(Positions, ACreditAccountsLegsAreTakenUpFromItsOwnAnswersAndNothingIsOrderedBeforeThey)
+{
+    CArbSystemMgr& manager = desk.Positions();
+    desk.accounts.SetStockAccountType(LEG_CREDIT);
+    ASSERT_EQ(manager.OnAccountChanged(), 1);
+    std::vector<ARBLEG> legs = LegsAtTheTouch();
+    legs[1].accountType = LEG_CREDIT;
+    ASSERT_TRUE(Open(legs));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
+        << manager.GetCurHead()->statusText.view();
+    ASSERT_EQ(manager.GetCurHead()->stockAccount.szAcctNo.view(), "88040001");
+    manager.SaveAll();
+    WriteBehind::Shared().Flush();
+    desk.positions.reset();
+
+    // A new run: its desk starts on the stock account, whose answers know nothing of the credit account's legs, and
+    // none of its accounts has told the day yet.
+    TestDesk later;
+    later.Open(*this);
+    ASSERT_EQ(later.accounts.StockAccountType(), LEG_STOCK);
+    test::NoticeWindow notices;
+    CArbSystemMgr& restarted = later.Positions();
+    restarted.AddObserver(notices.GetSafeHwnd());
+    ASSERT_TRUE(restarted.Init(root, [] { return 20260302110000LL; }));
+    ASSERT_TRUE(WaitUntil([&] { return !notices.queries.empty(); })) << "the files are read";
+    EXPECT_EQ(restarted.GetHeadCount(), 0) << "a position of the credit account is not the stock account's";
+    later.accounts.SetStockAccountType(LEG_CREDIT);
+    ASSERT_EQ(restarted.OnAccountChanged(), 1);
+    ASSERT_EQ(restarted.GetHeadCount(), 1);
+
+    // Until the account has told what the legs filled, no wave orders them again.
+    std::vector<ARBLEG> again = restarted.GetCurArbInfo()->Snapshot().legs;
+    for (ARBLEG& leg : again)
+        leg.sendFlag = 1;
+    std::vector<std::string> told;
+    TakeRequests();
+    EXPECT_FALSE(ConfirmAndWait(*this, later.Services(), ConfirmReorder, again, TellingWindow(told)));
+    ChaseOrders(later.Services(), again, CArbBuildInfo::BUILD_REORDER, TellingWindow(told),
+                [](const ChaseChoice& shown, int, int) { return shown; });
+    std::vector<ARBLEG> closing = again;
+    EXPECT_FALSE(ConfirmAndWait(*this, later.Services(), ConfirmClose, closing, TellingWindow(told)));
+    Pump();
+    EXPECT_TRUE(TakeRequests().empty()) << "nothing went";
+    EXPECT_EQ(told, std::vector<std::string>(3, std::string(trading::kFillsUnknown)));
+
+    // Told, the legs read as the credit account holds them: opened, each once.
+    CArbitragyInfo& order = *restarted.GetCurArbInfo();
+    EXPECT_EQ(order.StockAccountType(), LEG_CREDIT);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            restarted.RequestAnswers();
+            Pump();
+            order.Refresh();
+            restarted.CalcSummary(restarted.GetCurIndex());
+            return restarted.GetCurHead()->statusText == kOpenedText;
+        },
+        20000))
+        << restarted.GetCurHead()->statusText.view();
+    const ArbSnapshot rows = order.Snapshot();
+    EXPECT_EQ(+rows.legs.at(1).filledQty, 1000);
+    EXPECT_EQ(+rows.details.at(1).openedQty, 1000);
 }
 
 TEST_F(Positions, AWavesLegsBeyondTheDaysLimitsAreNamedBeforeItsQuestionsAndNotSent)

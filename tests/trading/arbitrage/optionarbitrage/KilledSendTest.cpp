@@ -124,6 +124,11 @@ TEST(PositionSendKills, AReorderKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThe
         const auto position = heads.size() == 1 ? desk.manager.Find(heads[0].id) : nullptr;
         if (!position)
             std::abort();
+        // Read back, the position orders again once its accounts have told what its legs filled: on screen, its
+        // passes come at once.
+        position->SetActive(true);
+        if (!desk.WaitUntil([&] { return position->Head().ordersUnread == 0; }))
+            std::abort();
         OPENPOSPARAM again = position->GetLegList().front();
         position->UnmarkLegSent(kStock, again.sentQty);
         again.orderQty = version * kWave;

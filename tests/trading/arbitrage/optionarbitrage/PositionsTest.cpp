@@ -727,6 +727,22 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     }
     Manager().Find(id)->Pass();
     EXPECT_EQ(FormatTLProgress(Manager().GetTLHeadList()[0]), "状态未知");
+    // Until then no leg is ordered again, nor closed: what they filled is not known.
+    {
+        const auto position = Manager().Find(id);
+        const auto sentCount = [this] {
+            const std::scoped_lock lock(mutex);
+            return sent.size();
+        };
+        const std::size_t before = sentCount();
+        EXPECT_EQ(position->Reorder(position->GetLegList()), 0);
+        EXPECT_EQ(position->CanCloseLeg(kPut), 1);
+        STRATEGYTLHEAD closing = position->Head();
+        closing.state = TL_STATE_CLOSING;
+        EXPECT_EQ(Manager().CloseTL(closing, position->GetLegList()), 0);
+        EXPECT_EQ(sentCount(), before) << "nothing went";
+        EXPECT_EQ(+position->Head().state, TL_STATE_OPENING);
+    }
     {
         const std::scoped_lock lock(mutex);
         stock.answered = true;
@@ -742,6 +758,45 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     Report(kPut, 'B', 1, "O2", true, heads[0].batchTag.view());
     Manager().Find(id)->Pass();
     EXPECT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
+}
+
+TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
+{
+    const std::int64_t id = Open();
+    const STRATEGYTLHEAD opened = Manager().Find(id)->Head();
+    Report("510050", 'B', 10000, "S1", true, opened.batchTag.view());
+    Manager().Find(id)->Pass();
+    manager.reset();
+    WriteBehind::Shared().Flush();
+    const Path head = Root() / std::to_string(id) / std::string(kHeadFileName);
+    const Bytes whole = *ReadFile(head);
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "random bytes");
+        told.clear();
+        const Bytes damaged = cut ? Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2))
+                                  : Bytes(whole.size(), 0x5A);
+        ASSERT_TRUE(ReplaceFile(head, damaged));
+        std::filesystem::remove(Path(head).concat(".damaged"));
+        Manager().LoadPositions();
+        const auto heads = Manager().GetTLHeadList();
+        ASSERT_EQ(heads.size(), 1u) << "the position stays";
+        EXPECT_EQ(+heads[0].id, id);
+        EXPECT_EQ(heads[0].batchTag.view(), opened.batchTag.view());
+        EXPECT_EQ(+heads[0].state, TL_STATE_OPENING);
+        EXPECT_EQ(Manager().Find(id)->GetLegList().size(), 3u);
+        EXPECT_EQ(*ReadFile(Path(head).concat(".damaged")), damaged) << "kept aside";
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
+        // Taken up as any position read back: the account's answers give what its legs filled.
+        Manager().Find(id)->Pass();
+        EXPECT_EQ(+Manager().Find(id)->GetLegList()[0].openedQty, 10000);
+        WriteBehind::Shared().Flush();
+        ASSERT_TRUE(ReadHeadFile(head.parent_path())) << "written again at once";
+        manager.reset();
+    }
+    SetDamagedFileTeller({});
 }
 
 TEST_F(PositionsTest, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
@@ -1063,16 +1118,22 @@ TEST_F(PositionsTest, APassAndTheHeadsTotalsWriteNothingUnderTheLocksThatTheWind
     }
 }
 
-TEST_F(PositionsTest, ADamagedDetailIsKeptAndNotLoaded)
+TEST_F(PositionsTest, ADamagedDetailIsKeptAsideAndTheUserToldWhereItsOrdersAre)
 {
     const std::int64_t id = Open();
+    const std::string tag = Manager().Find(id)->Head().batchTag.str();
     Manager().RefreshTLHeads();
     manager.reset();
     const Path detail = Root() / std::to_string(id) / "StrategyTLDetail.Detail";
     ASSERT_TRUE(ReplaceFile(detail, BytesOfAll(std::string_view("cut short"))));
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
     Manager().LoadPositions();
+    SetDamagedFileTeller({});
     EXPECT_TRUE(Manager().GetTLHeadList().empty());
-    EXPECT_TRUE(std::filesystem::exists(detail));
+    EXPECT_EQ(ReadFile(Path(detail).concat(".damaged"))->size(), std::string_view("cut short").size());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(Format("批号：%s)未能恢复，其委托请查当日委托", tag)), std::string::npos) << told[0];
 }
 
 TEST_F(PositionsTest, DeletingRemovesTheFolderBehindTheWindowThread)

@@ -143,13 +143,16 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         ASSERT_TRUE(head);
         TLInterface position(*head, FolderOf(id), HubServices(engine.hub, engine.accounts, engine.positions));
         ASSERT_TRUE(position.Load());
+        // Read back, it closes once the account has told what its legs filled: on screen, its passes come at once.
+        position.SetObserved(true);
         position.Start();
+        ASSERT_TRUE(WaitUntil([&] { return position.Head().ordersUnread == 0; }));
         STRATEGYTLHEAD request = *head;
         request.phase = TL_CLOSING;
         STRATEGYTLLEG sale = position.Legs().front().row;
         sale.side = SIDE_SELL;
         sale.orderQty = kWave;
-        position.StartClose(request, std::span(&sale, 1), {});
+        ASSERT_TRUE(position.StartClose(request, std::span(&sale, 1), {}));
         SendUntilGone(position);
     }
 

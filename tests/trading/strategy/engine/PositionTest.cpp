@@ -630,6 +630,8 @@ TEST_F(Position, ALegClosedTheNextDayGainsWhatItsDealsGaveLessTheFeesCharged)
         ASSERT_TRUE(stored);
         TLInterface position(*stored, std::string(kFolder), services());
         ASSERT_TRUE(position.Load());
+        // Read back, it closes once the account has told its day, which holds no order of it yet.
+        position.Refresh({}, LINK_STATUS_LOGGED_IN);
         SellEveryLeg(position);
         auto report = Report("600000", "000", "C2");
         report.szOrderGroup = "001121";
@@ -810,6 +812,18 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     unanswered.answered = false;
     restored.Refresh(unanswered, LINK_STATUS_LOGGED_IN);
     EXPECT_EQ(FormatTLProgress(restored.Head()), "状态未知") << "the empty lists of a query not answered yet";
+    // Meanwhile no leg is ordered again, nor closed: what they filled is not known.
+    EXPECT_TRUE(restored.IsLegBusy("600036"));
+    std::vector<STRATEGYTLLEG> again;
+    for (const TLLeg& leg : restored.Legs())
+        again.push_back(leg.row);
+    sentCodes.clear();
+    restored.SendLegs(again);
+    STRATEGYTLHEAD closing = restored.Head();
+    closing.phase = TL_CLOSING;
+    EXPECT_FALSE(restored.StartClose(closing, again, {}));
+    EXPECT_TRUE(sentCodes.empty()) << "nothing went";
+    EXPECT_EQ(+restored.Head().phase, TL_OPENING);
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     EXPECT_EQ(FormatTLProgress(restored.Head()), "正在开仓(50.00%)");

@@ -104,6 +104,8 @@ public:
     bool RebuildLegs(const FUTROW* indexRow);
     /// One position row for each leg, dated at the open or at the close, with the fund accounts that are current.
     void BuildDetails(int date, int time, bool atOpen);
+    /// The same with the fund accounts given.
+    void BuildDetails(int date, int time, bool atOpen, const ACCTINFO* futures, const ACCTINFO* stock);
     bool SetDetails(std::span<const ARBDETAIL> rows);
     /// Appends deal rows; without rows makes one for each leg from its order.
     bool SetDeals(std::span<const ARBTRADEROW> rows);

@@ -51,10 +51,23 @@ void RecomputeBases(std::vector<ARBDETAIL>& details, int today);
 bool IsPositionFileName(std::string_view name);
 /// The id that a position file's name carries.
 std::int64_t IdOfPositionFile(std::string_view name);
+/// The kind of account, stock or credit, that a head's stock legs trade; `fallback` for a head that does not say.
+int StockSideType(const ARBHEAD& head, int fallback);
 /// The running order of a position read from its file at `now` (yyyymmddhhmmss), its rows' bases recomputed for that
 /// day: it takes up the account's orders of the day that went out before then.
 std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now, CFut2StockUserInfoMgr& accounts,
                                               CTradeSetMgr& settings);
+
+/// The group (7 characters), among those of the accounts' orders of the day that bear the desk's prefix and that no
+/// position `known` has, of the position whose file named `id` (yyyymmddhhmmss) and could not be read: the group whose
+/// first order went first, on that day, at or after that second. Nothing when there is none.
+std::optional<std::string> LostGroup(std::int64_t id, const std::set<std::string>& known,
+                                     std::span<const tagAns_Fun1113> futures, std::span<const tagAns_Fun1024> stocks);
+/// The legs of a position of that group as its orders of the day give them: the contract first, then one leg for each
+/// stock, on the side of its first order, ordered what its orders on that side ordered less what was cancelled of
+/// them. None when the group's orders order nothing.
+std::vector<ARBLEG> LegsOfDayOrders(std::string_view group, std::span<const tagAns_Fun1113> futures,
+                                    std::span<const tagAns_Fun1024> stocks, int stockType);
 
 /// The position that the windows act on: its head and the order that runs it.
 struct CurrentPosition {
@@ -152,6 +165,18 @@ private:
     CArbitragyInfo* FindByBatch(std::string_view batchNo) const;
     bool AccountsMatch(const ARBHEAD& head) const;
     void StopOrders();
+    /// Keeps a position file that cannot be read aside and tells the user; its position waits for its orders of the
+    /// day.
+    void KeepLost(const Path& path, const std::string& reason);
+    /// Takes up, from the current accounts' orders of the day, each position whose file was lost, once those accounts
+    /// have told their day; on the worker.
+    void TakeUpLost();
+    /// Makes a position of a lost file from its group's legs on those accounts, listed and written as one read back;
+    /// under m_lock.
+    void AdoptLost(std::int64_t id, const std::string& group, std::vector<ARBLEG> legs, const ACCTINFO& futures,
+                   const ACCTINFO& stock);
+    /// Notes the current futures account's queries and the current stock and credit accounts with theirs; under m_lock.
+    void NoteQueries();
 
     CFut2StockUserInfoMgr& m_accounts;
     CTradeSetMgr& m_settings;
@@ -173,6 +198,14 @@ private:
     int m_cycle = 0;
     Observer m_observers;                                  ///< which every order tells too
     std::optional<ACCTINFO> m_futAccount, m_stockAccount;  ///< the current accounts, as last seen on the window thread
+    /// An account that may trade a position's stocks, with its queries: the current stock and credit accounts.
+    struct StockSide {
+        ACCTINFO account;
+        std::shared_ptr<IDataMgr> queries;
+    };
+    std::shared_ptr<IDataMgr> m_futQueries;  ///< the current futures account's, seen with it
+    std::vector<StockSide> m_stockSides;
+    std::vector<std::int64_t> m_lost;  ///< the ids of files that could not be read
     std::set<std::int64_t> m_failedWrites;
     std::vector<std::string> m_unread;
     std::function<std::int64_t()> m_now;

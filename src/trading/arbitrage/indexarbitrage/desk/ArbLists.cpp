@@ -76,10 +76,16 @@ std::vector<ListColumn<ARBHEAD>> HeadColumns()
         FromRows(ShortInBlueColumn("已开期货", 60, &H::openedFutQty)),
         FromRows({"已开现货", 60, &H::openedSpotAmount, money}),
         FromRows({"开仓敞口", 60, &H::openExposure, money,
-                  [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::openExposureYuan), cell); }}),
+                  [](const H& head, ListCell& cell) {
+                      SignColor(ReadMember(head, &H::openExposureYuan), cell);
+                      // The contracts' side is valued at the index at the open: without it there is no exposure.
+                      if (ReadMember(head, &H::openedFutQty) != 0 && ReadMember(head, &H::openIndex) <= 0)
+                          cell.text = " ";
+                  }}),
         FromRows({"开仓基差", 60, &H::openBasis, money,
                   [](const H& head, ListCell& cell) {
-                      if (ReadMember(head, &H::openedFutQty) == 0)
+                      // Nor is one whose index at the open is not known (a position taken up from its orders).
+                      if (ReadMember(head, &H::openedFutQty) == 0 || ReadMember(head, &H::openIndex) <= 0)
                           cell.text = " ";
                   }}),
         FromRows({"持仓敞口", 60, &H::positionExposure, money}),

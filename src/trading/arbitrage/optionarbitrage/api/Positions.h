@@ -111,6 +111,10 @@ inline constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
 inline constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
 /// The head file of a folder; nothing when it is missing or holds no head.
 TT_API std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
+/// The head of position `id` made again from the legs of its detail file, when its head file is lost: its batch and
+/// phase from the legs' tag, its dates from the first leg, "(名称未知)", and the kinds of its accounts with no account
+/// named. Nothing when the detail cannot be read either.
+TT_API std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id);
 
 /// One position and its worker. Its operations may be called from any thread: each takes the position's lock.
 class TT_API TLInterface {
@@ -147,7 +151,8 @@ public:
     void MarkLegSent(std::string_view code, int quantity);
     /// An order for the leg was withdrawn: the leg is free again.
     void UnmarkLegSent(std::string_view code, int quantity);
-    /// 0 when the leg of that code may take a new order; 1 while its last order is in flight, or for no such leg.
+    /// 0 when the leg of that code may take a new order; 1 while its last order is in flight, while a position read
+    /// back has not taken up its orders of the day yet, or for no such leg.
     int CanCloseLeg(std::string_view code) const;
 
     /// Asks the worker to hold after its pass; `WaitPaused` tells when it holds.
@@ -395,6 +400,9 @@ public:
 
 private:
     void LoadTL(const Path& folder);
+    /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
+    /// nothing when they cannot be read either.
+    std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& folder) const;
     /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
     std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);

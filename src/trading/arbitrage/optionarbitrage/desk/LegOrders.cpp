@@ -10,6 +10,7 @@
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
@@ -494,6 +495,10 @@ private:
         if (!current) {
             VQMessageBox(this, "是否已经选择平仓记录？", "平仓失败", MB_OK | MB_ICONERROR);
             EndHost(IDCANCEL);
+            return;
+        }
+        if (current->ordersUnread) {
+            VQMessageBox(this, kFillsUnknown, "平仓失败", MB_OK | MB_ICONWARNING);
             return;
         }
         m_list.SetSending(true);
