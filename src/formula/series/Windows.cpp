@@ -46,33 +46,42 @@ void Lowest(Values x, int n, std::span<double> out)
 
 void MovingVariance(Values x, int n, std::span<double> out)
 {
-    // Sums are taken about a value of the window, renewed every n bars, so that large prices with small
-    // moves keep their digits.
+    // Sums are taken about a value of the window, renewed every n bars, so that large prices with small moves keep
+    // their digits. The series goes in blocks of n: the sums about a block's first value gather over the block beside
+    // those that serve it, and take over at its end, when the window is the block.
     const auto length = static_cast<std::size_t>(n);
-    double anchor = 0;
-    double sum = 0;
-    double squares = 0;
-    const auto add = [&](double value, double sign) {
-        sum += sign * (value - anchor);
-        squares += sign * (value - anchor) * (value - anchor);
-    };
+    // Divisions by the window's size are multiplications by its reciprocal once the window is full.
+    const double perValue = 1.0 / static_cast<double>(length);
+    double anchor = x.empty() ? 0 : x[0], sum = 0, squares = 0;
     std::size_t equalRun = 0;
-    for (std::size_t i = 0, renewAt = 0; i < x.size(); ++i) {
-        const std::size_t count = std::min(i + 1, length);
-        if (i == renewAt) {
-            renewAt += length;
-            anchor = x[i];
-            sum = squares = 0;
-            for (const double value : x.subspan(i + 1 - count, count))
-                add(value, 1);
-        } else {
-            add(x[i], 1);
-            if (i >= length)
-                add(x[i - length], -1);
-        }
+    const auto store = [&](std::size_t i, std::size_t count, double perCount) {
         equalRun = i > 0 && x[i] == x[i - 1] ? equalRun + 1 : 1;
-        const auto size = static_cast<double>(count);
-        out[i] = equalRun >= count ? 0 : std::max(0.0, (squares - sum * sum / size) / size);
+        out[i] = equalRun >= count ? 0 : std::max(0.0, (squares - sum * sum * perCount) * perCount);
+    };
+    // The window fills: the first block's sums are the window's.
+    const std::size_t filled = std::min(length, x.size());
+    for (std::size_t i = 0; i < filled; ++i) {
+        const double in = x[i] - anchor;
+        sum += in;
+        squares += in * in;
+        const std::size_t count = i + 1;
+        store(i, count, count < length ? 1.0 / static_cast<double>(count) : perValue);
+    }
+    for (std::size_t start = filled; start < x.size(); start += length) {
+        const std::size_t end = std::min(start + length, x.size());
+        const double nextAnchor = x[start];
+        double nextSum = 0, nextSquares = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            const double in = x[i] - anchor, out = x[i - length] - anchor, next = x[i] - nextAnchor;
+            sum += in - out;
+            squares += in * in - out * out;
+            nextSum += next;
+            nextSquares += next * next;
+            store(i, length, perValue);
+        }
+        anchor = nextAnchor;
+        sum = nextSum;
+        squares = nextSquares;
     }
 }
 

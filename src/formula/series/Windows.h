@@ -113,7 +113,9 @@ void ExtremeEach(std::size_t count, At at, std::size_t n, std::span<double> out,
 template <class At>
 void MovingAverageEach(std::size_t count, At at, int n, std::span<double> out)
 {
-    ForEachSum(count, at, n, [out, n](std::size_t i, double sum) { out[i] = sum / n; });
+    // Times the reciprocal, as a division takes several times as long.
+    const double perBar = 1.0 / n;
+    ForEachSum(count, at, n, [out, perBar](std::size_t i, double sum) { out[i] = sum * perBar; });
 }
 
 /// As `Smooth`.

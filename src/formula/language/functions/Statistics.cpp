@@ -41,14 +41,14 @@ void AveDev(SeriesData& result, const SeriesData& x, int n)
 // std::sqrt makes of each argument, for the error number, would keep the loop from being made vector code.
 void ScaleVariances(std::span<double> values, int n, double divisor, bool root)
 {
+    const double scale = n / divisor;
     std::size_t i = 0;
     for (; root && i + 2 <= values.size(); i += 2) {
         const __m128d variances = _mm_loadu_pd(&values[i]);
-        const __m128d scaled = _mm_div_pd(_mm_mul_pd(variances, _mm_set1_pd(n)), _mm_set1_pd(divisor));
-        _mm_storeu_pd(&values[i], _mm_sqrt_pd(scaled));
+        _mm_storeu_pd(&values[i], _mm_sqrt_pd(_mm_mul_pd(variances, _mm_set1_pd(scale))));
     }
     for (; i < values.size(); ++i)
-        values[i] = root ? std::sqrt(values[i] * n / divisor) : values[i] * n / divisor;
+        values[i] = root ? std::sqrt(values[i] * scale) : values[i] * scale;
 }
 
 void SquaredDeviations(SeriesData& result, const SeriesData& x, int n, double divisor, bool root)
