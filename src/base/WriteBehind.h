@@ -10,7 +10,9 @@ namespace tt {
 /// Replaces files on a worker of its own, so that whoever hands over a file's content goes on while a busy disk takes
 /// its time (a synced replace took most of a second then). The files are written in the order in which their newest
 /// content was handed over; content that a newer one replaced before it was written is never written. A removal is
-/// handed over as a file's newest content is. All that was handed over is written before the writer goes.
+/// handed over as a file's newest content is. All that was handed over is written before the writer goes. The writer
+/// takes all that waits at once and syncs those files together (`ReplaceFilesTogether`), so that a quit's dozen files
+/// take about as long as one.
 ///
 /// The program's writer is known to the file functions of `Files.h`, so that a file written both behind and directly
 /// always ends with its newest content: a read sees what waits to be written, a direct replacement or removal
@@ -48,6 +50,8 @@ public:
     void WaitFor(const Path& path);
     /// Waits until everything handed over is written.
     void Flush();
+    /// Whether everything handed over is written: for a window thread that serves its window until then.
+    bool Idle() const;
 
     struct Line;
 

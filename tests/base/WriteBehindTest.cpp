@@ -3,10 +3,12 @@
 #include "base/IniFile.h"
 #include "support/saves/WaitingFile.h"
 
+#include <condition_variable>
 #include <csignal>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <future>
+#include <mutex>
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <thread>
@@ -99,6 +101,52 @@ TEST(WriteBehind, WritesInTheOrderOfEachFilesNewestContent)
     // The first content of "a" was replaced before it was written, so it was never tried.
     EXPECT_THAT(failing.Failed(), testing::ElementsAre("b", "c", "a"));
     EXPECT_EQ(*ReadFile(DataPath("kept.set")), Text("2"));
+}
+
+TEST(WriteBehind, TheFilesThatWaitAreSyncedTogetherAndTheirFolderOnce)
+{
+    // A slow disk: the first sync waits until it is let go, and each sync of the files that wait meanwhile until all
+    // of them have begun, or a while, as it would if they were synced one after the other.
+    constexpr int kWaiting = 10;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = true, held = false;
+    int syncs = 0, inside = 0, most = 0;
+    SetBeforeSync([&] {
+        std::unique_lock lock(mutex);
+        const int number = ++syncs;
+        most = std::max(most, ++inside);
+        changed.notify_all();
+        if (number == 1) {
+            held = true;
+            changed.wait(lock, [&] { return !holding; });
+        } else {
+            changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return syncs >= 2 + kWaiting; });
+        }
+        --inside;
+    });
+    WriteBehind writer;
+    writer.Write(DataPath("first.set"), Text("first"));
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return held; });
+    }
+    for (int n = 0; n < kWaiting; ++n)
+        writer.Write(DataPath(Format("user\\%d.set", n)), Text(std::to_string(n)));
+    {
+        const std::scoped_lock lock(mutex);
+        holding = false;
+        most = 0;
+    }
+    changed.notify_all();
+    writer.Flush();
+    SetBeforeSync({});
+
+    for (int n = 0; n < kWaiting; ++n)
+        EXPECT_EQ(*ReadFile(DataPath(Format("user\\%d.set", n))), Text(std::to_string(n)));
+    // The first file and its folder, then the ten at once and their one folder.
+    EXPECT_EQ(syncs, 2 + kWaiting + 1);
+    EXPECT_EQ(most, kWaiting);
 }
 
 TEST(WriteBehind, AFailureTellsWhyAndTheNextWriteGoesOn)
