@@ -69,7 +69,7 @@ struct WriteBehind::Line {
         writerId = std::this_thread::get_id();
         std::unique_lock lock(mutex);
         // All that waits is taken at once, so that its files are synced together.
-        while (handed.wait(lock, stop, [&] { return !order.empty() && !paused; })) {
+        while (handed.wait(lock, stop, [&] { return !order.empty() && !paused && (gathering == 0 || waiting > 0); })) {
             std::vector<std::pair<Path, Pending>> jobs;
             for (Path& path : order) {
                 auto node = pending.extract(path);
@@ -129,6 +129,18 @@ struct WriteBehind::Line {
     bool paused = false;                         ///< while the process forks
     std::atomic<bool> atOnce = g_forked.load();  ///< in a forked child, and once the program has ended
     std::atomic<std::thread::id> writerId;
+    int gathering = 0;  ///< holds of `Gather` that keep the writer from beginning
+    int waiting = 0;    ///< callers that wait for a file, and so let it begin all the same
+
+    /// Under the lock: waits until `done`, letting the writer begin meanwhile even while it gathers.
+    void WaitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& finished)
+    {
+        ++waiting;
+        handed.notify_one();
+        done.wait(lock, finished);
+        --waiting;
+    }
+
     /// Last, so that it ends first.
     std::jthread writer;
 };
@@ -208,19 +220,34 @@ void WriteBehind::WaitFor(const Path& path)
 {
     Line& line = *m_line;
     std::unique_lock lock(line.mutex);
-    line.done.wait(lock, [&] { return !line.IsBusyWith(path); });
+    line.WaitUntil(lock, [&] { return !line.IsBusyWith(path); });
 }
 
 void WriteBehind::Flush()
 {
     Line& line = *m_line;
     std::unique_lock lock(line.mutex);
-    line.done.wait(lock, [&] { return line.order.empty() && line.writing.empty(); });
+    line.WaitUntil(lock, [&] { return line.order.empty() && line.writing.empty(); });
 }
 
 bool WriteBehind::Idle() const
 {
     return m_line->busy == 0;
+}
+
+WriteBehind::Gathering::Gathering(WriteBehind& writer) : m_line(writer.m_line.get())
+{
+    const std::scoped_lock lock(m_line->mutex);
+    ++m_line->gathering;
+}
+
+WriteBehind::Gathering::~Gathering()
+{
+    {
+        const std::scoped_lock lock(m_line->mutex);
+        --m_line->gathering;
+    }
+    m_line->handed.notify_one();
 }
 
 /// Reaches the line of the program's writer for the file functions and the fork handlers.
@@ -436,7 +463,7 @@ void Settle(const Path& path)
 {
     if (WriteBehind::Line* line = BusyLine()) {
         std::unique_lock lock(line->mutex);
-        line->done.wait(lock, [&] { return !line->IsBusyWith(path); });
+        line->WaitUntil(lock, [&] { return !line->IsBusyWith(path); });
     }
 }
 

@@ -50,10 +50,24 @@ public:
     void WaitFor(const Path& path);
     /// Waits until everything handed over is written.
     void Flush();
+
+    struct Line;
+
     /// Whether everything handed over is written: for a window thread that serves its window until then.
     bool Idle() const;
 
-    struct Line;
+    /// While one lives, what is handed over waits, so that the files of one moment (a quit's) are synced together
+    /// once it goes. Whoever waits for a file meanwhile lets the writer go on.
+    class TT_API Gathering {
+    public:
+        explicit Gathering(WriteBehind& writer);
+        ~Gathering();
+        Gathering(const Gathering&) = delete;
+        Gathering& operator=(const Gathering&) = delete;
+
+    private:
+        Line* m_line;
+    };
 
 private:
     friend struct SharedWriterAccess;

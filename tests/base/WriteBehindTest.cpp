@@ -149,6 +149,30 @@ TEST(WriteBehind, TheFilesThatWaitAreSyncedTogetherAndTheirFolderOnce)
     EXPECT_EQ(most, kWaiting);
 }
 
+TEST(WriteBehind, WhatIsHandedOverWhileItGathersIsSyncedTogetherOnceItGoes)
+{
+    std::atomic<int> syncs = 0;
+    SetBeforeSync([&] { ++syncs; });
+    WriteBehind writer;
+    {
+        const WriteBehind::Gathering together(writer);
+        for (int n = 0; n < 3; ++n)
+            writer.Write(DataPath(Format("user\\%d.set", n)), Text(std::to_string(n)));
+        EXPECT_FALSE(writer.Idle());
+        EXPECT_FALSE(FileExists(DataPath("user")));
+        // Whoever waits for a file lets the writer go on.
+        writer.Write(DataPath("waited.set"), Text("w"));
+        writer.WaitFor(DataPath("waited.set"));
+    }
+    writer.Flush();
+    SetBeforeSync({});
+    EXPECT_TRUE(writer.Idle());
+    // The four files and their two folders, in one go.
+    EXPECT_EQ(syncs, 4 + 2);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(*ReadFile(DataPath(Format("user\\%d.set", n))), Text(std::to_string(n)));
+}
+
 TEST(WriteBehind, AFailureTellsWhyAndTheNextWriteGoesOn)
 {
     WriteBehind writer;
