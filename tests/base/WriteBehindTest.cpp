@@ -8,8 +8,8 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <future>
-#include <mutex>
 #include <gmock/gmock.h>
+#include <mutex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>

@@ -5,9 +5,9 @@
 #include "quotes/hub/service/DataService.h"
 
 #include <algorithm>
-#include <numeric>
 #include <atomic>
 #include <cstring>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>

@@ -130,7 +130,8 @@ double PlainPass(const World& world, const KnownReports& reports)
         double amount = 0;
         int filled = 0;
         const auto report = reports.find(leg.code.view());
-        const auto first = report == reports.end() ? firstDeal.end() : firstDeal.find(report->second->szContractNo.view());
+        const auto first =
+            report == reports.end() ? firstDeal.end() : firstDeal.find(report->second->szContractNo.view());
         for (int at = first == firstDeal.end() ? kNone : first->second; at != kNone; at = nextDeal[at]) {
             const tagAns_Fun1027& deal = rows.deals[at];
             filled += deal.nDealQty;
