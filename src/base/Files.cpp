@@ -217,18 +217,19 @@ Status WriteAside(const Path& path, std::span<const ByteView> pieces, Durability
     return {};
 }
 
-/// Syncs each at once, each but the first on a thread of its own: a disk then takes about one sync's time for all of
-/// them. Whether each is on disk; none for a file that is not open.
+/// Syncs each at once, each but the first of a round on a thread of its own: a disk then takes about one sync's time
+/// for a round. Whether each is on disk; none for a file that is not open.
 std::vector<bool> SyncTogether(std::span<const OpenFile* const> files)
 {
+    constexpr std::size_t kMostAtOnce = 32;
     std::vector<char> synced(files.size());
-    {
-        const auto sync = [&](std::size_t n) { synced[n] = files[n] && *files[n] && files[n]->Sync(); };
+    const auto sync = [&](std::size_t n) { synced[n] = files[n] && *files[n] && files[n]->Sync(); };
+    for (std::size_t first = 0; first < files.size(); first += kMostAtOnce) {
+        const std::size_t end = std::min(first + kMostAtOnce, files.size());
         std::vector<std::jthread> others;
-        for (std::size_t n = 1; n < files.size(); ++n)
+        for (std::size_t n = first + 1; n < end; ++n)
             others.emplace_back(sync, n);
-        if (!files.empty())
-            sync(0);
+        sync(first);
     }
     return {synced.begin(), synced.end()};
 }

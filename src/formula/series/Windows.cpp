@@ -46,43 +46,8 @@ void Lowest(Values x, int n, std::span<double> out)
 
 void MovingVariance(Values x, int n, std::span<double> out)
 {
-    // Sums are taken about a value of the window, renewed every n bars, so that large prices with small moves keep
-    // their digits. The series goes in blocks of n: the sums about a block's first value gather over the block beside
-    // those that serve it, and take over at its end, when the window is the block.
-    const auto length = static_cast<std::size_t>(n);
-    // Divisions by the window's size are multiplications by its reciprocal once the window is full.
-    const double perValue = 1.0 / static_cast<double>(length);
-    double anchor = x.empty() ? 0 : x[0], sum = 0, squares = 0;
-    std::size_t equalRun = 0;
-    const auto store = [&](std::size_t i, std::size_t count, double perCount) {
-        equalRun = i > 0 && x[i] == x[i - 1] ? equalRun + 1 : 1;
-        out[i] = equalRun >= count ? 0 : std::max(0.0, (squares - sum * sum * perCount) * perCount);
-    };
-    // The window fills: the first block's sums are the window's.
-    const std::size_t filled = std::min(length, x.size());
-    for (std::size_t i = 0; i < filled; ++i) {
-        const double in = x[i] - anchor;
-        sum += in;
-        squares += in * in;
-        const std::size_t count = i + 1;
-        store(i, count, count < length ? 1.0 / static_cast<double>(count) : perValue);
-    }
-    for (std::size_t start = filled; start < x.size(); start += length) {
-        const std::size_t end = std::min(start + length, x.size());
-        const double nextAnchor = x[start];
-        double nextSum = 0, nextSquares = 0;
-        for (std::size_t i = start; i < end; ++i) {
-            const double in = x[i] - anchor, out = x[i - length] - anchor, next = x[i] - nextAnchor;
-            sum += in - out;
-            squares += in * in - out * out;
-            nextSum += next;
-            nextSquares += next * next;
-            store(i, length, perValue);
-        }
-        anchor = nextAnchor;
-        sum = nextSum;
-        squares = nextSquares;
-    }
+    MovingVarianceEach(
+        x.size(), [x](std::size_t i) { return x[i]; }, n, out);
 }
 
 void MovingDeviation(Values x, int n, std::span<double> out)
