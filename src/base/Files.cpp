@@ -27,8 +27,20 @@ Failure Failed(std::string_view action, const Path& path, int error = errno)
     return {Format("无法%s“%s”：%s", action, PathText(path), FromUtf8(std::generic_category().message(error)))};
 }
 
-/// What a test of a slow disk runs before each sync of a file or a folder.
+/// What a test of a slow disk runs before each sync of a file or a folder; set while the writer may sync.
+std::mutex g_beforeSyncMutex;
 std::function<void()> g_beforeSync;
+
+void BeforeSync()
+{
+    std::function<void()> wait;
+    {
+        const std::scoped_lock lock(g_beforeSyncMutex);
+        wait = g_beforeSync;
+    }
+    if (wait)
+        wait();
+}
 
 class OpenFile {
 public:
@@ -43,8 +55,7 @@ public:
     explicit operator bool() const { return m_descriptor >= 0; }
     bool Sync() const
     {
-        if (g_beforeSync)
-            g_beforeSync();
+        BeforeSync();
         return fsync(m_descriptor) == 0;
     }
     bool Truncate(std::uint64_t size) const { return ftruncate(m_descriptor, static_cast<off_t>(size)) == 0; }
@@ -285,6 +296,7 @@ std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> files)
 
 void SetBeforeSync(std::function<void()> wait)
 {
+    const std::scoped_lock lock(g_beforeSyncMutex);
     g_beforeSync = std::move(wait);
 }
 

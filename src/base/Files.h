@@ -38,8 +38,7 @@ struct Replacement {
 /// then each folder once for all the names put in place in it. The disk takes about two syncs' time however many
 /// there are. How each went, in their order.
 TT_API std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> files);
-/// For tests of a slow disk: runs before each sync of a file or a folder, on the thread that syncs. Set it while no
-/// file is written.
+/// For tests of a slow disk: runs before each sync of a file or a folder, on the thread that syncs.
 TT_API void SetBeforeSync(std::function<void()> wait);
 
 /// Adds to the end of a file, which is created when missing. A failed write is taken back.
