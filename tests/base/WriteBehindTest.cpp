@@ -58,11 +58,17 @@ public:
         });
     }
 
-    /// Keeps the writer busy, failing, until `Release`.
+    /// Keeps the writer busy, failing, until `Release`: once this returns, whatever is handed over waits for it, since
+    /// the writer takes together what waits when it begins.
     void Hold(WriteBehind& writer)
     {
+        std::promise<void> holding;
         writer.Write(DataPath("file\\held"), Text("held"), Durability::Synced,
-                     [opened = m_opened.get_future().share()](const Failure&) { opened.wait(); });
+                     [&holding, opened = m_opened.get_future().share()](const Failure&) {
+                         holding.set_value();
+                         opened.wait();
+                     });
+        holding.get_future().wait();
     }
     void Release() { m_opened.set_value(); }
 
