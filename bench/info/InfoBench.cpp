@@ -35,20 +35,20 @@ std::size_t TwoBytes(std::string_view text, std::size_t at)
     return static_cast<unsigned char>(text[at]) << 8 | static_cast<unsigned char>(text[at + 1]);
 }
 
-/// The same page in one plain pass over the text: each security's links made once and found in hash tables by code
-/// and by name, a name looked for only where a character stands that one of them begins with (a table of the names'
-/// first two bytes); line ends, blanks and tabs converted as they come.
+/// The same page in one plain pass over the text: the securities found in hash tables (reserved) by code and by name,
+/// a name looked for only where a character stands that one of them begins with (a table of the names' first two
+/// bytes), a link's pieces appended where one is met, the plain runs between the bytes that change copied whole, and
+/// line ends, blanks and tabs converted as they come.
 std::string PlainPage(const NamedText& input)
 {
-    std::unordered_map<std::string_view, std::string> codes, names;
+    std::unordered_map<std::string_view, const NamedSecurity*> codes, names;
+    codes.reserve(input.securities.size());
+    names.reserve(input.securities.size());
     std::vector<std::size_t> nameLengths;
     std::bitset<1 << 16> nameStarts;
     for (const NamedSecurity& security : input.securities) {
-        const auto link = [&](const std::string& shown) {
-            return "<A href=\"app:hcode[" + security.market + ":" + security.code + "]\">" + shown + "</A>";
-        };
-        codes.try_emplace(security.code, link(security.code));
-        names.try_emplace(security.name, link(security.name));
+        codes.try_emplace(security.code, &security);
+        names.try_emplace(security.name, &security);
         if (security.name.size() >= 2)
             nameStarts.set(TwoBytes(security.name, 0));
         if (std::ranges::find(nameLengths, security.name.size()) == nameLengths.end())
@@ -58,8 +58,25 @@ std::string PlainPage(const NamedText& input)
     constexpr std::string_view tabStops[] = {"&nbsp;&nbsp;&nbsp; ", "&nbsp;&nbsp; ", "&nbsp; ", " "};
     const std::string_view text = input.text;
     const auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto nameAt = [&](std::size_t at) -> const NamedSecurity* {
+        if (at + 1 >= text.size() || !nameStarts.test(TwoBytes(text, at)))
+            return nullptr;
+        for (const std::size_t length : nameLengths)
+            if (const auto found = names.find(text.substr(at, length)); found != names.end())
+                return found->second;
+        return nullptr;
+    };
     std::string page = "<font  face=\"宋体\" style=\"font-size:12pt \"> ";
     page.reserve(text.size() * 4);
+    const auto link = [&](const NamedSecurity& security, std::string_view shown) {
+        page += "<A href=\"app:hcode[";
+        page += security.market;
+        page += ':';
+        page += security.code;
+        page += "]\">";
+        page += shown;
+        page += "</A>";
+    };
     std::size_t lineStart = page.size();
     for (std::size_t at = 0; at < text.size();) {
         const char byte = text[at];
@@ -73,7 +90,7 @@ std::string PlainPage(const NamedText& input)
         } else if (byte == '\t') {
             page += tabStops[(page.size() - lineStart) % 4];
             ++at;
-        } else if (digit(at) && (at == 0 || !digit(at - 1))) {
+        } else if (digit(at)) {
             // A code is a whole number, not the whole or the fraction of an amount.
             std::size_t end = at;
             while (digit(end))
@@ -81,24 +98,22 @@ std::string PlainPage(const NamedText& input)
             const auto found = codes.find(text.substr(at, end - at));
             const auto point = [&](std::size_t at) { return at < text.size() && text[at] == '.'; };
             const bool amount = (at > 1 && point(at - 1) && digit(at - 2)) || (point(end) && digit(end + 1));
-            page += found != codes.end() && !amount ? std::string_view(found->second) : text.substr(at, end - at);
+            if (found != codes.end() && !amount)
+                link(*found->second, found->second->code);
+            else
+                page += text.substr(at, end - at);
             at = end;
-        } else if (IsLeadByte(byte)) {
-            const bool mayBeName = at + 1 < text.size() && nameStarts.test(TwoBytes(text, at));
-            const auto name =
-                !mayBeName ? nameLengths.end() : std::ranges::find_if(nameLengths, [&](std::size_t length) {
-                    return names.contains(text.substr(at, length));
-                });
-            if (name != nameLengths.end()) {
-                page += names.find(text.substr(at, *name))->second;
-                at += *name;
-            } else {
-                page += text.substr(at, CharLength(text, at));
-                at += CharLength(text, at);
-            }
+        } else if (const NamedSecurity* named = IsLeadByte(byte) ? nameAt(at) : nullptr) {
+            link(*named, named->name);
+            at += named->name.size();
         } else {
-            page += byte;
-            ++at;
+            // A plain run: up to the next byte that is converted, or that may begin a code or a name.
+            std::size_t end = at + (IsLeadByte(byte) ? CharLength(text, at) : 1);
+            while (end < text.size() && text[end] != '\r' && text[end] != ' ' && text[end] != '\t' && !digit(end) &&
+                   !(IsLeadByte(text[end]) && nameAt(end)))
+                end += IsLeadByte(text[end]) ? CharLength(text, end) : 1;
+            page += text.substr(at, end - at);
+            at = end;
         }
     }
     return page + "</font> ";

@@ -5,13 +5,16 @@
 #include "base/PendingWrites.h"
 #include "base/Text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -22,6 +25,21 @@ namespace {
 Failure Failed(std::string_view action, const Path& path, int error = errno)
 {
     return {Format("无法%s“%s”：%s", action, PathText(path), FromUtf8(std::generic_category().message(error)))};
+}
+
+/// What a test of a slow disk runs before each sync of a file or a folder; set while the writer may sync.
+std::mutex g_beforeSyncMutex;
+std::function<void()> g_beforeSync;
+
+void BeforeSync()
+{
+    std::function<void()> wait;
+    {
+        const std::scoped_lock lock(g_beforeSyncMutex);
+        wait = g_beforeSync;
+    }
+    if (wait)
+        wait();
 }
 
 class OpenFile {
@@ -35,7 +53,11 @@ public:
     }
 
     explicit operator bool() const { return m_descriptor >= 0; }
-    bool Sync() const { return fsync(m_descriptor) == 0; }
+    bool Sync() const
+    {
+        BeforeSync();
+        return fsync(m_descriptor) == 0;
+    }
     bool Truncate(std::uint64_t size) const { return ftruncate(m_descriptor, static_cast<off_t>(size)) == 0; }
 
     std::uint64_t Size() const
@@ -206,7 +228,77 @@ Status WriteAside(const Path& path, std::span<const ByteView> pieces, Durability
     return {};
 }
 
+/// Syncs each at once, each but the first of a round on a thread of its own: a disk then takes about one sync's time
+/// for a round. Whether each is on disk; none for a file that is not open.
+std::vector<bool> SyncTogether(std::span<const OpenFile* const> files)
+{
+    constexpr std::size_t kMostAtOnce = 32;
+    std::vector<char> synced(files.size());
+    const auto sync = [&](std::size_t n) { synced[n] = files[n] && *files[n] && files[n]->Sync(); };
+    for (std::size_t first = 0; first < files.size(); first += kMostAtOnce) {
+        const std::size_t end = std::min(first + kMostAtOnce, files.size());
+        std::vector<std::jthread> others;
+        for (std::size_t n = first + 1; n < end; ++n)
+            others.emplace_back(sync, n);
+        sync(first);
+    }
+    return {synced.begin(), synced.end()};
+}
+
 }  // namespace
+
+std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> files)
+{
+    // Versions that wait to be written behind are older than these, as for ReplaceFile.
+    std::vector<pending::Superseded> superseded;
+    for (const Replacement& file : files)
+        superseded.push_back(pending::Supersede(file.path));
+    std::vector<Status> replaced(files.size());
+    std::vector<Path> asides(files.size());
+    std::vector<std::unique_ptr<OpenFile>> written(files.size());
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        if (replaced[n] = CreateParent(files[n].path); !replaced[n])
+            continue;
+        asides[n] = AsideName(files[n].path);
+        auto file = std::make_unique<OpenFile>(asides[n], O_WRONLY | O_CREAT | O_TRUNC);
+        if (*file && file->Write(0, files[n].content))
+            written[n] = std::move(file);
+        else
+            replaced[n] = Failed("写入", files[n].path);
+    }
+    std::vector<const OpenFile*> toSync(files.size());
+    std::ranges::transform(written, toSync.begin(), &std::unique_ptr<OpenFile>::get);
+    const std::vector<bool> synced = SyncTogether(toSync);
+    std::vector<Path> folders;
+    for (std::size_t n = 0; n < files.size(); ++n) {
+        const Path& path = files[n].path;
+        if (!written[n]) {
+            if (!asides[n].empty())
+                unlink(asides[n].c_str());
+        } else if (!synced[n] || rename(asides[n].c_str(), path.c_str()) != 0) {
+            replaced[n] = Failed("写入", path);
+            unlink(asides[n].c_str());
+        } else if (std::ranges::find(folders, path.parent_path()) == folders.end()) {
+            folders.push_back(path.parent_path());
+        }
+    }
+    // One sync for each folder, of all the names put in place in it.
+    std::vector<std::unique_ptr<OpenFile>> opened;
+    for (const Path& folder : folders)
+        opened.push_back(std::make_unique<OpenFile>(folder, O_RDONLY | O_DIRECTORY));
+    toSync.resize(opened.size());
+    std::ranges::transform(opened, toSync.begin(), &std::unique_ptr<OpenFile>::get);
+    SyncTogether(toSync);
+    for (std::size_t n = 0; n < files.size(); ++n)
+        superseded[n].Tell(replaced[n]);
+    return replaced;
+}
+
+void SetBeforeSync(std::function<void()> wait)
+{
+    const std::scoped_lock lock(g_beforeSyncMutex);
+    g_beforeSync = std::move(wait);
+}
 
 Status ReplaceFileFromPieces(const Path& path, std::span<const ByteView> pieces, Durability durability,
                              const std::function<void(std::uint64_t)>& written)

@@ -29,6 +29,18 @@ TT_API Status ReplaceFile(const Path& path, ByteView content, Durability durabil
 TT_API Status ReplaceFileFromPieces(const Path& path, std::span<const ByteView> pieces,
                                     Durability durability = Durability::Synced,
                                     const std::function<void(std::uint64_t)>& written = {});
+/// A file's new content, for `ReplaceFilesTogether`.
+struct Replacement {
+    Path path;
+    ByteView content;
+};
+/// Replaces each file as `ReplaceFile` does, synced, with the syncs made together: all the files' contents at once,
+/// then each folder once for all the names put in place in it. The disk takes about two syncs' time however many
+/// there are. How each went, in their order.
+TT_API std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> files);
+/// For tests of a slow disk: runs before each sync of a file or a folder, on the thread that syncs.
+TT_API void SetBeforeSync(std::function<void()> wait);
+
 /// Adds to the end of a file, which is created when missing. A failed write is taken back.
 TT_API Status AppendFile(const Path& path, ByteView content);
 /// Writes into the middle of a file, which is created when missing: for downloads that arrive in blocks.

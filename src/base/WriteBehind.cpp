@@ -51,41 +51,69 @@ struct WriteBehind::Line {
             writer = std::jthread([this](std::stop_token stop) { Serve(stop); });
     }
 
-    bool IsBusyWith(const Path& path) const { return pending.contains(path) || writing == path; }
+    bool IsBusyWith(const Path& path) const { return pending.contains(path) || writing.contains(path); }
     /// Whether the newest change handed over for the file, or the one being made, removes it.
     bool IsRemoving(const Path& path) const
     {
         if (const auto found = pending.find(path); found != pending.end())
             return !found->second.content;
-        return writing == path && !writingContent;
+        const auto made = writing.find(path);
+        return made != writing.end() && !made->second;
     }
     /// Called under the lock after each change, so that the file functions need not take it while nothing waits.
-    void Count() { busy = pending.size() + (writing ? 1 : 0); }
+    void Count() { busy = pending.size() + writing.size(); }
     bool OnWriter() const { return writerId == std::this_thread::get_id(); }
 
     void Serve(std::stop_token stop)
     {
         writerId = std::this_thread::get_id();
         std::unique_lock lock(mutex);
-        while (handed.wait(lock, stop, [&] { return !order.empty() && !paused; })) {
-            const Path path = writing.emplace(std::move(order.front()));
-            order.pop_front();
-            const auto node = pending.extract(path);
-            const Pending& job = node.mapped();
-            writingContent = job.content;
+        // All that waits is taken at once, so that its files are synced together.
+        while (handed.wait(lock, stop, [&] { return !order.empty() && !paused && (gathering == 0 || waiting > 0); })) {
+            std::vector<std::pair<Path, Pending>> jobs;
+            for (Path& path : order) {
+                auto node = pending.extract(path);
+                writing.emplace(path, node.mapped().content);
+                jobs.emplace_back(std::move(path), std::move(node.mapped()));
+            }
+            order.clear();
             Count();
             lock.unlock();
-            const Status written = job.content ? ReplaceFile(path, *job.content, job.durability) : RemovePath(path);
-            if (!written && job.failed)
-                job.failed(Failure{written.Reason()});
-            for (const OnWritten& tell : job.written)
-                tell(written);
+            Make(jobs);
             lock.lock();
-            writing.reset();
-            writingContent.reset();
-            ++ended;
+            writing.clear();
+            ended += jobs.size();
             Count();
             done.notify_all();
+        }
+    }
+
+    /// In their order: the synced contents that come one after another are written together, each removal and each
+    /// unsynced content on its own.
+    static void Make(std::span<const std::pair<Path, Pending>> jobs)
+    {
+        const auto tell = [](const Pending& job, const Status& made) {
+            if (!made && job.failed)
+                job.failed(Failure{made.Reason()});
+            for (const OnWritten& told : job.written)
+                told(made);
+        };
+        for (std::size_t first = 0; first < jobs.size();) {
+            std::vector<Replacement> together;
+            for (std::size_t n = first; n < jobs.size(); ++n) {
+                const Pending& job = jobs[n].second;
+                if (!job.content || job.durability != Durability::Synced)
+                    break;
+                together.push_back({jobs[n].first, *job.content});
+            }
+            if (together.empty()) {
+                const auto& [path, job] = jobs[first++];
+                tell(job, job.content ? ReplaceFile(path, *job.content, job.durability) : RemovePath(path));
+                continue;
+            }
+            const std::vector<Status> made = ReplaceFilesTogether(together);
+            for (const Status& status : made)
+                tell(jobs[first++].second, status);
         }
     }
 
@@ -94,13 +122,25 @@ struct WriteBehind::Line {
     std::condition_variable done;
     std::map<Path, Pending> pending;
     std::deque<Path> order;  ///< of the paths in `pending`
-    std::optional<Path> writing;
-    std::shared_ptr<const Bytes> writingContent;
+    /// The files being written and their contents, none for a removal.
+    std::map<Path, std::shared_ptr<const Bytes>> writing;
     std::atomic<std::size_t> busy = 0;           ///< files that wait or are being written
     std::atomic<std::uint64_t> ended = 0;        ///< changes made or taken back, so that a list of a folder sees them
     bool paused = false;                         ///< while the process forks
     std::atomic<bool> atOnce = g_forked.load();  ///< in a forked child, and once the program has ended
     std::atomic<std::thread::id> writerId;
+    int gathering = 0;  ///< holds of `Gather` that keep the writer from beginning
+    int waiting = 0;    ///< callers that wait for a file, and so let it begin all the same
+
+    /// Under the lock: waits until `done`, letting the writer begin meanwhile even while it gathers.
+    void WaitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& finished)
+    {
+        ++waiting;
+        handed.notify_one();
+        done.wait(lock, finished);
+        --waiting;
+    }
+
     /// Last, so that it ends first.
     std::jthread writer;
 };
@@ -180,14 +220,34 @@ void WriteBehind::WaitFor(const Path& path)
 {
     Line& line = *m_line;
     std::unique_lock lock(line.mutex);
-    line.done.wait(lock, [&] { return !line.IsBusyWith(path); });
+    line.WaitUntil(lock, [&] { return !line.IsBusyWith(path); });
 }
 
 void WriteBehind::Flush()
 {
     Line& line = *m_line;
     std::unique_lock lock(line.mutex);
-    line.done.wait(lock, [&] { return line.order.empty() && !line.writing; });
+    line.WaitUntil(lock, [&] { return line.order.empty() && line.writing.empty(); });
+}
+
+bool WriteBehind::Idle() const
+{
+    return m_line->busy == 0;
+}
+
+WriteBehind::Gathering::Gathering(WriteBehind& writer) : m_line(writer.m_line.get())
+{
+    const std::scoped_lock lock(m_line->mutex);
+    ++m_line->gathering;
+}
+
+WriteBehind::Gathering::~Gathering()
+{
+    {
+        const std::scoped_lock lock(m_line->mutex);
+        --m_line->gathering;
+    }
+    m_line->handed.notify_one();
 }
 
 /// Reaches the line of the program's writer for the file functions and the fork handlers.
@@ -241,7 +301,7 @@ void PauseForFork()
     if (WriteBehind::Line* line = SharedLine()) {
         std::unique_lock lock(line->mutex);
         line->paused = true;
-        line->done.wait(lock, [&] { return !line->writing; });
+        line->done.wait(lock, [&] { return line->writing.empty(); });
         lock.release();
     }
 }
@@ -293,7 +353,8 @@ std::shared_ptr<const Bytes> ContentOf(const Path& path)
     const std::scoped_lock lock(line->mutex);
     if (const auto found = line->pending.find(path); found != line->pending.end())
         return found->second.content;
-    return line->writing == path ? line->writingContent : nullptr;
+    const auto made = line->writing.find(path);
+    return made != line->writing.end() ? made->second : nullptr;
 }
 
 bool Removes(const Path& path)
@@ -334,8 +395,9 @@ pending::Listing ChangesIn(const WriteBehind::Line& line, const Path& folder, st
     pending::Listing listing{std::move(onDisk), {}, {}};
     for (const auto& [path, job] : line.pending)
         AddChange(listing, folder, path, job.content != nullptr);
-    if (line.writing && !line.pending.contains(*line.writing))
-        AddChange(listing, folder, *line.writing, line.writingContent != nullptr);
+    for (const auto& [path, content] : line.writing)
+        if (!line.pending.contains(path))
+            AddChange(listing, folder, path, content != nullptr);
     return listing;
 }
 
@@ -385,7 +447,7 @@ Superseded Supersede(const Path& path)
     if (!line)
         return {};
     std::unique_lock lock(line->mutex);
-    line->done.wait(lock, [&] { return line->writing != path; });
+    line->done.wait(lock, [&] { return !line->writing.contains(path); });
     auto node = line->pending.extract(path);
     if (node.empty())
         return {};
@@ -401,7 +463,7 @@ void Settle(const Path& path)
 {
     if (WriteBehind::Line* line = BusyLine()) {
         std::unique_lock lock(line->mutex);
-        line->done.wait(lock, [&] { return !line->IsBusyWith(path); });
+        line->WaitUntil(lock, [&] { return !line->IsBusyWith(path); });
     }
 }
 

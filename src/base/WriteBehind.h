@@ -10,7 +10,9 @@ namespace tt {
 /// Replaces files on a worker of its own, so that whoever hands over a file's content goes on while a busy disk takes
 /// its time (a synced replace took most of a second then). The files are written in the order in which their newest
 /// content was handed over; content that a newer one replaced before it was written is never written. A removal is
-/// handed over as a file's newest content is. All that was handed over is written before the writer goes.
+/// handed over as a file's newest content is. All that was handed over is written before the writer goes. The writer
+/// takes all that waits at once and syncs those files together (`ReplaceFilesTogether`), so that a quit's dozen files
+/// take about as long as one.
 ///
 /// The program's writer is known to the file functions of `Files.h`, so that a file written both behind and directly
 /// always ends with its newest content: a read sees what waits to be written, a direct replacement or removal
@@ -50,6 +52,22 @@ public:
     void Flush();
 
     struct Line;
+
+    /// Whether everything handed over is written: for a window thread that serves its window until then.
+    bool Idle() const;
+
+    /// While one lives, what is handed over waits, so that the files of one moment (a quit's) are synced together
+    /// once it goes. Whoever waits for a file meanwhile lets the writer go on.
+    class TT_API Gathering {
+    public:
+        explicit Gathering(WriteBehind& writer);
+        ~Gathering();
+        Gathering(const Gathering&) = delete;
+        Gathering& operator=(const Gathering&) = delete;
+
+    private:
+        Line* m_line;
+    };
 
 private:
     friend struct SharedWriterAccess;

@@ -3,11 +3,13 @@
 #include "base/IniFile.h"
 #include "support/saves/WaitingFile.h"
 
+#include <condition_variable>
 #include <csignal>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <future>
 #include <gmock/gmock.h>
+#include <mutex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -56,11 +58,17 @@ public:
         });
     }
 
-    /// Keeps the writer busy, failing, until `Release`.
+    /// Keeps the writer busy, failing, until `Release`: once this returns, whatever is handed over waits for it, since
+    /// the writer takes together what waits when it begins.
     void Hold(WriteBehind& writer)
     {
+        std::promise<void> holding;
         writer.Write(DataPath("file\\held"), Text("held"), Durability::Synced,
-                     [opened = m_opened.get_future().share()](const Failure&) { opened.wait(); });
+                     [&holding, opened = m_opened.get_future().share()](const Failure&) {
+                         holding.set_value();
+                         opened.wait();
+                     });
+        holding.get_future().wait();
     }
     void Release() { m_opened.set_value(); }
 
@@ -99,6 +107,76 @@ TEST(WriteBehind, WritesInTheOrderOfEachFilesNewestContent)
     // The first content of "a" was replaced before it was written, so it was never tried.
     EXPECT_THAT(failing.Failed(), testing::ElementsAre("b", "c", "a"));
     EXPECT_EQ(*ReadFile(DataPath("kept.set")), Text("2"));
+}
+
+TEST(WriteBehind, TheFilesThatWaitAreSyncedTogetherAndTheirFolderOnce)
+{
+    // A slow disk: the first sync waits until it is let go, and each sync of the files that wait meanwhile until all
+    // of them have begun, or a while, as it would if they were synced one after the other.
+    constexpr int kWaiting = 10;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = true, held = false;
+    int syncs = 0, inside = 0, most = 0;
+    SetBeforeSync([&] {
+        std::unique_lock lock(mutex);
+        const int number = ++syncs;
+        most = std::max(most, ++inside);
+        changed.notify_all();
+        if (number == 1) {
+            held = true;
+            changed.wait(lock, [&] { return !holding; });
+        } else {
+            changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return syncs >= 2 + kWaiting; });
+        }
+        --inside;
+    });
+    WriteBehind writer;
+    writer.Write(DataPath("first.set"), Text("first"));
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return held; });
+    }
+    for (int n = 0; n < kWaiting; ++n)
+        writer.Write(DataPath(Format("user\\%d.set", n)), Text(std::to_string(n)));
+    {
+        const std::scoped_lock lock(mutex);
+        holding = false;
+        most = 0;
+    }
+    changed.notify_all();
+    writer.Flush();
+    SetBeforeSync({});
+
+    for (int n = 0; n < kWaiting; ++n)
+        EXPECT_EQ(*ReadFile(DataPath(Format("user\\%d.set", n))), Text(std::to_string(n)));
+    // The first file and its folder, then the ten at once and their one folder.
+    EXPECT_EQ(syncs, 2 + kWaiting + 1);
+    EXPECT_EQ(most, kWaiting);
+}
+
+TEST(WriteBehind, WhatIsHandedOverWhileItGathersIsSyncedTogetherOnceItGoes)
+{
+    std::atomic<int> syncs = 0;
+    SetBeforeSync([&] { ++syncs; });
+    WriteBehind writer;
+    {
+        const WriteBehind::Gathering together(writer);
+        for (int n = 0; n < 3; ++n)
+            writer.Write(DataPath(Format("user\\%d.set", n)), Text(std::to_string(n)));
+        EXPECT_FALSE(writer.Idle());
+        EXPECT_FALSE(FileExists(DataPath("user")));
+        // Whoever waits for a file lets the writer go on.
+        writer.Write(DataPath("waited.set"), Text("w"));
+        writer.WaitFor(DataPath("waited.set"));
+    }
+    writer.Flush();
+    SetBeforeSync({});
+    EXPECT_TRUE(writer.Idle());
+    // The four files and their two folders, in one go.
+    EXPECT_EQ(syncs, 4 + 2);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(*ReadFile(DataPath(Format("user\\%d.set", n))), Text(std::to_string(n)));
 }
 
 TEST(WriteBehind, AFailureTellsWhyAndTheNextWriteGoesOn)

@@ -171,13 +171,15 @@ void PlainKdj(std::span<const analysisdata> bars, PlainLines& lines)
 const std::vector<int> kKdjFirsts = {1, 2, 2};
 
 // BOLL(20): the mean and the sample deviation of 20 closes, from running sums of the closes and of their squares
-// about the first close, so that the squares keep their digits.
+// about the first close, so that the squares keep their digits; both divisions made multiplications by the reciprocal,
+// as good libraries write them.
 void PlainBoll(std::span<const analysisdata> bars, PlainLines& lines)
 {
     double* const mid = lines.values[0].data();
     double* const upper = lines.values[1].data();
     double* const lower = lines.values[2].data();
     constexpr int n = 20;
+    constexpr double perBar = 1.0 / n, perDegree = 1.0 / (n - 1);
     const double anchor = bars[0].close;
     double sum = 0, squares = 0;
     for (int i = 0; i < kBars; ++i) {
@@ -190,8 +192,8 @@ void PlainBoll(std::span<const analysisdata> bars, PlainLines& lines)
             squares -= out * out;
         }
         if (i >= n - 1) {
-            const double mean = sum / n;
-            const double deviation = std::sqrt(std::max(squares - sum * mean, 0.0) / (n - 1));
+            const double mean = sum * perBar;
+            const double deviation = std::sqrt(std::max(squares - sum * mean, 0.0) * perDegree);
             mid[i] = anchor + mean;
             upper[i] = mid[i] + 2 * deviation;
             lower[i] = mid[i] - 2 * deviation;
@@ -200,18 +202,19 @@ void PlainBoll(std::span<const analysisdata> bars, PlainLines& lines)
 }
 const std::vector<int> kBollFirsts = {19, 19, 19};
 
-// MA(20) of the closes: a running sum.
+// MA(20) of the closes: a running sum, times the reciprocal of the length as good libraries write a moving average.
 void PlainMa(std::span<const analysisdata> bars, PlainLines& lines)
 {
     double* const ma = lines.values[0].data();
     constexpr int n = 20;
+    constexpr double perBar = 1.0 / n;
     double sum = 0;
     for (int i = 0; i < n; ++i)
         sum += bars[i].close;
-    ma[n - 1] = sum / n;
+    ma[n - 1] = sum * perBar;
     for (int i = n; i < kBars; ++i) {
         sum += bars[i].close - bars[i - n].close;
-        ma[i] = sum / n;
+        ma[i] = sum * perBar;
     }
 }
 const std::vector<int> kMaFirsts = {19};

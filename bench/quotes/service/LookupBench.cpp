@@ -4,7 +4,10 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/DataService.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -206,49 +209,73 @@ const bench::Benchmark basket("quote-basket", [] {
     return measured;
 });
 
+/// The window thread's waits for the engine's lock, in microseconds: their mean, which a few long ones move, their
+/// median and their 99th percentile.
+struct Waits {
+    double mean = 0, median = 0, slowest = 0;
+};
+
 /// The feed writes a quote every 50 us or so and a worker reads a 400-option chain every 5 ms, as the T board's parity
 /// scan and a basket's refresh do on a busy day; meanwhile the window thread takes the engine's lock every 200 us. Its
-/// mean wait for the lock with the chain read at once, against one read for each option.
-const bench::Benchmark waits("quote-chain-waits", [] {
-    constexpr int kSecurities = 20000, kTakes = 5000;
-    bench::Measurement measured{.unit = "us"};
-    WithService([&] {
-        const auto codes = MakeMarket(kSecurities);
-        const auto chain = Members(codes, 400);
-        const auto meanWait = [&](const std::function<void()>& scan) {
-            std::atomic<bool> stop = false;
-            std::jthread feed([&] {
-                for (int tick = 0; !stop; ++tick) {
-                    const StockPosition position = MakePosition(Market::SZ, kFirstStockIndex + tick % kSecurities);
-                    KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
-                    record.time = 34200 + tick / kSecurities;
-                    record.last = record.previousClose + tick % 100;
-                    record.volume += 100;
-                    Engine().OnProcessorKrvDynamicData(position, record);
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+/// waits for the lock with the chain read at once, against one read for each option; measured once for the three rows.
+const std::pair<Waits, Waits>& ChainWaits()
+{
+    static const std::pair<Waits, Waits> measured = [] {
+        constexpr int kSecurities = 20000, kTakes = 5000;
+        std::pair<Waits, Waits> both;
+        WithService([&] {
+            const auto codes = MakeMarket(kSecurities);
+            const auto chain = Members(codes, 400);
+            const auto waitsWhile = [&](const std::function<void()>& scan) {
+                std::atomic<bool> stop = false;
+                std::jthread feed([&] {
+                    for (int tick = 0; !stop; ++tick) {
+                        const StockPosition position = MakePosition(Market::SZ, kFirstStockIndex + tick % kSecurities);
+                        KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
+                        record.time = 34200 + tick / kSecurities;
+                        record.last = record.previousClose + tick % 100;
+                        record.volume += 100;
+                        Engine().OnProcessorKrvDynamicData(position, record);
+                        std::this_thread::sleep_for(std::chrono::microseconds(50));
+                    }
+                });
+                std::jthread scanner([&] {
+                    while (!stop) {
+                        scan();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                });
+                std::vector<double> waited(kTakes);
+                for (double& wait : waited) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    const auto asked = std::chrono::steady_clock::now();
+                    const auto lock = Engine().Lock();
+                    wait = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - asked).count();
                 }
-            });
-            std::jthread scanner([&] {
-                while (!stop) {
-                    scan();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                }
-            });
-            double waited = 0;
-            for (int take = 0; take < kTakes; ++take) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-                const auto asked = std::chrono::steady_clock::now();
-                const auto lock = Engine().Lock();
-                waited += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - asked).count();
-            }
-            stop = true;
-            return waited / kTakes;
-        };
-        measured.ours = meanWait([&] { bench::Keep(GetQuotesByCode(chain)); });
-        measured.floor = meanWait([&] { ReadAlone(chain); });
-    });
+                stop = true;
+                Waits waits{.mean = std::reduce(waited.begin(), waited.end()) / kTakes};
+                std::ranges::sort(waited);
+                waits.median = waited[kTakes / 2];
+                waits.slowest = waited[kTakes * 99 / 100];
+                return waits;
+            };
+            both.first = waitsWhile([&] { bench::Keep(GetQuotesByCode(chain)); });
+            both.second = waitsWhile([&] { ReadAlone(chain); });
+        });
+        return both;
+    }();
     return measured;
-});
+}
+
+bench::Measurement WaitsBy(double Waits::*figure)
+{
+    const auto& [ours, floor] = ChainWaits();
+    return {ours.*figure, floor.*figure};
+}
+
+const bench::Benchmark waits("quote-chain-waits", [] { return WaitsBy(&Waits::mean); });
+const bench::Benchmark waitsMedian("quote-chain-waits-median", [] { return WaitsBy(&Waits::median); });
+const bench::Benchmark waitsSlowest("quote-chain-waits-p99", [] { return WaitsBy(&Waits::slowest); });
 
 }  // namespace
 }  // namespace tt::quotes

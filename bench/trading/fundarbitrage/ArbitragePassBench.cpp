@@ -100,13 +100,22 @@ KnownReports ReportsOf(const World& world)
 
 /// The floor, primed as ours is: the legs' reports known from a first pass, the account's rows read once, as the
 /// trading core hands them out (a copy), each leg's record read once for its prices and limit state, its fills summed
-/// through one index.
+/// through one index: a table reserved for all the deals, of each contract's first deal, and a chain from each deal to
+/// the next of its contract.
 double PlainPass(const World& world, const KnownReports& reports)
 {
     const StockAccountRows rows = world.rows;
-    std::unordered_map<std::string_view, std::vector<const tagAns_Fun1027*>> deals;
-    for (const tagAns_Fun1027& deal : rows.deals)
-        deals[deal.szContractNo.view()].push_back(&deal);
+    constexpr int kNone = -1;
+    std::unordered_map<std::string_view, int> firstDeal;
+    firstDeal.reserve(rows.deals.size());
+    std::vector<int> nextDeal(rows.deals.size(), kNone);
+    for (int deal = static_cast<int>(rows.deals.size()) - 1; deal >= 0; --deal) {
+        const auto [first, made] = firstDeal.try_emplace(rows.deals[deal].szContractNo.view(), deal);
+        if (!made) {
+            nextDeal[deal] = first->second;
+            first->second = deal;
+        }
+    }
     double total = 0;
     for (const TLLEG& leg : world.legs) {
         const KrvDynamicData_Packet record = world.records.find(leg.code.view())->second;
@@ -120,11 +129,14 @@ double PlainPass(const World& world, const KnownReports& reports)
         const bool halted = record.last <= 0 && record.volume <= 0;
         double amount = 0;
         int filled = 0;
-        if (const auto report = reports.find(leg.code.view()); report != reports.end())
-            for (const tagAns_Fun1027* deal : deals[report->second->szContractNo.view()]) {
-                filled += deal->nDealQty;
-                amount += static_cast<double>(deal->nDealQty) * deal->nDealPrice / 10000;
-            }
+        const auto report = reports.find(leg.code.view());
+        const auto first =
+            report == reports.end() ? firstDeal.end() : firstDeal.find(report->second->szContractNo.view());
+        for (int at = first == firstDeal.end() ? kNone : first->second; at != kNone; at = nextDeal[at]) {
+            const tagAns_Fun1027& deal = rows.deals[at];
+            filled += deal.nDealQty;
+            amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
+        }
         total += price + covered + halted + filled + (filled > 0 ? amount / filled : 0);
     }
     return total;

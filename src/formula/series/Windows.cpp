@@ -46,34 +46,8 @@ void Lowest(Values x, int n, std::span<double> out)
 
 void MovingVariance(Values x, int n, std::span<double> out)
 {
-    // Sums are taken about a value of the window, renewed every n bars, so that large prices with small
-    // moves keep their digits.
-    const auto length = static_cast<std::size_t>(n);
-    double anchor = 0;
-    double sum = 0;
-    double squares = 0;
-    const auto add = [&](double value, double sign) {
-        sum += sign * (value - anchor);
-        squares += sign * (value - anchor) * (value - anchor);
-    };
-    std::size_t equalRun = 0;
-    for (std::size_t i = 0, renewAt = 0; i < x.size(); ++i) {
-        const std::size_t count = std::min(i + 1, length);
-        if (i == renewAt) {
-            renewAt += length;
-            anchor = x[i];
-            sum = squares = 0;
-            for (const double value : x.subspan(i + 1 - count, count))
-                add(value, 1);
-        } else {
-            add(x[i], 1);
-            if (i >= length)
-                add(x[i - length], -1);
-        }
-        equalRun = i > 0 && x[i] == x[i - 1] ? equalRun + 1 : 1;
-        const auto size = static_cast<double>(count);
-        out[i] = equalRun >= count ? 0 : std::max(0.0, (squares - sum * sum / size) / size);
-    }
+    MovingVarianceEach(
+        x.size(), [x](std::size_t i) { return x[i]; }, n, out);
 }
 
 void MovingDeviation(Values x, int n, std::span<double> out)

@@ -113,7 +113,53 @@ void ExtremeEach(std::size_t count, At at, std::size_t n, std::span<double> out,
 template <class At>
 void MovingAverageEach(std::size_t count, At at, int n, std::span<double> out)
 {
-    ForEachSum(count, at, n, [out, n](std::size_t i, double sum) { out[i] = sum / n; });
+    // Times the reciprocal, as a division takes several times as long.
+    const double perBar = 1.0 / n;
+    ForEachSum(count, at, n, [out, perBar](std::size_t i, double sum) { out[i] = sum * perBar; });
+}
+
+/// As `MovingVariance`.
+template <class At>
+void MovingVarianceEach(std::size_t count, At at, int n, std::span<double> out)
+{
+    // Sums are taken about a value of the window, renewed every n bars, so that large prices with small moves keep
+    // their digits. The series goes in blocks of n: the sums about a block's first value gather over the block beside
+    // those that serve it, and take over at its end, when the window is the block.
+    const auto length = static_cast<std::size_t>(n);
+    // Divisions by the window's size are multiplications by its reciprocal once the window is full.
+    const double perValue = 1.0 / static_cast<double>(length);
+    double anchor = count == 0 ? 0 : at(0), sum = 0, squares = 0;
+    std::size_t equalRun = 0;
+    const auto store = [&](std::size_t i, std::size_t held, double perHeld) {
+        equalRun = i > 0 && at(i) == at(i - 1) ? equalRun + 1 : 1;
+        out[i] = equalRun >= held ? 0 : std::max(0.0, (squares - sum * sum * perHeld) * perHeld);
+    };
+    // The window fills: the first block's sums are the window's.
+    const std::size_t filled = std::min(length, count);
+    for (std::size_t i = 0; i < filled; ++i) {
+        const double entering = at(i) - anchor;
+        sum += entering;
+        squares += entering * entering;
+        const std::size_t held = i + 1;
+        store(i, held, held < length ? 1.0 / static_cast<double>(held) : perValue);
+    }
+    for (std::size_t start = filled; start < count; start += length) {
+        const std::size_t end = std::min(start + length, count);
+        const double nextAnchor = at(start);
+        double nextSum = 0, nextSquares = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            const double value = at(i), entering = value - anchor, leaving = at(i - length) - anchor;
+            const double next = value - nextAnchor;
+            sum += entering - leaving;
+            squares += entering * entering - leaving * leaving;
+            nextSum += next;
+            nextSquares += next * next;
+            store(i, length, perValue);
+        }
+        anchor = nextAnchor;
+        sum = nextSum;
+        squares = nextSquares;
+    }
 }
 
 /// As `Smooth`.

@@ -93,13 +93,26 @@ bool IsLetterOrDigit(char byte)
     return IsLetter(byte) || IsDigit(byte);
 }
 
-/// Line ends, blanks and tabs of a plain text, in one pass.
+/// A byte that a plain text's page writes otherwise. No byte of a Chinese character is one of them.
+bool IsConverted(char byte)
+{
+    return byte == '\r' || byte == '\n' || byte == ' ' || byte == '\t';
+}
+
+/// Line ends, blanks and tabs of a plain text, in one pass; what lies between them is copied in one piece.
 std::string ConvertPlainText(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() * 2);
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t end = i;
+        while (end < text.size() && !IsConverted(text[end]))
+            ++end;
+        out.append(text, i, end - i);
+        if (end == text.size())
+            break;
+        i = end;
         const char byte = text[i];
         if (byte == '\r' || byte == '\n') {
             if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
@@ -117,8 +130,6 @@ std::string ConvertPlainText(std::string_view text)
             for (std::size_t n = 0; n < following; ++n)
                 out += kTabRun;
             i += following;
-        } else {
-            out += byte;
         }
     }
     return out;
@@ -160,6 +171,8 @@ class SecurityIndex {
 public:
     SecurityIndex(const std::vector<NamedSecurity>& securities, int viewId)
     {
+        m_codes.reserve(securities.size());
+        m_names.reserve(securities.size());
         for (const NamedSecurity& security : securities) {
             if (LinksMarket(security.market, viewId, false) && !security.code.empty()) {
                 m_codes.try_emplace(security.code, &security);

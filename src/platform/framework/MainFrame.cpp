@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <algorithm>
+#include <limits>
 
 namespace tt {
 namespace platform {
@@ -268,7 +269,7 @@ bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
     // The session is ending: what the user would be asked to save is saved without the question.
     OnTerminationRequest(*widget, [this] {
         SavedState::BeginQuit();
-        if (IsUserDocumentOpened())
+        if (const WriteBehind::Gathering together(WriteBehind::Shared()); IsUserDocumentOpened())
             SaveUserDocument();
         PostQuitMessage();
         // A box of the start has a loop of its own, and whatever the start would ask next is not asked.
@@ -335,8 +336,13 @@ bool CVQMainFrame::SaveUserDocument()
 bool CVQMainFrame::SaveAtQuit()
 {
     // The window is served while the disk takes its time, and the question comes once the files are there or not.
+    // They go to the disk together.
     SavedState::BeginQuit();
-    const bool saved = SaveUserDocument();
+    bool saved = false;
+    {
+        const WriteBehind::Gathering together(WriteBehind::Shared());
+        saved = SaveUserDocument();
+    }
     return SavedState::WaitForQuitSaves() && saved;
 }
 
@@ -367,22 +373,26 @@ void CVQMainFrame::Shutdown()
 {
     if (!m_window)
         return;
-    // What the windows and the plug-ins save as they go is written behind them; the program waits for the writer.
-    SavedState::BeginQuit();
-    CloseUserDocument();
-    m_window->workspace.DestroyViews(true);
-    DocumentSet::Get().CloseAll();
-    DocumentSet::Get().imports.clear();
-    DocumentSet::Get().groups.clear();
-    // The windows of the plug-ins go while their resources still answer.
-    frameMenus = nullptr;
-    m_window->widget.menuBar()->clear();
-    m_window.reset();
-    ReleaseResources();
-    mainFrame = nullptr;
-    SavedState::EndQuit();
-    // The window is gone: nobody waits for the disk now, and whoever made the frame finds the files there.
-    WriteBehind::Shared().Flush();
+    // What the windows and the plug-ins save as they go is written behind them, all together once they are gone.
+    {
+        const WriteBehind::Gathering together(WriteBehind::Shared());
+        SavedState::BeginQuit();
+        CloseUserDocument();
+        m_window->workspace.DestroyViews(true);
+        DocumentSet::Get().CloseAll();
+        DocumentSet::Get().imports.clear();
+        DocumentSet::Get().groups.clear();
+        // The windows of the plug-ins go while their resources still answer.
+        frameMenus = nullptr;
+        m_window->widget.menuBar()->clear();
+        m_window.reset();
+        ReleaseResources();
+        mainFrame = nullptr;
+        SavedState::EndQuit();
+    }
+    // What the windows and the plug-ins saved as they went lands while the frame is still served: it paints until the
+    // files are on disk, and whoever made the frame finds them there.
+    PumpMessagesUntil([] { return WriteBehind::Shared().Idle(); }, std::numeric_limits<int>::max());
 }
 
 void CVQMainFrame::ChangeLanguage(int code)

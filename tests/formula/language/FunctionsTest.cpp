@@ -96,15 +96,16 @@ Numbers WanderingCloses(std::size_t count)
     return closes;
 }
 
-// MA of a bar field reads the bars where they lie, and MA, REF, MAX, MIN and ABS write a new result whole, zeros
-// outside its range: each must give the line of the same function over a series that it cannot write over, to the last
-// bit.
+// MA and the squared deviations of a bar field read the bars where they lie, and MA, REF, MAX, MIN and ABS write a new
+// result whole, zeros outside its range: each must give the line of the same function over a series that it cannot
+// write over, to the last bit.
 TEST(Functions, AFunctionThatWritesItsResultWholeGivesTheLineOfAStoredOne)
 {
     for (const std::string input : {"C", "O", "H", "VOL", "AMOUNT", "REF(C,2)", "REFX(C,3)", "C-O-1"}) {
         for (const std::string function :
-             {"MA(%s,1)", "MA(%s,3)", "MA(%s,6)", "MA(%s,7)", "MA(%s,0)", "REF(%s,2)", "REF(%s,7)", "MAX(%s,4)",
-              "MIN(3,%s)", "ABS(%s)", "HHV(%s,3)", "LLV(%s,6)", "LLV(%s,7)", "HHV(%s,0)"}) {
+             {"MA(%s,1)",  "MA(%s,3)",   "MA(%s,6)",  "MA(%s,7)",   "MA(%s,0)",    "REF(%s,2)", "REF(%s,7)",
+              "MAX(%s,4)", "MIN(3,%s)",  "ABS(%s)",   "HHV(%s,3)",  "LLV(%s,6)",   "LLV(%s,7)", "HHV(%s,0)",
+              "STD(%s,3)", "STDP(%s,6)", "VAR(%s,2)", "VARP(%s,7)", "DEVSQ(%s,1)", "STD(%s,0)"}) {
             const std::string direct = Format(function.c_str(), input);
             const std::string stored = Format("X:=%s; %s", input, Format(function.c_str(), "X"));
             const OutputSeries over = Computed(direct).series[0], apart = Computed(stored).series[0];

@@ -1,5 +1,6 @@
 #include "SampleTerminal.h"
 #include "base/Files.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
@@ -26,6 +27,7 @@
 #include <QWindow>
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -354,6 +356,41 @@ TEST_F(MainFrame, AQuitWritesEachFileOnceAndBehindTheWindow)
     std::vector<std::string> names = placed.Take();
     EXPECT_THAT(names, testing::IsSupersetOf({nameOf("users\\张三\\张三.xpim"), nameOf("users\\张三\\乙.scs"),
                                               nameOf("users\\张三\\分析图表.ctb")}));
+    std::ranges::sort(names);
+    EXPECT_EQ(std::ranges::adjacent_find(names), names.end()) << testing::PrintToString(names);
+}
+
+/// A plug-in that saves its settings behind the window as the user's document closes, as the terminal's do.
+struct SavesAsItCloses : CVQResource {
+    void OnCloseUserDocument() override { WriteBehind::Shared().Write(DataPath("users\\张三\\设置.set"), {1, 2, 3}); }
+};
+
+TEST_F(MainFrame, WithSlowSyncsTheQuitServesTheWindowUntilEveryFileIsOnDisk)
+{
+    const auto nameOf = [](std::string_view stored) { return DataPath(stored).filename().native(); };
+    RegistVQExtResource({51, "设置", "", RuntimeClassOf<SavesAsItCloses>()});
+    NewWatchlist("乙", {2});
+    Chart();
+    PlacedFiles placed(DataPath("users\\张三"));
+    // Each sync waits for the window thread to run what it posts as it begins, as a slow disk takes its time: a window
+    // thread that waited for the writer would not run it, nor paint.
+    std::atomic<int> syncs = 0, unserved = 0;
+    SetBeforeSync([&] {
+        ++syncs;
+        auto served = std::make_shared<std::promise<void>>();
+        PostToUiThread([served] { served->set_value(); });
+        if (served->get_future().wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+            ++unserved;
+    });
+    frame->SendMessage(WM_CLOSE);
+    frame.reset();
+    SetBeforeSync({});
+
+    EXPECT_GT(syncs, 0);
+    EXPECT_EQ(unserved, 0) << "syncs waited for while the window was not served";
+    std::vector<std::string> names = placed.Take();
+    EXPECT_THAT(names, testing::IsSupersetOf({nameOf("users\\张三\\张三.xpim"), nameOf("users\\张三\\乙.scs"),
+                                              nameOf("users\\张三\\分析图表.ctb"), nameOf("users\\张三\\设置.set")}));
     std::ranges::sort(names);
     EXPECT_EQ(std::ranges::adjacent_find(names), names.end()) << testing::PrintToString(names);
 }

@@ -1,5 +1,5 @@
-// Moving windows of a bar field, read where the bars hold it: MA(C,20), HHV(HIGH,9) and LLV(LOW,9) need no copy of the
-// prices.
+// Moving windows of a bar field, read where the bars hold it: MA(C,20), STD(C,20), HHV(HIGH,9) and LLV(LOW,9) need no
+// copy of the prices.
 
 #include "formula/language/engine/Interpreter.h"
 #include "formula/language/functions/Windows.h"
@@ -8,14 +8,22 @@
 namespace tt::formula {
 namespace {
 
-// As the function over the field's series gives it: MA valid from the n-th bar with zeros before it, HHV and LLV at
-// every bar.
+// As the function over the field's series gives it: MA and the squared deviations valid from the n-th bar with zeros
+// before it, HHV and LLV at every bar.
 TT_WITH_AVX2 void WindowOfBars(Fn id, SeriesData& result, std::span<const analysisdata> bars,
                                double analysisdata::*field, int n)
 {
     const auto at = [bars = bars.data(), field](std::size_t bar) { return bars[bar].*field; };
     switch (id) {
     case Fn::Ma: MovingAverageEach(bars.size(), at, n, result.values); return StartAt(result, n - 1);
+    case Fn::Std:
+    case Fn::StdP:
+    case Fn::Var:
+    case Fn::VarP:
+    case Fn::DevSq:
+        MovingVarianceEach(bars.size(), at, n, result.values);
+        StartAt(result, n - 1);
+        return ScaleVariances(result.Valid(), n, *VarianceScaleOf(id, n));
     case Fn::Hhv:
         return ExtremeEach(bars.size(), at, n, result.values, [](double a, double b) { return std::max(a, b); });
     default: return ExtremeEach(bars.size(), at, n, result.values, [](double a, double b) { return std::min(a, b); });
@@ -26,7 +34,8 @@ TT_WITH_AVX2 void WindowOfBars(Fn id, SeriesData& result, std::span<const analys
 
 std::optional<Value> Interpreter::RunWindowOfBarField(const Node& call)
 {
-    const bool window = call.IsCallOf(Fn::Ma) || call.IsCallOf(Fn::Hhv) || call.IsCallOf(Fn::Llv);
+    const bool window = call.IsCallOf(Fn::Ma) || call.IsCallOf(Fn::Hhv) || call.IsCallOf(Fn::Llv) ||
+                        (call.kind == NodeKind::Call && VarianceScaleOf(call.Function(), 1));
     if (!window || call.children.size() != 2 || call.children[0].kind != NodeKind::SystemData ||
         call.children[1].kind != NodeKind::Number)
         return std::nullopt;

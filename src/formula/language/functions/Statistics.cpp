@@ -37,26 +37,12 @@ void AveDev(SeriesData& result, const SeriesData& x, int n)
     });
 }
 
-// Two bars at a time for a deviation: the processor's square root of two rounds as that of one does, and the check that
-// std::sqrt makes of each argument, for the error number, would keep the loop from being made vector code.
-void ScaleVariances(std::span<double> values, int n, double divisor, bool root)
-{
-    std::size_t i = 0;
-    for (; root && i + 2 <= values.size(); i += 2) {
-        const __m128d variances = _mm_loadu_pd(&values[i]);
-        const __m128d scaled = _mm_div_pd(_mm_mul_pd(variances, _mm_set1_pd(n)), _mm_set1_pd(divisor));
-        _mm_storeu_pd(&values[i], _mm_sqrt_pd(scaled));
-    }
-    for (; i < values.size(); ++i)
-        values[i] = root ? std::sqrt(values[i] * n / divisor) : values[i] * n / divisor;
-}
-
-void SquaredDeviations(SeriesData& result, const SeriesData& x, int n, double divisor, bool root)
+void SquaredDeviations(SeriesData& result, const SeriesData& x, int n, VarianceScale scale)
 {
     result.TakeRange(x);
     MovingVariance(x.Valid(), n, result.Valid());
     StartAt(result, x.begin + n - 1);
-    ScaleVariances(result.Valid(), n, divisor, root);
+    ScaleVariances(result.Valid(), n, scale);
 }
 
 struct RegressionLine {
@@ -164,6 +150,32 @@ void BetaOfSeries(SeriesData& result, const SeriesData& a, const SeriesData& b, 
 
 }  // namespace
 
+std::optional<VarianceScale> VarianceScaleOf(Fn id, int n)
+{
+    switch (id) {
+    case Fn::DevSq: return VarianceScale{1, false};
+    case Fn::Std:
+    case Fn::Var: return VarianceScale{n - 1.0, id == Fn::Std};
+    case Fn::StdP:
+    case Fn::VarP: return VarianceScale{static_cast<double>(n), id == Fn::StdP};
+    default: return std::nullopt;
+    }
+}
+
+// Two bars at a time for a deviation: the processor's square root of two rounds as that of one does, and the check that
+// std::sqrt makes of each argument, for the error number, would keep the loop from being made vector code.
+void ScaleVariances(std::span<double> values, int n, VarianceScale scale)
+{
+    const double factor = n / scale.divisor;
+    std::size_t i = 0;
+    for (; scale.root && i + 2 <= values.size(); i += 2) {
+        const __m128d variances = _mm_loadu_pd(&values[i]);
+        _mm_storeu_pd(&values[i], _mm_sqrt_pd(_mm_mul_pd(variances, _mm_set1_pd(factor))));
+    }
+    for (; i < values.size(); ++i)
+        values[i] = scale.root ? std::sqrt(values[i] * factor) : values[i] * factor;
+}
+
 void RunExpFunction_Statistics(Call& call)
 {
     if (!call.Takes("sn"))
@@ -174,11 +186,11 @@ void RunExpFunction_Statistics(Call& call)
     const int window = std::max(n, 1);
     switch (call.id) {
     case Fn::AveDev: return AveDev(result, x, window);
-    case Fn::DevSq: return SquaredDeviations(result, x, window, 1, false);
+    case Fn::DevSq:
     case Fn::Std:
-    case Fn::Var: return SquaredDeviations(result, x, window, n - 1, call.id == Fn::Std);
+    case Fn::Var:
     case Fn::StdP:
-    case Fn::VarP: return SquaredDeviations(result, x, window, n, call.id == Fn::StdP);
+    case Fn::VarP: return SquaredDeviations(result, x, window, *VarianceScaleOf(call.id, n));
     case Fn::Forcast: return Regression(result, x, std::max(n, kShortestRegression), &RegressionLine::latest);
     case Fn::Slope: return Regression(result, x, std::max(n, kShortestRegression), &RegressionLine::slope);
     default: return;

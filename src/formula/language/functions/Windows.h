@@ -2,6 +2,7 @@
 
 // Windows of bars as the formula functions count them, on top of series/Windows.h.
 
+#include "formula/language/FunctionId.h"
 #include "formula/language/Series.h"
 #include "formula/series/Windows.h"
 
@@ -29,6 +30,17 @@ inline void StartAt(SeriesData& result, int first)
     std::fill_n(result.values.begin(), std::clamp(first, 0, result.Size()), 0.0);
     result.begin = first;
 }
+
+/// How a function of squared deviations (STD, STDP, VAR, VARP, DEVSQ) makes its value of the population variance of
+/// n bars: times n / divisor, and its square root for a deviation.
+struct VarianceScale {
+    double divisor;
+    bool root;
+};
+/// Nothing for any other function.
+std::optional<VarianceScale> VarianceScaleOf(Fn id, int n);
+/// Scales the population variances of n bars in place.
+void ScaleVariances(std::span<double> values, int n, VarianceScale scale);
 
 /// Fills the result with `combine` over a window whose length differs from bar to bar and that never
 /// reaches before x's first bar. Where `lengthAt` gives nothing, the window is all bars so far.

@@ -70,8 +70,6 @@ CETFDetailMgr::~CETFDetailMgr()
         m_ended.wait(lock, [this] { return m_waiters == 0; });
     }
     DestroyWindow();
-    // The copies handed over are made before the code that reports their failures goes.
-    WriteBehind::Shared().Flush();
 }
 
 void CETFDetailMgr::Forget()
