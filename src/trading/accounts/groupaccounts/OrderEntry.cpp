@@ -217,6 +217,8 @@ void CVQList_AllocOrder::SetSideColumns(char side)
 void CVQList_AllocOrder::OnCheckChanged(int)
 {
     OnOrdersChanged();
+    if (onTicksChanged)
+        onTicksChanged();
 }
 
 int CVQList_AllocOrder::OnCreate()
@@ -280,10 +282,23 @@ void CVQList_AllocOrder::OnLButtonDown(UINT flags, CPoint point)
 
 void CVQList_AllocOrder::CheckAll()
 {
+    const bool unticked = GetCheckedRecords().size() < static_cast<std::size_t>(GetRecordCount());
     for (int i = 0; i < GetRecordCount(); ++i)
         SetCheck(i, true);
     OnOrdersChanged();
     Invalidate();
+    if (unticked && onTicksChanged)
+        onTicksChanged();
+}
+
+std::set<const CAccount*> CVQList_AllocOrder::UntickedAccounts() const
+{
+    std::set<const CAccount*> accounts;
+    const auto rows = Rows<CGroupOrder>();
+    for (int i = 0; i < std::ssize(rows); ++i)
+        if (!GetCheck(i) && rows[i].pAccount)
+            accounts.insert(rows[i].pAccount);
+    return accounts;
 }
 
 void CVQList_AllocOrder::SetHint(std::string hint)
@@ -374,9 +389,14 @@ CVQWnd_InputOrder::CVQWnd_InputOrder(const DeskServices& desk, char side, CVQLis
     : m_desk(desk), m_side(side), m_allocation(allocation), m_book(book), m_strategy{MakeAllocators(side), 1},
       m_accountChoice(desk.desk)
 {
+    // A total is shared over the ticked accounts: a tick changes the shares.
+    m_allocation.onTicksChanged = [this] { RecalcAllocation(); };
 }
 
-CVQWnd_InputOrder::~CVQWnd_InputOrder() = default;
+CVQWnd_InputOrder::~CVQWnd_InputOrder()
+{
+    m_allocation.onTicksChanged = nullptr;
+}
 
 const COrderAllocator* CVQWnd_InputOrder::Allocator() const
 {
@@ -558,12 +578,21 @@ void CVQWnd_InputOrder::RecalcAllocation()
     if (!allocator || !m_strategyRows.paramItem)
         return;
     CAccount* account = m_accountChoice.Chosen();
+    const std::string key = Format("%lld|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
+                                   m_quote ? m_quote->code.view() : "");
+    // A total goes to the ticked accounts only; another account or security ticks them all again.
+    const std::set<const CAccount*> leftOut = allocator->SharesTotal() && key == m_lastKey
+                                                  ? m_allocation.UntickedAccounts()
+                                                  : std::set<const CAccount*>();
+    std::string leftOutKey;
+    for (const CAccount* unticked : leftOut)
+        leftOutKey += Format("%lld,", static_cast<long long>(reinterpret_cast<std::uintptr_t>(unticked)));
     // A volume edited in the list stays until one of the choices that the allocation comes from changes.
     const char openClose = OpenClose();
     const std::string inputs = Format(
-        "%lld|%d|%d|%0.6f|%0.6f|%d|%0.6f|%s|%c", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
+        "%lld|%d|%d|%0.6f|%0.6f|%d|%0.6f|%s|%c|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
         account ? static_cast<int>(AccountsOf(account).size()) : 0, m_strategy.index, m_params.front().value, m_price,
-        m_random, m_otherPrice, m_quote ? m_quote->code.view() : "", openClose);
+        m_random, m_otherPrice, m_quote ? m_quote->code.view() : "", openClose, leftOutKey);
     if (std::exchange(m_lastInputs, inputs) == inputs && m_allocation.GetRecordCount() > 0)
         return;
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : kLot;
@@ -571,6 +600,7 @@ void CVQWnd_InputOrder::RecalcAllocation()
                               m_quote ? m_quote->code.view() : "", m_quote ? m_quote->market.view() : "",
                               m_quote ? m_quote->name.view() : "", m_quote ? m_quote->decimals : 2);
     allocator->SetOpenClose(openClose);
+    allocator->LeaveOut(leftOut);
     if (m_random)
         allocator->SetRandomPrice(std::min(m_price, m_otherPrice), std::max(m_price, m_otherPrice));
     else
@@ -583,8 +613,6 @@ void CVQWnd_InputOrder::RecalcAllocation()
         // No number typed yet: the allocation shows the accounts without volumes.
         orders.clear();
     }
-    const std::string key = Format("%lld|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
-                                   m_quote ? m_quote->code.view() : "");
     m_allocation.SetRequestedTotal(orders.empty() ? 0 : allocator->RequestedTotal());
     m_allocation.SetAllocResult(m_side, std::move(orders));
     if (std::exchange(m_lastKey, key) != key)

@@ -111,6 +111,8 @@ public:
     void SetAllocResult(char side, std::vector<CGroupOrder> orders);
     /// The ticked rows with a volume, for a batch.
     std::vector<CGroupOrder> FillBatchOrders() const;
+    /// The accounts of the rows that are not ticked.
+    std::set<const CAccount*> UntickedAccounts() const;
     void CheckAll();
     void SetHint(std::string hint);
     void SetPriceDecimals(int decimals) { m_priceDecimals = decimals; }
@@ -124,6 +126,9 @@ public:
     /// against the account; the next allocation replaces it.
     void CommitQuantityEdit();
     bool IsEditingQuantity() const { return m_editedRecord >= 0; }
+
+    /// Told when the user ticks or unticks a row, or all rows are ticked.
+    std::function<void()> onTicksChanged;
 
 protected:
     /// The columns of a side's rows.
