@@ -241,26 +241,33 @@ bool CVQList_AllocOrder::BeginQuantityEdit(int line)
     if (!row || m_volumeColumn < 0 || cell.IsRectEmpty())
         return false;
     m_editedRecord = record;
-    m_volumeEditor.ShowAt(cell.Deflated(0, 1),
+    m_editedCell = cell.Deflated(0, 1);
+    m_volumeEditor.ShowAt(m_editedCell,
                           row->orderVolume > 0 ? Format("%lld", static_cast<long long>(row->orderVolume)) : "");
     return true;
 }
 
 void CVQList_AllocOrder::CommitQuantityEdit()
 {
+    // The box that says why takes the focus from the editor, which would commit again.
+    if (m_tellingBadVolume)
+        return;
+    const std::string text = m_volumeEditor.GetText();
+    const auto volume = text.empty() ? std::optional<std::int64_t>(0) : ParseQuantity(text);
+    if (!volume && m_editedRecord >= 0) {
+        // The row keeps its volume, and the editor what was typed, to be mended.
+        m_tellingBadVolume = true;
+        VQMessageBox(this, NotAQuantityText("委托数量", text), "提示", MB_OK | MB_ICONINFORMATION);
+        m_tellingBadVolume = false;
+        m_volumeEditor.ShowAt(m_editedCell, text);
+        return;
+    }
     const int record = std::exchange(m_editedRecord, -1);
     m_volumeEditor.Hide();
     auto rows = Rows<CGroupOrder>();
     if (record < 0 || record >= std::ssize(rows))
         return;
-    const std::string text = m_volumeEditor.GetText();
-    std::int64_t volume = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        volume = volume * 10 + (c - '0');
-    }
-    rows[record].orderVolume = volume;
+    rows[record].orderVolume = *volume;
     std::vector<bool> ticks;
     for (int i = 0; i < std::ssize(rows); ++i)
         ticks.push_back(GetCheck(i));
@@ -323,6 +330,8 @@ std::vector<CGroupOrder> CVQList_AllocOrder::FillBatchOrders() const
 
 std::string CVQList_AllocOrder::SummaryText() const
 {
+    if (!m_inputError.empty())
+        return m_inputError;
     int count = 0;
     std::int64_t volume = 0, available = 0, held = 0;
     double amount = 0;
@@ -578,6 +587,10 @@ void CVQWnd_InputOrder::RecalcAllocation()
     if (!allocator || !m_strategyRows.paramItem)
         return;
     CAccount* account = m_accountChoice.Chosen();
+    // A fraction typed into a box of whole numbers gives no allocation, and the allocation says why.
+    const auto& typed = m_strategyRows.paramItem->Control<CNumberEdit>();
+    m_allocation.SetInputError(typed.HoldsNumber() ? std::string()
+                                                   : NotAQuantityText(m_params.front().label, typed.GetText()));
     const std::string key = Format("%lld|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
                                    m_quote ? m_quote->code.view() : "");
     // A total goes to the ticked accounts only; another account or security ticks them all again.
@@ -655,6 +668,8 @@ std::shared_ptr<CTask> CVQWnd_InputOrder::BuildBatch() const
 
 void CVQWnd_InputOrder::PlaceBatchOrder()
 {
+    if (!CheckQuantityBox(*this, m_group, *m_strategyRows.paramItem, m_params.front().label))
+        return;
     const auto task = BuildBatch();
     if (!ConfirmBatch(this, task.get()))
         return;

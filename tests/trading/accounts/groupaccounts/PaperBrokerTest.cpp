@@ -890,6 +890,60 @@ TEST_F(GroupAccountsOnPaper, ATotalIsSharedOverTheTickedAccountsOnly)
     EXPECT_GT(allocation.Rows<CGroupOrder>()[0].orderVolume, 0);
 }
 
+TEST_F(GroupAccountsOnPaper, AVolumeThatIsNotAWholeNumberIsToldAndKeptAndOrdersNothing)
+{
+    CVQWnd_TradePannel panel(services);
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    Pump();
+    CVQWnd_InputOrder& buy = panel.Current();
+    buy.SetOrderCode("600000");
+    buy.ChooseAccount(0);
+    buy.ChooseStrategy(1);
+    CVQList_AllocOrder& allocation = panel.Allocation();
+    const auto allocated = [&] {
+        std::int64_t volume = 0;
+        for (const CGroupOrder& row : allocation.Rows<CGroupOrder>())
+            volume += row.orderVolume;
+        return volume;
+    };
+
+    // Typed as the user types a price by mistake: it stays as typed, and nothing is shared of it.
+    Click(buy, FindText(buy, "委托总量")->rect.CenterPoint() + CPoint{80, 0});
+    Press(VK_END);
+    Press(VK_BACK);
+    Type("19.90");
+    Pump();
+    EXPECT_TRUE(Shows(buy, "19.90")) << "neither 1990 nor 20";
+    EXPECT_TRUE(Shows(panel, NotAQuantityText("委托总量", "19.90")));
+    EXPECT_EQ(allocated(), 0);
+    bool opened = false;
+    AnswerModal([&](CWnd&) { opened = true; });
+    buy.PlaceBatchOrder();
+    EXPECT_FALSE(opened) << "no execute window";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, NotAQuantityText("委托总量", "19.90"));
+    EXPECT_TRUE(Shows(buy, "19.90")) << "still there to be mended";
+
+    // The same in a row's volume: the row keeps its own, the editor what was typed.
+    buy.SetParam(1000);
+    Pump();
+    ASSERT_EQ(allocated(), 1000);
+    const std::int64_t first = allocation.Rows<CGroupOrder>()[0].orderVolume;
+    ASSERT_TRUE(allocation.BeginQuantityEdit(0));
+    Pump();
+    Type("19.90");
+    Press(VK_RETURN);
+    EXPECT_EQ(Boxes().back().text, NotAQuantityText("委托数量", "19.90"));
+    EXPECT_EQ(allocation.Rows<CGroupOrder>()[0].orderVolume, first);
+    EXPECT_TRUE(allocation.IsEditingQuantity());
+    // Selected, to be typed over.
+    Type("1900");
+    Press(VK_RETURN);
+    EXPECT_FALSE(allocation.IsEditingQuantity());
+    EXPECT_EQ(allocation.Rows<CGroupOrder>()[0].orderVolume, 1900);
+}
+
 TEST_F(GroupAccountsOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannotTradeThereAndSaysWhatIsLeft)
 {
     ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
