@@ -594,9 +594,8 @@ void CVQWnd_InputOrder::RecalcAllocation()
     const std::string key = Format("%lld|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
                                    m_quote ? m_quote->code.view() : "");
     // A total goes to the ticked accounts only; another account or security ticks them all again.
-    const std::set<const CAccount*> leftOut = allocator->SharesTotal() && key == m_lastKey
-                                                  ? m_allocation.UntickedAccounts()
-                                                  : std::set<const CAccount*>();
+    const std::set<const CAccount*> leftOut =
+        allocator->SharesTotal() && key == m_lastKey ? m_allocation.UntickedAccounts() : std::set<const CAccount*>();
     std::string leftOutKey;
     for (const CAccount* unticked : leftOut)
         leftOutKey += Format("%lld,", static_cast<long long>(reinterpret_cast<std::uintptr_t>(unticked)));

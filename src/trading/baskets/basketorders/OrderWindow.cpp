@@ -159,8 +159,8 @@ public:
             {"成交均价",
              56,
              [closesOrder](const COMBLEG& leg) {
-                 return PriceText(PriceToInt(closesOrder || leg.round == COMB_ROUND_CLOSE ? leg.avgClosePrice
-                                                                                           : leg.avgFillPrice));
+                 return PriceText(
+                     PriceToInt(closesOrder || leg.round == COMB_ROUND_CLOSE ? leg.avgClosePrice : leg.avgFillPrice));
              },
              {.align = ListAlign::Right}},
             {"涨幅", 48, [](const COMBLEG& leg) { return leg.changeRatio * 100; }, {.decimals = 2}, &LegChangeCell},

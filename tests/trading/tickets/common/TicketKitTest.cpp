@@ -34,8 +34,9 @@ TEST(QuantityInput, OnlyAWholeNumberIsAQuantityAndWhatIsNotOneIsToldAsTyped)
     const struct {
         std::string_view typed;
         std::optional<std::int64_t> quantity;
-    } cases[] = {{"1990", 1990}, {" 300 ", 300}, {"0", 0},           {"19.90", std::nullopt}, {"3.800", std::nullopt},
-                 {"12.", std::nullopt}, {"-5", std::nullopt}, {"12a", std::nullopt}, {"", std::nullopt}};
+    } cases[] = {{"1990", 1990},          {" 300 ", 300},          {"0", 0},
+                 {"19.90", std::nullopt}, {"3.800", std::nullopt}, {"12.", std::nullopt},
+                 {"-5", std::nullopt},    {"12a", std::nullopt},   {"", std::nullopt}};
     for (const auto& [typed, quantity] : cases)
         EXPECT_EQ(ParseQuantity(typed), quantity) << typed;
     EXPECT_EQ(NotAQuantityText("委托总量", "19.90"), "委托总量只能是整数，“19.90”不是，请修改后再试。");
