@@ -18,6 +18,7 @@
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/Module.h"
+#include "trading/accounts/groupaccounts/OrderModes.h"
 #include "trading/accounts/groupaccounts/PresetPanel.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/SendAndWait.h"
@@ -193,6 +194,52 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
         EXPECT_EQ(again->nTaskStatus, TASK_FINISHED);
     }
     EXPECT_TRUE(LiveServices().tasks.Find(second));
+}
+
+// The desk follows its batches from the start of the program, whatever desk is shown: a chase that the end of the
+// program cut short, once the store held it, is finished at the next start without 多账户交易 being opened, and its
+// rest is bought once.
+TEST_F(GroupAccountsProgram, AChaseCutShortByTheEndOfTheProgramIsFinishedAtTheNextStartWithoutTheDesk)
+{
+    ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
+    ASSERT_FALSE(FindVQView(kViewId));
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.StoresReady(); })) << "the desk starts with the document";
+    const auto held = [] {
+        std::int64_t shares = 0;
+        for (const CTradeAccount* account : LiveServices().desk.Accounts())
+            if (const auto position = account->FindPosition(kCode, "SH"))
+                shares += position->heldVolume;
+        return shares;
+    };
+    // The accounts' positions, before the buy, as their first answers give them.
+    ASSERT_TRUE(WaitUntil([] { return LiveServices().desk.All().GetFundRow(CURRENCY_RMB).has_value(); }, 20000));
+    const std::int64_t before = held();
+
+    auto resting = TotalBuy(1000, Cents(Quote().price(Field::LowerLimit)));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, LiveServices().tasks, resting));
+    const std::string number = resting->chBatchNO.str();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::scoped_lock guard(resting->lock);
+            return resting->nCanCancelOrderCount > 0 &&
+                   resting->nCanCancelOrderCount == static_cast<int>(resting->groupOrders.size());
+        },
+        30000));
+    // Chased at the book's own price; the program ends as the store has the chase, before or after its cancels.
+    LiveServices().tasks.ChaseBatch(*resting, {MakePriceModeRecord({SIDE_BUY, 0, "买入"}, 0, 0)});
+    resting.reset();
+    terminal.Restart();
+
+    ASSERT_FALSE(FindVQView(kViewId)) << "nobody opened the desk";
+    ASSERT_TRUE(WaitUntil([&] { return LiveServices().tasks.Find(number) != nullptr; }, 20000));
+    const auto chased = LiveServices().tasks.Find(number);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*chased) == "已完成(100%)"; }, 60000)) << Status(*chased);
+    {
+        std::scoped_lock guard(chased->lock);
+        EXPECT_EQ(chased->filledVolume, 1000);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return held() == before + 1000; }, 20000))
+        << "bought once: " << held() - before << " more held";
 }
 
 TEST_F(GroupAccountsProgram,

@@ -152,8 +152,12 @@ class TT_API CNumberEdit : public CControl {
 public:
     /// Sets range, decimals and step.
     void SetFormat(const VQPROPERTY_FORMAT& format);
-    /// The number as typed so far, rounded and brought into the range.
+    /// The number as typed so far, rounded and brought into the range. A box of whole numbers (0 decimals) keeps a
+    /// point typed into it, with what follows, as typed: such a text is no number of the box, which shows it in red
+    /// and gives 0 until it is mended.
     double GetValue() const;
+    /// False while a box of whole numbers holds a fraction, such as "19.90" typed into a share count.
+    bool HoldsNumber() const;
     /// Shows a number.
     void SetValue(double value);
     /// Selects the whole text.

@@ -500,24 +500,43 @@ TEST_F(CtrlGroupTest, ThePriceIsAlwaysWhatTheBoxShows)
     EXPECT_EQ(ticket.priceBox->GetText(), "10.08");
 }
 
-TEST_F(CtrlGroupTest, ABoxOfWholeNumbersTakesNoDecimalPoint)
+TEST_F(CtrlGroupTest, ABoxOfWholeNumbersKeepsAFractionAsTypedAndHoldsNoNumberFromIt)
 {
-    // A share count: the point is refused as it is typed, not dropped later with what followed it.
+    // A share count: "19.90" is neither 1990 nor 20. It stays as typed, to be mended, and gives no number.
     auto& box = ticket.priceBox->Control<CNumberEdit>();
     box.SetFormat({0, 1e12, 0, 100});
     const struct {
-        std::string_view typed, shown;
-    } typings[] = {{"12.", "12"}, {"20.00", "2000"}, {".5", "5"}, {"300", "300"}};
-    for (const auto& [typed, shown] : typings) {
+        std::string_view typed;
+        bool number;
+        double value;
+    } typings[] = {{"19.90", false, 0}, {"12.", true, 12}, {".5", false, 0}, {"300", true, 300}, {"20.00", true, 20}};
+    for (const auto& [typed, number, value] : typings) {
         box.SelectAll();
         Press(VK_DELETE);
         Type(typed);
-        EXPECT_EQ(box.GetText(), shown) << typed;
+        EXPECT_EQ(box.GetText(), typed);
+        EXPECT_EQ(box.HoldsNumber(), number) << typed;
+        EXPECT_EQ(box.GetValue(), value) << typed;
     }
+    // Left, and its format set again, as tickets do on a timer, it keeps the fraction as it was typed.
+    box.SelectAll();
+    Type("3.800");
+    ticket.group.SetFocusItem(ticket.accounts);
+    Pump();
+    EXPECT_EQ(box.GetText(), "3.800");
+    ticket.group.SetFocusItem(ticket.priceBox);
+    box.SelectAll();
+    Type("3.8");
+    box.SetFormat({0, 1e12, 0, 100});
+    box.SetFormat({0, 9999, 0, 1});
+    EXPECT_EQ(box.GetText(), "3.8");
+    EXPECT_FALSE(box.HoldsNumber());
     box.SetFormat({0, 9999, 2, 0.01});
     box.SelectAll();
     Type("12.5");
     EXPECT_EQ(box.GetText(), "12.5") << "a box with decimals takes its point";
+    EXPECT_TRUE(box.HoldsNumber());
+    EXPECT_DOUBLE_EQ(box.GetValue(), 12.5);
 }
 
 TEST_F(CtrlGroupTest, ARefilledComboKeepsItsPlaceAndItsVariable)

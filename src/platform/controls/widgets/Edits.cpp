@@ -3,6 +3,8 @@
 #include "platform/controls/drawn/Glyphs.h"
 #include "platform/controls/widgets/Widgets.h"
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -58,6 +60,32 @@ public:
     /// user no longer sees must never be sent.
     double Typed() const { return std::clamp(ToDouble(FromQString(cleanText())), minimum(), maximum()); }
 
+    /// A box of whole numbers, a share count as a rule. Qt is given room for decimals all the same: a point typed
+    /// into it stays, with what follows, as typed, rather than being refused or dropped so that "19.90" would read
+    /// 1990. Such a text holds no number of the box; it shows in red until it is mended.
+    void SetWhole(bool whole)
+    {
+        m_whole = whole;
+        if (whole)
+            setDecimals(kWholeRoom);
+        ShowWhetherNumber();
+    }
+    bool IsWhole() const { return m_whole; }
+    int ShownDecimals() const { return m_whole ? 0 : decimals(); }
+    /// False while a box of whole numbers holds a fraction.
+    bool HoldsNumber() const
+    {
+        const double typed = Typed();
+        return !m_whole || typed == std::floor(typed);
+    }
+
+    void ShowWhetherNumber()
+    {
+        QPalette palette = lineEdit()->palette();
+        palette.setColor(QPalette::Text, HoldsNumber() ? this->palette().color(QPalette::Text) : QColor(Qt::red));
+        lineEdit()->setPalette(palette);
+    }
+
     void stepBy(int steps) override
     {
         const double before = Typed();
@@ -79,13 +107,16 @@ public:
     double step = 1;
 
 protected:
-    // A box of whole numbers, a share count as a rule, refuses the point as it is typed: Qt takes "12." and drops
-    // the point later, with whatever was typed after it.
-    QValidator::State validate(QString& text, int& position) const override
+    QString textFromValue(double value) const override
     {
-        if (decimals() == 0 && text.contains(locale().decimalPoint()))
-            return QValidator::Invalid;
-        return QDoubleSpinBox::validate(text, position);
+        if (!m_whole)
+            return QDoubleSpinBox::textFromValue(value);
+        if (value == std::floor(value))
+            return locale().toString(static_cast<qlonglong>(value));
+        // A fraction stays as it was typed, its last zeros too, to be mended.
+        if (const QString typed = lineEdit()->text(); ToDouble(FromQString(typed)) == value)
+            return typed;
+        return locale().toString(value, 'f', QLocale::FloatingPointShortest);
     }
 
     void fixup(QString& text) const override
@@ -136,6 +167,9 @@ private:
 
     static constexpr int kMostDigits = 12;
     static constexpr int kButtonsWidth = 26;
+    /// The decimals that a box of whole numbers keeps of what is typed into it.
+    static constexpr int kWholeRoom = 8;
+    bool m_whole = false;
 };
 
 NumberBox* BoxOf(const CNumberEdit* edit)
@@ -251,6 +285,7 @@ bool CNumberEdit::Attach(CWnd* parent, int id)
 
     const auto changed = WhileAlive(this, [this] { OnChange(); });
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, changed);
+    QObject::connect(box->lineEdit(), &QLineEdit::textChanged, box, [box] { box->ShowWhetherNumber(); });
     box->stepped = [this, changed](double before) {
         const WndRef<CNumberEdit> self = this;
         const DispatchScope scope;
@@ -270,18 +305,35 @@ void CNumberEdit::SetFormat(const VQPROPERTY_FORMAT& format)
     // Kept apart from Qt's step, whose setter rewrites the text: some boxes change the step with each typed digit.
     box->step = format.step;
     // Setting these rewrites the text, and tickets set the format on a timer while the user types.
-    if (box->decimals() != format.decimals || box->minimum() != format.minimum || box->maximum() != format.maximum) {
+    const bool whole = format.decimals == 0;
+    if (box->ShownDecimals() != format.decimals || box->IsWhole() != whole || box->minimum() != format.minimum ||
+        box->maximum() != format.maximum) {
         const double typed = box->Typed();
+        const bool number = box->HoldsNumber();
+        const QString text = box->lineEdit()->text();
         box->setDecimals(format.decimals);
+        box->SetWhole(whole);
         box->setRange(format.minimum, format.maximum);
         box->setValue(typed);
+        // A fraction in a box of whole numbers stays as it was typed, to be mended.
+        if (!number && whole)
+            box->lineEdit()->setText(text);
     }
 }
 
 double CNumberEdit::GetValue() const
 {
     const NumberBox* box = BoxOf(this);
+    // A fraction in a box of whole numbers is no number of it: nothing is ordered from it until it is mended.
+    if (box && !box->HoldsNumber())
+        return 0;
     return m_format.Limit(box ? box->Typed() : 0);
+}
+
+bool CNumberEdit::HoldsNumber() const
+{
+    const NumberBox* box = BoxOf(this);
+    return !box || box->HoldsNumber();
 }
 
 void CNumberEdit::SetValue(double value)

@@ -143,10 +143,12 @@ public:
             return false;
         m_total = static_cast<std::int64_t>(TakeParam(params));
         const std::vector<CAccount*> participants = Participants(*target);
-        // An account that cannot trade the market keeps its row, without a share: the others take it up.
+        // An account that cannot trade the market, or that the user unticked, keeps its row without a share: the
+        // others take it up.
+        const auto takesShare = [this](const CAccount& account) { return TradesMarket(account) && !LeftOut(account); };
         std::vector<CAccount*> accounts;
         std::ranges::copy_if(participants, std::back_inserter(accounts),
-                             [this](const CAccount* account) { return TradesMarket(*account); });
+                             [&](const CAccount* account) { return takesShare(*account); });
         m_sources.clear();
         m_weightSum = 0;
         Prepare(*target, accounts);
@@ -163,7 +165,7 @@ public:
             CAccount& account = *participants[i];
             Candidate candidate{&account, i, 0, {}};
             FillShare(account, candidate.order);
-            if (!TradesMarket(account)) {
+            if (!takesShare(account)) {
                 out[i] = std::move(candidate.order);
                 continue;
             }
@@ -186,6 +188,7 @@ public:
     }
 
     std::int64_t RequestedTotal() const override { return m_total; }
+    bool SharesTotal() const override { return true; }
 
 protected:
     /// Sums the weight sources of the accounts.

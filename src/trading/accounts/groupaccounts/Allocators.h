@@ -8,6 +8,7 @@
 #include "trading/core/api/TradeValues.h"
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,12 +54,17 @@ public:
     void SetFixedPrice(double price);
     void SetRandomPrice(double low, double high);
 
+    /// The accounts of the target that the user unticked: they keep their rows, and a total is shared over the others.
+    void LeaveOut(std::set<const CAccount*> accounts) { m_leftOut = std::move(accounts); }
+
     /// The number to type; whether a random price may be chosen.
     virtual std::vector<AllocParam> GetParams(bool& randomAllowed) const;
     /// One group order per account of the target; false without a target. An empty list throws the prompt.
     virtual bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out);
     /// The total that the last allocation shared out, when the typed number is one; else 0.
     virtual std::int64_t RequestedTotal() const { return 0; }
+    /// Whether the typed number is a total shared over the accounts, so that which take part changes each share.
+    virtual bool SharesTotal() const { return false; }
 
 protected:
     COrderAllocator(std::string name, std::string description, AllocParam param, std::string prompt);
@@ -89,6 +95,7 @@ protected:
     bool CanOrder(const CGroupOrder& order) const;
     /// Whether the account has a shareholder account on the security's market; its row then gets no volume.
     bool TradesMarket(const CAccount& account) const;
+    bool LeftOut(const CAccount& account) const { return m_leftOut.contains(&account); }
 
     int m_unit = kLot;
     int m_kind = 16;
@@ -106,6 +113,7 @@ private:
     bool m_random = false;
     double m_low = 0, m_high = 0, m_fixed = 0;
     unsigned m_randomCounter = 0;
+    std::set<const CAccount*> m_leftOut;
 };
 
 /// The allocators that the order-entry window offers for a side, in the order it shows them.

@@ -59,7 +59,8 @@ private:
     std::int64_t m_since = Clock::Ticks();
 };
 
-/// The batch of each run of records, looked up once per run.
+/// The batch of each run of records, looked up once per run. Whether it is finished is for its lock to tell: the window
+/// thread moves it on under that lock.
 class BatchFinder {
 public:
     explicit BatchFinder(const CTaskManager& manager) : m_manager(manager) {}
@@ -70,7 +71,7 @@ public:
             m_group = std::string(group);
             m_task = m_manager.Find(group);
         }
-        return m_task && !m_task->IsFinished() ? m_task.get() : nullptr;
+        return m_task.get();
     }
     const std::shared_ptr<CTask>& Current() const { return m_task; }
 
@@ -104,7 +105,8 @@ void ForOurBatches(Rows&& rows, Answered Row::*answered, Group Row::*group, Batc
         if (!task)
             continue;
         std::scoped_lock guard(task->lock);
-        take(row, *task);
+        if (!task->IsFinished())
+            take(row, *task);
     }
 }
 

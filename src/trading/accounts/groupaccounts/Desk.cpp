@@ -2,7 +2,9 @@
 
 #include "base/Clock.h"
 #include "trading/accounts/groupaccounts/QueryLists.h"
+#include "trading/core/api/AccountLogin.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <system_error>
 
@@ -12,6 +14,29 @@ namespace {
 constexpr int kTradedTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_FUTURES;
 /// How often the accounts are asked for their orders and deals.
 constexpr auto kAnswerInterval = std::chrono::milliseconds(1000);
+/// How often the desk looks at the home page's logins.
+constexpr UINT kLoginTimer = 1;
+constexpr int kLoginInterval = 1000;
+
+/// The home page's logged-in links of the traded types, in its order.
+std::vector<ACCTLINKINFO> LoggedInLinks()
+{
+    std::vector<ACCTLINKINFO> links;
+    for (const ACCTINFO& account : GetStartPageAccounts())
+        if (account.nLoginState == LOGIN_STATE_LOGGED_IN && (account.nAcctType & kTradedTypes) != 0)
+            links.push_back({account.nLinkId, account.nAcctType});
+    return links;
+}
+
+bool SameLink(const ACCTLINKINFO& one, const ACCTLINKINFO& other)
+{
+    return one.nLinkId == other.nLinkId && one.nAcctType == other.nAcctType;
+}
+
+bool ListsLink(const std::vector<ACCTLINKINFO>& links, const ACCTLINKINFO& link)
+{
+    return std::ranges::any_of(links, [&](const ACCTLINKINFO& listed) { return SameLink(listed, link); });
+}
 
 }  // namespace
 
@@ -37,6 +62,12 @@ LRESULT CGroupAccountsDesk::Host::OnMessage(UINT message, WPARAM wParam, LPARAM 
     return CWnd::OnMessage(message, wParam, lParam);
 }
 
+void CGroupAccountsDesk::Host::OnTimer(UINT id)
+{
+    if (id == kLoginTimer)
+        m_desk.FollowLogins();
+}
+
 bool CGroupAccountsDesk::Start()
 {
     if (std::exchange(m_started, true))
@@ -55,6 +86,8 @@ bool CGroupAccountsDesk::Start()
             });
     });
     BindAccounts();
+    m_followedLinks = LoggedInLinks();
+    m_host.SetTimer(kLoginTimer, kLoginInterval);
     ++m_start;
     try {
         m_answers = std::jthread([this](std::stop_token stop) {
@@ -95,6 +128,7 @@ void CGroupAccountsDesk::Stop()
     // The next user's accounts may come to lie where these lay: a query list must not take one of them for the
     // choice of the last.
     m_queryChoice = nullptr;
+    m_followedLinks.clear();
     m_host.DestroyWindow();
 }
 
@@ -162,6 +196,18 @@ void CGroupAccountsDesk::OnLinkEvent(WPARAM event, const ACCTLINKINFO& link)
                 account->Unbind();
     }
     m_users.DelUserInfo(link);
+}
+
+void CGroupAccountsDesk::FollowLogins()
+{
+    const std::vector<ACCTLINKINFO> links = LoggedInLinks();
+    const std::vector<ACCTLINKINFO> before = std::exchange(m_followedLinks, links);
+    // What the view heard of already changes nothing here.
+    for (const ACCTLINKINFO& link : before)
+        if (!ListsLink(links, link))
+            OnLinkEvent(LINK_EVENT_LOGOUT, link);
+    if (std::ranges::any_of(links, [&](const ACCTLINKINFO& link) { return !ListsLink(before, link); }))
+        BindAccounts();
 }
 
 std::vector<CTradeAccount*> CGroupAccountsDesk::Accounts() const

@@ -1,7 +1,9 @@
 #pragma once
 
 // The plug-in's own state, which outlives its view: the accounts, the group of all of them, the trade store and the
-// thread that reads the accounts' answers. It starts once, at the first view, and stops when the documents close.
+// thread that reads the accounts' answers. It starts as the user's document opens, whatever desk is shown, so that a
+// batch cut short by the end of the program (a chase between its cancels and its new orders) is finished at the start;
+// it stops when the documents close.
 // The three stores open on the answer thread before its first pass, so that their commits never hold the window:
 // until they are ready the batch list, the groups and the presets are empty, and no batch is sent.
 
@@ -61,6 +63,9 @@ public:
     /// Takes the home page's logged-in stock, credit and futures accounts again.
     void BindAccounts();
     void OnLinkEvent(WPARAM event, const ACCTLINKINFO& link);
+    /// Takes up the logins and logouts of the home page's list since the last look. The home page tells the view,
+    /// which may not exist: the desk looks itself, every second.
+    void FollowLogins();
 
     CAllAccounts& All() { return m_all; }
     /// The user's account groups.
@@ -87,6 +92,7 @@ private:
     public:
         explicit Host(CGroupAccountsDesk& desk) : m_desk(desk) {}
         LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+        void OnTimer(UINT id) override;
 
     private:
         CGroupAccountsDesk& m_desk;
@@ -115,6 +121,8 @@ private:
     std::atomic<bool> m_changed = false;
     bool m_started = false;
     CAccount* m_queryChoice = nullptr;
+    /// The home page's logged-in links of the traded types, as `FollowLogins` saw them last.
+    std::vector<ACCTLINKINFO> m_followedLinks;
 };
 
 }  // namespace tt::trading::groupaccounts

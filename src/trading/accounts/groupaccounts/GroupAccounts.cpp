@@ -3,6 +3,7 @@
 #include "trading/accounts/groupaccounts/api/GroupAccounts.h"
 
 #include "base/Format.h"
+#include "base/Log.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/framework/View.h"
@@ -128,8 +129,16 @@ public:
     }
 
     // With the view, the one place that reaches the process's managers: the desk outlives its view, and command 0
-    // opens a window without one.
+    // opens a window without one. It starts with the document, whatever desk is shown, so that the batches that the
+    // last run left under way (a chase between its cancels and its new orders) are followed and finished at once.
+    void OnOpenUserDocument() override
+    {
+        DeskResource::OnOpenUserDocument();
+        if (!LiveServices().desk.Start())
+            LogError("多账户交易：打开更新线程失败");
+    }
     void OnCloseUserDocument() override { LiveServices().desk.Stop(); }
+    void OnReleaseResource() override { LiveServices().desk.Stop(); }
 
     CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }
 

@@ -217,6 +217,8 @@ void CVQList_AllocOrder::SetSideColumns(char side)
 void CVQList_AllocOrder::OnCheckChanged(int)
 {
     OnOrdersChanged();
+    if (onTicksChanged)
+        onTicksChanged();
 }
 
 int CVQList_AllocOrder::OnCreate()
@@ -239,26 +241,33 @@ bool CVQList_AllocOrder::BeginQuantityEdit(int line)
     if (!row || m_volumeColumn < 0 || cell.IsRectEmpty())
         return false;
     m_editedRecord = record;
-    m_volumeEditor.ShowAt(cell.Deflated(0, 1),
+    m_editedCell = cell.Deflated(0, 1);
+    m_volumeEditor.ShowAt(m_editedCell,
                           row->orderVolume > 0 ? Format("%lld", static_cast<long long>(row->orderVolume)) : "");
     return true;
 }
 
 void CVQList_AllocOrder::CommitQuantityEdit()
 {
+    // The box that says why takes the focus from the editor, which would commit again.
+    if (m_tellingBadVolume)
+        return;
+    const std::string text = m_volumeEditor.GetText();
+    const auto volume = text.empty() ? std::optional<std::int64_t>(0) : ParseQuantity(text);
+    if (!volume && m_editedRecord >= 0) {
+        // The row keeps its volume, and the editor what was typed, to be mended.
+        m_tellingBadVolume = true;
+        VQMessageBox(this, NotAQuantityText("委托数量", text), "提示", MB_OK | MB_ICONINFORMATION);
+        m_tellingBadVolume = false;
+        m_volumeEditor.ShowAt(m_editedCell, text);
+        return;
+    }
     const int record = std::exchange(m_editedRecord, -1);
     m_volumeEditor.Hide();
     auto rows = Rows<CGroupOrder>();
     if (record < 0 || record >= std::ssize(rows))
         return;
-    const std::string text = m_volumeEditor.GetText();
-    std::int64_t volume = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        volume = volume * 10 + (c - '0');
-    }
-    rows[record].orderVolume = volume;
+    rows[record].orderVolume = *volume;
     std::vector<bool> ticks;
     for (int i = 0; i < std::ssize(rows); ++i)
         ticks.push_back(GetCheck(i));
@@ -280,10 +289,23 @@ void CVQList_AllocOrder::OnLButtonDown(UINT flags, CPoint point)
 
 void CVQList_AllocOrder::CheckAll()
 {
+    const bool unticked = GetCheckedRecords().size() < static_cast<std::size_t>(GetRecordCount());
     for (int i = 0; i < GetRecordCount(); ++i)
         SetCheck(i, true);
     OnOrdersChanged();
     Invalidate();
+    if (unticked && onTicksChanged)
+        onTicksChanged();
+}
+
+std::set<const CAccount*> CVQList_AllocOrder::UntickedAccounts() const
+{
+    std::set<const CAccount*> accounts;
+    const auto rows = Rows<CGroupOrder>();
+    for (int i = 0; i < std::ssize(rows); ++i)
+        if (!GetCheck(i) && rows[i].pAccount)
+            accounts.insert(rows[i].pAccount);
+    return accounts;
 }
 
 void CVQList_AllocOrder::SetHint(std::string hint)
@@ -308,6 +330,8 @@ std::vector<CGroupOrder> CVQList_AllocOrder::FillBatchOrders() const
 
 std::string CVQList_AllocOrder::SummaryText() const
 {
+    if (!m_inputError.empty())
+        return m_inputError;
     int count = 0;
     std::int64_t volume = 0, available = 0, held = 0;
     double amount = 0;
@@ -374,9 +398,14 @@ CVQWnd_InputOrder::CVQWnd_InputOrder(const DeskServices& desk, char side, CVQLis
     : m_desk(desk), m_side(side), m_allocation(allocation), m_book(book), m_strategy{MakeAllocators(side), 1},
       m_accountChoice(desk.desk)
 {
+    // A total is shared over the ticked accounts: a tick changes the shares.
+    m_allocation.onTicksChanged = [this] { RecalcAllocation(); };
 }
 
-CVQWnd_InputOrder::~CVQWnd_InputOrder() = default;
+CVQWnd_InputOrder::~CVQWnd_InputOrder()
+{
+    m_allocation.onTicksChanged = nullptr;
+}
 
 const COrderAllocator* CVQWnd_InputOrder::Allocator() const
 {
@@ -558,12 +587,24 @@ void CVQWnd_InputOrder::RecalcAllocation()
     if (!allocator || !m_strategyRows.paramItem)
         return;
     CAccount* account = m_accountChoice.Chosen();
+    // A fraction typed into a box of whole numbers gives no allocation, and the allocation says why.
+    const auto& typed = m_strategyRows.paramItem->Control<CNumberEdit>();
+    m_allocation.SetInputError(typed.HoldsNumber() ? std::string()
+                                                   : NotAQuantityText(m_params.front().label, typed.GetText()));
+    const std::string key = Format("%lld|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
+                                   m_quote ? m_quote->code.view() : "");
+    // A total goes to the ticked accounts only; another account or security ticks them all again.
+    const std::set<const CAccount*> leftOut =
+        allocator->SharesTotal() && key == m_lastKey ? m_allocation.UntickedAccounts() : std::set<const CAccount*>();
+    std::string leftOutKey;
+    for (const CAccount* unticked : leftOut)
+        leftOutKey += Format("%lld,", static_cast<long long>(reinterpret_cast<std::uintptr_t>(unticked)));
     // A volume edited in the list stays until one of the choices that the allocation comes from changes.
     const char openClose = OpenClose();
     const std::string inputs = Format(
-        "%lld|%d|%d|%0.6f|%0.6f|%d|%0.6f|%s|%c", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
+        "%lld|%d|%d|%0.6f|%0.6f|%d|%0.6f|%s|%c|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
         account ? static_cast<int>(AccountsOf(account).size()) : 0, m_strategy.index, m_params.front().value, m_price,
-        m_random, m_otherPrice, m_quote ? m_quote->code.view() : "", openClose);
+        m_random, m_otherPrice, m_quote ? m_quote->code.view() : "", openClose, leftOutKey);
     if (std::exchange(m_lastInputs, inputs) == inputs && m_allocation.GetRecordCount() > 0)
         return;
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : kLot;
@@ -571,6 +612,7 @@ void CVQWnd_InputOrder::RecalcAllocation()
                               m_quote ? m_quote->code.view() : "", m_quote ? m_quote->market.view() : "",
                               m_quote ? m_quote->name.view() : "", m_quote ? m_quote->decimals : 2);
     allocator->SetOpenClose(openClose);
+    allocator->LeaveOut(leftOut);
     if (m_random)
         allocator->SetRandomPrice(std::min(m_price, m_otherPrice), std::max(m_price, m_otherPrice));
     else
@@ -583,8 +625,6 @@ void CVQWnd_InputOrder::RecalcAllocation()
         // No number typed yet: the allocation shows the accounts without volumes.
         orders.clear();
     }
-    const std::string key = Format("%lld|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
-                                   m_quote ? m_quote->code.view() : "");
     m_allocation.SetRequestedTotal(orders.empty() ? 0 : allocator->RequestedTotal());
     m_allocation.SetAllocResult(m_side, std::move(orders));
     if (std::exchange(m_lastKey, key) != key)
@@ -627,6 +667,8 @@ std::shared_ptr<CTask> CVQWnd_InputOrder::BuildBatch() const
 
 void CVQWnd_InputOrder::PlaceBatchOrder()
 {
+    if (!CheckQuantityBox(*this, m_group, *m_strategyRows.paramItem, m_params.front().label))
+        return;
     const auto task = BuildBatch();
     if (!ConfirmBatch(this, task.get()))
         return;

@@ -10,6 +10,7 @@
 #include "trading/accounts/groupaccounts/Module.h"
 #include "trading/tickets/common/api/CellEdits.h"
 #include "trading/tickets/common/api/CodeBox.h"
+#include "trading/tickets/common/api/QuantityInput.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <set>
@@ -111,19 +112,30 @@ public:
     void SetAllocResult(char side, std::vector<CGroupOrder> orders);
     /// The ticked rows with a volume, for a batch.
     std::vector<CGroupOrder> FillBatchOrders() const;
+    /// The accounts of the rows that are not ticked.
+    std::set<const CAccount*> UntickedAccounts() const;
     void CheckAll();
     void SetHint(std::string hint);
     void SetPriceDecimals(int decimals) { m_priceDecimals = decimals; }
     /// The total that the strategy was asked to share out; 0 when it shares none.
     void SetRequestedTotal(std::int64_t total) { m_requested = total; }
+    /// Why the number typed for the strategy gives no allocation, shown in place of the totals; empty when it does.
+    void SetInputError(std::string error)
+    {
+        if (std::exchange(m_inputError, std::move(error)) != m_inputError)
+            Invalidate();
+    }
     /// "委托账户:.. 委托总量:.." over the ticked rows, with what they leave of the requested total ("未分配:..").
     std::string SummaryText() const;
     /// Opens the volume editor over a line's "委托数量"; false when the line or the column is not shown.
     bool BeginQuantityEdit(int line);
-    /// The edited volume goes into its row: digits up to the first other character, 0 for none. Nothing checks it
-    /// against the account; the next allocation replaces it.
+    /// The edited volume goes into its row, 0 for none; one that is not a whole number is told, and stays in the
+    /// editor to be mended. Nothing checks it against the account; the next allocation replaces it.
     void CommitQuantityEdit();
     bool IsEditingQuantity() const { return m_editedRecord >= 0; }
+
+    /// Told when the user ticks or unticks a row, or all rows are ticked.
+    std::function<void()> onTicksChanged;
 
 protected:
     /// The columns of a side's rows.
@@ -146,8 +158,11 @@ private:
     bool m_closes = false;  ///< the rows buy back or sell futures positions
     std::string m_hint = "策略提示";
     std::int64_t m_requested = 0;
+    std::string m_inputError;
     CNumEdit m_volumeEditor;
     int m_editedRecord = -1;
+    CRect m_editedCell;
+    bool m_tellingBadVolume = false;
     int m_volumeColumn = -1;  ///< as last drawn
 };
 

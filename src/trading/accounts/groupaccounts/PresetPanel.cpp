@@ -13,6 +13,7 @@
 #include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/QuantityInput.h"
 
 #include <algorithm>
 
@@ -290,6 +291,8 @@ std::optional<std::string> CVQDialog_PresetTask::AddOrders()
         return "股票委托只能买入或卖出";
     if (futures && !kind.futures)
         kind.flag = OFFSET_OPEN;
+    if (m_volumeBox && !m_volumeBox->HoldsNumber())
+        return NotAQuantityText("每户数量", m_volumeBox->GetText());
     const auto volume = static_cast<std::int64_t>(m_volume);
     const int unit = quote->lotSize > 0 ? quote->lotSize : 1;
     if (volume <= 0)

@@ -100,6 +100,7 @@ public:
     explicit CVQList_CombOrderDetail(OrderWindowKind kind) : m_kind(kind)
     {
         const bool closing = kind == OrderWindowKind::Close || kind == OrderWindowKind::CloseHeld;
+        const bool closesOrder = kind == OrderWindowKind::Close;
         const auto sideColor = [](const COMBLEG& leg, ListCell& cell) {
             cell.textColor = IsBuySide(leg.side) ? Red : Green;
         };
@@ -150,12 +151,16 @@ public:
                      cell.text = " ";
              }},
             {"状态", 72, &COMBLEG::status, {.growsToText = true}},
+            // The close of an order counts its closes, also before its first one: the opening's fills are not its.
             {"成交数量", 56,
-             [](const COMBLEG& leg) { return leg.round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty; }},
+             [closesOrder](const COMBLEG& leg) {
+                 return closesOrder || leg.round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty;
+             }},
             {"成交均价",
              56,
-             [](const COMBLEG& leg) {
-                 return PriceText(PriceToInt(leg.round == COMB_ROUND_CLOSE ? leg.avgClosePrice : leg.avgFillPrice));
+             [closesOrder](const COMBLEG& leg) {
+                 return PriceText(
+                     PriceToInt(closesOrder || leg.round == COMB_ROUND_CLOSE ? leg.avgClosePrice : leg.avgFillPrice));
              },
              {.align = ListAlign::Right}},
             {"涨幅", 48, [](const COMBLEG& leg) { return leg.changeRatio * 100; }, {.decimals = 2}, &LegChangeCell},

@@ -367,6 +367,10 @@ std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fractio
         leg.creditDirection = 0;
         leg.target = static_cast<std::int32_t>(leg.pendingCloseQty);
         leg.inventoryUsed = 0;
+        // The status and the note (its contract number, or why it was refused) are those of the leg's last order:
+        // nothing of this close has gone yet.
+        leg.status.clear();
+        leg.note.clear();
         ApplyQuantityRules(leg, rules, fraction, LegMode::Close);
         leg.orderQty = std::min(+leg.orderQty, +leg.pendingCloseQty);
         closing.push_back(leg);

@@ -13,6 +13,7 @@
 #include "trading/core/api/QueryParams.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/QuantityInput.h"
 
 namespace tt::trading::pairs {
 namespace {
@@ -284,6 +285,8 @@ std::string PairTicket::OrderQuestion() const
 
 bool PairTicket::CheckOrder()
 {
+    if (!CheckQuantityBox(*this, m_group, *m_quantityItem, "数量"))
+        return false;
     m_group.UpdateData(true);
     return ValidateOrder(*this, m_quote, OrderPrice() > kNothing || m_mode == PRICE_MARKET, m_quantity);
 }

@@ -17,8 +17,10 @@ bool IsAcceptedNumberText(std::string_view text, int maxLength, int maxDecimals)
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos)
         return true;
+    // A cell of whole numbers keeps a fraction as it is typed, for its reader to refuse: dropping the point would make
+    // "19.90" read 1990.
     if (maxDecimals <= 0)
-        return false;
+        return true;
     const std::string_view decimals = text.substr(point + 1);
     return std::ranges::count_if(decimals, [](char c) { return c >= '0' && c <= '9'; }) <= maxDecimals;
 }

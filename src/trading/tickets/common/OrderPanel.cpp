@@ -13,6 +13,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
+#include "trading/tickets/common/api/QuantityInput.h"
 
 #include <cmath>
 
@@ -352,6 +353,8 @@ bool OrderPanel::ValidateOrder(double price)
     };
     if (m_price <= kNothing || price <= kNothing)
         return refuse("委托价格错误！");
+    if (!CheckQuantityBox(*this, m_group, *m_quantityItem, "委托数量"))
+        return false;
     if (m_quantity < 1 || m_quantity > std::numeric_limits<std::int32_t>::max())
         return refuse("委托数量错误！");
     if (quotes::GetQuoteByCode(m_quote.code, m_quote.market))

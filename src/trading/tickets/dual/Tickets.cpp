@@ -11,6 +11,7 @@
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/QuantityInput.h"
 #include "trading/tickets/dual/Desk.h"
 #include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
@@ -701,6 +702,8 @@ bool CVQWnd_BaseTrade::ValidateOrder()
         VQMessageBox(this, "委托价格错误！", "下单失败", MB_ICONINFORMATION);
         return false;
     }
+    if (!CheckQuantityBox(*this, m_group, *m_quantityItem, "委托数量"))
+        return false;
     if (m_quantity <= 0 || m_quantity > kLargestEntry) {
         VQMessageBox(this, "委托数量错误！", "下单失败", MB_ICONINFORMATION);
         return false;

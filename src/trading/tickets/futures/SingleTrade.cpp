@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/tickets/common/api/QuantityInput.h"
 #include "trading/tickets/futures/Lists.h"
 #include "trading/tickets/futures/Settings.h"
 
@@ -222,6 +223,8 @@ void CVQWnd_SingleTrade::OnLockChanged()
 
 bool CVQWnd_SingleTrade::Validate(double price)
 {
+    if (!CheckQuantityBox(*this, m_group, *m_quantityItem, "数量"))
+        return false;
     return ValidateOrder(*this, m_quote, IsSendablePrice(m_priceType, price, m_price, m_quote), m_quantity);
 }
 

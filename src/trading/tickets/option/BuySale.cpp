@@ -11,6 +11,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/Amounts.h"
+#include "trading/tickets/common/api/QuantityInput.h"
 #include "trading/tickets/option/Rules.h"
 
 namespace tt::trading::option {
@@ -332,6 +333,8 @@ bool CVQWnd_BuySale::Validate(const Kind& kind, double price)
     };
     if (price <= kNothing && !AtMarket(m_choice))
         return refuse("委托价格错误！");
+    if (!CheckQuantityBox(*this, m_group, *m_quantityItem, "委托数量"))
+        return false;
     if (m_quantity <= kNothing || m_quantity > std::numeric_limits<std::int32_t>::max())
         return refuse("委托数量错误！");
     // A share's code in an option ticket is no option either: the broker would only refuse the order.

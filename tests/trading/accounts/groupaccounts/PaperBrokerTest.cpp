@@ -125,6 +125,13 @@ protected:
         return task.szTxtStatus.str();
     }
 
+    /// Read under the batch's lock: the answer thread moves a live batch on.
+    static int State(const CTask& task)
+    {
+        std::scoped_lock guard(task.lock);
+        return task.nTaskStatus;
+    }
+
     /// The store as a stop within a moment of the send leaves it: the real orders went out, no report numbered them.
     static void ForgetTheReports()
     {
@@ -395,7 +402,7 @@ TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTh
 
     // The working order is cancelled from the batch as any other.
     EXPECT_EQ(tasks.CancelBatch(*loaded), 1);
-    ASSERT_TRUE(WaitUntil([&] { return loaded->nTaskStatus == TASK_CANCELLED; }, 20000)) << Status(*loaded);
+    ASSERT_TRUE(WaitUntil([&] { return State(*loaded) == TASK_CANCELLED; }, 20000)) << Status(*loaded);
     EXPECT_EQ(figures().first, filled) << "every fill counted once";
 }
 
@@ -444,7 +451,7 @@ TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromThe
 
     // It is followed as any other batch, and kept in the new store.
     EXPECT_EQ(tasks.CancelBatch(*loaded), working);
-    ASSERT_TRUE(WaitUntil([&] { return loaded->nTaskStatus == TASK_CANCELLED; }, 20000)) << Status(*loaded);
+    ASSERT_TRUE(WaitUntil([&] { return State(*loaded) == TASK_CANCELLED; }, 20000)) << Status(*loaded);
     EXPECT_EQ(std::get<0>(figures(*loaded)), filled) << "every fill counted once";
     loaded.reset();
     desk.Stop();
@@ -566,7 +573,7 @@ TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)
         20000));
     EXPECT_EQ(tasks.CancelBatch(*task), static_cast<int>(orders.size()));
     ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已撤单(10%)"; }, 20000)) << Status(*task);
-    EXPECT_EQ(task->nTaskStatus, TASK_CANCELLED);
+    EXPECT_EQ(State(*task), TASK_CANCELLED);
 }
 
 TEST_F(GroupAccountsOnPaper, AChaseCancelsWhatIsOpenAndOrdersTheRestAgain)
@@ -827,6 +834,114 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     const auto contracts = buy.BuildBatch();
     ASSERT_TRUE(contracts);
     EXPECT_EQ(contracts->allocationParameters.view(), "委托总量:2手 ");
+}
+
+TEST_F(GroupAccountsOnPaper, ATotalIsSharedOverTheTickedAccountsOnly)
+{
+    CVQWnd_TradePannel panel(services);
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    Pump();
+    CVQWnd_InputOrder& buy = panel.Current();
+    buy.SetOrderCode("600000");
+    buy.ChooseAccount(0);
+    buy.ChooseStrategy(1);
+    buy.SetParam(3000);
+    Pump();
+    CVQList_AllocOrder& allocation = panel.Allocation();
+    ASSERT_EQ(allocation.GetRecordCount(), 4);
+    const auto volumes = [&] {
+        std::int64_t ticked = 0, unticked = 0;
+        const auto rows = allocation.Rows<CGroupOrder>();
+        for (int record = 0; record < std::ssize(rows); ++record)
+            (allocation.GetCheck(record) ? ticked : unticked) += rows[record].orderVolume;
+        return std::pair(ticked, unticked);
+    };
+    const std::pair<std::int64_t, std::int64_t> wholeTotalToTheTicked{3000, 0};
+    EXPECT_EQ(volumes(), wholeTotalToTheTicked);
+
+    // Two accounts unticked as the user does, with the tick of each line.
+    for (const int line : {0, 1}) {
+        Click(allocation, allocation.GetItemRect(line, 1).CenterPoint());
+        Press(VK_SPACE);
+    }
+    Pump();
+    ASSERT_EQ(allocation.GetCheckedRecords().size(), 2u);
+    EXPECT_EQ(volumes(), wholeTotalToTheTicked) << "the two ticked ones take the whole total";
+    EXPECT_TRUE(Shows(panel, "委托账户:2  委托总量:3000"));
+    EXPECT_FALSE(Shows(panel, "未分配"));
+    const auto batch = buy.BuildBatch();
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->groupOrders.size(), 2u);
+    EXPECT_EQ(batch->allocationParameters.view(), "委托总量:3000股 ");
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托总量:3000股"));
+        EXPECT_TRUE(Shows(dialog, ":2  委托总量:3000")) << "the rows under it come to what it says";
+        ClickText(dialog, "返回");
+    });
+    buy.PlaceBatchOrder();
+
+    // Ticked again, each takes its share once more.
+    Click(allocation, allocation.GetItemRect(0, 1).CenterPoint());
+    Press(VK_SPACE);
+    Pump();
+    EXPECT_EQ(allocation.GetCheckedRecords().size(), 3u);
+    EXPECT_EQ(volumes(), wholeTotalToTheTicked);
+    EXPECT_GT(allocation.Rows<CGroupOrder>()[0].orderVolume, 0);
+}
+
+TEST_F(GroupAccountsOnPaper, AVolumeThatIsNotAWholeNumberIsToldAndKeptAndOrdersNothing)
+{
+    CVQWnd_TradePannel panel(services);
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    Pump();
+    CVQWnd_InputOrder& buy = panel.Current();
+    buy.SetOrderCode("600000");
+    buy.ChooseAccount(0);
+    buy.ChooseStrategy(1);
+    CVQList_AllocOrder& allocation = panel.Allocation();
+    const auto allocated = [&] {
+        std::int64_t volume = 0;
+        for (const CGroupOrder& row : allocation.Rows<CGroupOrder>())
+            volume += row.orderVolume;
+        return volume;
+    };
+
+    // Typed as the user types a price by mistake: it stays as typed, and nothing is shared of it.
+    Click(buy, FindText(buy, "委托总量")->rect.CenterPoint() + CPoint{80, 0});
+    Press(VK_END);
+    Press(VK_BACK);
+    Type("19.90");
+    Pump();
+    EXPECT_TRUE(Shows(buy, "19.90")) << "neither 1990 nor 20";
+    EXPECT_TRUE(Shows(panel, NotAQuantityText("委托总量", "19.90")));
+    EXPECT_EQ(allocated(), 0);
+    bool opened = false;
+    AnswerModal([&](CWnd&) { opened = true; });
+    buy.PlaceBatchOrder();
+    EXPECT_FALSE(opened) << "no execute window";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, NotAQuantityText("委托总量", "19.90"));
+    EXPECT_TRUE(Shows(buy, "19.90")) << "still there to be mended";
+
+    // The same in a row's volume: the row keeps its own, the editor what was typed.
+    buy.SetParam(1000);
+    Pump();
+    ASSERT_EQ(allocated(), 1000);
+    const std::int64_t first = allocation.Rows<CGroupOrder>()[0].orderVolume;
+    ASSERT_TRUE(allocation.BeginQuantityEdit(0));
+    Pump();
+    Type("19.90");
+    Press(VK_RETURN);
+    EXPECT_EQ(Boxes().back().text, NotAQuantityText("委托数量", "19.90"));
+    EXPECT_EQ(allocation.Rows<CGroupOrder>()[0].orderVolume, first);
+    EXPECT_TRUE(allocation.IsEditingQuantity());
+    // Selected, to be typed over.
+    Type("1900");
+    Press(VK_RETURN);
+    EXPECT_FALSE(allocation.IsEditingQuantity());
+    EXPECT_EQ(allocation.Rows<CGroupOrder>()[0].orderVolume, 1900);
 }
 
 TEST_F(GroupAccountsOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannotTradeThereAndSaysWhatIsLeft)

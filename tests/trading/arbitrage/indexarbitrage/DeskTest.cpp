@@ -228,7 +228,7 @@ TEST(NumberEdit, RefusesWhatWouldNotBeANumber)
         {"--1", 2, false},
         {"-1", 2, true},
         {".5", 2, false},
-        {"1.", 0, false},
+        {"1.", 0, true},  // a cell of whole numbers keeps a fraction as typed, for its reader to refuse
         {"12a", 2, false},
         {"+1", 2, true},
         {"12345678901234567890", 2, true},

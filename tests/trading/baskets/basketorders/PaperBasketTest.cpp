@@ -309,6 +309,8 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     close.legs = MakeCloseLegs(legs, 0.5, withinAvailable);
     ASSERT_EQ(close.legs.size(), 1u);
     EXPECT_EQ(+close.legs[0].orderQty, 0);
+    EXPECT_TRUE(close.legs[0].status.empty()) << close.legs[0].status.view() << ": no close of it has gone yet";
+    EXPECT_TRUE(close.legs[0].note.empty()) << close.legs[0].note.view() << ": the opening's contract number";
     EXPECT_EQ(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close).message,
               std::string(kNothingToClose) + std::string(kNotSellableToday));
 

@@ -13,6 +13,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/pairs/pairdesk/PairWnd.h"
+#include "trading/tickets/common/api/QuantityInput.h"
 
 namespace tt::trading::pairs {
 namespace {
@@ -444,6 +445,27 @@ TEST_F(PairDesk, TheStockTicketTakesAnOrderFromTheKeyboard)
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(int{orders[0].nOrderQty}, 1000);
     EXPECT_EQ(int{orders[0].nOrderPrice}, PriceToInt(price));
+}
+
+TEST_F(PairDesk, AQuantityThatIsNotAWholeNumberIsToldAndKeptNotOrdered)
+{
+    CVQWnd_StockTrade& ticket = desk.StockTicket();
+    const CRect code = FindText(ticket, "代码")->rect;
+    Click(ticket, {code.right + 40, code.CenterPoint().y});
+    Type("510300");
+    Press(VK_RETURN);
+    ASSERT_TRUE(Shows(ticket, "300ETF"));
+    TakeRequests();
+    Type("3.800");
+    EXPECT_TRUE(Shows(ticket, "3.800")) << "kept as typed, not 3800";
+    // On to the price, the order button and the order, as the keys walk.
+    AnswerBox(IDOK);
+    for (int step = 0; step < 3; ++step)
+        Press(VK_RETURN);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, NotAQuantityText("数量", "3.800"));
+    EXPECT_TRUE(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).empty()) << "nothing ordered";
+    EXPECT_TRUE(Shows(ticket, "3.800")) << "still there to be mended";
 }
 
 TEST_F(PairDesk, ItOpensWithTheKeysInTheStockTicketsCode)

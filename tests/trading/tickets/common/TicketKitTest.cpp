@@ -7,7 +7,9 @@
 #include "trading/core/api/AccountLogin.h"
 #include "trading/tickets/common/api/Amounts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
+#include "trading/tickets/common/api/CellEdits.h"
 #include "trading/tickets/common/api/OrderPanel.h"
+#include "trading/tickets/common/api/QuantityInput.h"
 #include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/TicketWindow.h"
@@ -26,6 +28,20 @@ public:
     explicit ShownView(UsagePoint usage) : TicketView(usage) {}
     using TicketView::OnShowWindow;
 };
+
+TEST(QuantityInput, OnlyAWholeNumberIsAQuantityAndWhatIsNotOneIsToldAsTyped)
+{
+    const struct {
+        std::string_view typed;
+        std::optional<std::int64_t> quantity;
+    } cases[] = {{"1990", 1990},          {" 300 ", 300},          {"0", 0},
+                 {"19.90", std::nullopt}, {"3.800", std::nullopt}, {"12.", std::nullopt},
+                 {"-5", std::nullopt},    {"12a", std::nullopt},   {"", std::nullopt}};
+    for (const auto& [typed, quantity] : cases)
+        EXPECT_EQ(ParseQuantity(typed), quantity) << typed;
+    EXPECT_EQ(NotAQuantityText("委托总量", "19.90"), "委托总量只能是整数，“19.90”不是，请修改后再试。");
+    EXPECT_TRUE(IsAcceptedNumberText("19.90", 30, 0)) << "a cell of whole numbers keeps what was typed";
+}
 
 TEST_F(TradingTestFixture, ATicketsViewLogsTheUsagePointItNamesEachTimeItIsShown)
 {

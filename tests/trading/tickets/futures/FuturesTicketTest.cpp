@@ -9,6 +9,7 @@
 #include "support/ui/ShownCells.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/tickets/common/api/QuantityInput.h"
 #include "trading/tickets/futures/OrderRegister.h"
 #include "trading/tickets/futures/Settings.h"
 #include "trading/tickets/futures/api/TicketRules.h"
@@ -140,6 +141,19 @@ TEST_F(FuturesTicket, AContractThatTheQuotesDoNotKnowIsRefusedBeforeAnything)
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "代码非法，禁止委托");
     EXPECT_EQ(Boxes().size(), 1u) << "nothing asked";
+    EXPECT_TRUE(BrokersOrders().empty());
+}
+
+TEST_F(FuturesTicket, ANumberOfContractsThatIsNotWholeIsToldAndKeptNotOrdered)
+{
+    EnterContract("IF2603");
+    Type("2.5");
+    TypeInto("价格", "3500");
+    ClickText(m_ticket, "买入开仓");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, NotAQuantityText("数量", "2.5"));
+    EXPECT_EQ(Boxes().size(), 1u) << "nothing asked";
+    EXPECT_EQ(FieldOf("数量"), "2.5") << "kept to be mended, neither 25 nor 3";
     EXPECT_TRUE(BrokersOrders().empty());
 }
 

@@ -9,7 +9,8 @@
 namespace tt::trading {
 
 /// Whether `text` may stand in a number box: digits, one '.', signs, no leading '.', at most so many characters and
-/// decimals.
+/// decimals. With no decimals allowed, a box of whole numbers, a fraction stands as typed: whoever reads the box
+/// refuses it (`ParseQuantity`), rather than have the point dropped.
 TT_API bool IsAcceptedNumberText(std::string_view text, int maxLength, int maxDecimals);
 
 /// A number over a cell; what would not make a number is refused as it is typed.
