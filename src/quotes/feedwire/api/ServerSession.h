@@ -125,6 +125,8 @@ protected:
     StockPosition Find(std::string_view code, std::string_view market) const;
     bool Serves(int market) const { return IsMarket(market) && m_markets & MarketBit(market); }
     std::uint32_t ServedMarkets() const { return m_markets; }
+    /// Serves those markets too, before the client has asked for any.
+    void ServeAlso(std::uint32_t markets) { m_markets |= markets; }
     PositionForm Form() const { return m_form; }
     /// The form that the login has agreed on; what was sent so far is forgotten.
     void SetPositionForm(PositionForm form);

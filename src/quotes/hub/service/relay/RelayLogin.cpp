@@ -179,6 +179,12 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
         m_user = m_clientName;
     UserListManager::InesrtUser(*this, m_user);
     SetPositionForm(form);
+    // The markets of the settings are those in use as the service started; the relay's own servers may have given
+    // it others since, such as the Hong Kong futures with the Hong Kong market, and a terminal gets every market that
+    // has a day here.
+    for (int market = 0; market < kMarketCount; ++market)
+        if (m_engine.MarketSet(market).inUse && m_engine.GetDataDate(market) > 0)
+            ServeAlso(MarketBit(market));
     for (int market = 0; market < kMarketCount; ++market) {
         m_dates[market] = m_engine.GetDataDate(market);
         m_loadTimes[market] = m_engine.GetLastLoadTimes(market);

@@ -341,6 +341,30 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
 }
 
+// The relay's settings name the mainland alone, and its server gives it the financial futures besides, as the Hong
+// Kong server gives the Hong Kong futures with the Hong Kong market: a terminal is served every market that has a
+// day here, not only those that the relay had in use as it started.
+TEST_F(Relay, ATerminalGetsEveryMarketThatTheRelayHasADayOf)
+{
+    std::uint32_t later = 0;
+    for (int market = 0; market < kMarketCount; ++market)
+        if (!(DataService().Setup().markets & MarketBit(market)) && Engine().MarketSet(market).inUse &&
+            Engine().GetDataDate(market) > 0)
+            later |= MarketBit(market);
+    ASSERT_NE(later, 0u) << "the server gave the relay no market beyond its settings";
+
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    terminal.Ask(TELEPACKET_SYSTEM_SETTINGS);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
+    const SystemSettings settings = ReadSystemSettings(terminal.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
+    std::uint32_t listed = 0;
+    for (const SystemSettings::Market& market : settings.markets)
+        if (IsMarket(market.number))
+            listed |= MarketBit(market.number);
+    EXPECT_EQ(listed & later, later);
+}
+
 TEST_F(Relay, TheViewMenuOffersEachOfItsWindowsOnceAndNotTheServersAlarmsNorTheDataUpdate)
 {
     // A relay serves the servers' alarms to its terminals; it has neither their view nor their band to show. Nor does
@@ -1019,7 +1043,8 @@ TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
     for (const UserLine& line : lines) {
         EXPECT_EQ(line.user, name);
         EXPECT_EQ(line.state, "已经登录!");
-        EXPECT_EQ(line.markets, "SZ2;SH2;");
+        // The mainland of the settings, and the markets that the relay's server gave it besides.
+        EXPECT_EQ(line.markets, "SZ2;SH2;HZ2;CF2;");
         EXPECT_EQ(line.client, "6.0.0");
         EXPECT_TRUE(line.address.starts_with("127.0.0.1:"));
         EXPECT_EQ(line.loginDate, Clock::Today());
