@@ -17,8 +17,12 @@ protected:
         window->Show();
         ASSERT_TRUE(WaitUntil([this] {
             window->TimerReflash();
-            return window->ListCount() == 8 && window->List(0)->Rows().size() > 20 &&
-                   (*window->List(1)->GetStockHQData(5))[Field::Last] > 0;
+            // The quotes come one security after another after a start: the rows compared below have traded.
+            const auto traded = [&](int slot, int line) {
+                return (*window->List(slot)->GetStockHQData(line))[Field::Last] > 0;
+            };
+            return window->ListCount() == 8 && window->List(0)->Rows().size() > 20 && traded(1, 5) && traded(0, 0) &&
+                   traded(0, 10) && traded(1, 0) && traded(1, 10);
         }));
         Pump();
     }
