@@ -83,41 +83,59 @@ long SleepsOfThisThread()
 
 // A reader in short turns, as a read of many quotes at once, lets the lock go within microseconds: a waiter put to
 // sleep meanwhile takes longer than that to wake, and the window thread would wait for that at every turn it meets.
+// A reader that the system stops in its turn is waited for asleep, as it should be: on a busy machine (all the tests
+// beside each other, the sanitizers) many turns last longer, and only those that end well inside the waiter's spin
+// are judged.
 TEST(EnginesLock, IsWaitedForAwakeWhileAReaderInTurnsHoldsIt)
 {
+    using Clock = std::chrono::steady_clock;
+    // The waiter spins for 20 us; a turn that ends this soon after it asked ends inside its spin.
+    constexpr auto kShortTurn = std::chrono::microseconds(10);
+    constexpr int kJudged = 50, kMostTurns = 5000;
     CVQTradeData engine;
-    constexpr int kTurns = 50;
     std::atomic<int> turn = 0, asked = 0, taken = 0;
+    std::atomic<bool> done = false;
+    Clock::time_point turnEnded;  // written under the lock, read once it is taken
     std::jthread reader([&] {
         const ReaderInTurns reading = engine.ReadInTurns();
-        for (int n = 1; n <= kTurns; ++n) {
+        for (int n = 1; !done; ++n) {
             {
                 const auto lock = engine.Lock();
                 turn = n;
-                while (asked < n)
-                    std::this_thread::yield();
-                // The rest of a turn, once the waiter has asked.
-                const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(5);
-                while (std::chrono::steady_clock::now() < until) {
+                // Busy, as a reader in its turn is: a yield would hand its processor to another thread for a while.
+                while (asked < n && !done) {
                 }
+                // The rest of a turn, once the waiter has asked.
+                const auto until = Clock::now() + std::chrono::microseconds(5);
+                while (Clock::now() < until) {
+                }
+                turnEnded = Clock::now();
             }
-            while (taken < n)
+            while (taken < n && !done)
                 std::this_thread::yield();
         }
     });
-    int slept = 0;
-    for (int n = 1; n <= kTurns; ++n) {
+    int judged = 0, slept = 0;
+    for (int n = 1; n <= kMostTurns && judged < kJudged; ++n) {
         while (turn < n)
             std::this_thread::yield();
         const long before = SleepsOfThisThread();
+        const auto askedAt = Clock::now();
         asked = n;
+        bool shortTurn = false;
         {
             const auto lock = engine.Lock();
+            shortTurn = turnEnded - askedAt <= kShortTurn;
         }
-        slept += SleepsOfThisThread() > before;
+        if (shortTurn) {
+            ++judged;
+            slept += SleepsOfThisThread() > before;
+        }
         taken = n;
     }
-    EXPECT_LE(slept, kTurns / 5) << "of " << kTurns << " waits for a turn's end";
+    done = true;
+    ASSERT_EQ(judged, kJudged) << "short turns in " << kMostTurns;
+    EXPECT_LE(slept, kJudged / 5) << "of " << kJudged << " waits for a short turn's end";
 }
 
 long MajorFaultsOfThisThread()

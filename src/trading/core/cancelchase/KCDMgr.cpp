@@ -312,10 +312,10 @@ private:
         // The rows are packed: the figure is copied out.
         if (onMargin) {
             const auto assets = queries->FirstRow<tagAns_Fun1056>();
-            return assets ? std::optional<double>(assets->dAvailMargin) : std::nullopt;
+            return assets ? std::optional<double>(+assets->dAvailMargin) : std::nullopt;
         }
         const auto funds = queries->FirstRow<tagAns_Fun1023_0>();
-        return funds ? std::optional<double>(funds->dAvailable) : std::nullopt;
+        return funds ? std::optional<double>(+funds->dAvailable) : std::nullopt;
     }
 
     /// A re-order of an order that ended: placed once the check lets it go, else kept back with its reason.

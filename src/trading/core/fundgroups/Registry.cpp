@@ -70,6 +70,8 @@ struct CFundGroupsMgr::State {
     std::vector<SecurityKey> subscribed;
     std::uint32_t served = 0;
     bool allGroupAsked = false;  ///< a load of all ETFs is posted to the window thread
+    /// Gone with the manager: what its worker posted to the window thread is dropped after it.
+    std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
 };
 
 CFundGroupsMgr* CFundGroupsMgr::GetInstance()
@@ -268,10 +270,18 @@ void CFundGroupsMgr::RefreshThread()
                 ApplyLevel2(record, *level2);
         }
     }
-    // Windows and the account lists belong to the window thread; neither is waited for here.
+    // Windows and the account lists belong to the window thread; neither is waited for here. A manager of a desk's
+    // own can go before the window thread comes to what was posted.
+    const std::weak_ptr<const bool> alive = m_state->alive;
     if (askAll)
-        PostToUiThread([this] { LoadAllGroup(); });
-    PostToUiThread([this] { NotifyObservers(FUNDGROUP_DATA_CHANGED, 0); });
+        PostToUiThread([this, alive] {
+            if (!alive.expired())
+                LoadAllGroup();
+        });
+    PostToUiThread([this, alive] {
+        if (!alive.expired())
+            NotifyObservers(FUNDGROUP_DATA_CHANGED, 0);
+    });
 }
 
 void CFundGroupsMgr::StartWorker()

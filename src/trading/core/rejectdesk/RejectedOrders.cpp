@@ -212,9 +212,9 @@ std::optional<std::string> CDataMgr::Refusal(const REJECTINFO& order, int price)
             if (position.szCode == order.szCode.view())
                 available = position.llAvailQty > 0 ? position.llAvailQty : position.nAvailQty;
     } else if (const auto margin = queries && onMargin ? queries->FirstRow<tagAns_Fun1056>() : std::nullopt) {
-        funds = margin->dAvailMargin;
+        funds = +margin->dAvailMargin;
     } else if (const auto cash = queries && !onMargin ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt) {
-        funds = cash->dAvailable;
+        funds = +cash->dAvailable;
     }
     return ListedLegRefusal({.code = order.szCode.view(),
                              .market = GetQuoteMarketCode(order.cMarket),

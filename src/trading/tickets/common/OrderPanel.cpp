@@ -449,7 +449,7 @@ std::optional<std::string> OrderPanel::ExchangeRefusal(char side, double price, 
     if (side == SIDE_BUY && !creditKind && (order.security.type & 0xFF) != SecurityType::BShare)
         for (const tagAns_Fun1023_0& row : m_account.Rows<tagAns_Fun1023_0>())
             if (row.cCurrency == CURRENCY_RMB && !funds)
-                funds = row.dAvailable;
+                funds = +row.dAvailable;
     return LegRefusal({.quote = order.security,
                        .price = price,
                        .quantity = order.quantity,
