@@ -398,14 +398,15 @@ CVQWnd_InputOrder::CVQWnd_InputOrder(const DeskServices& desk, char side, CVQLis
     : m_desk(desk), m_side(side), m_allocation(allocation), m_book(book), m_strategy{MakeAllocators(side), 1},
       m_accountChoice(desk.desk)
 {
-    // A total is shared over the ticked accounts: a tick changes the shares.
-    m_allocation.onTicksChanged = [this] { RecalcAllocation(); };
+    // A total is shared over the ticked accounts: a tick changes the shares. The list and this window go in either
+    // order as their frame closes: the list asks only while this window lives, and this window leaves the list alone.
+    m_allocation.onTicksChanged = [this, alive = std::weak_ptr<void>(m_alive)] {
+        if (!alive.expired())
+            RecalcAllocation();
+    };
 }
 
-CVQWnd_InputOrder::~CVQWnd_InputOrder()
-{
-    m_allocation.onTicksChanged = nullptr;
-}
+CVQWnd_InputOrder::~CVQWnd_InputOrder() = default;
 
 const COrderAllocator* CVQWnd_InputOrder::Allocator() const
 {

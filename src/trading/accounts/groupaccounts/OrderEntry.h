@@ -13,6 +13,7 @@
 #include "trading/tickets/common/api/QuantityInput.h"
 #include "trading/tickets/common/api/WndBase.h"
 
+#include <memory>
 #include <set>
 
 namespace tt::trading::groupaccounts {
@@ -231,6 +232,8 @@ private:
     DeskServices m_desk;
     char m_side;
     CVQList_AllocOrder& m_allocation;
+    /// Expires with this window, for the list's call back.
+    std::shared_ptr<void> m_alive = std::make_shared<char>();
     CVQWnd_MiniBSHQ* m_book;
     /// First the total volume by the accounts' assets.
     StrategyChoice<COrderAllocator> m_strategy;

@@ -37,7 +37,7 @@ std::map<std::string, Ordered> OrderedByCode(std::span<const OrderRow> orders, s
         const auto [entry, first] = byCode.try_emplace(order->szCode.str());
         Ordered& ordered = entry->second;
         if (first) {
-            ordered.first = {order->nOrderDate, order->nOrderTime};
+            ordered.first = {+order->nOrderDate, +order->nOrderTime};
             ordered.side = SideOfDayOrder(*order);
             ordered.price = order->nOrderPrice;
             ordered.market = order->cMarket;
