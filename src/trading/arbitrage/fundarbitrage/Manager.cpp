@@ -10,8 +10,6 @@
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/DamagedFiles.h"
 
-#include <charconv>
-
 namespace tt::trading::fundarbitrage {
 namespace {
 
@@ -117,12 +115,7 @@ void TLMgr::LoadAllTL()
 
 std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
 {
-    const Path file = folder / std::string(kHeadFileName);
-    const auto read = SaveDataFile::Load(file);
-    const std::string reason = read ? std::string("没有头寸记录") : read.Reason();
-    std::int64_t id = 0;
-    const std::string name = folder.filename().string();
-    std::from_chars(name.data(), name.data() + name.size(), id);
+    const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
     std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id, m_sources.now().date);
     // The file named no other account than the one current now; without it the head is listed, not followed.
     if (const ACCTINFO* account = m_accounts->GetCurAcctInfoByType(ACCT_TYPE_STOCK); head && account)

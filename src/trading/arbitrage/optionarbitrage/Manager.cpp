@@ -12,7 +12,6 @@
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/OrderGroups.h"
 
-#include <charconv>
 #include <filesystem>
 
 namespace tt::trading::optionarbitrage {
@@ -361,12 +360,7 @@ void TLMgr::LoadPositions()
 
 std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
 {
-    const Path file = folder / std::string(kHeadFileName);
-    const auto read = SaveDataFile::Load(file);
-    const std::string reason = read ? std::string("没有头寸记录") : read.Reason();
-    std::int64_t id = 0;
-    const std::string name = folder.filename().string();
-    std::from_chars(name.data(), name.data() + name.size(), id);
+    const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
     std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id);
     const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复，其名称不详。", head->batchTag.view())
                                      : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");

@@ -6,6 +6,7 @@
 #include "base/Export.h"
 #include "base/Paths.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,14 @@ namespace tt::trading {
 /// "<what>“<shown>”无法读取（<reason>），<where it was kept>。<outcome>"; returns the text, for the desk's own log.
 TT_API std::string ReportDamagedDeskFile(std::string_view what, const Path& file, std::string_view shown,
                                          std::string_view reason, std::string_view outcome);
+
+/// A position's head file that cannot be used: where it lies, why, and the position's number that its folder is
+/// named by.
+struct DamagedHeadFile {
+    Path file;
+    std::string reason;
+    std::int64_t id = 0;
+};
+TT_API DamagedHeadFile ExamineHeadFile(const Path& folder, std::string_view headFileName);
 
 }  // namespace tt::trading
