@@ -1000,8 +1000,9 @@ void TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)
 BrokerAnswers ReadBrokerAnswers(const CUserInfoMgr& accounts)
 {
     const auto queries = accounts.CurQueries();
+    // Without an account, nothing is known of the orders.
     if (!queries)
-        return {};
+        return {.answered = false};
     // The order reports are read at once; the lists are asked again, which the manager keeps to one request each
     // while an answer is on its way.
     for (const auto& [function, sub] : {std::pair{FUN_EXCHANGE_ORDER_INFO, 0},
