@@ -31,16 +31,6 @@ std::optional<startpage::BrokerRecord> ReadBrokerRecord()
     return record;
 }
 
-/// The home page's account rows: read, never kept.
-std::vector<ACCTINFO> StartPageAccounts()
-{
-    const auto count = GetResourceData(trading::kStartPage, trading::RESCMD_STARTPAGE_5007).Int();
-    const auto* rows = GetResourceData(trading::kStartPage, trading::RESCMD_STARTPAGE_5006).As<const ACCTINFO*>();
-    if (count <= 0 || !rows)
-        return {};
-    return {rows, rows + count};
-}
-
 }  // namespace
 
 struct CUserInfoMgr::State {
@@ -85,7 +75,9 @@ void CUserInfoMgr::LoadAccounts(CWnd* owner)
         m_state->accounts.clear();
         m_state->hasCurrent = false;
     }
-    for (const ACCTINFO& row : StartPageAccounts()) {
+    // The home page's rows are read, never kept: each is copied before its account is added.
+    const auto listed = trading::GetStartPageAccounts();
+    for (const ACCTINFO& row : std::vector<ACCTINFO>(listed.begin(), listed.end())) {
         if (row.nLoginState != trading::LOGIN_STATE_LOGGED_IN || (row.nAcctType & ACCT_TYPE_CREDIT) == 0)
             continue;
         AddAccount({.nLinkId = row.nLinkId, .nAcctType = row.nAcctType});
