@@ -11,6 +11,7 @@
 #include "support/trading/TradingTest.h"
 
 #include <gmock/gmock.h>
+#include <map>
 
 namespace tt::strategy {
 namespace {
