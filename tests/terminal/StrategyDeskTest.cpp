@@ -618,8 +618,8 @@ TEST_F(StrategyDesk, TheAccountsWorkingOrdersAreChasedAsTheSameBusinessUnderTheD
         return CalcOrderPriceByMode("600000", "SH", {.side = SIDE_BUY, .mode = orderpricing::PRICE_MODE_BID1 + 4});
     };
     ASSERT_TRUE(WaitUntil([&] { return resting() > 0; }, 20000));
-    const int link = LiveEngine().accounts.GetCurAcctInfo()->nLinkId;
-    CData2TradeMgr& trade = LiveEngine().hub;
+    const auto trade = LiveEngine().accounts.CurOrders();
+    ASSERT_TRUE(trade);
     for (const Case& order : cases) {
         const trading::TRADEPARAM param =
             order.function == FUN_STOCK_ORDER
@@ -627,8 +627,7 @@ TEST_F(StrategyDesk, TheAccountsWorkingOrdersAreChasedAsTheSameBusinessUnderTheD
                       trading::StockOrderParam{"600000", "SH", "002", order.quantity, resting(), SIDE_BUY})
                 : trading::CreditOrderParam{"600000",  "SH",     "002",           order.quantity,
                                             resting(), SIDE_BUY, order.creditKind};
-        ASSERT_EQ(trade.AddOrder(param, false, false), std::nullopt);
-        ASSERT_GT(trade.SendRequest(order.function, link, 0, 0), 0);
+        ASSERT_TRUE(trade->SendRequestEx(static_cast<unsigned>(order.function), 0, param));
     }
     ASSERT_TRUE(WaitUntil([&] { return working->GetRecordCount() == std::ssize(cases); }, 20000));
     // A double click ticks an order and names its security for the order window; it cancels nothing.

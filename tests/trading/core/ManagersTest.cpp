@@ -268,6 +268,41 @@ TEST_F(ShanghaiOnly, ABatchNamesTheOrdersThatItLeftOutAndSendsTheRestFiftyToAReq
     EXPECT_EQ(broker->Reports(account.szAcctNo).size(), 55u);
 }
 
+TEST_F(ShanghaiOnly, TheSizeCheckSaysWhatTheSendingLeavesOutForItsSize)
+{
+    const auto option = [](char priceType, int price) {
+        OptionOrderParam order{.szCode = "10000001", .szMarket = "SH", .nPrice = price, .nQty = 1};
+        order.kind.cPriceType = priceType;
+        return order;
+    };
+    struct Case {
+        TRADEPARAM order;
+        std::optional<UnsentReason> fault;
+    };
+    const Case cases[] = {
+        {kBuy, std::nullopt},
+        {StockOrderParam{"600000", "SH", "group", 0, 99000, SIDE_BUY}, UnsentReason::NoQuantity},
+        {StockOrderParam{"600000", "SH", "group", 100, 0, SIDE_BUY}, UnsentReason::NoPrice},
+        {StockOrderParam{"000001", "SZ", "group", 100, 200000, SIDE_BUY}, std::nullopt},  // the account's to refuse
+        {CreditOrderParam{"600000", "SH", "group", 100, 0, SIDE_BUY}, UnsentReason::NoPrice},
+        {CreditOrderParam{"600000", "SH", "group", -1, 99000, SIDE_SELL}, UnsentReason::NoQuantity},
+        {FuturesOrderParam{.szCode = "IF2603", .szMarket = "CF", .nQty = 1}, std::nullopt},  // at the market
+        {FuturesOrderParam{.szCode = "IF2603", .szMarket = "CF", .nPrice = 35000000}, UnsentReason::NoQuantity},
+        {option(OPTION_PRICE_MARKET_GTC, 0), std::nullopt},
+        {option(PRICE_TYPE_LIMIT, 0), UnsentReason::NoPrice},
+        {StockCancelParam{.cMarket = TRADE_MARKET_SH, .szCode = "600000"}, std::nullopt},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(OrderSizeFault(each.order), each.fault) << each.order.index();
+        // What the check says is what the sending does.
+        if (each.fault) {
+            const auto record = OrderRecord(account, each.order);
+            ASSERT_TRUE(std::holds_alternative<UnsentReason>(record)) << each.order.index();
+            EXPECT_EQ(std::get<UnsentReason>(record), *each.fault) << each.order.index();
+        }
+    }
+}
+
 TEST_F(ShanghaiOnly, AnOrderLeftOutAloneIsNamedAndNothingGoesOut)
 {
     struct Case {

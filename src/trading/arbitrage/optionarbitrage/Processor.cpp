@@ -272,14 +272,14 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
             CTradeTypeMgr::GetTradeType(param.tradeTypeText.view(), param.tradeAccountType, param.side);
         if (!type || param.orderQty <= 0)
             continue;
-        // A leg priced before its quote came would otherwise wait unsent for good, the position still "opening".
-        if (param.orderPrice <= 0) {
-            log.push_back(RefuseUnsent(param, static_cast<unsigned>(type->function), UnsentReason::NoPrice));
-            continue;
-        }
         const std::optional<TRADEPARAM> order = OrderOf(param, *type);
         if (!order)
             continue;
+        // A leg priced before its quote came would otherwise wait unsent for good, the position still "opening".
+        if (const auto fault = OrderSizeFault(*order)) {
+            log.push_back(RefuseUnsent(param, static_cast<unsigned>(type->function), *fault));
+            continue;
+        }
         for (WaveBatch& batch : wave)
             if (batch.function == static_cast<unsigned>(type->function)) {
                 batch.orders.push_back(*order);

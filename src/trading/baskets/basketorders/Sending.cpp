@@ -110,17 +110,14 @@ std::vector<CombLeg> OrderLegs(std::span<const COMBLEG> sent, const COMBORDERINF
     return legs;
 }
 
-/// What the trading core does with the legs, as far as it is known before the request goes: it leaves out those
-/// without a quantity or a price.
-SendResult ExpectedSending(std::span<const COMBLEG> legs)
+/// What the trading core does with the legs' orders, as far as it is known before the request goes: those that it
+/// leaves out for their size.
+SendResult ExpectedSending(const LegOrderBatch& batch)
 {
     SendResult expected{.sent = 1, .unsent = {}};
-    for (std::size_t i = 0; i < legs.size(); ++i) {
-        if (legs[i].orderQty <= 0)
-            expected.unsent.push_back({i, UnsentReason::NoQuantity});
-        else if (legs[i].orderPrice <= 0)
-            expected.unsent.push_back({i, UnsentReason::NoPrice});
-    }
+    for (std::size_t i = 0; i < batch.orders.size(); ++i)
+        if (const auto fault = OrderSizeFault(batch.orders[i]))
+            expected.unsent.push_back({i, *fault});
     return expected;
 }
 
@@ -176,7 +173,7 @@ void SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, std::shar
     // On file before the request goes, with its legs marked as going out: a program ended right after the send finds
     // the order, takes its legs' orders up from the account's orders of the day and never sends them again.
     std::vector<COMBLEG> going = request.legs;
-    MarkSent(going, ExpectedSending(going), now);
+    MarkSent(going, ExpectedSending(batch), now);
     auto order = std::make_shared<CCombOrderData>(orders.FolderOf(id));
     // Not refreshed until the send has recorded what became of its legs.
     order->SetActive(false);

@@ -190,6 +190,12 @@ enum class UnsentReason : std::uint8_t {
 /// What the user is told of it: "无该市场股东账户".
 TT_API std::string_view UnsentText(UnsentReason reason);
 
+/// Why the trading core leaves an order out for its size, whatever the account: no quantity, or no price where its
+/// kind needs one (an order at the market needs none). Nothing when it may go as far as that goes; the account's
+/// checks (the code, a shareholder account on its market) come at the send. A desk that marks its legs before they
+/// go asks this, not a rule of its own.
+TT_API std::optional<UnsentReason> OrderSizeFault(const TRADEPARAM& order);
+
 /// An order that went into no request.
 struct UnsentOrder {
     std::size_t index = 0;  ///< among the orders given

@@ -53,6 +53,36 @@ std::optional<UnsentReason> SizeFault(std::int64_t quantity, int price, bool nee
     return std::nullopt;
 }
 
+std::optional<UnsentReason> SizeFaultOf(const StockOrderParam& order)
+{
+    return SizeFault(order.nQty, order.nPrice);
+}
+
+std::optional<UnsentReason> SizeFaultOf(const CreditOrderParam& order)
+{
+    return SizeFault(order.llQty, order.nPrice);
+}
+
+/// A futures order may go at the market, without a price.
+std::optional<UnsentReason> SizeFaultOf(const FuturesOrderParam& order)
+{
+    return SizeFault(order.nQty, order.nPrice, false);
+}
+
+std::optional<UnsentReason> SizeFaultOf(const OptionOrderParam& order)
+{
+    const char type = order.kind.cPriceType;
+    const bool atMarket =
+        type == OPTION_PRICE_MARKET_IOC || type == OPTION_PRICE_MARKET_FOK || type == OPTION_PRICE_MARKET_GTC;
+    return SizeFault(order.nQty, order.nPrice, !atMarket);
+}
+
+/// Cancels, repayments, creations and commands are not left out for their size.
+std::optional<UnsentReason> SizeFaultOf(const auto&)
+{
+    return std::nullopt;
+}
+
 /// Also the request of a creation or redemption.
 Built<tagReq_Fun1010> SecuritiesRequest(const auto& order, char etfKind, const FoundHolder& holder)
 {
@@ -72,7 +102,7 @@ Built<tagReq_Fun1010> SecuritiesRequest(const auto& order, char etfKind, const F
 
 Built<tagReq_Fun1010> RequestOf(const ACCTINFO& account, const StockOrderParam& order)
 {
-    if (const auto fault = SizeFault(order.nQty, order.nPrice))
+    if (const auto fault = SizeFaultOf(order))
         return *fault;
     return SecuritiesRequest(order, 0, FoundHolder(account, order.szCode, order.szMarket));
 }
@@ -107,7 +137,7 @@ Built<tagReq_Fun1011> RequestOf(const ACCTINFO& account, const StockCancelParam&
 
 Built<tagReq_Fun1050> RequestOf(const ACCTINFO& account, const CreditOrderParam& order)
 {
-    if (const auto fault = SizeFault(order.llQty, order.nPrice))
+    if (const auto fault = SizeFaultOf(order))
         return *fault;
     const FoundHolder holder(account, order.szCode, order.szMarket);
     if (!holder)
@@ -156,7 +186,7 @@ FixedText<N> Terminated(const FixedText<N>& text)
 
 Built<tagReq_Fun1100> RequestOf(const ACCTINFO& account, const FuturesOrderParam& order)
 {
-    if (const auto fault = SizeFault(order.nQty, order.nPrice, false))
+    if (const auto fault = SizeFaultOf(order))
         return *fault;
     const FoundHolder holder(account, order.szCode, order.szMarket);
     if (!holder)
@@ -210,10 +240,7 @@ Built<tagReq_Fun1102> RequestOf(const ACCTINFO& account, const FuturesCommandPar
 Built<tagReq_Fun1330> RequestOf(const ACCTINFO& account, const OptionOrderParam& order)
 {
     const FoundHolder holder(account, order.szCode, order.szMarket);
-    const char type = order.kind.cPriceType;
-    const bool atMarket =
-        type == OPTION_PRICE_MARKET_IOC || type == OPTION_PRICE_MARKET_FOK || type == OPTION_PRICE_MARKET_GTC;
-    if (const auto fault = SizeFault(order.nQty, order.nPrice, !atMarket))
+    if (const auto fault = SizeFaultOf(order))
         return *fault;
     if (!holder)
         return holder.Missing();
@@ -364,6 +391,11 @@ constexpr OrderSpec kOrders[] = {
 std::span<const OrderSpec> OrderSpecs()
 {
     return kOrders;
+}
+
+std::optional<UnsentReason> OrderSizeFault(const TRADEPARAM& order)
+{
+    return std::visit([](const auto& given) { return SizeFaultOf(given); }, order);
 }
 
 std::variant<Bytes, UnsentReason> OrderRecord(const ACCTINFO& account, const TRADEPARAM& order)

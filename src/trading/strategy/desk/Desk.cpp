@@ -8,7 +8,6 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/Windows.h"
-#include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <set>

@@ -10,7 +10,6 @@
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/engine/api/Helpers.h"
-#include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <chrono>
@@ -41,11 +40,10 @@ public:
     {
         m_pending.clear();
         m_since = std::chrono::steady_clock::now();
-        CData2TradeMgr& hub = m_desk.hub;
         for (std::size_t index = 0; index < legs.size() && index < count; ++index) {
             const LegOrder& leg = legs[index];
             m_next = m_next % 0xFFFF + 1;  // the answer's key has 16 bits for the number
-            if (hub.AskLendable(leg.code, leg.market, leg.orderPrice, m_next, replyTo))
+            if (m_desk.accounts.AskLendable(leg.code, leg.market, leg.orderPrice, m_next, replyTo))
                 m_pending[m_next] = index;
         }
         return !m_pending.empty();
@@ -61,7 +59,7 @@ public:
         if ((key >> 16) != FUN_CREDIT_MAX_QTY || found == m_pending.end())
             return;
         const auto account = m_desk.accounts.GetCurAcctInfo();
-        const auto lendable = account ? CData2TradeMgr::ReadLendable(account->nLinkId, number) : std::nullopt;
+        const auto lendable = account ? CUserInfoMgr::ReadLendable(account->nLinkId, number) : std::nullopt;
         if (found->second < legs.size())
             legs[found->second].lendable = lendable.value_or(LegOrder::kLendableFailed);
         m_pending.erase(found);
@@ -395,10 +393,10 @@ int LegOrderChoice::Count(int limitState) const
     return static_cast<int>(count(longSide) + count(shortSide));
 }
 
-bool LegOrderDialog::CarriedWhole(CWnd& owner, const LegOrderChoice& choice, CData2TradeMgr& hub) const
+bool LegOrderDialog::CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const CUserInfoMgr& accounts) const
 {
-    const auto shortfalls = OpeningShortfalls(choice, hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS),
-                                              hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0));
+    const auto shortfalls =
+        OpeningShortfalls(choice, accounts.Rows<tagAns_Fun1023_0>(), accounts.Rows<tagAns_Fun1056>());
     if (shortfalls.empty())
         return true;
     std::string text;
@@ -428,11 +426,10 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     std::array<std::vector<ListColumn<LegOrder>>, 2> columns = {Columns(choice.longSide), Columns(choice.shortSide)};
 
     // An opening asks for the account's funds and, for a side lent and sold, what can be lent of its legs.
-    CData2TradeMgr& hub = desk.hub;
-    const auto account = desk.accounts.GetCurAcctInfo();
-    if (opening && account) {
-        hub.SendRequest(FUN_FUNDS_AND_POSITIONS, account->nLinkId, SUB_FUNDS, 0);
-        hub.SendRequest(FUN_CREDIT_ASSET_DEBT, account->nLinkId, 0, 0);
+    const CUserInfoMgr& accounts = desk.accounts;
+    if (opening) {
+        accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
+        accounts.Ask(FUN_CREDIT_ASSET_DEBT);
     }
     LendableQuery lending(desk);
     bool lendingAsked = false, lendingFailed = false;
@@ -440,8 +437,8 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     const auto readWarnings = [&] {
         if (!opening)
             return;
-        fundsWarning = FundsWarning(choice.longSide, hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS),
-                                    hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0));
+        fundsWarning =
+            FundsWarning(choice.longSide, accounts.Rows<tagAns_Fun1023_0>(), accounts.Rows<tagAns_Fun1056>());
         lendingWarning = LendingWarning(choice.shortSide, lendingFailed);
     };
     const auto askLendable = [&](std::size_t count) {
@@ -498,10 +495,9 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
                 lines.push_back(warning);
         // What the cash or margin lacks, in figures: the hint shows it before the confirmation refuses the opening.
         if (opening)
-            std::ranges::move(OpeningShortfalls(choice,
-                                                hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS),
-                                                hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0)),
-                              std::back_inserter(lines));
+            std::ranges::move(
+                OpeningShortfalls(choice, accounts.Rows<tagAns_Fun1023_0>(), accounts.Rows<tagAns_Fun1056>()),
+                std::back_inserter(lines));
         if (choice.Count(LIMIT_STATE_UP) + choice.Count(LIMIT_STATE_DOWN) + choice.Count(LIMIT_STATE_HALTED) > 0)
             lines.emplace_back("警告：有停牌或者涨跌停的品种。");
         return lines;
@@ -572,7 +568,7 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     };
     dialog.SetButtons(confirmText, "取消");
     dialog.onValidate = [&] {
-        if (opening && !CarriedWhole(dialog, choice, hub))
+        if (opening && !CarriedWhole(dialog, choice, accounts))
             return false;
         std::vector<std::string> leftOut;
         if (!RefusedLegsAgreed(dialog, choice, leftOut) || (mayConfirm && !mayConfirm(dialog)))

@@ -9,7 +9,6 @@ DeskServices ServicesOf(Engine& engine)
     return {.strategies = engine.strategies,
             .positions = engine.positions,
             .accounts = engine.accounts,
-            .hub = engine.hub,
             .settings = engine.settings};
 }
 

@@ -8,7 +8,6 @@ struct Engine;
 class StrategyMgr;
 class TLMgr;
 class CUserInfoMgr;
-class CData2TradeMgr;
 class CTradeSetMgr;
 
 namespace desk {
@@ -18,8 +17,7 @@ namespace desk {
 struct DeskServices {
     StrategyMgr& strategies;  ///< the strategy server's link, its strategies, messages and notices
     TLMgr& positions;
-    CUserInfoMgr& accounts;  ///< the credit accounts, the current one, and the strategy server's address
-    CData2TradeMgr& hub;     ///< the current account's queries and their answers
+    CUserInfoMgr& accounts;  ///< the credit accounts, the current one's queries, and the strategy server's address
     CTradeSetMgr& settings;  ///< how the last opening and the last close ordered
 };
 

@@ -6,7 +6,6 @@
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/Windows.h"
-#include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 #include "trading/tickets/common/api/QueryList.h"
 
@@ -345,15 +344,15 @@ void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM change)
 bool CVQWnd_OrderDetail::CancelTicked()
 {
     const auto account = m_desk.accounts.GetCurAcctInfo();
-    if (!account)
+    if (!account || !m_chase)
         return false;
-    CData2TradeMgr& hub = m_desk.hub;
-    int added = 0;
+    // Each row keeps the order group that its order went with, the position's tag: the cancel service logs the cancel
+    // under it, beside the position's orders.
+    std::vector<trading::KCDINFO> entries;
     for (const tagAns_Fun1025& order : m_cancellable.TickedOrders())
-        if (hub.AddCancel(order, added > 0, false))
-            ++added;
+        entries.push_back(trading::CancelEntryOf(order, *account));
     // All ticked orders go in one request.
-    return added > 0 && hub.SendRequest(FUN_CANCEL_ORDER, account->nLinkId, 0, 0) > 0;
+    return m_chase->KCDOprate(entries, trading::KCD_MODE_CANCEL);
 }
 
 void CVQWnd_OrderDetail::UseChaseAccounts(trading::CUserInfoMgr& accounts)

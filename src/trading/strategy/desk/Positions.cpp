@@ -13,7 +13,6 @@
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/Helpers.h"
-#include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/TradeSetMgr.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 #include "trading/tickets/common/api/QueryList.h"
@@ -322,9 +321,9 @@ void CVQWnd_OpenPos::CreateCtrl()
     }
     m_desk.accounts.RegObserver(GetSafeHwnd());
     m_desk.strategies.RegObserver(GetSafeHwnd());
-    CData2TradeMgr& hub = m_desk.hub;
-    hub.RegObserver(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
-    hub.RegObserver(FUN_CREDIT_ASSET_DEBT, 0, GetSafeHwnd());
+    trading::CUserInfoMgr& registry = m_desk.accounts.Registry();
+    registry.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
+    registry.RegObj4Mgr(FUN_CREDIT_ASSET_DEBT, 0, GetSafeHwnd());
     SetTimer(kFiguresTimer, kFiguresPeriod);
     FillAccounts();
     OnAmountChanged();
@@ -342,13 +341,10 @@ std::string AccountFiguresText(const AccountFigures& figures)
 
 void CVQWnd_OpenPos::AskFigures(bool funds) const
 {
-    const auto account = m_desk.accounts.GetCurAcctInfo();
-    if (!account)
-        return;
-    CData2TradeMgr& hub = m_desk.hub;
+    const CUserInfoMgr& accounts = m_desk.accounts;
     if (funds)
-        hub.SendRequest(FUN_FUNDS_AND_POSITIONS, account->nLinkId, SUB_FUNDS, 0);
-    hub.SendRequest(FUN_CREDIT_ASSET_DEBT, account->nLinkId, 0, 0);
+        accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
+    accounts.Ask(FUN_CREDIT_ASSET_DEBT);
 }
 
 void CVQWnd_OpenPos::OnTimer(UINT id)
@@ -411,10 +407,10 @@ void CVQWnd_OpenPos::OnAmountChanged()
 
 void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
 {
-    CData2TradeMgr& hub = m_desk.hub;
+    const CUserInfoMgr& accounts = m_desk.accounts;
     if (event == FUN_FUNDS_AND_POSITIONS) {
         // A missing answer leaves the last figures.
-        if (const auto funds = hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS); !funds.empty()) {
+        if (const auto funds = accounts.Rows<tagAns_Fun1023_0>(); !funds.empty()) {
             // A fill moves the funds and the debts together: the guarantee ratio is asked with the new funds rather
             // than left to its timer.
             if (funds.front().dBalance != m_figures.balance)
@@ -426,7 +422,7 @@ void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
         }
         Invalidate();
     } else if (event == FUN_CREDIT_ASSET_DEBT) {
-        const auto assets = hub.GetData<tagAns_Fun1056>(FUN_CREDIT_ASSET_DEBT, 0);
+        const auto assets = accounts.Rows<tagAns_Fun1056>();
         m_figures.margin = assets.empty() ? 0 : assets.front().dAvailMargin;
         m_figures.guaranteeRatio = assets.empty() ? 0 : assets.front().dMaintainRatio;
         Invalidate();
@@ -740,11 +736,10 @@ bool CVQWnd_ClosePos::Close()
         return true;
     };
     // What can be sold today, asked afresh: shares bought today are sold from the next trading day on.
-    CData2TradeMgr& hub = m_desk.hub;
-    if (account)
-        hub.SendRequest(FUN_FUNDS_AND_POSITIONS, account->nLinkId, SUB_POSITIONS, 0);
-    const auto sellable = [&hub](std::string_view code) -> std::int64_t {
-        for (const tagAns_Fun1023_1& row : hub.GetData<tagAns_Fun1023_1>(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS))
+    const CUserInfoMgr& accounts = m_desk.accounts;
+    accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS);
+    const auto sellable = [&accounts](std::string_view code) -> std::int64_t {
+        for (const tagAns_Fun1023_1& row : accounts.Rows<tagAns_Fun1023_1>())
             if (row.szCode.view() == code)
                 return row.nAvailQty;
         return 0;

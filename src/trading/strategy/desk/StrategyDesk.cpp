@@ -35,9 +35,8 @@ class CVQWiew_StrategyDesk : public CVQView {
     void OnShowWindow(bool shown) override
     {
         if (shown && !std::exchange(m_shownOnce, true)) {
-            m_services.accounts.LoadAccounts();
+            m_services.accounts.LoadAccounts(this);
             m_services.positions.LoadAll();
-            m_services.hub.CreateWindow(GetSafeHwnd());
             m_services.settings.Load();
             CVQWnd_LinkStatus::ShowInStatusLine(m_services);
         }

@@ -1,10 +1,13 @@
 #include "trading/strategy/engine/api/Engine.h"
 
+#include <memory>
+
 namespace tt::strategy {
 
-// Each manager is handed the others before they are made; none uses them before the engine is whole.
+// Each manager is handed the others before they are made; none uses them before the engine is whole. The accounts take
+// the strategies by their address, which the compiler does not take for a read of the unmade object.
 Engine::Engine()
-    : accounts(hub, strategies), hub(accounts), positions(hub, accounts, strategies), strategies(accounts, positions)
+    : accounts(*std::addressof(strategies)), positions(accounts, strategies), strategies(accounts, positions)
 {
 }
 

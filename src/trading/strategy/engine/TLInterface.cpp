@@ -12,7 +12,6 @@
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
-#include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <algorithm>
@@ -302,35 +301,34 @@ void TLInterface::PutBack(const WaveLeg& leg)
 
 void TLInterface::SendWave(int function, const std::vector<WaveLeg>& wave)
 {
-    std::vector<WaveLeg> added;
+    std::vector<WaveLeg> legs;
+    std::vector<trading::TRADEPARAM> orders;
     for (const WaveLeg& leg : wave) {
         if (leg.function != function)
             continue;
-        STRATEGYTLLEG& row = m_legs[leg.index].row;
-        if (const auto why = m_services.addOrder(OrderOf(function, row))) {
-            PutBack(leg);
+        legs.push_back(leg);
+        orders.push_back(OrderOf(function, m_legs[leg.index].row));
+    }
+    if (orders.empty())
+        return;
+    const trading::SendResult result = m_services.send(function, orders);
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        STRATEGYTLLEG& row = m_legs[legs[i].index].row;
+        if (const auto why = result.ReasonOf(i)) {
+            PutBack(legs[i]);
             RefuseUnsent(row, function, *why);
+        } else if (result.sent <= 0) {
+            // Nothing went: the leg stays free for the next try, and the files say so again.
+            PutBack(legs[i]);
         } else {
-            added.push_back(leg);
+            const std::string_view direction = function == FUN_STOCK_ORDER
+                                                   ? (row.side == SIDE_BUY ? "买入委托" : "卖出委托")
+                                                   : GetTradeKindText(row.side, row.creditKind);
+            m_services.log(Format("%s(代码：%s 委托价格：%s, 委托数量：%d)请求已发送", direction, row.code.view(),
+                                  orderpricing::OrderPriceText(row.orderPrice, row.code.view(), row.market.view()),
+                                  row.orderQty),
+                           row.orderTag.view(), false);
         }
-    }
-    if (added.empty())
-        return;
-    if (!m_services.sendBatch(function)) {
-        // Nothing went: the legs stay free for the next try, and the files say so again.
-        for (const WaveLeg& leg : added)
-            PutBack(leg);
-        return;
-    }
-    for (const WaveLeg& leg : added) {
-        const STRATEGYTLLEG& row = m_legs[leg.index].row;
-        const std::string_view direction = function == FUN_STOCK_ORDER
-                                               ? (row.side == SIDE_BUY ? "买入委托" : "卖出委托")
-                                               : GetTradeKindText(row.side, row.creditKind);
-        m_services.log(Format("%s(代码：%s 委托价格：%s, 委托数量：%d)请求已发送", direction, row.code.view(),
-                              orderpricing::OrderPriceText(row.orderPrice, row.code.view(), row.market.view()),
-                              row.orderQty),
-                       row.orderTag.view(), false);
     }
 }
 
@@ -999,22 +997,26 @@ void TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)
     m_wake.notify_all();
 }
 
-BrokerAnswers ReadBrokerAnswers(CData2TradeMgr& hub, const CUserInfoMgr& accounts)
+BrokerAnswers ReadBrokerAnswers(const CUserInfoMgr& accounts)
 {
-    // The lists are asked again; the hub's rule keeps this to one request every few seconds.
-    if (const auto account = accounts.GetCurAcctInfo()) {
-        for (const auto& [function, sub] : {std::pair{FUN_TODAY_ORDERS, 0},
-                                            {FUN_CANCELLABLE_ORDERS, 0},
-                                            {FUN_TODAY_DEALS, 0},
-                                            {FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS}})
-            hub.SendRequest(function, account->nLinkId, sub, 0);
-    }
-    return {.reports = hub.GetData<struExchangeOrderInfo>(FUN_EXCHANGE_ORDER_INFO, 0, true),
-            .deals = hub.GetData<tagAns_Fun1027>(FUN_TODAY_DEALS, 0),
-            .cancellable = hub.GetData<tagAns_Fun1025>(FUN_CANCELLABLE_ORDERS, 0),
-            .orders = hub.GetData<tagAns_Fun1024>(FUN_TODAY_ORDERS, 0),
-            .holdings = hub.GetData<tagAns_Fun1023_1>(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS),
-            .answered = hub.Answered(FUN_TODAY_ORDERS, 0) && hub.Answered(FUN_TODAY_DEALS, 0)};
+    const auto queries = accounts.CurQueries();
+    // Without an account, nothing is known of the orders.
+    if (!queries)
+        return {.answered = false};
+    // The order reports are read at once; the lists are asked again, which the manager keeps to one request each
+    // while an answer is on its way.
+    for (const auto& [function, sub] : {std::pair{FUN_EXCHANGE_ORDER_INFO, 0},
+                                        {FUN_TODAY_ORDERS, 0},
+                                        {FUN_CANCELLABLE_ORDERS, 0},
+                                        {FUN_TODAY_DEALS, 0},
+                                        {FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS}})
+        queries->SendRequest(function, sub);
+    return {.reports = queries->Rows<struExchangeOrderInfo>(),
+            .deals = queries->Rows<tagAns_Fun1027>(),
+            .cancellable = queries->Rows<tagAns_Fun1025>(),
+            .orders = queries->Rows<tagAns_Fun1024>(),
+            .holdings = queries->Rows<tagAns_Fun1023_1>(),
+            .answered = queries->Answered(FUN_TODAY_ORDERS) && queries->Answered(FUN_TODAY_DEALS)};
 }
 
 }  // namespace tt::strategy

@@ -24,10 +24,9 @@ using BrokerAnswers = trading::StockAccountRows;
 
 /// What a position's trade layer does: send orders, know prices and fees, and log.
 struct PositionServices {
-    /// Adds an order to the batch of its function; why it cannot be sent, or nothing when it was added.
-    std::function<std::optional<trading::UnsentReason>(const trading::TRADEPARAM& order)> addOrder;
-    /// Sends a batch; false when nothing went out.
-    std::function<bool(int function)> sendBatch;
+    /// Sends the orders of one function in one go, and names those that the trading core left out; sent 0 when
+    /// nothing went out.
+    std::function<trading::SendResult(int function, std::span<const trading::TRADEPARAM> orders)> send;
     std::function<double(const STRATEGYTLLEG& leg)> lastPrice;
     std::function<FEERATEALLDATA()> feeRates;
     /// A line of the system log about the position's orders; a refusal is logged as an error.
@@ -184,14 +183,12 @@ private:
     trading::PositionWorker m_worker{m_wake};
 };
 
-class CData2TradeMgr;
 class CUserInfoMgr;
 
-/// What a refresh of the positions reads: the current account's lists that the trade hub holds now.
-BrokerAnswers ReadBrokerAnswers(CData2TradeMgr& hub, const CUserInfoMgr& accounts);
+/// What a refresh of the positions reads: the current account's lists, asked again of its query manager.
+BrokerAnswers ReadBrokerAnswers(const CUserInfoMgr& accounts);
 
-/// What the positions do through the engine's trade hub, for the current account; their notices are those of
-/// `positions`.
-PositionServices HubServices(CData2TradeMgr& hub, const CUserInfoMgr& accounts, Observer& positions);
+/// What the positions do through the current account's managers; their notices are those of `positions`.
+PositionServices AccountServices(const CUserInfoMgr& accounts, Observer& positions);
 
 }  // namespace tt::strategy

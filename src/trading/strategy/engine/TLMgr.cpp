@@ -17,7 +17,6 @@
 #include "trading/strategy/engine/TLInterface.h"
 #include "trading/strategy/engine/api/Helpers.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
-#include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <algorithm>
@@ -85,21 +84,26 @@ std::int64_t PositionStamp()
 
 }  // namespace
 
-PositionServices HubServices(CData2TradeMgr& hub, const CUserInfoMgr& accounts, Observer& positions)
+PositionServices AccountServices(const CUserInfoMgr& accounts, Observer& positions)
 {
     return {
-        .addOrder = [&hub](const trading::TRADEPARAM& order) { return hub.AddOrder(order, true, true); },
-        .sendBatch =
-            [&hub, &accounts](int function) {
-                const auto account = accounts.GetCurAcctInfo();
-                return account && hub.SendRequest(function, account->nLinkId, 0, 0) > 0;
+        // Nobody is told of the answers: the positions follow their orders in the order reports.
+        .send =
+            [&accounts](int function, std::span<const trading::TRADEPARAM> orders) {
+                if (const auto manager = accounts.CurOrders())
+                    return manager->SendOrders(static_cast<unsigned>(function), 0, orders);
+                // Without an account no shareholder account trades them.
+                trading::SendResult none;
+                for (std::size_t i = 0; i < orders.size(); ++i)
+                    none.unsent.push_back({i, trading::UnsentReason::NoHolder});
+                return none;
             },
         .lastPrice = LastPrice,
         .feeRates = [] { return Settings().GetFeeRateSetData(); },
         .log = [](std::string_view text, std::string_view tag, bool failed) { WriteOrderLog(text, tag, failed); },
         .notify = [&positions](WPARAM event, LPARAM value) { positions.NotifyObservers(event, value); },
         .linkStatus = [&accounts] { return accounts.GetCurLinkStatus(); },
-        .answers = [&hub, &accounts] { return ReadBrokerAnswers(hub, accounts); },
+        .answers = [&accounts] { return ReadBrokerAnswers(accounts); },
         .currentAccount =
             [&accounts] {
                 const auto account = accounts.GetCurAcctInfo();
@@ -137,8 +141,8 @@ struct TLMgr::State {
     }
 };
 
-TLMgr::TLMgr(CData2TradeMgr& hub, const CUserInfoMgr& accounts, const StrategyMgr& strategies)
-    : m_hub(hub), m_accounts(accounts), m_strategies(strategies), m_state(std::make_unique<State>())
+TLMgr::TLMgr(const CUserInfoMgr& accounts, const StrategyMgr& strategies)
+    : m_accounts(accounts), m_strategies(strategies), m_state(std::make_unique<State>())
 {
     if (const Status made = CreateFolder(DataPath(PositionsFolder())); !made)
         LogWarning("组合目录无法建立: %s", made.Reason());
@@ -169,7 +173,7 @@ void TLMgr::LoadAll()
             // The detail file counts the legs that are done again.
             head->openedLegs = 0;
             head->closedLegs = 0;
-            auto position = std::make_unique<TLInterface>(*head, folder, HubServices(m_hub, m_accounts, *this));
+            auto position = std::make_unique<TLInterface>(*head, folder, AccountServices(m_accounts, *this));
             if (!position->Load())
                 continue;
             m_state->quotes.Add(RowsOf(position->Legs()));
@@ -224,7 +228,7 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
         LogWarning("组合目录无法建立: %s", made.Reason());
         return refuse("组合目录无法建立");
     }
-    auto position = std::make_unique<TLInterface>(head, folder, HubServices(m_hub, m_accounts, *this));
+    auto position = std::make_unique<TLInterface>(head, folder, AccountServices(m_accounts, *this));
     if (!position->Open(longLegs, shortLegs)) {
         RemovePositionFiles(folder);
         return refuse("策略没有可开仓的品种");

@@ -4,8 +4,8 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/LockedCopy.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
-#include "trading/strategy/engine/api/TradeHub.h"
 
 #include <mutex>
 
@@ -16,9 +16,6 @@ using trading::ACCTLINKINFO;
 using trading::tagFun_Block_Ext;
 
 namespace {
-
-/// An account record holds this many shareholder entries.
-constexpr int kMostEntries = 20;
 
 /// The home page's broker record, with the user's own broker id when one is set.
 std::optional<startpage::BrokerRecord> ReadBrokerRecord()
@@ -34,24 +31,14 @@ std::optional<startpage::BrokerRecord> ReadBrokerRecord()
     return record;
 }
 
-/// The home page's account rows: read, never kept.
-std::vector<ACCTINFO> StartPageAccounts()
-{
-    const auto count = GetResourceData(trading::kStartPage, trading::RESCMD_STARTPAGE_5007).Int();
-    const auto* rows = GetResourceData(trading::kStartPage, trading::RESCMD_STARTPAGE_5006).As<const ACCTINFO*>();
-    if (count <= 0 || !rows)
-        return {};
-    return {rows, rows + count};
-}
-
 }  // namespace
 
 struct CUserInfoMgr::State {
     mutable std::mutex lock;
+    /// Copies of the registry's credit accounts, for the workers.
     std::vector<ACCTINFO> accounts;
     int currentKey = 0;
     bool hasCurrent = false;
-    int nextKey = 0;
     TRADEUSERENTRY userEntry = tradechannel::GetUserEntry();
     std::optional<startpage::BrokerRecord> broker = ReadBrokerRecord();
 
@@ -66,10 +53,7 @@ struct CUserInfoMgr::State {
     }
 };
 
-CUserInfoMgr::CUserInfoMgr(CData2TradeMgr& hub, StrategyMgr& strategies)
-    : m_hub(hub), m_strategies(strategies), m_state(std::make_unique<State>())
-{
-}
+CUserInfoMgr::CUserInfoMgr(StrategyMgr& strategies) : m_strategies(strategies), m_state(std::make_unique<State>()) {}
 
 CUserInfoMgr::~CUserInfoMgr() = default;
 
@@ -82,15 +66,18 @@ void CUserInfoMgr::ReadHomePage()
     m_state->broker = std::move(broker);
 }
 
-void CUserInfoMgr::LoadAccounts()
+void CUserInfoMgr::LoadAccounts(CWnd* owner)
 {
+    // What a view that was closed had taken is the home page's to give again.
+    m_registry.Init(owner, ACCT_TYPE_CREDIT);
     {
-        // What a view that was closed had taken is the home page's to give again.
         const std::scoped_lock lock(m_state->lock);
         m_state->accounts.clear();
         m_state->hasCurrent = false;
     }
-    for (const ACCTINFO& row : StartPageAccounts()) {
+    // The home page's rows are read, never kept: each is copied before its account is added.
+    const auto listed = trading::GetStartPageAccounts();
+    for (const ACCTINFO& row : std::vector<ACCTINFO>(listed.begin(), listed.end())) {
         if (row.nLoginState != trading::LOGIN_STATE_LOGGED_IN || (row.nAcctType & ACCT_TYPE_CREDIT) == 0)
             continue;
         AddAccount({.nLinkId = row.nLinkId, .nAcctType = row.nAcctType});
@@ -100,48 +87,22 @@ void CUserInfoMgr::LoadAccounts()
 
 bool CUserInfoMgr::AddAccount(const ACCTLINKINFO& link)
 {
-    m_hub.SendRequest(TRADECTRL_READ_SHAREHOLDERS, link.nLinkId, 0, 0);
-    m_hub.SendRequest(FUN_ACCOUNT_LIST, link.nLinkId, 0, 0);
-    const auto rows = m_hub.GetData<tagAns_Fun1002_0>(FUN_ACCOUNT_LIST, 0);
-    const auto holders = m_hub.GetData<tagAns_Fun1020_Ext>(TRADECTRL_READ_SHAREHOLDERS, 0);
-    if (rows.empty() || holders.empty())
+    if (link.nAcctType != ACCT_TYPE_CREDIT)
         return false;
-
-    ACCTINFO account;
-    const TRADELINKINFO info = tradechannel::GetLinkInfo(link.nLinkId);
-    account.linkSettings = info.linkSettings;
-    account.szLinkText = info.szLinkText;
-    account.nLinkValue = info.nLinkValue;
-    account.nLinkParam = info.nLinkParam;
-    account.nAcctType = link.nAcctType;
-    account.nLinkId = link.nLinkId;
-    const tagAns_Fun1002_0& row = rows.front();
-    account.szAcctCode = row.szAcctCode;
-    account.szHolderName = row.szHolderName;
-    account.szAcctText2 = row.szAcctText2;
-    account.szAcctNo = row.szAcctNo;
-    account.cAcctKind = row.cAcctKind;
-    for (const tagAns_Fun1020_Ext& holder : holders) {
-        if (holder.nLinkId != link.nLinkId || holder.cAcctClass != ACCT_CLASS_CREDIT ||
-            account.nHolderCount >= kMostEntries)
-            continue;
-        tagFun_Block_Ext& entry = account.holders[account.nHolderCount++];
-        entry.acct = holder.acct;
-        entry.szHolderAcct = holder.szHolderAcct;
-        entry.cMarket = holder.cMarket;
-        entry.szMarketText = HolderMarketText(holder.cMarket);
-        entry.szHolderExt = holder.szHolderExt;
-        entry.szAcctCode = row.szAcctCode;
-    }
-    if (account.nHolderCount == 0)
+    m_registry.AddUserInfo(link);
+    const trading::IUserInfo* credit = m_registry.GetUserInfoByType(ACCT_TYPE_CREDIT);
+    const ACCTINFO* added = credit ? credit->GetAcctInfoByLink(link.nLinkId) : nullptr;
+    if (!added)
         return false;
     {
         const std::scoped_lock lock(m_state->lock);
-        account.nAcctKey = m_state->nextKey++;
-        m_state->accounts.push_back(account);
+        if (std::ranges::any_of(m_state->accounts,
+                                [&](const ACCTINFO& account) { return account.nLinkId == link.nLinkId; }))
+            return true;
+        m_state->accounts.push_back(*added);
         // Queries and orders need a current account before any window has chosen one.
         if (!m_state->Current()) {
-            m_state->currentKey = account.nAcctKey;
+            m_state->currentKey = added->nAcctKey;
             m_state->hasCurrent = true;
         }
     }
@@ -155,6 +116,7 @@ void CUserInfoMgr::RemoveAccount(const ACCTLINKINFO& link)
         const std::scoped_lock lock(m_state->lock);
         std::erase_if(m_state->accounts, [&](const ACCTINFO& account) { return account.nLinkId == link.nLinkId; });
     }
+    m_registry.DelUserInfo({.nLinkId = link.nLinkId, .nAcctType = ACCT_TYPE_CREDIT});
     NotifyObservers(trading::ACCTNOTIFY_WPARAM, ACCOUNT_REMOVED);
 }
 
@@ -202,6 +164,68 @@ int CUserInfoMgr::GetCurLinkStatus() const
     if (!current || !GetResourceClass(kTradeChannel))
         return -1;
     return tradechannel::GetLinkStatus(current->nLinkId);
+}
+
+std::shared_ptr<trading::IDataMgr> CUserInfoMgr::CurQueries() const
+{
+    const auto current = GetCurAcctInfo();
+    return current ? m_registry.GetDataMgr(ACCT_TYPE_CREDIT, current->nLinkId) : nullptr;
+}
+
+std::shared_ptr<trading::ITradeMgr> CUserInfoMgr::CurOrders() const
+{
+    const auto current = GetCurAcctInfo();
+    return current ? m_registry.GetTradeMgr(ACCT_TYPE_CREDIT, current->nLinkId) : nullptr;
+}
+
+bool CUserInfoMgr::Ask(unsigned fun, int sub, HWND replyTo) const
+{
+    const auto queries = CurQueries();
+    return queries && queries->SendRequest(fun, sub, replyTo);
+}
+
+bool CUserInfoMgr::AskLendable(std::string_view code, std::string_view market, int price, int number,
+                               HWND replyTo) const
+{
+    const auto account = GetCurAcctInfo();
+    const auto where = orderpricing::GetTradeMarketKind(code, market);
+    if (!account || !where || tradechannel::GetLinkStatus(account->nLinkId) != LINK_STATUS_LOGGED_IN)
+        return false;
+    const tagFun_Block_Ext* entry = trading::FindHolderEntry(*account, where->kind, where->market);
+    if (!entry)
+        return false;
+    const tagReq_Fun1051 record{.acct = entry->acct,
+                                .cMarket = entry->cMarket,
+                                .szHolderAcct = entry->szHolderAcct,
+                                .szCode = code,
+                                .nPrice = price,
+                                .cDirection = SIDE_SELL,
+                                .cCreditKind = CREDIT_LENDING_SELL};
+    tagREQ_HEAD head{.nLinkId = account->nLinkId,
+                     .nSub = number,
+                     .nFunction = FUN_CREDIT_MAX_QTY,
+                     .nRecordCount = 1,
+                     .nRecordSize = sizeof record,
+                     .hReplyWnd = replyTo};
+    head.szAcctCode = account->szAcctCode;
+    return tradechannel::SendRequest(head, &record);
+}
+
+std::optional<std::int64_t> CUserInfoMgr::ReadLendable(int link, int number)
+{
+    tagANS_HEAD answerHead;
+    tagANS_DESC answer{.nLinkId = link,
+                       .nSub = number,
+                       .nFunction = FUN_CREDIT_MAX_QTY,
+                       .nRowSize = sizeof(tagAns_Fun1051),
+                       .pHead = &answerHead};
+    const int count = tradechannel::Send(TRADECTRL_READ_ANSWER, &answer);
+    if (count < 1 || !Succeeded(answerHead))
+        return std::nullopt;
+    std::vector<tagAns_Fun1051> rows(count);
+    if (tradechannel::Send(TRADECTRL_READ_ANSWER, &answer, {}, rows.data(), count) < 1)
+        return std::nullopt;
+    return rows.front().llMaxQty;
 }
 
 std::optional<startpage::BrokerRecord> CUserInfoMgr::GetStrategyServerAddr() const

@@ -571,6 +571,23 @@ TEST_F(PositionsTest, ALegPricedBeforeItsQuoteCameIsToldAndStaysFreeForAReorder)
         log, [](const EngineLogLine& line) { return line.text.find("510050") != std::string::npos; }));
 }
 
+TEST_F(PositionsTest, ALegAtTheMarketGoesWithoutAPriceAsTheTradingCoreSendsIt)
+{
+    std::vector<OPENPOSPARAM> legs = ParityLegs();
+    legs[0].orderQty = 0;
+    legs[2].priceMode = PRICE_MODE_MARKET;
+    legs[2].orderPrice = 0;
+    STRATEGYTLHEAD head = NewHead();
+    ASSERT_EQ(Manager().OpenTL(head, legs), 1);
+    Filed(head.id);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].orders.size(), 2u) << "the put goes beside the call";
+    const auto& put = std::get<OptionOrderParam>(sent[0].orders[1]);
+    EXPECT_EQ(put.kind.cPriceType, OPTION_PRICE_MARKET_GTC);
+    EXPECT_EQ(put.nPrice, 0);
+    EXPECT_EQ(Manager().Find(head.id)->GetLegList()[2].statusText.view().find("没有委托价格"), std::string_view::npos);
+}
+
 TEST_F(PositionsTest, ClosingReversesTheLegs)
 {
     const std::int64_t id = OpenWithLegsFilled();

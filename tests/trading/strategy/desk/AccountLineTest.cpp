@@ -14,8 +14,7 @@ protected:
     AccountLine()
     {
         quotes.Add("SH", "600000", "浦发银行", SecurityType::AShare, 10);
-        desk.accounts.LoadAccounts();
-        desk.hub.CreateWindow(0);
+        desk.accounts.LoadAccounts(nullptr);
         pane.Create({}, &Host(), 1, {0, 0, 1000, 300});
         pane.Show();
         Pump();
@@ -44,10 +43,9 @@ TEST_F(AccountLine, TheGuaranteeRatioFollowsTheShortSaleThatFills)
                                     CREDIT_LENDING_SELL});
     broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 1000);
     // The engine's funds come with the fill; the ratio comes with them, not with the next round of its timer.
-    CData2TradeMgr& hub = desk.hub;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            hub.SendRequest(FUN_FUNDS_AND_POSITIONS, Account(ACCT_TYPE_CREDIT).nLinkId, SUB_FUNDS, 0);
+            desk.accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
             Pump();
             return !Ratio().starts_with("担保比例:-1%");
         },

@@ -87,7 +87,7 @@ protected:
 TEST_F(PublishedStrategies, AContentThatCannotBeReadLeavesNoLegs)
 {
     ASSERT_TRUE(server.Listening());
-    engine.accounts.LoadAccounts();
+    engine.accounts.LoadAccounts(nullptr);
     strategies.Connect();
     ASSERT_TRUE(WaitUntil([&] { return Published().size() == 2; }));
     {
@@ -127,7 +127,7 @@ TEST_F(PublishedStrategies, AViewMadeAgainTellsTheServerNoAccountOfTheUserBefore
         g_seen.clear();
     };
     forget();
-    engine.accounts.LoadAccounts();
+    engine.accounts.LoadAccounts(nullptr);
     strategies.Connect();
     ASSERT_TRUE(WaitUntil(toldOfCustomer));
     strategies.Shutdown();

@@ -46,8 +46,7 @@ STRATEGYTLHEAD HeadVersion(int version)
 /// Orders go nowhere: the position is written as soon as its legs are made.
 PositionServices Services()
 {
-    return {.addOrder = [](const trading::TRADEPARAM&) { return std::optional<trading::UnsentReason>(); },
-            .sendBatch = [](int) { return true; },
+    return {.send = [](int, std::span<const trading::TRADEPARAM>) { return trading::SendResult{.sent = 1}; },
             .lastPrice = [](const STRATEGYTLLEG&) { return 10.0; },
             .feeRates = [] { return FEERATEALLDATA{}; },
             .log = [](std::string_view, std::string_view, bool) {},
@@ -95,14 +94,13 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
     {
         // A close that follows an opening that a kill kept from going out sells what was never bought.
         GiveShares(ACCT_TYPE_CREDIT, kStock, 100 * kWave);
-        engine.accounts.LoadAccounts();
-        engine.hub.CreateWindow(0);
+        engine.accounts.LoadAccounts(nullptr);
         Pump();
     }
 
     static std::string FolderOf(int id) { return Format("userdata\\StrategyDesk\\TLInfo\\%d\\", id); }
 
-    /// Sends the leg again until its wave went out: the hub refuses an order sent before the answer to the last one.
+    /// Sends the leg again until its wave went out: a send of which nothing went leaves it free.
     void SendUntilGone(TLInterface& position)
     {
         for (;;) {
@@ -131,7 +129,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         leg.side = SIDE_BUY;
         leg.targetQty = leg.orderQty = kWave;
         leg.orderPrice = 100000;
-        TLInterface position(head, FolderOf(id), HubServices(engine.hub, engine.accounts, engine.positions));
+        TLInterface position(head, FolderOf(id), AccountServices(engine.accounts, engine.positions));
         ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
         SendUntilGone(position);
     }
@@ -141,7 +139,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
     {
         const auto head = TLInterface::ReadHead(FolderOf(id));
         ASSERT_TRUE(head);
-        TLInterface position(*head, FolderOf(id), HubServices(engine.hub, engine.accounts, engine.positions));
+        TLInterface position(*head, FolderOf(id), AccountServices(engine.accounts, engine.positions));
         ASSERT_TRUE(position.Load());
         // Read back, it closes once the account has told what its legs filled: on screen, its passes come at once.
         position.SetObserved(true);

@@ -77,18 +77,22 @@ protected:
 
     PositionServices Services()
     {
-        return {.addOrder =
-                    [this](const trading::TRADEPARAM& order) {
-                        const auto sent = SentLeg(order);
-                        sentCodes.push_back(Format("%d %s", sent.first, sent.second.code.view()));
-                        sentLegs.push_back(sent);
-                        return unsent;
-                    },
-                .sendBatch =
-                    [this](int) {
+        return {.send =
+                    [this](int, std::span<const trading::TRADEPARAM> orders) {
+                        trading::SendResult result;
+                        for (std::size_t i = 0; i < orders.size(); ++i) {
+                            const auto sent = SentLeg(orders[i]);
+                            sentCodes.push_back(Format("%d %s", sent.first, sent.second.code.view()));
+                            sentLegs.push_back(sent);
+                            if (unsent)
+                                result.unsent.push_back({i, *unsent});
+                        }
+                        if (unsent)
+                            return result;
                         if (atSend)
                             atSend();
-                        return brokerTakes;
+                        result.sent = brokerTakes ? 1 : 0;
+                        return result;
                     },
                 .lastPrice = [this](const STRATEGYTLLEG&) { return price; },
                 .feeRates = [] { return FEERATEALLDATA{}; },
@@ -213,8 +217,8 @@ protected:
     std::function<void()> atSend;  ///< runs as a batch goes out
     std::vector<std::string> sentCodes, logged;
     int failures = 0;                                     ///< lines logged as errors
-    std::vector<std::pair<int, STRATEGYTLLEG>> sentLegs;  ///< each order as the trade hub was given it
-    std::optional<trading::UnsentReason> unsent;          ///< why the trade hub leaves each order out
+    std::vector<std::pair<int, STRATEGYTLLEG>> sentLegs;  ///< each order as the trading core was given it
+    std::optional<trading::UnsentReason> unsent;          ///< why the trading core leaves each order out
 };
 
 TEST_F(Position, AWaveGoesOnlyOnceTheWorkerHasItOnFileAndTheWindowGoesOnMeanwhile)
@@ -664,7 +668,7 @@ TEST_F(Position, APositionReadBackStaysUnknownUntilItsOwnAccountIsTheOneThatAnsw
     }
     const auto stored = TLInterface::ReadHead(std::string(kFolder));
     ASSERT_TRUE(stored);
-    // The hub answers for the current account, whose day is told: the lists are not the position's.
+    // The answers are the current account's, whose day is told: the lists are not the position's.
     std::atomic<int> asked = 0;
     std::mutex chosen;
     std::string current = "88040001";

@@ -5,7 +5,6 @@
 
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
-#include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/TradeSetMgr.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
@@ -18,9 +17,8 @@ struct TT_API Engine {
     Engine& operator=(const Engine&) = delete;
 
     // Made in this order and ended in the reverse: the strategy server's link first, as it tells the positions, then
-    // the positions' workers, which trade through the hub for the accounts.
+    // the positions' workers, which trade through the accounts' managers.
     CUserInfoMgr accounts;
-    CData2TradeMgr hub;
     TLMgr positions;
     StrategyMgr strategies;
     CTradeSetMgr settings;

@@ -28,15 +28,14 @@ struct TLLeg {
     bool sentBeforeRead = false;
 };
 
-class CData2TradeMgr;
 class CUserInfoMgr;
 class StrategyMgr;
 
 class TT_API TLMgr : public Observer {
 public:
-    /// The positions trade through `hub` for the current account of `accounts`, and open the strategy that
+    /// The positions trade through the managers of the current account of `accounts`, and open the strategy that
     /// `strategies` has picked.
-    TLMgr(CData2TradeMgr& hub, const CUserInfoMgr& accounts, const StrategyMgr& strategies);
+    TLMgr(const CUserInfoMgr& accounts, const StrategyMgr& strategies);
     ~TLMgr() override;
 
     /// Restores every position folder on a worker, then starts the totals worker.
@@ -87,7 +86,6 @@ public:
 
 private:
     void StopWorkers();
-    CData2TradeMgr& m_hub;
     const CUserInfoMgr& m_accounts;
     const StrategyMgr& m_strategies;
     struct State;

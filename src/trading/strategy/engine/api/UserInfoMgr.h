@@ -1,10 +1,11 @@
 #pragma once
 
-// The engine's own list of the credit accounts it trades with. One is current; every query and order is made for it.
-// Accounts are added and removed on the window thread and read by the positions' workers: all reads are copies.
+// The engine's credit accounts, which the trading core's registry keeps with a query and an order manager each, as
+// it does for every desk. One is current; every query and order of the engine is made for it. Accounts are added
+// and removed on the window thread and read by the positions' workers: all reads are copies.
 
 #include "info/landingpage/api/StartPage.h"
-#include "trading/core/api/AcctInfo.h"
+#include "trading/core/api/UserInfoMgr.h"
 #include "trading/strategy/engine/api/Observer.h"
 
 #include <memory>
@@ -17,21 +18,21 @@ namespace tt::strategy {
 /// What the account notices tell (wParam ACCTNOTIFY_WPARAM of WM_TRADE_NOTIFY).
 enum AccountChange : int { ACCOUNT_ADDED = 0, ACCOUNT_REMOVED = 1 };
 
-class CData2TradeMgr;
 class StrategyMgr;
 
 class TT_API CUserInfoMgr : public Observer {
 public:
-    /// Reads the accounts' rows through `hub`, and tells `strategies` of each account and of a new server address.
-    CUserInfoMgr(CData2TradeMgr& hub, StrategyMgr& strategies);
+    /// Tells `strategies` of each account and of a new server address.
+    explicit CUserInfoMgr(StrategyMgr& strategies);
     ~CUserInfoMgr() override;
 
     /// Reads the trade channel's user entry and the home page's broker record again: when the view is created, as
     /// the user may have logged in anew since the last.
     void ReadHomePage();
-    /// Takes every logged-in credit account of the home page, and tells the strategy server of each.
-    void LoadAccounts();
-    /// Reads a link's account and shareholder rows and adds it; false when it has no usable shareholder entry.
+    /// Takes every logged-in credit account of the home page, with its managers under `owner` (a window of their
+    /// own when null), and tells the strategy server of each. What an earlier owner had taken is dropped.
+    void LoadAccounts(CWnd* owner);
+    /// Adds the credit account of a link with its managers; false when it has none with a usable shareholder entry.
     bool AddAccount(const trading::ACCTLINKINFO& link);
     void RemoveAccount(const trading::ACCTLINKINFO& link);
 
@@ -45,6 +46,29 @@ public:
     /// The channel's status of the current account's link; -1 without one.
     int GetCurLinkStatus() const;
 
+    /// The current account's query and order managers; null without one. Any thread may ask.
+    std::shared_ptr<trading::IDataMgr> CurQueries() const;
+    std::shared_ptr<trading::ITradeMgr> CurOrders() const;
+    /// Asks a query of the current account; false when nothing was sent (no account, or its answer is awaited).
+    bool Ask(unsigned fun, int sub = 0, HWND replyTo = 0) const;
+    /// The current account's latest rows of a query; none without an account or before its answer.
+    template <class Row>
+    std::vector<Row> Rows() const
+    {
+        const auto queries = CurQueries();
+        return queries ? queries->Rows<Row>() : std::vector<Row>{};
+    }
+    /// The registry of the accounts, for the windows that observe their queries and for the cancel service.
+    trading::CUserInfoMgr& Registry() { return m_registry; }
+
+    /// Asks, in a request of its own numbered `number`, how much of a security the current account can lend and
+    /// sell; the channel answers `replyTo` with WM_TRADE_DATA_RESPONSE, lParam (1051 << 16) + number. False when the
+    /// account cannot ask it or the channel did not take it. Several such requests can be under way at once, which
+    /// the account's query manager, one request of a query at a time, does not do.
+    bool AskLendable(std::string_view code, std::string_view market, int price, int number, HWND replyTo) const;
+    /// The answer to that request; nothing when the broker refused it or sent no row.
+    static std::optional<std::int64_t> ReadLendable(int link, int number);
+
     /// The home page's broker record with the strategy server's addresses; nothing without one.
     std::optional<startpage::BrokerRecord> GetStrategyServerAddr() const;
     /// Sets the main address, clears the backup and has the link reconnect.
@@ -52,8 +76,8 @@ public:
     TRADEUSERENTRY GetUserEntry() const;
 
 private:
-    CData2TradeMgr& m_hub;
     StrategyMgr& m_strategies;
+    trading::CUserInfoMgr m_registry;
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -1,0 +1,155 @@
+// The engine's accounts, and what its positions send through their managers, against the paper broker.
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
+#include "trading/strategy/engine/TLInterface.h"
+#include "trading/strategy/engine/api/Engine.h"
+#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+
+#include "support/trading/TradingTest.h"
+
+#include <gmock/gmock.h>
+#include <map>
+
+namespace tt::strategy {
+namespace {
+
+class EngineTrading : public test::TradingTest {
+protected:
+    EngineTrading()
+    {
+        accounts.LoadAccounts(nullptr);
+        Pump();
+        TakeRequests();
+    }
+
+    // The answers of what the managers sent are taken in before they go.
+    ~EngineTrading() override { Pump(); }
+
+    /// How many of the requests that reached the broker since the last call are of each function.
+    std::map<unsigned, int> RequestsByFunction()
+    {
+        std::map<unsigned, int> counts;
+        for (const auto& request : TakeRequests())
+            ++counts[request.function];
+        return counts;
+    }
+
+    Engine engine;
+    CUserInfoMgr& accounts = engine.accounts;
+};
+
+TEST_F(EngineTrading, TakesTheLoggedInCreditAccountWithItsShareholderEntries)
+{
+    const auto taken = accounts.GetAccounts();
+    ASSERT_EQ(taken.size(), 1u) << "stock, futures and option accounts are not the desk's";
+    EXPECT_EQ(+taken[0].nAcctType, ACCT_TYPE_CREDIT);
+    EXPECT_EQ(taken[0].szAcctNo.view(), Account(ACCT_TYPE_CREDIT).szAcctNo.view());
+    EXPECT_EQ(accounts.GetAcctIdList(), taken[0].szAcctNo.str() + ";");
+    const auto shanghai = accounts.GetShareholderAcct(TRADE_KIND_RMB, TRADE_MARKET_SH);
+    ASSERT_TRUE(shanghai);
+    EXPECT_EQ(shanghai->szMarketText.view(), "SH");
+    EXPECT_EQ(accounts.GetCurLinkStatus(), LINK_STATUS_LOGGED_IN);
+    EXPECT_TRUE(accounts.CurQueries() && accounts.CurOrders());
+
+    EXPECT_FALSE(accounts.AddAccount(Link(ACCT_TYPE_STOCK))) << "a stock account";
+    EXPECT_TRUE(accounts.AddAccount(Link(ACCT_TYPE_CREDIT)));
+    EXPECT_EQ(accounts.GetAccounts().size(), 1u) << "a link taken once";
+
+    accounts.RemoveAccount(Link(ACCT_TYPE_CREDIT));
+    EXPECT_FALSE(accounts.GetCurAcctInfo());
+    EXPECT_FALSE(accounts.CurQueries());
+    EXPECT_FALSE(accounts.Ask(FUN_TODAY_ORDERS));
+}
+
+TEST_F(EngineTrading, AViewOpenedAgainTakesTheAccountsAgainAndAsksThroughTheirNewManagers)
+{
+    const auto before = accounts.CurQueries();
+    accounts.LoadAccounts(nullptr);
+    Pump();
+    ASSERT_EQ(accounts.GetAccounts().size(), 1u);
+    EXPECT_NE(accounts.CurQueries(), before);
+    TakeRequests();
+    EXPECT_TRUE(accounts.Ask(FUN_TODAY_ORDERS));
+    EXPECT_EQ(RequestsByFunction()[FUN_TODAY_ORDERS], 1);
+}
+
+using EngineObservers = test::UiTest;
+
+TEST_F(EngineObservers, AViewDestroyedWithoutLeavingIsForgottenAsAnotherComes)
+{
+    Observer observer;
+    auto gone = std::make_unique<test::NoticeWindow>();
+    test::NoticeWindow kept;
+    observer.RegObserver(gone->GetSafeHwnd());
+    observer.RegObserver(kept.GetSafeHwnd());
+    observer.RegObserver(kept.GetSafeHwnd());
+    EXPECT_EQ(observer.NotifyObservers(1, 2), 2);
+    gone.reset();
+    test::NoticeWindow next;
+    observer.RegObserver(next.GetSafeHwnd());
+    EXPECT_EQ(observer.NotifyObservers(1, 2), 2) << "the destroyed view is no longer told";
+}
+
+TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
+{
+    constexpr std::string_view kFolder = "StrategyDesk\\TLInfo\\1\\";
+    ASSERT_TRUE(CreateFolder(DataPath(kFolder)));
+    STRATEGYTLHEAD head;
+    head.id = 1;
+    head.sequence = 1;
+    head.openDate = kToday;
+    head.openTime = 100000;
+    TLInterface position(head, std::string(kFolder), AccountServices(accounts, engine.positions));
+    std::vector<STRATEGYLEG> legs;
+    for (const auto& [code, market] : {std::pair{"600000", "SH"}, {"000001", "SZ"}}) {
+        STRATEGYLEG& leg = legs.emplace_back();
+        leg.code = code;
+        leg.market = market;
+        leg.side = SIDE_BUY;
+        leg.targetQty = leg.orderQty = 100;
+        leg.orderPrice = code[0] == '6' ? 100000 : 200000;
+    }
+    ASSERT_TRUE(position.Open(legs, {}));
+    ASSERT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
+    EXPECT_EQ(RequestsByFunction()[FUN_STOCK_ORDER], 1) << "both legs in one request";
+    const auto ordered = Ask<tagAns_Fun1024>(ACCT_TYPE_CREDIT);
+    for (const char* code : {"600000", "000001"})
+        EXPECT_EQ(
+            std::ranges::count(ordered, std::string_view(code), [](const auto& row) { return row.szCode.view(); }), 1)
+            << code << " at the broker once";
+    TakeRequests();
+
+    // Two passes before the answers: no list is asked twice.
+    position.Refresh(ReadBrokerAnswers(accounts), accounts.GetCurLinkStatus());
+    position.Refresh(ReadBrokerAnswers(accounts), accounts.GetCurLinkStatus());
+    for (const auto& [function, count] : RequestsByFunction())
+        EXPECT_LE(count, 1) << function;
+    // The position takes its orders from the account's answers.
+    ASSERT_TRUE(WaitUntil([&] {
+        position.Refresh(ReadBrokerAnswers(accounts), accounts.GetCurLinkStatus());
+        return position.CancellableOrders().size() == 2;
+    }));
+    const auto working = position.CancellableOrders();
+
+    // The cancel of both, through the trading core's cancel service, filed under the orders' own group.
+    trading::CKCDMgr cancels(accounts.Registry());
+    std::vector<trading::KCDINFO> entries;
+    for (const tagAns_Fun1025& row : working)
+        entries.push_back(trading::CancelEntryOf(row, *accounts.GetCurAcctInfo()));
+    ASSERT_TRUE(cancels.KCDOprate(entries, trading::KCD_MODE_CANCEL));
+    std::vector<std::size_t> cancelRequests;
+    for (const auto& request : TakeRequests())
+        if (request.function == FUN_CANCEL_ORDER)
+            cancelRequests.push_back(request.records.size() / sizeof(tagReq_Fun1011));
+    EXPECT_THAT(cancelRequests, testing::ElementsAre(2)) << "both in one request";
+    Pump();
+    EXPECT_TRUE(Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT).empty()) << "nothing works any more";
+    const auto after = Ask<tagAns_Fun1024>(ACCT_TYPE_CREDIT);
+    EXPECT_EQ(after.size(), 2u) << "the cancels placed no order";
+}
+
+}  // namespace
+}  // namespace tt::strategy
