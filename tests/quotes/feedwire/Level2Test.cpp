@@ -117,6 +117,28 @@ TEST_F(Level2, SecondaryBlocksGoOnceEach)
     EXPECT_EQ(got.extended, record.extended) << "a restart must not add the values twice";
 }
 
+// A relay has a security's quote before its own server has sent it the N-day statistics and the contract terms: its
+// clients have been sent none of them by then, and are sent them once they have come, and then no more.
+TEST_F(Level2, StatisticsAndTermsThatCameAfterTheyWentGoAgain)
+{
+    server.OnProcessorKrvDynamicData(Option, NextTrade(Option, 101000, 5));
+    Send(cache, decoder, Option, Compact);
+    const KrvDynamicData_Packet& got = Live(client, Option);
+    ASSERT_EQ(got.history.high.back(), 0);
+    {
+        const auto writing = server.Lock();
+        KrvDynamicData_Packet& record = Live(server, Option);
+        record.history.high.back() = 175000;
+        record.history.low.back() = 118600;
+        record.contract = {.tradeCode = "510050C2601M03000", .strike = 30000};
+    }
+    EXPECT_EQ(Send(cache, decoder, Option, Compact), 1 + kHistoryStatisticsParts);
+    EXPECT_EQ(std::pair(got.history.high.back(), got.history.low.back()),
+              std::pair(175000, 118600));
+    EXPECT_EQ(got.contract.strike, 30000);
+    EXPECT_EQ(Send(cache, decoder, Option, Compact), 0) << "what the client holds goes no more";
+}
+
 TEST_F(Level2, ExtendedValuesOfAQuoteUpdateReachTheClientAndLastThroughTrades)
 {
     KrvDynamicData_Packet quote = NextTrade(Stock, 101000, 500);

@@ -22,7 +22,10 @@ struct SentRecord {
     std::int16_t extraData = -1;
     std::int32_t periodMinute = -1;
     int historyParts = 0;
-    bool bookPending = false, staticValuesSent = false, sessionsSent = false;
+    /// Of the figures that went as history statistics, and as static values: a server that comes to know them later,
+    /// as a relay does once its own server has sent them, sends them again.
+    std::uint64_t historyDigest = 0, staticDigest = 0;
+    bool bookPending = false, sessionsSent = false;
     OrderBook book;
     IndexBreadth breadth;
 
