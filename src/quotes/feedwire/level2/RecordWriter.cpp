@@ -180,30 +180,6 @@ Bytes EncodeExtendedValues(SentRecord& sent, const Record& record, const VQHQExD
     return changes.Body(2);
 }
 
-/// Tells whether figures are still those that went: 0 stands for none sent.
-class Digest {
-public:
-    template <class... Values>
-    Digest& Add(const Values&... values)
-    {
-        (Mix(values), ...);
-        return *this;
-    }
-    std::uint64_t Value() const { return m_value | 1; }
-
-private:
-    template <class Value>
-    void Mix(const Value& value)
-    {
-        if constexpr (std::is_arithmetic_v<Value>)
-            m_value = (m_value ^ static_cast<std::uint64_t>(value)) * 0x100000001B3;
-        else
-            std::ranges::for_each(value, [this](const auto& each) { Mix(each); });
-    }
-
-    std::uint64_t m_value = 0xCBF29CE484222325;
-};
-
 std::uint64_t DigestOf(const HistoryStatistics& h)
 {
     return Digest()
