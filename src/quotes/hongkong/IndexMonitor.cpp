@@ -38,6 +38,12 @@ stock_hq Lookup(std::string_view code, std::string_view market)
     return GetQuoteByCode(code, market).value_or(stock_hq{});
 }
 
+/// A security that this terminal has no price of, such as a contract of a market that its server does not serve.
+MonitorRow UnknownRow(std::string_view name)
+{
+    return {.name = DeskText(name), .price = "-"};
+}
+
 /// What a row of that market adds after its last column while its quotes are not live.
 std::string StaleMarkOf(std::string_view market)
 {
@@ -77,6 +83,8 @@ MonitorRow IndexRow(const stock_hq& quote, std::string_view name, double amountU
 {
     const double close = quote[Field::PreviousClose];
     const double price = quote[Field::Last] > 0 ? quote[Field::Last] : close;
+    if (price <= 0)
+        return UnknownRow(name);
     return {.name = DeskText(name),
             .price = Format("%4.2f", price),
             .change = Format("%+4.2f", price - close),
@@ -89,6 +97,8 @@ MonitorRow FuturesRow(const stock_hq& quote, std::string_view name, const stock_
 {
     const double close = quote[Field::PreviousClose];
     const double price = quote[Field::Last] > 0 ? quote[Field::Last] : close;
+    if (price <= 0)
+        return UnknownRow(name);
     // The premium is the futures price over its index: "高水" above it, "低水" below.
     const double premium = price > 0 && index.currentPrice() > 0 ? std::round(price - index.currentPrice()) : 0;
     MonitorRow row{.name = DeskText(name),
