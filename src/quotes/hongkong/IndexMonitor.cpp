@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hongkong/Frame.h"
 #include "quotes/hongkong/MainView.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 
@@ -21,7 +22,7 @@ constexpr MonitorColumn kColumns[] = {
     {"299009", "恒生中资", {"MHIF01", "MHIF02"}, {"小恒当月", "小恒下月"}, 1e8, "299001"},
 };
 
-constexpr COLORREF kBand = 0xE6E6E6, kLine = 0xC0C0C0, kText = 0x000000;
+constexpr COLORREF kBand = 0xE6E6E6, kLine = 0xC0C0C0, kText = 0x000000, kStaleText = 0x0000C0;
 constexpr int kArrowWidth = 15, kFirstColumn = 15, kColumnGap = 2, kFontHeight = 16;
 
 int Direction(double value, double base)
@@ -35,6 +36,19 @@ constexpr std::string_view kIndexMarket = "HK", kFuturesMarket = "HKF";
 stock_hq Lookup(std::string_view code, std::string_view market)
 {
     return GetQuoteByCode(code, market).value_or(stock_hq{});
+}
+
+/// A security that this terminal has no price of, such as a contract of a market that its server does not serve.
+MonitorRow UnknownRow(std::string_view name)
+{
+    return {.name = DeskText(name), .price = "-"};
+}
+
+/// What a row of that market adds after its last column while its quotes are not live.
+std::string StaleMarkOf(std::string_view market)
+{
+    const std::string mark = StaleQuoteMark(GetQuoteStanding(market));
+    return mark.empty() ? mark : DeskText(mark);
 }
 
 /// The widths of a column's parts, measured on sample texts.
@@ -69,6 +83,8 @@ MonitorRow IndexRow(const stock_hq& quote, std::string_view name, double amountU
 {
     const double close = quote[Field::PreviousClose];
     const double price = quote[Field::Last] > 0 ? quote[Field::Last] : close;
+    if (price <= 0)
+        return UnknownRow(name);
     return {.name = DeskText(name),
             .price = Format("%4.2f", price),
             .change = Format("%+4.2f", price - close),
@@ -81,6 +97,8 @@ MonitorRow FuturesRow(const stock_hq& quote, std::string_view name, const stock_
 {
     const double close = quote[Field::PreviousClose];
     const double price = quote[Field::Last] > 0 ? quote[Field::Last] : close;
+    if (price <= 0)
+        return UnknownRow(name);
     // The premium is the futures price over its index: "高水" above it, "低水" below.
     const double premium = price > 0 && index.currentPrice() > 0 ? std::round(price - index.currentPrice()) : 0;
     MonitorRow row{.name = DeskText(name),
@@ -240,6 +258,9 @@ void CVQHKIndexMonitorView::OnDraw(CDC& dc)
         dc.FrameRect({left, top, left + width, std::min(client.bottom, top + 2 * h + 10)}, kLine);
         left += width + kColumnGap;
     }
+    // The indexes and the futures come from markets of their own, which a server may serve or not.
+    dc.TextOut(left + 3, client.top + 2, StaleMarkOf(kIndexMarket), kStaleText);
+    dc.TextOut(left + 3, client.top + h + 7, StaleMarkOf(kFuturesMarket), kStaleText);
 }
 
 bool CVQWndHKTodayNewsMonitor::Host(CRuntimeClass<CWnd> marquee)

@@ -19,6 +19,7 @@
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/panels/PageText.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Upkeep.h"
 
@@ -448,13 +449,18 @@ void CHKChartView::ShowUpdateTime()
 {
     if (!Desk().quoteData || !m_toolBar)
         return;
-    // Before the market's first update there is no time to show.
-    const int seconds = GetLastUpdateTime(Market::HK);
-    if (seconds <= 0 || seconds == m_lastUpdate)
+    // Before the market's first update there is no time to show. While the market's quotes are not live, the button
+    // says so for every window of the view, with or without a time.
+    const int seconds = std::max(GetLastUpdateTime(Market::HK), 0);
+    const QuoteStanding standing = GetQuoteStanding("HK");
+    if (seconds == m_lastUpdate && standing == m_shownStanding)
         return;
     m_lastUpdate = seconds;
-    m_toolBar->SetButtonText(DeskCmd::UpdateTime, Format("%s:%02d:%02d:%02d", DeskText("更新时间"), seconds / 3600,
-                                                         seconds / 60 % 60, seconds % 60));
+    m_shownStanding = standing;
+    const std::string mark = standing == QuoteStanding::Live ? std::string() : DeskText(StaleQuoteMark(standing));
+    const std::string time =
+        seconds > 0 ? Format(":%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60) : std::string();
+    m_toolBar->SetButtonText(DeskCmd::UpdateTime, DeskText("更新时间") + time + mark);
 }
 
 bool CHKChartView::PreTranslateMessage(MSG& message)

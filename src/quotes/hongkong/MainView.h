@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/analysis/api/ChartView.h"
+#include "frameworkapi/quoteengine/DynamicData.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hongkong/Selectors.h"
 #include "quotes/hongkong/Windows.h"
@@ -158,6 +159,7 @@ private:
     std::int32_t m_floatingMonitorShown = 1;
     std::int32_t m_screenWidth = 0, m_screenHeight = 0;
     int m_lastUpdate = -1;
+    QuoteStanding m_shownStanding = QuoteStanding::Live;             ///< as the update time says it
     std::pair<std::string, std::string> m_lastShare{"00001", "HK"};  ///< code and market
     VQLISTSET_FONT m_listFonts;
     VQLISTSET_COLOR m_listColors;

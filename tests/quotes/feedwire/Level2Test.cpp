@@ -117,6 +117,27 @@ TEST_F(Level2, SecondaryBlocksGoOnceEach)
     EXPECT_EQ(got.extended, record.extended) << "a restart must not add the values twice";
 }
 
+// A relay has a security's quote before its own server has sent it the N-day statistics and the contract terms: its
+// clients have been sent none of them by then, and are sent them once they have come, and then no more.
+TEST_F(Level2, StatisticsAndTermsThatCameAfterTheyWentGoAgain)
+{
+    server.OnProcessorKrvDynamicData(Option, NextTrade(Option, 101000, 5));
+    Send(cache, decoder, Option, Compact);
+    const KrvDynamicData_Packet& got = Live(client, Option);
+    ASSERT_EQ(got.history.high.back(), 0);
+    {
+        const auto writing = server.Lock();
+        KrvDynamicData_Packet& record = Live(server, Option);
+        record.history.high.back() = 175000;
+        record.history.low.back() = 118600;
+        record.contract = {.tradeCode = "510050C2601M03000", .strike = 30000};
+    }
+    EXPECT_EQ(Send(cache, decoder, Option, Compact), 1 + kHistoryStatisticsParts);
+    EXPECT_EQ(std::pair(got.history.high.back(), got.history.low.back()), std::pair(175000, 118600));
+    EXPECT_EQ(got.contract.strike, 30000);
+    EXPECT_EQ(Send(cache, decoder, Option, Compact), 0) << "what the client holds goes no more";
+}
+
 TEST_F(Level2, ExtendedValuesOfAQuoteUpdateReachTheClientAndLastThroughTrades)
 {
     KrvDynamicData_Packet quote = NextTrade(Stock, 101000, 500);
@@ -232,6 +253,13 @@ TEST_F(Level2, HongKongBlocks)
     EXPECT_EQ(ToBytes(out.View()), (Bytes{1, 0, 0xBC, 2, 0, 0xC0, 0, 1, 0x23, 0x41}));
     EXPECT_EQ(decoder.DecodeLinkedCodes(HongKong, out.View()), 5u);
     EXPECT_EQ(client.GetStockLinkedCode(HongKong).at(0), "HK00700");
+    // A relay's own server may send it more of them after the client had the first.
+    server.SetStockLinkedCode(HongKong, {"HK00700", "HK10001"});
+    ByteWriter later;
+    ASSERT_EQ(cache.MarkStockSent(HongKong, later), 8u);
+    EXPECT_EQ(cache.MarkStockSent(HongKong, later), 0u);
+    EXPECT_EQ(decoder.DecodeLinkedCodes(HongKong, later.View()), 8u);
+    EXPECT_EQ(client.GetStockLinkedCode(HongKong).size(), 2u);
 
     // The ask side alone, naming more brokers than a side holds: the entries beyond the last one held are not read.
     constexpr std::uint8_t AskSideOnly = 0x80;  // the mask's first item

@@ -110,6 +110,15 @@ TEST(IndexMonitorTest, ABeforeTheFirstTradeShowsThePreviousCloseFlat)
     EXPECT_TRUE(FuturesRow(quote, "Ｈ股当月", quote).premium.empty());
 }
 
+TEST(IndexMonitorTest, ASecurityWithoutAPriceShowsNoFigures)
+{
+    const stock_hq none;
+    for (const MonitorRow& row : {IndexRow(none, "恒生指数", 1e8), FuturesRow(none, "恒期当月", none)}) {
+        EXPECT_EQ(row.price, "-");
+        EXPECT_EQ(row.change + row.premium + row.amount, "");
+    }
+}
+
 TEST(IndexMonitorTest, ContractsAboveAThousandAreGrouped)
 {
     EXPECT_EQ(ContractCount(999), "999 张");

@@ -13,6 +13,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/quoteengine/TradeData.h"
 #include "quotes/hongkong/IndexMonitor.h"
 #include "quotes/hongkong/MainView.h"
 #include "quotes/hongkong/Navigation.h"
@@ -23,6 +24,7 @@
 #include "quotes/hongkong/panels/FloatMonitor.h"
 #include "quotes/hongkong/panels/SecurityPage.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Upkeep.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <set>
@@ -536,6 +538,39 @@ TEST_F(FrameTest, TheIndexMonitorSwitchesAllFuturesToTheNextMonth)
     EXPECT_TRUE(Shows(monitor, "恒期下月"));
     Click(monitor, {5, 10});
     EXPECT_TRUE(monitor.ShowsCurrentMonth());
+}
+
+// A server may serve the Hong Kong shares and not their futures, or lose both: the monitor's rows of a market that is
+// not live say so, and the main view's update time says so for every window under it.
+TEST_F(FrameTest, TheMonitorAndTheUpdateTimeSayWhichQuotesAreNotLive)
+{
+    Open();
+    CVQHKIndexMonitorView& monitor = *frame->IndexMonitor();
+    const auto updateTime = [&] {
+        const auto texts = Texts(*view->ToolBar());
+        const auto time =
+            std::ranges::find_if(texts, [](const auto& shown) { return shown.text.starts_with("更新时间:"); });
+        return time == texts.end() ? std::string() : time->text;
+    };
+    const auto marked = [&](CWnd& window, int count) {
+        const auto texts = Texts(window);
+        return std::ranges::count(texts, std::string("(行情未更新)"), &test::ShownText::text) == count;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return !updateTime().empty(); }));
+    EXPECT_TRUE(marked(monitor, 0));
+    EXPECT_FALSE(updateTime().ends_with("(行情未更新)"));
+
+    // As the feed sets it when the server stops serving the market; the monitor and the clock read it each second.
+    const auto standOld = [&](int market) { GetEngine()->SetQuoteStanding(market, QuoteStanding::LinkLost); };
+    standOld(Market::HKF);
+    ASSERT_TRUE(WaitUntil([&] { return marked(monitor, 1); }));
+    const CRect futuresMark = FindText(monitor, "(行情未更新)")->rect;
+    EXPECT_GT(futuresMark.top, FindText(monitor, "恒生指数")->rect.bottom) << "on the futures' row";
+    EXPECT_FALSE(updateTime().ends_with("(行情未更新)")) << "the shares are live";
+    standOld(Market::HK);
+    EXPECT_TRUE(WaitUntil([&] { return marked(monitor, 2) && updateTime().ends_with("(行情未更新)"); }));
+    for (const int market : {Market::HK, Market::HKF})
+        GetEngine()->SetQuoteStanding(market, QuoteStanding::Live);
 }
 
 TEST_F(FrameTest, TheUserSettingsChangeTheViewOnlyAfterOk)

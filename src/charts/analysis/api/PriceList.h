@@ -326,8 +326,8 @@ private:
     /// The link dropped while the server's list was awaited: what it had not brought yet will not come. The title says
     /// so until the server is asked again.
     bool m_serverLost = false;
-    /// A quote server has turned the user away, or the link to it was lost: the quotes shown are old, and the title
-    /// says so until a server lets the user in.
+    /// A quote server has turned the user away, or the link to it was lost, or no server serves a market of the rows:
+    /// the quotes shown are old, and the title says so until a server lets the user in and serves them.
     quotes::FeedStanding m_feedStanding = quotes::FeedStanding::Live;
     std::optional<Expansion> m_expansion;
     std::optional<std::uint32_t> m_updateCount;  ///< of the rows; nothing forces them to be read

@@ -47,6 +47,25 @@ void SortRows(std::vector<sort_Table>& rows, int direction, ValueOf valueOf)
     std::ranges::stable_sort(rows, {}, &sort_Table::key);
 }
 
+/// The least live of the feed and of the markets whose rows the list shows: a server may serve some of them and not
+/// the others, as a relay need not serve every market.
+quotes::FeedStanding StandingOf(std::span<const sort_Table> rows)
+{
+    if (const quotes::FeedStanding feed = quotes::GetFeedStanding(); feed != quotes::FeedStanding::Live)
+        return feed;
+    std::uint32_t markets = 0;
+    for (const sort_Table& row : rows)
+        markets |= MarketBit(MarketOf(row.position));
+    for (int market = 0; market < kMarketCount; ++market) {
+        if (!(markets & MarketBit(market)))
+            continue;
+        if (const QuoteStanding standing = quotes::GetQuoteStanding(quotes::GetMarketFlag(market));
+            standing != QuoteStanding::Live)
+            return standing;
+    }
+    return quotes::FeedStanding::Live;
+}
+
 }  // namespace
 
 VQPriceListDateTable& CVQWndPriceList::GetHistoryHQDateTable()
@@ -221,7 +240,7 @@ void CVQWndPriceList::TimerReflash()
         return;
     TakeUpFieldTables();
     TakeUpDay();
-    if (const auto standing = quotes::GetFeedStanding(); std::exchange(m_feedStanding, standing) != standing)
+    if (const auto standing = StandingOf(m_rows); std::exchange(m_feedStanding, standing) != standing)
         InvalidateRect(m_titleRect);
     if (!m_updateCount || m_rows.empty() || m_shownClass != m_info->classType || RenewalDue())
         GetPriceListTable();

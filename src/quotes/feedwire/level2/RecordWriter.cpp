@@ -180,6 +180,24 @@ Bytes EncodeExtendedValues(SentRecord& sent, const Record& record, const VQHQExD
     return changes.Body(2);
 }
 
+std::uint64_t DigestOf(const HistoryStatistics& h)
+{
+    return Digest()
+        .Add(h.streak, h.volatility, h.allTimeHigh, h.allTimeLow, h.allTimeVolume, h.largestVolume, h.smallestVolume)
+        .Add(h.high, h.low, h.baseClose, h.average, h.days, h.buyShare, h.trades, h.averageAmount, h.averageVolume)
+        .Add(h.firstClose, h.highestClose, h.risingDays, h.fallingDays)
+        .Value();
+}
+
+std::uint64_t StaticDigestOf(const Record& record)
+{
+    const exchange_time& sessions = record.sessions;
+    return Digest()
+        .Add(std::bit_cast<StaticWords>(record.contract), sessions.count, sessions.market, sessions.starts,
+             sessions.ends)
+        .Value();
+}
+
 Bytes EncodeStaticValues(const Record& record)
 {
     MaskedValues block;
@@ -333,8 +351,11 @@ std::size_t CVQSendCache::EncodeSecondary(StockPosition position, Stock stock, u
     if (send & Send::ExtendedValues)
         length = write(BlockKind::ExtendedValues | TwoMaskBytes,
                        EncodeExtendedValues(sent, record, RecordAt(m_engine.GetExDataPacket(market), position)));
-    if (length == 0 && send & Send::StaticValues && !std::exchange(sent.staticValuesSent, true))
-        length = write(BlockKind::StaticValues | TwoMaskBytes, EncodeStaticValues(record));
+    if (length == 0 && send & Send::StaticValues) {
+        const std::uint64_t terms = StaticDigestOf(record);
+        if (std::exchange(sent.staticDigest, terms) != terms)
+            length = write(BlockKind::StaticValues | TwoMaskBytes, EncodeStaticValues(record));
+    }
     if (length == 0 && send & Send::PeriodStatistics && m_periods &&
         std::exchange(sent.periodMinute, minute) != minute) {
         constexpr unsigned Table = BlockKind::PeriodStatistics | BlockKind::PeriodsCleared | BlockKind::PeriodTable;
@@ -342,7 +363,13 @@ std::size_t CVQSendCache::EncodeSecondary(StockPosition position, Stock stock, u
     }
     if (length == 0 && send & Send::InfoFields)
         length = write(BlockKind::InfoFields, EncodeInfoFields(sent, record));
+    // The four parts go one after the other, and again once the figures are no longer those that went.
+    if (length == 0 && send & Send::HistoryStatistics && sent.historyParts >= kHistoryStatisticsParts &&
+        sent.historyDigest != DigestOf(record.history))
+        sent.historyParts = 0;
     if (length == 0 && send & Send::HistoryStatistics && sent.historyParts < kHistoryStatisticsParts) {
+        if (sent.historyParts == 0)
+            sent.historyDigest = DigestOf(record.history);
         const int part = sent.historyParts++;
         length = write(BlockKind::HistoryStatistics + part, CompressKrvData_HisStat(record.history, part));
     }

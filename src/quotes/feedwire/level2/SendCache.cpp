@@ -219,10 +219,16 @@ LatestBlock CVQSendCache::EncodeLastStepsEx(StockPosition position, StreamKind r
 std::size_t CVQSendCache::MarkStockSent(StockPosition position, ByteWriter& out)
 {
     const Stock stock = GetStockItem(position);
-    if (!stock || MarketOf(position) != Market::HK || std::exchange(stock.sent->linkedCodesSent, true))
+    if (!stock || MarketOf(position) != Market::HK)
+        return 0;
+    // Once, and again when they change: a relay asks its own server for them when a client first asks.
+    const VQStockLinkedSecurity codes = m_engine.GetStockLinkedCode(position);
+    Digest digest;
+    for (const auto& code : codes)
+        digest.Add(code.view());
+    if (std::exchange(stock.sent->linkedCodesDigest, digest.Value()) == digest.Value())
         return 0;
     const std::size_t start = out.Size();
-    const VQStockLinkedSecurity codes = m_engine.GetStockLinkedCode(position);
     out.Write(static_cast<std::uint16_t>(codes.size()));
     for (const std::string_view code : codes)
         integers::WriteLittleEndian(

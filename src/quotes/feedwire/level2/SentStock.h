@@ -4,6 +4,30 @@
 
 namespace tt::feed {
 
+/// A digest of figures that went, which tells whether they still are those; never 0, which stands for none sent.
+class Digest {
+public:
+    template <class... Values>
+    Digest& Add(const Values&... values)
+    {
+        (Mix(values), ...);
+        return *this;
+    }
+    std::uint64_t Value() const { return m_value | 1; }
+
+private:
+    template <class Value>
+    void Mix(const Value& value)
+    {
+        if constexpr (std::is_arithmetic_v<Value>)
+            m_value = (m_value ^ static_cast<std::uint64_t>(value)) * 0x100000001B3;
+        else
+            std::ranges::for_each(value, [this](const auto& each) { Mix(each); });
+    }
+
+    std::uint64_t m_value = 0xCBF29CE484222325;
+};
+
 /// What a client holds of a security's record blocks. The fields have the names of the record's.
 struct SentRecord {
     bool started = false;  ///< its full record has gone
@@ -22,7 +46,10 @@ struct SentRecord {
     std::int16_t extraData = -1;
     std::int32_t periodMinute = -1;
     int historyParts = 0;
-    bool bookPending = false, staticValuesSent = false, sessionsSent = false;
+    /// Of the figures that went as history statistics, and as static values: a server that comes to know them later,
+    /// as a relay does once its own server has sent them, sends them again.
+    std::uint64_t historyDigest = 0, staticDigest = 0;
+    bool bookPending = false, sessionsSent = false;
     OrderBook book;
     IndexBreadth breadth;
 
@@ -36,7 +63,7 @@ struct SentStock {
     std::array<int, kStreamKindCount> latest{};  ///< the records up to which the latest steps and trades have gone
     std::int32_t queueCount = 0;
     std::unique_ptr<KrvDynamicData_AB2data> queues;  ///< only the few securities that are looked at have them
-    bool linkedCodesSent = false;
+    std::uint64_t linkedCodesDigest = 0;             ///< of the linked codes that went
     std::int32_t brokerTickCount = -1;
     std::int32_t alarmTime = 0;
     SysAlarmState alarms;

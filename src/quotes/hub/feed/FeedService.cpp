@@ -115,7 +115,6 @@ void FeedService::OnAfterOpenUserDocument()
     m_jobs.Start();
     m_hadLink = false;
     m_turnedAway = false;
-    m_everServed = 0;
     UpdateStandings();
     if (DataService().Setup().lanReceive)
         return;
@@ -141,21 +140,20 @@ FeedStanding FeedService::Standing() const
 }
 
 // Once a link has been up, a market that no connection serves shows what it had when it was last served: that of a
-// lost link, or of a refusal while no server lets the user in. A market in use that the server does not serve counts
-// too, as its quotes are those of a day kept from before. Connections report under their own locks, so the engine's is
-// not taken here.
+// lost link, or of a refusal while no server lets the user in. A market that the servers do not serve at all counts
+// too, as its quotes are those of a day kept from before, or none: a relay need not serve every market that a window
+// shows, such as the Hong Kong futures beside the Hong Kong shares. Only the markets that this terminal makes itself
+// are live whatever the links do. Connections report under their own locks, so the engine's is not taken here.
 void FeedService::UpdateStandings()
 {
     std::uint32_t live = 0;
     for (HQClient* client : m_clients)
         live |= client->Markets().Served();
-    m_everServed |= live;
     const bool refused = m_turnedAway;
     const QuoteStanding old = refused && m_clients.empty() ? QuoteStanding::TurnedAway : QuoteStanding::LinkLost;
-    const std::uint32_t held = m_everServed | DataService().Setup().markets;
     for (int market = 0; market < kMarketCount; ++market) {
-        const std::uint32_t bit = MarketBit(market);
-        const bool stale = m_servers && (m_hadLink || refused) && (held & bit) && !(live & bit);
+        const bool served = (live & MarketBit(market)) || Engine().MarketSet(market).local;
+        const bool stale = m_servers && (m_hadLink || refused) && !served;
         Engine().SetQuoteStanding(market, stale ? old : QuoteStanding::Live);
     }
 }

@@ -59,8 +59,7 @@ private:
     std::vector<HQClient*> m_clients;
     /// A server has let the user in since the user's document opened.
     bool m_hadLink = false;
-    std::uint32_t m_everServed = 0;  ///< the markets that a connection has served since then
-    bool m_turnedAway = false;       ///< by a server, since a connection last started
+    bool m_turnedAway = false;  ///< by a server, since a connection last started
     Traffic m_traffic;
     std::vector<VQTELEPACKET_HQSERVER> m_offered;
     FeedJobs m_jobs;

@@ -6,9 +6,11 @@
 #include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/quoteengine/TradeData.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Upkeep.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt::charts {
@@ -140,6 +142,30 @@ TEST_F(LiveBoards, AStripOfOneSecurityAtATimeOrInRowsLeavesOutTheColumnsThatItsW
                 EXPECT_LT(shown.size(), widest) << width << " in mode " << mode;
         }
     }
+}
+
+// A server may serve one market of the strip and not another, as a relay may: its securities say that they are old.
+TEST_F(LiveBoards, TheStripSaysWhichQuotesAreNotLive)
+{
+    const quotes::VQSTOCKCODETABLE_SAVE codes[] = {{"000001", "SZ"}, {"600000", "SH"}};
+    auto strip = MakeWnd<CVQMonitorInRebar>();
+    strip->Create("动态行情监视", &Host(), -1, {0, 0, 1400, 28});
+    strip->ShowWindow();
+    strip->SetMonitorCode({}, codes);
+    const auto marks = [&] {
+        strip->Invalidate();
+        Pump();
+        const auto texts = Texts(*strip);
+        return std::ranges::count(texts, std::string("(行情未更新)"), &test::ShownText::text);
+    };
+    EXPECT_EQ(marks(), 0);
+    quotes::GetEngine()->SetQuoteStanding(Market::SH, QuoteStanding::LinkLost);
+    ASSERT_EQ(marks(), 1);
+    const CRect mark = FindText(*strip, "(行情未更新)")->rect;
+    EXPECT_GT(mark.left, FindText(*strip, quotes::GetQuoteByCode("600000", "SH")->name.view())->rect.right)
+        << "after the Shanghai share";
+    quotes::GetEngine()->SetQuoteStanding(Market::SH, QuoteStanding::Live);
+    EXPECT_EQ(marks(), 0);
 }
 
 TEST_F(LiveBoards, TheStripOfADocumentTakesADroppedSecurityAndGivesItUp)

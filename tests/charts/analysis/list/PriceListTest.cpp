@@ -18,12 +18,14 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/PopTip.h"
 #include "frameworkapi/net/VZNetWork.h"
+#include "frameworkapi/quoteengine/TradeData.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Upkeep.h"
 #include "support/net/RawPeer.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -335,6 +337,24 @@ TEST_F(WholeMarketQuoteList, IndexNumbersLongerThanTheirColumnsWereMadeForAreSho
     list->ShowClass({SystemClassId(1), SystemClassPosition(2), 3, 3, 0});
     Pump();
     EXPECT_LT(list->GetItemRect(-1, kCurrentVolume).Width(), indexWidth);
+}
+
+// The server serves some markets of the rows and not another, as a relay may: the title says that the quotes are not
+// all live.
+TEST_F(QuoteList, TheTitleSaysThatTheQuotesAreOldWhileAMarketOfTheRowsIsNotServed)
+{
+    const auto titleShows = [&](bool shown) {
+        return WaitUntil([&] {
+            list->TimerReflash();
+            Pump();
+            return FindText(*list, "(行情未更新)").has_value() == shown;
+        });
+    };
+    ASSERT_TRUE(titleShows(false));
+    quotes::GetEngine()->SetQuoteStanding(Market::SH, QuoteStanding::LinkLost);
+    EXPECT_TRUE(titleShows(true));
+    quotes::GetEngine()->SetQuoteStanding(Market::SH, QuoteStanding::Live);
+    EXPECT_TRUE(titleShows(false));
 }
 
 TEST_F(QuoteList, AListWithoutRowsReadsItsClassAgainWhenItIsPainted)

@@ -225,6 +225,18 @@ TEST_F(LiveFeed, HongKongComesOverAConnectionOfItsOwn)
         << m_stock.code.view();
 }
 
+// A terminal whose servers serve the mainland alone, as a relay may: the Hong Kong shares and their futures, which a
+// window of the desk shows all the same, are not live, while the markets that the terminal makes itself are.
+TEST_F(LiveFeed, AMarketThatNoServerServesIsNotLive)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect(1, 10, "SZ1;SH1;"));
+    for (const std::string_view market : {"SZ", "SH"})
+        EXPECT_EQ(GetQuoteStanding(market), QuoteStanding::Live) << market;
+    for (const std::string_view market : {"HK", "HKF"})
+        EXPECT_EQ(GetQuoteStanding(market), QuoteStanding::LinkLost) << market;
+    EXPECT_EQ(GetQuoteStanding("SL"), QuoteStanding::Live) << "the user's own market";
+}
+
 /// A practice server of our own, and the port that it took.
 std::pair<Process, int> StartServer(int port, std::string start)
 {

@@ -12,6 +12,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Requests.h"
 
 namespace tt::charts {
@@ -76,6 +77,15 @@ void DrawTickTrends(CDC& dc, const VQSTOCKMONITOR_SET& set, std::uint16_t trends
 }
 
 /// Two figures one above the other; returns their width.
+/// What a security of that market adds after its figures while its quotes are not live.
+std::string StaleMarkOf(int market)
+{
+    if (!IsMarket(market))
+        return {};
+    const QuoteStanding standing = quotes::GetQuoteStanding(quotes::GetMarketFlag(market));
+    return standing == QuoteStanding::Live ? std::string() : Tr(quotes::StaleQuoteMark(standing), TextGroup::Monitor);
+}
+
 int DrawStacked(CDC dc, const MonitorText& upper, const MonitorText& lower, CPoint leftMiddle)
 {
     dc.SelectObject(CFont());
@@ -223,6 +233,11 @@ int CVQMonitorInRebar::DrawItem(CDC& dc, const VQSTOCKCODETABLE_SAVE& entry, con
             DrawTickTrends(dc, set, info->tickTrends, {x + 1, nameRect.bottom});
         x += column == MonitorColumn::Arrow ? 0 : kColumnGap;
     }
+
+    // A market that no server serves now has quotes that are not live, and the security says so after them.
+    if (const std::string mark = StaleMarkOf(MarketOf(info->position));
+        !mark.empty() && (place.IsRectEmpty() || x + dc.TextWidth(mark) <= place.right))
+        x += dc.TextOut(x, top, mark, set.nameColor) + kColumnGap;
 
     const CRect whole{place.left - kMargin, place.top, x, place.bottom};
     const bool hovered = whole.PtInRect(pointer);

@@ -182,9 +182,7 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     // The markets of the settings are those in use as the service started; the relay's own servers may have given
     // it others since, such as the Hong Kong futures with the Hong Kong market, and a terminal gets every market that
     // has a day here.
-    for (int market = 0; market < kMarketCount; ++market)
-        if (m_engine.MarketSet(market).inUse && m_engine.GetDataDate(market) > 0)
-            ServeAlso(MarketBit(market));
+    ServeAlso(MarketsWithADay());
     for (int market = 0; market < kMarketCount; ++market) {
         m_dates[market] = m_engine.GetDataDate(market);
         m_loadTimes[market] = m_engine.GetLastLoadTimes(market);

@@ -376,13 +376,17 @@ void CVQNetFrameProcessor_HQServer::Stop(int afterPolls)
     m_stopPolls = afterPolls;
 }
 
-// A market that has started a new day, or been loaded again, makes the client reconnect. Each session goes after a
-// delay of its own, so that the clients do not all come back at once.
+// A market that has started a new day, or been loaded again, makes the client reconnect. So does one that had no day
+// yet when the client logged in, whose empty table it took, and, for a terminal, one that has come to have a day here
+// since, which it is served from its next login: a relay that has just started serves its terminals before its own
+// servers have sent it their days, and what is pushed on the old table would land on records that the client never
+// had whole. Each session goes after a delay of its own, so that the clients do not all come back at once.
 bool CVQNetFrameProcessor_HQServer::SeesReload()
 {
+    const std::uint32_t arrived = m_kind == Kind::Terminal ? MarketsWithADay() & ~ServedMarkets() : 0;
     for (int market = 0; market < kMarketCount; ++market) {
         const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
-        if (!Serves(market) || !head || head->date <= 0 || m_dates[market] <= 0)
+        if (!head || head->date <= 0 || !(Serves(market) || arrived & MarketBit(market)))
             continue;
         const int loadTimes = m_engine.GetLastLoadTimes(market);
         if (head->date == m_dates[market] && (loadTimes == m_loadTimes[market] || loadTimes == 0))
@@ -396,6 +400,15 @@ bool CVQNetFrameProcessor_HQServer::SeesReload()
         return true;
     }
     return false;
+}
+
+std::uint32_t CVQNetFrameProcessor_HQServer::MarketsWithADay() const
+{
+    std::uint32_t markets = 0;
+    for (int market = 0; market < kMarketCount; ++market)
+        if (m_engine.MarketSet(market).inUse && m_engine.GetDataDate(market) > 0)
+            markets |= MarketBit(market);
+    return markets;
 }
 
 std::array<std::uint8_t, 8> CVQNetFrameProcessor_HQServer::PeerAddress() const

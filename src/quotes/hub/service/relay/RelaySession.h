@@ -276,6 +276,8 @@ private:
     bool IsClearing() const;
     void Stop(int afterPolls);
     bool SeesReload();
+    /// The markets in use here that have a day, which a terminal is served.
+    std::uint32_t MarketsWithADay() const;
     void RequestWatched();
     std::array<std::uint8_t, 8> PeerAddress() const;
     std::string PeerText() const;

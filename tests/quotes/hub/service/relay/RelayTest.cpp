@@ -365,6 +365,48 @@ TEST_F(Relay, ATerminalGetsEveryMarketThatTheRelayHasADayOf)
     EXPECT_EQ(listed & later, later);
 }
 
+// A relay that has just started lets its terminals in before its own servers have sent it their days: a terminal then
+// takes the empty table of a market of the settings, and is not served the markets that the servers give besides.
+// Once the relay has the day, the terminal is told to connect again, and takes them whole; what the relay would push
+// meanwhile lands on records that the terminal never had.
+TEST_F(Relay, ATerminalThatLoggedInBeforeTheRelayHadAMarketsDayConnectsAgainOnceItHasIt)
+{
+    std::uint32_t besides = 0;
+    for (int market = 0; market < kMarketCount; ++market)
+        if (!(DataService().Setup().markets & MarketBit(market)) && Engine().MarketSet(market).inUse &&
+            Engine().GetDataDate(market) > 0)
+            besides |= MarketBit(market);
+    ASSERT_NE(besides, 0u) << "the server gave the relay no market beyond its settings";
+    for (const int market : {int{Market::SZ}, std::countr_zero(besides)}) {
+        SCOPED_TRACE(market);
+        VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
+        const std::int32_t today = head.date;
+        // The day has not come yet.
+        {
+            const auto lock = Engine().Lock();
+            head.date = 0;
+        }
+        SecondTerminal terminal;
+        ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+        // Each poll looks for new days before it answers: two answers have seen none.
+        for (int asked = 1; asked <= 2; ++asked) {
+            terminal.Ask(TELEPACKET_SYSTEM_SETTINGS);
+            ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_SYSTEM_SETTINGS) >= std::size_t(asked); }));
+        }
+        EXPECT_EQ(terminal.Count(TELEPACKET_MARKET_VERSION), 0u) << "nothing has changed yet";
+
+        {
+            const auto lock = Engine().Lock();
+            head.date = today;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_MARKET_VERSION) > 0; }));
+        const auto version = ReadRecord<MarketVersion>(terminal.Take(TELEPACKET_MARKET_VERSION).at(0));
+        EXPECT_EQ(std::pair(+version.market, +version.date),
+                  std::pair(static_cast<std::uint32_t>(market), static_cast<std::uint32_t>(today)));
+        EXPECT_TRUE(WaitUntil([&] { return terminal.Closed(); }));
+    }
+}
+
 TEST_F(Relay, TheViewMenuOffersEachOfItsWindowsOnceAndNotTheServersAlarmsNorTheDataUpdate)
 {
     // A relay serves the servers' alarms to its terminals; it has neither their view nor their band to show. Nor does
