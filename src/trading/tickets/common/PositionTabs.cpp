@@ -99,23 +99,24 @@ void CVQList_PositionLegs::EnableReorder(bool enabled)
 
 void CVQList_PositionLegs::LayOutBands(CDC& dc, CRect& area)
 {
+    // The figures are written at fixed steps, a digit's width for each of their characters.
+    constexpr int kLabelWidth = 60, kDigitWidth = 6, kAfterUnit = 22;
     const CRect footer = FramedFooter(dc, area, kTotalsHeight);
     TextRun totals(dc, {footer.left + 10, footer.top + 7});
     const std::string profit = m_known ? Format("%0.2f", m_profit) : "--",
                       fees = m_known ? Format("%0.2f", m_fees) : "--";
-    const int perDigit = dc.TextWidth("0");
-    totals.Write("浮动盈亏：", 0, dc.TextWidth("浮动盈亏：") + 2);
+    totals.Write("浮动盈亏：", 0, kLabelWidth);
     totals.Write(profit,
                  !m_known                ? 0
                  : m_profit > kNoAmount  ? kProfit
                  : m_profit < -kNoAmount ? kLoss
                                          : 0,
-                 perDigit * static_cast<int>(profit.size()));
-    totals.Write("元", 0, dc.TextWidth("元") + 22);
-    totals.Write("预估费用：", 0, dc.TextWidth("预估费用：") + 2);
-    totals.Write(fees, 0, perDigit * static_cast<int>(fees.size()));
+                 kDigitWidth * static_cast<int>(profit.size()));
+    totals.Write("元", 0, kAfterUnit);
+    totals.Write("预估费用：", 0, kLabelWidth);
+    totals.Write(fees, 0, kDigitWidth * static_cast<int>(fees.size()));
     totals.Write("元", 0, 0);
-    m_reorder->Place({footer.right - 80, footer.top + 6, footer.right - 20, footer.top + 25});
+    m_reorder->Place(CRect::At({footer.right - 80, footer.top + 7}, {60, 18}));
 }
 
 LRESULT CVQList_PositionLegs::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
