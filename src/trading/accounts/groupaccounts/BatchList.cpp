@@ -115,7 +115,7 @@ const std::vector<ListColumn<CTaskData>>& Columns()
         {"账户(组)", 88, text(&CTaskData::chAccountName)},
         {"分配策略", 88, text(&CTaskData::chAllocName)},
         {"批号", 88, text(&CTaskData::chBatchNO)},
-        {"委托时间", 88, &CTaskData::nOrderTimeInSeconds, {.format = ListFormat::Time}},
+        {"委托时间", 88, &CTaskData::nOrderTime, {.format = ListFormat::Time}},
         {"委托日期", 88, &CTaskData::nFirstOrderDate, {.format = ListFormat::Date}},
     };
     return columns;
@@ -196,7 +196,7 @@ const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
         IncomeColumn<CGroupOrder>("浮动盈亏", 72),
         {"备注", 72, text(&CGroupOrder::chRemark)},
         {"账户名", 88, text(&CGroupOrder::szAcctName)},
-        {"开始时间", 88, [](const CGroupOrder& row) { return SendTimeText(row.nOrderTimeInSeconds); }},
+        {"开始时间", 88, [](const CGroupOrder& row) { return SendTimeText(row.nOrderTime); }},
     };
     return columns;
 }

@@ -31,8 +31,8 @@ std::shared_ptr<CTask> TakenUpBatch(std::string_view number, int date, const COr
     task->SetMarket(first.chMarket.view());
     task->chObjectName = first.chObjectName;
     task->nTaskStatus = TASK_EXECUTING;
-    task->stOrderTime = {.date = date, .time = first.nOrderTimeInSeconds};
-    task->nOrderTimeInSeconds = first.nOrderTimeInSeconds;
+    task->stOrderTime = {.date = date, .time = first.nOrderTime};
+    task->nOrderTime = first.nOrderTime;
     task->nFirstOrderDate = date;
     task->chAllocName = kTakenUpAllocation;
     task->szCombinationName = Format("%s %s", first.chCode, first.chObjectName);
@@ -60,7 +60,7 @@ CGroupOrder& GroupOrderFor(CTask& task, CAccount& account, const COrderItem& row
     group.chPriceFlag = row.chPriceFlag;
     group.dOrderPrice = row.dOrderPrice;
     group.nDec = row.nDec;
-    group.nOrderTimeInSeconds = row.nOrderTimeInSeconds;
+    group.nOrderTime = row.nOrderTime;
     group.szPriceModeText = "定价";
     group.chStatus = ORDER_REPORTED;
     // The vector may have moved: the real orders find their group orders again.
@@ -124,7 +124,7 @@ bool CTaskManager::TakeUpLostOrders(CAccount& account, std::span<const COrderIte
             byBatch[row.chBatchNO.str()].push_back(&row);
     bool added = false;
     for (auto& [number, orders] : byBatch) {
-        std::ranges::stable_sort(orders, {}, [](const COrderItem* row) { return row->nOrderTimeInSeconds; });
+        std::ranges::stable_sort(orders, {}, [](const COrderItem* row) { return row->nOrderTime; });
         std::shared_ptr<CTask> task = Find(number);
         {
             // A batch of this session, or one that the store still had, is not taken up.

@@ -37,7 +37,7 @@ std::vector<ListColumn<COrderItem>> OrderColumns()
 {
     return {
         {"资金账号", 88, [](const COrderItem& row) { return row.chAccountID.view(); }},
-        {"委托时间", 72, &COrderItem::nOrderTimeInSeconds, {.id = COLUMN_TIME}},
+        {"委托时间", 72, &COrderItem::nOrderTime, {.id = COLUMN_TIME}},
         {"代码", 56, [](const COrderItem& row) { return row.chCode.view(); }},
         {"名称", 72, [](const COrderItem& row) { return row.chObjectName.view(); }},
         {"类别", 72, [](const COrderItem& row) { return OrderKindText(row); }, {.id = COLUMN_KIND}},
@@ -58,7 +58,7 @@ void DecorateOrder(const VQLISTCTRL_HEAD& head, const COrderItem& row, ListCell&
 {
     cell.textColor = SideLineColor(row.chSide, row.chStatus);
     switch (head.id) {
-    case COLUMN_TIME: cell.text = TimeText(row.nOrderTimeInSeconds); break;
+    case COLUMN_TIME: cell.text = TimeText(row.nOrderTime); break;
     case COLUMN_PRICE: cell.text = row.dOrderPrice < 0 ? " " : Format("%0.*f", row.nDec, row.dOrderPrice); break;
     case COLUMN_AVERAGE:
         cell.text = row.avgFillPrice < 0 || (!zeroAverage && row.avgFillPrice == 0)
@@ -223,7 +223,7 @@ std::vector<COrderItem> TodayOrdersOf(CAccount* chosen, bool cancellableOnly)
         if (const auto* traded = dynamic_cast<const CTradeAccount*>(account))
             for (COrderItem& order : cancellableOnly ? traded->GetCancellableOrders() : traded->TodayOrders())
                 orders.push_back(std::move(order));
-    std::ranges::stable_sort(orders, {}, &COrderItem::nOrderTimeInSeconds);
+    std::ranges::stable_sort(orders, {}, &COrderItem::nOrderTime);
     return orders;
 }
 

@@ -129,7 +129,7 @@ public:
     FixedText<32> chOrderNumber;
     CAccount* pAccount = nullptr;  ///< looked up by broker and account id when empty
     DateTime stOrderTime;          ///< of the send of a batch
-    int nOrderTimeInSeconds = -1;
+    int nOrderTime = -1;           ///< hhmmss of the send; -1 before (stored as "nOrderTimeInSeconds")
     int nObjectType = 0;
     int nDec = 4;
     /// A real order's group order, a group order's batch.

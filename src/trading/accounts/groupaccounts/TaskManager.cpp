@@ -132,7 +132,7 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
         }
         const DateTime now = Clock::Now();
         task->stOrderTime = now;
-        task->nOrderTimeInSeconds = now.time;
+        task->nOrderTime = now.time;
         task->nFirstOrderDate = now.date;
     }
     // Registered, with its real orders stored, before anything is sent: the first answers may come at once, and a
@@ -240,7 +240,7 @@ void CTaskManager::SendAccountOrders(CTask& task)
                 if (const auto quote = QuoteOf(order->chCode, order->chMarket); quote && quote->halted)
                     order->chRemark = "停牌";
             } else if (sent) {
-                order->nOrderTimeInSeconds = time;
+                order->nOrderTime = time;
                 order->szTxtStatus = "下单";
             } else {
                 order->chStatus = GROUP_SEND_FAILED;

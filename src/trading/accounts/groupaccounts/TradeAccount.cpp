@@ -106,7 +106,7 @@ COrderItem FromOrderRow(const Row& row, char side)
     order.chStatus = row.cOrderCategory;
     order.chBatchNO = row.szOrderGroup.view();
     order.chOrderNumber = row.szContractNo.view();
-    order.nOrderTimeInSeconds = row.nOrderTime;
+    order.nOrderTime = row.nOrderTime;
     order.chOrderSource = row.szOrderExt12.view();
     order.nOrderDate = row.nOrderDate;
     // Cancelled rows are final also while their fills are short of the volume.

@@ -131,10 +131,10 @@ const StoredColumns<CTaskData>& TaskColumns()
         Plain<T, &T::orderVolume>("iOrderVolumn"),
         {"nDate", [](CSQLiteQuery& query, const T& row) { query.Bind(row.stOrderTime.date); },
          [](CSQLiteQuery& query, T& row) { row.stOrderTime.date = query.Int(); }},
-        {"nOrderTimeInSeconds", [](CSQLiteQuery& query, const T& row) { query.Bind(row.nOrderTimeInSeconds); },
+        {"nOrderTimeInSeconds", [](CSQLiteQuery& query, const T& row) { query.Bind(row.nOrderTime); },
          [](CSQLiteQuery& query, T& row) {
-             row.nOrderTimeInSeconds = query.Int();
-             row.stOrderTime.time = std::max(row.nOrderTimeInSeconds, 0);
+             row.nOrderTime = query.Int();
+             row.stOrderTime.time = std::max(row.nOrderTime, 0);
          }},
         Plain<T, &T::szTxtStatus>("szTxtStatus"),
         Plain<T, &T::chAllocName>("chAllocName"),
@@ -202,7 +202,7 @@ const StoredColumns<COrderItem>& OrderColumns()
         Plain<O, &O::avgFillPrice>("dMadeAvgPrice"),
         AsCode<O, &O::chStatus>("chStatus"),
         Plain<O, &O::chOrderNumber>("chOrderNumber"),
-        Plain<O, &O::nOrderTimeInSeconds>("nOrderTimeInSeconds"),
+        Plain<O, &O::nOrderTime>("nOrderTimeInSeconds"),
         Plain<O, &O::nObjectType>("nObjectType"),
         Plain<O, &O::nDec>("nDec"),
     };

@@ -27,7 +27,7 @@ std::optional<double> UnitsForNotional(std::span<const COMBSTOCK> stocks, const 
             value += stocks[row].sampleQty * (basis == BASIS_CURRENT ? stocks[row].last : stocks[row].previousClose);
     if (value <= 0.000001)
         return std::nullopt;
-    return notional * 10000 / value;
+    return notional * kYuanPerWan / value;
 }
 
 void SizeQuantityBasket(std::span<COMBSTOCK> stocks, double units, bool matched)
@@ -47,19 +47,19 @@ void SizeWeightBasket(std::span<COMBSTOCK> stocks, const std::vector<bool>& quot
         COMBSTOCK& stock = stocks[row];
         const double price =
             basis == BASIS_CURRENT ? (stock.last > 0.000001 ? stock.last : stock.previousClose) : stock.previousClose;
-        int target = price > 0.000001 ? static_cast<int>(amount * 10000 * stock.weight / price) : 0;
+        int target = price > 0.000001 ? static_cast<int>(amount * kYuanPerWan * stock.weight / price) : 0;
         target = std::max(target, 0);
         const int rest = OddLotOf(target);
         if (rest >= 1 && rest < kLot / 2) {
             target -= rest;
-            amount += rest * stock.last / 10000;
+            amount += rest * stock.last / kYuanPerWan;
             if (target < 1) {
                 target = kLot;
-                amount -= kLot * stock.last / 10000;
+                amount -= kLot * stock.last / kYuanPerWan;
             }
         } else if (rest >= kLot / 2) {
             target += kLot - rest;
-            amount -= (kLot - rest) * stock.last / 10000;
+            amount -= (kLot - rest) * stock.last / kYuanPerWan;
         }
         stock.targetQty = target;
         stock.orderQty = target;

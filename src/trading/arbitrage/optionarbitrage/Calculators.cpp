@@ -2,6 +2,7 @@
 
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionlab/api/CodeTable.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ const OptionFeeRates& OptionFeesOf(const LegQuote& underlying, const FEERATEALLD
 
 double Strike(const LegQuote& option)
 {
-    return option.contract->strike * 0.0001;
+    return PriceFromInt(option.contract->strike);
 }
 
 int Unit(const LegQuote& option)

@@ -182,8 +182,8 @@ std::string SpreadRowName(std::string_view underlyingName, int expiry, int strik
                           int decimalsHi, std::string_view suffix)
 {
     const int year = expiry / 10000 % 100, month = expiry / 100 % 100;
-    return Format("%s%02d%02d@%.*f/%.*f%s", underlyingName, year, month, decimalsLo, strikeLo * 0.0001, decimalsHi,
-                  strikeHi * 0.0001, suffix);
+    return Format("%s%02d%02d@%.*f/%.*f%s", underlyingName, year, month, decimalsLo, PriceFromInt(strikeLo), decimalsHi,
+                  PriceFromInt(strikeHi), suffix);
 }
 
 OPArbCalculator::OPArbCalculator(CalcSources sources) : m_sources(std::move(sources)) {}

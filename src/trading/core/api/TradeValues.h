@@ -22,6 +22,8 @@ using orderpricing::PriceToInt;
 inline constexpr double kLargestPrice = 214748;
 /// What is taken as no price or no quantity: less than half a unit of price.
 inline constexpr double kNothing = 0.00005;
+/// The yuan of one 万元, the unit in which the desks take and show amounts of money.
+inline constexpr double kYuanPerWan = 10000;
 
 /// The quantity raised to whole trading units, where a unit is the lot of the security's quote (one contract of a
 /// future); `unit` is positive.

@@ -1,5 +1,4 @@
 #include "base/Format.h"
-#include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/RecordTimes.h"
@@ -11,10 +10,10 @@
 namespace tt::strategy::desk {
 namespace {
 
-constexpr UINT kTotalsTimer = 1000, IDC_ALL = 40000, IDC_UNFINISHED = 40001, IDC_REBUY = 40002;
-constexpr int kTotalsPeriod = 2000, kFooterHeight = 30;
+constexpr UINT kTotalsTimer = 1000;
+constexpr int kTotalsPeriod = 2000;
 constexpr double kNoAmount = 0.00005, kNoProfit = 0.0005;
-constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kWhite = 0xFFFFFF, kLoss = 0xBD8109;
+constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kWhite = 0xFFFFFF;
 
 std::string AmountOrBlank(double value, const char* format)
 {
@@ -124,9 +123,8 @@ CVQList_StrategyStatus::CVQList_StrategyStatus(const DeskServices& desk) : m_des
 
 int CVQList_StrategyStatus::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
+    if (CVQList_PositionLegs::OnCreate() < 0)
         return -1;
-    m_rebuy = &m_group.AddButton("补单", IDC_REBUY);
     m_desk.positions.RegObserver(GetSafeHwnd());
     SetTimer(kTotalsTimer, kTotalsPeriod);
     RefreshRows();
@@ -158,13 +156,10 @@ void CVQList_StrategyStatus::RefreshRows()
 void CVQList_StrategyStatus::FollowHead()
 {
     const auto current = m_desk.positions.GetCurTLHead();
-    if (current) {
-        m_profit = current->profit;
-        m_fees = current->fees;
-        m_known = !current->ordersUnread;
-    }
+    if (current)
+        ShowTotals(current->profit, current->fees, !current->ordersUnread);
     const auto account = m_desk.accounts.GetCurAcctInfo();
-    m_rebuy->Enable(CanRebuy(current, account ? account->szAcctNo.view() : std::string_view()));
+    EnableReorder(CanRebuy(current, account ? account->szAcctNo.view() : std::string_view()));
 }
 
 void CVQList_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM change)
@@ -188,75 +183,36 @@ void CVQList_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM change)
 void CVQList_StrategyStatus::OnTimer(UINT id)
 {
     if (id != kTotalsTimer)
-        return CVQList_Base::OnTimer(id);
+        return CVQList_PositionLegs::OnTimer(id);
     FollowHead();
     onChanged();
     Invalidate();
 }
 
-void CVQList_StrategyStatus::LayOutBands(CDC& dc, CRect& area)
+void CVQList_StrategyStatus::Reorder()
 {
-    const CRect footer = trading::FramedFooter(dc, area, kFooterHeight);
-    trading::TextRun totals(dc, {footer.left + 10, footer.top + 5});
-    const std::string profit = m_known ? Format("%0.2f", m_profit) : "--",
-                      fees = m_known ? Format("%0.2f", m_fees) : "--";
-    const int perCharacter = dc.TextWidth("0");
-    totals.Write("浮动盈亏：", 0, dc.TextWidth("浮动盈亏：") + 2);
-    totals.Write(profit,
-                 !m_known                ? 0
-                 : m_profit > kNoAmount  ? kRed
-                 : m_profit < -kNoAmount ? kLoss
-                                         : 0,
-                 perCharacter * static_cast<int>(profit.size()));
-    totals.Write("元", 0, dc.TextWidth("元") + 22);
-    totals.Write("预估费用：", 0, dc.TextWidth("预估费用：") + 2);
-    totals.Write(fees, 0, perCharacter * static_cast<int>(fees.size()));
-    totals.Write("元", 0, 0);
-    m_rebuy->Place({footer.right - 80, footer.top + 6, footer.right - 20, footer.top + 25});
-}
-
-LRESULT CVQList_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_CTRLGROUP_COMMAND && wParam == IDC_REBUY) {
-        if (RunRebuy(this, m_desk, showOrders))
-            showOrders();
-        return 1;
-    }
-    return CVQList_Base::OnMessage(message, wParam, lParam);
+    if (RunRebuy(this, m_desk, showOrders))
+        showOrders();
 }
 
 // --- The pane ---
 
-void CVQWnd_StrategyStatus::CreateCtrl()
+CWnd& CVQWnd_StrategyStatus::CreateLegs()
 {
-    m_list.onChanged = [this] { ShowCounts(); };
+    m_list.onChanged = [this] { Recount(); };
     m_list.showOrders = [this] { showOrders(); };
     m_list.Create({}, this);
     m_list.Show();
-    m_allItem = &m_group.AddCheck("全部(0)", &m_all, IDC_ALL);
-    m_unfinishedItem = &m_group.AddCheck("未完成(0)", &m_unfinished, IDC_UNFINISHED);
-    ShowCounts();
+    Recount();
+    return m_list;
 }
 
-void CVQWnd_StrategyStatus::ResetCtrlPos(const CRect& r)
+void CVQWnd_StrategyStatus::FilterLegs(trading::LegFilter filter)
 {
-    m_unfinishedItem->Place({r.right - 85, r.top + 2, r.right - 25, r.top + 20});
-    m_allItem->Place({r.right - 155, r.top + 2, r.right - 95, r.top + 20});
-    m_list.MoveWindow({r.left, r.top + 20, r.right, r.bottom});
+    m_list.SetFilter(filter == trading::LegFilter::Unfinished ? 1 : 0);
 }
 
-void CVQWnd_StrategyStatus::OnCtrlGroupCommand(UINT id)
-{
-    if (id != IDC_ALL && id != IDC_UNFINISHED)
-        return;
-    // The two boxes choose one filter, as radio buttons do.
-    m_unfinished = id == IDC_UNFINISHED;
-    m_all = !m_unfinished;
-    m_group.UpdateData(false);
-    m_list.SetFilter(m_unfinished);
-}
-
-void CVQWnd_StrategyStatus::ShowCounts()
+void CVQWnd_StrategyStatus::Recount()
 {
     TLMgr& positions = m_desk.positions;
     const auto current = positions.GetCurTLHead();
@@ -267,18 +223,7 @@ void CVQWnd_StrategyStatus::ShowCounts()
             unfinished += IsLegUnfinished(leg.row, current->phase);
         }
     }
-    m_allItem->SetText(Format("全部(%d)", all));
-    m_unfinishedItem->SetText(Format("未完成(%d)", unfinished));
-    m_caption = StatusCaption(current);
-    Invalidate();
-}
-
-void CVQWnd_StrategyStatus::OnDraw(CDC& dc)
-{
-    const CRect client = GetClientRect();
-    dc.FillSolidRect(client, trading::TradeColor::Background);
-    dc.TextOut(client.left + 10, client.top + 5, m_caption, 0);
-    DrawCtrls(dc);
+    ShowCounts(StatusCaption(current), all, unfinished);
 }
 
 }  // namespace tt::strategy::desk

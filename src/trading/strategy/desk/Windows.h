@@ -13,6 +13,7 @@
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 #include "trading/tickets/common/api/ClosePane.h"
+#include "trading/tickets/common/api/PositionTabs.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <optional>
@@ -314,7 +315,7 @@ std::string StatusCaption(const std::optional<STRATEGYTLHEAD>& current);
 
 /// The legs of the current position, all or those still to open or close, with the position's profit and fees in a
 /// band under them beside "补单".
-class CVQList_StrategyStatus : public CVQList_Base {
+class CVQList_StrategyStatus : public trading::CVQList_PositionLegs {
 public:
     explicit CVQList_StrategyStatus(const DeskServices& desk);
     /// 0 every leg, 1 the unfinished ones.
@@ -328,78 +329,59 @@ private:
     int OnCreate() override;
     void OnTimer(UINT id) override;
     void OnTradeNotify(WPARAM event, LPARAM change) override;
-    void LayOutBands(CDC& dc, CRect& area) override;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Reorder() override;
     /// The profit, the fees and whether "补单" may act, from the current position.
     void FollowHead();
 
     DeskServices m_desk;
     int m_filter = 0;
-    double m_profit = 0, m_fees = 0;
-    /// False while the position read back has not taken up its orders: its totals are not known yet.
-    bool m_known = true;
-    VQCtrlGroup_Item* m_rebuy = nullptr;
 };
 
 /// The status tab: the current position's name and progress over its legs, and the two filters of the legs.
-class CVQWnd_StrategyStatus : public CVQWnd_Base {
+class CVQWnd_StrategyStatus : public trading::CVQWnd_StatusTab {
 public:
     explicit CVQWnd_StrategyStatus(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
 
     std::function<void()> showOrders = [] {};
 
 private:
-    void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
-    void OnCtrlGroupCommand(UINT id) override;
-    void OnDraw(CDC& dc) override;
-    void ShowCounts();
+    CWnd& CreateLegs() override;
+    void FilterLegs(trading::LegFilter filter) override;
+    void Recount();
 
     DeskServices m_desk;
     CVQList_StrategyStatus m_list;
-    std::string m_caption = " ";
-    std::int32_t m_all = 1, m_unfinished = 0;
-    VQCtrlGroup_Item *m_allItem = nullptr, *m_unfinishedItem = nullptr;
 };
 
+using trading::OrderFilter;
 /// Which of the filters "买单" and "卖单" ticks an order: buys of every kind; sales but those that repay financing.
-enum class OrderFilter { Buy, Sell, Other };
 OrderFilter FilterOf(const tagAns_Fun1025& order);
 
 /// The current position's cancellable orders, ticked one by one or by the filters under them, beside "撤单" and
 /// "撤单追单" with the chase's price mode.
-class CVQList_OrderDetail : public CVQList_Base {
+class CVQList_OrderDetail : public trading::CVQList_PositionOrders {
 public:
     explicit CVQList_OrderDetail(const DeskServices& desk);
     /// Shows the orders; a refresh of the same position keeps the ticks on the orders that are still there.
     void SetOrders(std::vector<tagAns_Fun1025> orders, bool keepTicks);
     std::vector<tagAns_Fun1025> TickedOrders() const;
-    /// The index in the price-mode list that a chase orders at.
-    std::int32_t ChaseMode();
 
     std::function<void()> onCancel = [] {}, onChase = [] {};
 
 private:
     int OnCreate() override;
     void OnTradeNotify(WPARAM event, LPARAM change) override;
-    void OnLButtonDblClkOnListRecord(int line) override;
-    void LayOutBands(CDC& dc, CRect& area) override;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void CountKinds();
-    /// Ticks the orders of one filter and unticks the others; none unticks every order.
-    void SelectByKind(std::optional<OrderFilter> filter);
-    void ClearTicks();
+    trading::OrderFilter FilterOfRecord(int record) const override;
+    std::string ContractOfRecord(int record) const override;
+    void CancelTicked(bool chase) override;
     /// Only the account that the position belongs to may cancel its orders.
     void FollowAccount();
 
     DeskServices m_desk;
-    std::int32_t m_all = 0, m_buys = 0, m_sells = 0, m_chaseMode = 0;
-    VQCtrlGroup_Item *m_tickAll = nullptr, *m_tickBuys = nullptr, *m_tickSells = nullptr, *m_chaseLabel = nullptr,
-                     *m_chaseModes = nullptr, *m_cancel = nullptr, *m_chase = nullptr;
 };
 
 /// The orders of the current position as the broker reported them: those that can be cancelled, or all of today's.
-class CVQWnd_OrderDetail : public CVQWnd_Base {
+class CVQWnd_OrderDetail : public trading::CVQWnd_OrdersTab {
 public:
     /// A chased cancel that the account's lists have not confirmed within so many seconds is given up, with a tone of
     /// so many milliseconds.
@@ -418,21 +400,14 @@ public:
     void UseChaseAccounts(trading::CUserInfoMgr& accounts);
 
 private:
-    void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
-    void OnDraw(CDC& dc) override;
+    Lists CreateLists() override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
-    void OnCtrlGroupCommand(UINT id) override;
-    void ShowLists(bool cancellable);
     void Refill(bool keepTicks);
 
     DeskServices m_desk;
     CVQList_OrderDetail m_cancellable;
     CVQSelectList m_orders;
     std::unique_ptr<trading::CKCDMgr> m_chase;
-    std::string m_name = " ";
-    std::int32_t m_cancellablePage = 1, m_allPage = 0;
-    VQCtrlGroup_Item *m_showCancellable = nullptr, *m_showAll = nullptr;
 };
 
 /// The lower right pane: the status and the orders under tabs; it turns to the orders when orders are sent.

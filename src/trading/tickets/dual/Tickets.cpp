@@ -654,8 +654,7 @@ bool CVQWnd_BaseTrade::QueryOptionMaxQty()
                                .cCallPut = m_quote.contract ? m_quote.contract->callOrPut : '\0',
                                .cPriceType = '0'};
     const int sub = m_side ? (covered ? 2 : 1) : (covered ? 3 : 0);
-    // The price is truncated, not rounded, as the broker reads it.
-    const int price = static_cast<int>(GetQueryPrice() * 10000);
+    const int price = PriceToInt(GetQueryPrice());
     AskMaxQty({FUN_OPT_MAX_QTY, sub}, kind.cCovered, price,
               OptionMaxQtyParam{kind, m_quote.code, m_quote.market, price});
     return true;

@@ -147,7 +147,7 @@ protected:
         row.chBatchNO = "00E0007";
         row.chOrderNumber = contract;
         row.nOrderDate = 20260105;
-        row.nOrderTimeInSeconds = time;
+        row.nOrderTime = time;
         row.chStatus = state;
         row.filledVolume = filled;
         row.filledAmount = static_cast<double>(filled) * price;

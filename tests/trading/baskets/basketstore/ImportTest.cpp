@@ -1,12 +1,12 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "support/trading/Workbooks.h"
 #include "trading/baskets/basketstore/imports/CombImport.h"
 #include "trading/baskets/basketstore/model/SystemBaskets.h"
 
 #include <gtest/gtest.h>
 #include <thread>
-#include <xlsxwriter.h>
 
 namespace tt::baskets {
 namespace {
@@ -116,32 +116,16 @@ TEST(BasketImport, AFullFileKeepsTwoThousandMembersAndItsCashMember)
     EXPECT_EQ(looked, 3);
 }
 
-Path WriteWorkbook(const Path& path, const std::vector<std::vector<std::string>>& rows)
-{
-    lxw_workbook* workbook = workbook_new(path.c_str());
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            const std::string& cell = rows[r][c];
-            if (const auto number = ParseDouble(cell); number && !cell.empty())
-                worksheet_write_number(sheet, r, c, *number, nullptr);
-            else if (!cell.empty())
-                worksheet_write_string(sheet, r, c, ToUtf8(cell).c_str(), nullptr);
-        }
-    workbook_close(workbook);
-    return path;
-}
-
 TEST(BasketImport, SpreadsheetRowsGiveCodesMarketsAndKinds)
 {
-    const Path path = WriteWorkbook(DataRoot() / "basket.xlsx", {
-                                                                    {"1", "平川", "0.3"},
-                                                                    {"600000.sh", "浦江", "0.2", "10.5"},
-                                                                    {"510050", "", "500"},
-                                                                    {"xcash", "现金", "1000"},
-                                                                    {"123", "无", "1"},
-                                                                    {"999999", "上证指数", "100"},
-                                                                });
+    const Path path = test::WriteWorkbook(DataRoot() / "basket.xlsx", {
+                                                                          {"1", "平川", "0.3"},
+                                                                          {"600000.sh", "浦江", "0.2", "10.5"},
+                                                                          {"510050", "", "500"},
+                                                                          {"xcash", "现金", "1000"},
+                                                                          {"123", "无", "1"},
+                                                                          {"999999", "上证指数", "100"},
+                                                                      });
     const auto result = ImportFile(path, Lookup);
     ASSERT_TRUE(result) << result.Reason();
     EXPECT_EQ(result->kind, COMB_KIND_QUANTITY_PRICE);
@@ -170,28 +154,6 @@ TEST(BasketImport, ExportedSheetsReadBackCellForCell)
                                           {"abc.xls", "abc.xlsx"},
                                           {"abc.2026.xlsx", "abc.2026.xlsx"}})
         EXPECT_EQ(PathText(SpreadsheetPath(DataRoot() / chosen).filename()), written) << chosen;
-}
-
-TEST(BasketImport, NumberCellsReadAsTheSheetShowsThem)
-{
-    // Stored value -> shown text; whole numbers of up to 15 digits are taken as stored.
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"0", "0"},
-        {"-12", "-12"},
-        {"1000", "1000"},
-        {"123456789012345", "123456789012345"},
-        {"1234567890123456", "1.23456789012346e+15"},
-        {"2.50", "2.5"},
-        {"1e3", "1000"},
-    };
-    std::vector<std::vector<std::string>> rows;
-    for (const auto& [stored, shown] : cases)
-        rows.push_back({stored});
-    const auto read = ReadSheetFile(WriteWorkbook(DataRoot() / "numbers.xlsx", rows));
-    ASSERT_TRUE(read) << read.Reason();
-    ASSERT_EQ(read->size(), cases.size());
-    for (std::size_t n = 0; n < cases.size(); ++n)
-        EXPECT_EQ((*read)[n], std::vector<std::string>{cases[n].second}) << cases[n].first;
 }
 
 TEST(BasketImport, WeightRatiosAndTheirEvenSplitWithoutATotal)

@@ -1,3 +1,4 @@
+#include "base/Bytes.h"
 #include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
@@ -216,6 +217,24 @@ TEST_F(DualTicket, EachOptionOrderAsksItsOwnMaximumAndConfirmationInItsOwnWords)
         EXPECT_EQ(Boxes()[asked + 1].caption, "下单确认");
     }
     EXPECT_EQ(OptionOrders().size(), sentBefore) << "every confirmation was declined";
+}
+
+TEST_F(DualTicket, TheOptionMaximumIsAskedAtThePriceTyped)
+{
+    // Prices that binary holds a little under their last digit: cut, they were asked one ten-thousandth lower.
+    m_desk.AccountStrip().SelectAccount(2);
+    Pump();
+    for (const auto& [typed, asked] : {std::pair{"0.1284", 1284}, {"0.1020", 1020}, {"0.1500", 1500}}) {
+        TakeRequests();
+        FillTicket(0, "10000001", "3", typed);
+        Ticket(0).FocusCode();
+        std::optional<tagReq_Fun1332> query;
+        for (const Request& request : TakeRequests())
+            if (request.function == FUN_OPT_MAX_QTY)
+                query = ByteReader(request.records).Read<tagReq_Fun1332>();
+        ASSERT_TRUE(query) << typed;
+        EXPECT_EQ(query->nPrice, asked) << typed;
+    }
 }
 
 TEST_F(DualTicket, AnOptionCancelLeavesOutOrdersWhoseCancelTodaysDealsReport)

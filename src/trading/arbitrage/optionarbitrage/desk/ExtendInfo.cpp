@@ -17,28 +17,15 @@
 #include "trading/tickets/common/api/QueryList.h"
 
 #include <map>
-#include <set>
 
 namespace tt::trading::optionarbitrage {
 namespace {
 
-enum : UINT { ID_STATUS_ALL = 40000, ID_STATUS_UNFINISHED = 40001, ID_STATUS_REORDER = 40002 };
-enum : UINT {
-    ID_DETAIL_CANCELLABLE = 40001,
-    ID_DETAIL_ALL = 40002,
-    ID_ORDERS_CHASE = 40002,
-    ID_ORDERS_CANCEL = 40003,
-    ID_ORDERS_ALL = 40006,
-    ID_ORDERS_BUYS = 40007,
-    ID_ORDERS_SELLS = 40008,
-};
 enum : int { TAB_STATUS = 4000, TAB_DETAIL = 4001 };
 constexpr UINT kTimer = 1000;
 /// A chased order whose cancel no answer shows within this long is not ordered again.
 constexpr int kChaseGiveUpSeconds = 300;
-constexpr int kStatusFooter = 30, kOrdersFooter = 26;
-constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kWhite = 0xFFFFFF, kYellow = 0x00FFFF,
-                   kLoss = 0xBD8109;
+constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kWhite = 0xFFFFFF, kYellow = 0x00FFFF;
 
 std::string Blank(double value, std::string text)
 {
@@ -212,13 +199,6 @@ void OnChaseResult(TLMgr& positions, const KCDINFO& entry, ChaseResult result)
                                 result == ChaseResult::QuantityDiffers ? ANSWER_RESENT : ANSWER_WITHDRAWN);
 }
 
-/// The two pages of the information area: a line about the position above their list.
-void DrawPageLine(CDC& dc, const CRect& client, std::string_view line)
-{
-    dc.FillSolidRect(client, TradeColor::Background);
-    dc.TextOut(client.left + 10, client.top + 5, line, 0);
-}
-
 }  // namespace
 
 bool IsUnfinishedLeg(const OPENPOSPARAM& leg, int state)
@@ -232,15 +212,15 @@ std::pair<int, int> LegCounts(const STRATEGYTLHEAD& head)
     return {legs, legs - (head.state < TL_STATE_CLOSING ? head.openDoneLegs : head.closeDoneLegs)};
 }
 
-OrderSide SideOf(const TLCANCELINFO& order)
+OrderFilter FilterOf(const TLCANCELINFO& order)
 {
     switch (order.side) {
     case SIDE_BUY:
     case SIDE_FINANCING_BUY:
-    case SIDE_BUY_TO_RETURN: return OrderSide::Buy;
+    case SIDE_BUY_TO_RETURN: return OrderFilter::Buy;
     case SIDE_SELL:
-    case SIDE_LENDING_SELL: return OrderSide::Sell;
-    default: return OrderSide::Other;
+    case SIDE_LENDING_SELL: return OrderFilter::Sell;
+    default: return OrderFilter::Other;
     }
 }
 
@@ -325,9 +305,8 @@ CVQList_StrategyStatus::CVQList_StrategyStatus(const DeskServices& desk) : m_des
 
 int CVQList_StrategyStatus::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
+    if (CVQList_PositionLegs::OnCreate() < 0)
         return -1;
-    m_reorder = &m_group.AddButton("补单", ID_STATUS_REORDER);
     m_desk.positions.RegObserver(GetSafeHwnd());
     SetTimer(kTimer, 2000);
     return 0;
@@ -359,10 +338,8 @@ void CVQList_StrategyStatus::Reload()
 void CVQList_StrategyStatus::FollowHead()
 {
     if (const auto head = m_desk.positions.GetCurTLHead()) {
-        m_profit = head->floatProfit;
-        m_fees = head->fees;
-        m_known = !head->ordersUnread;
-        m_reorder->Enable(head->accountsFound && head->state != TL_STATE_OPENED && head->state != TL_STATE_CLOSED);
+        ShowTotals(head->floatProfit, head->fees, !head->ordersUnread);
+        EnableReorder(head->accountsFound && head->state != TL_STATE_OPENED && head->state != TL_STATE_CLOSED);
     }
 }
 
@@ -378,7 +355,7 @@ void CVQList_StrategyStatus::OnTimer(UINT id)
         FollowHead();
         TellParent();
     }
-    CVQList_Base::OnTimer(id);
+    CVQList_PositionLegs::OnTimer(id);
 }
 
 void CVQList_StrategyStatus::OnTradeNotify(WPARAM wParam, LPARAM lParam)
@@ -426,35 +403,6 @@ void CVQList_StrategyStatus::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
     }
 }
 
-void CVQList_StrategyStatus::LayOutBands(CDC& dc, CRect& area)
-{
-    const CRect strip = FramedFooter(dc, area, kStatusFooter);
-    TextRun totals(dc, {strip.left + 10, strip.top + 7});
-    const std::string profit = m_known ? Format("%0.2f", m_profit) : "--",
-                      fees = m_known ? Format("%0.2f", m_fees) : "--";
-    totals.Write("浮动盈亏：", 0, 60);
-    totals.Write(profit,
-                 !m_known              ? 0
-                 : m_profit > 0.00005  ? kRed
-                 : m_profit < -0.00005 ? kLoss
-                                       : 0,
-                 6 * static_cast<int>(profit.size()));
-    totals.Write("元", 0, 22);
-    totals.Write("预估费用：", 0, 60);
-    totals.Write(fees, 0, 6 * static_cast<int>(fees.size()));
-    totals.Write("元", 0, 0);
-    m_reorder->Place(CRect::At({strip.right - 20 - 60, strip.top + 7}, {60, 18}));
-}
-
-LRESULT CVQList_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_CTRLGROUP_COMMAND && wParam == ID_STATUS_REORDER) {
-        Reorder();
-        return 1;
-    }
-    return CVQList_Base::OnMessage(message, wParam, lParam);
-}
-
 void CVQList_StrategyStatus::Reorder()
 {
     const auto position =
@@ -474,127 +422,81 @@ void CVQList_StrategyStatus::Reorder()
             host->ShowOrderDetail();
 }
 
-void CVQWnd_StrategyStatus::CreateCtrl()
+CWnd& CVQWnd_StrategyStatus::CreateLegs()
 {
     m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
-    m_allItem = &m_group.AddCheck("全部(0)", &m_all, ID_STATUS_ALL);
-    m_unfinishedItem = &m_group.AddCheck("未完成(0)", &m_unfinished, ID_STATUS_UNFINISHED);
+    return m_list;
 }
 
-void CVQWnd_StrategyStatus::ResetCtrlPos(const CRect& area)
+void CVQWnd_StrategyStatus::FilterLegs(LegFilter filter)
 {
-    const CRect client = GetClientRect();
-    m_unfinishedItem->Place(CRect::At({client.right - 25 - 60, client.top + 2}, {60, 18}));
-    m_allItem->Place(CRect::At({client.right - 25 - 60 - 10 - 60, client.top + 2}, {60, 18}));
-    m_list.MoveWindow(CRect::At({0, client.top + 20}, {area.Width() + 2, client.Height() - 20}));
-}
-
-void CVQWnd_StrategyStatus::OnCtrlGroupCommand(UINT id)
-{
-    // The two boxes choose one filter, as radio buttons do.
-    const int filter = id == ID_STATUS_UNFINISHED ? 1 : 0;
-    m_all = filter == 0;
-    m_unfinished = filter == 1;
-    m_group.UpdateData(false);
-    m_list.SetFilter(filter);
+    m_list.SetFilter(filter == LegFilter::Unfinished ? 1 : 0);
 }
 
 LRESULT CVQWnd_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_ORDERLIST_CHANGED)
-        return CVQWnd_Base::OnMessage(message, wParam, lParam);
+        return CVQWnd_StatusTab::OnMessage(message, wParam, lParam);
     if (const auto head = m_desk.positions.GetCurTLHead()) {
         const auto [all, unfinished] = LegCounts(*head);
-        m_allItem->SetText(Format("全部(%d)", all));
-        m_unfinishedItem->SetText(Format("未完成(%d)", unfinished));
         std::string name = head->name.str();
         while (!name.empty() && (name.back() == '\r' || name.back() == '\n'))
             name.pop_back();
-        m_status = Format("%s：%s", name, FormatTLProgress(*head));
+        ShowCounts(Format("%s：%s", name, FormatTLProgress(*head)), all, unfinished);
     } else {
-        m_allItem->SetText("全部(0)");
-        m_unfinishedItem->SetText("未完成(0)");
-        m_status = " ";
+        ShowCounts(" ", 0, 0);
     }
-    Invalidate();
     return 1;
-}
-
-void CVQWnd_StrategyStatus::OnDraw(CDC& dc)
-{
-    DrawPageLine(dc, GetClientRect(), m_status);
-    DrawCtrls(dc);
 }
 
 // The orders of the position
 
-CVQList_OrderDetail::CVQList_OrderDetail(const DeskServices& desk) : m_desk(desk)
+CVQList_OrderDetail::CVQList_OrderDetail(const DeskServices& desk)
+    : CVQList_PositionOrders({.filterStands = true}), m_desk(desk)
 {
-    SetListItemOrder(true);
     SetHeadDef<TLCANCELINFO>(CancellableColumns());
 }
 
 int CVQList_OrderDetail::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
+    if (CVQList_PositionOrders::OnCreate() < 0)
         return -1;
-    EnableCheck(true);
-    m_allItem = &m_group.AddCheck("全选", &m_all, ID_ORDERS_ALL);
-    m_buyItem = &m_group.AddCheck("买单(0)", &m_buys, ID_ORDERS_BUYS);
-    m_sellItem = &m_group.AddCheck("卖单(0)", &m_sells, ID_ORDERS_SELLS);
-    m_modeLabel = &m_group.AddLabel("追单价格");
-    m_mode = &m_group.AddCombo(GetPriceModeList(PRICE_TABLE_PLAIN), &m_chaseMode);
-    m_cancel = &m_group.AddButton("撤单", ID_ORDERS_CANCEL);
-    m_chase = &m_group.AddButton("撤单追单", ID_ORDERS_CHASE);
     m_desk.positions.RegObserver(GetSafeHwnd());
     return 0;
 }
 
-void CVQList_OrderDetail::Reload()
+void CVQList_OrderDetail::Reload(bool keepTicks)
 {
     // The position hands its orders over again at each of its passes: a tick stays with its order.
-    std::set<std::string> ticked;
-    for (const TLCANCELINFO& order : Rows<TLCANCELINFO>(GetCheckedRecords()))
-        ticked.insert(order.contractNo.str());
     const auto position = m_desk.positions.GetCurTL();
-    if (!position) {
-        ClearListData();
-    } else {
-        SetListData(position->GetOrderList());
-    }
-    const auto orders = Rows<TLCANCELINFO>();
-    for (int record = 0; record < static_cast<int>(orders.size()); ++record)
-        SetCheck(record, ticked.contains(orders[record].contractNo.str()));
-    const auto count = [&](OrderSide side) {
-        return static_cast<int>(
-            std::ranges::count(orders, side, [](const TLCANCELINFO& order) { return SideOf(order); }));
-    };
-    m_buyItem->SetText(Format("买单(%d)", count(OrderSide::Buy)));
-    m_sellItem->SetText(Format("卖单(%d)", count(OrderSide::Sell)));
-    if (m_buys)
-        TickSide(OrderSide::Buy);
-    else if (m_sells)
-        TickSide(OrderSide::Sell);
+    ShowOrders(position ? position->GetOrderList() : std::vector<TLCANCELINFO>{}, keepTicks);
+}
+
+OrderFilter CVQList_OrderDetail::FilterOfRecord(int record) const
+{
+    const TLCANCELINFO* order = GetRecordData<TLCANCELINFO>(record);
+    return order ? FilterOf(*order) : OrderFilter::Other;
+}
+
+std::string CVQList_OrderDetail::ContractOfRecord(int record) const
+{
+    const TLCANCELINFO* order = GetRecordData<TLCANCELINFO>(record);
+    return order ? order->contractNo.str() : std::string();
 }
 
 void CVQList_OrderDetail::EnableButtons()
 {
     const auto head = m_desk.positions.GetCurTLHead();
-    const bool usable = head && head->accountsFound;
-    m_cancel->Enable(usable);
-    m_chase->Enable(usable);
+    EnableCancels(head && head->accountsFound);
 }
 
 void CVQList_OrderDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     TLMgr& positions = m_desk.positions;
     if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_LISTS) {
-        Reload();
+        Reload(true);
     } else if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_CURRENT) {
-        m_all = m_buys = m_sells = 0;
-        m_group.UpdateData(false);
-        Reload();
-        TickAll(false);
+        Reload(false);
         EnableButtons();
         if (CWnd* parent = GetParent())
             parent->SendMessage(WM_ORDERLIST_CHANGED);
@@ -605,79 +507,14 @@ void CVQList_OrderDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CVQList_OrderDetail::TickAll(bool ticked)
-{
-    for (int record = 0; record < GetRecordCount(); ++record)
-        SetCheck(record, ticked);
-    Invalidate();
-}
-
-void CVQList_OrderDetail::TickSide(OrderSide side)
-{
-    for (int record = 0; record < GetRecordCount(); ++record)
-        SetCheck(record, SideOf(*GetRecordData<TLCANCELINFO>(record)) == side);
-    Invalidate();
-}
-
-void CVQList_OrderDetail::OnLButtonDblClkOnListRecord(int line)
-{
-    const int record = GetDataBufferRecord(line);
-    if (record >= 0) {
-        SetCheck(record, !GetCheck(record));
-        Invalidate();
-    }
-    CVQList_Base::OnLButtonDblClkOnListRecord(line);
-}
-
-LRESULT CVQList_OrderDetail::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != WM_CTRLGROUP_COMMAND)
-        return CVQList_Base::OnMessage(message, wParam, lParam);
-    m_group.UpdateData(true);
-    switch (wParam) {
-    case ID_ORDERS_CANCEL:
-    case ID_ORDERS_CHASE:
-        CancelTicked(wParam == ID_ORDERS_CHASE);
-        m_all = 0;
-        m_group.UpdateData(false);
-        TickAll(false);
-        break;
-    case ID_ORDERS_ALL:
-        if (m_all)
-            m_buys = m_sells = 0;
-        TickAll(m_all != 0);
-        break;
-    case ID_ORDERS_BUYS:
-    case ID_ORDERS_SELLS: {
-        const bool buys = wParam == ID_ORDERS_BUYS;
-        if ((buys ? m_buys : m_sells) == 0) {
-            TickAll(false);
-            break;
-        }
-        (buys ? m_sells : m_buys) = 0;
-        m_all = 0;
-        m_group.UpdateData(false);
-        TickSide(buys ? OrderSide::Buy : OrderSide::Sell);
-        break;
-    }
-    default: break;
-    }
-    return 1;
-}
-
 void CVQList_OrderDetail::CancelTicked(bool chase)
 {
     const auto position = m_desk.positions.GetCurTL();
     if (!position)
         return;
-    const std::vector<TLCANCELINFO> ticked = Rows<TLCANCELINFO>(GetCheckedRecords());
-    if (ticked.empty()) {
-        VQMessageBox(this, "请勾选要进行撤单/追单的记录!", "提示");
-        return;
-    }
-    const int mode = GetPriceModeText(m_chaseMode, PRICE_TABLE_PLAIN).nCode;
+    const int mode = GetPriceModeText(ChaseMode(), PRICE_TABLE_PLAIN).nCode;
     std::map<int, std::vector<KCDINFO>> byType;
-    for (const TLCANCELINFO& order : ticked)
+    for (const TLCANCELINFO& order : Rows<TLCANCELINFO>(GetCheckedRecords()))
         if (const auto entry = ChaseEntryOf(m_desk.accounts, order, mode))
             byType[+order.accountType].push_back(*entry);
     for (const auto& [type, entries] : byType) {
@@ -688,24 +525,6 @@ void CVQList_OrderDetail::CancelTicked(bool chase)
             position->MarkLegSent(began.szCode.view(), began.nQty);
     }
     Invalidate();
-}
-
-void CVQList_OrderDetail::LayOutBands(CDC& dc, CRect& area)
-{
-    const CRect strip = FramedFooter(dc, area, kOrdersFooter);
-    const int top = strip.top + 5;
-    int x = strip.left + 10;
-    const auto next = [&](VQCtrlGroup_Item* item, int width, int gap) {
-        item->Place(CRect::At({x, top}, {width, 18}));
-        x += width + gap;
-    };
-    next(m_allItem, 50, 5);
-    next(m_buyItem, 65, 5);
-    next(m_sellItem, 65, 50);
-    next(m_modeLabel, 55, 2);
-    next(m_mode, 84, 0);
-    m_cancel->Place(CRect::At({strip.right - 30 - 40, top}, {40, 18}));
-    m_chase->Place(CRect::At({strip.right - 30 - 40 - 10 - 60, top}, {60, 18}));
 }
 
 CVQList_OrderDetail1024::CVQList_OrderDetail1024(const DeskServices& desk) : m_desk(desk)
@@ -755,32 +574,15 @@ void CVQList_OrderDetail1024::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int re
     }
 }
 
-void CVQWnd_OrderDetail::CreateCtrl()
+CVQWnd_OrderDetail::Lists CVQWnd_OrderDetail::CreateLists()
 {
-    m_cancellableItem = &m_group.AddCheck("可撤单", &m_cancellableView, ID_DETAIL_CANCELLABLE);
-    m_allItem = &m_group.AddCheck("全部委托", &m_allView, ID_DETAIL_ALL);
     m_cancellable.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     m_all.Create(this, {}, WS_CHILD, 1);
-    ShowList(true);
+    return {m_cancellable, m_all};
 }
 
-void CVQWnd_OrderDetail::ResetCtrlPos(const CRect&)
+void CVQWnd_OrderDetail::OnListShown(bool cancellable)
 {
-    const CRect client = GetClientRect();
-    m_allItem->Place(CRect::At({client.right - 20 - 65, client.top + 2}, {65, 20}));
-    m_cancellableItem->Place(CRect::At({client.right - 20 - 65 - 5 - 60, client.top + 2}, {60, 20}));
-    const CRect lists = CRect::At({1, client.top + 20}, {client.Width() - 2, client.Height() - 20});
-    m_cancellable.MoveWindow(lists);
-    m_all.MoveWindow(lists);
-}
-
-void CVQWnd_OrderDetail::ShowList(bool cancellable)
-{
-    m_cancellableView = cancellable;
-    m_allView = !cancellable;
-    m_group.UpdateData(false);
-    m_cancellable.ShowWindow(cancellable);
-    m_all.ShowWindow(!cancellable);
     if (cancellable)
         m_cancellable.Reload();
     else
@@ -789,30 +591,17 @@ void CVQWnd_OrderDetail::ShowList(bool cancellable)
 
 void CVQWnd_OrderDetail::ShowCancellable()
 {
-    ShowList(true);
+    ShowLists(true);
     m_all.ClearListData();
-}
-
-void CVQWnd_OrderDetail::OnCtrlGroupCommand(UINT id)
-{
-    if (id == ID_DETAIL_CANCELLABLE || id == ID_DETAIL_ALL)
-        ShowList(id == ID_DETAIL_CANCELLABLE);
 }
 
 LRESULT CVQWnd_OrderDetail::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_ORDERLIST_CHANGED)
-        return CVQWnd_Base::OnMessage(message, wParam, lParam);
+        return CVQWnd_OrdersTab::OnMessage(message, wParam, lParam);
     const auto head = m_desk.positions.GetCurTLHead();
-    m_title = head ? head->name.str() : " ";
-    Invalidate();
+    ShowName(head ? head->name.str() : " ");
     return 1;
-}
-
-void CVQWnd_OrderDetail::OnDraw(CDC& dc)
-{
-    DrawPageLine(dc, GetClientRect(), m_title);
-    DrawCtrls(dc);
 }
 
 // The host

@@ -7,6 +7,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
+#include "trading/tickets/common/api/PositionTabs.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::optionarbitrage {
@@ -17,12 +18,11 @@ class TLMgr;
 bool IsUnfinishedLeg(const OPENPOSPARAM& leg, int state);
 /// "全部(n)" and "未完成(n)" of a position.
 std::pair<int, int> LegCounts(const STRATEGYTLHEAD& head);
-/// A cancellable order's side: a buy ('B', 'o', 'q'), a sell ('S', 'p'), or neither.
-enum class OrderSide { Buy, Sell, Other };
-OrderSide SideOf(const TLCANCELINFO& order);
+/// Which filter ticks a cancellable order: a buy ('B', 'o', 'q'), a sell ('S', 'p'), or neither.
+OrderFilter FilterOf(const TLCANCELINFO& order);
 
 /// The legs of the current position.
-class CVQList_StrategyStatus : public CVQList_Base {
+class CVQList_StrategyStatus : public CVQList_PositionLegs {
 public:
     explicit CVQList_StrategyStatus(const DeskServices& desk);
     /// 0 every leg, 1 the unfinished ones.
@@ -33,61 +33,45 @@ private:
     void OnTimer(UINT id) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
-    void LayOutBands(CDC& dc, CRect& area) override;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Reorder() override;
     void Reload();
     void FollowHead();
-    void Reorder();
     void TellParent() const;
 
     DeskServices m_desk;
     int m_filter = 0;
-    double m_profit = 0, m_fees = 0;
-    /// False while the position read back has not taken up its orders: its totals are not known yet.
-    bool m_known = true;
-    VQCtrlGroup_Item* m_reorder = nullptr;
 };
 
-class CVQWnd_StrategyStatus : public CVQWnd_Base {
+class CVQWnd_StrategyStatus : public CVQWnd_StatusTab {
 public:
     explicit CVQWnd_StrategyStatus(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
 
 private:
-    void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
-    void OnCtrlGroupCommand(UINT id) override;
-    void OnDraw(CDC& dc) override;
+    CWnd& CreateLegs() override;
+    void FilterLegs(LegFilter filter) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DeskServices m_desk;
     CVQList_StrategyStatus m_list;
-    std::string m_status;
-    int m_all = 1, m_unfinished = 0;
-    VQCtrlGroup_Item *m_allItem = nullptr, *m_unfinishedItem = nullptr;
 };
 
 /// The cancellable orders of the current position.
-class CVQList_OrderDetail : public CVQList_Base {
+class CVQList_OrderDetail : public CVQList_PositionOrders {
 public:
     explicit CVQList_OrderDetail(const DeskServices& desk);
-    void Reload();
+    /// The position's orders afresh, the ticks kept on those still there.
+    void Reload() { Reload(true); }
 
 private:
     int OnCreate() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    void LayOutBands(CDC& dc, CRect& area) override;
-    void OnLButtonDblClkOnListRecord(int line) override;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-    void TickSide(OrderSide side);
-    void TickAll(bool ticked);
-    void CancelTicked(bool chase);
+    OrderFilter FilterOfRecord(int record) const override;
+    std::string ContractOfRecord(int record) const override;
+    void CancelTicked(bool chase) override;
+    void Reload(bool keepTicks);
     void EnableButtons();
 
     DeskServices m_desk;
-    int m_all = 0, m_buys = 0, m_sells = 0, m_chaseMode = 0;
-    VQCtrlGroup_Item *m_allItem = nullptr, *m_buyItem = nullptr, *m_sellItem = nullptr, *m_modeLabel = nullptr,
-                     *m_mode = nullptr, *m_cancel = nullptr, *m_chase = nullptr;
 };
 
 /// All of today's orders of the current position.
@@ -104,25 +88,19 @@ private:
     DeskServices m_desk;
 };
 
-class CVQWnd_OrderDetail : public CVQWnd_Base {
+class CVQWnd_OrderDetail : public CVQWnd_OrdersTab {
 public:
     explicit CVQWnd_OrderDetail(const DeskServices& desk) : m_desk(desk), m_cancellable(desk), m_all(desk) {}
     void ShowCancellable();
 
 private:
-    void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
-    void OnCtrlGroupCommand(UINT id) override;
-    void OnDraw(CDC& dc) override;
+    Lists CreateLists() override;
+    void OnListShown(bool cancellable) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void ShowList(bool cancellable);
 
     DeskServices m_desk;
     CVQList_OrderDetail m_cancellable;
     CVQList_OrderDetail1024 m_all;
-    std::string m_title = " ";
-    int m_cancellableView = 1, m_allView = 0;
-    VQCtrlGroup_Item *m_cancellableItem = nullptr, *m_allItem = nullptr;
 };
 
 class CVQWnd_ExtendInfo : public DeskPane {

@@ -269,13 +269,13 @@ TEST(OrderDetail, BuysAndSellsIncludeTheCreditKinds)
 {
     struct Case {
         char side;
-        OrderSide expected;
-    } cases[] = {{'B', OrderSide::Buy},  {'o', OrderSide::Buy},  {'q', OrderSide::Buy},
-                 {'S', OrderSide::Sell}, {'p', OrderSide::Sell}, {'t', OrderSide::Other}};
+        OrderFilter expected;
+    } cases[] = {{'B', OrderFilter::Buy},  {'o', OrderFilter::Buy},  {'q', OrderFilter::Buy},
+                 {'S', OrderFilter::Sell}, {'p', OrderFilter::Sell}, {'t', OrderFilter::Other}};
     for (const Case& c : cases) {
         TLCANCELINFO order;
         order.side = c.side;
-        EXPECT_EQ(SideOf(order), c.expected) << c.side;
+        EXPECT_EQ(FilterOf(order), c.expected) << c.side;
     }
 }
 
