@@ -81,14 +81,10 @@ void TLInterface::IndexKeptRows()
         m_kept.ordersByContract[m_rows.orders[m_kept.orders].szContractNo.str()].push_back(m_kept.orders);
 }
 
-tagAns_Fun1024* TLInterface::KeptOrder(std::string_view contract, std::string_view code)
+std::span<const std::size_t> TLInterface::KeptOrdersOf(std::string_view contract) const
 {
     const auto group = m_kept.ordersByContract.find(contract);
-    if (group == m_kept.ordersByContract.end())
-        return nullptr;
-    const auto found = std::ranges::find_if(
-        group->second, [&](std::size_t index) { return m_rows.orders[index].szCode.view() == code; });
-    return found == group->second.end() ? nullptr : &m_rows.orders[*found];
+    return group == m_kept.ordersByContract.end() ? std::span<const std::size_t>() : group->second;
 }
 
 void TLInterface::RefreshAccountData(StockAccountRows& rows)
@@ -221,15 +217,22 @@ void TLInterface::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)
         const TLLEGORDER& entry = leg.entries[e];
         if (EndedWithItsDay(entry))
             continue;
-        orders.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1024& order) {
+        const std::string_view contract = entry.report.szContractNo.view();
+        // Looked up once for the entry, and again once an order of the contract is added.
+        std::span<const std::size_t> keptOrders = KeptOrdersOf(contract);
+        orders.ForEach(contract, [&](const tagAns_Fun1024& order) {
             if (!IsKeyOf(keys, order.szCode.view(), 7))
                 return;
-            if (tagAns_Fun1024* kept = KeptOrder(order.szContractNo.view(), order.szCode.view()); !kept) {
+            const auto kept = std::ranges::find_if(
+                keptOrders, [&](std::size_t at) { return m_rows.orders[at].szCode.view() == order.szCode.view(); });
+            if (kept == keptOrders.end()) {
                 m_rows.orders.push_back(order);
                 ++m_kept.revision;
                 IndexKeptRows();
-            } else if (kept->nOrderDate == m_today && !std::ranges::equal(BytesOf(*kept), BytesOf(order))) {
-                *kept = order;
+                keptOrders = KeptOrdersOf(contract);
+            } else if (tagAns_Fun1024& row = m_rows.orders[*kept];
+                       row.nOrderDate == m_today && !std::ranges::equal(BytesOf(row), BytesOf(order))) {
+                row = order;
                 ++m_kept.revision;
             }
             if (order.cOrderCategory == kCancelRecord)

@@ -320,8 +320,8 @@ private:
         std::uint64_t revision = 0;
     } m_kept;
     void IndexKeptRows();
-    /// The first kept order of a contract number and code; null when there is none.
-    tagAns_Fun1024* KeptOrder(std::string_view contract, std::string_view code);
+    /// The places of the kept orders of a contract number, in the order in which they were kept.
+    std::span<const std::size_t> KeptOrdersOf(std::string_view contract) const;
 
     /// The workers' saves and a step's, each made and handed to the writer in one hold, so that the last made lands
     /// last; no file is written under it. Recursive: a step whose writer and poster answer at once (as a test's do)
