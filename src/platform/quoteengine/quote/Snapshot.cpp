@@ -1,6 +1,8 @@
 // Whole quotes, of today and of past days.
 #include "platform/quoteengine/quote/QuoteSource.h"
 
+#include <cstring>
+
 namespace tt {
 using namespace engine;
 
@@ -25,6 +27,13 @@ void FillMovers(std::array<QuoteMover, 5>& shown, const std::array<IndexMover, 5
         return {market->settings.flag, mover.code, code ? code->name.view() : mover.code.view(),
                 static_cast<float>(mover.change) / 100};
     });
+}
+
+/// Whether an index's breadth names any of its movers.
+bool HasMovers(const IndexBreadth& breadth)
+{
+    const auto named = [](const IndexMover& mover) { return !mover.code.empty(); };
+    return std::ranges::any_of(breadth.leaders, named) || std::ranges::any_of(breadth.laggers, named);
 }
 
 /// Of a live security's record (`live`) or a past day's.
@@ -106,7 +115,8 @@ bool QuoteCache::Entry::MadeFrom(Security security, const Surroundings& around) 
 void QuoteCache::Entry::Take(Security security, const Surroundings& around, const stock_hq& made)
 {
     code = security.Code();
-    std::ranges::copy(RecordUpToStatistics(security.Record()), record.begin());
+    const ByteView recorded = RecordUpToStatistics(security.Record());
+    std::memcpy(record.data(), recorded.data(), record.size());
     history = security.History();
     periods = security.Periods();
     surroundings = around;
@@ -139,9 +149,15 @@ void QuoteCache::Fill(stock_hq& quote, State& state, Security security, const Mi
         return;
     }
     const std::uint64_t lastRead = std::exchange(security.Extras().lastQuoteRead, ++m_reads);
+    const bool readAgain = lastRead > 0 && m_reads - lastRead <= kSize;
     const int place = security.Extras().cachedQuote;
+    const bool kept = place >= 0 && m_entries[place]->position == code.position;
+    if (!kept && !readAgain) {
+        make();
+        return;
+    }
     const Surroundings around = SurroundingsOf(state, security, options);
-    if (place >= 0 && m_entries[place]->position == code.position && m_entries[place]->MadeFrom(security, around)) {
+    if (kept && m_entries[place]->MadeFrom(security, around)) {
         // What the list that shows the quote has written into it stays.
         const auto row = quote.rowNumber;
         const auto investmentRow = quote.investmentRow;
@@ -153,13 +169,15 @@ void QuoteCache::Fill(stock_hq& quote, State& state, Security security, const Mi
         quote[Field::RowNumber] = row;
         // The names of an index's movers and the halted text come from elsewhere: the movers' code tables and the
         // market's time.
-        FillMovers(quote.leaders, record.breadth.leaders, state);
-        FillMovers(quote.laggers, record.breadth.laggers, state);
+        if (HasMovers(record.breadth)) {
+            FillMovers(quote.leaders, record.breadth.leaders, state);
+            FillMovers(quote.laggers, record.breadth.laggers, state);
+        }
         quote.statusText = StatusText(record, *security.market, true);
         return;
     }
     make();
-    if (lastRead > 0 && m_reads - lastRead <= kSize)
+    if (readAgain)
         EntryOf(security).Take(security, around, quote);
 }
 
