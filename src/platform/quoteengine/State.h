@@ -175,6 +175,9 @@ struct SecurityExtras {
     const BaseData_HZ* finance = nullptr;
     double basketValue = 0;
     BasketFundamentals basketFigures;  ///< of a basket: its members' company figures
+    /// Its whole quote's place in the quote cache, and the cache's count of reads at its last read; see QuoteCache.
+    int cachedQuote = -1;
+    std::uint64_t lastQuoteRead = 0;
 
     /// Its streams to read: empty ones while it has none of its own.
     const SecurityStreams& Streams() const { return streams ? *streams : NoStreams(); }
@@ -244,6 +247,61 @@ struct Security {
     KrvDynamicData_Packet PackedRecord() const;
     /// Back to how it stood before the day's first quote.
     void ClearTrades() const;
+};
+
+/// The whole quotes of the securities that are read again and again, each with all that it was made from: a board, a
+/// ticket or a chart reads the same few quotes at each tick of the market, and a tick changes one security. A quote is
+/// given again only while every byte that it was made from is the same, so that no change, whoever made it, is missed.
+class QuoteCache {
+public:
+    /// Fills a live security's quote as Rename() and FillQuote() do, from the quote made last where nothing that it is
+    /// made from has changed since.
+    void Fill(stock_hq& quote, State& state, Security security, const MinuteOptions& options);
+
+private:
+    /// At most that many quotes are kept, some 9 KB each, and a security's is kept only once it is read again within
+    /// as many reads: a list scrolled or a board turned over reads quotes that nothing reads again soon.
+    static constexpr int kSize = 256;
+
+    /// What a quote reads beyond its security's records: the reader's minute options, the market's day, level,
+    /// sessions and value, the first index, and the security's company figures and links.
+    struct Surroundings {
+        MinuteOptions options;
+        std::int32_t date = 0;
+        std::int32_t level = 0;
+        std::int32_t bookKind = 0;
+        exchange_time sessions;
+        exchange_time firstSessions;
+        double previousValue = 0;
+        std::int32_t indexPreviousClose = 0;
+        std::uint32_t indexType = 0;
+        std::size_t linked = 0;
+        const BaseData_HZ* finance = nullptr;  ///< never changed where it lies
+        double basketValue = 0;
+        BasketFundamentals basketFigures;
+
+        bool operator==(const Surroundings& other) const;
+    };
+    struct Entry {
+        StockPosition position = kNoPosition;
+        VQStockCode_Packet code;
+        /// Up to its statistics, which a Level-1 market keeps apart: those that the quote reads are below.
+        std::array<std::uint8_t, offsetof(KrvDynamicData_Packet, history)> record;
+        HistoryStatistics history;
+        PeriodStatistics periods;
+        Surroundings surroundings;
+        stock_hq quote;
+
+        bool MadeFrom(Security security, const Surroundings& around) const;
+        void Take(Security security, const Surroundings& around, const stock_hq& made);
+    };
+    static Surroundings SurroundingsOf(const State& state, Security security, const MinuteOptions& options);
+    /// The security's entry, taken for it when it has none.
+    Entry& EntryOf(Security security);
+
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    int m_next = 0;  ///< the entry taken next, the oldest taken
+    std::uint64_t m_reads = 0;
 };
 
 /// An own index's samples and weights.
@@ -342,6 +400,7 @@ struct State {
     VQKrvSystemSet_Head settings;
     OrderedWrites settingsWrites;
     std::array<MarketData, kMarketCount> markets;
+    QuoteCache quotes;
 
     std::function<void(StockPosition)> quoteListener;
     /// System classes that stand in for the built-in ones, by group and place.

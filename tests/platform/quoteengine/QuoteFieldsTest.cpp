@@ -296,7 +296,8 @@ TEST(QuoteFields, AQuoteReadOverAnotherKeepsOnlyWhatTheListWrote)
 }
 
 /// A whole quote read again after one of the things that it is worked out from has changed holds what that change
-/// makes of it, as the field read alone does: nothing of an earlier quote is served again.
+/// makes of it, as the field read alone does: nothing of an earlier quote is served again, though a board has read the
+/// same quote again and again before, and the change was written in place, past the engine's own writers.
 TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
 {
     Exchange engine(2);
@@ -347,12 +348,24 @@ TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
         {"another contract of the product", "IF2403", Field::InterestShare,
          [&] { update("IF2406", [](KrvDynamicData_Packet& r) { r.book.openInterest += 4000; }); }},
         {"the company summary", "000001", Field::Turnover, [&] { summaries(75); }},
+        {"a minute mark written in place", "000001", Field::PreviousTickPrice + 2,
+         [&] {
+             const auto writing = engine.Lock();
+             engine.GetDynDataL2Packet(Market::SZ)[IndexOf(engine.At("000001"))].periods.ago[5].level += 7;
+         }},
+        {"the book written in place", "000001", Field::BidVolume1,
+         [&] {
+             const auto writing = engine.Lock();
+             engine.GetDynDataL2Packet(Market::SZ)[IndexOf(engine.At("000001"))].book.bid.volumes[0] += 500;
+         }},
     };
     std::vector<int> fields(kQuoteFieldCount);
     std::iota(fields.begin(), fields.end(), 0);
     for (const Input& input : inputs) {
         SCOPED_TRACE(input.name);
-        const double before = engine.Quote(input.code)[input.field];
+        double before = 0;
+        for (int read = 0; read < 3; ++read)
+            before = engine.Quote(input.code)[input.field];
         input.change();
         const stock_hq after = engine.Quote(input.code);
         EXPECT_NE(after[input.field], before);
@@ -370,7 +383,8 @@ TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
     // The market's time: a share that has had a record but no price all morning is halted once the market is open.
     update("300001", [](KrvDynamicData_Packet& r) { r.time = TimeToSeconds(91500); });
     engine.GetDynSumPacket(Market::SZ)->time = TimeToSeconds(91500);
-    EXPECT_EQ(engine.Quote("300001").statusText.view(), "");
+    for (int read = 0; read < 3; ++read)
+        EXPECT_EQ(engine.Quote("300001").statusText.view(), "");
     engine.GetDynSumPacket(Market::SZ)->time = TimeToSeconds(100000);
     EXPECT_EQ(engine.Quote("300001").statusText.view(), "停牌");
 }

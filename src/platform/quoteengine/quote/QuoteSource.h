@@ -95,16 +95,20 @@ void FillQuoteState(stock_hq& quote, const QuoteSource& source);
 /// Writes the fields that only bonds, funds, futures, options and warrants have.
 void FillInstrumentFields(std::span<double, kQuoteFieldCount> values, const QuoteSource& source);
 /// Whether FillInstrumentFields writes anything for the security. Asked for each cell of a list: in place.
-inline bool HasInstrumentFields(const QuoteSource& source)
+inline bool HasInstrumentFields(const KrvDynamicData_Packet& record, const MarketData& market)
 {
-    switch (ClassOf(source.record.type)) {
+    switch (ClassOf(record.type)) {
     case SecurityClass::Bond:
     case SecurityClass::Fund:
     case SecurityClass::Future:
     case SecurityClass::Option:
     case SecurityClass::Warrant: return true;
-    default: return IsContract(source.record.type) || source.market.number == Market::HK;
+    default: return IsContract(record.type) || market.number == Market::HK;
     }
+}
+inline bool HasInstrumentFields(const QuoteSource& source)
+{
+    return HasInstrumentFields(source.record, source.market);
 }
 /// The named fields as a whole quote's `price()` gives them; Field::RowNumber is 0.
 void FillFields(std::span<const int> fields, std::span<double> values, const QuoteSource& source);

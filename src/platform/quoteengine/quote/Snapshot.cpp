@@ -1,6 +1,8 @@
 // Whole quotes, of today and of past days.
 #include "platform/quoteengine/quote/QuoteSource.h"
 
+#include <cstring>
+
 namespace tt {
 using namespace engine;
 
@@ -27,17 +29,25 @@ void FillMovers(std::array<QuoteMover, 5>& shown, const std::array<IndexMover, 5
     });
 }
 
-std::string_view StatusText(const QuoteSource& q)
+/// Whether an index's breadth names any of its movers.
+bool HasMovers(const IndexBreadth& breadth)
 {
-    const KrvDynamicData_Packet& r = q.record;
-    if (!r.text.empty() || !q.extras || IsIndex(r.type))
+    const auto named = [](const IndexMover& mover) { return !mover.code.empty(); };
+    return std::ranges::any_of(breadth.leaders, named) || std::ranges::any_of(breadth.laggers, named);
+}
+
+/// Of a live security's record (`live`) or a past day's.
+std::string_view StatusText(const KrvDynamicData_Packet& r, const MarketData& market, bool live)
+{
+    if (!r.text.empty() || !live || IsIndex(r.type))
         return r.text;
     // A security that no quote has reached yet is not known to be halted; one with a price is not, whatever the
     // market's time, which is looked up only for the others.
     const bool quoted = r.last > 0 || r.book.bid.prices[0] > 0 || r.book.ask.prices[0] > 0;
     if (quoted || r.time <= 0)
         return "";
-    return MinuteSlot(q.Sessions(), q.market.summary.time) > 0 ? "停牌" : "";
+    const exchange_time& sessions = r.sessions.count > 0 ? r.sessions : market.settings.sessions;
+    return MinuteSlot(sessions, market.summary.time) > 0 ? "停牌" : "";
 }
 
 /// Readies a quote for FillQuote(), which writes all else: what it writes only for some securities starts afresh, and
@@ -54,6 +64,122 @@ void Rename(stock_hq& quote, const VQStockCode_Packet& code)
 }
 
 }  // namespace
+
+QuoteCache::Surroundings QuoteCache::SurroundingsOf(const State& state, Security security, const MinuteOptions& options)
+{
+    const MarketData& market = *security.market;
+    const SecurityExtras& extras = security.Extras();
+    const bool hasIndex = market.records.Size() > kFirstStockIndex;
+    return {.options = options,
+            .date = market.head.date,
+            .level = market.level,
+            .bookKind = market.settings.kind,
+            .sessions = market.settings.sessions,
+            .firstSessions = state.markets[Market::SH].settings.sessions,
+            .previousValue = market.previousValue,
+            .indexPreviousClose = hasIndex ? market.records[kFirstStockIndex].previousClose : 0,
+            .indexType = hasIndex ? market.records[kFirstStockIndex].type : 0,
+            .linked = extras.linked.size(),
+            .finance = extras.finance,
+            .basketValue = extras.basketValue,
+            .basketFigures = extras.basketFigures};
+}
+
+bool QuoteCache::Surroundings::operator==(const Surroundings& o) const
+{
+    const auto same = [](const auto& a, const auto& b) { return std::ranges::equal(BytesOf(a), BytesOf(b)); };
+    return options.enabled == o.options.enabled && options.minutes == o.options.minutes && date == o.date &&
+           level == o.level && bookKind == o.bookKind && sessions == o.sessions && firstSessions == o.firstSessions &&
+           same(previousValue, o.previousValue) && indexPreviousClose == o.indexPreviousClose &&
+           indexType == o.indexType && linked == o.linked && finance == o.finance && same(basketValue, o.basketValue) &&
+           same(basketFigures, o.basketFigures);
+}
+
+namespace {
+
+ByteView RecordUpToStatistics(const KrvDynamicData_Packet& record)
+{
+    return BytesOf(record).first(offsetof(KrvDynamicData_Packet, history));
+}
+
+}  // namespace
+
+bool QuoteCache::Entry::MadeFrom(Security security, const Surroundings& around) const
+{
+    const auto same = [](ByteView a, ByteView b) { return std::ranges::equal(a, b); };
+    return same(record, RecordUpToStatistics(security.Record())) &&
+           same(BytesOf(periods), BytesOf(security.Periods())) && same(BytesOf(history), BytesOf(security.History())) &&
+           surroundings == around && same(BytesOf(code), BytesOf(security.Code()));
+}
+
+void QuoteCache::Entry::Take(Security security, const Surroundings& around, const stock_hq& made)
+{
+    code = security.Code();
+    const ByteView recorded = RecordUpToStatistics(security.Record());
+    std::memcpy(record.data(), recorded.data(), record.size());
+    history = security.History();
+    periods = security.Periods();
+    surroundings = around;
+    quote = made;
+}
+
+QuoteCache::Entry& QuoteCache::EntryOf(Security security)
+{
+    int& place = security.Extras().cachedQuote;
+    if (place >= 0 && m_entries[place]->position == security.Code().position)
+        return *m_entries[place];
+    if (m_entries.size() < kSize)
+        m_entries.push_back(std::make_unique<Entry>());
+    place = std::exchange(m_next, (m_next + 1) % kSize);
+    m_entries[place]->position = security.Code().position;
+    return *m_entries[place];
+}
+
+void QuoteCache::Fill(stock_hq& quote, State& state, Security security, const MinuteOptions& options)
+{
+    const VQStockCode_Packet& code = security.Code();
+    const KrvDynamicData_Packet& record = security.Record();
+    const auto make = [&] {
+        Rename(quote, code);
+        FillQuote(quote, QuoteSource::Live(state, security, options));
+    };
+    // Their fields read other securities, whose changes their own records do not show.
+    if (HasInstrumentFields(record, *security.market)) {
+        make();
+        return;
+    }
+    const std::uint64_t lastRead = std::exchange(security.Extras().lastQuoteRead, ++m_reads);
+    const bool readAgain = lastRead > 0 && m_reads - lastRead <= kSize;
+    const int place = security.Extras().cachedQuote;
+    const bool kept = place >= 0 && m_entries[place]->position == code.position;
+    if (!kept && !readAgain) {
+        make();
+        return;
+    }
+    const Surroundings around = SurroundingsOf(state, security, options);
+    if (kept && m_entries[place]->MadeFrom(security, around)) {
+        // What the list that shows the quote has written into it stays.
+        const auto row = quote.rowNumber;
+        const auto investmentRow = quote.investmentRow;
+        const bool marked = quote.marked;
+        quote = m_entries[place]->quote;
+        quote.rowNumber = row;
+        quote.investmentRow = investmentRow;
+        quote.marked = marked;
+        quote[Field::RowNumber] = row;
+        // The names of an index's movers and the halted text come from elsewhere: the movers' code tables and the
+        // market's time.
+        if (HasMovers(record.breadth)) {
+            FillMovers(quote.leaders, record.breadth.leaders, state);
+            FillMovers(quote.laggers, record.breadth.laggers, state);
+        }
+        quote.statusText = StatusText(record, *security.market, true);
+        return;
+    }
+    make();
+    if (readAgain)
+        EntryOf(security).Take(security, around, quote);
+}
 
 void engine::FillQuoteState(stock_hq& quote, const QuoteSource& q)
 {
@@ -76,7 +202,7 @@ void engine::FillQuoteState(stock_hq& quote, const QuoteSource& q)
     quote.trend = r.status & TradeStatus::Up ? 'u' : r.status & TradeStatus::Down ? 'd' : ' ';
     quote.side = r.status & TradeStatus::Buy ? 'B' : r.status & TradeStatus::Sell ? 'S' : 0;
     quote.fullPriceQuoted = IsQuotedInFull(r.type);
-    quote.statusText = StatusText(q);
+    quote.statusText = StatusText(r, q.market, q.extras != nullptr);
     quote.finance = q.Finance();
     quote.book = r.book;
     quote.rawVolume = static_cast<double>(r.volume);
@@ -191,8 +317,7 @@ StockPosition CVQTradeData::GetVQStockDynDataWhileLocked(stock_hq& quote, StockP
     const Security security = m_state->At(position);
     if (!security)
         return kNoPosition;
-    Rename(quote, security.Code());
-    FillQuote(quote, QuoteSource::Live(*m_state, security, options));
+    m_state->quotes.Fill(quote, *m_state, security, options);
     return position;
 }
 

@@ -14,14 +14,6 @@ namespace {
 constexpr int kMostChases = 3;
 constexpr char kDealFill = CATEGORY_NORMAL, kCancelRecord = CATEGORY_CANCEL, kCancelMark2 = CATEGORY_REJECTED;
 
-/// The texts that tell kept rows apart, as one key; written into `key`, whose room a pass reuses.
-const std::string& KeyOf(std::string& key, std::string_view contract, std::string_view code,
-                         std::string_view number = {})
-{
-    key.assign(contract).append(1, '\n').append(code).append(1, '\n').append(number);
-    return key;
-}
-
 bool SameFirst(std::string_view a, std::string_view b, std::size_t count)
 {
     return a.substr(0, count) == b.substr(0, count);
@@ -83,15 +75,16 @@ void TLInterface::OnOrderCancelled(Leg& leg, std::size_t entry, int quantity)
 
 void TLInterface::IndexKeptRows()
 {
-    for (; m_kept.deals < m_rows.deals.size(); ++m_kept.deals) {
-        const tagAns_Fun1027& deal = m_rows.deals[m_kept.deals];
-        m_kept.dealsByContract[std::string(deal.szContractNo.view())].push_back(m_kept.deals);
-    }
-    for (; m_kept.orders < m_rows.orders.size(); ++m_kept.orders) {
-        const tagAns_Fun1024& order = m_rows.orders[m_kept.orders];
-        m_kept.ordersByKey.try_emplace(KeyOf(m_kept.key, order.szContractNo.view(), order.szCode.view()),
-                                       m_kept.orders);
-    }
+    for (; m_kept.deals < m_rows.deals.size(); ++m_kept.deals)
+        m_kept.dealsByContract[m_rows.deals[m_kept.deals].szContractNo.str()].push_back(m_kept.deals);
+    for (; m_kept.orders < m_rows.orders.size(); ++m_kept.orders)
+        m_kept.ordersByContract[m_rows.orders[m_kept.orders].szContractNo.str()].push_back(m_kept.orders);
+}
+
+std::span<const std::size_t> TLInterface::KeptOrdersOf(std::string_view contract) const
+{
+    const auto group = m_kept.ordersByContract.find(contract);
+    return group == m_kept.ordersByContract.end() ? std::span<const std::size_t>() : group->second;
 }
 
 void TLInterface::RefreshAccountData(StockAccountRows& rows)
@@ -148,7 +141,7 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
             continue;
         const std::string_view contract = entry.report.szContractNo.view();
         bool counted = false;
-        const auto stored = m_kept.dealsByContract.find(m_kept.key.assign(contract));
+        const auto stored = m_kept.dealsByContract.find(contract);
         const std::vector<std::size_t> none;
         const std::vector<std::size_t>& kept = stored == m_kept.dealsByContract.end() ? none : stored->second;
         for (const std::size_t index : kept) {
@@ -188,6 +181,7 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
             });
             if (!known) {
                 m_rows.deals.push_back(deal);
+                ++m_kept.revision;
                 IndexKeptRows();
             }
         });
@@ -223,16 +217,23 @@ void TLInterface::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)
         const TLLEGORDER& entry = leg.entries[e];
         if (EndedWithItsDay(entry))
             continue;
-        orders.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1024& order) {
+        const std::string_view contract = entry.report.szContractNo.view();
+        // Looked up once for the entry, and again once an order of the contract is added.
+        std::span<const std::size_t> keptOrders = KeptOrdersOf(contract);
+        orders.ForEach(contract, [&](const tagAns_Fun1024& order) {
             if (!IsKeyOf(keys, order.szCode.view(), 7))
                 return;
-            if (const auto stored =
-                    m_kept.ordersByKey.find(KeyOf(m_kept.key, order.szContractNo.view(), order.szCode.view()));
-                stored == m_kept.ordersByKey.end()) {
+            const auto kept = std::ranges::find_if(
+                keptOrders, [&](std::size_t at) { return m_rows.orders[at].szCode.view() == order.szCode.view(); });
+            if (kept == keptOrders.end()) {
                 m_rows.orders.push_back(order);
+                ++m_kept.revision;
                 IndexKeptRows();
-            } else if (m_rows.orders[stored->second].nOrderDate == m_today) {
-                m_rows.orders[stored->second] = order;
+                keptOrders = KeptOrdersOf(contract);
+            } else if (tagAns_Fun1024& row = m_rows.orders[*kept];
+                       row.nOrderDate == m_today && !std::ranges::equal(BytesOf(row), BytesOf(order))) {
+                row = order;
+                ++m_kept.revision;
             }
             if (order.cOrderCategory == kCancelRecord)
                 OnOrderCancelled(leg, e, std::abs(order.nCancelQty));

@@ -170,7 +170,7 @@ bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
     {
         const std::scoped_lock saving(m_savingMutex);
         const std::scoped_lock lock(m_mutex);
-        m_saved = Detail{m_legs, m_rows.orders, m_rows.deals};
+        m_saved = SavedDetail{m_legs, m_kept.revision};
     }
     {
         const std::scoped_lock lock(m_wakeMutex);
@@ -385,7 +385,7 @@ std::vector<FileImage> TLInterface::SentStepFiles()
     {
         const std::scoped_lock lock(m_mutex);
         detail = MakeDetailFile(m_legs, m_rows.orders, m_rows.deals);
-        m_saved = Detail{m_legs, m_rows.orders, m_rows.deals};
+        m_saved = SavedDetail{m_legs, m_kept.revision};
     }
     return {{m_folder / kHeadFileName, HeadFileImage(head)}, {m_folder / kDetailFileName, detail.Encode()}};
 }
@@ -433,14 +433,13 @@ void TLInterface::SaveDetail()
         m_saved.reset();
     SaveDataFile file;
     {
-        // Compared as the records stand: encoding a file of some hundred legs every second only to find it unchanged
-        // would cost more than the pass.
+        // The legs are compared as the records stand, and the kept rows by their revision: encoding a file of some
+        // hundred legs every second only to find it unchanged would cost more than the pass.
         const std::scoped_lock lock(m_mutex);
-        if (m_saved && SameLegs(m_legs, m_saved->legs) && SameRows(m_rows.orders, m_saved->orders) &&
-            SameRows(m_rows.deals, m_saved->deals))
+        if (m_saved && m_saved->keptRevision == m_kept.revision && SameLegs(m_legs, m_saved->legs))
             return;
         file = MakeDetailFile(m_legs, m_rows.orders, m_rows.deals);
-        m_saved = Detail{m_legs, m_rows.orders, m_rows.deals};
+        m_saved = SavedDetail{m_legs, m_kept.revision};
     }
     // Behind the worker too, through the program's writer, which writes a step's files: a step's send waits for no
     // synced write of the worker, and the writer keeps the order in which the two were handed over.

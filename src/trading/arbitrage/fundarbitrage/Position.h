@@ -307,19 +307,33 @@ private:
 
     /// What the position keeps of the account's rows, by their keys; it grows with them, on the worker.
     struct KeptIndex {
-        std::unordered_map<std::string, std::vector<std::size_t>> dealsByContract;
-        std::unordered_map<std::string, std::size_t> ordersByKey;  ///< contract and code
-        std::size_t deals = 0, orders = 0;                         ///< rows indexed so far
-        std::string key;                                           ///< room for the key of a lookup
+        /// Looked up by a view of the contract number, as the answers' rows give it.
+        struct TextHash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        };
+        using ByContract = std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>>;
+        ByContract dealsByContract;
+        ByContract ordersByContract;
+        std::size_t deals = 0, orders = 0;  ///< rows indexed so far
+        /// Moves on whenever a kept order or deal is added or changes: a save knows by it, not by comparing them all.
+        std::uint64_t revision = 0;
     } m_kept;
     void IndexKeptRows();
+    /// The places of the kept orders of a contract number, in the order in which they were kept.
+    std::span<const std::size_t> KeptOrdersOf(std::string_view contract) const;
 
     /// The workers' saves and a step's, each made and handed to the writer in one hold, so that the last made lands
     /// last; no file is written under it. Recursive: a step whose writer and poster answer at once (as a test's do)
     /// sends, and hands its files over again, inside its own hand-over.
     std::recursive_mutex m_savingMutex;
-    std::optional<Detail> m_saved;  ///< as the detail file holds it; under the saving lock
-    Bytes m_savedHead;              ///< as the head file holds it; under the saving lock
+    /// What the detail file holds as last handed over: its legs, and the kept rows by the revision they had.
+    struct SavedDetail {
+        std::vector<Leg> legs;
+        std::uint64_t keptRevision = 0;
+    };
+    std::optional<SavedDetail> m_saved;  ///< under the saving lock
+    Bytes m_savedHead;                   ///< as the head file holds it; under the saving lock
     /// Set by the writer when a file of the position could not be written: the next save of each kind writes anew.
     struct Unsaved {
         std::atomic<bool> head = false, detail = false;

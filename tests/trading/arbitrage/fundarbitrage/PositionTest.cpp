@@ -945,6 +945,39 @@ TEST_F(PositionTest, AStepWaitsForNoSaveOfTheWorkerAndGoesOnceItsFilesAreOnDisk)
     EXPECT_EQ(+detail->legs.front().record.last, 100100) << "the step's detail, made after the worker's, lands last";
 }
 
+TEST_F(PositionTest, WhatTheAccountSaysAnewOfAKeptOrderIsWrittenAtTheNextPass)
+{
+    const Path folder = DataRoot() / "order told anew";
+    std::filesystem::remove_all(folder);
+    auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    BuyBasket(*position);
+    auto order = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                 .contract = "7001",
+                                                 .group = LegOf(*position, "600000").orderTag.str(),
+                                                 .side = SIDE_BUY,
+                                                 .quantity = 1300,
+                                                 .date = now.date,
+                                                 .time = now.time});
+    rows.reports = {Report("600000", 1300, "7001")};
+    rows.orders = {order};
+    for (int pass = 0; pass < 2; ++pass)
+        position->Pass();
+    const std::vector<Leg> legs = position->GetLegs();
+
+    // Filled in part: the order's row says so, and none of the legs that the file holds changes by it.
+    order.nDealQty = 300;
+    rows.orders = {order};
+    position->Pass();
+    WriteBehind::Shared().Flush();
+    ASSERT_TRUE(std::ranges::equal(position->GetLegs(), legs, [](const Leg& a, const Leg& b) {
+        return std::ranges::equal(BytesOf(a.record), BytesOf(b.record));
+    }));
+    const auto detail = ReadDetailFile(folder);
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->orders.size(), 1u);
+    EXPECT_EQ(+detail->orders[0].nDealQty, 300);
+}
+
 TEST_F(PositionTest, ADetailThatCouldNotBeWrittenIsWrittenAtTheNextPass)
 {
     const Path folder = DataRoot() / "blocked detail";
