@@ -12,7 +12,7 @@ DeskServices LiveServices()
     static AccountDirectory accounts;
     static CTaskManager tasks(accounts);
     static CGroupAccountsDesk desk(tasks);
-    return {.desk = desk, .tasks = tasks, .accounts = accounts};
+    return {.desk = desk, .tasks = tasks, .accounts = accounts, .quotes = LiveQuotes()};
 }
 
 }  // namespace tt::trading::groupaccounts

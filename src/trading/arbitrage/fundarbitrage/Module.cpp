@@ -52,7 +52,8 @@ DeskServices LiveServices()
             .positions = positions,
             .funds = funds,
             // The groups plug-in keeps one registry for every library of the process.
-            .groups = *fundgroups::CFundGroupsMgr::GetInstance()};
+            .groups = *fundgroups::CFundGroupsMgr::GetInstance(),
+            .quotes = LiveQuotes()};
 }
 
 PositionSources LiveSources(CUserInfoMgr& accounts)

@@ -72,7 +72,8 @@ LiveDesk::LiveDesk()
                                                            .subscriptions = Subscriptions(),
                                                            .positions = m_view->positions,
                                                            .builds = m_view->builds,
-                                                           .replacement = m_view->replacement}
+                                                           .replacement = m_view->replacement,
+                                                           .quotes = LiveQuotes()}
 {
 }
 

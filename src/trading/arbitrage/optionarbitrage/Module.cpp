@@ -50,7 +50,8 @@ DeskServices LiveServices()
             .strategies = desk->strategies,
             .tradeSets = desk->tradeSets,
             .autoOpen = desk->autoOpen,
-            .chase = desk->chase};
+            .chase = desk->chase,
+            .quotes = LiveQuotes()};
 }
 
 OptionArbitrageEngine& LiveEngine()

@@ -13,7 +13,7 @@ CDataMgr& CDataMgr::GetInstance()
 
 DeskServices LiveServices()
 {
-    return {.hub = CDataMgr::GetInstance(), .baskets = baskets::CVQBasketStore::GetInstance()};
+    return {.hub = CDataMgr::GetInstance(), .baskets = baskets::CVQBasketStore::GetInstance(), .quotes = LiveQuotes()};
 }
 
 }  // namespace tt::trading::basketorders

@@ -20,7 +20,8 @@ DeskServices LiveServices()
             .data = data,
             .settings = CMySetMgr::GetInstance(),
             .noConfirm = noConfirm,
-            .groups = *fundgroups::CFundGroupsMgr::GetInstance()};
+            .groups = *fundgroups::CFundGroupsMgr::GetInstance(),
+            .quotes = LiveQuotes()};
 }
 
 }  // namespace tt::trading::etfdesk

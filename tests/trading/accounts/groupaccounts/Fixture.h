@@ -235,7 +235,7 @@ protected:
     CTaskManager m_manager{m_accounts};
     /// Not started: its windows find the test's batches, and no account of its own.
     CGroupAccountsDesk m_desk{m_manager};
-    const DeskServices m_services{.desk = m_desk, .tasks = m_manager, .accounts = m_accounts};
+    const DeskServices m_services{.desk = m_desk, .tasks = m_manager, .accounts = m_accounts, .quotes = LiveQuotes()};
     int m_serial = 0;
 };
 

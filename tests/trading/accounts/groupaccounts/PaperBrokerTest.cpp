@@ -157,7 +157,7 @@ protected:
     AccountDirectory accounts;
     CTaskManager tasks{accounts};
     CGroupAccountsDesk desk{tasks};
-    const DeskServices services{.desk = desk, .tasks = tasks, .accounts = accounts};
+    const DeskServices services{.desk = desk, .tasks = tasks, .accounts = accounts, .quotes = LiveQuotes()};
 };
 
 TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnceAfterARestart)

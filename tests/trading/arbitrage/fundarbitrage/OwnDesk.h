@@ -18,7 +18,10 @@ struct OwnDesk {
     explicit OwnDesk(CUserInfoMgr& accounts) : account(ACCT_TYPE_STOCK, accounts) {}
 
     /// The managers as the view hands them to its windows.
-    DeskServices Services() { return {.account = account, .positions = positions, .funds = funds, .groups = groups}; }
+    DeskServices Services()
+    {
+        return {.account = account, .positions = positions, .funds = funds, .groups = groups, .quotes = LiveQuotes()};
+    }
 
     TicketAccount account;
     TLMgr positions;

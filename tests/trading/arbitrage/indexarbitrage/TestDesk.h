@@ -36,7 +36,8 @@ struct TestDesk {
                 .subscriptions = subscriptions,
                 .positions = *positions,
                 .builds = builds,
-                .replacement = replacement};
+                .replacement = replacement,
+                .quotes = LiveQuotes()};
     }
     CArbSystemMgr& Positions() { return *positions; }
     CArbBuildInfo& Build() { return builds.Order(); }

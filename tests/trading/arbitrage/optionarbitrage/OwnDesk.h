@@ -30,7 +30,8 @@ struct OwnDesk {
                 .strategies = strategies,
                 .tradeSets = tradeSets,
                 .autoOpen = autoOpen,
-                .chase = chase};
+                .chase = chase,
+                .quotes = LiveQuotes()};
     }
 
     Path root;

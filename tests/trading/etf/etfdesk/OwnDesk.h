@@ -19,8 +19,12 @@ struct OwnDesk {
     CGlobalData data{account.Registry(), settings};
     bool noConfirm = false;
     fundgroups::CFundGroupsMgr groups;
-    const DeskServices services{
-        .account = account, .data = data, .settings = settings, .noConfirm = noConfirm, .groups = groups};
+    const DeskServices services{.account = account,
+                                .data = data,
+                                .settings = settings,
+                                .noConfirm = noConfirm,
+                                .groups = groups,
+                                .quotes = LiveQuotes()};
 };
 
 }  // namespace tt::trading::etfdesk

@@ -92,7 +92,7 @@ protected:
 
     CUserInfoMgr accounts;
     CPairSetMgr settings;
-    CVQWnd_PairDesk desk{{.accounts = accounts, .settings = settings}};
+    CVQWnd_PairDesk desk{{.accounts = accounts, .settings = settings, .quotes = LiveQuotes()}};
 };
 
 TEST_F(PairDesk, AFirstStartWritesTheDefaultTemplatesWhichASecondStartReadsBack)
