@@ -1,6 +1,7 @@
 #pragma once
 
-// Quotes of a test's own, which a desk's services carry in place of the quote hub's.
+// Quotes of a test's own, which a desk's services carry in place of the quote hub's. (The quote hub's stand-in, which
+// serves the hub's commands to whatever reads them, is `test::TestQuotes` of PaperTrading.h.)
 
 #include "trading/core/api/DeskQuotes.h"
 
@@ -10,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-namespace tt::test {
+namespace tt::trading {
 
 /// The tables that a test sets, by code in any market, and the subscriptions that the desk asked for. Set the tables
 /// before the desk reads them, or while its workers wait between passes.
-class TestQuotes final : public trading::DeskQuotes {
+class TestQuotes final : public DeskQuotes {
 public:
     /// The facts of each known code. A code that has none here has those of its quote in `quotes`.
-    std::map<std::string, trading::QuoteFacts> facts;
+    std::map<std::string, QuoteFacts> facts;
     std::map<std::string, stock_hq> quotes;
     std::map<std::string, KrvDynamicData_Packet> records;
     /// The price in yuan that the book gives an order of each price mode, for every security...
@@ -27,7 +28,7 @@ public:
 
     std::optional<stock_hq> Quote(std::string_view code, std::string_view) const override { return Find(quotes, code); }
 
-    std::optional<trading::QuoteFacts> Facts(std::string_view code, std::string_view market) const override
+    std::optional<QuoteFacts> Facts(std::string_view code, std::string_view market) const override
     {
         if (auto found = Find(facts, code))
             return found;
@@ -91,4 +92,4 @@ private:
     std::map<GUID, std::vector<SecurityKey>> m_subscribed;
 };
 
-}  // namespace tt::test
+}  // namespace tt::trading
