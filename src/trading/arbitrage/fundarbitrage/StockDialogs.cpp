@@ -318,7 +318,7 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
     const bool sells = direction == DIRECTION_DISCOUNT;
     int quantity = std::max(0, leg.target - leg.filled);
     double price = 0;
-    if (const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view())) {
+    if (const auto quote = desk.quotes.Quote(leg.code.view(), leg.market.view())) {
         price = (*quote)[sells ? Field::BidPrice1 : Field::AskPrice1];
         if (price < 0.00005)
             price = (*quote)[Field::Last];

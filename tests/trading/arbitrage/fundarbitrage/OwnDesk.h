@@ -25,7 +25,7 @@ struct OwnDesk {
 
     TicketAccount account;
     TLMgr positions;
-    CFundBasketsMgr funds{account.Registry()};
+    CFundBasketsMgr funds{account.Registry(), LiveQuotes()};
     fundgroups::CFundGroupsMgr groups;
 };
 
