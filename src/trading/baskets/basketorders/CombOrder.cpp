@@ -155,13 +155,14 @@ CCombOrderData::DealKey KeyOf(const StockDealRow& row)
 
 }  // namespace
 
-std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market)
+LegQuoteReader LegQuotesOf(const DeskQuotes& quotes)
 {
-    static constexpr int kFields[] = {Field::Last, Field::PreviousClose};
-    double values[std::size(kFields)] = {};
-    if (quotes::ReadQuoteFields(code, market, quotes::QuoteFieldRead{kFields, values}) == kNoPosition)
-        return std::nullopt;
-    return LegQuote{values[0], values[1]};
+    return [&quotes](std::string_view code, std::string_view market) -> std::optional<LegQuote> {
+        const auto quote = quotes.Quote(code, market);
+        if (!quote)
+            return std::nullopt;
+        return LegQuote{(*quote)[Field::Last], (*quote)[Field::PreviousClose]};
+    };
 }
 
 CCombOrderData::CCombOrderData(Path folder) : m_folder(std::move(folder)) {}

@@ -7,7 +7,7 @@ namespace tt::trading::basketorders {
 
 CDataMgr& CDataMgr::GetInstance()
 {
-    static CDataMgr hub;
+    static CDataMgr hub(LiveQuotes());
     return hub;
 }
 
