@@ -225,7 +225,7 @@ void CVQWnd_SelfETFTrade::ShowHotMenu()
         menu.Add(MenuText(code, name), [this, code = std::string(code)] { m_desk.data.SelectETFByCode(code); });
     };
     for (const std::string& code : SplitHotList(hot))
-        if (const auto quote = quotes::GetQuoteByCode(code, {}))
+        if (const auto quote = m_desk.quotes.Quote(code, {}))
             add(code, quote->name.view());
     if (!hot.empty())
         menu.AddSeparator();

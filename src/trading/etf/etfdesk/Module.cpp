@@ -14,7 +14,7 @@ CMySetMgr& CMySetMgr::GetInstance()
 DeskServices LiveServices()
 {
     static TicketAccount account(ACCT_TYPE_STOCK);
-    static CGlobalData data(account.Registry(), CMySetMgr::GetInstance());
+    static CGlobalData data(account.Registry(), CMySetMgr::GetInstance(), LiveQuotes());
     static bool noConfirm = false;
     return {.account = account,
             .data = data,

@@ -251,7 +251,7 @@ bool CVQList_EtfHoldStock::Shows(const tagAns_Fun1023_1& position) const
 {
     if (m_shown != ETFS_ONLY)
         return true;
-    const auto quote = quotes::GetQuoteByCode(position.szCode, GetQuoteMarketCode(position.cMarket));
+    const auto quote = m_desk.quotes.Quote(position.szCode, GetQuoteMarketCode(position.cMarket));
     return quote && TypeOf(quote->type) == SecurityType::Etf;
 }
 

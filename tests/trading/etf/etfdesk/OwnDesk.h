@@ -16,7 +16,7 @@ struct OwnDesk {
 
     TicketAccount account{ACCT_TYPE_STOCK};
     CMySetMgr settings;
-    CGlobalData data{account.Registry(), settings};
+    CGlobalData data{account.Registry(), settings, LiveQuotes()};
     bool noConfirm = false;
     fundgroups::CFundGroupsMgr groups;
     const DeskServices services{.account = account,
