@@ -120,7 +120,7 @@ TEST(OpenPane, TheLegsListShowsQuantitiesForTheSetsWithoutTheCashLeg)
     EXPECT_EQ(+three[0].quantityCopy, 300);
     EXPECT_EQ(+three[1].quantityCopy, 3);
     EXPECT_EQ(+three[1].margin, 0) << "a long option ties up no margin";
-    EXPECT_EQ(+CVQList_CombInfo::LegsForSets(legs, 1.5, FEERATEALLDATA{})[0].quantityCopy, 150);
+    EXPECT_EQ(+CVQList_CombInfo::LegsForSets(LiveQuotes(), legs, 1.5, FEERATEALLDATA{})[0].quantityCopy, 150);
 }
 
 TEST(OrderPanels, LegsAtALimitAreOrderedOnlyWhenTheUserKeepsThem)

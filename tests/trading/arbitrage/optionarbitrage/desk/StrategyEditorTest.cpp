@@ -188,7 +188,7 @@ TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
 TEST_F(StrategyEditorWindow, ANewStrategyIsChosenAndNamedUnderTheList)
 {
     SaveCashStrategy("名甲", "20261231110001", 100);
-    CVQWnd_ShowStrategyInfo panel(desk.strategies);
+    CVQWnd_ShowStrategyInfo panel(desk.strategies, LiveQuotes());
     ASSERT_TRUE(panel.Create(&Host(), {0, 0, 320, 400}));
     Pump();
     SaveCashStrategy("名乙", "20261231110002", 100);
