@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/DC.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"

@@ -6,7 +6,6 @@
 #include "frameworkapi/miniquote/MiniBSHQ.h"
 #include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/core/api/LegChecks.h"

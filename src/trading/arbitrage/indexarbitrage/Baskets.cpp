@@ -1,6 +1,5 @@
 // The spot side: the baskets, the current basket's stocks, and their sizing against the futures contract.
 
-#include "quotes/hub/api/Requests.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/Sizing.h"
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"

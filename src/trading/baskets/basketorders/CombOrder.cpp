@@ -7,7 +7,6 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"

@@ -4,7 +4,6 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/tickets/common/api/WndBase.h"

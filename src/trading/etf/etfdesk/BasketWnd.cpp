@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/tickets/common/api/HotEtfs.h"

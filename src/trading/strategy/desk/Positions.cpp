@@ -4,7 +4,6 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/HoldingText.h"
 #include "trading/core/api/LegChecks.h"

@@ -1,5 +1,4 @@
 #include "base/Format.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/strategy/desk/Windows.h"

@@ -4,7 +4,6 @@
 #include "charts/analysis/api/IntradayCommands.h"
 #include "charts/analysis/api/PanelLook.h"
 #include "frameworkapi/ui/DC.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/core/api/TradeTexts.h"

@@ -6,7 +6,6 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
 
 #include <cmath>
 #include <fstream>
