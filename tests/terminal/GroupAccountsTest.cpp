@@ -57,7 +57,8 @@ protected:
                 auto params = allocator->GetParams(random);
                 params.front().value = static_cast<double>(total);
                 auto task = std::make_shared<CTask>();
-                EXPECT_TRUE(allocator->Allocate(params, &LiveServices().desk.All(), task->groupOrders));
+                const DeskServices services = LiveServices();
+                EXPECT_TRUE(allocator->Allocate(services.quotes, params, &services.desk.All(), task->groupOrders));
                 task->chCode = kCode;
                 task->chMarket = "SH";
                 task->chAllocName = "总量买入(自动分配)";

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "harness/Bench.h"
+#include "support/trading/TestQuotes.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
@@ -75,6 +76,9 @@ std::string CodeOf(int security)
 /// Allocates, sends, reports and fills one batch; the number of orders it made.
 std::size_t RunBatch(int accountCount, int securityCount)
 {
+    TestQuotes quotes;
+    for (int security = 0; security < securityCount; ++security)
+        quotes.facts[CodeOf(security)] = {.tradingDate = LocalDate(), .name = "证券", .decimals = 2, .lotSize = 100};
     AccountDirectory directory;
     std::vector<std::unique_ptr<BenchAccount>> accounts;
     std::vector<CAccount*> members;
@@ -83,7 +87,7 @@ std::size_t RunBatch(int accountCount, int securityCount)
         members.push_back(accounts.back().get());
     }
     BenchGroup group(members);
-    CTaskManager manager(directory);
+    CTaskManager manager(directory, quotes);
     const Path counter = DataRoot() / "OrderGroupBench.ini";
     manager.SetCounter(std::make_unique<OrderGroupCounter>("00E", counter));
 
@@ -97,7 +101,7 @@ std::size_t RunBatch(int accountCount, int securityCount)
         auto params = sameVolume.GetParams(random);
         params.front().value = 1000;
         std::vector<CGroupOrder> shares;
-        sameVolume.Allocate(params, &group, shares);
+        sameVolume.Allocate(quotes, params, &group, shares);
         std::ranges::move(shares, std::back_inserter(task->groupOrders));
     }
     manager.Execute(task);
@@ -138,13 +142,9 @@ std::size_t RunBatch(int accountCount, int securityCount)
 }
 
 const bench::Benchmark batchOrders("batch-orders", [] {
-    SetQuoteSource([](std::string_view, std::string_view) {
-        return std::optional(QuoteFacts{.tradingDate = LocalDate(), .name = "证券", .decimals = 2, .lotSize = 100});
-    });
     std::size_t large = 0, small = 0;
     const double big = bench::Time([&] { large = RunBatch(20, 300); });
     const double little = bench::Time([&] { small = RunBatch(2, 30); });
-    SetQuoteSource({});
     return bench::Measurement{.ours = big / static_cast<double>(std::max<std::size_t>(large, 1)),
                               .floor = little / static_cast<double>(std::max<std::size_t>(small, 1)),
                               .unit = "us/order"};

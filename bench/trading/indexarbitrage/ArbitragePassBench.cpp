@@ -114,7 +114,7 @@ double PlainPass(const World& world, std::span<const struExchangeOrderInfo* cons
     std::ranges::sort(deals, {}, [](const tagAns_Fun1027* deal) { return deal->szContractNo.view(); });
     double total = 0;
     for (const ARBLEG& leg : world.legs) {
-        const auto quote = GetStockQuote(leg.code, leg.market);
+        const auto quote = LiveQuotes().Facts(leg.code, leg.market);
         const auto report =
             std::ranges::lower_bound(reports, leg.code.view(), {}, [](const auto* r) { return r->szCode.view(); });
         if (report == reports.end() || (*report)->szCode != leg.code)
@@ -127,7 +127,7 @@ double PlainPass(const World& world, std::span<const struExchangeOrderInfo* cons
             filled += (*deal)->nDealQty;
             amount += (*deal)->nDealQty * ((*deal)->nDealPrice / 10000.0);
         }
-        total += filled + amount + (quote ? quote->last * filled - amount : 0);
+        total += filled + amount + (quote ? quote->lastPrice * filled - amount : 0);
     }
     return total;
 }
@@ -137,7 +137,7 @@ const bench::Benchmark pass("index-arbitrage-pass", [] {
     const World world = MakeWorld(quotes);
     CFut2StockUserInfoMgr accounts;
     CTradeSetMgr settings;
-    CArbitragyInfo order(accounts, settings);
+    CArbitragyInfo order(accounts, settings, LiveQuotes());
     order.SetLegs(world.legs);
     order.BuildDetails(kToday, 100000, true);
     // The items are taken in once; the passes measured then follow a running position whose deals are all in.

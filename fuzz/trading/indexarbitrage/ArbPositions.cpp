@@ -44,7 +44,7 @@ void Run(ByteView input)
     RecomputeBases(position->details, 20260302);
     CFut2StockUserInfoMgr accounts;
     CTradeSetMgr settings;
-    CArbitragyInfo order(accounts, settings);
+    CArbitragyInfo order(accounts, settings, trading::LiveQuotes());
     order.SetDetails(position->details);
     order.SetDeals(position->deals);
     order.RebuildLegs(&position->head.indexRow);

@@ -197,12 +197,17 @@ std::optional<TradeMarketOfCode> GetTradeMarketKind(std::string_view code, std::
     const auto quote = quotes::GetQuoteByCode(code, market);
     if (!quote)
         return std::nullopt;
-    const int number = MarketOf(quote->position);
+    return GetTradeMarketKind(*quote);
+}
+
+TradeMarketOfCode GetTradeMarketKind(const stock_hq& quote)
+{
+    const int number = MarketOf(quote.position);
     // The commodity exchanges share one market in the trade records.
     if (number == Market::SHF || number == Market::CZC || number == Market::DCE)
         return TradeMarketOfCode{TRADE_KIND_RMB, TRADE_MARKET_COMMODITY};
     // B shares, and the odd type numbers (ETFs among them), follow their market into another account.
-    const bool followsMarket = (quote->type & SecurityType::BShare) == SecurityType::BShare || quote->type % 2 == 1;
+    const bool followsMarket = (quote.type & SecurityType::BShare) == SecurityType::BShare || quote.type % 2 == 1;
     if (number <= TRADE_MARKET_SH || !followsMarket)
         return TradeMarketOfCode{TRADE_KIND_RMB, number};
     return number == TRADE_MARKET_TRANSFER ? TradeMarketOfCode{TRADE_KIND_USD, number}

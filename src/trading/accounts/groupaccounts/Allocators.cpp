@@ -53,9 +53,9 @@ protected:
     /// At most what the account can buy or sell: the funds for a buy, the available shares for a sale.
     virtual std::int64_t Most(const CGroupOrder& order) const = 0;
 
-    void FillOrder(CAccount& account, CGroupOrder& order) override
+    void FillOrder(const DeskQuotes& quotes, CAccount& account, CGroupOrder& order) override
     {
-        COrderAllocator::FillOrder(account, order);
+        COrderAllocator::FillOrder(quotes, account, order);
         order.iTargetVolume = m_volume;
         if (!CanOrder(order))
             return;
@@ -105,19 +105,20 @@ public:
     {
     }
 
-    bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) override
+    bool Allocate(const DeskQuotes& quotes, std::vector<AllocParam> params, CAccount* target,
+                  std::vector<CGroupOrder>& out) override
     {
         if (!target)
             return false;
         m_value = TakeParam(params);
-        AllocateOver(*target, out);
+        AllocateOver(quotes, *target, out);
         return true;
     }
 
 private:
-    void FillOrder(CAccount& account, CGroupOrder& order) override
+    void FillOrder(const DeskQuotes& quotes, CAccount& account, CGroupOrder& order) override
     {
-        COrderAllocator::FillOrder(account, order);
+        COrderAllocator::FillOrder(quotes, account, order);
         if (!CanOrder(order))
             return;
         const std::int64_t want =
@@ -137,7 +138,8 @@ public:
     {
     }
 
-    bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) override
+    bool Allocate(const DeskQuotes& quotes, std::vector<AllocParam> params, CAccount* target,
+                  std::vector<CGroupOrder>& out) override
     {
         if (!target)
             return false;
@@ -164,7 +166,7 @@ public:
         for (std::size_t i = 0; i < participants.size(); ++i) {
             CAccount& account = *participants[i];
             Candidate candidate{&account, i, 0, {}};
-            FillShare(account, candidate.order);
+            FillShare(quotes, account, candidate.order);
             if (!takesShare(account)) {
                 out[i] = std::move(candidate.order);
                 continue;
@@ -232,9 +234,9 @@ private:
         return m_weightSum > 0 ? ShareOfTotal(account) - Limit(order) : 0;
     }
 
-    void FillShare(CAccount& account, CGroupOrder& order)
+    void FillShare(const DeskQuotes& quotes, CAccount& account, CGroupOrder& order)
     {
-        FillOrder(account, order);
+        FillOrder(quotes, account, order);
         order.orderVolume = 0;
     }
 
@@ -353,9 +355,9 @@ public:
     }
 
 private:
-    void FillOrder(CAccount& account, CGroupOrder& order) override
+    void FillOrder(const DeskQuotes& quotes, CAccount& account, CGroupOrder& order) override
     {
-        COrderAllocator::FillOrder(account, order);
+        COrderAllocator::FillOrder(quotes, account, order);
         if (!CanOrder(order))
             return;
         const double gap = GapToTargetShare(order, m_value);
@@ -394,9 +396,9 @@ public:
     }
 
 private:
-    void FillOrder(CAccount& account, CGroupOrder& order) override
+    void FillOrder(const DeskQuotes& quotes, CAccount& account, CGroupOrder& order) override
     {
-        COrderAllocator::FillOrder(account, order);
+        COrderAllocator::FillOrder(quotes, account, order);
         if (!CanOrder(order))
             return;
         order.orderVolume =
@@ -409,12 +411,13 @@ private:
 
 }  // namespace
 
-bool COrderAllocator::Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out)
+bool COrderAllocator::Allocate(const DeskQuotes& quotes, std::vector<AllocParam> params, CAccount* target,
+                               std::vector<CGroupOrder>& out)
 {
     if (!target)
         return false;
     SetValue(TakeParam(params));
-    AllocateOver(*target, out);
+    AllocateOver(quotes, *target, out);
     return true;
 }
 
@@ -506,7 +509,7 @@ void COrderAllocator::OrderWorth(CGroupOrder& order, double worth, std::int64_t 
     order.orderVolume = std::min(want, cap);
 }
 
-void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
+void COrderAllocator::FillOrder(const DeskQuotes& quotes, CAccount& account, CGroupOrder& order)
 {
     order.SetAccount(account);
     order.nObjectType = m_kind;
@@ -521,7 +524,7 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     order.dOrderPrice = NextPrice();
     order.lotSize = m_unit;
     order.nDec = m_decimals;
-    if (const auto quote = QuoteOf(m_code, m_market)) {
+    if (const auto quote = QuoteOf(quotes, m_code, m_market)) {
         order.dLastPrice = quote->lastPrice;
         order.lotSize = quote->lotSize;
         order.nDec = quote->decimals;
@@ -578,12 +581,12 @@ std::vector<CAccount*> COrderAllocator::Participants(CAccount& target) const
     return accounts;
 }
 
-void COrderAllocator::AllocateOver(CAccount& target, std::vector<CGroupOrder>& out)
+void COrderAllocator::AllocateOver(const DeskQuotes& quotes, CAccount& target, std::vector<CGroupOrder>& out)
 {
     out.clear();
     for (CAccount* account : Participants(target)) {
         CGroupOrder& order = out.emplace_back();
-        FillOrder(*account, order);
+        FillOrder(quotes, *account, order);
         if (account->GetLoginState() != kLoggedIn)
             order.chRemark = "账户未登录";
         else if ((order.dTotalAssets == 0 || order.chCode.empty()) && TradesMarket(*account))

@@ -60,7 +60,8 @@ public:
     /// The number to type; whether a random price may be chosen.
     virtual std::vector<AllocParam> GetParams(bool& randomAllowed) const;
     /// One group order per account of the target; false without a target. An empty list throws the prompt.
-    virtual bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out);
+    virtual bool Allocate(const DeskQuotes& quotes, std::vector<AllocParam> params, CAccount* target,
+                          std::vector<CGroupOrder>& out);
     /// The total that the last allocation shared out, when the typed number is one; else 0.
     virtual std::int64_t RequestedTotal() const { return 0; }
     /// Whether the typed number is a total shared over the accounts, so that which take part changes each share.
@@ -72,11 +73,11 @@ protected:
     /// Keeps the typed number for the fills.
     virtual void SetValue(double value) { m_value = value; }
     /// Everything but the volume: account, security, price, and the account's funds and position.
-    virtual void FillOrder(CAccount& account, CGroupOrder& order);
+    virtual void FillOrder(const DeskQuotes& quotes, CAccount& account, CGroupOrder& order);
     /// The accounts of a target that take part, in the group's order.
     std::vector<CAccount*> Participants(CAccount& target) const;
     /// One filled group order per account that takes part.
-    void AllocateOver(CAccount& target, std::vector<CGroupOrder>& out);
+    void AllocateOver(const DeskQuotes& quotes, CAccount& target, std::vector<CGroupOrder>& out);
     /// The typed number; throws the prompt when there is none.
     double TakeParam(const std::vector<AllocParam>& params) const;
     /// The most that a buy may take: whole units that the available funds pay for, fees included; a buy-back of a

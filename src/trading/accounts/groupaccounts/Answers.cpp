@@ -23,10 +23,10 @@ struct CTaskManager::Changes {
     std::vector<COrderItem*> orders;
 
     /// Brings the changed group orders up to date, for the window thread to see them so in a pause of a long run.
-    void RefreshGroupOrders() const
+    void RefreshGroupOrders(const DeskQuotes& quotes) const
     {
         for (CGroupOrder* order : groupOrders)
-            order->Refresh(TradingDate(order->chCode, order->chMarket));
+            order->Refresh(quotes, TradingDate(quotes, order->chCode, order->chMarket));
     }
 
     template <class T>
@@ -319,7 +319,7 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
 {
     Changes changes;
     BatchFinder finder(*this);
-    Breather breather([&changes] { changes.RefreshGroupOrders(); });
+    Breather breather([this, &changes] { changes.RefreshGroupOrders(m_quotes); });
     const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
     int withoutNumber = 0;
     std::vector<COrderItem> refused;
@@ -361,7 +361,7 @@ bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
     const bool lostTakenUp = m_lostDate != 0 && TakeUpLostOrders(account, orders);
     Changes changes;
     BatchFinder finder(*this);
-    Breather breather([&changes] { changes.RefreshGroupOrders(); });
+    Breather breather([this, &changes] { changes.RefreshGroupOrders(m_quotes); });
     const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
     bool tookUp = false;
     std::vector<COrderItem> refused;
@@ -468,8 +468,8 @@ void CTaskManager::Commit(Changes& changes)
         // again for every account's answers.
         for (CGroupOrder* group : changes.groupOrders)
             if (group->pParent == task.get())
-                group->Refresh(TradingDate(group->chCode, group->chMarket));
-        UpdateProgress(*task, false);
+                group->Refresh(m_quotes, TradingDate(m_quotes, group->chCode, group->chMarket));
+        UpdateProgress(m_quotes, *task, false);
         if (store) {
             for (CGroupOrder* group : changes.groupOrders)
                 if (group->pParent == task.get())

@@ -98,9 +98,9 @@ std::vector<CAccount*> OrderedAccounts(CAccount& target)
 }
 
 /// The member's state, decimals and lot size from its quote, and its price when the quote has one.
-void RefreshMember(ComponentEntry& member)
+void RefreshMember(const DeskQuotes& quotes, ComponentEntry& member)
 {
-    const auto quote = QuoteOf(member.code, member.market);
+    const auto quote = QuoteOf(quotes, member.code, member.market);
     if (!quote) {
         member.decimals = 4;
         if (member.market.view() == "SZ" || member.market.view() == "SH")
@@ -127,13 +127,14 @@ void RefreshMember(ComponentEntry& member)
 
 }  // namespace
 
-void PriceMember(ComponentEntry& member, char side, int choice, int offset, std::int64_t volume)
+void PriceMember(const DeskQuotes& quotes, ComponentEntry& member, char side, int choice, int offset,
+                 std::int64_t volume)
 {
-    RefreshMember(member);
-    const int price = ModePrice(member.code, member.market, side, choice, volume);
+    RefreshMember(quotes, member);
+    const int price = ModePrice(quotes, member.code, member.market, side, choice, volume);
     if (price <= 0)
         return;
-    const auto quote = QuoteOf(member.code, member.market);
+    const auto quote = QuoteOf(quotes, member.code, member.market);
     double priced = PriceFromInt(price) + offset * std::pow(0.1, member.decimals);
     if (priced <= 0 || member.quoteState == MEMBER_HALTED)
         priced = member.previousClose;
@@ -241,7 +242,7 @@ std::int64_t CCombinationOrderAllocator::GetMemberVolume(const CAccount& account
     return 0;
 }
 
-void CCombinationOrderAllocator::PriceMembers(CAccount& target)
+void CCombinationOrderAllocator::PriceMembers(const DeskQuotes& quotes, CAccount& target)
 {
     const std::vector<CAccount*> accounts = OrderedAccounts(target);
     const auto totalOf = [&](const ComponentEntry& member) {
@@ -253,12 +254,13 @@ void CCombinationOrderAllocator::PriceMembers(CAccount& target)
     };
     for (ComponentEntry& member : m_members) {
         if (m_priceChoice != PRICE_MODE_AUTO) {
-            PriceMember(member, m_side, m_priceChoice, m_offset, 0);
+            PriceMember(quotes, member, m_side, m_priceChoice, m_offset, 0);
             continue;
         }
         // The automatic price goes as deep into the book as the volume of every account together needs.
-        PriceMember(member, m_side, m_side == SIDE_BUY ? PRICE_MODE_AUTO + 1 : PRICE_MODE_AUTO - 1, m_offset, 0);
-        PriceMember(member, m_side, PRICE_MODE_AUTO, m_offset, totalOf(member));
+        PriceMember(quotes, member, m_side, m_side == SIDE_BUY ? PRICE_MODE_AUTO + 1 : PRICE_MODE_AUTO - 1, m_offset,
+                    0);
+        PriceMember(quotes, member, m_side, PRICE_MODE_AUTO, m_offset, totalOf(member));
     }
     m_unitValue = 0;
     if (m_kind != BASKET_WEIGHT)
@@ -269,7 +271,7 @@ void CCombinationOrderAllocator::PriceMembers(CAccount& target)
         member.totalVolume = totalOf(member);
 }
 
-bool CCombinationOrderAllocator::Allocate(std::vector<AllocParam> params, CAccount* target,
+bool CCombinationOrderAllocator::Allocate(const DeskQuotes& quotes, std::vector<AllocParam> params, CAccount* target,
                                           std::vector<CGroupOrder>& orders)
 {
     if (!target)
@@ -283,14 +285,15 @@ bool CCombinationOrderAllocator::Allocate(std::vector<AllocParam> params, CAccou
     m_bases.clear();
     for (CAccount* account : target->IsGroup() ? target->Members() : std::vector{target})
         m_bases[account] = GetAccountBase(*account);
-    PriceMembers(*target);
+    PriceMembers(quotes, *target);
     orders.clear();
     for (CAccount* account : OrderedAccounts(*target))
-        AllocateForAccount(*account, orders);
+        AllocateForAccount(quotes, *account, orders);
     return true;
 }
 
-void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vector<CGroupOrder>& orders) const
+void CCombinationOrderAllocator::AllocateForAccount(const DeskQuotes& quotes, CAccount& account,
+                                                    std::vector<CGroupOrder>& orders) const
 {
     const std::int64_t units = Units(account);
     for (const ComponentEntry& member : m_members) {
@@ -300,7 +303,7 @@ void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vect
         order.chCode = member.code;
         order.SetMarket(member.market);
         order.chObjectName = member.name;
-        order.UpdatePrice(false, PRICE_MODE_LAST, 0);
+        order.UpdatePrice(quotes, false, PRICE_MODE_LAST, 0);
         order.RefreshAccountFigures();
         order.dOrderPrice = member.quoteState == MEMBER_HALTED ? 0 : member.price;
         const std::int64_t lot = std::max(1, order.lotSize);

@@ -65,7 +65,8 @@ public:
     void SetOptions(bool useHoldings, bool noBuyAtLimitDown, bool noSellAtLimitUp);
     /// The group orders of the target, one per logged-in account and member; false without a target.
     /// AllocationError without a number.
-    bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& orders);
+    bool Allocate(const DeskQuotes& quotes, std::vector<AllocParam> params, CAccount* target,
+                  std::vector<CGroupOrder>& orders);
     /// The members as the last run priced them.
     const std::vector<ComponentEntry>& Members() const { return m_members; }
 
@@ -73,8 +74,8 @@ private:
     double GetAccountBase(const CAccount& account) const;
     std::int64_t Units(const CAccount& account) const;
     std::int64_t GetMemberVolume(const CAccount& account, const ComponentEntry& member, std::int64_t units) const;
-    void PriceMembers(CAccount& target);
-    void AllocateForAccount(CAccount& account, std::vector<CGroupOrder>& orders) const;
+    void PriceMembers(const DeskQuotes& quotes, CAccount& target);
+    void AllocateForAccount(const DeskQuotes& quotes, CAccount& account, std::vector<CGroupOrder>& orders) const;
 
     char m_side;
     std::string m_name;
@@ -99,6 +100,7 @@ TT_API std::vector<std::unique_ptr<CCombinationOrderAllocator>> MakeBasketAlloca
 
 /// A member's price for a choice of the price list and an offset in ticks, inside the limits; the previous close for
 /// a halted member. The member's state, decimals and lot size are taken from its quote.
-TT_API void PriceMember(ComponentEntry& member, char side, int choice, int offset, std::int64_t volume);
+TT_API void PriceMember(const DeskQuotes& quotes, ComponentEntry& member, char side, int choice, int offset,
+                        std::int64_t volume);
 
 }  // namespace tt::trading::groupaccounts

@@ -712,7 +712,7 @@ void CVQWnd_InputCombinationOrder::Recalculate()
     strategy->SetOptions(m_useHoldings != 0, m_noBuyAtLimitDown != 0, m_noSellAtLimitUp != 0);
     std::vector<CGroupOrder> orders;
     try {
-        if (!strategy->Allocate(m_params, Target(), orders))
+        if (!strategy->Allocate(m_desk.quotes, m_params, Target(), orders))
             orders.clear();
     } catch (const AllocationError&) {
         // No number yet: the lists keep what they showed.

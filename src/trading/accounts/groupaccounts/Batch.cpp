@@ -207,7 +207,7 @@ void CTask::RecalcOrderTotals()
         }
 }
 
-bool CTask::GetSingleSecurity(std::string& code, std::string& market)
+bool CTask::GetSingleSecurity(const DeskQuotes& quotes, std::string& code, std::string& market)
 {
     if (groupOrders.empty())
         return true;
@@ -219,19 +219,19 @@ bool CTask::GetSingleSecurity(std::string& code, std::string& market)
         return false;
     code = first.chCode.str();
     market = first.chMarket.str();
-    const auto quote = QuoteOf(code, market);
+    const auto quote = QuoteOf(quotes, code, market);
     nDec = quote ? quote->decimals : 4;
     return true;
 }
 
-void CTask::SetVolumeFraction(double fraction)
+void CTask::SetVolumeFraction(const DeskQuotes& quotes, double fraction)
 {
     for (CGroupOrder& order : groupOrders) {
         if (fraction == 1) {
             order.orderVolume = order.availableVolume;
             continue;
         }
-        const auto quote = QuoteOf(order.chCode, order.chMarket);
+        const auto quote = QuoteOf(quotes, order.chCode, order.chMarket);
         const std::int64_t unit = quote && quote->lotSize > 0 ? quote->lotSize : 1;
         const auto share = static_cast<std::int64_t>(fraction * static_cast<double>(order.availableVolume));
         order.orderVolume = RoundDownToUnit(share, unit);
@@ -332,7 +332,7 @@ CGroupOrder::PieceSums CGroupOrder::SumPieces(int today)
     return sums;
 }
 
-void CGroupOrder::Refresh(int today)
+void CGroupOrder::Refresh(const DeskQuotes& quotes, int today)
 {
     CancelLateReports();
     PieceSums sums = SumPieces(today);
@@ -367,10 +367,10 @@ void CGroupOrder::Refresh(int today)
     }
 
     if (chaseDue) {
-        Chase();
+        Chase(quotes);
         // Once the chase has gone out, or could not, the new orders count like the first ones.
         if (chStatus != ORDER_CHASE_CANCEL)
-            Refresh(today);
+            Refresh(quotes, today);
     }
 }
 
@@ -395,7 +395,7 @@ void CGroupOrder::ShowStatusText()
         szTxtStatus = Format("已成(%0.0f%%)", percent);
 }
 
-void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
+void CTaskManager::UpdateProgress(const DeskQuotes& quotes, CTask& task, bool refreshGroups)
 {
     std::scoped_lock guard(task.lock);
     std::int64_t ordered = 0, made = 0;
@@ -405,7 +405,7 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
     std::vector<const CAccount*> accounts;
     for (CGroupOrder& order : task.groupOrders) {
         if (refreshGroups)
-            order.Refresh(TradingDate(order.chCode, order.chMarket));
+            order.Refresh(quotes, TradingDate(quotes, order.chCode, order.chMarket));
         const bool done = order.chStatus == GROUP_FILLED;
         complete += done ? 1 : 0;
         unconfirmed += order.IsUnconfirmed() ? 1 : 0;

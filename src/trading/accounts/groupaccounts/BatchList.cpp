@@ -218,7 +218,7 @@ bool TakenBy(const CTaskData& row, DeleteScope scope, int today)
 }
 
 /// The reverse of one group order's fills; its volume is 0 when nothing of it can be undone now.
-CGroupOrder ReverseOf(const CGroupOrder& source, int sn, const AccountDirectory& accounts)
+CGroupOrder ReverseOf(const DeskQuotes& quotes, const CGroupOrder& source, int sn, const AccountDirectory& accounts)
 {
     CGroupOrder order;
     order.nSN = sn;
@@ -242,7 +242,7 @@ CGroupOrder ReverseOf(const CGroupOrder& source, int sn, const AccountDirectory&
     order.lotSize = source.lotSize;
     order.nPriceMode = kAutomaticPriceMode;
     order.nPriceUnits = 0;
-    order.UpdatePrice(true, kAutomaticPriceMode, 0);
+    order.UpdatePrice(quotes, true, kAutomaticPriceMode, 0);
     const CAccount* account = AccountOf(order, accounts);
     if (!account || account->GetLoginState() != kLoggedIn) {
         order.orderVolume = 0;
@@ -340,7 +340,7 @@ std::string DeleteQuestion(std::span<const CTaskData* const> batches)
     return Format("批单(%s %s %s)\r\n\r\n是否确认删除？", GetSideText(batch.chSide), batch.chCode, batch.chObjectName);
 }
 
-std::shared_ptr<CTask> BuildReverseTask(CTask& source, const AccountDirectory& accounts)
+std::shared_ptr<CTask> BuildReverseTask(const DeskQuotes& quotes, CTask& source, const AccountDirectory& accounts)
 {
     auto task = std::make_shared<CTask>();
     {
@@ -349,7 +349,7 @@ std::shared_ptr<CTask> BuildReverseTask(CTask& source, const AccountDirectory& a
             const CGroupOrder& filled = source.groupOrders[i];
             if (filled.filledVolume <= 0)
                 continue;
-            CGroupOrder order = ReverseOf(filled, static_cast<int>(i), accounts);
+            CGroupOrder order = ReverseOf(quotes, filled, static_cast<int>(i), accounts);
             if (order.orderVolume > 0)
                 task->groupOrders.push_back(std::move(order));
         }
@@ -372,7 +372,7 @@ std::shared_ptr<CTask> BuildReverseTask(CTask& source, const AccountDirectory& a
 
 // --- The detail list ---
 
-CVQList_TaskDetail::CVQList_TaskDetail()
+CVQList_TaskDetail::CVQList_TaskDetail(const DeskQuotes& quotes) : m_quotes(quotes)
 {
     SetUpList(*this, DetailColumns(), {.sort = true});
 }
@@ -406,7 +406,7 @@ void CVQList_TaskDetail::Refresh()
         std::scoped_lock guard(m_task->lock);
         for (CGroupOrder& order : m_task->groupOrders)
             if (m_filter == 0 || order.chStatus != GROUP_FILLED) {
-                order.UpdatePrice(false, PRICE_MODE_LAST, 0);
+                order.UpdatePrice(m_quotes, false, PRICE_MODE_LAST, 0);
                 rows.push_back(order.WithoutOrders());
             }
     }
@@ -683,7 +683,7 @@ void CVQList_Task::Reverse(const CTaskData& batch)
     const auto source = m_desk.tasks.Find(batch.chBatchNO);
     if (!source)
         return;
-    const auto reverse = BuildReverseTask(*source, m_desk.accounts);
+    const auto reverse = BuildReverseTask(m_desk.quotes, *source, m_desk.accounts);
     if (reverse->groupOrders.empty()) {
         VQMessageBox(this, "暂时没有需要反向的委托单!", "反向下单", MB_OK | MB_ICONINFORMATION);
         return;

@@ -29,13 +29,14 @@ TT_API std::string DeleteQuestion(std::span<const CTaskData* const> batches);
 /// on the other side and in whole lots for a buy, within the available volume for a sell. Accounts that are not
 /// logged in are left out. The batch may come out without group orders. An order read back from the store finds its
 /// account among the desk's `accounts`.
-TT_API std::shared_ptr<CTask> BuildReverseTask(CTask& source, const AccountDirectory& accounts);
+TT_API std::shared_ptr<CTask> BuildReverseTask(const DeskQuotes& quotes, CTask& source,
+                                               const AccountDirectory& accounts);
 
 /// "批单明细": the group orders of the batch chosen in the batch list, one row per account, over a line that sums
 /// the batch.
 class TT_API CVQList_TaskDetail : public CVQList_Base {
 public:
-    CVQList_TaskDetail();
+    explicit CVQList_TaskDetail(const DeskQuotes& quotes);
 
     /// The batch to show, or none.
     void SetTask(std::shared_ptr<CTask> task);
@@ -56,6 +57,7 @@ private:
     void SetFilter(int filter);
     void DrawSummary(CDC& dc, CRect line) const;
 
+    const DeskQuotes& m_quotes;
     std::shared_ptr<CTask> m_task;
     /// 0 every group order, 1 those not filled.
     int m_filter = 0;
@@ -120,7 +122,7 @@ private:
 /// "批单操作(F9)": the batch list over the detail list of its chosen batch.
 class CVQWnd_Task : public CVQWnd {
 public:
-    explicit CVQWnd_Task(const DeskServices& desk) : m_list(desk, true, &m_detail) {}
+    explicit CVQWnd_Task(const DeskServices& desk) : m_detail(desk.quotes), m_list(desk, true, &m_detail) {}
 
     /// Shows the registry's batches again; a busy registry leaves the rows until the next refresh.
     void Reload();

@@ -62,9 +62,9 @@ char COrderItem::KindFlag() const
     return type == ACCOUNT_FUTURES || type == ACCOUNT_OPTION ? chOCFlag : chAdditionFlag;
 }
 
-bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
+bool CGroupOrder::UpdatePrice(const DeskQuotes& quotes, bool reprice, int mode, int units)
 {
-    const auto quote = QuoteOf(chCode, chMarket);
+    const auto quote = QuoteOf(quotes, chCode, chMarket);
     const int state = quote ? quote->limitState : LIMIT_STATE_NONE;
     const auto flag = [this](std::string_view text) {
         if (chRemark.empty())
@@ -99,7 +99,7 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
         szPriceModeText = ModeText(mode, units);
         if (mode == kFixedPriceMode) {
             szPriceModeText = "定价";
-        } else if (const int price = ModePrice(chCode, chMarket, chSide, mode, orderVolume); price <= 0) {
+        } else if (const int price = ModePrice(quotes, chCode, chMarket, chSide, mode, orderVolume); price <= 0) {
             szPriceModeText = "  ";
         } else {
             dOrderPrice = PriceFromInt(price) + units * PriceTick(chCode, nDec);
@@ -120,9 +120,9 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
     return CheckAccount();
 }
 
-void CGroupOrder::SetOrderPrice(bool random, double price, double otherPrice)
+void CGroupOrder::SetOrderPrice(const DeskQuotes& quotes, bool random, double price, double otherPrice)
 {
-    const auto quote = QuoteOf(chCode, chMarket);
+    const auto quote = QuoteOf(quotes, chCode, chMarket);
     const int decimals = quote ? quote->decimals : nDec;
     double chosen = price;
     if (random) {
@@ -139,12 +139,12 @@ void CGroupOrder::SetOrderPrice(bool random, double price, double otherPrice)
     szPriceModeText = "定价";
 }
 
-double CGroupOrder::GetChasePrice(int mode, std::int64_t volume, int units) const
+double CGroupOrder::GetChasePrice(const DeskQuotes& quotes, int mode, std::int64_t volume, int units) const
 {
-    const int price = ModePrice(chCode, chMarket, chSide, mode, volume);
+    const int price = ModePrice(quotes, chCode, chMarket, chSide, mode, volume);
     if (price <= 0)
         return 0;
-    const auto quote = QuoteOf(chCode, chMarket);
+    const auto quote = QuoteOf(quotes, chCode, chMarket);
     const double chase =
         InsideLimits(PriceFromInt(price) + units * PriceTick(chCode, quote ? quote->decimals : nDec), quote);
     // The exchanges refuse a lending sale below the latest trade, or before the day's first trade below the previous
@@ -175,9 +175,9 @@ bool COrderItem::Cancel(CancelKind kind)
     return true;
 }
 
-int CGroupOrder::CancelOrders(CancelKind kind)
+int CGroupOrder::CancelOrders(const DeskQuotes& quotes, CancelKind kind)
 {
-    Refresh(TradingDate(chCode, chMarket));
+    Refresh(quotes, TradingDate(quotes, chCode, chMarket));
     if (chStatus == GROUP_FILLED)
         return 0;
     if (!CheckAccount())
@@ -197,11 +197,6 @@ int CGroupOrder::CancelOrders(CancelKind kind)
     if (sent > 0)
         szTxtStatus = "撤单";
     return sent;
-}
-
-bool CGroupOrder::Cancel(CancelKind kind)
-{
-    return CancelOrders(kind) >= 0;
 }
 
 void CGroupOrder::CancelLateReports()
@@ -244,14 +239,14 @@ void CGroupOrder::RefreshAccountFigures()
     heldVolume = position ? position->heldVolume : 0;
 }
 
-void CGroupOrder::Chase()
+void CGroupOrder::Chase(const DeskQuotes& quotes)
 {
-    const auto quote = QuoteOf(chCode, chMarket);
+    const auto quote = QuoteOf(quotes, chCode, chMarket);
     const std::int64_t unit = quote && quote->lotSize > 0 ? quote->lotSize : 1;
     std::int64_t rest = orderVolume - filledVolume;
     const CTask* task = Task();
     const auto choice = task ? FindChaseSetting(KindFlag(), task->chaseSettings, chSide) : std::nullopt;
-    const double price = choice ? GetChasePrice(choice->mode, rest, choice->units) : 0;
+    const double price = choice ? GetChasePrice(quotes, choice->mode, rest, choice->units) : 0;
     RefreshAccountFigures();
     rest = RoundUpToUnit(rest, unit);
     // A futures close, a buy-back too, is bounded by what its part of the position has, as a sale is; an open by
@@ -286,7 +281,7 @@ void CGroupOrder::Chase()
     if (CTask* batch = Task(); batch && batch->pManager)
         batch->pManager->SendChaseOnceStored(*batch, *this, first, price, choice);
     else
-        SendChase(first, price, choice);
+        SendChase(quotes, first, price, choice);
 }
 
 bool CGroupOrder::AddChaseOrders(std::int64_t volume, double price)
@@ -323,7 +318,8 @@ std::vector<COrderItem*> OrdersFrom(std::span<const std::unique_ptr<COrderItem>>
 
 }  // namespace
 
-bool CGroupOrder::SendChase(std::size_t first, double price, const std::optional<ChaseChoice>& choice)
+bool CGroupOrder::SendChase(const DeskQuotes& quotes, std::size_t first, double price,
+                            const std::optional<ChaseChoice>& choice)
 {
     const std::vector<COrderItem*> sending = OrdersFrom(orders, first);
     CAccount* account = Account();
@@ -331,7 +327,7 @@ bool CGroupOrder::SendChase(std::size_t first, double price, const std::optional
     if (sent) {
         LogOrders("追单", sending);
         if (choice) {
-            UpdatePrice(true, choice->mode, choice->units);
+            UpdatePrice(quotes, true, choice->mode, choice->units);
             nPriceMode = choice->mode;
             nPriceUnits = choice->units;
         }
@@ -363,7 +359,7 @@ void CGroupOrder::DropChase(std::size_t first)
     }
 }
 
-int CTask::CancelBatch(CancelKind kind, bool lock)
+int CTask::CancelBatch(const DeskQuotes& quotes, CancelKind kind, bool lock)
 {
     LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "批量撤单", "922600620015");
     std::unique_lock guard(this->lock, std::defer_lock);
@@ -374,22 +370,22 @@ int CTask::CancelBatch(CancelKind kind, bool lock)
     int sent = 0;
     for (CGroupOrder& order : groupOrders)
         if (order.bIsSelected)
-            sent += std::max(0, order.CancelOrders(kind));
+            sent += std::max(0, order.CancelOrders(quotes, kind));
     chStatus = CancelStatus(kind);
-    CTaskManager::UpdateProgress(*this);
+    CTaskManager::UpdateProgress(quotes, *this);
     return sent;
 }
 
-void CTask::ChaseBatch(std::vector<PriceModeRecord> settings)
+void CTask::ChaseBatch(const DeskQuotes& quotes, std::vector<PriceModeRecord> settings)
 {
     LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "批量追单", "922600620014");
     std::scoped_lock guard(lock);
     chaseSettings = std::move(settings);
     nTaskStatus = TASK_CHASING;
-    CancelBatch(CANCEL_FOR_CHASE, false);
+    CancelBatch(quotes, CANCEL_FOR_CHASE, false);
     // Group orders whose orders were all settled chase now; the others when their cancels are confirmed.
     for (CGroupOrder& order : groupOrders)
-        order.Refresh(TradingDate(order.chCode, order.chMarket));
+        order.Refresh(quotes, TradingDate(quotes, order.chCode, order.chMarket));
 }
 
 }  // namespace tt::trading::groupaccounts

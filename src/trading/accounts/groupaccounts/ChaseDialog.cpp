@@ -32,7 +32,7 @@ std::vector<std::string> OffsetTexts(const std::vector<int>& offsets)
 
 }  // namespace
 
-std::vector<OrderKind> OpenOrderKinds(CTask& task)
+std::vector<OrderKind> OpenOrderKinds(const DeskQuotes& quotes, CTask& task)
 {
     std::vector<OrderKind> open;
     {
@@ -40,7 +40,7 @@ std::vector<OrderKind> OpenOrderKinds(CTask& task)
         for (CGroupOrder& order : task.groupOrders) {
             // Its kind of order depends on its account's type.
             order.Account();
-            order.Refresh(TradingDate(order.chCode, order.chMarket));
+            order.Refresh(quotes, TradingDate(quotes, order.chCode, order.chMarket));
             if (order.nCanCancelOrderCount > 0 || order.filledVolume < order.orderVolume)
                 open.push_back({order.chSide, order.KindFlag(), {}});
         }
@@ -155,8 +155,8 @@ bool CVQDialog_SetOrderPriceMode::PreTranslateMessage(MSG& message)
 
 CVQDialog_CancelAndReOrder::CVQDialog_CancelAndReOrder(const DeskServices& desk, std::shared_ptr<CTask> task,
                                                        Path settingsFile)
-    : CVQDialog_SetOrderPriceMode("追单补单", OpenOrderKinds(*task), std::move(settingsFile)), m_desk(desk),
-      m_task(std::move(task))
+    : CVQDialog_SetOrderPriceMode("追单补单", OpenOrderKinds(desk.quotes, *task), std::move(settingsFile)),
+      m_desk(desk), m_task(std::move(task))
 {
 }
 

@@ -13,7 +13,7 @@
 namespace tt::trading::groupaccounts {
 
 /// The kinds of order that a batch still has open or unfilled, in the order of the kind table.
-TT_API std::vector<OrderKind> OpenOrderKinds(CTask& task);
+TT_API std::vector<OrderKind> OpenOrderKinds(const DeskQuotes& quotes, CTask& task);
 
 /// The rows of the price-mode panel: one per kind, its source and offset starting from the stored settings.
 class TT_API PriceModeRows {

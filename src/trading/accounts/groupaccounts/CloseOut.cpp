@@ -34,7 +34,8 @@ std::vector<ClosePart> PartsToClose(const PositionRow& position, bool futures)
 
 }  // namespace
 
-std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const PositionRow> positions)
+std::vector<CGroupOrder> CloseOrders(const DeskQuotes& quotes, CAccount& account,
+                                     std::span<const PositionRow> positions)
 {
     std::vector<CGroupOrder> orders;
     const bool futures = account.GetAccountType() == ACCOUNT_FUTURES;
@@ -59,7 +60,7 @@ std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const Position
             order.dOrderPrice = position.dLastPrice;
             order.nPriceMode = PRICE_MODE_AUTO;
             order.szPriceModeText = GetPriceModeTextByCode(PRICE_TABLE_PLAIN, PRICE_MODE_AUTO);
-            order.UpdatePrice(true, PRICE_MODE_AUTO, 0);
+            order.UpdatePrice(quotes, true, PRICE_MODE_AUTO, 0);
         }
     return orders;
 }
@@ -82,7 +83,7 @@ void NameCloseOutBatch(CTask& task, CAccount& shown, std::string_view caption)
     task.szCombinationName = "##账户平仓";
 }
 
-void FillCloseOutBatch(CTask& task, CAccount& chosen)
+void FillCloseOutBatch(const DeskQuotes& quotes, CTask& task, CAccount& chosen)
 {
     NameCloseOutBatch(task, chosen, "全部平仓");
     task.groupOrders.clear();
@@ -94,16 +95,16 @@ void FillCloseOutBatch(CTask& task, CAccount& chosen)
         traded->QueryAll();
         std::vector<PositionRow> positions = traded->Positions();
         std::ranges::stable_sort(positions, {}, [](const PositionRow& row) { return row.chCode.str(); });
-        for (CGroupOrder& order : CloseOrders(*member, positions))
+        for (CGroupOrder& order : CloseOrders(quotes, *member, positions))
             task.groupOrders.push_back(std::move(order));
     }
     task.nSelectedGroupOrderItems = static_cast<int>(task.groupOrders.size());
 }
 
-std::shared_ptr<CTask> BuildCloseOutBatch(CAccount& chosen)
+std::shared_ptr<CTask> BuildCloseOutBatch(const DeskQuotes& quotes, CAccount& chosen)
 {
     auto task = std::make_shared<CTask>();
-    FillCloseOutBatch(*task, chosen);
+    FillCloseOutBatch(quotes, *task, chosen);
     return task;
 }
 

@@ -149,7 +149,7 @@ void CGroupAccountsDesk::BindAccounts()
                 (*known)->BindAccount(info, std::move(queries), std::move(orders));
                 continue;
             }
-            auto made = MakeTradeAccount(info, std::move(queries), std::move(orders));
+            auto made = MakeTradeAccount(m_tasks.Quotes(), info, std::move(queries), std::move(orders));
             if (!made)
                 continue;
             m_accounts.push_back(std::move(made));
@@ -171,7 +171,7 @@ CAccount* CGroupAccountsDesk::ResolveMember(const StoredMember& member)
     info.nAcctType = member.accountType;
     info.nBrokerId = member.brokerId;
     info.szAcctNo = member.accountId;
-    auto made = MakeTradeAccount(info, nullptr, nullptr);
+    auto made = MakeTradeAccount(m_tasks.Quotes(), info, nullptr, nullptr);
     if (!made)
         return nullptr;
     m_accounts.push_back(std::move(made));

@@ -53,9 +53,9 @@ stock_hq CheckedQuote(const QuoteFacts& facts)
 
 /// Why the exchange or the account would refuse the order as it stands, by the trading core's one check; nothing
 /// when it may go, or when there is no quote to check it by and the broker decides.
-std::optional<std::string> RefusalOf(CGroupOrder& order)
+std::optional<std::string> RefusalOf(const DeskQuotes& quotes, CGroupOrder& order)
 {
-    const auto facts = QuoteOf(order.chCode, order.chMarket);
+    const auto facts = QuoteOf(quotes, order.chCode, order.chMarket);
     if (!facts)
         return std::nullopt;
     const bool lendingSale = IsSellSide(order.chSide) && order.KindFlag() == CREDIT_LENDING_SELL;
@@ -72,13 +72,13 @@ std::optional<std::string> RefusalOf(CGroupOrder& order)
 }
 
 /// The orders of the send that would be refused, each named by account and security.
-std::vector<RefusedOrder> RefusedOrders(std::vector<CGroupOrder>& orders)
+std::vector<RefusedOrder> RefusedOrders(const DeskQuotes& quotes, std::vector<CGroupOrder>& orders)
 {
     std::vector<RefusedOrder> refused;
     for (CGroupOrder& order : orders) {
         if (!order.bIsSelected || order.orderVolume <= 0)
             continue;
-        if (auto refusal = RefusalOf(order))
+        if (auto refusal = RefusalOf(quotes, order))
             refused.push_back({Format("%s %s%s%s", order.chAccountID, order.chCode,
                                       order.chObjectName.empty() ? "" : " ", order.chObjectName),
                                std::move(*refusal)});
@@ -93,12 +93,12 @@ bool IsNewBatch(CTask& task)
 }
 
 /// Whether every ticked order of the batch may go; else one box names those that would be refused, and none goes.
-bool NoneRefused(CTask& task, CWnd* owner)
+bool NoneRefused(const DeskQuotes& quotes, CTask& task, CWnd* owner)
 {
     std::vector<RefusedOrder> refused;
     {
         std::scoped_lock guard(task.lock);
-        refused = RefusedOrders(task.groupOrders);
+        refused = RefusedOrders(quotes, task.groupOrders);
     }
     return MaySendWithoutRefused(owner, refused, false);
 }
@@ -114,9 +114,9 @@ std::string_view KindText(const CGroupOrder& order)
 }
 
 /// The latest price, coloured against the previous close, or the previous close before the first trade.
-void ShowLastPrice(const CGroupOrder& row, ListCell& cell)
+void ShowLastPrice(const DeskQuotes& quotes, const CGroupOrder& row, ListCell& cell)
 {
-    const auto quote = QuoteOf(row.chCode, row.chMarket);
+    const auto quote = QuoteOf(quotes, row.chCode, row.chMarket);
     const double last = quote ? quote->lastPrice : 0;
     const int decimals = quote ? quote->decimals : row.nDec;
     cell.mark = ListMark::Blank;
@@ -147,14 +147,15 @@ void ShowRemark(const CGroupOrder& row, ListCell& cell)
         cell.textColor = kHalted;
 }
 
-const std::vector<ListColumn<CGroupOrder>>& ExecuteColumns()
+std::vector<ListColumn<CGroupOrder>> ExecuteColumns(const DeskQuotes& quotes)
 {
-    static const std::vector<ListColumn<CGroupOrder>> columns = {
+    const auto showLastPrice = [&quotes](const CGroupOrder& row, ListCell& cell) { ShowLastPrice(quotes, row, cell); };
+    return {
         {" ", 20, [](const CGroupOrder&) { return ""; }, {}, ShowStatusIcon<CGroupOrder>},
         {"资金账户", 64, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
         {"代码", 48, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 56, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
-        {"现价", 48, &CGroupOrder::dLastPrice, {.decimals = 3}, ShowLastPrice},
+        {"现价", 48, &CGroupOrder::dLastPrice, {.decimals = 3}, showLastPrice},
         {"状态", 72, [](const CGroupOrder& row) { return row.szTxtStatus.view(); }},
         {"委托方式", 72, KindText, {}, ShowOrderSide},
         {"委托数量", 56, &CGroupOrder::orderVolume},
@@ -168,7 +169,6 @@ const std::vector<ListColumn<CGroupOrder>>& ExecuteColumns()
         {"备注", 112, [](const CGroupOrder& row) { return row.chRemark.view(); }, {}, ShowRemark},
         {"账户名", 88, [](const CGroupOrder& row) { return row.szAcctName.view(); }},
     };
-    return columns;
 }
 
 /// The rows of the price-mode list that the window offers.
@@ -186,9 +186,9 @@ int ExecuteRefreshMilliseconds(std::size_t groupOrders)
 
 // --- The list ---
 
-CVQList_ExecuteTask::CVQList_ExecuteTask(CTask& task) : m_task(task)
+CVQList_ExecuteTask::CVQList_ExecuteTask(const DeskQuotes& quotes, CTask& task) : m_quotes(quotes), m_task(task)
 {
-    SetUpList(*this, ExecuteColumns(), {.sort = true, .check = true});
+    SetUpList(*this, ExecuteColumns(m_quotes), {.sort = true, .check = true});
 }
 
 int CVQList_ExecuteTask::OnCreate()
@@ -280,7 +280,7 @@ void CVQList_ExecuteTask::OnLButtonDown(UINT flags, CPoint point)
 // --- The window ---
 
 CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task)
-    : m_desk(desk), m_task(std::move(task)), m_list(*m_task), m_accountChoice(desk.desk)
+    : m_desk(desk), m_task(std::move(task)), m_list(desk.quotes, *m_task), m_accountChoice(desk.desk)
 {
     std::scoped_lock guard(m_task->lock);
     m_task->UpdateSide();
@@ -295,7 +295,7 @@ CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(const DeskServices& desk, std::shared_ptr
 }
 
 CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task, CAccount* account)
-    : m_desk(desk), m_task(std::move(task)), m_list(*m_task), m_closeAll(true), m_accountChoice(desk.desk)
+    : m_desk(desk), m_task(std::move(task)), m_list(desk.quotes, *m_task), m_closeAll(true), m_accountChoice(desk.desk)
 {
     m_accountChoice.Reload();
     // An account that is not among the choices is refused by the caller; the whole group is never put in its place.
@@ -303,7 +303,7 @@ CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(const DeskServices& desk, std::shared_ptr
         m_accountChoice.ChooseAt(-1);
     std::scoped_lock guard(m_task->lock);
     if (account)
-        FillCloseOutBatch(*m_task, *account);
+        FillCloseOutBatch(m_desk.quotes, *m_task, *account);
     m_task->UpdateSide();
     m_side = SIDE_SELL;
     m_task->chSide = SIDE_SELL;
@@ -329,7 +329,7 @@ bool CVQWnd_ExecuteTask::IsSingleSecurity()
 {
     std::string code, market;
     std::scoped_lock guard(m_task->lock);
-    return !m_task->groupOrders.empty() && m_task->GetSingleSecurity(code, market);
+    return !m_task->groupOrders.empty() && m_task->GetSingleSecurity(m_desk.quotes, code, market);
 }
 
 void CVQWnd_ExecuteTask::Subscribe()
@@ -441,7 +441,7 @@ void CVQWnd_ExecuteTask::CreateCtrl()
     if (IsSingleSecurity()) {
         std::scoped_lock guard(m_task->lock);
         CGroupOrder& first = m_task->groupOrders.front();
-        first.UpdatePrice(false, PRICE_MODE_LAST, 0);
+        first.UpdatePrice(m_desk.quotes, false, PRICE_MODE_LAST, 0);
         const VQPROPERTY_FORMAT format{1e-9, kLargestPrice, first.nDec,
                                        static_cast<double>(std::pow(0.1F, static_cast<float>(first.nDec)))};
         m_priceItem->Control<CNumberEdit>().SetFormat(format);
@@ -582,16 +582,16 @@ void CVQWnd_ExecuteTask::RefreshCycle(bool fromModeChoice)
         const bool fresh = m_task->nTaskStatus == TASK_NEW;
         if (!fresh) {
             LockEditing();
-            CTaskManager::UpdateProgress(*m_task);
+            CTaskManager::UpdateProgress(m_desk.quotes, *m_task);
             m_hint->SetText(m_task->progressLine.empty() ? m_task->szTxtStatus.str() : m_task->progressLine);
         }
         const int mode = PriceModes()[std::clamp(m_priceMode, 0, static_cast<int>(PriceModes().size()) - 1)].nCode;
         for (CGroupOrder& order : m_task->groupOrders) {
             order.RefreshAccountFigures();
             if (m_noMarket)
-                order.UpdatePrice(fresh, order.nPriceMode, order.nPriceUnits);
+                order.UpdatePrice(m_desk.quotes, fresh, order.nPriceMode, order.nPriceUnits);
             else
-                order.UpdatePrice(fresh && (fromModeChoice || m_followMarket), mode, m_floatUnits);
+                order.UpdatePrice(m_desk.quotes, fresh && (fromModeChoice || m_followMarket), mode, m_floatUnits);
             // Without following the market a typed price stays.
             if (fresh && !m_followMarket && single && !fromModeChoice && order.nPriceMode == kFixedPriceMode)
                 order.szPriceModeText = "定价";
@@ -654,7 +654,7 @@ void CVQWnd_ExecuteTask::OnItemValueChanged(VQCtrlGroup_Item& item)
         if (m_task->nTaskStatus != TASK_NEW)
             return;
         for (CGroupOrder& order : m_task->groupOrders)
-            order.SetOrderPrice(m_randomPrice, m_price, m_otherPrice);
+            order.SetOrderPrice(m_desk.quotes, m_randomPrice, m_price, m_otherPrice);
     }
     UpdateTotals();
     Invalidate();
@@ -700,7 +700,7 @@ void CVQWnd_ExecuteTask::ApplyCloseFraction()
         std::scoped_lock guard(m_task->lock);
         if (m_task->nTaskStatus != TASK_NEW)
             return;
-        m_task->SetVolumeFraction(fraction);
+        m_task->SetVolumeFraction(m_desk.quotes, fraction);
     }
     UpdateTotals();
 }
@@ -713,7 +713,7 @@ void CVQWnd_ExecuteTask::ApplyLimitGuards()
         m_task->bNoBuyAtLimitDown = m_noBuyAtLimitDown != 0;
         m_task->bNoSellAtLimitUp = m_noSellAtLimitUp != 0;
         for (CGroupOrder& order : m_task->groupOrders) {
-            order.UpdatePrice(false, PRICE_MODE_LAST, 0);
+            order.UpdatePrice(m_desk.quotes, false, PRICE_MODE_LAST, 0);
             const auto guard = [&order](bool on, bool atLimit, bool sideMatches) {
                 if (!sideMatches)
                     return;
@@ -809,7 +809,7 @@ bool CVQWnd_ExecuteTask::Send()
     }
     // The list is what the batch sends: while a line of it would be refused, none goes, and the user mends or
     // unticks that line. Checked again here: the window reprices, and what can be sold changes.
-    if (!NoneRefused(*m_task, this)) {
+    if (!NoneRefused(m_desk.quotes, *m_task, this)) {
         m_list.SetFocus();
         return false;
     }
@@ -874,7 +874,7 @@ void CVQWnd_ExecuteTask::UnifiedPrice()
                 continue;
             order.nPriceMode = choice->mode;
             order.nPriceUnits = choice->units;
-            order.UpdatePrice(true, order.nPriceMode, order.nPriceUnits);
+            order.UpdatePrice(m_desk.quotes, true, order.nPriceMode, order.nPriceUnits);
         }
     }
     UpdateTotals();
@@ -891,7 +891,7 @@ void CVQWnd_ExecuteTask::AccountChosen()
         std::scoped_lock guard(m_task->lock);
         if (m_task->nTaskStatus != TASK_NEW)
             return;
-        FillCloseOutBatch(*m_task, *account);
+        FillCloseOutBatch(m_desk.quotes, *m_task, *account);
     }
     Subscribe();
     if (m_closeItem->IsUsable())
@@ -956,7 +956,7 @@ void CVQDialog_ExecuteTask::OnEnter()
 void OpenExecuteTask(const DeskServices& desk, std::shared_ptr<CTask> task, CWnd* owner)
 {
     // A new batch is checked before the window that asks for it: a price typed beyond the limits is told at once.
-    if (IsNewBatch(*task) && !NoneRefused(*task, owner))
+    if (IsNewBatch(*task) && !NoneRefused(desk.quotes, *task, owner))
         return;
     CVQDialog_ExecuteTask dialog(desk, std::move(task));
     dialog.DoModal(owner);

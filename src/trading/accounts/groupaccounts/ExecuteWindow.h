@@ -19,7 +19,7 @@ class TT_API CVQList_ExecuteTask : public CVQList_Base {
 public:
     enum Filter : int { FILTER_UNFINISHED = 0, FILTER_ALL = 1 };
 
-    explicit CVQList_ExecuteTask(CTask& task);
+    CVQList_ExecuteTask(const DeskQuotes& quotes, CTask& task);
 
     /// Shows copies of the group orders that the filter lets through. Unless the caller holds the batch's lock
     /// (`locked`), the ticks are first copied into the orders.
@@ -37,6 +37,7 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
 
 private:
+    const DeskQuotes& m_quotes;
     CTask& m_task;
     int m_filter = FILTER_ALL;
     int m_unfinishedBox = 0;

@@ -92,11 +92,11 @@ void DecorateDeal(const VQLISTCTRL_HEAD& head, const DealLine& line, ListCell& c
 
 }  // namespace
 
-std::vector<DealLine> DealLines(CAccount& account, std::span<const DealRow> deals)
+std::vector<DealLine> DealLines(const DeskQuotes& quotes, CAccount& account, std::span<const DealRow> deals)
 {
     std::vector<DealLine> lines;
     for (const DealRow& deal : deals) {
-        const auto quote = QuoteOf(deal.chCode, deal.chMarket);
+        const auto quote = QuoteOf(quotes, deal.chCode, deal.chMarket);
         lines.push_back({.deal = deal,
                          .name = quote ? quote->name : std::string(),
                          .accountName = account.GetAccountName(),
@@ -120,7 +120,7 @@ DealTotals TotalDeals(std::span<const DealLine> deals)
     return totals;
 }
 
-std::vector<DealLine> SummarizeDeals(std::span<const DealLine> deals)
+std::vector<DealLine> SummarizeDeals(const DeskQuotes& quotes, std::span<const DealLine> deals)
 {
     std::vector<DealLine> sums;
     for (const DealLine& line : deals) {
@@ -152,7 +152,7 @@ std::vector<DealLine> SummarizeDeals(std::span<const DealLine> deals)
     std::ranges::stable_sort(sums, {}, [](const DealLine& sum) { return sum.deal.chCode.str(); });
     for (DealLine& sum : sums) {
         sum.deal.dPrice = sum.deal.volume > 0 ? sum.amount / static_cast<double>(sum.deal.volume) : 0;
-        const auto quote = QuoteOf(sum.deal.chCode, sum.deal.chMarket);
+        const auto quote = QuoteOf(quotes, sum.deal.chCode, sum.deal.chMarket);
         sum.decimals = quote ? quote->decimals : 4;
         sum.lastPrice = quote ? quote->lastPrice : 0;
         if (sum.lastPrice != 0) {
@@ -179,9 +179,9 @@ std::vector<DealLine> FillsOf(const DealLine& summed, std::span<const DealLine> 
 
 // --- The sums ---
 
-CVQList_SummarizingTransaction::CVQList_SummarizingTransaction(CVQWnd_Scalable& pane, std::string totalsFormat,
-                                                               bool withDate)
-    : m_pane(pane), m_totalsFormat(std::move(totalsFormat))
+CVQList_SummarizingTransaction::CVQList_SummarizingTransaction(const DeskQuotes& quotes, CVQWnd_Scalable& pane,
+                                                               std::string totalsFormat, bool withDate)
+    : m_quotes(quotes), m_pane(pane), m_totalsFormat(std::move(totalsFormat))
 {
     SetUpList(*this, SummaryColumns(withDate), {.sort = true});
     m_copyMenu = true;
@@ -192,7 +192,7 @@ void CVQList_SummarizingTransaction::RebuildSummary(std::vector<DealLine> deals)
     m_deals = std::move(deals);
     const DealTotals totals = TotalDeals(m_deals);
     m_pane.SetScalableTitle(Format(m_totalsFormat, totals.bought / 10000, totals.sold / 10000));
-    SetListData(SummarizeDeals(m_deals));
+    SetListData(SummarizeDeals(m_quotes, m_deals));
     if (m_chosen >= GetRecordCount())
         m_chosen = -1;
     Invalidate();
@@ -201,7 +201,7 @@ void CVQList_SummarizingTransaction::RebuildSummary(std::vector<DealLine> deals)
 
 void CVQList_SummarizingTransaction::RefreshQuotes()
 {
-    SetListData(SummarizeDeals(m_deals));
+    SetListData(SummarizeDeals(m_quotes, m_deals));
     Invalidate();
 }
 
@@ -244,7 +244,7 @@ void CVQList_SummarizingTransaction::OnLButtonDown(UINT flags, CPoint point)
 CFillsPage::CFillsPage(const DeskServices& desk, std::string title, int refreshMilliseconds, std::string totalsFormat,
                        bool withDate)
     : CVQList_AccountQuery(desk, std::move(title), refreshMilliseconds),
-      m_summary(m_pane, std::move(totalsFormat), withDate)
+      m_summary(desk.quotes, m_pane, std::move(totalsFormat), withDate)
 {
     SetHeadDef<DealLine>(FillsColumns(withDate));
 }
@@ -325,7 +325,7 @@ void CVQList_Transaction::Reload()
     std::vector<DealLine> lines;
     for (CAccount* account : AccountsOf(Chosen()))
         if (const auto* traded = dynamic_cast<const CTradeAccount*>(account))
-            for (DealLine& line : DealLines(*account, traded->Deals()))
+            for (DealLine& line : DealLines(m_desk.quotes, *account, traded->Deals()))
                 lines.push_back(std::move(line));
     // Unchanged: the chosen line and the cursor stay where they are, and only the prices of the sums move.
     if (Chosen() == m_shownChoice && lines.size() == m_shownCount && m_shownCount > 0) {
@@ -405,7 +405,8 @@ void CVQList_HisMade::Query()
 {
     LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户历史成交查询", "922600620023");
     m_group.UpdateData(true);
-    CVQWnd_QueryHistoryTransaction progress(AccountsOf(Chosen()), std::min(m_from, m_to), std::max(m_from, m_to));
+    CVQWnd_QueryHistoryTransaction progress(m_desk.quotes, AccountsOf(Chosen()), std::min(m_from, m_to),
+                                            std::max(m_from, m_to));
     CVQDialog_QueryHistoryTransaction dialog(progress);
     dialog.DoModal(this);
     // However the dialog was closed, what came so far is shown and nothing more is asked.
@@ -435,8 +436,9 @@ void CVQList_HisMade::OnScalableChanged(bool)
 
 // --- The history query's progress ---
 
-CVQWnd_QueryHistoryTransaction::CVQWnd_QueryHistoryTransaction(std::vector<CAccount*> accounts, int from, int to)
-    : m_accounts(std::move(accounts)), m_from(from), m_to(to)
+CVQWnd_QueryHistoryTransaction::CVQWnd_QueryHistoryTransaction(const DeskQuotes& quotes,
+                                                               std::vector<CAccount*> accounts, int from, int to)
+    : m_quotes(quotes), m_accounts(std::move(accounts)), m_from(from), m_to(to)
 {
 }
 
@@ -492,7 +494,7 @@ void CVQWnd_QueryHistoryTransaction::TakeAnswer()
 {
     if (!m_waiting)
         return;
-    for (DealLine& line : DealLines(*m_waiting, m_waiting->HistoryDeals()))
+    for (DealLine& line : DealLines(m_quotes, *m_waiting, m_waiting->HistoryDeals()))
         m_deals.push_back(std::move(line));
     AskNext();
 }

@@ -24,7 +24,7 @@ struct DealLine {
 };
 
 /// The lines of an account's fills, named and priced from the quotes.
-TT_API std::vector<DealLine> DealLines(CAccount& account, std::span<const DealRow> deals);
+TT_API std::vector<DealLine> DealLines(const DeskQuotes& quotes, CAccount& account, std::span<const DealRow> deals);
 
 /// What was bought and sold over some fills, in yuan, cancellations included.
 struct DealTotals {
@@ -35,7 +35,7 @@ TT_API DealTotals TotalDeals(std::span<const DealLine> deals);
 
 /// One line per security, market and side over the ordinary fills, by code; a text that the fills do not share
 /// stays empty. Each line is priced at the last price, with its floating profit.
-TT_API std::vector<DealLine> SummarizeDeals(std::span<const DealLine> deals);
+TT_API std::vector<DealLine> SummarizeDeals(const DeskQuotes& quotes, std::span<const DealLine> deals);
 
 /// The fills of a summed line, oldest first.
 TT_API std::vector<DealLine> FillsOf(const DealLine& summed, std::span<const DealLine> deals);
@@ -44,7 +44,8 @@ TT_API std::vector<DealLine> FillsOf(const DealLine& summed, std::span<const Dea
 class TT_API CVQList_SummarizingTransaction : public CVQList_Base {
 public:
     /// `totalsFormat` takes the bought and the sold amount in 万.
-    CVQList_SummarizingTransaction(CVQWnd_Scalable& pane, std::string totalsFormat, bool withDate);
+    CVQList_SummarizingTransaction(const DeskQuotes& quotes, CVQWnd_Scalable& pane, std::string totalsFormat,
+                                   bool withDate);
 
     /// The fills to sum; those shown below are narrowed again.
     void RebuildSummary(std::vector<DealLine> deals);
@@ -66,6 +67,7 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
 
 private:
+    const DeskQuotes& m_quotes;
     CVQWnd_Scalable& m_pane;
     std::string m_totalsFormat;
     std::vector<DealLine> m_deals;
@@ -151,7 +153,7 @@ inline constexpr int kHistoryAnswerMilliseconds = 30000;
 /// answered or its time ran out, and names the one it waits for.
 class TT_API CVQWnd_QueryHistoryTransaction : public CVQWnd_Base {
 public:
-    CVQWnd_QueryHistoryTransaction(std::vector<CAccount*> accounts, int from, int to);
+    CVQWnd_QueryHistoryTransaction(const DeskQuotes& quotes, std::vector<CAccount*> accounts, int from, int to);
 
     /// Stops asking; what came so far is kept.
     void Stop();
@@ -170,6 +172,7 @@ private:
     void AskNext();
     void TakeAnswer();
 
+    const DeskQuotes& m_quotes;
     std::vector<CAccount*> m_accounts;
     int m_from;
     int m_to;

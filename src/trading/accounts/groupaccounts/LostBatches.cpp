@@ -162,7 +162,7 @@ bool CTaskManager::TakeUpLostOrders(CAccount& account, std::span<const COrderIte
         task->dOrderAmount = 0;
         for (const CGroupOrder& group : task->groupOrders)
             task->dOrderAmount += OrderAmount(group);
-        UpdateProgress(*task);
+        UpdateProgress(m_quotes, *task);
         if (!known) {
             guard.unlock();
             {

@@ -2,13 +2,11 @@
 
 #include "base/Clock.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 namespace tt::trading::groupaccounts {
@@ -32,8 +30,8 @@ int GetMarketNumber(std::string_view market)
 }
 namespace {
 
-/// Where to look a security up. The brokers' rows give a commodity contract the market of all commodities ("SP"),
-/// which the quotes keep by exchange; without its quote a contract would count as one unit of its price.
+/// Where to look a security up: a commodity contract on each exchange in turn, else on its own market. Without its
+/// quote a contract would count as one unit of its price.
 std::vector<std::string_view> QuoteMarketsOf(std::string_view market)
 {
     if (market != GetMarketCode(TRADE_MARKET_COMMODITY))
@@ -45,78 +43,20 @@ std::vector<std::string_view> QuoteMarketsOf(std::string_view market)
     return markets;
 }
 
-std::optional<QuoteFacts> LiveQuote(std::string_view code, std::string_view market)
-{
-    std::optional<stock_hq> quote;
-    for (const std::string_view quoted : QuoteMarketsOf(market))
-        if ((quote = quotes::GetQuoteByCode(code, quoted)))
-            break;
-    if (!quote)
-        return std::nullopt;
-    return QuoteFacts{.tradingDate = quote->date,
-                      .name = quote->name.str(),
-                      .decimals = quote->decimals > 0 ? quote->decimals : 4,
-                      .lotSize = quote->lotSize > 0 ? quote->lotSize : 1,
-                      .multiplier =
-                          quote->contract && quote->contract->contractUnit > 0 ? quote->contract->contractUnit : 1,
-                      .lastPrice = quote->price(Field::Last),
-                      .previousClose = quote->price(Field::PreviousClose),
-                      .halted = quote->name.view().find("停牌") != std::string_view::npos ||
-                                quote->statusText.view().find("停牌") != std::string_view::npos,
-                      .upperLimit = quote->price(Field::UpperLimit),
-                      .lowerLimit = quote->price(Field::LowerLimit),
-                      .limitState = GetLimitState(code, market)};
-}
-
-int LiveModePrice(std::string_view code, std::string_view market, char side, int mode, std::int64_t volume)
-{
-    return CalcOrderPriceByMode(code, market, {.side = side, .mode = mode, .quantity = volume});
-}
-
-struct Source {
-    std::mutex mutex;
-    QuoteSource read = LiveQuote;
-    ModePriceSource price = LiveModePrice;
-};
-
-Source& TheSource()
-{
-    static Source source;
-    return source;
-}
-
 }  // namespace
 
-std::optional<QuoteFacts> QuoteOf(std::string_view code, std::string_view market)
+std::optional<QuoteFacts> QuoteOf(const DeskQuotes& quotes, std::string_view code, std::string_view market)
 {
-    QuoteSource read;
-    {
-        std::scoped_lock guard(TheSource().mutex);
-        read = TheSource().read;
-    }
-    return read ? read(code, market) : std::nullopt;
+    for (const std::string_view quoted : QuoteMarketsOf(market))
+        if (auto facts = quotes.Facts(code, quoted))
+            return facts;
+    return std::nullopt;
 }
 
-void SetQuoteSource(QuoteSource source)
+int ModePrice(const DeskQuotes& quotes, std::string_view code, std::string_view market, char side, int mode,
+              std::int64_t volume)
 {
-    std::scoped_lock guard(TheSource().mutex);
-    TheSource().read = source ? std::move(source) : QuoteSource(LiveQuote);
-}
-
-int ModePrice(std::string_view code, std::string_view market, char side, int mode, std::int64_t volume)
-{
-    ModePriceSource price;
-    {
-        std::scoped_lock guard(TheSource().mutex);
-        price = TheSource().price;
-    }
-    return price ? price(code, market, side, mode, volume) : 0;
-}
-
-void SetModePriceSource(ModePriceSource source)
-{
-    std::scoped_lock guard(TheSource().mutex);
-    TheSource().price = source ? std::move(source) : ModePriceSource(LiveModePrice);
+    return quotes.ModePrice(code, market, {.side = side, .mode = mode, .quantity = volume});
 }
 
 int LocalDate()

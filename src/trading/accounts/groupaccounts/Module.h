@@ -3,6 +3,7 @@
 // The managers that every window of the plug-in shares, which the view hands to each window it makes.
 
 #include "base/Export.h"
+#include "trading/core/api/DeskQuotes.h"
 
 namespace tt::trading::groupaccounts {
 
@@ -17,6 +18,7 @@ struct DeskServices {
     CTaskManager& tasks;       ///< the batches, made over `accounts`
     /// Where an order that knows its account by broker and id only finds it: the desk lists its accounts here.
     AccountDirectory& accounts;
+    DeskQuotes& quotes;  ///< what the batches and windows read of the securities
 };
 
 /// The desk's services over the process's managers.

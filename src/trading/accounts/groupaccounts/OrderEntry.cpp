@@ -509,7 +509,7 @@ void CVQWnd_InputOrder::TakeOrderCode()
 {
     const SecurityKey security = m_code.Security();
     const bool changed = !m_quote || m_quote->code.view() != security.code.view();
-    m_quote = security.code.empty() ? std::nullopt : quotes::GetQuoteByCode(security.code, security.market);
+    m_quote = security.code.empty() ? std::nullopt : m_desk.quotes.Quote(security.code, security.market);
     if (onSecurityName)
         onSecurityName(m_quote ? m_quote->name.view() : std::string_view());
     if (m_book)
@@ -621,7 +621,7 @@ void CVQWnd_InputOrder::RecalcAllocation()
     std::vector<CGroupOrder> orders;
     try {
         if (account)
-            allocator->Allocate(m_params, account, orders);
+            allocator->Allocate(m_desk.quotes, m_params, account, orders);
     } catch (const AllocationError&) {
         // No number typed yet: the allocation shows the accounts without volumes.
         orders.clear();

@@ -6,7 +6,6 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
@@ -177,7 +176,7 @@ CVQList_PreInstallTask::CVQList_PreInstallTask()
     SetUpList(*this, PresetColumns());
 }
 
-void CVQList_PreInstallTask::SetPresets(const std::vector<CPreInstallTask>& presets)
+void CVQList_PreInstallTask::SetPresets(const DeskQuotes& quotes, const std::vector<CPreInstallTask>& presets)
 {
     const PresetLine* chosen = Chosen();
     const std::string keep = chosen ? chosen->id : std::string();
@@ -186,8 +185,8 @@ void CVQList_PreInstallTask::SetPresets(const std::vector<CPreInstallTask>& pres
         lines.push_back({.id = preset.id,
                          .name = preset.name,
                          .side = preset.Side(),
-                         .buyAmount = preset.BuyAmount(),
-                         .sellAmount = preset.SellAmount(),
+                         .buyAmount = preset.BuyAmount(quotes),
+                         .sellAmount = preset.SellAmount(quotes),
                          .securities = preset.SecurityCount()});
     SetListData(std::move(lines));
     Choose(keep);
@@ -233,7 +232,7 @@ void CVQList_PreInstallTask::OnRButtonUp(UINT flags, CPoint point)
 
 CVQDialog_PresetTask::CVQDialog_PresetTask(const DeskServices& desk, CPresetBatches& presets, CPreInstallTask preset)
     : CVQDialog(preset.id.empty() ? "新建批单组合" : "修改批单组合"), m_presets(presets), m_preset(std::move(preset)),
-      m_directory(desk.accounts)
+      m_directory(desk.accounts), m_quotes(desk.quotes)
 {
     m_accounts = AccountChoices(desk.desk.All(), desk.desk.Groups());
     m_mode = GetPriceModeIndex(PRICE_TABLE_PLAIN, PRICE_MODE_AUTO);
@@ -281,7 +280,7 @@ std::optional<std::string> CVQDialog_PresetTask::AddOrders()
     const std::span<const PresetKind> kinds = PresetKinds();
     if (m_account < 0 || m_account >= std::ssize(m_accounts) || m_kind < 0 || m_kind >= std::ssize(kinds))
         return "请选择委托账户和操作";
-    const auto quote = quotes::GetQuoteByCode(m_code, "");
+    const auto quote = m_quotes.Quote(m_code, "");
     if (m_code.empty() || !quote)
         return "请输入正确的证券代码";
     const bool futures = IsContract(quote->type);
@@ -323,7 +322,7 @@ std::optional<std::string> CVQDialog_PresetTask::AddOrders()
         order.orderVolume = volume;
         order.nPriceMode = fixed ? kFixedPriceMode : modes[m_mode].nCode;
         order.dOrderPrice = fixed ? m_price : 0;
-        RefreshPresetOrder(order, m_directory);
+        RefreshPresetOrder(m_quotes, order, m_directory);
         m_preset.orders.push_back(std::move(order));
         ++added;
     }
@@ -426,7 +425,7 @@ void CVQWnd_PreInstallTask::OnShowWindow(bool shown)
 
 void CVQWnd_PreInstallTask::Reload()
 {
-    m_list.SetPresets(m_desk.desk.Presets().Presets());
+    m_list.SetPresets(m_desk.quotes, m_desk.desk.Presets().Presets());
     ShowChosen();
 }
 
@@ -436,7 +435,7 @@ void CVQWnd_PreInstallTask::ShowChosen()
     const CPreInstallTask* preset = line ? m_desk.desk.Presets().Find(line->id) : nullptr;
     std::vector<CGroupOrder> orders = preset ? preset->orders : std::vector<CGroupOrder>{};
     for (CGroupOrder& order : orders)
-        RefreshPresetOrder(order, m_desk.accounts);
+        RefreshPresetOrder(m_desk.quotes, order, m_desk.accounts);
     const auto count = static_cast<int>(orders.size());
     m_orders.SetOrders(std::move(orders));
     m_orders.SetTitle(preset ? Format("批单组合 %s  委托笔数:%d  (勾选的委托随\"%s\"发出)", preset->name, count,
@@ -459,7 +458,7 @@ bool CVQWnd_PreInstallTask::Edit(CPreInstallTask preset)
     CVQDialog_PresetTask dialog(m_desk, m_desk.desk.Presets(), std::move(preset));
     if (dialog.DoModal(this) != IDOK)
         return false;
-    m_list.SetPresets(m_desk.desk.Presets().Presets());
+    m_list.SetPresets(m_desk.quotes, m_desk.desk.Presets().Presets());
     m_list.Choose(dialog.Preset().id);
     return true;
 }
@@ -496,7 +495,8 @@ void CVQWnd_PreInstallTask::PlacePreset()
     const CPreInstallTask* preset = line ? m_desk.desk.Presets().Find(line->id) : nullptr;
     if (!preset)
         return;
-    const auto task = BuildPresetBatch(*preset, m_orders.TickedOrders(), m_desk.desk.All(), m_desk.accounts);
+    const auto task =
+        BuildPresetBatch(m_desk.quotes, *preset, m_orders.TickedOrders(), m_desk.desk.All(), m_desk.accounts);
     if (!task) {
         VQMessageBox(this, "没有可委托的订单：所选委托的账户未登录，或卖出、平仓没有可用数量", "批单委托",
                      MB_OK | MB_ICONINFORMATION);

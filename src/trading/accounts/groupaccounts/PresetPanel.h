@@ -47,7 +47,7 @@ class TT_API CVQList_PreInstallTask : public CVQList_Base {
 public:
     CVQList_PreInstallTask();
 
-    void SetPresets(const std::vector<CPreInstallTask>& presets);
+    void SetPresets(const DeskQuotes& quotes, const std::vector<CPreInstallTask>& presets);
     /// The line under the cursor, or null.
     const PresetLine* Chosen() const { return GetSelectedData<PresetLine>(); }
     /// Puts the cursor on a preset's line.
@@ -92,6 +92,7 @@ private:
     CPreInstallTask m_preset;
     /// The desk's accounts, where an order finds its account by broker and id.
     const AccountDirectory& m_directory;
+    const DeskQuotes& m_quotes;
     std::vector<AccountChoice> m_accounts;
     CVQList_PresetOrders m_lines;
     CEdit* m_codeBox = nullptr;

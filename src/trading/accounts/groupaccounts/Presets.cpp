@@ -42,12 +42,12 @@ constexpr std::string_view kSelectOrders =
     "iOrderVolumn, nPriceMode, nPriceUnits, dOrderPrice, nDec, nObjectType from PresetOrder where preset_id=? "
     "order by nSN";
 
-double Amount(const CPreInstallTask& preset, bool buys)
+double Amount(const DeskQuotes& quotes, const CPreInstallTask& preset, bool buys)
 {
     double amount = 0;
     for (const CGroupOrder& order : preset.orders)
         if (IsBuySide(order.chSide) == buys)
-            amount += PresetOrderAmount(order);
+            amount += PresetOrderAmount(quotes, order);
     return amount / 10000;
 }
 
@@ -68,14 +68,14 @@ char CPreInstallTask::Side() const
     return mixed ? SIDE_MIXED : first;
 }
 
-double CPreInstallTask::BuyAmount() const
+double CPreInstallTask::BuyAmount(const DeskQuotes& quotes) const
 {
-    return Amount(*this, true);
+    return Amount(quotes, *this, true);
 }
 
-double CPreInstallTask::SellAmount() const
+double CPreInstallTask::SellAmount(const DeskQuotes& quotes) const
 {
-    return Amount(*this, false);
+    return Amount(quotes, *this, false);
 }
 
 int CPreInstallTask::SecurityCount() const
@@ -86,19 +86,20 @@ int CPreInstallTask::SecurityCount() const
     return static_cast<int>(securities.size());
 }
 
-double PresetOrderAmount(const CGroupOrder& order)
+double PresetOrderAmount(const DeskQuotes& quotes, const CGroupOrder& order)
 {
     double price = order.dOrderPrice;
     if (order.nPriceMode != kFixedPriceMode) {
-        const int byMode = ModePrice(order.chCode, order.chMarket, order.chSide, order.nPriceMode, order.orderVolume);
+        const int byMode =
+            ModePrice(quotes, order.chCode, order.chMarket, order.chSide, order.nPriceMode, order.orderVolume);
         price = byMode > 0 ? PriceFromInt(byMode) : order.dLastPrice;
     }
-    const auto quote = QuoteOf(order.chCode, order.chMarket);
+    const auto quote = QuoteOf(quotes, order.chCode, order.chMarket);
     const int multiplier = quote && quote->multiplier > 0 ? quote->multiplier : order.nMultiplier;
     return price * static_cast<double>(order.orderVolume) * multiplier;
 }
 
-void RefreshPresetOrder(CGroupOrder& order, const AccountDirectory& accounts)
+void RefreshPresetOrder(const DeskQuotes& quotes, CGroupOrder& order, const AccountDirectory& accounts)
 {
     // A preset's order knows its account by broker and id only, as the orders of a batch read back do.
     order.pAccount = accounts.Find(ToInt(order.chBrokerID), order.chAccountID);
@@ -109,7 +110,7 @@ void RefreshPresetOrder(CGroupOrder& order, const AccountDirectory& accounts)
     order.chRemark.clear();
     order.RefreshAccountFigures();
     const bool fixed = order.nPriceMode == kFixedPriceMode;
-    order.UpdatePrice(!fixed, order.nPriceMode, order.nPriceUnits);
+    order.UpdatePrice(quotes, !fixed, order.nPriceMode, order.nPriceUnits);
     if (!order.pAccount || order.pAccount->GetLoginState() != kLoggedIn)
         order.chRemark = "账户未登录";
 }
@@ -269,13 +270,14 @@ std::optional<std::string> CPresetBatches::Remove(std::string_view id)
     return std::nullopt;
 }
 
-std::shared_ptr<CTask> BuildPresetBatch(const CPreInstallTask& preset, std::span<const CGroupOrder> ticked,
-                                        CAccount& all, const AccountDirectory& accounts)
+std::shared_ptr<CTask> BuildPresetBatch(const DeskQuotes& quotes, const CPreInstallTask& preset,
+                                        std::span<const CGroupOrder> ticked, CAccount& all,
+                                        const AccountDirectory& accounts)
 {
     auto task = std::make_shared<CTask>();
     for (const CGroupOrder& line : ticked) {
         CGroupOrder order = line.WithoutOrders();
-        RefreshPresetOrder(order, accounts);
+        RefreshPresetOrder(quotes, order, accounts);
         if (!order.pAccount || order.pAccount->GetLoginState() != kLoggedIn)
             continue;
         // A sale and a close never ask for more than the position has; a buy and an open are the broker's to check.
@@ -298,7 +300,7 @@ std::shared_ptr<CTask> BuildPresetBatch(const CPreInstallTask& preset, std::span
     task->chPrimitiveAllocName = task->chAllocName;
     task->szCombinationName = preset.name;
     std::string code, market;
-    if (task->GetSingleSecurity(code, market)) {
+    if (task->GetSingleSecurity(quotes, code, market)) {
         // One security: the execute window prices it as a single-security batch.
         task->chCode = code;
         task->chMarket = market;

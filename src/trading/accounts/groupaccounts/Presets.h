@@ -39,17 +39,17 @@ public:
     char Side() const;
     /// What the buys and the sales come to at the prices of the moment, in 10,000 yuan: the fixed price, or the
     /// price of the mode, or the last price; a contract counted with its multiplier.
-    double BuyAmount() const;
-    double SellAmount() const;
+    double BuyAmount(const DeskQuotes& quotes) const;
+    double SellAmount(const DeskQuotes& quotes) const;
     /// How many securities its orders trade.
     int SecurityCount() const;
 };
 
 /// The amount of one order of a preset at the prices of the moment, in yuan.
-TT_API double PresetOrderAmount(const CGroupOrder& order);
+TT_API double PresetOrderAmount(const DeskQuotes& quotes, const CGroupOrder& order);
 /// Fills in what the accounts and the market say of an order now: its account, found among the desk's accounts by
 /// broker and id, its funds, position, last price, and the price of its mode.
-TT_API void RefreshPresetOrder(CGroupOrder& order, const AccountDirectory& accounts);
+TT_API void RefreshPresetOrder(const DeskQuotes& quotes, CGroupOrder& order, const AccountDirectory& accounts);
 
 /// The store of the presets: a table of presets and one of their orders. Values are bound as parameters.
 class TT_API CPresetDataBase : public CSQLiteStore {
@@ -92,7 +92,8 @@ inline constexpr std::string_view kPresetSaveFailed = "保存批单组合失败!
 /// A new batch of a preset's ticked orders, over the desk's accounts and its group of all, priced by their modes now.
 /// Orders of accounts that are not logged in are left out, and a sale or a close takes at most what is available;
 /// null when nothing is left.
-TT_API std::shared_ptr<CTask> BuildPresetBatch(const CPreInstallTask& preset, std::span<const CGroupOrder> ticked,
-                                               CAccount& all, const AccountDirectory& accounts);
+TT_API std::shared_ptr<CTask> BuildPresetBatch(const DeskQuotes& quotes, const CPreInstallTask& preset,
+                                               std::span<const CGroupOrder> ticked, CAccount& all,
+                                               const AccountDirectory& accounts);
 
 }  // namespace tt::trading::groupaccounts

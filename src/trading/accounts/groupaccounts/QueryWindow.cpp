@@ -315,13 +315,13 @@ std::shared_ptr<CTask> CVQList_Position::BuildCloseSelected()
             for (const PositionLine& line : chosen)
                 for (const PositionRow& position : held)
                     if (SamePosition(position, line.row))
-                        for (CGroupOrder& order : CloseOrders(*member, std::span(&position, 1)))
+                        for (CGroupOrder& order : CloseOrders(m_desk.quotes, *member, std::span(&position, 1)))
                             task->groupOrders.push_back(std::move(order));
         }
     if (!summed)
         for (const PositionLine& line : chosen)
             if (line.account)
-                for (CGroupOrder& order : CloseOrders(*line.account, std::span(&line.row, 1)))
+                for (CGroupOrder& order : CloseOrders(m_desk.quotes, *line.account, std::span(&line.row, 1)))
                     task->groupOrders.push_back(std::move(order));
     std::ranges::stable_sort(task->groupOrders, {}, [](const CGroupOrder& order) { return order.chCode.str(); });
     task->nSelectedGroupOrderItems = static_cast<int>(task->groupOrders.size());
@@ -330,7 +330,7 @@ std::shared_ptr<CTask> CVQList_Position::BuildCloseSelected()
 
 std::shared_ptr<CTask> CVQList_Position::BuildCloseAll()
 {
-    return m_account ? BuildCloseOutBatch(*m_account) : nullptr;
+    return m_account ? BuildCloseOutBatch(m_desk.quotes, *m_account) : nullptr;
 }
 
 void CVQList_Position::OpenCloseBatch(std::shared_ptr<CTask> task)

@@ -10,6 +10,7 @@
 #include "base/FixedText.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <cstdint>
@@ -200,29 +201,27 @@ public:
     /// Builds the real orders of the first send.
     void SplitOrders();
     /// Status, sums, counters and texts from the real orders. `today` is the trading date.
-    void Refresh(int today);
+    void Refresh(const DeskQuotes& quotes, int today);
     /// Counts an error and says why while the account cannot trade; takes it back once it can.
     bool CheckAccount();
 
     /// Limit flags, quote figures and profit; with `reprice` also the price of a mode moved by `units` ticks, kept
     /// inside the day's limits. Whether the account can trade.
-    bool UpdatePrice(bool reprice, int mode, int units);
+    bool UpdatePrice(const DeskQuotes& quotes, bool reprice, int mode, int units);
     /// The typed price, or with `random` a price on the tick grid between the two; inside the day's limits.
-    void SetOrderPrice(bool random, double price, double otherPrice);
+    void SetOrderPrice(const DeskQuotes& quotes, bool random, double price, double otherPrice);
     /// The account's funds and its position in the security, as they are now.
     void RefreshAccountFigures();
     /// The price of a mode for a volume moved by `units` ticks, inside the limits; 0 when the mode gives none.
-    double GetChasePrice(int mode, std::int64_t volume, int units) const;
-    /// Cancels every live real order; false when the account cannot trade.
-    bool Cancel(CancelKind kind) override;
-    /// The same, with the number of cancels that went out; -1 when the account cannot trade.
-    int CancelOrders(CancelKind kind);
+    double GetChasePrice(const DeskQuotes& quotes, int mode, std::int64_t volume, int units) const;
+    /// Cancels every live real order: the number of cancels that went out; -1 when the account cannot trade.
+    int CancelOrders(const DeskQuotes& quotes, CancelKind kind);
     /// Builds the chase orders of the unfilled rest at a price, after the real orders it has, unsent; false when the
     /// account cannot trade or they come to no order.
     bool AddChaseOrders(std::int64_t volume, double price);
     /// Sends the chase orders from `first` on; once they went out, the group order shows the chase's price and
     /// setting. Whether they went out.
-    bool SendChase(std::size_t first, double price, const std::optional<ChaseChoice>& choice);
+    bool SendChase(const DeskQuotes& quotes, std::size_t first, double price, const std::optional<ChaseChoice>& choice);
     /// The chase orders from `first` on do not go out: cancelled when the user cancelled the group order before,
     /// otherwise refused.
     void DropChase(std::size_t first);
@@ -232,7 +231,7 @@ public:
 private:
     void CopyFields(const CGroupOrder& other);
     /// Orders the unfilled rest again once every real order is settled; called by Refresh.
-    void Chase();
+    void Chase(const DeskQuotes& quotes);
     /// A real order reported after its group order was cancelled is cancelled too.
     void CancelLateReports();
     /// What the real orders add up to; one of an earlier trading day still open is cancelled on the way.
@@ -291,10 +290,10 @@ public:
 
     /// Cancels the live orders of every ticked group order, under the batch lock when `lock`; how many cancels went
     /// out.
-    int CancelBatch(CancelKind kind, bool lock);
+    int CancelBatch(const DeskQuotes& quotes, CancelKind kind, bool lock);
     /// Cancels what is open and orders the unfilled rest again by the settings, group order by group order as
     /// its cancels are confirmed.
-    void ChaseBatch(std::vector<PriceModeRecord> settings);
+    void ChaseBatch(const DeskQuotes& quotes, std::vector<PriceModeRecord> settings);
 
     std::vector<CGroupOrder> groupOrders;
     std::set<std::string> processedOrderKeys;
@@ -317,9 +316,9 @@ public:
     void RecalcOrderTotals();
     /// The security when every group order trades the same one, also when there is none; its decimals become the
     /// batch's.
-    bool GetSingleSecurity(std::string& code, std::string& market);
+    bool GetSingleSecurity(const DeskQuotes& quotes, std::string& code, std::string& market);
     /// Every group order's volume becomes that share of its available volume, in whole lots below 1.
-    void SetVolumeFraction(double fraction);
+    void SetVolumeFraction(const DeskQuotes& quotes, double fraction);
     /// The securities of the group orders, each once, as (market, code).
     std::vector<std::pair<std::string, std::string>> GetSecurities() const;
 

@@ -44,9 +44,9 @@ CAccount* AccountOf(COrderItem& order, const AccountDirectory& accounts)
     return order.pAccount;
 }
 
-int TradingDate(std::string_view code, std::string_view market)
+int TradingDate(const DeskQuotes& quotes, std::string_view code, std::string_view market)
 {
-    const auto quote = QuoteOf(code, market);
+    const auto quote = QuoteOf(quotes, code, market);
     return quote && quote->tradingDate > 0 ? quote->tradingDate : LocalDate();
 }
 
@@ -55,7 +55,10 @@ std::string UnstoredNotice(std::string_view reason)
     return Format("批单记录无法写入，委托未发出：%s", reason);
 }
 
-CTaskManager::CTaskManager(AccountDirectory& accounts) : m_accounts(accounts), m_filing(NewFiling()) {}
+CTaskManager::CTaskManager(AccountDirectory& accounts, DeskQuotes& quotes)
+    : m_accounts(accounts), m_quotes(quotes), m_filing(NewFiling())
+{
+}
 
 std::unique_ptr<FiledSending> CTaskManager::NewFiling()
 {
@@ -166,7 +169,7 @@ void CTaskManager::SendBatch(CTask& task)
 {
     ChangeBatch(task, [&] {
         SendAccountOrders(task);
-        UpdateProgress(task);
+        UpdateProgress(m_quotes, task);
         // What the send said of each order ("下单失败", the trading core's reasons) comes back after a restart.
         StoreOrders(task);
     });
@@ -187,7 +190,7 @@ void CTaskManager::RefuseUnfiled(CTask& task, std::string_view reason)
                 real->chRemark = "下单失败";
             }
         }
-        UpdateProgress(task);
+        UpdateProgress(m_quotes, task);
         StoreOrders(task);
     });
 }
@@ -237,7 +240,7 @@ void CTaskManager::SendAccountOrders(CTask& task)
         for (CGroupOrder* order : shares) {
             if (order->orders.empty()) {
                 order->szTxtStatus = "未下单";
-                if (const auto quote = QuoteOf(order->chCode, order->chMarket); quote && quote->halted)
+                if (const auto quote = QuoteOf(m_quotes, order->chCode, order->chMarket); quote && quote->halted)
                     order->chRemark = "停牌";
             } else if (sent) {
                 order->nOrderTime = time;
@@ -268,7 +271,7 @@ int CTaskManager::CancelBatch(CTask& task)
     ChangeBatch(task, [&] {
         // A chase that waits for the store no longer goes on: the user's cancel holds.
         ++task.chaseAsked;
-        sent = task.CancelBatch(CANCEL_BY_USER, false);
+        sent = task.CancelBatch(m_quotes, CANCEL_BY_USER, false);
         StoreOrders(task);
     });
     return sent;
@@ -317,8 +320,8 @@ void CTaskManager::ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings
 void CTaskManager::CancelForChase(CTask& task, std::vector<PriceModeRecord> settings)
 {
     ChangeBatch(task, [&] {
-        task.ChaseBatch(std::move(settings));
-        UpdateProgress(task);
+        task.ChaseBatch(m_quotes, std::move(settings));
+        UpdateProgress(m_quotes, task);
         if (TradeStoreQueue* store = m_store.load())
             for (const CGroupOrder& order : task.groupOrders)
                 store->UpdateGroupOrder(order);
@@ -330,7 +333,7 @@ void CTaskManager::SendChaseOnceStored(CTask& task, CGroupOrder& group, std::siz
 {
     TradeStoreQueue* store = m_store.load();
     if (!store) {
-        group.SendChase(first, price, choice);
+        group.SendChase(m_quotes, first, price, choice);
         return;
     }
     store->InsertTrueOrders(group, first);
@@ -356,11 +359,11 @@ void CTaskManager::SendStoredChase(CTask& task, int group, std::size_t first, do
             LogBatch(UnstoredNotice(stored.Reason()), task.chBatchNO, true);
         // The user's cancel since the chase was ordered holds: its orders never go out.
         if (stored && order.chStatus == ORDER_CHASE_CANCEL)
-            order.SendChase(first, price, choice);
+            order.SendChase(m_quotes, first, price, choice);
         else
             order.DropChase(first);
-        order.Refresh(TradingDate(order.chCode, order.chMarket));
-        UpdateProgress(task, false);
+        order.Refresh(m_quotes, TradingDate(m_quotes, order.chCode, order.chMarket));
+        UpdateProgress(m_quotes, task, false);
         if (TradeStoreQueue* store = m_store.load())
             store->UpdateGroupOrder(order);
     });
@@ -418,7 +421,7 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
     // Registered before its first refresh, which may find a chase due: that chase is then kept in the store before it
     // goes out, on the window thread, as every chase of a registered batch is.
     AddTask(task, false);
-    UpdateProgress(*task);
+    UpdateProgress(m_quotes, *task);
 }
 
 std::shared_ptr<CTask> CTaskManager::Find(std::string_view batch) const
@@ -444,7 +447,7 @@ bool CTaskManager::GetTaskRows(std::vector<CTaskData>& rows, int filter, const C
         if (!PassesAccount(*task, account))
             continue;
         std::scoped_lock batch(task->lock);
-        UpdateProgress(*task);
+        UpdateProgress(m_quotes, *task);
         if (!PassesFilter(*task, filter))
             continue;
         CTaskData row = *task;

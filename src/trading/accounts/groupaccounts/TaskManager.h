@@ -47,11 +47,13 @@ enum TaskFilter : int { TASKS_ALL = 0, TASKS_RUNNING = 1, TASKS_NOT_EXECUTED = 2
 class TT_API CTaskManager : public CAccountObserver {
 public:
     /// Over the desk's accounts, where the orders of its batches that know their account by broker and id only find it.
-    explicit CTaskManager(AccountDirectory& accounts);
+    CTaskManager(AccountDirectory& accounts, DeskQuotes& quotes);
     ~CTaskManager() override;
 
     /// The desk's accounts that its batches find theirs in.
     AccountDirectory& Accounts() const { return m_accounts; }
+    /// What its batches read of the securities.
+    DeskQuotes& Quotes() const { return m_quotes; }
 
     /// The store that batches go to; none keeps them in memory only.
     void SetStore(TradeStoreQueue* store);
@@ -107,7 +109,7 @@ public:
 
     /// Recomputes a batch from its group orders, which are refreshed first unless the caller refreshed those that
     /// changed; the caller holds its lock.
-    static void UpdateProgress(CTask& task, bool refreshGroups = true);
+    static void UpdateProgress(const DeskQuotes& quotes, CTask& task, bool refreshGroups = true);
 
     /// What one call of the answers changed.
     struct Changes;
@@ -136,6 +138,7 @@ private:
     void Notify() const;
 
     AccountDirectory& m_accounts;
+    DeskQuotes& m_quotes;
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<CTask>> m_tasks;
     std::map<std::string, std::shared_ptr<CTask>, std::less<>> m_byNumber;
@@ -158,6 +161,6 @@ std::string UnstoredNotice(std::string_view reason);
 /// The account of a record: its own, else the one of its broker and account id among the desk's accounts.
 CAccount* AccountOf(COrderItem& order, const AccountDirectory& accounts);
 /// The trading date of a security: the quote's, else today's.
-int TradingDate(std::string_view code, std::string_view market);
+int TradingDate(const DeskQuotes& quotes, std::string_view code, std::string_view market);
 
 }  // namespace tt::trading::groupaccounts

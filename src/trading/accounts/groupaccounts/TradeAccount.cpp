@@ -162,19 +162,22 @@ DealRow FromFuturesDealRow(const tagAns_Fun1121& row)
     return deal;
 }
 
-std::unique_ptr<CTradeAccount> MakeTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
-                                                std::shared_ptr<ITradeMgr> orders)
+std::unique_ptr<CTradeAccount> MakeTradeAccount(const DeskQuotes& quotes, const ACCTINFO& account,
+                                                std::shared_ptr<IDataMgr> queries, std::shared_ptr<ITradeMgr> orders)
 {
     switch (account.nAcctType) {
     case ACCT_TYPE_STOCK:
-    case ACCT_TYPE_CREDIT: return std::make_unique<CStockAccount>(account, std::move(queries), std::move(orders));
-    case ACCT_TYPE_FUTURES: return std::make_unique<CFuturesAccount>(account, std::move(queries), std::move(orders));
+    case ACCT_TYPE_CREDIT:
+        return std::make_unique<CStockAccount>(quotes, account, std::move(queries), std::move(orders));
+    case ACCT_TYPE_FUTURES:
+        return std::make_unique<CFuturesAccount>(quotes, account, std::move(queries), std::move(orders));
     default: return nullptr;
     }
 }
 
-CTradeAccount::CTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
+CTradeAccount::CTradeAccount(const DeskQuotes& quotes, const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
                              std::shared_ptr<ITradeMgr> orders)
+    : m_quotes(quotes)
 {
     BindAccount(account, std::move(queries), std::move(orders));
 }
@@ -249,7 +252,8 @@ int CTradeAccount::GetLoginState() const
 
 bool CTradeAccount::HasShareholderAccount(std::string_view code, std::string_view market) const
 {
-    const auto where = GetTradeMarketKind(code, market);
+    const auto quote = m_quotes.Quote(code, market);
+    const auto where = quote ? std::optional(GetTradeMarketKind(*quote)) : std::nullopt;
     std::scoped_lock guard(m_mutex);
     return !where || Holders(m_info).empty() || FindHolderEntry(m_info, where->kind, where->market);
 }
@@ -401,7 +405,7 @@ std::vector<COrderItem> CTradeAccount::TodayOrders() const
     for (COrderItem& order : orders) {
         order.pAccount = const_cast<CTradeAccount*>(this);
         order.chBrokerID = std::to_string(GetBrokerID());
-        if (const auto quote = QuoteOf(order.chCode, order.chMarket))
+        if (const auto quote = QuoteOf(m_quotes, order.chCode, order.chMarket))
             order.nDec = quote->decimals;
     }
     return orders;
@@ -488,7 +492,7 @@ std::vector<PositionRow> CFuturesAccount::Positions() const
         // The broker gives no value of a futures position: it is what the contracts are worth at the last price,
         // a point of the price being worth the contract's multiplier.
         const std::string market = GetMarketCode(row.cMarket);
-        const auto quote = QuoteOf(row.szCode.view(), market);
+        const auto quote = QuoteOf(m_quotes, row.szCode.view(), market);
         const double last = quote && quote->lastPrice > 0 ? quote->lastPrice : PriceFromInt(row.nLastPrice);
         const int multiplier = quote ? quote->multiplier : 1;
         positions.push_back({.chCode = row.szCode.view(),

@@ -5,6 +5,7 @@
 
 #include "trading/accounts/groupaccounts/Account.h"
 #include "trading/core/api/DataMgr.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/TradeMgr.h"
 
 #include <memory>
@@ -16,7 +17,9 @@ class CGroupAccountsTradeDataBase;
 /// What every account of a link shares: its login record and its two managers, which the link's logout takes away.
 class TT_API CTradeAccount : public CAccount {
 public:
-    CTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries, std::shared_ptr<ITradeMgr> orders);
+    /// Reads the quotes of its orders and positions from `quotes`.
+    CTradeAccount(const DeskQuotes& quotes, const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
+                  std::shared_ptr<ITradeMgr> orders);
 
     /// Takes the home page's record of a link again, as after a new login.
     void BindAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries, std::shared_ptr<ITradeMgr> orders);
@@ -65,6 +68,8 @@ protected:
     virtual std::vector<COrderItem> ReadOrders(const IDataMgr& queries) const = 0;
     virtual std::vector<DealRow> ReadDeals(const IDataMgr& queries) const = 0;
 
+    const DeskQuotes& m_quotes;
+
 private:
     mutable std::mutex m_mutex;
     ACCTINFO m_info;
@@ -107,8 +112,8 @@ protected:
 };
 
 /// The account of a login record's type; null for a type that the module does not trade.
-std::unique_ptr<CTradeAccount> MakeTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
-                                                std::shared_ptr<ITradeMgr> orders);
+std::unique_ptr<CTradeAccount> MakeTradeAccount(const DeskQuotes& quotes, const ACCTINFO& account,
+                                                std::shared_ptr<IDataMgr> queries, std::shared_ptr<ITradeMgr> orders);
 
 /// A real order as an account's row of today's orders tells it.
 COrderItem FromStockOrderRow(const tagAns_Fun1024& row);

@@ -4,7 +4,6 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
@@ -231,7 +230,7 @@ void CVQList_ETFBSBase::SetEtfCode(std::string_view code, std::string_view marke
     m_market = market;
     m_chart.SetStockCode(code, market, GetSafeHwnd(), WM_QUOTE_PRICE_PICKED);
     if (takePrice)
-        if (const auto quote = quotes::GetQuoteByCode(code, market))
+        if (const auto quote = m_desk.quotes.Quote(code, market))
             m_price = (*quote)[Field::Last];
     m_group.UpdateData(false);
 }
@@ -441,7 +440,7 @@ void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         return;
     const auto& [head, etf] = *current;
     if (wParam == TL_EVENT_REFRESHED && m_autoPrice) {
-        if (const auto record = quotes::GetLevel2Record(etf.code.view(), etf.market.view())) {
+        if (const auto record = m_desk.quotes.Record(etf.code.view(), etf.market.view())) {
             const BookSide& side = m_premium ? record->book.bid : record->book.ask;
             if (const auto price = AutomaticPrice(side, m_premium ? head.sellPrice : head.buyPrice, m_premium))
                 m_price = PriceFromInt(*price);

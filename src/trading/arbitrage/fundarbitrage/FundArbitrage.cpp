@@ -25,7 +25,7 @@ private:
             return -1;
         m_settings.Init(this);
         m_desk.Accounts().Init(this, ACCT_TYPE_STOCK);
-        m_desk.positions.Setup(m_desk.Accounts(), LiveSources(m_desk.Accounts()));
+        m_desk.positions.Setup(m_desk.Accounts(), LiveSources(m_desk.Accounts(), m_desk.quotes));
         m_tabs->CreateDocked("套利记录", *this, 2);
         m_head->CreateDocked("操作分类", *this, 1);
         DockVQWnd(*m_head, m_tabs.get(), DockSide::Top, 0.2f);

@@ -5,7 +5,10 @@
 
 namespace tt::trading::fundarbitrage {
 
-CFundBasketsMgr::CFundBasketsMgr(CUserInfoMgr& accounts) : m_accounts(accounts), m_subscriber(UuidCreate()) {}
+CFundBasketsMgr::CFundBasketsMgr(CUserInfoMgr& accounts, DeskQuotes& quotes)
+    : m_accounts(accounts), m_subscriber(UuidCreate()), m_quotes(quotes)
+{
+}
 
 bool CFundBasketsMgr::RequestFundList()
 {
@@ -72,13 +75,13 @@ bool CFundBasketsMgr::SubscribeCodes(std::span<const VQStockCode_Packet> rows)
 
 bool CFundBasketsMgr::Resubscribe()
 {
-    return !m_subscribed.empty() && quotes::SubscribeQuotes(m_subscribed, m_subscriber, 0) > 0;
+    return !m_subscribed.empty() && m_quotes.Subscribe(m_subscriber, m_subscribed) > 0;
 }
 
 void CFundBasketsMgr::Forget()
 {
     if (!m_subscribed.empty())
-        quotes::SubscribeQuotes({}, m_subscriber, 0);
+        m_quotes.Subscribe(m_subscriber, {});
     m_subscribed.clear();
     m_rows.clear();
     m_current = 0;

@@ -5,6 +5,7 @@
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Guid.h"
 #include "quotes/hub/api/EtfList.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/UserInfoMgr.h"
 
@@ -17,7 +18,8 @@ inline constexpr WPARAM NOTICE_ETF_LIST_LOADED = 60000;
 
 class CFundBasketsMgr : public Observer {
 public:
-    explicit CFundBasketsMgr(CUserInfoMgr& accounts);
+    /// The ETFs of the stock accounts of `accounts`, whose quotes are pushed through `quotes`.
+    CFundBasketsMgr(CUserInfoMgr& accounts, DeskQuotes& quotes);
 
     /// Asks "FundBaskets" for the current stock account's ETFs; true when it had some.
     bool RequestFundList();
@@ -45,6 +47,7 @@ private:
     std::optional<quotes::VQETFCreationRedemptionList> m_definition;
     std::vector<SecurityKey> m_subscribed;
     GUID m_subscriber;
+    DeskQuotes& m_quotes;
 };
 
 }  // namespace tt::trading::fundarbitrage

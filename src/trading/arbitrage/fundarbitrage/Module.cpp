@@ -2,8 +2,6 @@
 
 #include "base/Clock.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Markets.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/FundList.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
@@ -47,22 +45,19 @@ DeskServices LiveServices()
     // Made on first use, in this order, and kept for the process: the view and the resource share them.
     static TicketAccount account(ACCT_TYPE_STOCK);
     static TLMgr positions;
-    static CFundBasketsMgr funds(account.Registry());
+    static CFundBasketsMgr funds(account.Registry(), LiveQuotes());
     return {.account = account,
             .positions = positions,
             .funds = funds,
             // The groups plug-in keeps one registry for every library of the process.
-            .groups = *fundgroups::CFundGroupsMgr::GetInstance()};
+            .groups = *fundgroups::CFundGroupsMgr::GetInstance(),
+            .quotes = LiveQuotes()};
 }
 
-PositionSources LiveSources(CUserInfoMgr& accounts)
+PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes)
 {
     PositionSources sources;
-    sources.record = [](std::string_view code, std::string_view market) -> std::optional<KrvDynamicData_Packet> {
-        if (quotes::IsClearing(0))
-            return std::nullopt;
-        return quotes::GetLevel2Record(code, market);
-    };
+    sources.record = [&quotes](std::string_view code, std::string_view market) { return quotes.Record(code, market); };
     sources.linkUsable = [](int link) { return link >= 0 && IsLinkUsable(CUserInfoMgr::GetAcctLinkStatus(link)); };
     sources.account = [&accounts](const ACCTINFO& account, bool trades) -> std::optional<StockAccountRows> {
         const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);

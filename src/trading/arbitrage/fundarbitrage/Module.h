@@ -4,6 +4,7 @@
 // services that the view hands to each window.
 
 #include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
@@ -43,6 +44,7 @@ struct DeskServices {
     TLMgr& positions;
     CFundBasketsMgr& funds;  ///< the ETFs of the account, and the chosen one's definition
     fundgroups::CFundGroupsMgr& groups;
+    DeskQuotes& quotes;  ///< the ETFs' and their members' quotes and books
 
     CUserInfoMgr& Accounts() const { return account.Registry(); }
     /// The cancel-and-chase service that the positions use; null until the view is first shown.

@@ -172,7 +172,7 @@ void CVQWnd_OperateTabs::ShowEtfMenu()
     const std::string hot = ReadHotList();
     std::vector<std::string> shown;
     for (const std::string& code : SplitHotList(hot)) {
-        const auto quote = quotes::GetQuoteByCode(code, {});
+        const auto quote = m_desk.quotes.Quote(code, {});
         if (!quote)
             continue;
         shown.push_back(code);
@@ -322,7 +322,7 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
             WaitForList(*etf, [this] { NewArbitrage(false); });
         return false;
     }
-    const auto quote = quotes::GetQuoteByCode(etf->code.view(), etf->market.view());
+    const auto quote = m_desk.quotes.Quote(etf->code.view(), etf->market.view());
     if (!quote) {
         VQMessageBox(this, "请确认行情是否连接正常！", "新建失败", MB_ICONERROR);
         return false;
@@ -355,7 +355,7 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
         TLLEG leg;
         leg.code = member.code.view();
         leg.name = member.name.view();
-        if (const auto found = quotes::GetQuoteByCode(member.code.view(), {}))
+        if (const auto found = m_desk.quotes.Quote(member.code.view(), {}))
             leg.market = found->market.view();
         leg.unitQuantity = member.quantity;
         leg.cashFlag = static_cast<CashFlag>(CASH_FORBIDDEN + static_cast<int>(member.substitution));

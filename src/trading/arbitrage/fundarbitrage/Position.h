@@ -15,6 +15,7 @@
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/AccountRows.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/RowsByText.h"
@@ -70,8 +71,8 @@ struct PositionSources {
     FiledSending::Writer writeFiles;
     FiledSending::Poster post;
 };
-/// The sources of the running program: the quotes, the trading core and the settings.
-PositionSources LiveSources(CUserInfoMgr& accounts);
+/// The sources of the running program: the desk's quotes, the trading core and the settings.
+PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes);
 
 /// What a pass ended with.
 enum class PassResult { Done, LinkDown, End };

@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/DC.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
@@ -98,11 +97,11 @@ std::vector<ListColumn<tagAns_Fun1027>> DealColumns()
     };
 }
 
-std::vector<ListColumn<tagAns_Fun1023_1>> HoldingColumns()
+std::vector<ListColumn<tagAns_Fun1023_1>> HoldingColumns(const DeskQuotes& quotes)
 {
     using Row = tagAns_Fun1023_1;
-    const auto quoteOf = [](const Row& row) {
-        return quotes::GetQuoteByCode(row.szCode.view(), row.cMarket == 1 ? "SH" : "SZ");
+    const auto quoteOf = [&quotes](const Row& row) {
+        return quotes.Quote(row.szCode.view(), row.cMarket == 1 ? "SH" : "SZ");
     };
     return {
         {"证券代码", 56, [](const Row& row) { return row.szCode.str(); }},
@@ -143,7 +142,7 @@ CVQList_PositionRows::CVQList_PositionRows(const DeskServices& desk, Kind kind) 
     switch (kind) {
     case ORDERS: SetHeadDef<tagAns_Fun1024>(OrderColumns()); break;
     case DEALS: SetHeadDef<tagAns_Fun1027>(DealColumns()); break;
-    case HOLDINGS: SetHeadDef<tagAns_Fun1023_1>(HoldingColumns()); break;
+    case HOLDINGS: SetHeadDef<tagAns_Fun1023_1>(HoldingColumns(m_desk.quotes)); break;
     }
     SetListItemOrder(true, 32);
 }
@@ -242,8 +241,8 @@ void CVQList_PositionRows::Reload()
     case HOLDINGS: {
         std::vector<tagAns_Fun1023_1> shown = rows.holdings;
         if (!m_showAll)
-            std::erase_if(shown, [](const tagAns_Fun1023_1& row) {
-                const auto quote = quotes::GetQuoteByCode(row.szCode.view(), row.cMarket == 1 ? "SH" : "SZ");
+            std::erase_if(shown, [this](const tagAns_Fun1023_1& row) {
+                const auto quote = m_desk.quotes.Quote(row.szCode.view(), row.cMarket == 1 ? "SH" : "SZ");
                 return !quote || quote->type != kEtfType;
             });
         SetListData(std::move(shown));

@@ -6,7 +6,6 @@
 #include "frameworkapi/miniquote/MiniBSHQ.h"
 #include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/core/api/LegChecks.h"
@@ -318,7 +317,7 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
     const bool sells = direction == DIRECTION_DISCOUNT;
     int quantity = std::max(0, leg.target - leg.filled);
     double price = 0;
-    if (const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view())) {
+    if (const auto quote = desk.quotes.Quote(leg.code.view(), leg.market.view())) {
         price = (*quote)[sells ? Field::BidPrice1 : Field::AskPrice1];
         if (price < 0.00005)
             price = (*quote)[Field::Last];

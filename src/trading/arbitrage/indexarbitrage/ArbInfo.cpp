@@ -35,13 +35,14 @@ void CopyLegFields(To& to, const From& from)
 
 }  // namespace
 
-IArbInfo::IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings) : IArbInfo(accounts, settings, KIND_RUNNING)
+IArbInfo::IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes)
+    : IArbInfo(accounts, settings, quotes, KIND_RUNNING)
 {
 }
 
-IArbInfo::IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, int kind)
-    : m_accounts(accounts), m_settings(settings), m_buildUnits(kBuildUnits), m_settingsFolder(SettingsFolder()),
-      m_kind(kind)
+IArbInfo::IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes, int kind)
+    : m_accounts(accounts), m_settings(settings), m_quotes(quotes), m_buildUnits(kBuildUnits),
+      m_settingsFolder(SettingsFolder()), m_kind(kind)
 {
     m_stockType = accounts.StockAccountType();
     m_futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);

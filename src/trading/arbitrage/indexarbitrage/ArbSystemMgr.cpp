@@ -60,8 +60,8 @@ int QuantityOf(const KCDINFO& entry)
 }  // namespace
 
 CArbSystemMgr::CArbSystemMgr(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const CCombMgr& baskets,
-                             const CFutMgr& futures)
-    : m_accounts(accounts), m_settings(settings), m_baskets(baskets), m_futures(futures)
+                             const CFutMgr& futures, const DeskQuotes& quotes)
+    : m_accounts(accounts), m_settings(settings), m_baskets(baskets), m_futures(futures), m_quotes(quotes)
 {
 }
 
@@ -285,7 +285,7 @@ void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, 
         m_stockAccount = *stock;
     }
 
-    auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings);
+    auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings, m_quotes);
     order->SetStockAccountType(stockType);
     for (const HWND window : m_observers.Observers())
         order->RegObserver(window);
@@ -306,10 +306,10 @@ void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, 
     if (const auto index = m_futures.GetArbIndex())
         head.indexRow = *index;
     if (legs[0].accountType == LEG_FUTURES) {
-        if (const auto index = GetStockQuote(head.indexRow.code, head.indexRow.marketText)) {
-            head.openIndex = index->last < 0.000005 ? index->previousClose : index->last;
-            if (const auto contract = GetStockQuote(legs[0].code, legs[0].market))
-                head.createBasis = contract->last - head.openIndex;
+        if (const auto index = m_quotes.Facts(head.indexRow.code, head.indexRow.marketText)) {
+            head.openIndex = index->lastPrice < 0.000005 ? index->lastClose : index->lastPrice;
+            if (const auto contract = m_quotes.Facts(legs[0].code, legs[0].market))
+                head.createBasis = contract->lastPrice - head.openIndex;
         }
     }
     head.plannedExposureYuan = legs[0].plannedExposure;
@@ -541,12 +541,12 @@ int StockSideType(const ARBHEAD& head, int fallback)
     return stored == LEG_STOCK || stored == LEG_CREDIT ? stored : fallback;
 }
 
-std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now, CFut2StockUserInfoMgr& accounts,
-                                              CTradeSetMgr& settings)
+std::unique_ptr<CArbitragyInfo> ReadBackOrder(const DeskQuotes& quotes, PositionFile& position, std::int64_t now,
+                                              CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings)
 {
     const int today = static_cast<int>(now / 1000000);
     RecomputeBases(position.details, today);
-    auto order = std::make_unique<CArbitragyInfo>(accounts, settings);
+    auto order = std::make_unique<CArbitragyInfo>(accounts, settings, quotes);
     order->SetReadFromFile(today, static_cast<int>(now % 1000000));
     // Its stock legs are the account's of its head, stock or credit, whatever kind the desk trades at this start.
     order->SetStockAccountType(StockSideType(position.head, accounts.StockAccountType()));
@@ -568,7 +568,7 @@ bool CArbSystemMgr::LoadFile(const Path& path)
         return false;
     }
     std::unique_ptr<CArbitragyInfo> order =
-        ReadBackOrder(*position, m_now ? m_now() : Clock::Now().Stamp(), m_accounts, m_settings);
+        ReadBackOrder(m_quotes, *position, m_now ? m_now() : Clock::Now().Stamp(), m_accounts, m_settings);
     order->SetFiles([this] { return DueFiles(); });
 
     const std::scoped_lock lock(m_lock);
@@ -695,7 +695,7 @@ void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::ve
 {
     const int date = static_cast<int>(id / 1000000), time = static_cast<int>(id % 1000000);
     const std::int64_t now = m_now ? m_now() : Clock::Now().Stamp();
-    auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings);
+    auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings, m_quotes);
     order->SetStockAccountType(stock.nAcctType);
     ARBHEAD head;
     head.id = id;
@@ -778,7 +778,7 @@ void CArbSystemMgr::CalcSummary(int index)
         return;
     // The manager's lock before the order's.
     const auto orderLock = order->Lock();
-    SumUpPosition(m_heads[index], order->GetDetails(), !order->OrdersUnread(), order->OrdersUnderWay());
+    SumUpPosition(m_quotes, m_heads[index], order->GetDetails(), !order->OrdersUnread(), order->OrdersUnderWay());
 }
 
 void CArbSystemMgr::CalcAllSummaries()

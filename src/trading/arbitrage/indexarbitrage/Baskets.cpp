@@ -1,6 +1,5 @@
 // The spot side: the baskets, the current basket's stocks, and their sizing against the futures contract.
 
-#include "quotes/hub/api/Requests.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/Sizing.h"
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
@@ -46,14 +45,15 @@ COMBITEM ListEntryOf(const baskets::VQCOMBHEAD& head)
 /// A member's figures from its quote.
 void TakeQuote(COMBSTOCK& row, const QuoteFacts& quote)
 {
-    row.limitState = GetLimitState(row.code, row.market);
-    row.last = quote.last;
-    row.previousClose = quote.previousClose;
+    row.limitState = quote.limitState;
+    row.last = quote.lastPrice;
+    row.previousClose = quote.lastClose;
     row.changeRatio = row.last > 0 && row.previousClose > 0 ? (row.last - row.previousClose) / row.previousClose : 0;
 }
 
 /// A member's side, quantity, trade type and prices, as the trade unit of its account orders them.
-void PlanOrder(COMBSTOCK& row, const TRADESETUNIT& unit, bool isFutures, int direction, double lots)
+void PlanOrder(const DeskQuotes& quotes, COMBSTOCK& row, const TRADESETUNIT& unit, bool isFutures, int direction,
+               double lots)
 {
     const int table = isFutures ? PRICE_TABLE_PLAIN2 : PRICE_TABLE_PLAIN;
     const int offsetTable = isFutures ? OFFSET_TABLE_ADD : OFFSET_TABLE_FLOAT;
@@ -77,11 +77,11 @@ void PlanOrder(COMBSTOCK& row, const TRADESETUNIT& unit, bool isFutures, int dir
                              .mode = GetPriceModeText(unit.priceMode, table).nCode,
                              .offsetSteps = GetPriceOffsetText(unit.priceOffset, offsetTable).nCode,
                              .quantity = Abs(row.orderQty)};
-    row.orderPrice = CalcOrderPriceByMode(row.code, row.market, choice);
+    row.orderPrice = quotes.ModePrice(row.code, row.market, choice);
     PriceChoice book = choice;
     book.mode = PRICE_MODE_AUTO;
     book.offsetSteps = 0;
-    row.bookPrice = CalcOrderPriceByMode(row.code, row.market, book);
+    row.bookPrice = quotes.ModePrice(row.code, row.market, book);
 }
 
 /// What the futures account holds of the contract, on the side that the row trades.
@@ -320,7 +320,7 @@ bool CCombMgr::SubscribeStocks()
     }
     if (m_subscribed.size() == known)
         return true;
-    return quotes::SubscribeQuotes(m_subscribed, m_requestId, 0) > 0;
+    return m_quotes.Subscribe(m_requestId, m_subscribed) > 0;
 }
 
 void CCombMgr::FillFuturesRow(const FUTROW& contract)
@@ -346,7 +346,7 @@ bool CCombMgr::CalcTargetQty(int basis)
     FillFuturesRow(*contract);
     const auto indexRow = futures.GetArbIndex();
     const auto indexQuote =
-        indexRow ? GetStockQuote(indexRow->code, indexRow->marketText) : GetStockQuote("000300", "SH");
+        indexRow ? m_quotes.Facts(indexRow->code, indexRow->marketText) : m_quotes.Facts("000300", "SH");
     if (!indexQuote)
         return false;
     CTradeSetMgr& settings = m_settings;
@@ -359,7 +359,7 @@ bool CCombMgr::CalcTargetQty(int basis)
     if (classify != 0 && classify != 1)
         return true;
     const double multiplier = indexRow ? indexRow->multiplier : contract->multiplier;
-    const double indexPrice = basis == BASIS_CURRENT ? indexQuote->last : indexQuote->previousClose;
+    const double indexPrice = basis == BASIS_CURRENT ? indexQuote->lastPrice : indexQuote->lastClose;
     const bool matched = classify == 0 ? settings.GetQtyAutoMatch() > 0 : settings.GetWeightAutoMatch() > 0;
     if (matched && indexPrice <= 0.000001)
         return false;
@@ -370,11 +370,11 @@ bool CCombMgr::CalcTargetQty(int basis)
     const std::span<COMBSTOCK> stocks = std::span(m_stocks).subspan(1);
     std::vector<bool> quoted;
     for (COMBSTOCK& stock : stocks) {
-        const auto quote = GetStockQuote(stock.code, stock.market);
+        const auto quote = m_quotes.Facts(stock.code, stock.market);
         quoted.push_back(quote.has_value());
         if (quote) {
-            stock.last = quote->last;
-            stock.previousClose = quote->previousClose;
+            stock.last = quote->lastPrice;
+            stock.previousClose = quote->lastClose;
         }
     }
     if (classify == 0) {
@@ -419,7 +419,7 @@ void CCombMgr::Refresh()
         const auto lock = Lock();
         FillFuturesRow(*contract);
         const auto indexQuote =
-            indexRow ? GetStockQuote(indexRow->code, indexRow->marketText) : GetStockQuote("000300", "SH");
+            indexRow ? m_quotes.Facts(indexRow->code, indexRow->marketText) : m_quotes.Facts("000300", "SH");
         const int direction = settings.GetCurDirection();
         if (const auto block = settings.GetTradeSet(direction))
             m_block = *block;
@@ -432,12 +432,12 @@ void CCombMgr::Refresh()
         const TRADESETUNIT& stockUnit = m_block.units[stockType == LEG_CREDIT ? SLOT_CREDIT_OPEN : SLOT_STOCK_OPEN];
         const TRADESETUNIT& futUnit = m_block.units[SLOT_FUTURES_OPEN];
         const double multiplier = indexRow ? indexRow->multiplier : contract->multiplier;
-        const double indexLast = indexQuote ? indexQuote->last : 0;
-        const double indexPrevious = indexQuote ? indexQuote->previousClose : 0;
+        const double indexLast = indexQuote ? indexQuote->lastPrice : 0;
+        const double indexPrevious = indexQuote ? indexQuote->lastClose : 0;
         BasketValues values;
         for (std::size_t number = 0; number < m_stocks.size(); ++number) {
             COMBSTOCK& row = m_stocks[number];
-            const auto quote = GetStockQuote(row.code, row.market);
+            const auto quote = m_quotes.Facts(row.code, row.market);
             if (!quote)
                 continue;
             TakeQuote(row, *quote);
@@ -445,7 +445,7 @@ void CCombMgr::Refresh()
                 row.accountType = stockType;
             const bool isFutures = row.accountType == LEG_FUTURES;
             const TRADESETUNIT& unit = isFutures ? futUnit : stockUnit;
-            PlanOrder(row, unit, isFutures, direction, lots);
+            PlanOrder(m_quotes, row, unit, isFutures, direction, lots);
             const int target = Abs(row.targetQty);
             if (isFutures) {
                 values.futures += row.orderQty * row.last * multiplier;

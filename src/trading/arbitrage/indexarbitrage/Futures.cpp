@@ -40,21 +40,6 @@ constexpr FamilySpec kFamilies[] = {
 
 }  // namespace
 
-std::optional<QuoteFacts> GetStockQuote(std::string_view code, std::string_view market)
-{
-    const auto quote = quotes::GetQuoteByCode(code, market);
-    if (!quote)
-        return std::nullopt;
-    return QuoteFacts{.last = quote->price(Field::Last),
-                      .previousClose = quote->lastClose,
-                      .previousSettlement = quote->price(Field::PreviousSettlement),
-                      .openInterest = (*quote)[Field::OpenInterest],
-                      .upperLimit = quote->price(Field::UpperLimit),
-                      .lowerLimit = quote->price(Field::LowerLimit),
-                      .decimals = quote->decimals,
-                      .name = quote->name.str()};
-}
-
 IFutInfo::IFutInfo(std::string_view indexCode, std::string_view indexName, std::string_view prefix, int multiplier)
     : m_prefix(prefix), m_multiplier(multiplier)
 {
@@ -96,12 +81,12 @@ int IFutInfo::LoadContracts(CVQUploadStocks& subscriptions)
     return 1;
 }
 
-void IFutInfo::RefreshQuotes()
+void IFutInfo::RefreshQuotes(const DeskQuotes& quotes)
 {
     FUTROW& index = m_rows[0];
-    if (const auto quote = GetStockQuote(index.code, index.marketText)) {
-        index.last = quote->last;
-        index.previousClose = quote->previousClose;
+    if (const auto quote = quotes.Facts(index.code, index.marketText)) {
+        index.last = quote->lastPrice;
+        index.previousClose = quote->lastClose;
         // Before its first trade, at the opening call of its members, an index has not moved.
         index.change = index.last > 0 ? index.last - index.previousClose : 0;
         if (index.previousClose > 0)
@@ -112,16 +97,16 @@ void IFutInfo::RefreshQuotes()
     double firstLast = 0, firstSettlement = 0;
     for (std::size_t number = 1; number < m_rows.size(); ++number) {
         FUTROW& row = m_rows[number];
-        const QuoteFacts quote = GetStockQuote(row.code, row.marketText).value_or(QuoteFacts{});
+        const QuoteFacts quote = quotes.Facts(row.code, row.marketText).value_or(QuoteFacts{});
         if (number == 1) {
-            firstLast = quote.last;
+            firstLast = quote.lastPrice;
             firstSettlement = quote.previousSettlement;
         }
         row.openInterest = static_cast<std::int32_t>(quote.openInterest);
-        row.previousClose = quote.previousClose;
-        if (quote.last > 0) {
-            row.last = quote.last;
-            const double reference = quote.previousClose > 0        ? quote.previousClose
+        row.previousClose = quote.lastClose;
+        if (quote.lastPrice > 0) {
+            row.last = quote.lastPrice;
+            const double reference = quote.lastClose > 0            ? quote.lastClose
                                      : quote.previousSettlement > 0 ? quote.previousSettlement
                                                                     : 0;
             row.change = reference > 0 ? row.last - reference : 0;
@@ -210,7 +195,7 @@ void CFutMgr::Refresh()
         const auto lock = Lock();
         for (auto& [key, family] : m_families) {
             family->LoadContracts(m_subscriptions);
-            family->RefreshQuotes();
+            family->RefreshQuotes(m_quotes);
         }
     }
     NotifyObservers(NOTICE_FUT_CHANGED, FUT_QUOTES);
@@ -276,7 +261,7 @@ std::optional<FUTROW> CFutMgr::SelectedRow(const int& key, const FUTROW* (IFutIn
     return row ? std::optional(*row) : std::nullopt;
 }
 
-CVQUploadStocks::CVQUploadStocks()
+CVQUploadStocks::CVQUploadStocks(DeskQuotes& quotes) : m_quotes(quotes)
 {
     m_kept.reserve(1000);
 }
@@ -313,7 +298,7 @@ void CVQUploadStocks::Forget()
 
 int CVQUploadStocks::Send()
 {
-    return quotes::SubscribeQuotes(m_kept, m_requestId, 0) > 0 ? 1 : 0;
+    return m_quotes.Subscribe(m_requestId, m_kept) > 0 ? 1 : 0;
 }
 
 }  // namespace tt::trading::indexarbitrage

@@ -12,21 +12,21 @@ namespace tt::trading::indexarbitrage {
 namespace {
 
 /// The price of a stock for the totals: the last, or the previous close before the first trade.
-double StockPriceOf(const ARBDETAIL& row)
+double StockPriceOf(const DeskQuotes& quotes, const ARBDETAIL& row)
 {
-    const auto quote = GetStockQuote(row.code, row.market);
+    const auto quote = quotes.Facts(row.code, row.market);
     if (!quote)
         return 0;
-    return quote->last > 0.000001 ? quote->last : quote->previousClose;
+    return quote->lastPrice > 0.000001 ? quote->lastPrice : quote->lastClose;
 }
 
 }  // namespace
 
-void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known, bool underWay)
+void SumUpPosition(const DeskQuotes& quotes, ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known, bool underWay)
 {
     const double multiplier = head.indexRow.multiplier;
-    const auto indexQuote = GetStockQuote(head.indexRow.code, head.indexRow.marketText);
-    const double indexPrevious = indexQuote ? indexQuote->previousClose : head.indexRow.previousClose;
+    const auto indexQuote = quotes.Facts(head.indexRow.code, head.indexRow.marketText);
+    const double indexPrevious = indexQuote ? indexQuote->lastClose : head.indexRow.previousClose;
 
     struct Sums {
         double sample = 0, opened = 0, openAmount = 0, closeAmount = 0, profit = 0, left = 0, avgOpen = 0;
@@ -43,7 +43,7 @@ void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known, b
         sums.openAmount += row.openAmount;
         sums.closeAmount += row.closeAmount;
         sums.profit += row.floatProfit;
-        const double price = isFutures ? (row.last > 0.000001 ? row.last : indexPrevious) : StockPriceOf(row);
+        const double price = isFutures ? (row.last > 0.000001 ? row.last : indexPrevious) : StockPriceOf(quotes, row);
         if (isFutures) {
             sums.sample += row.sampleQty;
             sums.opened += row.openedQty;
@@ -89,7 +89,7 @@ void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known, b
     }
     head.openExposureYuan = spotOpenNotional - futOpenNotional;
     head.openExposure = head.openExposureYuan / 10000;
-    const double indexLast = indexQuote ? indexQuote->last : 0;
+    const double indexLast = indexQuote ? indexQuote->lastPrice : 0;
     const double indexPrice = indexLast < 0.000005 ? indexPrevious : indexLast;
     head.positionExposure = (spotPositionValue - multiplier * std::fabs(futures.left) * indexPrice) / 10000;
     if (multiplier > 0 && futures.sample != 0) {

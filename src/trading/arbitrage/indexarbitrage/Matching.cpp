@@ -375,8 +375,8 @@ void IArbInfo::RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions,
     if (IsFutLeg(0) && !m_rows.details.empty()) {
         const ARBLEG& leg = m_legs[0];
         ARBDETAIL& row = m_rows.details[0];
-        if (const auto quote = GetStockQuote(leg.code, leg.market))
-            row.last = quote->last;
+        if (const auto quote = m_quotes.Facts(leg.code, leg.market))
+            row.last = quote->lastPrice;
         if (const auto profit = FloatingProfit(row, row.last, leg.indexRow.multiplier))
             row.floatProfit = *profit;
         const auto held = std::ranges::find_if(futPositions, [&](const auto& p) { return p.szCode == leg.code; });
@@ -387,10 +387,10 @@ void IArbInfo::RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions,
     for (std::size_t index = FirstStockLeg(); index < m_legs.size() && index < m_rows.details.size(); ++index) {
         const ARBLEG& leg = m_legs[index];
         ARBDETAIL& row = m_rows.details[index];
-        const auto quote = GetStockQuote(leg.code, leg.market);
+        const auto quote = m_quotes.Facts(leg.code, leg.market);
         if (quote)
-            row.last = quote->last;
-        const double price = quote && !(quote->last > 0.000001) ? quote->previousClose : row.last;
+            row.last = quote->lastPrice;
+        const double price = quote && !(quote->lastPrice > 0.000001) ? quote->lastClose : row.last;
         if (const auto profit = FloatingProfit(row, price, 1))
             row.floatProfit = *profit;
         const tagAns_Fun1023_1* held = byCode.First(leg.code.view());

@@ -14,7 +14,7 @@ namespace {
 
 CVQUploadStocks& Subscriptions()
 {
-    static CVQUploadStocks list;
+    static CVQUploadStocks list(LiveQuotes());
     return list;
 }
 
@@ -37,13 +37,13 @@ CTradeSetMgr& Settings()
 CFutMgr& Futures()
 {
     // Its thread lives as long as the process, like the manager.
-    static CFutMgr* manager = new CFutMgr(Subscriptions());
+    static CFutMgr* manager = new CFutMgr(LiveQuotes(), Subscriptions());
     return *manager;
 }
 
 CCombMgr& Baskets()
 {
-    static CCombMgr* manager = new CCombMgr(Accounts(), Settings(), Futures());
+    static CCombMgr* manager = new CCombMgr(Accounts(), Settings(), Futures(), LiveQuotes());
     return *manager;
 }
 
@@ -59,9 +59,9 @@ ProcessManagers LiveManagers()
 }
 
 struct LiveDesk::ViewManagers {
-    BuildSlot builds{Accounts(), Settings()};
-    CArbSystemMgr positions{Accounts(), Settings(), Baskets(), Futures()};
-    CReplaceStopStockMgr replacement{builds, Subscriptions()};
+    BuildSlot builds{Accounts(), Settings(), LiveQuotes()};
+    CArbSystemMgr positions{Accounts(), Settings(), Baskets(), Futures(), LiveQuotes()};
+    CReplaceStopStockMgr replacement{builds, Subscriptions(), LiveQuotes()};
 };
 
 LiveDesk::LiveDesk()
@@ -72,7 +72,8 @@ LiveDesk::LiveDesk()
                                                            .subscriptions = Subscriptions(),
                                                            .positions = m_view->positions,
                                                            .builds = m_view->builds,
-                                                           .replacement = m_view->replacement}
+                                                           .replacement = m_view->replacement,
+                                                           .quotes = LiveQuotes()}
 {
 }
 

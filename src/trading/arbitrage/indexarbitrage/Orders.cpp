@@ -22,8 +22,8 @@ std::string PriceText(std::string_view mode, int steps)
 /// A leg's figures from its quote, and its change as the list shows it: a percentage, or the limit or the halt.
 void TakeQuote(ARBLEG& leg, const QuoteFacts& quote, int limit)
 {
-    leg.last = quote.last;
-    leg.previousClose = quote.previousClose;
+    leg.last = quote.lastPrice;
+    leg.previousClose = quote.lastClose;
     leg.changePct = leg.last > 0.00005 && leg.previousClose > 0.00005
                         ? (leg.last - leg.previousClose) * 100 / leg.previousClose
                         : 0;
@@ -104,7 +104,7 @@ void PlanStockLeg(ARBLEG& leg, const TRADESETUNIT& unit, const tagAns_Fun1023_1*
 }
 
 /// The leg's order price at its mode and offset, and the book's price for its quantity.
-void PriceLeg(ARBLEG& leg, bool futures)
+void PriceLeg(const DeskQuotes& quotes, ARBLEG& leg, bool futures)
 {
     const int table = futures ? PRICE_TABLE_PLAIN2 : PRICE_TABLE_PLAIN;
     const int offsetTable = futures ? OFFSET_TABLE_ADD : OFFSET_TABLE_FLOAT;
@@ -115,10 +115,10 @@ void PriceLeg(ARBLEG& leg, bool futures)
                              .offsetSteps = steps,
                              .quantity = Abs(leg.orderQty),
                              .creditFlag = futures ? leg.kind : char(0)};
-    leg.orderPrice = CalcOrderPriceByMode(leg.code, leg.market, choice);
+    leg.orderPrice = quotes.ModePrice(leg.code, leg.market, choice);
     leg.priceText = PriceText(mode.szText, steps);
     const PriceChoice book{.side = leg.side, .mode = PRICE_MODE_AUTO, .quantity = Abs(leg.orderQty)};
-    leg.referencePrice = PriceFromInt(CalcOrderPriceByMode(leg.code, leg.market, book));
+    leg.referencePrice = PriceFromInt(quotes.ModePrice(leg.code, leg.market, book));
 }
 
 /// A ticked leg whose fills and shares held before reach its target is opened or closed; one short of it shows its
@@ -146,8 +146,8 @@ bool DayAnswered(const IDataMgr* queries)
 
 }  // namespace
 
-CArbBuildInfo::CArbBuildInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings)
-    : IArbInfo(accounts, settings, KIND_BUILD)
+CArbBuildInfo::CArbBuildInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes)
+    : IArbInfo(accounts, settings, quotes, KIND_BUILD)
 {
 }
 
@@ -164,22 +164,21 @@ bool CArbBuildInfo::RefreshLegs(bool keepPrices)
     const TRADESETUNIT& creditUnit = m_units.units[base + SLOT_CREDIT_OPEN];
     const TRADESETUNIT& futUnit = m_units.units[base + SLOT_FUTURES_OPEN];
     for (ARBLEG& leg : m_legs) {
-        const auto quote = GetStockQuote(leg.code, leg.market);
+        const auto quote = m_quotes.Facts(leg.code, leg.market);
         if (!quote)
             continue;
-        const int limit = GetLimitState(leg.code, leg.market);
-        TakeQuote(leg, *quote, limit);
+        TakeQuote(leg, *quote, quote->limitState);
         const bool futures = leg.accountType == LEG_FUTURES;
         const std::int32_t ordered = leg.orderQty;
         if (futures)
             PlanFuturesLeg(leg, futUnit, futPositions, m_buildMode == BUILD_CLOSE);
         else
             PlanStockLeg(leg, leg.accountType == LEG_CREDIT ? creditUnit : stockUnit, heldOf.First(leg.code.view()),
-                         limit, m_buildMode, keepPrices);
+                         quote->limitState, m_buildMode, keepPrices);
         if (m_waveSent)
             leg.orderQty = ordered;
         if (!keepPrices)
-            PriceLeg(leg, futures);
+            PriceLeg(m_quotes, leg, futures);
         if (m_refreshed == 1 && leg.sendFlag == 1)
             SettleLeg(leg);
     }
@@ -214,8 +213,8 @@ bool CArbBuildInfo::Refresh()
     return true;
 }
 
-CArbitragyInfo::CArbitragyInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings)
-    : IArbInfo(accounts, settings, KIND_RUNNING)
+CArbitragyInfo::CArbitragyInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes)
+    : IArbInfo(accounts, settings, quotes, KIND_RUNNING)
 {
 }
 

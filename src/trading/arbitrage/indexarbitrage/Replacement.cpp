@@ -189,9 +189,9 @@ int CReplaceStopStockMgr::Recalc(double amount)
     if (m_reps.empty())
         return -1;
     const auto quote = [&](REPSTOCK& row) {
-        if (const auto facts = GetStockQuote(row.code, row.market)) {
-            row.last = facts->last;
-            row.referencePrice = facts->previousClose;
+        if (const auto facts = m_quotes.Facts(row.code, row.market)) {
+            row.last = facts->lastPrice;
+            row.referencePrice = facts->lastClose;
         }
     };
     // Which rows take part and their shares.

@@ -84,14 +84,15 @@ void LogWave(const CFut2StockUserInfoMgr& accounts, std::string_view format, con
 }
 
 /// Stops the legs that cannot trade now, with the reason in their remark; marks the others sent.
-void BlockOrMark(const CArbBuildInfo& build, std::vector<ARBLEG>& legs, bool closing, bool sent, bool markEmpty)
+void BlockOrMark(const DeskQuotes& quotes, const CArbBuildInfo& build, std::vector<ARBLEG>& legs, bool closing,
+                 bool sent, bool markEmpty)
 {
     const TRADESETBLOCK units = build.GetTradeUnits();
     const TRADESETUNIT& stockUnit = units.units[closing ? SLOT_STOCK_CLOSE : SLOT_STOCK_OPEN];
     for (ARBLEG& leg : legs) {
         if (leg.sendFlag != 1)
             continue;
-        const int state = GetLimitState(leg.code, leg.market);
+        const int state = quotes.LimitState(leg.code, leg.market);
         const bool stockLeg = leg.accountType != LEG_FUTURES;
         const bool limitBlocked =
             stockLeg && stockUnit.limitSwitch > 0 && state == (closing ? LIMIT_STATE_UP : LIMIT_STATE_DOWN);
@@ -274,7 +275,7 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
                           LogWave(desk.accounts,
                                   "开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown,
                                   legs, wave, created);
-                          BlockOrMark(desk.Build(), legs, false, created, false);
+                          BlockOrMark(desk.quotes, desk.Build(), legs, false, created, false);
                           BuildFromSent(desk, legs, now.date, now.time, true);
                           sent(created, std::move(legs));
                       });
@@ -307,7 +308,7 @@ bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const W
             desk.positions.SaveAllBehind();
             LogWave(desk.accounts, "补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown,
                     legs, wave, went);
-            BlockOrMark(desk.Build(), legs, false, went, true);
+            BlockOrMark(desk.quotes, desk.Build(), legs, false, went, true);
             BuildFromSent(desk, legs, head.openDate, head.openTime, true);
             CReplaceStopStockMgr& replacement = desk.replacement;
             if (replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_RUNNING) {
@@ -348,10 +349,10 @@ bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wav
                           .closeDate = now.date,
                           .closeTime = now.time};
     if (legs[0].accountType == LEG_FUTURES && legs[0].sendFlag == 1)
-        if (const auto index = GetStockQuote(position->head.indexRow.code, position->head.indexRow.marketText)) {
-            prices.closeIndex = index->last < 5e-6 ? index->previousClose : index->last;
-            if (const auto contract = GetStockQuote(legs[0].code, legs[0].market))
-                prices.closeBasis = contract->last - prices.closeIndex;
+        if (const auto index = desk.quotes.Facts(position->head.indexRow.code, position->head.indexRow.marketText)) {
+            prices.closeIndex = index->lastPrice < 5e-6 ? index->lastClose : index->lastPrice;
+            if (const auto contract = desk.quotes.Facts(legs[0].code, legs[0].market))
+                prices.closeBasis = contract->lastPrice - prices.closeIndex;
         }
     manager.SetCurHeadPrices(prices);
     position->order->HoldOver(heldBack);
@@ -363,7 +364,7 @@ bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wav
                                             shown, legs, wave, went);
                                     order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);
                                     desk.positions.SaveAllBehind();
-                                    BlockOrMark(desk.Build(), legs, true, went, false);
+                                    BlockOrMark(desk.quotes, desk.Build(), legs, true, went, false);
                                     BuildFromSent(desk, legs, now.date, now.time, false);
                                     sent(went, std::move(legs));
                                 });
@@ -490,9 +491,10 @@ struct ChaseRest {
     const ARBORDERITEM* followed = nullptr;  ///< the wave's order that the chase takes up
 };
 
-ChaseRest RestToChase(ARBLEG& leg, bool closing, const TRADESETBLOCK& inUse, const ArbSnapshot& running)
+ChaseRest RestToChase(const DeskQuotes& quotes, ARBLEG& leg, bool closing, const TRADESETBLOCK& inUse,
+                      const ArbSnapshot& running)
 {
-    const int state = GetLimitState(leg.code, leg.market);
+    const int state = quotes.LimitState(leg.code, leg.market);
     const bool futures = leg.accountType == LEG_FUTURES;
     if (state == LIMIT_STATE_HALTED)
         leg.remark = "停牌";
@@ -609,7 +611,7 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
         // The legs went on filling while the question was open: what is ordered now is the position's own state.
         if (const auto own = FindCode(running.legs, leg.code); own != running.legs.end())
             TakeProgress(leg, *own, closing, running);
-        const ChaseRest rest = RestToChase(leg, closing, inUse, running);
+        const ChaseRest rest = RestToChase(desk.quotes, leg, closing, inUse, running);
         counted += rest.counts ? 1 : 0;
         if (rest.quantity < 1)
             continue;
@@ -617,7 +619,7 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
         const PRICEMODEITEM& mode = futures ? futMode : stockMode;
         const int steps = futures ? futSteps : stockSteps;
         const PriceChoice price{.side = leg.side, .mode = mode.nCode, .offsetSteps = steps, .quantity = rest.quantity};
-        leg.orderPrice = CalcOrderPriceByMode(leg.code, leg.market, price);
+        leg.orderPrice = desk.quotes.ModePrice(leg.code, leg.market, price);
         const int link = futures ? position->head.futuresAccount.nLinkId : position->head.stockAccount.nLinkId;
         (futures ? futEntries : stockEntries)
             .push_back(ChaseEntry(leg, rest.quantity, leg.orderPrice, futures ? LEG_FUTURES : stockType, link,

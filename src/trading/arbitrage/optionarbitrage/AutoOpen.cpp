@@ -35,8 +35,8 @@ LEGKINDSET KindSetOf(const ACCTINFO& account, const AUTOMONITORITEM& buy, const 
 
 }  // namespace
 
-CAutoOpenPosSetMgr::CAutoOpenPosSetMgr(CalcSources sources, CTradeSetMgr& tradeSets)
-    : m_sources(std::move(sources)), m_tradeSets(tradeSets)
+CAutoOpenPosSetMgr::CAutoOpenPosSetMgr(CalcSources sources, CTradeSetMgr& tradeSets, const DeskQuotes& quotes)
+    : m_sources(std::move(sources)), m_tradeSets(tradeSets), m_quotes(quotes)
 {
 }
 
@@ -77,7 +77,7 @@ std::optional<AutoOpenMatch> CAutoOpenPosSetMgr::FindMatch(const OPMonitorStore&
 
 bool CAutoOpenPosSetMgr::FillLegOrder(OPENPOSPARAM& leg, const LegQuote& quote) const
 {
-    leg.limitState = GetLimitState(leg.code.view(), leg.market.view());
+    leg.limitState = m_quotes.LimitState(leg.code.view(), leg.market.view());
     const bool option = leg.securityType == ACCT_TYPE_OPTION;
     if (option && !quote.contract)
         return false;
@@ -99,7 +99,7 @@ bool CAutoOpenPosSetMgr::FillLegOrder(OPENPOSPARAM& leg, const LegQuote& quote) 
     leg.tradeKind = type->kind;
     leg.covered = type->covered;
     leg.fundAccount = account.szAcctNo;
-    leg.orderPrice = CalcOrderPriceByMode(
+    leg.orderPrice = m_quotes.ModePrice(
         leg.code.view(), leg.market.view(),
         {.side = leg.side, .mode = leg.priceMode, .offsetSteps = leg.priceOffset, .quantity = leg.orderQty});
     return leg.orderPrice > 0;
@@ -209,7 +209,7 @@ bool CAutoOpenPosSetMgr::MakeSpreadContracts(const OPSPREADROW& row)
     return true;
 }
 
-CAddStrategy::CAddStrategy(SelfStrategyInfo& store) : m_store(store) {}
+CAddStrategy::CAddStrategy(SelfStrategyInfo& store, const DeskQuotes& quotes) : m_store(store), m_quotes(quotes) {}
 
 bool CAddStrategy::AddStrategy(const optionlab::OptionStrategy& record)
 {
@@ -231,7 +231,7 @@ bool CAddStrategy::AddStrategy(const optionlab::OptionStrategy& record)
         leg.quantity = leg.quantityCopy = from.quantity32;
         leg.side = from.direction;
         leg.callPut = from.callOrPut;
-        if (const auto quote = ReadLegQuote(leg.code.view(), leg.market.view()))
+        if (const auto quote = m_quotes.Quote(leg.code.view(), leg.market.view()))
             leg.accountType = AccountTypeOfSecurity(quote->type);
     }
     if (entry.legs.empty())

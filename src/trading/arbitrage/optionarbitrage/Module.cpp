@@ -17,9 +17,9 @@ struct LiveDesk {
     CMySetMgr& settings = CMySetMgr::GetInstance();
     StockLegAccount stockLeg;
     TLMgr positions{{}, TLMgr::DefaultRoot()};
-    StrategyMgr strategies{LiveStrategySources(), StrategyMgr::DefaultOwnFolder()};
+    StrategyMgr strategies{LiveStrategySources(LiveQuotes()), StrategyMgr::DefaultOwnFolder()};
     CTradeSetMgr tradeSets{CTradeSetMgr::DefaultFile()};
-    CAutoOpenPosSetMgr autoOpen{LiveCalcSources(settings, stockLeg), tradeSets};
+    CAutoOpenPosSetMgr autoOpen{LiveCalcSources(LiveQuotes(), settings, stockLeg), tradeSets, LiveQuotes()};
     DeskChase chase{accounts, positions};
 };
 
@@ -50,7 +50,8 @@ DeskServices LiveServices()
             .strategies = desk->strategies,
             .tradeSets = desk->tradeSets,
             .autoOpen = desk->autoOpen,
-            .chase = desk->chase};
+            .chase = desk->chase,
+            .quotes = LiveQuotes()};
 }
 
 OptionArbitrageEngine& LiveEngine()

@@ -34,12 +34,10 @@ std::optional<LegQuote> ReadLegQuoteByIndex(StockPosition index)
     return LegQuote::Of(quote);
 }
 
-std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market)
+std::optional<LegQuote> ReadLegQuote(const DeskQuotes& quotes, std::string_view code, std::string_view market)
 {
-    thread_local stock_hq quote;
-    if (quotes::FillQuoteByCode(code, market, &quote) == kNoPosition)
-        return std::nullopt;
-    return LegQuote::Of(quote);
+    const auto quote = quotes.Quote(code, market);
+    return quote ? std::optional(LegQuote::Of(*quote)) : std::nullopt;
 }
 
 namespace {
@@ -94,10 +92,11 @@ void SortTable(std::vector<OPSPREADROW>& table)
 
 }  // namespace
 
-CalcSources LiveCalcSources(const CSetMgr& settings, const StockLegAccount& stockLeg)
+CalcSources LiveCalcSources(const DeskQuotes& quotes, const CSetMgr& settings, const StockLegAccount& stockLeg)
 {
     return {.quoteByIndex = ReadLegQuoteByIndex,
-            .quoteByCode = ReadLegQuote,
+            .quoteByCode = [&quotes](std::string_view code,
+                                     std::string_view market) { return ReadLegQuote(quotes, code, market); },
             .fees = [&settings] { return settings.GetFeeRateSetData(); },
             .stockAccountType = [&stockLeg] { return stockLeg.Type(); },
             .now = Clock::Now};
@@ -373,8 +372,8 @@ bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::opt
 
 // The store ------------------------------------------------------------------------------------------------------
 
-OPMonitorStore::OPMonitorStore(const CSetMgr& settings, const StockLegAccount& stockLeg)
-    : OPMonitorStore(std::make_unique<OPChainInfo>(), LiveCalcSources(settings, stockLeg))
+OPMonitorStore::OPMonitorStore(const DeskQuotes& quotes, const CSetMgr& settings, const StockLegAccount& stockLeg)
+    : OPMonitorStore(std::make_unique<OPChainInfo>(), LiveCalcSources(quotes, settings, stockLeg))
 {
 }
 

@@ -35,7 +35,8 @@ public:
         if (command.id != OPTIONARB_ADD_STRATEGY)
             return 0;
         const auto* record = command.buffer.As<const optionlab::OptionStrategy*>();
-        CAddStrategy adding(LiveServices().strategies.GetSelfStrategyInfo());
+        const DeskServices desk = LiveServices();
+        CAddStrategy adding(desk.strategies.GetSelfStrategyInfo(), desk.quotes);
         const bool added = record && adding.AddStrategy(*record);
         if (added)
             VQMessageBox(nullptr, "策略已经添加到个股期权套利模块中，请进入该模块查看！", "添加成功", MB_OK);

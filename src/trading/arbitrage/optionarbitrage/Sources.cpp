@@ -4,7 +4,6 @@
 #include "base/Clock.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Guid.h"
-#include "quotes/hub/api/Requests.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/arbitrage/optionarbitrage/api/Monitor.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
@@ -86,7 +85,7 @@ void WriteEngineLog(std::span<const EngineLogLine> lines)
 }
 
 /// One subscriber's quotes: each call makes its list the subscribed set.
-std::function<void(std::span<const SecurityKey>)> Subscriber()
+std::function<void(std::span<const SecurityKey>)> Subscriber(DeskQuotes& quotes)
 {
     struct State {
         GUID key = UuidCreate();
@@ -94,15 +93,15 @@ std::function<void(std::span<const SecurityKey>)> Subscriber()
         std::mutex mutex;
     };
     auto state = std::make_shared<State>();
-    return [state](std::span<const SecurityKey> keys) {
+    return [state, &quotes](std::span<const SecurityKey> keys) {
         const std::scoped_lock lock(state->mutex);
-        state->served = quotes::SubscribeQuotes(keys, state->key, 0);
+        state->served = quotes.Subscribe(state->key, keys);
     };
 }
 
 }  // namespace
 
-PositionSources LivePositionSources(CUserInfoMgr& accounts)
+PositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes)
 {
     auto stock = std::make_shared<SharedRows<StockSideRows>>();
     auto option = std::make_shared<SharedRows<OptionSideRows>>();
@@ -114,7 +113,9 @@ PositionSources LivePositionSources(CUserInfoMgr& accounts)
         const auto manager = accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
         return manager ? manager->SendOrders(function, 0, orders) : SendResult{};
     };
-    sources.quote = ReadLegQuote;
+    sources.quote = [&quotes](std::string_view code, std::string_view market) {
+        return ReadLegQuote(quotes, code, market);
+    };
     sources.now = [] { return Clock::Now(); };
     sources.utcNow = [] { return std::chrono::system_clock::now(); };
     sources.log = WriteEngineLog;
@@ -129,17 +130,18 @@ PositionSources LivePositionSources(CUserInfoMgr& accounts)
                 return account;
         return std::nullopt;
     };
-    sources.subscribe = Subscriber();
+    sources.subscribe = Subscriber(quotes);
     sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
     return sources;
 }
 
-StrategySources LiveStrategySources()
+StrategySources LiveStrategySources(DeskQuotes& quotes)
 {
-    return {.quote = ReadLegQuote,
+    return {.quote = [&quotes](std::string_view code,
+                               std::string_view market) { return ReadLegQuote(quotes, code, market); },
             .now = [] { return Clock::Now(); },
             .utcNow = [] { return std::chrono::system_clock::now(); },
-            .subscribe = Subscriber(),
+            .subscribe = Subscriber(quotes),
             .post = [](std::function<void()> action) { PostToUiThread(std::move(action)); }};
 }
 

@@ -144,17 +144,18 @@ void RequoteLegs(std::span<COMBLEG> legs, const MemberMarketReader& market, Repr
     }
 }
 
-MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset)
+MemberMarketReader MemberMarketsOf(const DeskQuotes& quotes)
 {
-    MemberMarket now;
-    const LimitState limit = GetLimitState(code, market);
-    now.limitState = limit;
-    now.price = CalcOrderPriceByMode(code, market, PriceChoice{side, mode, offset});
-    if (const auto quote = ReadLegQuote(code, market)) {
-        now.latest = quote->latest;
-        now.previousClose = quote->previousClose;
-    }
-    return now;
+    return [&quotes](std::string_view code, std::string_view market, char side, int mode, int offset) {
+        MemberMarket now;
+        now.price = quotes.ModePrice(code, market, PriceChoice{side, mode, offset});
+        if (const auto quote = quotes.Quote(code, market)) {
+            now.limitState = GetLimitState(*quote);
+            now.latest = (*quote)[Field::Last];
+            now.previousClose = (*quote)[Field::PreviousClose];
+        }
+        return now;
+    };
 }
 
 std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> members,

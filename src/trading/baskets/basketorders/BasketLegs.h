@@ -111,7 +111,7 @@ enum class Repricing { NewOrder, FollowUp };
 /// and a halted member of a new order has no price, as when the legs were made.
 void RequoteLegs(std::span<COMBLEG> legs, const MemberMarketReader& market, Repricing repricing);
 
-/// The live market: quotes, limits and the shared pricing of the trading core.
-MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset);
+/// The desk's market: its quotes, limits and book prices.
+MemberMarketReader MemberMarketsOf(const DeskQuotes& quotes);
 
 }  // namespace tt::trading::basketorders

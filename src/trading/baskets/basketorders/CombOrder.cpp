@@ -7,7 +7,6 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
@@ -155,13 +154,14 @@ CCombOrderData::DealKey KeyOf(const StockDealRow& row)
 
 }  // namespace
 
-std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market)
+LegQuoteReader LegQuotesOf(const DeskQuotes& quotes)
 {
-    static constexpr int kFields[] = {Field::Last, Field::PreviousClose};
-    double values[std::size(kFields)] = {};
-    if (quotes::ReadQuoteFields(code, market, quotes::QuoteFieldRead{kFields, values}) == kNoPosition)
-        return std::nullopt;
-    return LegQuote{values[0], values[1]};
+    return [&quotes](std::string_view code, std::string_view market) -> std::optional<LegQuote> {
+        const auto quote = quotes.Quote(code, market);
+        if (!quote)
+            return std::nullopt;
+        return LegQuote{(*quote)[Field::Last], (*quote)[Field::PreviousClose]};
+    };
 }
 
 CCombOrderData::CCombOrderData(Path folder) : m_folder(std::move(folder)) {}

@@ -8,6 +8,7 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/baskets/basketorders/AccountAnswers.h"
 #include "trading/baskets/basketorders/api/CombRecords.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -39,8 +40,8 @@ struct LegQuote {
 };
 /// Reads a quote; nothing for an unknown code.
 using LegQuoteReader = std::function<std::optional<LegQuote>(std::string_view code, std::string_view market)>;
-/// The live one: the two fields alone, without copying the whole quote.
-std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market);
+/// The desk's: the two fields of each quote.
+LegQuoteReader LegQuotesOf(const DeskQuotes& quotes);
 
 /// The file names in an order's folder.
 inline constexpr std::string_view kHeadFile = "CombOrderHead.head";

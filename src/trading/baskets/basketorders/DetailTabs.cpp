@@ -456,7 +456,8 @@ void CVQList_AcctHoldComb::Refresh()
     std::vector<BasketHolding> rows;
     for (const baskets::VQCOMBHEAD& basket :
          store.GetVQCombHeadInfoByType(baskets::COMB_TYPE_USER | baskets::COMB_TYPE_SYSTEM))
-        rows.push_back(MeasureHolding(basket, store.GetVQCombDetailInfo(basket), positions, ReadLegQuote));
+        rows.push_back(
+            MeasureHolding(basket, store.GetVQCombDetailInfo(basket), positions, LegQuotesOf(m_desk.quotes)));
     SetListData(std::move(rows));
     m_heldLabel->SetText(Format("账户全部持仓: %d 只", static_cast<int>(positions.size())));
     const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;

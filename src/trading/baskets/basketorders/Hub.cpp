@@ -45,7 +45,7 @@ void CDataMgr::AccountsChanged()
     m_liveAccounts = accounts.GetCSCombinAcctInfo();
 }
 
-CDataMgr::CDataMgr()
+CDataMgr::CDataMgr(const DeskQuotes& quotes)
     : settings(UserFolder("CombSet")),
       replacements(UserFolder("CombStopReplace"), UserFolder("CombSet") / "CombStopRepSet.ini"),
       orders(UserFolder("CombInfo"),
@@ -64,7 +64,7 @@ CDataMgr::CDataMgr()
                               }
                               return AccountAnswers::Read(*queries, withPositions);
                           },
-                          ReadLegQuote})
+                          LegQuotesOf(quotes)})
 {
 }
 

@@ -22,7 +22,8 @@ public:
     /// The process's hub, which every basket view shares: only `LiveServices` and the plug-in's resource reach it.
     /// A test makes a hub of its own.
     static CDataMgr& GetInstance();
-    CDataMgr();
+    /// Reads the orders' quotes from `quotes`.
+    explicit CDataMgr(const DeskQuotes& quotes);
 
     /// Loads what is stored and starts following the orders; once.
     void Init(CWnd* owner);

@@ -7,13 +7,13 @@ namespace tt::trading::basketorders {
 
 CDataMgr& CDataMgr::GetInstance()
 {
-    static CDataMgr hub;
+    static CDataMgr hub(LiveQuotes());
     return hub;
 }
 
 DeskServices LiveServices()
 {
-    return {.hub = CDataMgr::GetInstance(), .baskets = baskets::CVQBasketStore::GetInstance()};
+    return {.hub = CDataMgr::GetInstance(), .baskets = baskets::CVQBasketStore::GetInstance(), .quotes = LiveQuotes()};
 }
 
 }  // namespace tt::trading::basketorders

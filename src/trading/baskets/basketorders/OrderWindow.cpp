@@ -503,7 +503,7 @@ protected:
         std::vector<COMBLEG> legs = m_subject.makeLegs(m_part ? PartSold() : m_size);
         if (m_replacement) {
             legs = ApplyReplacement(std::move(legs), *m_replacement);
-            ResizeLegs(legs, IsWeight() ? 1 : m_size, Rules(), ReadMemberMarket);
+            ResizeLegs(legs, IsWeight() ? 1 : m_size, Rules(), MemberMarketsOf(m_desk.quotes));
         }
         m_list.ShowLegs(std::move(legs));
         m_selectAll = m_list.GetRecordCount() > 0 ? 1 : 0;
@@ -567,7 +567,7 @@ protected:
         std::vector<COMBLEG> legs = m_list.Rows<COMBLEG>();
         if (legs.empty())
             return;
-        RequoteLegs(legs, ReadMemberMarket, LegRepricing());
+        RequoteLegs(legs, MemberMarketsOf(m_desk.quotes), LegRepricing());
         m_list.Refresh(std::move(legs));
     }
 
@@ -747,7 +747,8 @@ protected:
     {
         LogUsage(kUsageReplace);
         const std::int64_t basketId = m_subject.basket.id;
-        if (const auto replacement = EditReplacement(this, m_desk.hub.replacements, basketId, m_list.Rows<COMBLEG>())) {
+        if (const auto replacement =
+                EditReplacement(this, m_desk.quotes, m_desk.hub.replacements, basketId, m_list.Rows<COMBLEG>())) {
             m_replacement = *replacement;
             MakeLegs();
         }
@@ -1084,14 +1085,14 @@ std::optional<OrderWindowSubject> SubjectOfOrder(const CCombOrderDataMgr& orders
 
 /// The legs that `make` gives of an order as the centre now holds it, priced by `rules`; none once it is gone.
 template <class Make>
-std::vector<COMBLEG> PricedLegsOf(const CCombOrderDataMgr& orders, std::int64_t orderId, const COMBTRADERULE& rules,
-                                  Make make)
+std::vector<COMBLEG> PricedLegsOf(const DeskQuotes& quotes, const CCombOrderDataMgr& orders, std::int64_t orderId,
+                                  const COMBTRADERULE& rules, Make make)
 {
     const auto order = orders.FindOrder(orderId);
     if (!order)
         return {};
     std::vector<COMBLEG> legs = make(*order);
-    PriceLegs(legs, rules, ReadMemberMarket);
+    PriceLegs(legs, rules, MemberMarketsOf(quotes));
     return legs;
 }
 
@@ -1108,13 +1109,14 @@ bool OpenReorderWindow(CWnd* owner, const DeskServices& desk, std::int64_t order
 {
     const CCombOrderDataMgr& orders = desk.hub.orders;
     auto subject =
-        SubjectOfOrder(orders, OrderWindowKind::Reorder, orderId, [&orders, orderId](const COMBORDERHEAD& head) {
-            return [&orders, orderId, rules = head.settings.open](double) {
-                return PricedLegsOf(orders, orderId, rules, [&](const CCombOrderData& order) {
-                    return MakeReorderLegs(order.LegRows(), order.GetCancellable(), rules);
-                });
-            };
-        });
+        SubjectOfOrder(orders, OrderWindowKind::Reorder, orderId,
+                       [&orders, &quotes = desk.quotes, orderId](const COMBORDERHEAD& head) {
+                           return [&orders, &quotes, orderId, rules = head.settings.open](double) {
+                               return PricedLegsOf(quotes, orders, orderId, rules, [&](const CCombOrderData& order) {
+                                   return MakeReorderLegs(order.LegRows(), order.GetCancellable(), rules);
+                               });
+                           };
+                       });
     if (!subject)
         return false;
     if (subject->makeLegs(1).empty()) {
@@ -1128,11 +1130,11 @@ bool OpenReorderWindow(CWnd* owner, const DeskServices& desk, std::int64_t order
 bool OpenCloseWindow(CWnd* owner, const DeskServices& desk, std::int64_t orderId)
 {
     CDataMgr& hub = desk.hub;
-    auto subject =
-        SubjectOfOrder(hub.orders, OrderWindowKind::Close, orderId, [&hub, orderId](const COMBORDERHEAD& head) {
-            return [&hub, orderId, acctType = head.account.nAcctType](double part) {
+    auto subject = SubjectOfOrder(
+        hub.orders, OrderWindowKind::Close, orderId, [&hub, &quotes = desk.quotes, orderId](const COMBORDERHEAD& head) {
+            return [&hub, &quotes, orderId, acctType = head.account.nAcctType](double part) {
                 const COMBTRADERULE rules = hub.settings.Of(acctType).close;
-                return PricedLegsOf(hub.orders, orderId, rules, [&](const CCombOrderData& order) {
+                return PricedLegsOf(quotes, hub.orders, orderId, rules, [&](const CCombOrderData& order) {
                     return MakeCloseLegs(order.LegRows(), part, rules);
                 });
             };

@@ -4,7 +4,6 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -105,19 +104,20 @@ STOPREPHEAD DefaultHead(std::int64_t basketId)
 
 }  // namespace
 
-std::vector<COMBLEG> AutoReplace(const CReplaceStopStockMgr& store, std::int64_t basketId, std::vector<COMBLEG> legs)
+std::vector<COMBLEG> AutoReplace(const DeskQuotes& quotes, const CReplaceStopStockMgr& store, std::int64_t basketId,
+                                 std::vector<COMBLEG> legs)
 {
     if (!store.AutoReplace())
         return legs;
     const auto saved = store.FindSaved(basketId);
     if (!saved)
         return legs;
-    const Replacement replacement = ReplacementFor(saved->first, saved->second, legs, ReadLegQuote);
+    const Replacement replacement = ReplacementFor(saved->first, saved->second, legs, LegQuotesOf(quotes));
     return replacement.members.empty() ? legs : ApplyReplacement(std::move(legs), replacement);
 }
 
-std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& store, std::int64_t basketId,
-                                           std::vector<COMBLEG> legs)
+std::optional<Replacement> EditReplacement(CWnd* owner, const DeskQuotes& quotes, CReplaceStopStockMgr& store,
+                                           std::int64_t basketId, std::vector<COMBLEG> legs)
 {
     // Without "是否自动替代" a basket's saved choice is not taken up: the dialog starts from the halted members.
     const auto saved = store.AutoReplace() ? store.FindSaved(basketId) : std::nullopt;
@@ -140,7 +140,7 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
         head.replaceLowerLimit = static_cast<std::uint8_t>(lower != 0);
         head.equalWeight = static_cast<std::uint8_t>(equal != 0);
         head.mode = mode;
-        Replacement chosenNow = ReplacementFor(head, chosen, legs, ReadLegQuote);
+        Replacement chosenNow = ReplacementFor(head, chosen, legs, LegQuotesOf(quotes));
         chosenNow.basedOnLatest = latest != 0;
         for (const int index : unchecked)
             chosenNow.CheckMember(static_cast<std::size_t>(index), false);
@@ -148,7 +148,7 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
     };
     const auto rebuild = [&] {
         replacement = choose();
-        replacement.Recalc(targetValue * 10000, ReadLegQuote);
+        replacement.Recalc(targetValue * 10000, LegQuotesOf(quotes));
         members.Show(replacement.members);
         stocks.Show(replacement.stocks);
     };
@@ -169,7 +169,7 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
             return;
         }
         for (const char* market : kMarkets)
-            if (const auto quote = quotes::GetQuoteByCode(code, market)) {
+            if (const auto quote = quotes.Quote(code, market)) {
                 REPSTOCK stock;
                 stock.code = code;
                 stock.market = market;

@@ -126,12 +126,12 @@ void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
     const ACCTINFO held = *account;
     const std::vector<baskets::VQCOMBDETAIL> members = m_desk.baskets.GetVQCombDetailInfo(basket);
     OrderWindowSubject subject{.kind = OrderWindowKind::CloseHeld, .basket = basket};
-    subject.makeLegs = [&hub = m_desk.hub, held, members](double part) {
+    subject.makeLegs = [&hub = m_desk.hub, &quotes = m_desk.quotes, held, members](double part) {
         const auto queries = hub.accounts.GetDataMgr(held.nAcctType, held.nLinkId);
         if (!queries)
             return std::vector<COMBLEG>();
         return HeldBasketLegs(members, queries->Rows<tagAns_Fun1023_1>(), hub.settings.Of(held.nAcctType), part,
-                              ReadMemberMarket);
+                              MemberMarketsOf(quotes));
     };
     ReportSent(OpenOrderWindow(this, m_desk, std::move(subject)));
 }
@@ -160,11 +160,11 @@ void CVQWnd_CombTradeMgr::Recalc()
         if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
             positions = queries->Rows<tagAns_Fun1023_1>();
     const COMBTRADESET settings = Settings();
-    m_buys = MakeBasketLegs(m_head, m_members, m_size, SIDE_BUY, settings, positions, ReadMemberMarket);
-    m_sells = MakeBasketLegs(m_head, m_members, m_size, SIDE_SELL, settings, positions, ReadMemberMarket);
+    m_buys = MakeBasketLegs(m_head, m_members, m_size, SIDE_BUY, settings, positions, MemberMarketsOf(m_desk.quotes));
+    m_sells = MakeBasketLegs(m_head, m_members, m_size, SIDE_SELL, settings, positions, MemberMarketsOf(m_desk.quotes));
     if (hub.replacements.AutoReplace())
         if (const auto saved = hub.replacements.FindSaved(m_head.id))
-            Apply(ReplacementFor(saved->first, saved->second, m_buys, ReadLegQuote));
+            Apply(ReplacementFor(saved->first, saved->second, m_buys, LegQuotesOf(m_desk.quotes)));
     ShowLegs();
 }
 
@@ -175,7 +175,7 @@ void CVQWnd_CombTradeMgr::Apply(const Replacement& replacement)
     const double units = IsWeightBasket(m_head) ? 1 : m_size;
     for (std::vector<COMBLEG>* legs : {&m_buys, &m_sells}) {
         *legs = ApplyReplacement(std::move(*legs), replacement);
-        ResizeLegs(*legs, units, Settings().open, ReadMemberMarket);
+        ResizeLegs(*legs, units, Settings().open, MemberMarketsOf(m_desk.quotes));
     }
 }
 
@@ -254,7 +254,7 @@ void CVQWnd_CombTradeMgr::Replace()
         VQMessageBox(this, "请先选择组合", "替代停牌", MB_ICONINFORMATION);
         return;
     }
-    if (const auto replacement = EditReplacement(this, m_desk.hub.replacements, m_head.id, m_buys)) {
+    if (const auto replacement = EditReplacement(this, m_desk.quotes, m_desk.hub.replacements, m_head.id, m_buys)) {
         Apply(*replacement);
         ShowLegs();
     }

@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/tickets/common/api/HotEtfs.h"
@@ -225,7 +224,7 @@ void CVQWnd_SelfETFTrade::ShowHotMenu()
         menu.Add(MenuText(code, name), [this, code = std::string(code)] { m_desk.data.SelectETFByCode(code); });
     };
     for (const std::string& code : SplitHotList(hot))
-        if (const auto quote = quotes::GetQuoteByCode(code, {}))
+        if (const auto quote = m_desk.quotes.Quote(code, {}))
             add(code, quote->name.view());
     if (!hot.empty())
         menu.AddSeparator();

@@ -3,9 +3,6 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/WinThread.h"
-#include "quotes/hub/api/Markets.h"
-#include "quotes/hub/api/Quotes.h"
-#include "quotes/hub/api/Requests.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/etf/etfdesk/Settings.h"
@@ -16,27 +13,19 @@ namespace {
 constexpr auto kRefreshPeriod = std::chrono::milliseconds(1010);
 constexpr std::uint32_t kEtfDeskSource = 7;
 
-/// The record of a component, unless the market is being cleared for a new day.
-std::optional<KrvDynamicData_Packet> ReadRecord(std::string_view code, std::string_view market)
-{
-    if (quotes::IsClearing(0))
-        return std::nullopt;
-    return quotes::GetLevel2Record(code, market);
-}
-
 /// The market of each component as the quotes know it; guessed from the code for one they do not.
-void FindMarkets(std::vector<ETFBASKETITEM>& rows)
+void FindMarkets(const DeskQuotes& quotes, std::vector<ETFBASKETITEM>& rows)
 {
     for (ETFBASKETITEM& row : rows) {
-        stock_hq quote;
-        if (quotes::FillQuoteByCode(row.code.view(), {}, &quote) == kNoPosition)
+        const auto anywhere = quotes.Quote(row.code.view(), {});
+        if (!anywhere)
             continue;
-        const std::string market = quote.market.str();
-        const StockPosition position = quotes::FillQuoteByCode(row.code.view(), market, &quote);
-        if (position == kNoPosition)
+        const std::string market = anywhere->market.str();
+        const auto quote = quotes.Quote(row.code.view(), market);
+        if (!quote)
             continue;
         row.market = market;
-        row.marketNumber = MarketOf(position);
+        row.marketNumber = MarketOf(quote->position);
     }
 }
 
@@ -47,8 +36,8 @@ void LogEtf(std::string_view text, bool failure, std::string_view batch)
     LogTradeLine(kEtfDeskSource, text, batch, failure);
 }
 
-CGlobalData::CGlobalData(CUserInfoMgr& accounts, CMySetMgr& settings)
-    : m_accounts(accounts), m_settings(settings), m_subscriber(UuidCreate())
+CGlobalData::CGlobalData(CUserInfoMgr& accounts, CMySetMgr& settings, DeskQuotes& quotes)
+    : m_accounts(accounts), m_settings(settings), m_quotes(quotes), m_subscriber(UuidCreate())
 {
 }
 
@@ -281,7 +270,7 @@ int CGlobalData::UploadCodeTable()
         codes.push_back({row.market.view(), row.code.view()});
     if (const VQStockCode_Packet* etf = CurrentEtfCode())
         codes.push_back({etf->market.view(), etf->code.view()});
-    return static_cast<int>(quotes::SubscribeQuotes(codes, m_subscriber, 0));
+    return static_cast<int>(m_quotes.Subscribe(m_subscriber, codes));
 }
 
 int CGlobalData::SetAcctETFCodes(std::string_view account, std::vector<VQStockCode_Packet> etfs)
@@ -387,7 +376,7 @@ void CGlobalData::LoadDefinition(const Inputs& inputs)
     m_book.etf = inputs.etf;
     m_book.definition = std::move(*definition);
     m_book.Build(inputs.rules);
-    FindMarkets(m_book.rows);
+    FindMarkets(m_quotes, m_book.rows);
     PostToDesk([this, definition = m_book.definition] {
         m_definition = definition;
         Notify([](COGlobalData& observer) { observer.OnBasketLoaded(); });
@@ -403,7 +392,8 @@ void CGlobalData::RefreshBasket(const Inputs& inputs, std::span<const ChoiceKind
         positions = queries->Rows<tagAns_Fun1023_1>();
     m_book.ApplyChoices(inputs.rules, resets);
     const BasketSummary summary =
-        m_book.Refresh(ReadRecord, std::move(positions), inputs.rules, m_settings.GetFeeRateSetData());
+        m_book.Refresh([this](std::string_view code, std::string_view market) { return m_quotes.Record(code, market); },
+                       std::move(positions), inputs.rules, m_settings.GetFeeRateSetData());
     Publish(m_book.rows, summary);
 }
 

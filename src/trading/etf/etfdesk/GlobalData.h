@@ -5,6 +5,7 @@
 // what they change reaches the worker as requests that it applies before its next refresh.
 
 #include "frameworkapi/ui/Guid.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/etf/etfdesk/Basket.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
@@ -33,7 +34,8 @@ class CMySetMgr;
 class CGlobalData {
 public:
     /// Over the desk's stock accounts, and the settings whose fee rates the basket figures use.
-    CGlobalData(CUserInfoMgr& accounts, CMySetMgr& settings);
+    /// Over the stock accounts of `accounts`, the settings, and the quotes that the basket reads and subscribes.
+    CGlobalData(CUserInfoMgr& accounts, CMySetMgr& settings, DeskQuotes& quotes);
     ~CGlobalData();
 
     /// Starts the worker unless it runs. Every view calls it when it is created or shown.
@@ -126,6 +128,7 @@ private:
 
     CUserInfoMgr& m_accounts;
     CMySetMgr& m_settings;
+    DeskQuotes& m_quotes;
 
     // Window thread.
     BasketRules m_rules;

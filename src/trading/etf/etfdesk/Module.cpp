@@ -14,13 +14,14 @@ CMySetMgr& CMySetMgr::GetInstance()
 DeskServices LiveServices()
 {
     static TicketAccount account(ACCT_TYPE_STOCK);
-    static CGlobalData data(account.Registry(), CMySetMgr::GetInstance());
+    static CGlobalData data(account.Registry(), CMySetMgr::GetInstance(), LiveQuotes());
     static bool noConfirm = false;
     return {.account = account,
             .data = data,
             .settings = CMySetMgr::GetInstance(),
             .noConfirm = noConfirm,
-            .groups = *fundgroups::CFundGroupsMgr::GetInstance()};
+            .groups = *fundgroups::CFundGroupsMgr::GetInstance(),
+            .quotes = LiveQuotes()};
 }
 
 }  // namespace tt::trading::etfdesk

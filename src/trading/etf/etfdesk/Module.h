@@ -2,6 +2,7 @@
 
 // The managers that every window of the desk shares, which the view hands to each window it makes.
 
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
@@ -21,6 +22,7 @@ struct DeskServices {
     CMySetMgr& settings;
     bool& noConfirm;  ///< "委托不确认" of the single order, which the cancels follow too
     fundgroups::CFundGroupsMgr& groups;
+    DeskQuotes& quotes;  ///< the ETFs' and their members' quotes and books
 
     CUserInfoMgr& Accounts() const { return account.Registry(); }
     const EtfDeskSettings& Settings() const { return settings.Settings(); }

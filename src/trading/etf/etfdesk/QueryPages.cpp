@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/GroupAccounts.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -251,7 +250,7 @@ bool CVQList_EtfHoldStock::Shows(const tagAns_Fun1023_1& position) const
 {
     if (m_shown != ETFS_ONLY)
         return true;
-    const auto quote = quotes::GetQuoteByCode(position.szCode, GetQuoteMarketCode(position.cMarket));
+    const auto quote = m_desk.quotes.Quote(position.szCode, GetQuoteMarketCode(position.cMarket));
     return quote && TypeOf(quote->type) == SecurityType::Etf;
 }
 

@@ -89,5 +89,7 @@ struct TradeMarketOfCode {
 };
 /// Nothing for an unknown code. An empty market text searches all markets.
 TT_API std::optional<TradeMarketOfCode> GetTradeMarketKind(std::string_view code, std::string_view market = {});
+/// The same from a quote that the caller has read.
+TT_API TradeMarketOfCode GetTradeMarketKind(const stock_hq& quote);
 
 }  // namespace tt::orderpricing

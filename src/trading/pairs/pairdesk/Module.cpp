@@ -13,7 +13,7 @@ CPairSetMgr& CPairSetMgr::GetInstance()
 DeskServices LiveServices()
 {
     static CUserInfoMgr accounts;
-    return {.accounts = accounts, .settings = CPairSetMgr::GetInstance()};
+    return {.accounts = accounts, .settings = CPairSetMgr::GetInstance(), .quotes = LiveQuotes()};
 }
 
 }  // namespace tt::trading::pairs

@@ -28,7 +28,7 @@ private:
         CPairSetMgr& settings = m_desk.settings;
         settings.Init(this);
         settings.ReadTemplates();
-        settings.RefreshContracts();
+        settings.RefreshContracts(m_desk.quotes);
         m_window.onSettings = [this] { ActivePropertyPage(); };
         return m_window.CreateDocked({}, *this) ? 0 : -1;
     }
@@ -52,7 +52,7 @@ private:
     {
         if (command != quotes::DATA_NOTIFY_RELOAD)
             return CVQView::OnVQProcessor(command, argument);
-        m_desk.settings.RefreshContracts();
+        m_desk.settings.RefreshContracts(m_desk.quotes);
         m_window.ReUpLoadStock();
         return true;
     }

@@ -188,7 +188,7 @@ void PairTicket::SetCode()
         m_book.SetStockCode({}, {}, GetSafeHwnd(), WM_QUOTE_PRICE_PICKED);
         return;
     }
-    const auto quote = quotes::GetQuoteByCode(security.code, security.market);
+    const auto quote = m_quotes.Quote(security.code, security.market);
     if (!quote) {
         m_quote = {};
         m_price = 0;
@@ -489,13 +489,14 @@ bool PairTicket::OnKey(UINT key)
     return true;
 }
 
-CVQWnd_FuturesTrade::CVQWnd_FuturesTrade(TicketAccount& account)
+CVQWnd_FuturesTrade::CVQWnd_FuturesTrade(TicketAccount& account, const DeskQuotes& quotes)
     : PairTicket({.title = "【期货交易】",
                   .name = "期货名称",
                   .left = 190,
                   .figures = {"基差", "溢价"},
                   .codes = CodeBox::Kinds::IndexFutures,
-                  .modes = {PRICE_FIXED, PRICE_OPPOSITE, PRICE_BEYOND_2, PRICE_OWN, PRICE_LAST, PRICE_MARKET}}),
+                  .modes = {PRICE_FIXED, PRICE_OPPOSITE, PRICE_BEYOND_2, PRICE_OWN, PRICE_LAST, PRICE_MARKET}},
+                 quotes),
       m_account(account)
 {
 }
@@ -527,7 +528,7 @@ double CVQWnd_FuturesTrade::IndexPrice() const
 
 bool CVQWnd_FuturesTrade::LoadOtherQuotes()
 {
-    const auto index = quotes::GetQuoteByCode(IndexOfContract(m_quote.code.view()), "SH");
+    const auto index = m_quotes.Quote(IndexOfContract(m_quote.code.view()), "SH");
     m_index = index.value_or(stock_hq{});
     return index.has_value();
 }
@@ -604,13 +605,14 @@ bool CVQWnd_FuturesTrade::ApplyTemplate(const PAIRTEMPLATE* pair)
     return true;
 }
 
-CVQWnd_StockTrade::CVQWnd_StockTrade(TicketAccount& stock, TicketAccount& credit)
+CVQWnd_StockTrade::CVQWnd_StockTrade(TicketAccount& stock, TicketAccount& credit, const DeskQuotes& quotes)
     : PairTicket({.title = "【现货交易】",
                   .name = "现货名称",
                   .left = 0,
                   .figures = {"IOPV", "溢价"},
                   .codes = CodeBox::Kinds::Securities,
-                  .modes = {PRICE_FIXED, PRICE_OPPOSITE, PRICE_BEYOND_2, PRICE_OWN, PRICE_LAST}}),
+                  .modes = {PRICE_FIXED, PRICE_OPPOSITE, PRICE_BEYOND_2, PRICE_OWN, PRICE_LAST}},
+                 quotes),
       m_stockAccount(stock), m_creditAccount(credit)
 {
 }

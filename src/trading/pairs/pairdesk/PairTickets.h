@@ -81,7 +81,8 @@ protected:
         CodeBox::Kinds codes;
         std::vector<FuturesPriceMode> modes;
     };
-    explicit PairTicket(const Shape& shape) : m_shape(shape) {}
+    /// Reads its securities' quotes from `quotes`.
+    PairTicket(const Shape& shape, const DeskQuotes& quotes) : m_shape(shape), m_quotes(quotes) {}
 
     virtual std::span<const PairDirection> Directions() const = 0;
     /// Sells or closes what is held.
@@ -135,6 +136,7 @@ protected:
     static std::string Reference();
 
     Shape m_shape;
+    const DeskQuotes& m_quotes;
     CodeBox m_code;
     CVQWnd_MiniBSHQ m_book;
     stock_hq m_quote;
@@ -171,7 +173,7 @@ private:
 /// "【期货交易】": an index futures order of the current futures account, speculative, hedging or arbitrage.
 class CVQWnd_FuturesTrade : public PairTicket {
 public:
-    explicit CVQWnd_FuturesTrade(TicketAccount& account);
+    CVQWnd_FuturesTrade(TicketAccount& account, const DeskQuotes& quotes);
 
     std::optional<SentLeg> SendOrder() override;
     bool ApplyTemplate(const PAIRTEMPLATE* pair) override;
@@ -208,7 +210,7 @@ private:
 /// credit directions besides.
 class CVQWnd_StockTrade : public PairTicket {
 public:
-    CVQWnd_StockTrade(TicketAccount& stock, TicketAccount& credit);
+    CVQWnd_StockTrade(TicketAccount& stock, TicketAccount& credit, const DeskQuotes& quotes);
 
     std::optional<SentLeg> SendOrder() override;
     bool ApplyTemplate(const PAIRTEMPLATE* pair) override;

@@ -80,8 +80,8 @@ private:
     TicketAccount m_stock{ACCT_TYPE_STOCK, m_desk.accounts};
     TicketAccount m_credit{ACCT_TYPE_CREDIT, m_desk.accounts};
     TicketAccount m_futures{ACCT_TYPE_FUTURES, m_desk.accounts};
-    CVQWnd_StockTrade m_stockTicket{m_stock, m_credit};
-    CVQWnd_FuturesTrade m_futuresTicket{m_futures};
+    CVQWnd_StockTrade m_stockTicket{m_stock, m_credit, m_desk.quotes};
+    CVQWnd_FuturesTrade m_futuresTicket{m_futures, m_desk.quotes};
     stock::CVQWnd_StockTicket m_stockMain;
     credit::CVQWnd_CreditTicket m_creditMain;
     futures::CVQWnd_FuturesTicket m_futuresMain;

@@ -131,7 +131,6 @@ std::vector<PAIRTEMPLATE> DefaultTemplates()
 CPairSetMgr::CPairSetMgr() : m_templates(kTemplateCount, Blank())
 {
     m_file.RegisterSaveDataAddress(0, m_templates, 1000);
-    RefreshContracts();
     ReadTemplates();
 }
 
@@ -160,7 +159,7 @@ void CPairSetMgr::ReadTemplates()
     m_templates.resize(kTemplateCount, Blank());
 }
 
-long CPairSetMgr::RefreshContracts()
+long CPairSetMgr::RefreshContracts(DeskQuotes& quotes)
 {
     m_securities.clear();
     for (const std::string& contract : futures::IndexFuturesContracts())
@@ -168,7 +167,7 @@ long CPairSetMgr::RefreshContracts()
     const bool none = m_securities.empty();
     for (const IndexOfPrefix& row : kIndexes)
         m_securities.push_back({kIndexMarket, row.index});
-    m_served = quotes::SubscribeQuotes(m_securities, m_subscriber, 0);
+    m_served = quotes.Subscribe(m_subscriber, m_securities);
     return none ? -1 : static_cast<long>(m_served);
 }
 

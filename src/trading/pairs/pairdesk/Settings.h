@@ -10,6 +10,7 @@
 #include "frameworkapi/tradechannel/RecordLayout.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "frameworkapi/ui/Guid.h"
+#include "trading/core/api/DeskQuotes.h"
 
 #include <array>
 #include <cstdint>
@@ -70,8 +71,8 @@ public:
         return number >= 0 && number < std::ssize(m_templates) ? &m_templates[number] : nullptr;
     }
     std::vector<PAIRTEMPLATE>& Templates() { return m_templates; }
-    /// Subscribes the contracts of today's code table and the three indexes; -1 without contracts.
-    long RefreshContracts();
+    /// Subscribes the contracts of today's code table and the three indexes through `quotes`; -1 without contracts.
+    long RefreshContracts(DeskQuotes& quotes);
     /// The securities subscribed: the contracts, then the indexes.
     const std::vector<SecurityKey>& Securities() const { return m_securities; }
 

@@ -6,7 +6,6 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeTexts.h"
@@ -80,7 +79,7 @@ std::vector<ListColumn<CloseAllItem>> CloseAllColumns()
 }
 
 /// Quantities and prices from the live book, by the user's choice.
-void PriceItems(std::vector<CloseAllItem>& items, const CloseAllChoice& choice)
+void PriceItems(const trading::DeskQuotes& quotes, std::vector<CloseAllItem>& items, const CloseAllChoice& choice)
 {
     const int divisor = kCloseShares.at(choice.share).divisor;
     const int mode = GetPriceModeText(choice.mode, PRICE_TABLE_PLAIN).nCode;
@@ -88,13 +87,13 @@ void PriceItems(std::vector<CloseAllItem>& items, const CloseAllChoice& choice)
     for (CloseAllItem& item : items) {
         item.orderQty = CloseQuantity(item.available, divisor);
         // The price is worked out with the credit kind that the order goes with.
-        item.orderPrice = CalcOrderPriceByMode(item.code, item.market,
-                                               {.side = SIDE_SELL,
-                                                .mode = mode,
-                                                .offsetSteps = offset,
-                                                .quantity = item.orderQty,
-                                                .creditFlag = choice.CreditKind()});
-        if (const auto quote = quotes::GetQuoteByCode(item.code, item.market))
+        item.orderPrice = quotes.ModePrice(item.code, item.market,
+                                           {.side = SIDE_SELL,
+                                            .mode = mode,
+                                            .offsetSteps = offset,
+                                            .quantity = item.orderQty,
+                                            .creditFlag = choice.CreditKind()});
+        if (const auto quote = quotes.Quote(item.code, item.market))
             TakeQuote(item, *quote);
     }
 }
@@ -109,7 +108,10 @@ std::string BatchName()
 /// its order report comes.
 class CVQList_DeskHoldings : public trading::CVQList_HoldStock {
 public:
-    using CVQList_HoldStock::CVQList_HoldStock;
+    CVQList_DeskHoldings(trading::TicketAccount& account, const trading::DeskQuotes& quotes)
+        : CVQList_HoldStock(account), m_quotes(quotes)
+    {
+    }
 
 private:
     static constexpr UINT kReportTimer = 1105;
@@ -131,7 +133,7 @@ private:
     void CloseAll()
     {
         // What the dialog offers is what the user sees here, whatever answer the account has had since.
-        auto batch = RunCloseAllDialog(Rows<tagAns_Fun1023_1>(), m_account, this);
+        auto batch = RunCloseAllDialog(m_quotes, Rows<tagAns_Fun1023_1>(), m_account, this);
         if (!batch)
             return;
         m_reports.Follow(std::move(*batch));
@@ -151,6 +153,7 @@ private:
             KillTimer(kReportTimer);
     }
 
+    const trading::DeskQuotes& m_quotes;
     VQCtrlGroup_Item* m_closeAll = nullptr;
     CloseAllReports m_reports;
 };
@@ -194,7 +197,8 @@ std::vector<CloseAllItem> CloseAllItems(std::span<const tagAns_Fun1023_1> holdin
     return items;
 }
 
-std::optional<CloseAllBatch> RunCloseAllDialog(std::span<const tagAns_Fun1023_1> holdings,
+std::optional<CloseAllBatch> RunCloseAllDialog(const trading::DeskQuotes& quotes,
+                                               std::span<const tagAns_Fun1023_1> holdings,
                                                trading::TicketAccount& account, CWnd* owner)
 {
     const trading::ACCTINFO* current = account.Current();
@@ -219,7 +223,7 @@ std::optional<CloseAllBatch> RunCloseAllDialog(std::span<const tagAns_Fun1023_1>
         if (list.GetRecordCount() == std::ssize(items))
             for (int record = 0; record < std::ssize(items); ++record)
                 ticked[record] = list.GetCheck(record);
-        PriceItems(items, choice);
+        PriceItems(quotes, items, choice);
         tickedCount = 0;
         amount = value = 0;
         for (std::size_t index = 0; index < items.size(); ++index) {
@@ -354,7 +358,7 @@ CVQWnd_AccountSelf::CVQWnd_AccountSelf(const DeskServices& desk)
     working.TickAndPickOnDoubleClick();
     m_pages.AddPage<trading::CVQList_Order>(PAGE_ORDERS, "委托");
     m_pages.AddPage<trading::CVQList_Made>(PAGE_DEALS, "成交");
-    m_pages.AddPage<CVQList_DeskHoldings>(PAGE_POSITIONS, "持仓");
+    m_pages.AddPage<CVQList_DeskHoldings>(PAGE_POSITIONS, "持仓", m_desk.quotes);
     m_pages.AddPage<trading::credit::CVQWnd_FundInfo>(PAGE_ASSETS, "资产负债");
     m_pages.AddPage<trading::credit::CVQList_FinancingInfo>(PAGE_FINANCING, "融资合约");
     m_pages.AddPage<trading::credit::CVQList_LiabilitiesInfo>(PAGE_LENDING, "融券合约");

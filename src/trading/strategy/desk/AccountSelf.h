@@ -49,7 +49,8 @@ struct CloseAllBatch {
 
 /// Asks which of the holdings, as the positions list shows them, to sell, how much and how, and sends the sales of the
 /// account in one request. The log names the batch only when the request went out; nothing is returned when none did.
-std::optional<CloseAllBatch> RunCloseAllDialog(std::span<const tagAns_Fun1023_1> holdings,
+std::optional<CloseAllBatch> RunCloseAllDialog(const trading::DeskQuotes& quotes,
+                                               std::span<const tagAns_Fun1023_1> holdings,
                                                trading::TicketAccount& account, CWnd* owner);
 
 /// Follows the sales of a close-all in the order reports and words each one's outcome for the log, once.

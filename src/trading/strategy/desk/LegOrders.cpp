@@ -4,7 +4,6 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
@@ -173,9 +172,9 @@ int SampleQuantity(double amount, double weight, double price)
     return std::max(quantity, 0);
 }
 
-double ReferencePrice(std::string_view code, std::string_view market)
+double ReferencePrice(const trading::DeskQuotes& quotes, std::string_view code, std::string_view market)
 {
-    const auto quote = quotes::GetQuoteByCode(code, market);
+    const auto quote = quotes.Quote(code, market);
     if (!quote)
         return 0;
     const double last = (*quote)[Field::Last];
@@ -239,21 +238,21 @@ int SideOrders::OffsetSteps() const
     return GetPriceOffsetText(offset, OFFSET_TABLE_FLOAT).nCode;
 }
 
-void SideOrders::Price(bool allowUpper, bool allowLower)
+void SideOrders::Price(const trading::DeskQuotes& quotes, bool allowUpper, bool allowLower)
 {
     const auto kind = GetTradeKindByText(kindText).value_or(TradeKind{});
     for (LegOrder& leg : legs) {
-        leg.last = ReferencePrice(leg.code, leg.market);
-        const auto quote = quotes::GetQuoteByCode(leg.code, leg.market);
+        leg.last = ReferencePrice(quotes, leg.code, leg.market);
+        const auto quote = quotes.Quote(leg.code, leg.market);
         leg.lastClose = quote ? quote->lastClose : 0;
-        leg.limitState = GetLimitState(leg.code, leg.market);
+        leg.limitState = quote ? GetLimitState(*quote) : LIMIT_STATE_NONE;
         // The price is worked out with the same credit kind that the order is sent with.
-        leg.orderPrice = CalcOrderPriceByMode(leg.code, leg.market,
-                                              {.side = kind.side,
-                                               .mode = PriceModeCode(),
-                                               .offsetSteps = OffsetSteps(),
-                                               .quantity = leg.quantity,
-                                               .creditFlag = kind.creditKind});
+        leg.orderPrice = quotes.ModePrice(leg.code, leg.market,
+                                          {.side = kind.side,
+                                           .mode = PriceModeCode(),
+                                           .offsetSteps = OffsetSteps(),
+                                           .quantity = leg.quantity,
+                                           .creditFlag = kind.creditKind});
         const bool held = leg.limitState == LIMIT_STATE_HALTED || (leg.limitState == LIMIT_STATE_UP && !allowUpper) ||
                           (leg.limitState == LIMIT_STATE_DOWN && !allowLower);
         leg.orderQty = held || !leg.ticked ? 0 : leg.quantity;
@@ -459,7 +458,7 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
             const double typed = ToDouble(amountText);
             for (SideOrders* side : sides)
                 for (LegOrder& leg : side->legs)
-                    leg.quantity = SampleQuantity(typed, leg.weight, ReferencePrice(leg.code, leg.market));
+                    leg.quantity = SampleQuantity(typed, leg.weight, ReferencePrice(desk.quotes, leg.code, leg.market));
         }
         if (requantify)
             requantify(choice);
@@ -468,7 +467,7 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
             if (ticks && lists[index].GetRecordCount() == std::ssize(legs))
                 for (int record = 0; record < std::ssize(legs); ++record)
                     legs[record].ticked = lists[index].GetCheck(record);
-            sides[index]->Price(choice.allowUpper != 0, choice.allowLower != 0);
+            sides[index]->Price(desk.quotes, choice.allowUpper != 0, choice.allowLower != 0);
             for (int record = 0; record < std::ssize(legs); ++record)
                 legs[record].line = record + 1;
             lists[index].SetListData(legs);

@@ -71,7 +71,7 @@ struct SideOrders {
     std::vector<LegOrder> legs;
 
     /// Prices, limits and last prices from the live book; quantities at a limit or halted are held at 0.
-    void Price(bool allowUpper, bool allowLower);
+    void Price(const trading::DeskQuotes& quotes, bool allowUpper, bool allowLower);
     double Total() const;
     /// "买入委托金额：…万" or "卖出委托金额：…万", by the side's kind.
     std::string TotalText() const;
@@ -158,7 +158,7 @@ private:
 /// Whole lots of 100 of `amount` (in 10,000 yuan) × `weight` at `price`; 0 without a usable price or amount.
 int SampleQuantity(double amount, double weight, double price);
 /// The last price, or the previous close before the first trade; 0 for an unknown security.
-double ReferencePrice(std::string_view code, std::string_view market);
+double ReferencePrice(const trading::DeskQuotes& quotes, std::string_view code, std::string_view market);
 /// The change of `last` against `lastClose`, in percent; 0 unless both are prices.
 double ChangePercent(double last, double lastClose);
 /// "+1.25%", "-0.80%" or "0.00%".

@@ -4,12 +4,13 @@
 
 namespace tt::strategy::desk {
 
-DeskServices ServicesOf(Engine& engine)
+DeskServices ServicesOf(Engine& engine, trading::DeskQuotes& quotes)
 {
     return {.strategies = engine.strategies,
             .positions = engine.positions,
             .accounts = engine.accounts,
-            .settings = engine.settings};
+            .settings = engine.settings,
+            .quotes = quotes};
 }
 
 }  // namespace tt::strategy::desk

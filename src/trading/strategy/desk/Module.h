@@ -2,6 +2,8 @@
 
 // The engine's managers that the desk's windows and dialogs work with.
 
+#include "trading/core/api/DeskQuotes.h"
+
 namespace tt::strategy {
 
 struct Engine;
@@ -17,12 +19,13 @@ namespace desk {
 struct DeskServices {
     StrategyMgr& strategies;  ///< the strategy server's link, its strategies, messages and notices
     TLMgr& positions;
-    CUserInfoMgr& accounts;  ///< the credit accounts, the current one's queries, and the strategy server's address
-    CTradeSetMgr& settings;  ///< how the last opening and the last close ordered
+    CUserInfoMgr& accounts;       ///< the credit accounts, the current one's queries, and the strategy server's address
+    CTradeSetMgr& settings;       ///< how the last opening and the last close ordered
+    trading::DeskQuotes& quotes;  ///< the legs' quotes and books
 };
 
-/// The desk's services over the managers of `engine`.
-DeskServices ServicesOf(Engine& engine);
+/// The desk's services over the managers of `engine`, reading `quotes`.
+DeskServices ServicesOf(Engine& engine, trading::DeskQuotes& quotes);
 
 }  // namespace desk
 }  // namespace tt::strategy

@@ -4,7 +4,6 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/HoldingText.h"
 #include "trading/core/api/LegChecks.h"
@@ -225,11 +224,14 @@ int CVQList_CombInfo::OnCreate()
     if (CVQList_Base::OnCreate() < 0)
         return -1;
     // The last price and the change are read at each paint, so that they follow the market between amounts.
-    const auto lastClose = [](const STRATEGYLEG& leg) {
-        const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+    const trading::DeskQuotes& quotes = m_desk.quotes;
+    const auto lastClose = [&quotes](const STRATEGYLEG& leg) {
+        const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
         return quote ? quote->lastClose : 0.0;
     };
-    const auto last = [](const STRATEGYLEG& leg) { return ReferencePrice(leg.code.view(), leg.market.view()); };
+    const auto last = [&quotes](const STRATEGYLEG& leg) {
+        return ReferencePrice(quotes, leg.code.view(), leg.market.view());
+    };
     const auto change = [=](const STRATEGYLEG& leg) { return ChangePercent(last(leg), lastClose(leg)); };
     const auto byLastClose = [=](const STRATEGYLEG& leg, ListCell& cell) {
         if (!cell.isCursor)
@@ -277,7 +279,8 @@ void CVQList_CombInfo::Recalc()
     // The list shows copies: the sample quantity is the list's own, not the engine's.
     std::vector<STRATEGYLEG> shown = m_legs;
     for (STRATEGYLEG& leg : shown)
-        leg.targetQty = SampleQuantity(m_amount, leg.proportion, ReferencePrice(leg.code.view(), leg.market.view()));
+        leg.targetQty =
+            SampleQuantity(m_amount, leg.proportion, ReferencePrice(m_desk.quotes, leg.code.view(), leg.market.view()));
     SetListData(std::move(shown));
     Invalidate();
 }

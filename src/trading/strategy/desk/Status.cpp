@@ -1,5 +1,4 @@
 #include "base/Format.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/strategy/desk/Windows.h"
@@ -33,7 +32,7 @@ ListColumn<STRATEGYTLLEG> FromOrders(ListColumn<STRATEGYTLLEG> column)
                              [](const STRATEGYTLLEG& leg) { return leg.status.view() == trading::kStateUnknown; });
 }
 
-std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns(TLMgr& positions)
+std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns(TLMgr& positions, const trading::DeskQuotes& quotes)
 {
     using Leg = STRATEGYTLLEG;
     const ListColumnOptions right{.align = ListAlign::Right};
@@ -52,8 +51,8 @@ std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns(TLMgr& positions)
             cell.textColor = kBlue;
         OnCursorWhite(cell);
     };
-    const auto lastColor = [](const Leg& leg, ListCell& cell) {
-        const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+    const auto lastColor = [&quotes](const Leg& leg, ListCell& cell) {
+        const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
         if (!quote)
             return;
         const double last = (*quote)[Field::Last], reference = quote->lastClose;
@@ -71,8 +70,8 @@ std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns(TLMgr& positions)
         FromOrders({"待开仓", 56, &Leg::toOpenQty}),
         FromOrders({"待平仓", 56, &Leg::toCloseQty}),
         {"最新价", 64,
-         [](const Leg& leg) {
-             const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+         [&quotes](const Leg& leg) {
+             const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
              return quote ? Format("%0.3f", (*quote)[Field::Last]) : std::string(" ");
          },
          right, lastColor},
@@ -118,7 +117,7 @@ CVQList_StrategyStatus::CVQList_StrategyStatus(const DeskServices& desk) : m_des
 {
     EnableSort(false);
     SetListItemOrder(true, 24);
-    SetHeadDef(StatusColumns(m_desk.positions));
+    SetHeadDef(StatusColumns(m_desk.positions, m_desk.quotes));
 }
 
 int CVQList_StrategyStatus::OnCreate()

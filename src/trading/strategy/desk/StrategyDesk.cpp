@@ -103,7 +103,7 @@ class CVQWiew_StrategyDesk : public CVQView {
     }
 
     // The one place where the desk reaches the process's engine; its windows take its managers from here.
-    DeskServices m_services = ServicesOf(LiveEngine());
+    DeskServices m_services = ServicesOf(LiveEngine(), trading::LiveQuotes());
     CVQWnd_StrategyDesk m_desk{m_services};
     std::mutex m_accountNotices;
     bool m_shownOnce = false;

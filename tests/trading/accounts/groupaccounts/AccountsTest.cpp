@@ -14,13 +14,13 @@ TEST(TradeAccount, ALoginRecordWithoutNamesIsShownAsUnnamed)
     ACCTINFO info;
     info.szAcctNo = "88010001";
     info.nAcctType = ACCT_TYPE_STOCK;
-    const CStockAccount unnamed(info, nullptr, nullptr);
+    const CStockAccount unnamed(LiveQuotes(), info, nullptr, nullptr);
     EXPECT_EQ(unnamed.GetAccountName(), "账户未命名");
     EXPECT_EQ(unnamed.GetBrokerName(), "经纪商未命名");
 
     info.szHolderName = "张三";
     info.szLoginText = "模拟证券";
-    const CStockAccount named(info, nullptr, nullptr);
+    const CStockAccount named(LiveQuotes(), info, nullptr, nullptr);
     EXPECT_EQ(named.GetAccountName(), "张三");
     EXPECT_EQ(named.GetBrokerName(), "模拟证券");
     EXPECT_NE(named.GetLoginState(), kLoggedIn) << "no order channel, no trading";
@@ -33,7 +33,7 @@ TEST(TradeAccount, TwoRecordsAreOneAccountByBrokerIdAndTypeButNeverWithoutAnId)
         info.nBrokerId = broker;
         info.szAcctNo = id;
         info.nAcctType = type;
-        return std::make_unique<CStockAccount>(info, nullptr, nullptr);
+        return std::make_unique<CStockAccount>(LiveQuotes(), info, nullptr, nullptr);
     };
     const auto first = account(7, "88010001", ACCT_TYPE_STOCK);
     EXPECT_TRUE(IsSameAccount(*first, *first));

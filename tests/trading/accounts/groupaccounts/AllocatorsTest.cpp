@@ -9,13 +9,12 @@ namespace {
 
 using testing::FakeAccount;
 using testing::FakeGroup;
-using testing::FakeQuotes;
 
 class AllocatorTest : public ::testing::Test {
 protected:
     AllocatorTest()
     {
-        m_quotes.quotes["600000"] = {
+        m_quotes.facts["600000"] = {
             .tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100, .lastPrice = 10};
         for (FakeAccount* account : {&m_first, &m_second})
             account->funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
@@ -33,7 +32,7 @@ protected:
             auto params = allocator->GetParams(random);
             params.front().value = value;
             std::vector<CGroupOrder> out;
-            EXPECT_TRUE(allocator->Allocate(params, &target, out));
+            EXPECT_TRUE(allocator->Allocate(m_quotes, params, &target, out));
             return out;
         }
         ADD_FAILURE() << "no allocator " << name;
@@ -48,7 +47,7 @@ protected:
         return volumes;
     }
 
-    FakeQuotes m_quotes;
+    TestQuotes m_quotes;
     FakeAccount m_first{"88010001"}, m_second{"88010002"};
     FakeGroup m_group{"组合", {&m_first, &m_second}};
 };
@@ -63,8 +62,8 @@ TEST_F(AllocatorTest, EachSideOffersFiveAllocators)
             EXPECT_EQ(allocator->GetParams(random).size(), 1u);
             EXPECT_TRUE(random);
             std::vector<CGroupOrder> out;
-            EXPECT_FALSE(allocator->Allocate({}, nullptr, out));
-            EXPECT_THROW(allocator->Allocate({}, &m_group, out), AllocationError) << allocator->Name();
+            EXPECT_FALSE(allocator->Allocate(m_quotes, {}, nullptr, out));
+            EXPECT_THROW(allocator->Allocate(m_quotes, {}, &m_group, out), AllocationError) << allocator->Name();
         }
     }
 }
@@ -223,7 +222,7 @@ TEST_F(AllocatorTest, FuturesOrdersOfTheOrderWindowOpenInTheFuturesAccountsOnly)
             params.front().value = 2;
             FakeGroup mixed("混合", {&m_first, &futures});
             std::vector<CGroupOrder> out;
-            ASSERT_TRUE(allocator->Allocate(params, &mixed, out));
+            ASSERT_TRUE(allocator->Allocate(m_quotes, params, &mixed, out));
             ASSERT_EQ(out.size(), 1u) << side << ": a stock account trades no futures";
             EXPECT_EQ(out[0].pAccount, &futures);
             EXPECT_EQ(out[0].chOCFlag, OFFSET_OPEN) << side;
@@ -256,7 +255,7 @@ TEST_F(AllocatorTest, FuturesOrdersOpenUnboundByAPositionAndCloseOnlyWhatThePosi
                 auto params = allocator->GetParams(random);
                 params.front().value = value;
                 std::vector<CGroupOrder> out;
-                EXPECT_TRUE(allocator->Allocate(params, &futures, out));
+                EXPECT_TRUE(allocator->Allocate(m_quotes, params, &futures, out));
                 return out;
             }
         ADD_FAILURE() << name;
@@ -305,7 +304,7 @@ TEST_F(AllocatorTest, ARandomPriceStaysInItsRangeOnTheTick)
     params.front().value = 100;
     FakeGroup many("多户", {&m_first, &m_second, &m_first, &m_second});
     std::vector<CGroupOrder> out;
-    ASSERT_TRUE(allocator.Allocate(params, &many, out));
+    ASSERT_TRUE(allocator.Allocate(m_quotes, params, &many, out));
     for (const CGroupOrder& order : out) {
         EXPECT_GE(order.dOrderPrice, 10.0 - 1e-9);
         EXPECT_LE(order.dOrderPrice, 10.05 + 1e-9);

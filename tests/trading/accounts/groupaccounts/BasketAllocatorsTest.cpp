@@ -14,7 +14,7 @@ class BasketAllocatorsTest : public testing::BatchFixture {
 protected:
     BasketAllocatorsTest()
     {
-        m_quotes.quotes["600000"].lastPrice = 10.0;
+        m_quotes.facts["600000"].lastPrice = 10.0;
         m_quotes.book[PRICE_MODE_LAST] = 10.0;
         one.funds = FundRow{.dAvailFund = 100000, .dTotalAssets = 200000};
         two.funds = FundRow{.dAvailFund = 50000, .dTotalAssets = 50000};
@@ -40,7 +40,7 @@ protected:
                 auto params = allocator->GetParamDefs();
                 params.front().value = value;
                 std::vector<CGroupOrder> orders;
-                EXPECT_TRUE(allocator->Allocate(params, &target, orders));
+                EXPECT_TRUE(allocator->Allocate(m_quotes, params, &target, orders));
                 return orders;
             }
         ADD_FAILURE() << "no strategy " << name;
@@ -90,10 +90,9 @@ TEST_F(BasketAllocatorsTest, QuantityBasketsBuyWholeUnitsByTheFundsOrTheAssets)
 TEST_F(BasketAllocatorsTest, AMemberWithoutTheChosenPriceIsValuedAtItsLastPrice)
 {
     // 600001 has no sellers at all: the asks give it no price, so it is valued, and ordered, at its last price.
-    m_quotes.quotes["600001"] = {.lotSize = 100, .lastPrice = 20.0, .previousClose = 19.0};
-    SetModePriceSource([](std::string_view code, std::string_view, char, int mode, std::int64_t) {
-        return code == "600000" && mode == PRICE_MODE_ASK1 ? 100'000 : 0;
-    });
+    m_quotes.facts["600001"] = {.lotSize = 100, .lastPrice = 20.0, .previousClose = 19.0};
+    m_quotes.books["600000"] = {{PRICE_MODE_ASK1, 10.0}};
+    m_quotes.books["600001"] = {};
     ComponentEntry other = Member(100);
     other.code = "600001";
     auto allocators = MakeBasketAllocators('B', BASKET_QUANTITY);
@@ -104,7 +103,7 @@ TEST_F(BasketAllocatorsTest, AMemberWithoutTheChosenPriceIsValuedAtItsLastPrice)
     auto params = byFunds.GetParamDefs();
     params.front().value = 60;
     std::vector<CGroupOrder> orders;
-    ASSERT_TRUE(byFunds.Allocate(params, &one, orders));
+    ASSERT_TRUE(byFunds.Allocate(m_quotes, params, &one, orders));
     ASSERT_EQ(orders.size(), 2u);
     // A unit is 100 at 10.00 and 100 at 20.00: 3,000 yuan; 60 % of 100,000 buys 20 units, not the 60 that the
     // first member alone would allow.
@@ -116,7 +115,7 @@ TEST_F(BasketAllocatorsTest, AMemberWithoutTheChosenPriceIsValuedAtItsLastPrice)
 TEST_F(BasketAllocatorsTest, EachMembersOrderNamesItsMarket)
 {
     // The lists and the trade store keep the market by its number: a basket of both exchanges gives each its own.
-    m_quotes.quotes["000001"].lastPrice = 10.0;
+    m_quotes.facts["000001"].lastPrice = 10.0;
     ComponentEntry shenzhen = Member(100);
     shenzhen.code = "000001";
     shenzhen.market = "SZ";
@@ -161,7 +160,7 @@ TEST_F(BasketAllocatorsTest, ABuyThatCountsTheHoldingsOrdersTheNearestLotOfWhatT
         auto params = equal.GetParamDefs();
         params.front().value = 1;
         std::vector<CGroupOrder> orders;
-        ASSERT_TRUE(equal.Allocate(params, &one, orders));
+        ASSERT_TRUE(equal.Allocate(m_quotes, params, &one, orders));
         ASSERT_EQ(orders.size(), 1u);
         EXPECT_EQ(orders[0].orderVolume, entry.volume) << entry.held;
     }
@@ -194,8 +193,8 @@ TEST_F(BasketAllocatorsTest, AGroupLeavesOutItsLoggedOutAccountsAndItsFuturesAcc
     EXPECT_TRUE(Run("等量买入", 'B', BASKET_QUANTITY, {Member(100)}, 1, futures).empty());
     auto allocator = std::move(MakeBasketAllocators('B', BASKET_QUANTITY).front());
     std::vector<CGroupOrder> none;
-    EXPECT_THROW(allocator->Allocate({}, &both, none), AllocationError);
-    EXPECT_FALSE(allocator->Allocate(allocator->GetParamDefs(), nullptr, none));
+    EXPECT_THROW(allocator->Allocate(m_quotes, {}, &both, none), AllocationError);
+    EXPECT_FALSE(allocator->Allocate(m_quotes, allocator->GetParamDefs(), nullptr, none));
 }
 
 TEST_F(BasketAllocatorsTest, AMemberOnAMarketWhereTheAccountHasNoShareholderAccountIsNotOrderedThere)

@@ -9,7 +9,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::FakeAccount;
-using testing::FakeQuotes;
 using ::testing::IsEmpty;
 using testing::Share;
 
@@ -52,7 +51,7 @@ class ReverseTest : public ::testing::Test {
 protected:
     ReverseTest()
     {
-        m_quotes.quotes["600000"] = {.tradingDate = kToday, .name = "浦发银行", .decimals = 2, .lotSize = 100};
+        m_quotes.facts["600000"] = {.tradingDate = kToday, .name = "浦发银行", .decimals = 2, .lotSize = 100};
         m_source.chBatchNO = "00E0007";
         m_source.chAccountName = "组合";
     }
@@ -65,7 +64,7 @@ protected:
         return order;
     }
 
-    FakeQuotes m_quotes;
+    TestQuotes m_quotes;
     /// The desk's accounts, where an order of the batch finds its account by broker and id.
     AccountDirectory m_accounts;
     FakeAccount m_first{m_accounts, "88010001"}, m_second{m_accounts, "88010002"}, m_third{m_accounts, "88010003"};
@@ -77,7 +76,7 @@ TEST_F(ReverseTest, APartlyFilledSellIsBoughtBackInWholeLotsOfTheLoggedInAccount
     m_third.loginState = 0;
     m_source.groupOrders = {Filled(m_first, 'S', 1000, 250), Filled(m_second, 'S', 1000, 0),
                             Filled(m_third, 'S', 1000, 300), Filled(m_second, 'S', 500, 500)};
-    const auto reverse = BuildReverseTask(m_source, m_accounts);
+    const auto reverse = BuildReverseTask(m_quotes, m_source, m_accounts);
     ASSERT_EQ(reverse->groupOrders.size(), 2u);
     const CGroupOrder& first = reverse->groupOrders[0];
     EXPECT_EQ(first.chSide, 'B');
@@ -96,7 +95,7 @@ TEST_F(ReverseTest, ABuyIsSoldWithinWhatIsAvailable)
     m_first.positions["600000"] = PositionRow{.heldVolume = 1000, .availableVolume = 150};
     m_second.positions["600000"] = PositionRow{.heldVolume = 1000, .availableVolume = 1000};
     m_source.groupOrders = {Filled(m_first, 'B', 300, 300), Filled(m_second, 'B', 300, 250)};
-    const auto reverse = BuildReverseTask(m_source, m_accounts);
+    const auto reverse = BuildReverseTask(m_quotes, m_source, m_accounts);
     ASSERT_EQ(reverse->groupOrders.size(), 2u);
     EXPECT_EQ(reverse->groupOrders[0].orderVolume, 150) << "all that is available, odd lot and all";
     EXPECT_EQ(reverse->groupOrders[1].orderVolume, 200) << "below what is available: whole lots";
@@ -112,13 +111,13 @@ TEST_F(ReverseTest, AFuturesOpenIsClosedAndABatchWithoutFillsGivesNothing)
     open.chOCFlag = OFFSET_OPEN;
     futures.positions["IF2603"] = PositionRow{.heldVolume = 2, .availableVolume = 2};
     m_source.groupOrders = {open};
-    const auto reverse = BuildReverseTask(m_source, m_accounts);
+    const auto reverse = BuildReverseTask(m_quotes, m_source, m_accounts);
     ASSERT_EQ(reverse->groupOrders.size(), 1u);
     EXPECT_EQ(reverse->groupOrders[0].chOCFlag, OFFSET_CLOSE);
     EXPECT_EQ(reverse->groupOrders[0].chSide, 'S');
 
     m_source.groupOrders = {Filled(m_first, 'B', 300, 0)};
-    EXPECT_TRUE(BuildReverseTask(m_source, m_accounts)->groupOrders.empty());
+    EXPECT_TRUE(BuildReverseTask(m_quotes, m_source, m_accounts)->groupOrders.empty());
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ namespace tt::trading::groupaccounts {
 namespace {
 
 using testing::FakeAccount;
-using testing::FakeQuotes;
 using testing::Share;
 
 class CounterTest : public ::testing::Test {
@@ -100,9 +99,9 @@ TEST(FuturesOrderRows, AFilledOrderCountsPriceTimesVolumeNotTheValueOfTheContrac
 
 TEST(GroupOrderProfit, AFuturesOrderCountsThePointsTimesTheContractMultiplierInYuan)
 {
-    FakeQuotes quotes;
-    quotes.quotes["IF2701"] = {.decimals = 1, .multiplier = 300, .lastPrice = 3510};
-    quotes.quotes["600000"] = {.decimals = 2, .lotSize = 100, .lastPrice = 10.5};
+    TestQuotes quotes;
+    quotes.facts["IF2701"] = {.decimals = 1, .multiplier = 300, .lastPrice = 3510};
+    quotes.facts["600000"] = {.decimals = 2, .lotSize = 100, .lastPrice = 10.5};
     FakeAccount account("1");
     struct Case {
         std::string_view code;
@@ -121,11 +120,11 @@ TEST(GroupOrderProfit, AFuturesOrderCountsThePointsTimesTheContractMultiplierInY
         order.orders[0]->chStatus = ORDER_REPORTED;
         order.orders[0]->filledVolume = c.filled;
         order.orders[0]->filledAmount = c.amount;
-        order.UpdatePrice(false, 0, 0);
-        order.Refresh(20260105);
+        order.UpdatePrice(quotes, false, 0, 0);
+        order.Refresh(quotes, 20260105);
         EXPECT_DOUBLE_EQ(order.dIncome, c.profit) << c.code << c.side << " as the fills come";
         order.dIncome = 0;
-        order.UpdatePrice(false, 0, 0);
+        order.UpdatePrice(quotes, false, 0, 0);
         EXPECT_DOUBLE_EQ(order.dIncome, c.profit) << c.code << c.side << " as the price moves";
     }
 }
@@ -176,6 +175,7 @@ TEST(SplitOrders, NothingToSendForNoVolumeOrNoPrice)
 
 TEST(GroupOrderRefresh, StatusTextsFollowTheRealOrders)
 {
+    TestQuotes quotes;
     FakeAccount account("1");
     CGroupOrder order = Share(account, 100);
     order.SplitOrders();
@@ -184,26 +184,27 @@ TEST(GroupOrderRefresh, StatusTextsFollowTheRealOrders)
     order.orders[0]->filledVolume = 30;
     order.orders[0]->filledAmount = 300;
     order.chStatus = ORDER_CANCEL_SENT;
-    order.Refresh(20260105);
+    order.Refresh(quotes, 20260105);
     EXPECT_EQ(order.szTxtStatus.view(), "撤单");
     EXPECT_EQ(order.nCanCancelOrderCount, 1);
     EXPECT_DOUBLE_EQ(order.avgFillPrice, 10);
 
     order.orders[0]->chStatus = ORDER_CANCELLED;
-    order.Refresh(20260105);
+    order.Refresh(quotes, 20260105);
     EXPECT_EQ(order.chStatus, ORDER_CANCELLED);
     EXPECT_EQ(order.szTxtStatus.view(), "已撤(30%)");
 }
 
 TEST(GroupOrderRefresh, AnOrderOfAnEarlierDayCountsAsCancelled)
 {
+    TestQuotes quotes;
     FakeAccount account("1");
     CGroupOrder order = Share(account, 100);
     order.SplitOrders();
     order.orders[0]->chOrderNumber = "N1";
     order.orders[0]->chStatus = ORDER_REPORTED;
     order.orders[0]->nOrderDate = 20260105;
-    order.Refresh(20260106);
+    order.Refresh(quotes, 20260106);
     EXPECT_EQ(order.orders[0]->chStatus, ORDER_CANCELLED);
     EXPECT_EQ(order.orders[0]->chRemark.view(), "日期变更，自动设置为已撤!");
     EXPECT_EQ(order.nCanCancelOrderCount, 0);
@@ -211,18 +212,19 @@ TEST(GroupOrderRefresh, AnOrderOfAnEarlierDayCountsAsCancelled)
 
 TEST(GroupOrderRefresh, AnAccountThatDropsCountsOneErrorUntilItComesBack)
 {
+    TestQuotes quotes;
     FakeAccount account("1");
     CGroupOrder order = Share(account, 100);
     account.loginState = 0;
-    order.Refresh(20260105);
-    order.Refresh(20260105);
+    order.Refresh(quotes, 20260105);
+    order.Refresh(quotes, 20260105);
     EXPECT_EQ(order.nErrorOrderCount, 1);
     EXPECT_EQ(order.chRemark.view(), "账户未登录");
     account.loginState = kLoggedIn;
     account.linkUsable = false;
     EXPECT_FALSE(order.CheckAccount());
     account.linkUsable = true;
-    order.Refresh(20260105);
+    order.Refresh(quotes, 20260105);
     EXPECT_EQ(order.nErrorOrderCount, 0);
 }
 
@@ -423,7 +425,7 @@ TEST_F(BatchTest, ABatchReadBackFindsItsAccountAmongItsOwnDesksAccountsOnly)
     // Two desks, each with an account of the same broker and id, each reading back the same batch, whose orders know
     // their account by broker and id only.
     AccountDirectory otherAccounts;
-    CTaskManager otherManager{otherAccounts};
+    CTaskManager otherManager{otherAccounts, m_quotes};
     FakeAccount mine(m_accounts, "88010001"), theirs(otherAccounts, "88010001");
     const auto readBack = [&](CTaskManager& manager) {
         CGroupOrder share = Share(mine, 300);

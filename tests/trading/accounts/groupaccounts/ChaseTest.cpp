@@ -29,10 +29,10 @@ PriceModeRecord Setting(char side, char flag, int row, int offset)
     return MakePriceModeRecord({side, flag, "方向"}, row, offset);
 }
 
-/// The program started again over a store's file: its batches read back into a manager of its own, over `accounts`,
-/// and let go at the end.
+/// The program started again over a store's file: its batches read back into a manager of its own, over `accounts`
+/// and `quotes`, and let go at the end.
 struct Restart {
-    explicit Restart(AccountDirectory& accounts) : manager{accounts} { manager.SetStore(&store); }
+    Restart(AccountDirectory& accounts, DeskQuotes& quotes) : manager{accounts, quotes} { manager.SetStore(&store); }
     ~Restart()
     {
         manager.Clear();
@@ -49,10 +49,10 @@ struct Restart {
 
 /// State and volume of each real order of a batch's first group order, as the file holds them. Read over no account,
 /// so that reading sends and chases nothing.
-std::vector<std::pair<char, std::int64_t>> StoredOrders(const Path& file, std::string_view batch)
+std::vector<std::pair<char, std::int64_t>> StoredOrders(DeskQuotes& quotes, const Path& file, std::string_view batch)
 {
     AccountDirectory none;
-    Restart reading{none};
+    Restart reading{none, quotes};
     std::vector<std::pair<char, std::int64_t>> orders;
     if (!reading.Open(file) || !reading.manager.Find(batch))
         return orders;
@@ -65,7 +65,7 @@ class ChaseTest : public testing::BatchFixture {
 protected:
     ChaseTest()
     {
-        QuoteFacts& quote = m_quotes.quotes["600000"];
+        QuoteFacts& quote = m_quotes.facts["600000"];
         quote.upperLimit = 11.00;
         quote.lowerLimit = 9.00;
         m_quotes.book = {{PRICE_MODE_ASK1, 10.05}, {PRICE_MODE_BID1, 10.00}, {PRICE_MODE_LAST, 10.02}};
@@ -178,7 +178,7 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
 
     m_account.acceptsOrders = true;
     std::vector<std::pair<char, std::int64_t>> stored;  // state and volume of each stored real order, in order
-    m_account.onSend = [&] { stored = StoredOrders(file, task->chBatchNO.str()); };
+    m_account.onSend = [&] { stored = StoredOrders(m_quotes, file, task->chBatchNO.str()); };
     m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 0)});
     ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 3; }));
     EXPECT_EQ(stored, (std::vector<std::pair<char, std::int64_t>>{
@@ -201,7 +201,7 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
         const std::string number = EndedInAChase(file, cancelSent);
         ASSERT_FALSE(number.empty());
 
-        Restart restart{m_accounts};
+        Restart restart{m_accounts, m_quotes};
         ASSERT_TRUE(restart.Open(file));
         CTaskManager& restarted = restart.manager;
         const auto task = restarted.Find(number);
@@ -232,7 +232,7 @@ TEST_F(ChaseTest, ACancelThatTheRestartCouldNotSendYetGoesOnceTheAccountTakesIt)
     const std::string number = EndedInAChase(file, false);
     ASSERT_FALSE(number.empty());
     m_account.acceptsCancels = false;
-    Restart restart{m_accounts};
+    Restart restart{m_accounts, m_quotes};
     ASSERT_TRUE(restart.Open(file));
     CTaskManager& restarted = restart.manager;
     const auto task = restarted.Find(number);
@@ -269,7 +269,7 @@ TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenDueAsItsBatchIsReadBac
         m_account.onSend = [&] {
             if (number.empty())
                 return;  // the batch's first order
-            storedAtSend = StoredOrders(file, number);
+            storedAtSend = StoredOrders(m_quotes, file, number);
             std::filesystem::copy_file(file, atSend, std::filesystem::copy_options::overwrite_existing);
         };
         m_account.funds = FundRow{.dAvailFund = dueAtStart ? 0.0 : 1'000'000.0};
@@ -292,7 +292,7 @@ TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenDueAsItsBatchIsReadBac
         m_account.sent.erase(m_account.sent.begin());
         if (dueAtStart) {
             m_account.funds = FundRow{.dAvailFund = 1'000'000};
-            Restart restart{m_accounts};
+            Restart restart{m_accounts, m_quotes};
             ASSERT_TRUE(restart.Open(file));
             CTaskManager& restarted = restart.manager;
             EXPECT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 1; }));
@@ -309,7 +309,7 @@ TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenDueAsItsBatchIsReadBac
         m_account.cancelled.clear();
 
         // Ended right after the send: the account's list shows the chase order working, then its fill comes.
-        Restart restart{m_accounts};
+        Restart restart{m_accounts, m_quotes};
         ASSERT_TRUE(restart.Open(atSend));
         CTaskManager& restarted = restart.manager;
         const auto task = restarted.Find(number);
@@ -482,7 +482,7 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
 
 TEST_F(ChaseTest, ALendingSaleAtTheBidsIsChasedAtTheLatestTradeThatTheExchangesTake)
 {
-    m_quotes.quotes["600000"].lastPrice = 10.02;
+    m_quotes.facts["600000"].lastPrice = 10.02;
     m_account.positions["600000"] = PositionRow{.heldVolume = 1000, .availableVolume = 1000};
     CGroupOrder share = Share(m_account, 1000);
     share.chSide = SIDE_SELL;
@@ -500,7 +500,7 @@ TEST_F(ChaseTest, AFuturesChaseStaysWithinThePartItClosesAndAnOpenWithinNoPositi
     futures.funds = FundRow{.dAvailFund = 50};  // far too little for a share, none of a futures order's business
     futures.positions["IF2603"] = PositionRow{
         .heldVolume = 5, .availableVolume = 5, .chDirection = 'S', .todayVolume = 2, .todayAvailableVolume = 2};
-    m_quotes.quotes["IF2603"] = {.decimals = 1, .lotSize = 1, .upperLimit = 3850, .lowerLimit = 3150};
+    m_quotes.facts["IF2603"] = {.decimals = 1, .lotSize = 1, .upperLimit = 3850, .lowerLimit = 3150};
     m_quotes.book = {{PRICE_MODE_BID1, 3500.2}};
     const struct {
         const char* name;
@@ -592,8 +592,8 @@ TEST_F(ChaseTest, AFilledBatchIsNeitherCancelledNorChased)
 
 TEST(GroupOrderPrice, ModesTicksAndLimits)
 {
-    testing::FakeQuotes quotes;
-    quotes.quotes["600000"] = {.decimals = 2, .lotSize = 100, .upperLimit = 10.06, .lowerLimit = 9.95};
+    TestQuotes quotes;
+    quotes.facts["600000"] = {.decimals = 2, .lotSize = 100, .upperLimit = 10.06, .lowerLimit = 9.95};
     quotes.book = {{PRICE_MODE_ASK1, 10.03}, {PRICE_MODE_BID1, 9.96}};
     FakeAccount account("88010001");
     struct Case {
@@ -609,43 +609,43 @@ TEST(GroupOrderPrice, ModesTicksAndLimits)
     };
     for (const Case& c : cases) {
         CGroupOrder order = Share(account, 100, 10.00);
-        order.UpdatePrice(true, c.mode, c.units);
+        order.UpdatePrice(quotes, true, c.mode, c.units);
         EXPECT_NEAR(order.dOrderPrice, c.price, 1e-9) << c.text;
         EXPECT_EQ(order.szPriceModeText.view(), c.text);
     }
     CGroupOrder order = Share(account, 100);
-    EXPECT_NEAR(order.GetChasePrice(PRICE_MODE_ASK1, 100, 9), 10.06, 1e-9);
-    EXPECT_EQ(order.GetChasePrice(PRICE_MODE_LAST, 100, 1), 0);
+    EXPECT_NEAR(order.GetChasePrice(quotes, PRICE_MODE_ASK1, 100, 9), 10.06, 1e-9);
+    EXPECT_EQ(order.GetChasePrice(quotes, PRICE_MODE_LAST, 100, 1), 0);
 
     // An index future moves in steps of 0.2 points, whatever its one decimal says.
-    quotes.quotes["IF2603"] = {.decimals = 1, .lotSize = 1, .upperLimit = 3850, .lowerLimit = 3150};
+    quotes.facts["IF2603"] = {.decimals = 1, .lotSize = 1, .upperLimit = 3850, .lowerLimit = 3150};
     quotes.book = {{PRICE_MODE_ASK1, 3500.2}};
     CGroupOrder future = Share(account, 1, 3500);
     future.chCode = "IF2603";
     future.chMarket = "CF";
-    future.UpdatePrice(true, PRICE_MODE_ASK1, 3);
+    future.UpdatePrice(quotes, true, PRICE_MODE_ASK1, 3);
     EXPECT_NEAR(future.dOrderPrice, 3500.8, 1e-9);
-    EXPECT_NEAR(future.GetChasePrice(PRICE_MODE_ASK1, 1, -1), 3500.0, 1e-9);
+    EXPECT_NEAR(future.GetChasePrice(quotes, PRICE_MODE_ASK1, 1, -1), 3500.0, 1e-9);
 }
 
 TEST(GroupOrderPrice, LimitStatesFlagTheOrder)
 {
-    testing::FakeQuotes quotes;
+    TestQuotes quotes;
     FakeAccount account("88010001");
-    const std::pair<int, std::string_view> states[] = {
+    const std::pair<LimitState, std::string_view> states[] = {
         {LIMIT_STATE_UP, "涨停"}, {LIMIT_STATE_DOWN, "跌停"}, {LIMIT_STATE_HALTED, "停牌"}, {LIMIT_STATE_NONE, ""}};
     for (const auto& [state, remark] : states) {
-        quotes.quotes["600000"] = {.name = "浦发银行", .decimals = 2, .lotSize = 100, .limitState = state};
+        quotes.facts["600000"] = {.name = "浦发银行", .decimals = 2, .lotSize = 100, .limitState = state};
         CGroupOrder order = Share(account, 100);
-        order.UpdatePrice(false, 0, 0);
+        order.UpdatePrice(quotes, false, 0, 0);
         EXPECT_EQ(order.chRemark.view(), remark);
         EXPECT_EQ(order.bAtLimitUp, state == LIMIT_STATE_UP);
         EXPECT_EQ(order.bAtLimitDown, state == LIMIT_STATE_DOWN);
     }
-    quotes.quotes.clear();
+    quotes.facts.clear();
     CGroupOrder unknown = Share(account, 100);
     unknown.chCode.clear();
-    unknown.UpdatePrice(false, 0, 0);
+    unknown.UpdatePrice(quotes, false, 0, 0);
     EXPECT_EQ(unknown.chRemark.view(), "未能获取行情");
     EXPECT_EQ(unknown.lotSize, 100) << "whole lots on the two exchanges";
 }
@@ -721,14 +721,14 @@ TEST_F(ChaseTest, TheDialogOffersTheKindsStillOpenInTableOrder)
     CGroupOrder closeToday = close;
     closeToday.chOCFlag = 'p';
     auto task = Batch({closeToday, close, Share(m_account, 100)});
-    const auto kinds = OpenOrderKinds(*task);
+    const auto kinds = OpenOrderKinds(m_quotes, *task);
     ASSERT_EQ(kinds.size(), 3u);
     EXPECT_EQ(kinds[0].text, "买入");
     EXPECT_EQ(kinds[1].text, "卖出平仓");
     EXPECT_EQ(kinds[2].text, "卖出平今仓");
 
     auto done = Reported(Share(m_account, 100), 100);
-    EXPECT_TRUE(OpenOrderKinds(*done).empty()) << "a filled batch offers nothing";
+    EXPECT_TRUE(OpenOrderKinds(m_quotes, *done).empty()) << "a filled batch offers nothing";
 }
 
 TEST(PriceModeRows, StoredChoicesAndTheOffsetKeys)

@@ -30,7 +30,7 @@ std::optional<std::size_t> OpenTradeStore(const Path& file)
 {
     CGroupAccountsTradeDataBase store;
     AccountDirectory accounts;
-    CTaskManager manager(accounts);
+    CTaskManager manager(accounts, LiveQuotes());
     manager.SetStore(&store);
     if (!store.Open(file) || !store.LoadBatches(manager))
         return std::nullopt;

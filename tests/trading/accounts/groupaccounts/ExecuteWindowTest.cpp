@@ -30,10 +30,10 @@ class ExecuteTest : public testing::BatchFixture, public test::UiDriver {
 protected:
     ExecuteTest()
     {
-        m_quotes.quotes["600000"].upperLimit = 11.0;
-        m_quotes.quotes["600000"].lowerLimit = 9.0;
-        m_quotes.quotes["600000"].lastPrice = 10.0;
-        m_quotes.quotes["600001"] = {.tradingDate = 20260105, .name = "邯郸钢铁", .decimals = 2, .lotSize = 100};
+        m_quotes.facts["600000"].upperLimit = 11.0;
+        m_quotes.facts["600000"].lowerLimit = 9.0;
+        m_quotes.facts["600000"].lastPrice = 10.0;
+        m_quotes.facts["600001"] = {.tradingDate = 20260105, .name = "邯郸钢铁", .decimals = 2, .lotSize = 100};
     }
 
     std::shared_ptr<CTask> TwoAccountBuy()
@@ -111,7 +111,7 @@ TEST_F(ExecuteTest, TheLimitDownGuardTakesTheBuysAtLimitDownOutAndGivesThemBack)
     other.chCode = "600001";
     task->groupOrders.push_back(other);
     auto window = Open(task);
-    m_quotes.quotes["600000"].limitState = LIMIT_STATE_DOWN;
+    m_quotes.facts["600000"].limitState = LIMIT_STATE_DOWN;
     window->SetLimitGuards(true, false);
     {
         std::scoped_lock guard(task->lock);
@@ -183,7 +183,7 @@ TEST_F(ExecuteTest, AMixedBatchIsPricedTogetherAndHasNoPriceOfItsOwn)
     EXPECT_TRUE(Shows(*window, "跌停不买"));
     EXPECT_TRUE(Shows(*window, "涨停不卖"));
     std::string code, market;
-    EXPECT_FALSE(task->GetSingleSecurity(code, market));
+    EXPECT_FALSE(task->GetSingleSecurity(m_quotes, code, market));
     EXPECT_EQ(task->GetSecurities().size(), 2u);
     window->StepPrice(-1);
     std::scoped_lock guard(task->lock);
@@ -347,7 +347,7 @@ private:
 // limits, show prices with the security's decimals and sums in 万.
 TEST_F(ExecuteTest, TheListsOfBatchesColourAndShapeTheirCells)
 {
-    m_quotes.quotes["600000"].previousClose = 9.5;
+    m_quotes.facts["600000"].previousClose = 9.5;
     CGroupOrder buy = Share(one, 1000), sale = Share(two, 2000, 10.5);
     buy.nDec = sale.nDec = 2;
     buy.filledVolume = 100;
@@ -373,7 +373,7 @@ TEST_F(ExecuteTest, TheListsOfBatchesColourAndShapeTheirCells)
     EXPECT_EQ(cell(orders, "10.50").text, "10.50") << "the order price";
     EXPECT_EQ(cell(orders, "涨停"), (Cell{"涨停", TradeColor::Red}));
 
-    CVQList_TaskDetail detail;
+    CVQList_TaskDetail detail{m_quotes};
     ASSERT_TRUE(detail.Create({}, &Host(), 2, {0, 0, 1200, 300}));
     detail.SetTask(task);
     detail.Refresh();

@@ -27,7 +27,7 @@ class FillsTest : public testing::BatchFixture, public test::UiDriver {};
 
 TEST_F(FillsTest, FillsAreSummedBySecurityAndSideAndTotalledWithTheirCancellations)
 {
-    m_quotes.quotes["600000"].lastPrice = 11.0;
+    m_quotes.facts["600000"].lastPrice = 11.0;
     const std::vector<DealLine> fills = {
         FillLine("1001", 'B', 1000, 10.0, '0', 100000),
         FillLine("1002", 'B', 1000, 12.0, '0', 93000),
@@ -38,7 +38,7 @@ TEST_F(FillsTest, FillsAreSummedBySecurityAndSideAndTotalledWithTheirCancellatio
     EXPECT_DOUBLE_EQ(totals.bought, 22000);
     EXPECT_DOUBLE_EQ(totals.sold, 7200) << "a cancellation counts in the totals";
 
-    const auto sums = SummarizeDeals(fills);
+    const auto sums = SummarizeDeals(m_quotes, fills);
     ASSERT_EQ(sums.size(), 2u) << "bought and sold apart; the cancellation is not summed";
     const DealLine& bought = sums[0].deal.chSide == 'B' ? sums[0] : sums[1];
     EXPECT_EQ(bought.deal.volume, 2000);
@@ -56,11 +56,11 @@ TEST_F(FillsTest, FillsAreSummedBySecurityAndSideAndTotalledWithTheirCancellatio
 
 TEST_F(FillsTest, TheProfitOfFuturesFillsCountsTheContractMultiplier)
 {
-    m_quotes.quotes["IF2701"] = {.decimals = 1, .multiplier = 300, .lastPrice = 3490};
+    m_quotes.facts["IF2701"] = {.decimals = 1, .multiplier = 300, .lastPrice = 3490};
     DealLine fill = FillLine("1001", 'S', 2, 3500);
     fill.deal.chCode = "IF2701";
     fill.deal.chMarket = "CF";
-    const auto sums = SummarizeDeals(std::vector{fill});
+    const auto sums = SummarizeDeals(m_quotes, std::vector{fill});
     ASSERT_EQ(sums.size(), 1u);
     EXPECT_DOUBLE_EQ(sums[0].profit, 6000) << "sold two contracts at 3500, now 3490, 300 yuan a point";
 }
@@ -72,7 +72,7 @@ TEST_F(FillsTest, ThePaneFoldsAndTellsItsObserverAndTheSumsNarrowTheFillsOnlyWhi
         std::vector<bool> told;
     } observer;
     CVQWnd_Scalable pane;
-    CVQList_SummarizingTransaction summary(pane, "成交合计:买入%0.2f万,卖出%0.2f万", false);
+    CVQList_SummarizingTransaction summary(m_quotes, pane, "成交合计:买入%0.2f万,卖出%0.2f万", false);
     ASSERT_TRUE(pane.Create({}, &Host(), 1, {0, 0, 600, 200}));
     ASSERT_TRUE(summary.Create({}, &pane, 1));
     pane.SetChild(&summary);

@@ -3,6 +3,7 @@
 // Accounts and quotes of our own, so that the batch engine can be driven without a broker.
 
 #include "base/Files.h"
+#include "support/trading/TestQuotes.h"
 #include "trading/accounts/groupaccounts/Account.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/Market.h"
@@ -132,31 +133,6 @@ private:
     bool m_all;
 };
 
-/// Quotes of a few securities for the length of a test.
-class FakeQuotes {
-public:
-    FakeQuotes()
-    {
-        SetQuoteSource([this](std::string_view code, std::string_view) -> std::optional<QuoteFacts> {
-            const auto found = quotes.find(std::string(code));
-            return found == quotes.end() ? std::nullopt : std::optional(found->second);
-        });
-        SetModePriceSource([this](std::string_view, std::string_view, char, int mode, std::int64_t) {
-            const auto found = book.find(mode);
-            return found == book.end() ? 0 : static_cast<int>(found->second * 10000 + 0.5);
-        });
-    }
-    ~FakeQuotes()
-    {
-        SetQuoteSource({});
-        SetModePriceSource({});
-    }
-
-    std::map<std::string, QuoteFacts> quotes;
-    /// The price of each price mode, for every security.
-    std::map<int, double> book;
-};
-
 /// A group order of an account for a buy of 600000.
 inline CGroupOrder Share(CAccount& account, std::int64_t volume, double price = 10.0)
 {
@@ -179,7 +155,7 @@ protected:
     BatchFixture()
     {
         m_manager.SetCounter(std::make_unique<OrderGroupCounter>("00E", m_counterFile));
-        m_quotes.quotes["600000"] = {.tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100};
+        m_quotes.facts["600000"] = {.tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100};
     }
     // Removed through the file functions, which drop a save of the counters that still waits to be written: else it
     // would land after the removal and the next test's batches would count on from this one's.
@@ -229,13 +205,13 @@ protected:
 
     Path m_counterFile =
         std::filesystem::temp_directory_path() / ("OrderGroupBatch-" + std::to_string(::getpid()) + ".ini");
-    FakeQuotes m_quotes;
+    TestQuotes m_quotes;
     /// The test's accounts are listed here (`FakeAccount(m_accounts, ...)`).
     AccountDirectory m_accounts;
-    CTaskManager m_manager{m_accounts};
+    CTaskManager m_manager{m_accounts, m_quotes};
     /// Not started: its windows find the test's batches, and no account of its own.
     CGroupAccountsDesk m_desk{m_manager};
-    const DeskServices m_services{.desk = m_desk, .tasks = m_manager, .accounts = m_accounts};
+    const DeskServices m_services{.desk = m_desk, .tasks = m_manager, .accounts = m_accounts, .quotes = m_quotes};
     int m_serial = 0;
 };
 

@@ -61,8 +61,8 @@ TEST_F(GroupStoreTest, GroupsMembersAndPercentagesSurviveARestart)
     // The allocation by the user's shares reads them.
     group->RemoveAccount(&m_credit);
     m_first.funds = m_second.funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
-    testing::FakeQuotes quotes;
-    quotes.quotes["600000"] = {.name = "浦发银行", .decimals = 2, .lotSize = 100, .lastPrice = 10};
+    TestQuotes quotes;
+    quotes.facts["600000"] = {.name = "浦发银行", .decimals = 2, .lotSize = 100, .lastPrice = 10};
     for (auto& allocator : MakeAllocators('B'))
         if (allocator->Name() == "总量买入(自设比例)") {
             allocator->SetOrderParams(100, 'B', 16, "600000", "SH", "浦发银行", 2);
@@ -71,7 +71,7 @@ TEST_F(GroupStoreTest, GroupsMembersAndPercentagesSurviveARestart)
             auto params = allocator->GetParams(random);
             params.front().value = 1000;
             std::vector<CGroupOrder> orders;
-            ASSERT_TRUE(allocator->Allocate(params, group, orders));
+            ASSERT_TRUE(allocator->Allocate(quotes, params, group, orders));
             ASSERT_EQ(orders.size(), 2u);
             EXPECT_EQ(orders[0].orderVolume, 300);
             EXPECT_EQ(orders[1].orderVolume, 700);

@@ -52,7 +52,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
                 auto params = allocator->GetParams(random);
                 params.front().value = kBatchShares;
                 auto task = std::make_shared<CTask>();
-                if (!allocator->Allocate(params, &desk.All(), task->groupOrders) ||
+                if (!allocator->Allocate(LiveQuotes(), params, &desk.All(), task->groupOrders) ||
                     task->groupOrders.size() != kAccounts)
                     return nullptr;
                 task->chCode = kStock;
@@ -63,7 +63,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
     }
 
     AccountDirectory accounts;
-    CTaskManager tasks{accounts};
+    CTaskManager tasks{accounts, LiveQuotes()};
     CGroupAccountsDesk desk{tasks};
 };
 

@@ -100,7 +100,7 @@ TEST(TradeStoreKills, AKilledSaveLeavesTheLastBatchesWhole)
     };
     const auto readBack = [&]() -> std::optional<int> {
         CGroupAccountsTradeDataBase store;
-        CTaskManager manager(accounts);
+        CTaskManager manager(accounts, LiveQuotes());
         manager.SetStore(&store);
         if (!store.Open(file) || !store.LoadBatches(manager))
             return std::nullopt;

@@ -65,7 +65,7 @@ protected:
                 auto params = allocator->GetParams(random);
                 params.front().value = static_cast<double>(total);
                 auto task = std::make_shared<CTask>();
-                EXPECT_TRUE(allocator->Allocate(params, &desk.All(), task->groupOrders));
+                EXPECT_TRUE(allocator->Allocate(LiveQuotes(), params, &desk.All(), task->groupOrders));
                 task->chCode = "600000";
                 task->chMarket = "SH";
                 task->chAllocName = "总量买入(自动分配) 10000";
@@ -155,9 +155,9 @@ protected:
     }
 
     AccountDirectory accounts;
-    CTaskManager tasks{accounts};
+    CTaskManager tasks{accounts, LiveQuotes()};
     CGroupAccountsDesk desk{tasks};
-    const DeskServices services{.desk = desk, .tasks = tasks, .accounts = accounts};
+    const DeskServices services{.desk = desk, .tasks = tasks, .accounts = accounts, .quotes = LiveQuotes()};
 };
 
 TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnceAfterARestart)
@@ -638,7 +638,7 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpe
     EXPECT_EQ(held(), std::tuple(3, 1, 1));
 
     auto close = std::make_shared<CTask>();
-    close->groupOrders = CloseOrders(*futures, futures->Positions());
+    close->groupOrders = CloseOrders(LiveQuotes(), *futures, futures->Positions());
     std::map<char, std::int64_t> byFlag;
     for (const CGroupOrder& order : close->groupOrders)
         byFlag[order.chOCFlag] += order.orderVolume;
@@ -681,8 +681,9 @@ TEST_F(GroupAccountsOnPaper, AnOrderThatTheTradingCoreLeftOutFailsAtOnceWithItsR
     ASSERT_TRUE(LogIn(shanghaiOnly));
     registry.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
     Pump();
-    const auto account = MakeTradeAccount(shanghaiOnly, registry.GetDataMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId),
-                                          registry.GetTradeMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId));
+    const auto account =
+        MakeTradeAccount(LiveQuotes(), shanghaiOnly, registry.GetDataMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId),
+                         registry.GetTradeMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId));
     ASSERT_TRUE(account);
     const auto order = [](std::string_view code, std::string_view market, double price) {
         COrderItem item;
@@ -1206,7 +1207,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     for (const auto& [number, volume] : ReportedOrders(*open))
         broker->Fill(number, volume);
     ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
-    const double last = QuoteOf("IF2603", "CF")->lastPrice;
+    const double last = QuoteOf(LiveQuotes(), "IF2603", "CF")->lastPrice;
     EXPECT_DOUBLE_EQ(futures->FindPosition("IF2603", "")->dMarketValue, 2 * last * 300)
         << "what the two contracts are worth";
 
@@ -1823,7 +1824,7 @@ TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSu
     EXPECT_EQ(history.GetRecordCount(), 0);
 
     // Enter ends the dialog as "取消" and "关闭" do, and no further account is asked.
-    CVQWnd_QueryHistoryTransaction progress({one, one}, kToday, kToday);
+    CVQWnd_QueryHistoryTransaction progress(LiveQuotes(), {one, one}, kToday, kToday);
     CVQDialog_QueryHistoryTransaction dialog(progress);
     AnswerModal([&](CWnd&) { Press(VK_RETURN); });
     EXPECT_EQ(dialog.DoModal(&Host()), IDOK);

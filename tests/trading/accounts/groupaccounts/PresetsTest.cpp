@@ -15,14 +15,13 @@ namespace {
 
 using testing::FakeAccount;
 using testing::FakeGroup;
-using testing::FakeQuotes;
 
 class PresetsTest : public ::testing::Test {
 protected:
     PresetsTest()
     {
-        m_quotes.quotes["600000"] = {.name = "浦发银行", .decimals = 2, .lotSize = 100, .lastPrice = 10};
-        m_quotes.quotes["IF2603"] = {
+        m_quotes.facts["600000"] = {.name = "浦发银行", .decimals = 2, .lotSize = 100, .lastPrice = 10};
+        m_quotes.facts["IF2603"] = {
             .name = "沪深2603", .decimals = 1, .lotSize = 1, .multiplier = 300, .lastPrice = 3500};
         m_quotes.book[PRICE_MODE_AUTO] = 10.02;
         m_stock.funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
@@ -57,7 +56,7 @@ protected:
         return preset;
     }
 
-    FakeQuotes m_quotes;
+    TestQuotes m_quotes;
     /// The desk's accounts, where a preset's order finds its account by broker and id.
     AccountDirectory m_accounts;
     FakeAccount m_stock{m_accounts, "88010001"}, m_futures{m_accounts, "99010001", 8801, ACCOUNT_FUTURES},
@@ -98,8 +97,9 @@ TEST_F(PresetsTest, PresetsAndTheirOrdersComeBackInTheirOrderAfterARestart)
 
     EXPECT_EQ(first.Side(), 'A');
     EXPECT_EQ(first.SecurityCount(), 2);
-    EXPECT_DOUBLE_EQ(first.BuyAmount(), 1000 * 10.02 / 10000) << "by the price of its mode";
-    EXPECT_DOUBLE_EQ(first.SellAmount(), (500 * 10.5 + 2 * 3500 * 300) / 10000) << "a contract with its multiplier";
+    EXPECT_DOUBLE_EQ(first.BuyAmount(m_quotes), 1000 * 10.02 / 10000) << "by the price of its mode";
+    EXPECT_DOUBLE_EQ(first.SellAmount(m_quotes), (500 * 10.5 + 2 * 3500 * 300) / 10000)
+        << "a contract with its multiplier";
 
     EXPECT_FALSE(presets.Remove(first.id));
     CPresetBatches again;
@@ -137,7 +137,7 @@ TEST_F(PresetsTest, PlacingMakesANewBatchOfWhatTheAccountsCanOrderNow)
 {
     m_away.loginState = 1;
     const CPreInstallTask preset = Preset("早盘");
-    const auto task = BuildPresetBatch(preset, preset.orders, m_all, m_accounts);
+    const auto task = BuildPresetBatch(m_quotes, preset, preset.orders, m_all, m_accounts);
     ASSERT_TRUE(task);
     ASSERT_EQ(task->groupOrders.size(), 3u) << "the account that is not logged in is left out";
     const CGroupOrder& buy = task->groupOrders[0];
@@ -157,9 +157,9 @@ TEST_F(PresetsTest, PlacingMakesANewBatchOfWhatTheAccountsCanOrderNow)
     m_stock.positions.clear();
     const std::vector<CGroupOrder> nothing = {Order(m_stock, "600000", "SH", 'S', 500, PRICE_MODE_AUTO),
                                               Order(m_futures, "IF2603", "CF", 'B', 1, PRICE_MODE_AUTO, 0, 'P')};
-    EXPECT_FALSE(BuildPresetBatch(preset, nothing, m_all, m_accounts));
+    EXPECT_FALSE(BuildPresetBatch(m_quotes, preset, nothing, m_all, m_accounts));
     const std::vector<CGroupOrder> one = {preset.orders[0]};
-    const auto single = BuildPresetBatch(preset, one, m_all, m_accounts);
+    const auto single = BuildPresetBatch(m_quotes, preset, one, m_all, m_accounts);
     ASSERT_TRUE(single);
     EXPECT_EQ(single->chCode.view(), "600000") << "one security: priced as such";
     EXPECT_EQ(single->chMarket.view(), "SH");
@@ -172,7 +172,7 @@ TEST_F(PresetListsTest, TheListsColourTheSidesAndShowPricesToTheirDecimals)
     CVQList_PreInstallTask presets;
     ASSERT_TRUE(presets.Create({}, &Host(), 1, {0, 0, 700, 200}));
     presets.ShowWindow(true);
-    presets.SetPresets({Preset("甲")});
+    presets.SetPresets(m_quotes, {Preset("甲")});
     Pump();
     for (const auto& [head, color] :
          {std::pair{"买入委托(万）", TradeColor::Red}, {"卖出委托(万）", TradeColor::Green}}) {

@@ -19,7 +19,6 @@ namespace tt::trading::groupaccounts {
 namespace {
 
 using testing::FakeAccount;
-using testing::FakeQuotes;
 using testing::Share;
 
 class TradeStoreTest : public ::testing::Test, public test::UiDriver {
@@ -27,13 +26,13 @@ protected:
     TradeStoreTest()
     {
         std::filesystem::create_directories(m_folder);
-        m_quotes.quotes["600000"] = {.tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100};
+        m_quotes.facts["600000"] = {.tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100};
     }
     ~TradeStoreTest() override { std::filesystem::remove_all(m_folder); }
 
     std::unique_ptr<CTaskManager> Manager(CGroupAccountsTradeDataBase& store)
     {
-        auto manager = std::make_unique<CTaskManager>(m_accounts);
+        auto manager = std::make_unique<CTaskManager>(m_accounts, m_quotes);
         manager->SetCounter(std::make_unique<OrderGroupCounter>("00E", m_folder / "OrderGroupSet.ini"));
         manager->SetStore(&store);
         return manager;
@@ -119,7 +118,7 @@ protected:
     }
 
     Path m_folder = std::filesystem::temp_directory_path() / ("GroupAccountsStore-" + std::to_string(::getpid()));
-    FakeQuotes m_quotes;
+    TestQuotes m_quotes;
     /// The desk's accounts, where the batches read back find theirs by broker and id.
     AccountDirectory m_accounts;
 };
@@ -231,7 +230,7 @@ TEST_F(TradeStoreTest, ABatchCancelledInItsWindowReadsAsCancelledAfterARestart)
     ASSERT_TRUE(store.LoadBatches(*manager));
     const auto task = manager->Find(number);
     ASSERT_TRUE(task);
-    manager->UpdateProgress(*task, true);
+    manager->UpdateProgress(m_quotes, *task, true);
     EXPECT_EQ(task->nTaskStatus, TASK_CANCELLED);
     EXPECT_EQ(task->szTxtStatus.view(), "已撤单(0%)") << "not as one that ended by itself";
 }

@@ -69,7 +69,8 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
         const Path folder = Root() / std::to_string(number);
         if (!CreateFolder(folder))
             std::abort();
-        auto& position = positions.emplace_back(MakePosition(head.direction, LiveSources(registry), folder));
+        auto& position =
+            positions.emplace_back(MakePosition(head.direction, LiveSources(registry, LiveQuotes()), folder));
         if (!position->Init(head, legs))
             std::abort();
         member.orderPrice = PriceToInt(10);

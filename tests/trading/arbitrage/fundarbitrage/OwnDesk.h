@@ -18,11 +18,14 @@ struct OwnDesk {
     explicit OwnDesk(CUserInfoMgr& accounts) : account(ACCT_TYPE_STOCK, accounts) {}
 
     /// The managers as the view hands them to its windows.
-    DeskServices Services() { return {.account = account, .positions = positions, .funds = funds, .groups = groups}; }
+    DeskServices Services()
+    {
+        return {.account = account, .positions = positions, .funds = funds, .groups = groups, .quotes = LiveQuotes()};
+    }
 
     TicketAccount account;
     TLMgr positions;
-    CFundBasketsMgr funds{account.Registry()};
+    CFundBasketsMgr funds{account.Registry(), LiveQuotes()};
     fundgroups::CFundGroupsMgr groups;
 };
 

@@ -285,7 +285,8 @@ TEST(PanelOrders, ChasesWhatIsLeftInWholeLotsWhenOpening)
     const WaveAccounts accounts{7, 8, LEG_STOCK};
     const ChasePrices prices = ChasePricesOf(PanelChasePreset(WAVE_SIDE_OPEN));
 
-    const ChaseBatch opening = CollectChaseEntries(checked, order, WAVE_SIDE_OPEN, accounts, prices, true);
+    const ChaseBatch opening =
+        CollectChaseEntries(LiveQuotes(), checked, order, WAVE_SIDE_OPEN, accounts, prices, true);
     ASSERT_EQ(opening.futures.size(), 1u);
     ASSERT_EQ(opening.stocks.size(), 1u) << "a fully opened leg is not chased while opening";
     EXPECT_EQ(opening.stocks[0].nFixQty, 200) << "150 shares are chased as two lots";
@@ -296,7 +297,8 @@ TEST(PanelOrders, ChasesWhatIsLeftInWholeLotsWhenOpening)
     EXPECT_EQ(std::get<tagAns_Fun1120>(opening.futures[0].szOrderRow).nOrderPrice, 34568000)
         << "3456.7 on the 0.2 grid";
 
-    const ChaseBatch closing = CollectChaseEntries(checked, order, WAVE_SIDE_CLOSE, accounts, prices, true);
+    const ChaseBatch closing =
+        CollectChaseEntries(LiveQuotes(), checked, order, WAVE_SIDE_CLOSE, accounts, prices, true);
     ASSERT_EQ(closing.stocks.size(), 2u) << "the opened leg can still be closed";
     EXPECT_EQ(closing.stocks[0].nFixQty, 150) << "closing sells what there is";
     EXPECT_TRUE(closing.futures.empty()) << "the futures leg has opened nothing to close";
@@ -338,7 +340,7 @@ TEST(PanelOrders, ATickedRowTakesItsOwnOrderNotTheFirstOfItsCode)
     EXPECT_EQ(std::get<tagAns_Fun1025>(cancels.stocks[0].szOrderRow).szContractNo.view(), "S2");
 
     const ChasePrices prices = ChasePricesOf(PanelChasePreset(WAVE_SIDE_OPEN));
-    const ChaseBatch chase = CollectChaseEntries(ticked, order, WAVE_SIDE_OPEN, accounts, prices, false);
+    const ChaseBatch chase = CollectChaseEntries(LiveQuotes(), ticked, order, WAVE_SIDE_OPEN, accounts, prices, false);
     ASSERT_EQ(chase.futures.size(), 1u);
     ASSERT_EQ(chase.stocks.size(), 1u);
     EXPECT_EQ(std::get<tagAns_Fun1120>(chase.futures[0].szOrderRow).szContractNo.view(), "F2");
@@ -455,7 +457,7 @@ class MarketChart : public test::UiTest {};
 
 TEST_F(MarketChart, OffersNoKeysForNewsOrLinks)
 {
-    CVQWnd_FSZS chart;
+    CVQWnd_FSZS chart{LiveQuotes()};
     chart.Create("分时图", &Host(), 1, {0, 0, 400, 300});
     Pump();
     const std::vector<KeyDescription> keys = chart.GetKeyDescriptions();

@@ -102,7 +102,7 @@ std::unique_ptr<CArbitragyInfo> ReadBack(TestDesk& desk, const ArbSnapshot& writ
     const PositionFile position{.details = written.details, .legs = written.legs, .items = written.items};
     std::optional<PositionFile> read = ReadPositionFile(MakePositionFile(position));
     EXPECT_TRUE(read);
-    return read ? ReadBackOrder(*read, day * 1000000LL + 110000, desk.accounts, desk.settings) : nullptr;
+    return read ? ReadBackOrder(LiveQuotes(), *read, day * 1000000LL + 110000, desk.accounts, desk.settings) : nullptr;
 }
 
 /// A running position of one IF leg and one stock, opened in the wave kWave.
@@ -148,7 +148,7 @@ protected:
     }
 
     TestDesk desk;
-    CArbitragyInfo order{desk.accounts, desk.settings};
+    CArbitragyInfo order{desk.accounts, desk.settings, LiveQuotes()};
     FuturesAccountRows futures;
     StockAccountRows stock;
 };
@@ -316,7 +316,7 @@ TEST_F(Matching, ForwardOpensShortFuturesAndLongStocksReverseTheOpposite)
     EXPECT_EQ(+order.GetDetails()[0].state, LEG_OPENED);
     EXPECT_EQ(+order.GetDetails()[1].state, LEG_OPENED);
 
-    CArbitragyInfo reverse(desk.accounts, desk.settings);
+    CArbitragyInfo reverse(desk.accounts, desk.settings, LiveQuotes());
     ARBLEG legs[] = {Leg("IF2603", LEG_FUTURES, 2), Leg("600000", LEG_STOCK, -1000)};
     for (ARBLEG& leg : legs)
         leg.direction = ARB_REVERSE;
@@ -346,14 +346,14 @@ TEST(MatchingWaves, APositionTakesEveryWaveTheOrderBeingBuiltOnlyItsOwn)
     stock.deals = {StockDeal("600000", "S1", 500), StockDeal("600000", "S2", 500)};
     const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 1000)};
 
-    CArbitragyInfo running(desk.accounts, desk.settings);
+    CArbitragyInfo running(desk.accounts, desk.settings, LiveQuotes());
     running.SetLegs(legs);
     running.BuildDetails(kToday, 100000, true);
     running.MatchAll(futures, stock);
     EXPECT_EQ(running.GetItems(0).size(), 2u);
     EXPECT_EQ(+running.GetDetails()[0].openedQty, 1000);
 
-    CArbBuildInfo building(desk.accounts, desk.settings);
+    CArbBuildInfo building(desk.accounts, desk.settings, LiveQuotes());
     building.SetLegs(legs);
     building.BuildDetails(kToday, 100000, true);
     building.MatchAll(futures, stock);
@@ -373,7 +373,7 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
     for (const int day : {kToday, kToday + 1}) {
         std::vector<ARBDETAIL> details = before.details;
         RecomputeBases(details, day);
-        CArbitragyInfo restarted(desk.accounts, desk.settings);
+        CArbitragyInfo restarted(desk.accounts, desk.settings, LiveQuotes());
         restarted.SetDetails(details);
         restarted.SetLegs(before.legs, before.items);
         restarted.MatchAll(futures, stock);
@@ -391,13 +391,13 @@ TEST_F(Matching, APositionReadBackKnowsItsProgressOnlyOnceBothAccountsToldTheirD
     const ArbSnapshot before = order.Snapshot();
     std::vector<ARBDETAIL> details = before.details;
     RecomputeBases(details, kToday);
-    CArbitragyInfo restarted(desk.accounts, desk.settings);
+    CArbitragyInfo restarted(desk.accounts, desk.settings, LiveQuotes());
     restarted.SetDetails(details);
     restarted.SetLegs(before.legs, before.items);
     restarted.SetReadFromFile(kToday, 100000);
     ARBHEAD head;
     const auto progress = [&] {
-        SumUpPosition(head, restarted.GetDetails(), !restarted.OrdersUnread());
+        SumUpPosition(LiveQuotes(), head, restarted.GetDetails(), !restarted.OrdersUnread());
         return head.statusText.str();
     };
     EXPECT_EQ(progress(), trading::kStateUnknown) << "its rows hold only what came before today";
@@ -575,7 +575,7 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     std::vector<ARBLEG> legs = {Leg("IF2603", LEG_FUTURES, -2), Leg("600000", LEG_STOCK, 1000)};
     for (ARBLEG& leg : legs)
         leg.orderStep = STEP_SENT;
-    CArbitragyInfo running(desk.accounts, desk.settings);
+    CArbitragyInfo running(desk.accounts, desk.settings, LiveQuotes());
     running.SetLegs(legs);
     running.BuildDetails(kToday, 100000, true);
     const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(desk, running.Snapshot());
@@ -654,7 +654,7 @@ protected:
     }
 
     TestDesk desk;
-    CArbitragyInfo running{desk.accounts, desk.settings};
+    CArbitragyInfo running{desk.accounts, desk.settings, LiveQuotes()};
     std::unique_ptr<CArbitragyInfo> read;
     FuturesAccountRows futures;
     StockAccountRows stock;
@@ -732,7 +732,7 @@ TEST(MatchingWaves, AChaseReadBackUnreportedStillCountsWhatItOrderedAgainOnceThe
     // A first order of 300 went, nothing of it filled and the whole of it was cancelled; the chase ordered the 300
     // again, the position was written with it marked as going out, and the program was ended before its report came.
     const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 300)};
-    CArbitragyInfo running(desk.accounts, desk.settings);
+    CArbitragyInfo running(desk.accounts, desk.settings, LiveQuotes());
     running.SetLegs(legs);
     running.BuildDetails(kToday, 100000, true);
     FuturesAccountRows futures;

@@ -137,7 +137,7 @@ TEST(TradeSettings, EachDirectionAndTheChaseDialogStartFromTheirOwnUnits)
                                                            {"买入开仓", SIDE_BUY, OFFSET_OPEN, 0, 10, 0, 0}}});
     // The chase dialog's futures units leave their switches unset, and its close keeps the side of the opening.
     TestDesk desk;
-    const CArbBuildInfo build(desk.accounts, desk.settings);
+    const CArbBuildInfo build(desk.accounts, desk.settings, LiveQuotes());
     ExpectUnits(build.GetBuildUnits(), {{{"买入", SIDE_BUY, 0, 0, 7, 0, 0},
                                          {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
                                          {"卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, -1, -1},
@@ -178,7 +178,7 @@ TEST(Waves, TargetsSplitIntoWavesInWholeLots)
     };
     TestDesk desk;
     for (const Case& test : cases) {
-        CArbBuildInfo order(desk.accounts, desk.settings);
+        CArbBuildInfo order(desk.accounts, desk.settings, LiveQuotes());
         ARBLEG leg;
         leg.code = "X";
         leg.accountType = test.accountType;
@@ -189,7 +189,7 @@ TEST(Waves, TargetsSplitIntoWavesInWholeLots)
         EXPECT_EQ(+order.GetLegs()[0].orderQty, test.orderQty) << test.full << "/" << test.waves;
         EXPECT_EQ(+order.GetLegs()[0].targetQty, test.newTarget) << test.full << "/" << test.waves;
     }
-    CArbBuildInfo order(desk.accounts, desk.settings);
+    CArbBuildInfo order(desk.accounts, desk.settings, LiveQuotes());
     EXPECT_FALSE(order.ScaleTargets(0));
 }
 
@@ -261,7 +261,7 @@ TEST_F(Families, ContractsComeFromTheCodeTablesWithTheirIndexAndBasis)
     EXPECT_EQ(rows[0].code.view(), "000300");
     EXPECT_EQ(rows[1].marketText.view(), "CF");
     EXPECT_EQ(+rows[1].multiplier, 300);
-    family.RefreshQuotes();
+    family.RefreshQuotes(LiveQuotes());
     const FUTROW* contract = family.GetArbRow();
     ASSERT_TRUE(contract);
     EXPECT_NEAR(contract->basis, contract->last - family.GetRows(true)[0].last, 1e-9);
@@ -272,7 +272,7 @@ TEST_F(Families, ContractsComeFromTheCodeTablesWithTheirIndexAndBasis)
 
     // Before the first trade the spreads come from the settlement prices.
     quotes.Edit("IF2606", [](stock_hq& quote) { quote[Field::Last] = 0; });
-    family.RefreshQuotes();
+    family.RefreshQuotes(LiveQuotes());
     const FUTROW& untraded = family.GetRows(true)[2];
     EXPECT_EQ(+untraded.change, 0);
     EXPECT_NEAR(untraded.last, 3520, 1e-6) << "the last price stays";
@@ -282,7 +282,7 @@ TEST_F(Families, ContractsComeFromTheCodeTablesWithTheirIndexAndBasis)
         quote[Field::Last] = 0;
         quote.lastClose = 3480;
     });
-    family.RefreshQuotes();
+    family.RefreshQuotes(LiveQuotes());
     const FUTROW& index = family.GetRows(true)[0];
     EXPECT_EQ(+index.change, 0);
     EXPECT_EQ(+index.changeRatio, 0);
@@ -373,7 +373,7 @@ TEST_F(HeadTotals, ProgressWeighsTheSidesByTheirValue)
     };
     for (const Case& c : cases) {
         ARBHEAD head = CsiHead(c.state);
-        SumUpPosition(head, c.rows, true, c.underWay);
+        SumUpPosition(LiveQuotes(), head, c.rows, true, c.underWay);
         EXPECT_EQ(head.statusText.view(), c.status) << c.what;
     }
 }
@@ -391,7 +391,7 @@ TEST_F(HeadTotals, AnOpenedPositionsAmountsExposureBasesAndProfit)
     profits[1].floatProfit = 6000;
     profits[2].floatProfit = -5000;
     ARBHEAD head = CsiHead(LEG_OPENED);
-    SumUpPosition(head, profits);
+    SumUpPosition(LiveQuotes(), head, profits);
 
     EXPECT_EQ(+head.openedFutQty, -1);
     EXPECT_EQ(+head.futPositionQty, -1);
@@ -416,7 +416,8 @@ TEST_F(HeadTotals, APositionWhoseContractWasNeverOpenedHasNoOpeningBasis)
 {
     // The stocks went alone: the futures leg was left out of the wave.
     ARBHEAD head = CsiHead(LEG_OPENING);
-    SumUpPosition(head, std::vector{Row("IF2603", "CF", -1, 0, 0, 0, 3500), Row("600000", "SH", 60000, 60000, 0, 9.9)});
+    SumUpPosition(LiveQuotes(), head,
+                  std::vector{Row("IF2603", "CF", -1, 0, 0, 0, 3500), Row("600000", "SH", 60000, 60000, 0, 9.9)});
     EXPECT_EQ(+head.openBasis, 0) << "not 0 less the index";
     EXPECT_EQ(+head.openedFutQty, 0);
 }
@@ -455,7 +456,7 @@ TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
         quote[Field::Last] = quote[Field::Volume] = quote[Field::BidPrice1] = quote[Field::AskPrice1] = 0;
     });
     quotes.Edit("600203", [](stock_hq& quote) { quote[Field::Last] = quote[Field::LowerLimit]; });
-    CArbBuildInfo order(desk.accounts, desk.settings);
+    CArbBuildInfo order(desk.accounts, desk.settings, LiveQuotes());
     std::vector<ARBLEG> legs(3);
     for (int n = 0; n < 3; ++n) {
         legs[n].code = Format("60020%d", n + 1);
@@ -481,7 +482,8 @@ TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
     EXPECT_EQ(built[2].changeText.view(), "跌停");
     EXPECT_EQ(+built[2].orderQty, 0) << "跌停不买";
     EXPECT_EQ(built[0].tradeType.view(), "买入");
-    EXPECT_FALSE(CArbBuildInfo(desk.accounts, desk.settings).RefreshLegs(false)) << "nothing without legs";
+    EXPECT_FALSE(CArbBuildInfo(desk.accounts, desk.settings, LiveQuotes()).RefreshLegs(false))
+        << "nothing without legs";
 }
 
 COMBSTOCK Stock(int sample, double price, double weight = 0)

@@ -452,7 +452,7 @@ TEST_F(Positions, AnOpenedPositionIsWrittenAsItsOrdersGoOut)
 
 TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
 {
-    CArbitragyInfo order(desk.accounts, desk.settings);
+    CArbitragyInfo order(desk.accounts, desk.settings, LiveQuotes());
     const std::vector<ARBLEG> legs = SmallLegs();
     order.SetLegs(legs);
     order.SetTradeMgrs(order.GetFutTradeMgr(), nullptr);
@@ -472,7 +472,7 @@ TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNoth
         order.SetFiling(disk.Writer(), PostToUiThread);
     };
     const std::vector<ARBLEG> legs = SmallLegs();
-    CArbitragyInfo order(desk.accounts, desk.settings);
+    CArbitragyInfo order(desk.accounts, desk.settings, LiveQuotes());
     order.SetLegs(legs);
     slowDisk(order);
     TakeRequests();
@@ -496,7 +496,7 @@ TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNoth
     EXPECT_EQ(Sent(FUN_STOCK_ORDER, requests), 1) << "each once";
 
     const auto logged = test::CaptureLogTexts();
-    CArbitragyInfo unfiled(desk.accounts, desk.settings);
+    CArbitragyInfo unfiled(desk.accounts, desk.settings, LiveQuotes());
     unfiled.SetLegs(legs);
     slowDisk(unfiled);
     disk.failure = "磁盘已满";
@@ -1242,7 +1242,7 @@ TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
         int price, sent;
     };
     for (const Case test : {Case{34567000, 34568000}, Case{34566900, 34566000}}) {
-        CArbitragyInfo order(desk.accounts, desk.settings);
+        CArbitragyInfo order(desk.accounts, desk.settings, LiveQuotes());
         std::vector<ARBLEG> legs{SmallLegs()[0]};
         legs[0].orderPrice = test.price;
         order.SetLegs(legs);

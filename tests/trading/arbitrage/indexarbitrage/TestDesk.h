@@ -17,14 +17,14 @@ namespace tt::trading::indexarbitrage {
 struct TestDesk {
     TestDesk() { settings.Load(); }
 
-    CVQUploadStocks subscriptions;
+    CVQUploadStocks subscriptions{LiveQuotes()};
     CFut2StockUserInfoMgr accounts;
     CTradeSetMgr settings;
-    CFutMgr futures{subscriptions};
-    CCombMgr baskets{accounts, settings, futures};
-    BuildSlot builds{accounts, settings};
+    CFutMgr futures{LiveQuotes(), subscriptions};
+    CCombMgr baskets{accounts, settings, futures, LiveQuotes()};
+    BuildSlot builds{accounts, settings, LiveQuotes()};
     std::unique_ptr<CArbSystemMgr> positions = NewPositions();
-    CReplaceStopStockMgr replacement{builds, subscriptions};
+    CReplaceStopStockMgr replacement{builds, subscriptions, LiveQuotes()};
 
     /// The managers as the view hands them to its windows.
     DeskServices Services()
@@ -36,7 +36,8 @@ struct TestDesk {
                 .subscriptions = subscriptions,
                 .positions = *positions,
                 .builds = builds,
-                .replacement = replacement};
+                .replacement = replacement,
+                .quotes = LiveQuotes()};
     }
     CArbSystemMgr& Positions() { return *positions; }
     CArbBuildInfo& Build() { return builds.Order(); }
@@ -62,7 +63,7 @@ struct TestDesk {
 private:
     std::unique_ptr<CArbSystemMgr> NewPositions()
     {
-        return std::make_unique<CArbSystemMgr>(accounts, settings, baskets, futures);
+        return std::make_unique<CArbSystemMgr>(accounts, settings, baskets, futures, LiveQuotes());
     }
 };
 

@@ -26,7 +26,7 @@ constexpr int kWave = 1000;
 /// process holds none of it.
 struct SavingDesk : test::UiDriver, test::PaperTrading {
     explicit SavingDesk(const Path& root)
-        : PaperTrading(test::KilledFolder()), manager(LivePositionSources(registry), root)
+        : PaperTrading(test::KilledFolder()), manager(LivePositionSources(registry, LiveQuotes()), root)
     {
         registry.Init(&Host(), ACCT_TYPE_STOCK | ACCT_TYPE_OPTION);
         registry.InitUserInfo();

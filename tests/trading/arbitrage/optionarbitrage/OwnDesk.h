@@ -30,7 +30,8 @@ struct OwnDesk {
                 .strategies = strategies,
                 .tradeSets = tradeSets,
                 .autoOpen = autoOpen,
-                .chase = chase};
+                .chase = chase,
+                .quotes = LiveQuotes()};
     }
 
     Path root;
@@ -38,9 +39,9 @@ struct OwnDesk {
     StockLegAccount stockLeg;
     CUserInfoMgr accounts;
     TLMgr positions{{}, root / "TLInfo"};
-    StrategyMgr strategies{LiveStrategySources(), root / "SelfStrategyInfo"};
+    StrategyMgr strategies{LiveStrategySources(LiveQuotes()), root / "SelfStrategyInfo"};
     CTradeSetMgr tradeSets{root / "TradeV2.Set"};
-    CAutoOpenPosSetMgr autoOpen{LiveCalcSources(settings, stockLeg), tradeSets};
+    CAutoOpenPosSetMgr autoOpen{LiveCalcSources(LiveQuotes(), settings, stockLeg), tradeSets, LiveQuotes()};
     DeskChase chase{accounts, positions};
     /// Stopped first, when the desk goes.
     OptionArbitrageEngine engine{Services()};

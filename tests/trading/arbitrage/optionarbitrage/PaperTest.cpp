@@ -27,7 +27,7 @@ protected:
     TLMgr& Manager()
     {
         if (!manager)
-            manager = std::make_unique<TLMgr>(LivePositionSources(registry), Root());
+            manager = std::make_unique<TLMgr>(LivePositionSources(registry, LiveQuotes()), Root());
         return *manager;
     }
 
@@ -108,7 +108,7 @@ TEST_F(PaperPosition, AClosedPositionsFeesAndProfitAreWhatTheBrokersFillsAndFees
     broker->SetMatching(true);
     // Shares held from before, which the close sells today.
     GiveShares(ACCT_TYPE_STOCK, "510050", 5000);
-    PositionSources sources = LivePositionSources(registry);
+    PositionSources sources = LivePositionSources(registry, LiveQuotes());
     sources.fees = [] { return DefaultFeeRates(); };
     manager = std::make_unique<TLMgr>(std::move(sources), Root());
     STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));

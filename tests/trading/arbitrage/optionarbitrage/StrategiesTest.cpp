@@ -319,7 +319,7 @@ TEST_F(StrategiesTest, HandedInStrategiesTakeSixLegsAtMost)
         leg.callOrPut = 'C';
         leg.quantity32 = 2;
     }
-    CAddStrategy adding(Manager().GetSelfStrategyInfo());
+    CAddStrategy adding(Manager().GetSelfStrategyInfo(), LiveQuotes());
     EXPECT_TRUE(adding.AddStrategy(record));
     const auto stored = Manager().GetSelfStrategyInfo().GetStrategies();
     ASSERT_EQ(stored.size(), 1u);
@@ -354,7 +354,7 @@ TEST(AutoOpen, FindsThePassingOpportunity)
     store.PutRow("510050", "SH", row);
 
     CTradeSetMgr tradeSets(DataRoot() / "auto-open-match" / "TradeV2.Set");
-    CAutoOpenPosSetMgr automatic(sources, tradeSets);
+    CAutoOpenPosSetMgr automatic(sources, tradeSets, LiveQuotes());
     EXPECT_FALSE(automatic.FindMatch(store));
     row.results[1].profit = 1000.01;
     store.PutRow("510050", "SH", row);

@@ -110,7 +110,8 @@ protected:
         subject.basket.name = name;
         const char side = kind == OrderWindowKind::Sell ? SIDE_SELL : SIDE_BUY;
         subject.makeLegs = [basket = subject.basket, &member, &settings, side](double size) {
-            return MakeBasketLegs(basket, std::span(&member, 1), size, side, settings, {}, ReadMemberMarket);
+            return MakeBasketLegs(basket, std::span(&member, 1), size, side, settings, {},
+                                  MemberMarketsOf(LiveQuotes()));
         };
         return subject;
     }
@@ -764,8 +765,8 @@ TEST_F(PaperBasketTest, ALegIsToReachWhatTheBasketAsksOfItNotWhatItsLotsOrdered)
         request.settings = settings;
         request.units = c.size;
         request.weightBasket = IsWeightBasket(basket);
-        request.legs =
-            MakeBasketLegs(basket, std::span(&member, 1), c.size, SIDE_BUY, settings, held, ReadMemberMarket);
+        request.legs = MakeBasketLegs(basket, std::span(&member, 1), c.size, SIDE_BUY, settings, held,
+                                      MemberMarketsOf(LiveQuotes()));
         ASSERT_EQ(request.legs.size(), 1u) << c.what;
         ASSERT_EQ(+request.legs[0].orderQty, c.ordered) << c.what;
         const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
@@ -806,7 +807,7 @@ TEST_F(PaperBasketTest, ALegThatALimitHeldBackIsStillToBeBoughtAndAReorderBuysIt
     request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     request.settings = settings;
     request.units = 2;
-    request.legs = MakeBasketLegs({}, members, 2, SIDE_BUY, settings, {}, ReadMemberMarket);
+    request.legs = MakeBasketLegs({}, members, 2, SIDE_BUY, settings, {}, MemberMarketsOf(LiveQuotes()));
     ASSERT_EQ(request.legs.size(), 2u);
     EXPECT_EQ(+request.legs[0].orderQty, 0);
     EXPECT_EQ(request.legs[0].note.view(), "跌停不买");
@@ -945,7 +946,8 @@ TEST_F(PaperBasketTest, ABasketFromTheTradeTabGoesOutAsItsOpenRulesDirectItAndTh
         request.units = 1;
         request.account = *registry.GetCurAcctInfoByType(c.acctType);
         request.settings = settings;
-        request.legs = MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, ReadMemberMarket);
+        request.legs =
+            MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, MemberMarketsOf(LiveQuotes()));
         const SendOutcome sent = SendNew(c.acctType, request);
         ASSERT_TRUE(sent) << c.what << ": " << sent.message;
         Pump();
@@ -1001,12 +1003,12 @@ TEST_F(PaperBasketTest, ALendingSaleIsSentAtThePriceOfItsKindWhenSentAfterTheMar
         settings.open.sellPriceMode = c.modeIndex;
         basket.kind = c.basketKind;
         std::vector<COMBLEG> legs =
-            MakeBasketLegs(basket, std::span(&member, 1), 1, SIDE_SELL, settings, {}, ReadMemberMarket);
+            MakeBasketLegs(basket, std::span(&member, 1), 1, SIDE_SELL, settings, {}, MemberMarketsOf(LiveQuotes()));
         ASSERT_EQ(legs.size(), 1u);
 
         quotes.SetPrice("600000", 10.20);
         if (c.requoted)
-            RequoteLegs(legs, ReadMemberMarket, Repricing::NewOrder);
+            RequoteLegs(legs, MemberMarketsOf(LiveQuotes()), Repricing::NewOrder);
         NewOrderRequest request;
         request.side = SIDE_SELL;
         request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_CREDIT);
@@ -1052,22 +1054,22 @@ TEST_F(PaperBasketTest, LegsOfEveryKindArePricedAgainByTheKindThatTheyWerePriced
         (c.side == SIDE_BUY ? settings.open.buyPriceMode : settings.open.sellPriceMode) = c.modeIndex;
         (c.side == SIDE_BUY ? settings.open.buyOffset : settings.open.sellOffset) = c.offsetIndex;
         std::vector<COMBLEG> legs =
-            MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, ReadMemberMarket);
+            MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, MemberMarketsOf(LiveQuotes()));
         ASSERT_EQ(legs.size(), 1u);
         EXPECT_EQ(+legs[0].latest, 10.00) << c.kind << ": the quote's last price, which the lists show";
         EXPECT_EQ(+legs[0].previousClose, 10.00) << c.kind;
         quotes.SetPrice("600000", 9.80);
         std::vector<COMBLEG> followUp = legs;
-        RequoteLegs(legs, ReadMemberMarket, Repricing::NewOrder);
+        RequoteLegs(legs, MemberMarketsOf(LiveQuotes()), Repricing::NewOrder);
         EXPECT_EQ(+legs[0].orderPrice, PriceToInt(c.price)) << c.kind;
         EXPECT_EQ(+legs[0].latest, 9.80) << c.kind;
         // A re-order or a close is priced by the rules that it opens with, and again by the same ones.
         COMBTRADESET closing;
         closing.open.buyPriceMode = closing.open.sellPriceMode = 6;  // 成交价
-        PriceLegs(followUp, closing.open, ReadMemberMarket);
+        PriceLegs(followUp, closing.open, MemberMarketsOf(LiveQuotes()));
         EXPECT_EQ(+followUp[0].orderPrice, PriceToInt(9.80)) << c.kind;
         quotes.SetPrice("600000", 10.00);
-        RequoteLegs(followUp, ReadMemberMarket, Repricing::FollowUp);
+        RequoteLegs(followUp, MemberMarketsOf(LiveQuotes()), Repricing::FollowUp);
         EXPECT_EQ(+followUp[0].orderPrice, PriceToInt(10.00)) << c.kind;
     }
 }
@@ -1160,7 +1162,7 @@ TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnly
     subject.basket.name = "卖出组合";
     subject.makeLegs = [&](double size) {
         return MakeBasketLegs(subject.basket, members, size, SIDE_SELL, settings,
-                              Ask<tagAns_Fun1023_1>(ACCT_TYPE_STOCK), ReadMemberMarket);
+                              Ask<tagAns_Fun1023_1>(ACCT_TYPE_STOCK), MemberMarketsOf(LiveQuotes()));
     };
     const auto confirm = [&](int answer) {
         AnswerModal([&, answer](CWnd& window) {
@@ -1270,12 +1272,12 @@ TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
         subject.basket.kind = c.basketKind;
         if (c.kind == OrderWindowKind::CloseHeld)
             subject.makeLegs = [&](double part) {
-                return HeldBasketLegs(std::span(&member, 1), held, settings, part, ReadMemberMarket);
+                return HeldBasketLegs(std::span(&member, 1), held, settings, part, MemberMarketsOf(LiveQuotes()));
             };
         else
             subject.makeLegs = [&](double size) {
                 return MakeBasketLegs(subject.basket, std::span(&member, 1), size, SIDE_BUY, settings, {},
-                                      ReadMemberMarket);
+                                      MemberMarketsOf(LiveQuotes()));
             };
         AnswerModal([&](CWnd& window) {
             if (c.kind == OrderWindowKind::CloseHeld) {

@@ -53,7 +53,7 @@ TEST_F(ReplaceDialogTest, TheDialogKeepsItsOwnLegsWhileTheCallersAreBuiltAgain)
         ClickText(dialog, "等权重");
         shown = Shows(dialog, "停牌一号");
     });
-    EditReplacement(&Host(), store, 20261231100000, legs);
+    EditReplacement(&Host(), LiveQuotes(), store, 20261231100000, legs);
     EXPECT_TRUE(shown) << "the halted member is still offered for replacement";
 }
 
@@ -73,7 +73,7 @@ TEST_F(ReplaceDialogTest, TheTargetValueAndTheSummaryFollowTheTicks)
         Press(VK_SPACE);
         read(dialog, unticked);
     });
-    EditReplacement(&Host(), store, 20261231100000, {Halted()});
+    EditReplacement(&Host(), LiveQuotes(), store, 20261231100000, {Halted()});
     // 100 halted shares at the previous close of 8 yuan.
     EXPECT_TRUE(opened.Has("0.08")) << "替代市值 shows 800 yuan";
     EXPECT_TRUE(opened.Has("被替代：1只  市值：0.08万    替代后：0只，  市值：0.00万"));
@@ -91,7 +91,7 @@ TEST_F(ReplaceDialogTest, AStockAddedByItsCodeShowsItsNameAndTakesOneLineOnly)
         AddStock(dialog, "600000");
         ClickText(dialog, "确认");
     });
-    const auto replacement = EditReplacement(&Host(), store, 20261231100000, {Halted()});
+    const auto replacement = EditReplacement(&Host(), LiveQuotes(), store, 20261231100000, {Halted()});
     EXPECT_TRUE(named);
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "替代股票组合中，成分股代码不能够重复");
@@ -120,7 +120,7 @@ TEST_F(ReplaceDialogTest, ASavedChoiceComesBackOnlyWithAutomaticReplacementOn)
             shown = Shows(dialog, "浦江银行");
             ClickText(dialog, "取消");
         });
-        EditReplacement(&Host(), store, basket, {Halted()});
+        EditReplacement(&Host(), LiveQuotes(), store, basket, {Halted()});
         EXPECT_EQ(shown, automatic) << "自动替代 " << automatic;
     }
 }
@@ -138,7 +138,8 @@ TEST_F(ReplaceDialogTest, ASettingThatCannotBeSavedIsToldAndStillHolds)
         std::function<bool()> open;
         std::string_view told;
     } cases[] = {
-        {"确认", [&] { return EditReplacement(&Host(), unsaved, 20261231100000, {Halted()}).has_value(); },
+        {"确认",
+         [&] { return EditReplacement(&Host(), LiveQuotes(), unsaved, 20261231100000, {Halted()}).has_value(); },
          "保存“替代停牌”设置失败！"},
         {"确定", [&] { return EditTradeSettings(&Host(), settings, ACCT_TYPE_STOCK); }, "保存“委托方式设置”失败！"},
         {"确认追单补单",

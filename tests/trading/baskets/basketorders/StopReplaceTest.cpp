@@ -160,17 +160,17 @@ TEST(StopReplaceTest, ASavedChoiceIsAppliedToNewLegsOnlyWhileAutomatic)
     const std::vector legs = {Leg("600001", 1000, LIMIT_STATE_HALTED, 10), Leg("600000", 1000, LIMIT_STATE_NONE, 10)};
 
     // On by default: the halted member's 10,000 yuan go to the saved stock at its price.
-    std::vector<COMBLEG> replaced = AutoReplace(store, 7, legs);
+    std::vector<COMBLEG> replaced = AutoReplace(LiveQuotes(), store, 7, legs);
     ASSERT_EQ(replaced.size(), 2u);
     EXPECT_EQ(replaced[0].code.view(), "600000");
     EXPECT_EQ(replaced[1].code.view(), "600036");
     EXPECT_EQ(+replaced[1].target, 500);
     EXPECT_EQ(replaced[1].side, 'B');
 
-    EXPECT_EQ(AutoReplace(store, 8, legs).size(), 2u);  // another basket has no choice
-    EXPECT_EQ(AutoReplace(store, 8, legs)[0].code.view(), "600001");
+    EXPECT_EQ(AutoReplace(LiveQuotes(), store, 8, legs).size(), 2u);  // another basket has no choice
+    EXPECT_EQ(AutoReplace(LiveQuotes(), store, 8, legs)[0].code.view(), "600001");
     ASSERT_TRUE(store.SetAutoReplace(false));
-    EXPECT_EQ(AutoReplace(store, 7, legs)[0].code.view(), "600001");
+    EXPECT_EQ(AutoReplace(LiveQuotes(), store, 7, legs)[0].code.view(), "600001");
 }
 
 TEST(StopReplaceTest, ASettingsFolderThatCannotBeMadeFailsTheSaveThatNeedsItAndNothingIsThrown)

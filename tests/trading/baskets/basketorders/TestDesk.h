@@ -9,9 +9,9 @@
 namespace tt::trading::basketorders {
 
 struct TestDesk {
-    CDataMgr hub;
+    CDataMgr hub{LiveQuotes()};
     // The store is one per process by design, made by its own plug-in's code: the test takes that one.
-    DeskServices services{.hub = hub, .baskets = baskets::CVQBasketStore::GetInstance()};
+    DeskServices services{.hub = hub, .baskets = baskets::CVQBasketStore::GetInstance(), .quotes = LiveQuotes()};
 };
 
 }  // namespace tt::trading::basketorders

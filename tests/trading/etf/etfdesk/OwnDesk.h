@@ -16,11 +16,15 @@ struct OwnDesk {
 
     TicketAccount account{ACCT_TYPE_STOCK};
     CMySetMgr settings;
-    CGlobalData data{account.Registry(), settings};
+    CGlobalData data{account.Registry(), settings, LiveQuotes()};
     bool noConfirm = false;
     fundgroups::CFundGroupsMgr groups;
-    const DeskServices services{
-        .account = account, .data = data, .settings = settings, .noConfirm = noConfirm, .groups = groups};
+    const DeskServices services{.account = account,
+                                .data = data,
+                                .settings = settings,
+                                .noConfirm = noConfirm,
+                                .groups = groups,
+                                .quotes = LiveQuotes()};
 };
 
 }  // namespace tt::trading::etfdesk

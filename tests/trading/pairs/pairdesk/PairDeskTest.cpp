@@ -34,7 +34,7 @@ protected:
         quotes.Edit("510300", [](stock_hq& quote) { quote[Field::Iopv] = 3.495; });
         quotes.Add("SZ", "159919", "深300ETF", SecurityType::Etf, 3.600);
         // The desk's settings were made before the quotes listed the contracts that the templates name.
-        settings.RefreshContracts();
+        settings.RefreshContracts(LiveQuotes());
         settings.ReadTemplates();
         desk.Create({}, &Host(), 1, {0, 0, 1200, 700});
         desk.Show();
@@ -92,7 +92,7 @@ protected:
 
     CUserInfoMgr accounts;
     CPairSetMgr settings;
-    CVQWnd_PairDesk desk{{.accounts = accounts, .settings = settings}};
+    CVQWnd_PairDesk desk{{.accounts = accounts, .settings = settings, .quotes = LiveQuotes()}};
 };
 
 TEST_F(PairDesk, AFirstStartWritesTheDefaultTemplatesWhichASecondStartReadsBack)

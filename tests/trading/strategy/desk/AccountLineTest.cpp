@@ -30,7 +30,7 @@ protected:
     }
 
     Engine engine;
-    const DeskServices desk = ServicesOf(engine);
+    const DeskServices desk = ServicesOf(engine, trading::LiveQuotes());
     CVQWnd_OpenPos pane{desk};
 };
 

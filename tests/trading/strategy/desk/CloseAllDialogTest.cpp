@@ -52,7 +52,7 @@ TEST_F(CloseAllDialog, OffersAndSellsTheHoldingsThatTheListShowsWhileTheAccounts
         listed = ShowsNow(dialog, "600101");
         ClickText(dialog, "确认平仓");
     });
-    const auto batch = RunCloseAllDialog(shown, account, &Host());
+    const auto batch = RunCloseAllDialog(trading::LiveQuotes(), shown, account, &Host());
     EXPECT_TRUE(listed);
     ASSERT_TRUE(batch);
     EXPECT_EQ(batch->codes, std::vector<std::string>{"600101"});
@@ -77,7 +77,7 @@ TEST_F(CloseAllDialog, AHoldingLargerThanOneOrderTakesIsNamedAndLeftOutOnceTheUs
         AnswerBox(IDOK);
         ClickText(dialog, "确认平仓");
     });
-    const auto batch = RunCloseAllDialog(shown, account, &Host());
+    const auto batch = RunCloseAllDialog(trading::LiveQuotes(), shown, account, &Host());
     ASSERT_FALSE(Boxes().empty());
     const std::string& named = Boxes().front().text;
     EXPECT_TRUE(named.starts_with(trading::kRefusedOrdersLeftOut)) << named;

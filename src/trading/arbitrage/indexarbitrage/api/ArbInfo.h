@@ -14,6 +14,7 @@
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/DataMgr.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/PassWait.h"
@@ -75,8 +76,8 @@ using OrderSender =
 class IArbInfo {
 public:
     /// An order over the accounts of `accounts` that are current now, whose waves go with the settings of the current
-    /// direction in `settings`.
-    IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings);
+    /// direction in `settings`, and whose legs are priced from `quotes`.
+    IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes);
     virtual ~IArbInfo();
     IArbInfo(const IArbInfo&) = delete;
     IArbInfo& operator=(const IArbInfo&) = delete;
@@ -201,7 +202,7 @@ public:
     bool OrdersUnderWay() const;
 
 protected:
-    IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, int kind);
+    IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes, int kind);
     /// A copy of a member that other threads set, taken under the lock.
     template <class Value>
     Value Locked(const Value& member) const
@@ -267,6 +268,7 @@ protected:
 
     CFut2StockUserInfoMgr& m_accounts;
     CTradeSetMgr& m_settings;
+    const DeskQuotes& m_quotes;
     mutable std::recursive_mutex m_lock;
     std::vector<ARBLEG> m_legs;
     std::vector<LegBook> m_books;  ///< one for each leg
@@ -335,7 +337,7 @@ public:
     /// The matching passes over the wave being prepared.
     bool Refresh();
 
-    CArbBuildInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings);
+    CArbBuildInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes);
 
 private:
     int m_refreshed = 0;
@@ -348,11 +350,14 @@ private:
 /// then, and let go when its window closes, so that the next window starts from a new one.
 class BuildSlot {
 public:
-    BuildSlot(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings) : m_accounts(accounts), m_settings(settings) {}
+    BuildSlot(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes)
+        : m_accounts(accounts), m_settings(settings), m_quotes(quotes)
+    {
+    }
     CArbBuildInfo& Order()
     {
         if (!m_order)
-            m_order = std::make_unique<CArbBuildInfo>(m_accounts, m_settings);
+            m_order = std::make_unique<CArbBuildInfo>(m_accounts, m_settings, m_quotes);
         return *m_order;
     }
     void Release() { m_order.reset(); }
@@ -360,6 +365,7 @@ public:
 private:
     CFut2StockUserInfoMgr& m_accounts;
     CTradeSetMgr& m_settings;
+    const DeskQuotes& m_quotes;
     std::unique_ptr<CArbBuildInfo> m_order;
 };
 
@@ -368,7 +374,7 @@ class CArbitragyInfo : public IArbInfo, public Observer {
 public:
     static constexpr int kSelectedWait = 1000, kIdleWait = 30000;
 
-    CArbitragyInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings);
+    CArbitragyInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes);
     ~CArbitragyInfo() override;
 
     bool StartThread();

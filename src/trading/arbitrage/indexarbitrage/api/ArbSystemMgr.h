@@ -55,8 +55,8 @@ std::int64_t IdOfPositionFile(std::string_view name);
 int StockSideType(const ARBHEAD& head, int fallback);
 /// The running order of a position read from its file at `now` (yyyymmddhhmmss), its rows' bases recomputed for that
 /// day: it takes up the account's orders of the day that went out before then.
-std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now, CFut2StockUserInfoMgr& accounts,
-                                              CTradeSetMgr& settings);
+std::unique_ptr<CArbitragyInfo> ReadBackOrder(const DeskQuotes& quotes, PositionFile& position, std::int64_t now,
+                                              CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings);
 
 /// The group (7 characters), among those of the accounts' orders of the day that bear the desk's prefix and that no
 /// position `known` has, of the position whose file named `id` (yyyymmddhhmmss) and could not be read: the group whose
@@ -80,7 +80,7 @@ public:
     /// The positions of the current accounts of `accounts`, whose waves go with `settings`; a new one takes the
     /// current basket of `baskets` and the arbitrage contract's index of `futures`.
     CArbSystemMgr(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const CCombMgr& baskets,
-                  const CFutMgr& futures);
+                  const CFutMgr& futures, const DeskQuotes& quotes);
     /// Writes what changed, ends every thread and forgets every position.
     ~CArbSystemMgr();
     CArbSystemMgr(const CArbSystemMgr&) = delete;
@@ -182,6 +182,7 @@ private:
     CTradeSetMgr& m_settings;
     const CCombMgr& m_baskets;
     const CFutMgr& m_futures;
+    const DeskQuotes& m_quotes;
     mutable std::recursive_mutex m_lock;  ///< before any order's lock
     int m_selected = -1;
     std::string m_batchNo;

@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Guid.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/arbitrage/indexarbitrage/api/RepeatingWorker.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/Observer.h"
 
 #include <atomic>
@@ -24,10 +25,10 @@ class CFutMgr;
 
 class CCombMgr : public Observer {
 public:
-    /// Sizes the baskets against the arbitrage contract of `futures` by the sizing values of `settings`, and reads
-    /// the holdings of the current accounts.
-    CCombMgr(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, CFutMgr& futures)
-        : m_accounts(accounts), m_settings(settings), m_futures(futures)
+    /// Sizes the baskets against the arbitrage contract of `futures` by the sizing values of `settings`, reads the
+    /// holdings of the current accounts, and the stocks' quotes from `quotes`.
+    CCombMgr(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, CFutMgr& futures, DeskQuotes& quotes)
+        : m_accounts(accounts), m_settings(settings), m_futures(futures), m_quotes(quotes)
     {
     }
 
@@ -70,6 +71,7 @@ private:
     CFut2StockUserInfoMgr& m_accounts;
     CTradeSetMgr& m_settings;
     CFutMgr& m_futures;
+    DeskQuotes& m_quotes;
     mutable std::recursive_mutex m_lock;
     std::vector<COMBITEM> m_items;
     std::vector<COMBSTOCK> m_stocks;

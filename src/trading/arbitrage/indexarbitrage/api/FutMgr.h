@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Guid.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/arbitrage/indexarbitrage/api/RepeatingWorker.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/Observer.h"
 
 #include <map>
@@ -24,19 +25,6 @@ class CVQUploadStocks;
 /// The keys of the families.
 enum FutFamily : int { FAMILY_IF = 1, FAMILY_IH = 2, FAMILY_IC = 3 };
 
-/// A security's quote as the plug-in reads it; nothing for an unknown code.
-struct QuoteFacts {
-    double last = 0;
-    double previousClose = 0;
-    double previousSettlement = 0;
-    double openInterest = 0;
-    double upperLimit = 0;
-    double lowerLimit = 0;
-    int decimals = 2;
-    std::string name;
-};
-std::optional<QuoteFacts> GetStockQuote(std::string_view code, std::string_view market);
-
 /// One family: row 0 is the index, the contracts follow in the order the code tables list them.
 class IFutInfo {
 public:
@@ -45,7 +33,7 @@ public:
 
     /// Finds today's contracts once and has their quotes pushed; 1 when the family is loaded, 0 while none is listed.
     int LoadContracts(CVQUploadStocks& subscriptions);
-    void RefreshQuotes();
+    void RefreshQuotes(const DeskQuotes& quotes);
     /// With the index row, or from the first contract.
     std::span<const FUTROW> GetRows(bool withIndex) const;
     bool SelectArbRow(std::string_view code);
@@ -69,8 +57,11 @@ private:
 
 class CFutMgr : public Observer {
 public:
-    /// Has the quotes of the contracts it finds pushed through `subscriptions`.
-    explicit CFutMgr(CVQUploadStocks& subscriptions) : m_subscriptions(subscriptions) {}
+    /// Reads the families' quotes from `quotes`, and has those of the contracts it finds pushed through
+    /// `subscriptions`.
+    CFutMgr(const DeskQuotes& quotes, CVQUploadStocks& subscriptions) : m_quotes(quotes), m_subscriptions(subscriptions)
+    {
+    }
 
     /// Makes the families once, selects the first IF contract and starts the refresh thread unless it runs.
     void Init();
@@ -100,6 +91,7 @@ private:
     /// A copy of the row that `selected` gives in the family of `key`, read under the lock.
     std::optional<FUTROW> SelectedRow(const int& key, const FUTROW* (IFutInfo::*selected)() const) const;
 
+    const DeskQuotes& m_quotes;
     CVQUploadStocks& m_subscriptions;
     mutable std::recursive_mutex m_lock;
     int m_arbKey = FAMILY_IF;
@@ -111,7 +103,8 @@ private:
 /// The plug-in's list of securities whose quotes it wants pushed. Every code added stays while the document is open.
 class CVQUploadStocks {
 public:
-    CVQUploadStocks();
+    /// Subscribes through `quotes`.
+    explicit CVQUploadStocks(DeskQuotes& quotes);
     /// Subscribes the whole list again when an entry was new; 1 when that went out. "XCASH" is never kept.
     int AddStocks(std::span<const SecurityKey> entries);
     /// After the quote service reloaded; 0 with an empty list.
@@ -123,6 +116,7 @@ public:
 private:
     int Send();
 
+    DeskQuotes& m_quotes;
     mutable std::mutex m_lock;
     std::vector<SecurityKey> m_kept;
     GUID m_requestId = UuidCreate();

@@ -3,6 +3,7 @@
 // What the desk's windows, dialogs and waves work with, and the managers that the plug-in makes them from.
 
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+#include "trading/core/api/DeskQuotes.h"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ struct DeskServices {
     CArbSystemMgr& positions;           ///< the positions of the current accounts, and their files
     BuildSlot& builds;                  ///< where the order that the order windows prepare lives
     CReplaceStopStockMgr& replacement;  ///< the replacement of suspended and limit-locked stocks
+    DeskQuotes& quotes;                 ///< the quotes of the futures, indexes and stocks
 
     /// The order that the order windows prepare.
     CArbBuildInfo& Build() const { return builds.Order(); }

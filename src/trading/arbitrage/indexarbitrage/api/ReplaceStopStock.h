@@ -29,8 +29,8 @@ public:
 
     /// Replaces stocks of the order being built; the quotes of replacement stocks that it lacks are pushed through
     /// `subscriptions`.
-    CReplaceStopStockMgr(BuildSlot& builds, CVQUploadStocks& subscriptions)
-        : m_builds(builds), m_subscriptions(subscriptions)
+    CReplaceStopStockMgr(BuildSlot& builds, CVQUploadStocks& subscriptions, const DeskQuotes& quotes)
+        : m_builds(builds), m_subscriptions(subscriptions), m_quotes(quotes)
     {
     }
 
@@ -85,6 +85,7 @@ private:
 
     BuildSlot& m_builds;
     CVQUploadStocks& m_subscriptions;
+    const DeskQuotes& m_quotes;
     int m_life = 0;
     int m_mode = MODE_OWN_STOCKS;
     int m_putAsideMode = MODE_OWN_STOCKS;

@@ -315,7 +315,8 @@ void CVQWnd_ArbDetail::CancelAndChase()
     const WaveAccounts accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
                                 m_desk.accounts.StockAccountType()};
     const ChasePrices prices = ChasePricesOf(*choice);
-    ChaseBatch batch = CollectChaseEntries(checked, selection->rows, side, accounts, prices, /*limitTests=*/true);
+    ChaseBatch batch =
+        CollectChaseEntries(m_desk.quotes, checked, selection->rows, side, accounts, prices, /*limitTests=*/true);
     if (batch.Empty() && !checked.empty()) {
         Tell(this, "没有需要撤单补单的项！", MB_ICONWARNING);
     } else if (batch.Empty() && cursor) {

@@ -4,7 +4,6 @@
 #include "charts/analysis/api/IntradayCommands.h"
 #include "charts/analysis/api/PanelLook.h"
 #include "frameworkapi/ui/DC.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/core/api/TradeTexts.h"
@@ -39,17 +38,19 @@ constexpr FamilyIndex kFamilyIndexes[] = {{"IF", "000300"}, {"IH", "999987"}};
 constexpr std::string_view kOtherIndex = "990905";
 constexpr std::string_view kIndexMarket = "SH";
 
-stock_hq QuoteOrDefault(std::string_view code, std::string_view market)
+stock_hq QuoteOrDefault(const DeskQuotes& quotes, std::string_view code, std::string_view market)
 {
     if (!code.empty())
-        if (auto quote = quotes::GetQuoteByCode(code, market))
+        if (auto quote = quotes.Quote(code, market))
             return *quote;
-    return quotes::GetQuoteByCode(kDefaultCode, kDefaultMarket).value_or(stock_hq{});
+    return quotes.Quote(kDefaultCode, kDefaultMarket).value_or(stock_hq{});
 }
 
 }  // namespace
 
-CVQWnd_FSZS::CVQWnd_FSZS() : CVQWnd_PanelChart(QuoteOrDefault({}, {})) {}
+CVQWnd_FSZS::CVQWnd_FSZS(const DeskQuotes& quotes) : CVQWnd_PanelChart(QuoteOrDefault(quotes, {}, {})), m_quotes(quotes)
+{
+}
 
 int CVQWnd_FSZS::OnCreate()
 {
@@ -64,7 +65,7 @@ int CVQWnd_FSZS::OnCreate()
 
 void CVQWnd_FSZS::Bind(std::string_view code, std::string_view market)
 {
-    Show(QuoteOrDefault(code, market));
+    Show(QuoteOrDefault(m_quotes, code, market));
 }
 
 int CVQWnd_RealChart::OnCreate()

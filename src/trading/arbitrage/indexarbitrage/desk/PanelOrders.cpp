@@ -135,15 +135,15 @@ ChasePrices ChasePricesOf(const ChaseChoice& choice)
             GetPriceOffsetText(choice.futOffset, OFFSET_TABLE_FLOAT).nCode};
 }
 
-ChaseBatch CollectChaseEntries(std::span<const ARBTRADEROW> checked, const ArbSnapshot& order, WaveSide side,
-                               const WaveAccounts& accounts, const ChasePrices& prices, bool limitTests)
+ChaseBatch CollectChaseEntries(const DeskQuotes& quotes, std::span<const ARBTRADEROW> checked, const ArbSnapshot& order,
+                               WaveSide side, const WaveAccounts& accounts, const ChasePrices& prices, bool limitTests)
 {
     ChaseBatch batch;
     for (const ARBTRADEROW& row : checked) {
         const ARBLEG* leg = LegOf(order.legs, row.code);
         if (!leg)
             continue;
-        const LimitState state = GetLimitState(leg->code, leg->market);
+        const LimitState state = quotes.LimitState(leg->code, leg->market);
         const bool blocked =
             limitTests && (IsHeldAtLimit(*leg, order.units, side, state) || state == LIMIT_STATE_HALTED);
         if (!HasQuantityToGo(DetailOf(order.details, leg->code), side) || row.orderQty <= 0 || blocked)

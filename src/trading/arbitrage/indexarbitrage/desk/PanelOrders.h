@@ -50,8 +50,8 @@ struct ChaseBatch {
     bool Empty() const { return futures.empty() && stocks.empty(); }
 };
 /// The checked rows that still have quantity to go and are neither suspended nor held at a guarded limit.
-ChaseBatch CollectChaseEntries(std::span<const ARBTRADEROW> checked, const ArbSnapshot& order, WaveSide side,
-                               const WaveAccounts& accounts, const ChasePrices& prices, bool limitTests);
+ChaseBatch CollectChaseEntries(const DeskQuotes& quotes, std::span<const ARBTRADEROW> checked, const ArbSnapshot& order,
+                               WaveSide side, const WaveAccounts& accounts, const ChasePrices& prices, bool limitTests);
 /// The row under the cursor alone, for what it has not filled, without the limit tests.
 ChaseBatch CollectCursorChase(const ARBTRADEROW& cursor, const ArbSnapshot& order, WaveSide side,
                               const WaveAccounts& accounts, const ChasePrices& prices);

@@ -91,19 +91,22 @@ private:
 /// The intraday chart of the viewed contract, as minutes or as ticks.
 class CVQWnd_FSZS : public charts::CVQWnd_PanelChart {
 public:
-    CVQWnd_FSZS();
+    explicit CVQWnd_FSZS(const DeskQuotes& quotes);
     /// Shows a contract; an unknown one, or none, shows the default security.
     void Bind(std::string_view code, std::string_view market);
 
 private:
     int OnCreate() override;
     void OnPopupRMenu_Chart(CWnd*, UINT, CPoint) override {}
+
+    const DeskQuotes& m_quotes;
 };
 
 /// The holder of the intraday chart; it keeps the chart fresh while it is shown.
 class CVQWnd_RealChart : public CVQWnd {
 public:
     enum Mode : int { MODE_INTRADAY = 2, MODE_TICKS = 3 };
+    explicit CVQWnd_RealChart(const DeskQuotes& quotes) : m_chart(quotes) {}
     void SetMode(int mode);
     int GetMode() const { return m_mode; }
     void Bind(std::string_view code, std::string_view market);
@@ -124,7 +127,7 @@ private:
 /// "行情走势": the viewed contract's intraday and tick charts, and its basis against the index.
 class CVQWnd_HQMonitor : public CVQWnd_Base {
 public:
-    explicit CVQWnd_HQMonitor(const DeskServices& desk) : m_futures(desk.futures) {}
+    explicit CVQWnd_HQMonitor(const DeskServices& desk) : m_futures(desk.futures), m_holder(desk.quotes) {}
     /// The index that a contract is compared with: by its family's prefix.
     static std::string_view IndexOf(std::string_view contract);
     CVQWnd_RealChart& Holder() { return m_holder; }

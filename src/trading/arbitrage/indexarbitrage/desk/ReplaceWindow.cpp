@@ -144,7 +144,8 @@ void CVQList_PreRepStock::OnCheckChanged(int record)
 
 // The replacement stocks.
 
-CVQList_RepStock::CVQList_RepStock(CReplaceStopStockMgr& replacement) : m_replacement(replacement)
+CVQList_RepStock::CVQList_RepStock(CReplaceStopStockMgr& replacement, const DeskQuotes& quotes)
+    : m_replacement(replacement), m_quotes(quotes)
 {
     SetListItemOrder(true, 24);
     SetHeadDef<REPSTOCK>(ReplacementColumns());
@@ -239,10 +240,10 @@ void CVQList_RepStock::CodeEntered()
             REPSTOCK row = added ? REPSTOCK{} : m_rows[record];
             row.code = chosen->code;
             row.market = chosen->market;
-            if (const auto quote = GetStockQuote(chosen->code, chosen->market)) {
+            if (const auto quote = m_quotes.Facts(chosen->code, chosen->market)) {
                 row.name = quote->name;
-                row.last = quote->last;
-                row.referencePrice = quote->previousClose;
+                row.last = quote->lastPrice;
+                row.referencePrice = quote->lastClose;
                 if (added)
                     m_rows.push_back(row);
             }
@@ -298,17 +299,17 @@ void CVQList_RepStock::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int reco
     if (!row || row->code.empty())
         return;
     // The one cell that reads a quote, once for each line drawn.
-    const auto quote = GetStockQuote(row->code, row->market);
-    if (!quote || std::abs(quote->last) < 0.00005)
+    const auto quote = m_quotes.Facts(row->code, row->market);
+    if (!quote || std::abs(quote->lastPrice) < 0.00005)
         return;
-    cell.text = Format("%0.*f", quote->decimals, quote->last);
-    cell.textColor = quote->last > quote->previousClose ? kUpColor : quote->last < quote->previousClose ? Green : 0;
+    cell.text = Format("%0.*f", quote->decimals, quote->lastPrice);
+    cell.textColor = quote->lastPrice > quote->lastClose ? kUpColor : quote->lastPrice < quote->lastClose ? Green : 0;
 }
 
 // The window.
 
 CVQWnd_ReplaceStopStock::CVQWnd_ReplaceStopStock(const DeskServices& desk)
-    : m_desk(desk), m_candidates(desk.replacement), m_replacements(desk.replacement)
+    : m_desk(desk), m_candidates(desk.replacement), m_replacements(desk.replacement, desk.quotes)
 {
 }
 

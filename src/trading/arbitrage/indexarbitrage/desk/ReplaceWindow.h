@@ -28,7 +28,7 @@ private:
 /// The replacement stocks, typed in place; the last line is always an empty one for the next code.
 class CVQList_RepStock : public CVQList_Base {
 public:
-    explicit CVQList_RepStock(CReplaceStopStockMgr& replacement);
+    CVQList_RepStock(CReplaceStopStockMgr& replacement, const DeskQuotes& quotes);
 
 private:
     int OnCreate() override;
@@ -48,6 +48,7 @@ private:
     CCodeEdit m_codeEdit;
     CNumEdit m_numEdit;
     CReplaceStopStockMgr& m_replacement;
+    const DeskQuotes& m_quotes;
 };
 
 class CVQWnd_ReplaceStopStock : public CVQWnd_Base {

@@ -49,12 +49,12 @@ std::string AccountsText(std::string_view futures, std::string_view stock)
 }
 
 /// The index's price for the figures: its last price, or its previous close before the open.
-double IndexPriceOf(const FUTROW& index)
+double IndexPriceOf(const DeskQuotes& quotes, const FUTROW& index)
 {
-    const auto quote = GetStockQuote(index.code, index.marketText);
+    const auto quote = quotes.Facts(index.code, index.marketText);
     if (!quote)
         return 0;
-    return quote->last < 5e-6 ? quote->previousClose : quote->last;
+    return quote->lastPrice < 5e-6 ? quote->lastClose : quote->lastPrice;
 }
 
 /// The selected position with its order and rows; nothing when any is missing.
@@ -333,7 +333,7 @@ bool CVQWnd_TradeBase::RefreshFigures()
                                         : head              ? std::optional(head->indexRow)
                                                             : std::nullopt;
     if (index) {
-        inputs.indexPrice = IndexPriceOf(*index);
+        inputs.indexPrice = IndexPriceOf(m_desk.quotes, *index);
         if (index->multiplier > 0)
             inputs.multiplier = index->multiplier;
     }

@@ -33,7 +33,8 @@ struct AutoOpenMatch {
 class TT_API CAutoOpenPosSetMgr : public Observer {
 public:
     /// The prepared position's opening settings become the user's, in `tradeSets`.
-    CAutoOpenPosSetMgr(CalcSources sources, CTradeSetMgr& tradeSets);
+    /// Prices the legs it opens from `quotes`.
+    CAutoOpenPosSetMgr(CalcSources sources, CTradeSetMgr& tradeSets, const DeskQuotes& quotes);
 
     const AUTOMONITORSET& GetMonitorSet() const { return m_set; }
     void SetMonitorSet(const AUTOMONITORSET& set) { m_set = set; }
@@ -60,6 +61,7 @@ private:
 
     CalcSources m_sources;
     CTradeSetMgr& m_tradeSets;
+    const DeskQuotes& m_quotes;
     AUTOMONITORSET m_set;
     STRATEGYTLHEAD m_head;
     std::vector<OPENPOSPARAM> m_legs;
@@ -68,12 +70,14 @@ private:
 /// Stores strategies handed in by other plug-ins (command OPTIONARB_ADD_STRATEGY) as own strategies.
 class TT_API CAddStrategy {
 public:
-    explicit CAddStrategy(SelfStrategyInfo& store);
+    /// Into `store`; each leg's account type from its quote in `quotes`.
+    CAddStrategy(SelfStrategyInfo& store, const DeskQuotes& quotes);
     /// True when the strategy was stored. Kind: the record's plus kHandedInKindBase; at most six legs.
     bool AddStrategy(const optionlab::OptionStrategy& record);
 
 private:
     SelfStrategyInfo& m_store;
+    const DeskQuotes& m_quotes;
 };
 
 }  // namespace tt::trading::optionarbitrage

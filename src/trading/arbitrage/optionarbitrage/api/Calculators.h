@@ -7,6 +7,7 @@
 #include "base/Export.h"
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/core/api/DeskQuotes.h"
 
 #include <optional>
 

@@ -5,6 +5,7 @@
 
 #include "base/Export.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/UserInfoMgr.h"
 
 #include <atomic>
@@ -57,7 +58,8 @@ struct DeskServices {
     StrategyMgr& strategies;
     CTradeSetMgr& tradeSets;  ///< the user's order settings of opening and closing
     CAutoOpenPosSetMgr& autoOpen;
-    DeskChase& chase;  ///< the cancel-and-chase service of the positions' orders
+    DeskChase& chase;    ///< the cancel-and-chase service of the positions' orders
+    DeskQuotes& quotes;  ///< the legs' quotes and books, and the securities pushed to the desk
 };
 
 /// The desk's services over the process's managers.

@@ -46,11 +46,11 @@ struct CalcSources {
     std::function<int()> stockAccountType;
     std::function<DateTime()> now;
 };
-/// The sources of the running program: the quote service, the fee rates of `settings`, the stock legs' account type
+/// The sources of the running program: the desk's quotes, the fee rates of `settings`, the stock legs' account type
 /// of `stockLeg` and the clock.
-TT_API CalcSources LiveCalcSources(const CSetMgr& settings, const StockLegAccount& stockLeg);
-/// A quote of the quote service, or nothing for a security not listed today.
-TT_API std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market);
+TT_API CalcSources LiveCalcSources(const DeskQuotes& quotes, const CSetMgr& settings, const StockLegAccount& stockLeg);
+/// A leg's quote of the desk's quotes, or nothing for a security not listed today.
+TT_API std::optional<LegQuote> ReadLegQuote(const DeskQuotes& quotes, std::string_view code, std::string_view market);
 TT_API std::optional<LegQuote> ReadLegQuoteByIndex(StockPosition index);
 
 /// The listed stock options of Shanghai, grouped by underlying, with their quotes subscribed. Built on the window
@@ -127,7 +127,7 @@ public:
     static constexpr int kRowsPerTable = 11;
 
     /// From the quote service, with the fee rates of `settings`.
-    OPMonitorStore(const CSetMgr& settings, const StockLegAccount& stockLeg);
+    OPMonitorStore(const DeskQuotes& quotes, const CSetMgr& settings, const StockLegAccount& stockLeg);
     OPMonitorStore(std::unique_ptr<OPChainInfo> chains, CalcSources sources);
     /// Stops the worker and joins it.
     ~OPMonitorStore();

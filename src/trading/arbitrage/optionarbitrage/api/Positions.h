@@ -98,7 +98,7 @@ struct PositionSources {
     FiledSending::Writer writeFiles;
 };
 /// The sources of the running program: the plug-in's accounts, the quote service, the log.
-TT_API PositionSources LivePositionSources(CUserInfoMgr& accounts);
+TT_API PositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes);
 
 /// How a pass ended.
 enum class PassResult { Done, LinkDown };

@@ -43,7 +43,7 @@ struct StrategySources {
     /// Runs a notice on the window thread; without it the notice is sent at once.
     std::function<void(std::function<void()>)> post;
 };
-TT_API StrategySources LiveStrategySources();
+TT_API StrategySources LiveStrategySources(DeskQuotes& quotes);
 
 /// The id text of a strategy made at a UTC time: yyyymmddhhmmss.
 TT_API std::string NewStrategyId(std::chrono::system_clock::time_point utc);

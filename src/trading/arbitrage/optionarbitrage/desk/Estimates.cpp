@@ -2,7 +2,6 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
-#include "quotes/hub/api/Quotes.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -14,17 +13,17 @@ struct StrategyQuotes {
     std::vector<LegQuote> calls, puts;
 };
 
-StrategyQuotes GatherQuotes(std::span<const EstimatedLeg> legs)
+StrategyQuotes GatherQuotes(const DeskQuotes& quotes, std::span<const EstimatedLeg> legs)
 {
     StrategyQuotes gathered;
     for (const EstimatedLeg& leg : legs) {
         if (leg.accountType == ACCT_TYPE_OPTION) {
             auto& slots = leg.callPut == 'C' ? gathered.calls : gathered.puts;
             if ((leg.callPut == 'C' || leg.callPut == 'P') && slots.size() < 2)
-                if (const auto quote = QuoteOf(leg.code, leg.market))
+                if (const auto quote = QuoteOf(quotes, leg.code, leg.market))
                     slots.push_back(*quote);
         } else if (leg.accountType == ACCT_TYPE_STOCK || leg.accountType == ACCT_TYPE_CREDIT) {
-            gathered.underlying = QuoteOf(leg.code, leg.market);
+            gathered.underlying = QuoteOf(quotes, leg.code, leg.market);
             gathered.direction = leg.side == SIDE_BUY ? ParityDirection::Forward : ParityDirection::Reverse;
         }
     }
@@ -32,14 +31,14 @@ StrategyQuotes GatherQuotes(std::span<const EstimatedLeg> legs)
 }
 
 /// A spread's underlying: the one of its first call, else of its first put.
-std::optional<LegQuote> SpreadUnderlying(const StrategyQuotes& quotes)
+std::optional<LegQuote> SpreadUnderlying(const DeskQuotes& quotes, const StrategyQuotes& gathered)
 {
-    const LegQuote* option = !quotes.calls.empty()  ? &quotes.calls.front()
-                             : !quotes.puts.empty() ? &quotes.puts.front()
-                                                    : nullptr;
+    const LegQuote* option = !gathered.calls.empty()  ? &gathered.calls.front()
+                             : !gathered.puts.empty() ? &gathered.puts.front()
+                                                      : nullptr;
     if (!option || !option->contract)
         return std::nullopt;
-    return QuoteOf(option->contract->underlyingCode.view(), option->market.view());
+    return QuoteOf(quotes, option->contract->underlyingCode.view(), option->market.view());
 }
 
 const LegQuote& At(const std::vector<LegQuote>& quotes, std::size_t index)
@@ -60,43 +59,45 @@ EstimatedLeg EstimatedLegOf(const OPENPOSPARAM& leg)
     return {leg.code.str(), leg.market.str(), leg.securityType, leg.optionKind, leg.strategySide};
 }
 
-std::optional<LegQuote> QuoteOf(std::string_view code, std::string_view market)
+std::optional<LegQuote> QuoteOf(const DeskQuotes& quotes, std::string_view code, std::string_view market)
 {
-    const auto quote = quotes::GetQuoteByCode(code, market);
+    const auto quote = quotes.Quote(code, market);
     return quote ? std::optional(LegQuote::Of(*quote)) : std::nullopt;
 }
 
-double ShortOptionMargin(std::string_view code, std::string_view market, int sets, const FEERATEALLDATA& fees)
+double ShortOptionMargin(const DeskQuotes& quotes, std::string_view code, std::string_view market, int sets,
+                         const FEERATEALLDATA& fees)
 {
-    const auto option = QuoteOf(code, market);
+    const auto option = QuoteOf(quotes, code, market);
     if (!option || !option->contract)
         return 0;
-    const auto underlying = QuoteOf(option->contract->underlyingCode.view(), option->market.view());
+    const auto underlying = QuoteOf(quotes, option->contract->underlyingCode.view(), option->market.view());
     return underlying ? CalcOptionMargin(*underlying, *option, fees, sets) : 0;
 }
 
-std::optional<Estimate> EstimateStrategy(int kind, std::string_view name, std::span<const EstimatedLeg> legs,
-                                         int stockAccountType, const FEERATEALLDATA& fees)
+std::optional<Estimate> EstimateStrategy(const DeskQuotes& quotes, int kind, std::string_view name,
+                                         std::span<const EstimatedLeg> legs, int stockAccountType,
+                                         const FEERATEALLDATA& fees)
 {
     if (kind != STRATEGY_PARITY && kind != STRATEGY_VERTICAL && kind != STRATEGY_BOX)
         return std::nullopt;
     const int today = Clock::Today();
-    const StrategyQuotes quotes = GatherQuotes(legs);
+    const StrategyQuotes gathered = GatherQuotes(quotes, legs);
     if (kind == STRATEGY_PARITY) {
-        if (!quotes.underlying || quotes.calls.empty() || quotes.puts.empty())
+        if (!gathered.underlying || gathered.calls.empty() || gathered.puts.empty())
             return Estimate{};
-        return CalcParityValue(*quotes.underlying, quotes.calls.front(), quotes.puts.front(), fees, quotes.direction,
-                               stockAccountType, today);
+        return CalcParityValue(*gathered.underlying, gathered.calls.front(), gathered.puts.front(), fees,
+                               gathered.direction, stockAccountType, today);
     }
-    const auto underlying = SpreadUnderlying(quotes);
+    const auto underlying = SpreadUnderlying(quotes, gathered);
     if (!underlying)
         return Estimate{};
     const SpreadValuation valuation =
         kind == STRATEGY_VERTICAL
             ? (name.ends_with("-P") ? SpreadValuation::PutVertical : SpreadValuation::CallVertical)
             : (name.ends_with("-R") ? SpreadValuation::ReverseBox : SpreadValuation::Box);
-    return CalcSpreadValue(*underlying, At(quotes.calls, 0), At(quotes.calls, 1), At(quotes.puts, 0),
-                           At(quotes.puts, 1), fees, valuation, today);
+    return CalcSpreadValue(*underlying, At(gathered.calls, 0), At(gathered.calls, 1), At(gathered.puts, 0),
+                           At(gathered.puts, 1), fees, valuation, today);
 }
 
 std::string EstimateText(const std::optional<Estimate>& estimate, double sets)

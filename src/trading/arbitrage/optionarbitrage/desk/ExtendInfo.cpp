@@ -4,7 +4,6 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
@@ -32,16 +31,16 @@ std::string Blank(double value, std::string text)
     return value > 0.00005 ? text : std::string(" ");
 }
 
-int Decimals(std::string_view code, std::string_view market)
+int Decimals(const DeskQuotes& quotes, std::string_view code, std::string_view market)
 {
-    const auto quote = quotes::GetQuoteByCode(code, market);
+    const auto quote = quotes.Quote(code, market);
     return quote ? quote->decimals : 3;
 }
 
-std::string OrderPrice(int price, std::string_view code, std::uint8_t market)
+std::string OrderPrice(const DeskQuotes& quotes, int price, std::string_view code, std::uint8_t market)
 {
     return price < 1 ? std::string(" ")
-                     : Format("%0.*f", Decimals(code, GetQuoteMarketCode(market)), PriceFromInt(price));
+                     : Format("%0.*f", Decimals(quotes, code, GetQuoteMarketCode(market)), PriceFromInt(price));
 }
 
 std::string OpenCloseText(char openClose)
@@ -69,12 +68,12 @@ ListColumn<OPENPOSPARAM> FromOrders(ListColumn<OPENPOSPARAM> column)
                              [](const OPENPOSPARAM& leg) { return leg.statusText.view() == kStateUnknown; });
 }
 
-std::vector<ListColumn<OPENPOSPARAM>> StatusColumns()
+std::vector<ListColumn<OPENPOSPARAM>> StatusColumns(const DeskQuotes& quotes)
 {
     using Leg = OPENPOSPARAM;
-    const auto price = [](double Leg::*field) {
-        return [field](const Leg& leg) {
-            return Blank(leg.*field, Format("%0.*f", Decimals(leg.code.view(), leg.market.view()), leg.*field));
+    const auto price = [&quotes](double Leg::*field) {
+        return [&quotes, field](const Leg& leg) {
+            return Blank(leg.*field, Format("%0.*f", Decimals(quotes, leg.code.view(), leg.market.view()), leg.*field));
         };
     };
     const ListColumnOptions right{.align = ListAlign::Right};
@@ -89,8 +88,8 @@ std::vector<ListColumn<OPENPOSPARAM>> StatusColumns()
         FromOrders({"待开仓", 56, &Leg::toOpenQty}),
         FromOrders({"待平仓", 56, &Leg::heldQty}),
         {"最新价", 64,
-         [](const Leg& leg) {
-             const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+         [&quotes](const Leg& leg) {
+             const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
              return quote ? Format("%0.*f", quote->decimals, (*quote)[Field::Last]) : std::string(" ");
          },
          right},
@@ -123,10 +122,10 @@ std::vector<ListColumn<OPENPOSPARAM>> StatusColumns()
 template <class Order>
 struct OrderCells {
     /// A price of the order as its security shows it.
-    static auto Price(std::int32_t Order::*field)
+    static auto Price(const DeskQuotes& quotes, std::int32_t Order::*field)
     {
-        return [field](const Order& order) {
-            return OrderPrice(ReadMember(order, field), order.code.view(), order.market);
+        return [&quotes, field](const Order& order) {
+            return OrderPrice(quotes, ReadMember(order, field), order.code.view(), order.market);
         };
     }
     static std::string Side(const Order& order)
@@ -136,7 +135,7 @@ struct OrderCells {
     static std::string OpenClose(const Order& order) { return OpenCloseText(order.openClose); }
 };
 
-std::vector<ListColumn<TLCANCELINFO>> CancellableColumns()
+std::vector<ListColumn<TLCANCELINFO>> CancellableColumns(const DeskQuotes& quotes)
 {
     using Order = TLCANCELINFO;
     using Cells = OrderCells<Order>;
@@ -148,9 +147,9 @@ std::vector<ListColumn<TLCANCELINFO>> CancellableColumns()
         {"买卖", 72, Cells::Side},
         {"开平", 56, Cells::OpenClose},
         {"委托数量", 72, &Order::orderQty},
-        {"委托价格", 64, Cells::Price(&Order::orderPrice), right},
+        {"委托价格", 64, Cells::Price(quotes, &Order::orderPrice), right},
         {"成交数量", 72, &Order::dealQty},
-        {"成交均价", 64, Cells::Price(&Order::dealAvgPrice), right},
+        {"成交均价", 64, Cells::Price(quotes, &Order::dealAvgPrice), right},
         {"备注", 104, &Order::remark},
         {"合同号", 56, &Order::contractNo},
         {"撤单数量", 72, &Order::cancelQty},
@@ -160,7 +159,7 @@ std::vector<ListColumn<TLCANCELINFO>> CancellableColumns()
     };
 }
 
-std::vector<ListColumn<TLORDERINFO>> TodayColumns()
+std::vector<ListColumn<TLORDERINFO>> TodayColumns(const DeskQuotes& quotes)
 {
     using Order = TLORDERINFO;
     using Cells = OrderCells<Order>;
@@ -173,9 +172,9 @@ std::vector<ListColumn<TLORDERINFO>> TodayColumns()
         {"代码", 72, &Order::code},
         {"证券名称", 184, &Order::name},
         {"委托数量", 72, &Order::orderQty},
-        {"委托价格", 64, Cells::Price(&Order::orderPrice), right},
+        {"委托价格", 64, Cells::Price(quotes, &Order::orderPrice), right},
         {"成交数量", 72, &Order::dealQty},
-        {"成交均价", 64, Cells::Price(&Order::dealAvgPrice), right},
+        {"成交均价", 64, Cells::Price(quotes, &Order::dealAvgPrice), right},
         {"撤单数量", 72, &Order::cancelQty},
         {"委托日期", 72, &Order::orderDate, {.format = ListFormat::Date}},
         {"备注", 104, &Order::remark},
@@ -300,7 +299,7 @@ CVQList_StrategyStatus::CVQList_StrategyStatus(const DeskServices& desk) : m_des
 {
     EnableSort(false);
     SetListItemOrder(true, 24);
-    SetHeadDef<OPENPOSPARAM>(StatusColumns());
+    SetHeadDef<OPENPOSPARAM>(StatusColumns(m_desk.quotes));
 }
 
 int CVQList_StrategyStatus::OnCreate()
@@ -388,7 +387,7 @@ void CVQList_StrategyStatus::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
     } else if (head.title == "浮动盈亏") {
         cell.textColor = leg->profit > 0.0005 ? kRed : leg->profit < -0.0005 ? kBlue : 0;
     } else if (head.title == "最新价") {
-        if (const auto quote = quotes::GetQuoteByCode(leg->code.view(), leg->market.view())) {
+        if (const auto quote = m_desk.quotes.Quote(leg->code.view(), leg->market.view())) {
             const double last = (*quote)[Field::Last], reference = (*quote)[Field::PreviousClose];
             cell.textColor = last > reference ? kRed : last < reference ? kGreen : 0;
             cell.mark = last > reference ? ListMark::Up : last < reference ? ListMark::Down : ListMark::Blank;
@@ -454,7 +453,7 @@ LRESULT CVQWnd_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
 CVQList_OrderDetail::CVQList_OrderDetail(const DeskServices& desk)
     : CVQList_PositionOrders({.filterStands = true}), m_desk(desk)
 {
-    SetHeadDef<TLCANCELINFO>(CancellableColumns());
+    SetHeadDef<TLCANCELINFO>(CancellableColumns(m_desk.quotes));
 }
 
 int CVQList_OrderDetail::OnCreate()
@@ -530,7 +529,7 @@ void CVQList_OrderDetail::CancelTicked(bool chase)
 CVQList_OrderDetail1024::CVQList_OrderDetail1024(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
-    SetHeadDef<TLORDERINFO>(TodayColumns());
+    SetHeadDef<TLORDERINFO>(TodayColumns(m_desk.quotes));
     SetListItemOrder(true);
 }
 

@@ -4,7 +4,6 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
@@ -38,11 +37,11 @@ bool IsOption(const OPENPOSPARAM& row)
     return row.legKind == LEG_KIND_OPTION || row.securityType == ACCT_TYPE_OPTION;
 }
 
-int ContractUnit(const OPENPOSPARAM& row)
+int ContractUnit(const DeskQuotes& quotes, const OPENPOSPARAM& row)
 {
     if (!IsOption(row))
         return 1;
-    const auto quote = quotes::GetQuoteByCode(row.code.view(), row.market.view());
+    const auto quote = quotes.Quote(row.code.view(), row.market.view());
     return quote && quote->contract ? quote->contract->contractUnit : 0;
 }
 
@@ -150,14 +149,14 @@ bool ApplyLegSettings(OPENPOSPARAM& row, const LEGKINDSET& settings, int account
     return true;
 }
 
-void PriceRow(OPENPOSPARAM& row, int depth)
+void PriceRow(const DeskQuotes& quotes, OPENPOSPARAM& row, int depth)
 {
-    row.orderPrice = CalcOrderPriceByMode(row.code.view(), row.market.view(),
-                                          {.side = row.side,
-                                           .mode = row.priceMode,
-                                           .offsetSteps = row.priceOffset,
-                                           .quantity = depth,
-                                           .creditFlag = row.tradeKind});
+    row.orderPrice = quotes.ModePrice(row.code.view(), row.market.view(),
+                                      {.side = row.side,
+                                       .mode = row.priceMode,
+                                       .offsetSteps = row.priceOffset,
+                                       .quantity = depth,
+                                       .creditFlag = row.tradeKind});
 }
 
 // The lists
@@ -166,8 +165,9 @@ CVQList_LegOrders::CVQList_LegOrders(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetListItemOrder(true, 24);
-    const auto priceText = [](const OPENPOSPARAM& row, double price) {
-        const auto quote = quotes::GetQuoteByCode(row.code.view(), row.market.view());
+    const DeskQuotes& quotes = desk.quotes;
+    const auto priceText = [&quotes](const OPENPOSPARAM& row, double price) {
+        const auto quote = quotes.Quote(row.code.view(), row.market.view());
         return Format("%0.*f", quote ? quote->decimals : 3, price);
     };
     SetHeadDef<OPENPOSPARAM>({
@@ -197,8 +197,8 @@ CVQList_LegOrders::CVQList_LegOrders(const DeskServices& desk) : m_desk(desk)
          {.align = ListAlign::Right}},
         {"现价",
          64,
-         [](const OPENPOSPARAM& row) {
-             const auto quote = quotes::GetQuoteByCode(row.code.view(), row.market.view());
+         [&quotes](const OPENPOSPARAM& row) {
+             const auto quote = quotes.Quote(row.code.view(), row.market.view());
              return quote ? Format("%0.*f", quote->decimals, (*quote)[Field::Last]) : std::string(" ");
          },
          {.align = ListAlign::Right}},
@@ -293,7 +293,7 @@ void CVQList_LegOrders::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
     const OPENPOSPARAM* row = GetRecordData<OPENPOSPARAM>(record);
     if (!row || head.title != "现价")
         return;
-    const auto quote = quotes::GetQuoteByCode(row->code.view(), row->market.view());
+    const auto quote = m_desk.quotes.Quote(row->code.view(), row->market.view());
     if (!quote)
         return;
     const double last = (*quote)[Field::Last], reference = (*quote)[Field::PreviousClose];
@@ -315,15 +315,15 @@ void CVQList_ClosePosPanel::Recompute()
         row.side = row.strategySide == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
         const bool ticked = first || GetCheck(record);
         row.orderQty = OrdersAtLimit(row.limitState, m_includeUp, m_includeDown) && ticked ? row.heldQty : 0;
-        row.limitState = GetLimitState(row.code.view(), row.market.view());
+        row.limitState = m_desk.quotes.LimitState(row.code.view(), row.market.view());
         const auto [settings, kind] = SettingsOf(row, closing, head);
         if (!settings)
             continue;
         const bool typed =
             ApplyLegSettings(row, *settings, kind, IsOption(row) ? PRICE_TABLE_WITH_MARKET : PRICE_TABLE_PLAIN);
         if (typed)
-            PriceRow(row, row.heldQty);
-        totals.Add(row, ContractUnit(row));
+            PriceRow(m_desk.quotes, row, row.heldQty);
+        totals.Add(row, ContractUnit(m_desk.quotes, row));
     }
     ShowRows(std::move(rows), totals);
     if (first)
@@ -356,11 +356,11 @@ void CVQList_RebuyPanel::Recompute()
         const bool ticked = first || GetCheck(record);
         const int missing = m_opening ? row.toOpenQty : row.heldQty;
         row.orderQty = OrdersAtLimit(row.limitState, m_includeUp, m_includeDown) && ticked ? missing : 0;
-        row.limitState = GetLimitState(row.code.view(), row.market.view());
+        row.limitState = m_desk.quotes.LimitState(row.code.view(), row.market.view());
         const auto [settings, kind] = SettingsOf(row, m_set, head);
         if (settings && ApplyLegSettings(row, *settings, kind, PRICE_TABLE_PLAIN))
-            PriceRow(row, missing);
-        totals.Add(row, ContractUnit(row));
+            PriceRow(m_desk.quotes, row, missing);
+        totals.Add(row, ContractUnit(m_desk.quotes, row));
     }
     ShowRows(std::move(rows), totals);
     if (first)

@@ -35,7 +35,7 @@ struct SideTotals {
 /// trade type of the account kind.
 bool ApplyLegSettings(OPENPOSPARAM& row, const LEGKINDSET& settings, int accountKind, int modeTable);
 /// The row's price from the live book: its mode, offset and side, deep enough for `depth`.
-void PriceRow(OPENPOSPARAM& row, int depth);
+void PriceRow(const DeskQuotes& quotes, OPENPOSPARAM& row, int depth);
 
 /// The current position's head and legs, as the panels and the status list show them.
 struct PositionLegs {

@@ -21,8 +21,9 @@ constexpr std::string_view kIdleText = "设置自动开仓", kStopText = "停止
 }  // namespace
 
 CVQWnd_OPMonitor::CVQWnd_OPMonitor(const DeskServices& desk)
-    : m_desk(desk), m_store(std::make_unique<OPMonitorStore>(desk.settings, desk.stockLeg)), m_parity(desk.strategies),
-      m_vertical(desk.strategies), m_box(desk.strategies)
+    : m_desk(desk), m_store(std::make_unique<OPMonitorStore>(desk.quotes, desk.settings, desk.stockLeg)),
+      m_underlyings(desk.quotes), m_parity(desk.strategies, desk.quotes), m_vertical(desk.strategies),
+      m_box(desk.strategies)
 {
     m_vertical.SetMode(SPREAD_VERTICAL);
     m_box.SetMode(SPREAD_BOX);

@@ -200,11 +200,11 @@ void CVQList_OpenPosPanel::Recompute()
             row.orderQty = 0;
         else if (row.securityType == ACCT_TYPE_STOCK)
             row.orderQty = RoundUpToLot(row.orderQty);
-        row.limitState = GetLimitState(row.code.view(), row.market.view());
+        row.limitState = m_desk.quotes.LimitState(row.code.view(), row.market.view());
         const bool option = row.securityType == ACCT_TYPE_OPTION;
         const LEGKINDSET& leg = option ? settings.open.option : settings.open.stock;
         const int kind = option ? ACCT_TYPE_OPTION : m_desk.stockLeg.Type();
-        const auto quote = option ? QuoteOf(row.code.view(), row.market.view()) : std::nullopt;
+        const auto quote = option ? QuoteOf(m_desk.quotes, row.code.view(), row.market.view()) : std::nullopt;
         const bool known = row.securityType == ACCT_TYPE_STOCK || (option && quote && quote->contract);
         if (!known || leg.account.nAcctType < 0 ||
             !ApplyLegSettings(row, leg, kind, option ? PRICE_TABLE_WITH_MARKET : PRICE_TABLE_PLAIN)) {
@@ -214,11 +214,11 @@ void CVQList_OpenPosPanel::Recompute()
         row.multiplier = option ? quote->contract->contractUnit : 1;
         row.fundAccount = leg.account.szAcctNo.view();
         row.margin = option && row.side == SIDE_SELL
-                         ? ShortOptionMargin(row.code.view(), row.market.view(), static_cast<int>(m_scale),
-                                             m_desk.settings.GetFeeRateSetData())
+                         ? ShortOptionMargin(m_desk.quotes, row.code.view(), row.market.view(),
+                                             static_cast<int>(m_scale), m_desk.settings.GetFeeRateSetData())
                          : 0;
         margin += row.margin;
-        PriceRow(row, row.targetQty);
+        PriceRow(m_desk.quotes, row, row.targetQty);
         totals.Add(row, row.multiplier);
         shown.push_back(row);
     }
@@ -322,7 +322,8 @@ private:
         for (const OPENPOSPARAM& row : m_list.Rows<OPENPOSPARAM>())
             legs.push_back(EstimatedLegOf(row));
         m_figure->SetText(EstimateText(
-            EstimateStrategy(m_kind, m_name, legs, m_stockType, m_desk.settings.GetFeeRateSetData()), m_scale));
+            EstimateStrategy(m_desk.quotes, m_kind, m_name, legs, m_stockType, m_desk.settings.GetFeeRateSetData()),
+            m_scale));
     }
 
     void EditSettings() override { RunOpeningTradeSet(this, m_desk); }

@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
@@ -68,9 +67,10 @@ CVQList_CombInfo::CVQList_CombInfo(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetListItemOrder(true);
-    const auto quoteValue = [](int field) {
-        return [field](const STRATEGYLEG& leg) {
-            const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+    const DeskQuotes& quotes = desk.quotes;
+    const auto quoteValue = [&quotes](int field) {
+        return [&quotes, field](const STRATEGYLEG& leg) {
+            const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
             const double value = quote ? (*quote)[field] : 0;
             if (value <= 0)
                 return std::string(" ");
@@ -100,8 +100,8 @@ CVQList_CombInfo::CVQList_CombInfo(const DeskServices& desk) : m_desk(desk)
         {"卖一量", 72, quoteValue(AskVolumeField(0)), {.align = ListAlign::Right}},
         {"涨幅",
          72,
-         [](const STRATEGYLEG& leg) {
-             const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+         [&quotes](const STRATEGYLEG& leg) {
+             const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
              const double last = quote ? (*quote)[Field::Last] : 0, close = quote ? (*quote)[Field::PreviousClose] : 0;
              const double change = last != 0 && close != 0 ? (last - close) / close * 100 : 0;
              return change > 0 ? Format("+%0.2f%%", change) : Format("%0.2f%%", change);
@@ -146,8 +146,8 @@ void CVQList_CombInfo::SetSets(double sets)
     Recompute();
 }
 
-std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(std::span<const STRATEGYLEG> legs, double sets,
-                                                       const FEERATEALLDATA& fees)
+std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(const DeskQuotes& quotes, std::span<const STRATEGYLEG> legs,
+                                                       double sets, const FEERATEALLDATA& fees)
 {
     std::vector<STRATEGYLEG> shown;
     for (STRATEGYLEG leg : legs) {
@@ -155,7 +155,7 @@ std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(std::span<const STRATEGYL
             continue;
         leg.quantityCopy = static_cast<std::int32_t>(leg.quantity * sets);
         leg.margin = leg.accountType == ACCT_TYPE_OPTION && leg.side == SIDE_SELL
-                         ? ShortOptionMargin(leg.code.view(), leg.market.view(), static_cast<int>(sets), fees)
+                         ? ShortOptionMargin(quotes, leg.code.view(), leg.market.view(), static_cast<int>(sets), fees)
                          : 0;
         shown.push_back(leg);
     }
@@ -164,7 +164,7 @@ std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(std::span<const STRATEGYL
 
 void CVQList_CombInfo::Recompute()
 {
-    SetListData(LegsForSets(m_legs, m_sets, m_desk.settings.GetFeeRateSetData()));
+    SetListData(LegsForSets(m_desk.quotes, m_legs, m_sets, m_desk.settings.GetFeeRateSetData()));
 }
 
 void CVQList_CombInfo::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -172,7 +172,7 @@ void CVQList_CombInfo::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int reco
     const STRATEGYLEG* leg = GetRecordData<STRATEGYLEG>(record);
     if (!leg || (head.title != "最新价" && head.title != "涨幅"))
         return;
-    const auto quote = quotes::GetQuoteByCode(leg->code.view(), leg->market.view());
+    const auto quote = m_desk.quotes.Quote(leg->code.view(), leg->market.view());
     if (quote)
         cell.textColor = PriceColor((*quote)[Field::Last], (*quote)[Field::PreviousClose]);
     if (cell.isCursor)
@@ -234,7 +234,7 @@ void CVQWnd_OpenPos::OnTimer(UINT id)
         std::vector<EstimatedLeg> legs;
         for (const STRATEGYLEG& leg : m_desk.strategies.GetCurRows())
             legs.push_back(EstimatedLegOf(leg));
-        m_estimate->SetText(EstimateText(EstimateStrategy(strategy.kind, strategy.name.view(), legs,
+        m_estimate->SetText(EstimateText(EstimateStrategy(m_desk.quotes, strategy.kind, strategy.name.view(), legs,
                                                           m_desk.stockLeg.Type(), m_desk.settings.GetFeeRateSetData()),
                                          m_sets));
         Invalidate();

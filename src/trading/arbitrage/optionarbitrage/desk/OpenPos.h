@@ -22,8 +22,8 @@ public:
     explicit CVQList_CombInfo(const DeskServices& desk);
     void SetSets(double sets);
     /// The legs shown, with their quantities and margins for the sets at those fee rates.
-    static std::vector<STRATEGYLEG> LegsForSets(std::span<const STRATEGYLEG> legs, double sets,
-                                                const FEERATEALLDATA& fees);
+    static std::vector<STRATEGYLEG> LegsForSets(const DeskQuotes& quotes, std::span<const STRATEGYLEG> legs,
+                                                double sets, const FEERATEALLDATA& fees);
 
 private:
     int OnCreate() override;

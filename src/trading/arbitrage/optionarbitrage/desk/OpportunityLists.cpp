@@ -271,10 +271,11 @@ bool OpportunityList::OnVQProcessor(UINT command, CommandValue argument)
 
 // The parity table
 
-CVQList_OPDetailCal::CVQList_OPDetailCal(StrategyMgr& strategies)
+CVQList_OPDetailCal::CVQList_OPDetailCal(StrategyMgr& strategies, const DeskQuotes& quotes)
     : OpportunityList(
           strategies, 0x1C1C1C,
-          {CURRENT_PARITY, CURRENT_PARITY_AS_LISTED, CURRENT_PARITY_REVERSED, STRATEGY_EVENT_SAVE_DETAIL, true})
+          {CURRENT_PARITY, CURRENT_PARITY_AS_LISTED, CURRENT_PARITY_REVERSED, STRATEGY_EVENT_SAVE_DETAIL, true}),
+      m_quotes(quotes)
 {
     EnableSort(false);
     RebuildMonthHeads({});
@@ -298,8 +299,10 @@ void CVQList_OPDetailCal::SetUnderlying(std::string_view code, std::string_view 
 {
     if (code.empty() || market.empty())
         return;
-    if (quotes::FillQuoteByCode(code, market, &m_underlying) == kNoPosition)
+    const auto quote = m_quotes.Quote(code, market);
+    if (!quote)
         return;
+    m_underlying = *quote;
     RefreshRows();
 }
 
@@ -521,7 +524,7 @@ bool CVQList_OPResultAlarm::OnVQProcessor(UINT command, CommandValue argument)
 
 // The underlying list
 
-CVQList_OPUnderlying::CVQList_OPUnderlying() : TitledList(0x191919)
+CVQList_OPUnderlying::CVQList_OPUnderlying(const DeskQuotes& quotes) : TitledList(0x191919), m_quotes(quotes)
 {
     EnableSort(false);
     SetHeadDef<Row>({
@@ -566,7 +569,7 @@ void CVQList_OPUnderlying::ReloadRows()
         row.market = underlying.market;
         row.name = underlying.name;
         if (row.name.empty())
-            if (const auto quote = quotes::GetQuoteByCode(underlying.code, underlying.market))
+            if (const auto quote = m_quotes.Quote(underlying.code, underlying.market))
                 row.name = quote->name.view();
     }
     SetListData(std::move(rows));
@@ -576,7 +579,7 @@ void CVQList_OPUnderlying::ReloadRows()
 
 void CVQList_OPUnderlying::DrawTitle(CDC& dc, const CRect& strip)
 {
-    const auto index = quotes::GetQuoteByCode("999999", "SH");
+    const auto index = m_quotes.Quote("999999", "SH");
     if (!index)
         return;
     const CFont previous = dc.SelectObject(CFont(14));
@@ -595,7 +598,7 @@ void CVQList_OPUnderlying::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int 
     const Row* row = GetRecordData<Row>(record);
     if (!row || (head.title != "现价" && head.title != "涨幅"))
         return;
-    const auto quote = quotes::GetQuoteByCode(row->code.view(), row->market.view());
+    const auto quote = m_quotes.Quote(row->code.view(), row->market.view());
     if (!quote)
         return;
     const double last = (*quote)[Field::Last], close = (*quote)[Field::PreviousClose];

@@ -89,7 +89,7 @@ private:
 /// One line per strike, one column per expiry month, each cell the parity profit with a bar of its annualised rate.
 class CVQList_OPDetailCal : public OpportunityList {
 public:
-    explicit CVQList_OPDetailCal(StrategyMgr& strategies);
+    CVQList_OPDetailCal(StrategyMgr& strategies, const DeskQuotes& quotes);
     ~CVQList_OPDetailCal() override;
     /// The underlying whose table to show.
     void SetUnderlying(std::string_view code, std::string_view market);
@@ -112,6 +112,7 @@ private:
     /// The month slot (0 to 3) of a point, or -1 on the strike column or a divider.
     int HitMonthColumn(CPoint point) const;
 
+    const DeskQuotes& m_quotes;
     stock_hq m_underlying;
     StockPosition m_lastUnderlying = kNoPosition;
     /// The heads of the months that no row has shown yet.
@@ -144,7 +145,7 @@ private:
 /// The underlyings of the chains, with their price and a mark for each month that has an opportunity.
 class CVQList_OPUnderlying : public TitledList {
 public:
-    CVQList_OPUnderlying();
+    explicit CVQList_OPUnderlying(const DeskQuotes& quotes);
     struct Row {
         FixedText<24> code;
         FixedText<8> market;
@@ -160,6 +161,7 @@ private:
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
     void OnChangedSelectItem(int line) override;
 
+    const DeskQuotes& m_quotes;
     int m_lastLine = -1;
 };
 

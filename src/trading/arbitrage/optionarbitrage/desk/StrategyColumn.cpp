@@ -55,7 +55,8 @@ std::string StrategyCaption(const STRATEGYHEAD& head)
 
 // The strategy list
 
-CVQList_StrategyInfo::CVQList_StrategyInfo(StrategyMgr& strategies) : m_strategies(strategies)
+CVQList_StrategyInfo::CVQList_StrategyInfo(StrategyMgr& strategies, const DeskQuotes& quotes)
+    : m_strategies(strategies), m_quotes(quotes)
 {
     EnableSort(false);
     SetHeadDef<STRATEGYHEAD>({
@@ -151,13 +152,13 @@ void CVQList_StrategyInfo::OnRButtonUp(UINT flags, CPoint point)
 bool CVQList_StrategyInfo::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
-    case ID_STRATEGY_NEW: RunStrategyEditor(this, m_strategies, false); return true;
+    case ID_STRATEGY_NEW: RunStrategyEditor(this, m_strategies, m_quotes, false); return true;
     case ID_STRATEGY_MODIFY:
         // The editor changes the current strategy, which a click in the parity table or a spread list may have
         // made another than the row chosen here.
         if (GetCursorLine() >= 0)
             MakeCurrent(GetCursorLine());
-        RunStrategyEditor(this, m_strategies, true);
+        RunStrategyEditor(this, m_strategies, m_quotes, true);
         return true;
     case ID_STRATEGY_DELETE:
         if (const STRATEGYHEAD* head = Selected()) {
@@ -223,8 +224,8 @@ void CVQMyWndDrawText::OnMouseMove(UINT, CPoint)
 
 // "我的策略"
 
-CVQWnd_ShowStrategyInfo::CVQWnd_ShowStrategyInfo(StrategyMgr& strategies)
-    : DeskPane(kPanel), m_strategies(strategies), m_list(strategies)
+CVQWnd_ShowStrategyInfo::CVQWnd_ShowStrategyInfo(StrategyMgr& strategies, const DeskQuotes& quotes)
+    : DeskPane(kPanel), m_strategies(strategies), m_quotes(quotes), m_list(strategies, quotes)
 {
 }
 
@@ -251,7 +252,7 @@ void CVQWnd_ShowStrategyInfo::ResetCtrlPos(const CRect& area)
 void CVQWnd_ShowStrategyInfo::OnCtrlGroupCommand(UINT id)
 {
     if (id == ID_NEW_STRATEGY)
-        RunStrategyEditor(this, m_strategies, false);
+        RunStrategyEditor(this, m_strategies, m_quotes, false);
 }
 
 LRESULT CVQWnd_ShowStrategyInfo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -44,7 +44,8 @@ private:
 /// The user's own strategies. A click makes one the strategy waiting to be opened.
 class CVQList_StrategyInfo : public CVQList_Base {
 public:
-    explicit CVQList_StrategyInfo(StrategyMgr& strategies);
+    /// The editor that it opens reads its legs' quotes from `quotes`.
+    CVQList_StrategyInfo(StrategyMgr& strategies, const DeskQuotes& quotes);
     const STRATEGYHEAD* Selected() const { return GetSelectedData<STRATEGYHEAD>(); }
 
 private:
@@ -60,6 +61,7 @@ private:
     void TellParent() const;
 
     StrategyMgr& m_strategies;
+    const DeskQuotes& m_quotes;
     int m_selectedRow = -1;
     bool m_firstLoad = true;
 };
@@ -67,7 +69,7 @@ private:
 /// "我的策略": the list, "+新建", and the chosen strategy's name, date and note.
 class CVQWnd_ShowStrategyInfo : public DeskPane {
 public:
-    explicit CVQWnd_ShowStrategyInfo(StrategyMgr& strategies);
+    CVQWnd_ShowStrategyInfo(StrategyMgr& strategies, const DeskQuotes& quotes);
 
 private:
     void CreateCtrl() override;
@@ -78,6 +80,7 @@ private:
     void OnDraw(CDC& dc) override;
 
     StrategyMgr& m_strategies;
+    const DeskQuotes& m_quotes;
     CVQList_StrategyInfo m_list;
     CVQMyWndDrawText m_description;
     VQCtrlGroup_Item *m_new = nullptr, *m_title = nullptr, *m_caption = nullptr;
@@ -98,7 +101,7 @@ private:
 class CVQWnd_StrategyInfo : public DeskPane {
 public:
     explicit CVQWnd_StrategyInfo(const DeskServices& desk)
-        : DeskPane(TradeColor::Background, Band::None), m_own(desk.strategies), m_monitor(desk)
+        : DeskPane(TradeColor::Background, Band::None), m_own(desk.strategies, desk.quotes), m_monitor(desk)
     {
     }
     CVQWnd_OPMonitor& Monitor() { return m_monitor; }

@@ -6,7 +6,6 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
 
 #include <cmath>
 #include <fstream>
@@ -226,7 +225,7 @@ std::optional<STRATEGYLEG> CVQWnd_NewTL::LegFromInput()
         return leg;
     }
     const SecurityKey security = m_code.Security();
-    const auto quote = security.market.empty() ? std::nullopt : quotes::GetQuoteByCode(security.code, security.market);
+    const auto quote = security.market.empty() ? std::nullopt : m_quotes.Quote(security.code, security.market);
     if (!quote) {
         VQMessageBox(this, "代码格式有问题，操作失败！", "失败", kStop);
         return std::nullopt;
@@ -376,9 +375,9 @@ void CVQWnd_NewTL::OnCtrlGroupCommand(UINT id)
     }
 }
 
-int RunStrategyEditor(CWnd* owner, StrategyMgr& strategies, bool modify)
+int RunStrategyEditor(CWnd* owner, StrategyMgr& strategies, const DeskQuotes& quotes, bool modify)
 {
-    CVQWnd_NewTL editor(strategies, modify);
+    CVQWnd_NewTL editor(strategies, quotes, modify);
     return RunPanelDialog(owner, "新建策略", editor, kEditorSize);
 }
 

@@ -35,7 +35,10 @@ public:
 
 class CVQWnd_NewTL : public CVQWnd_DeskPanel {
 public:
-    CVQWnd_NewTL(StrategyMgr& strategies, bool modify) : m_strategies(strategies), m_modify(modify) {}
+    CVQWnd_NewTL(StrategyMgr& strategies, const DeskQuotes& quotes, bool modify)
+        : m_strategies(strategies), m_quotes(quotes), m_modify(modify)
+    {
+    }
     /// Whether closing would lose a change.
     bool Changed() const { return m_changed; }
     bool AskToQuit();
@@ -61,6 +64,7 @@ private:
     void OfferSave();
 
     StrategyMgr& m_strategies;
+    const DeskQuotes& m_quotes;
     bool m_modify;
     bool m_changed = false;
     StrategyLegTable m_table;
@@ -76,6 +80,6 @@ private:
 
 /// Runs the editor for a new strategy, or for the current one; the store has the strategy after "确定". IDOK or
 /// IDCANCEL.
-int RunStrategyEditor(CWnd* owner, StrategyMgr& strategies, bool modify);
+int RunStrategyEditor(CWnd* owner, StrategyMgr& strategies, const DeskQuotes& quotes, bool modify);
 
 }  // namespace tt::trading::optionarbitrage

@@ -115,12 +115,12 @@ TEST(OpenPane, TheLegsListShowsQuantitiesForTheSetsWithoutTheCashLeg)
 {
     const std::vector<STRATEGYLEG> legs{Leg("XCASH", 0, 24500), Leg("510050", ACCT_TYPE_STOCK, 100),
                                         Leg("10000001", ACCT_TYPE_OPTION, 1, 'B')};
-    const auto three = CVQList_CombInfo::LegsForSets(legs, 3, FEERATEALLDATA{});
+    const auto three = CVQList_CombInfo::LegsForSets(LiveQuotes(), legs, 3, FEERATEALLDATA{});
     ASSERT_EQ(three.size(), 2u);
     EXPECT_EQ(+three[0].quantityCopy, 300);
     EXPECT_EQ(+three[1].quantityCopy, 3);
     EXPECT_EQ(+three[1].margin, 0) << "a long option ties up no margin";
-    EXPECT_EQ(+CVQList_CombInfo::LegsForSets(legs, 1.5, FEERATEALLDATA{})[0].quantityCopy, 150);
+    EXPECT_EQ(+CVQList_CombInfo::LegsForSets(LiveQuotes(), legs, 1.5, FEERATEALLDATA{})[0].quantityCopy, 150);
 }
 
 TEST(OrderPanels, LegsAtALimitAreOrderedOnlyWhenTheUserKeepsThem)

@@ -51,7 +51,7 @@ protected:
             StepTimers(1000);
     }
 
-    std::unique_ptr<TLMgr> manager = std::make_unique<TLMgr>(LivePositionSources(registry), Root());
+    std::unique_ptr<TLMgr> manager = std::make_unique<TLMgr>(LivePositionSources(registry, LiveQuotes()), Root());
     std::shared_ptr<TLInterface> position;
     TLCANCELINFO working;
     std::vector<ChaseResult> results;

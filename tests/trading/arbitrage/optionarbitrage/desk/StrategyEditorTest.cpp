@@ -71,7 +71,7 @@ TEST_F(StrategyEditorWindow, AChosenLegFillsTheInputsSoThatSavingItUnchangedKeep
         AnswerBox(IDYES);
         ClickText(editor, "取消");
     });
-    RunStrategyEditor(&Host(), desk.strategies, false);
+    RunStrategyEditor(&Host(), desk.strategies, LiveQuotes(), false);
     for (const auto& box : Boxes())
         EXPECT_EQ(box.text, "退出则不保存策略，请确认是否退出！");
 }
@@ -92,7 +92,7 @@ TEST_F(StrategyEditorWindow, ASavedLegCanBeChangedAndSavedAgain)
         AnswerBox(IDYES);
         ClickText(editor, "取消");
     });
-    RunStrategyEditor(&Host(), desk.strategies, false);
+    RunStrategyEditor(&Host(), desk.strategies, LiveQuotes(), false);
     EXPECT_EQ(shown, 2) << "the leg takes the new quantity, as the box shows it";
 }
 
@@ -113,7 +113,7 @@ TEST_F(StrategyEditorWindow, TheCloseBoxAndEscapeAskBeforeChangesAreLost)
         AnswerBox(IDYES);
         Press(VK_ESCAPE);
     });
-    EXPECT_EQ(RunStrategyEditor(&Host(), desk.strategies, false), IDCANCEL);
+    EXPECT_EQ(RunStrategyEditor(&Host(), desk.strategies, LiveQuotes(), false), IDCANCEL);
     EXPECT_EQ(asked, 1u);
     EXPECT_TRUE(stayed) << "no keeps the editor open";
     ASSERT_FALSE(Boxes().empty());
@@ -132,7 +132,7 @@ TEST_F(StrategyEditorWindow, WithoutATemplateFileTheTemplateShowsTheImportFormat
         ClickText(editor, "模板");
         ClickText(editor, "取消");
     });
-    RunStrategyEditor(&Host(), desk.strategies, false);
+    RunStrategyEditor(&Host(), desk.strategies, LiveQuotes(), false);
     EXPECT_NE(shown.find("510050.sh 10000 b"), std::string::npos) << shown;
 }
 
@@ -150,7 +150,7 @@ TEST_F(StrategyEditorWindow, TheQuantityStepsByItsFirstDigit)
             EXPECT_EQ(CutTexts(editor), std::vector<std::string>{}) << "the quantity is read whole";
             ClickText(editor, "取消");
         });
-        RunStrategyEditor(&Host(), desk.strategies, false);
+        RunStrategyEditor(&Host(), desk.strategies, LiveQuotes(), false);
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
     StrategyMgr& strategies = desk.strategies;
     SaveCashStrategy("改甲", "20261231100001", 100);
     SaveCashStrategy("改乙", "20261231100002", 200);
-    CVQList_StrategyInfo list(desk.strategies);
+    CVQList_StrategyInfo list(desk.strategies, LiveQuotes());
     ASSERT_TRUE(list.Create(&Host(), {0, 0, 320, 300}));
     Pump();
     const auto row = FindText(list, "改甲");
@@ -188,7 +188,7 @@ TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
 TEST_F(StrategyEditorWindow, ANewStrategyIsChosenAndNamedUnderTheList)
 {
     SaveCashStrategy("名甲", "20261231110001", 100);
-    CVQWnd_ShowStrategyInfo panel(desk.strategies);
+    CVQWnd_ShowStrategyInfo panel(desk.strategies, LiveQuotes());
     ASSERT_TRUE(panel.Create(&Host(), {0, 0, 320, 400}));
     Pump();
     SaveCashStrategy("名乙", "20261231110002", 100);

@@ -45,7 +45,7 @@ TEST_F(StrategyLegCodes, AStockAndAnOptionBothBecomeLegs)
         AnswerBox(IDYES);
         ClickText(editor, "取消");
     });
-    RunStrategyEditor(&Host(), desk.strategies, false);
+    RunStrategyEditor(&Host(), desk.strategies, LiveQuotes(), false);
     EXPECT_TRUE(stockShown);
     EXPECT_TRUE(optionShown) << call << " " << optionName;
     for (const auto& box : Boxes())
