@@ -13,10 +13,16 @@ namespace {
 /// How often the file is looked for: about as often as a tool clicks.
 constexpr int kLookEveryMilliseconds = 200;
 
+/// A text of several lines (a button that shows its price under its name) stays on one, its lines between blanks.
+QString OnOneLine(QString text)
+{
+    return text.remove('&').replace('\n', ' ').replace('\t', ' ');
+}
+
 void AddLine(QByteArray& lines, const QWidget& window, const QString& text, QPoint middle)
 {
     lines += QStringLiteral("%1\t%2\t%3\t%4\n")
-                 .arg(window.windowTitle(), QString(text).remove('&'))
+                 .arg(OnOneLine(window.windowTitle()), OnOneLine(text))
                  .arg(middle.x())
                  .arg(middle.y())
                  .toUtf8();
