@@ -215,13 +215,26 @@ struct Waits {
     double mean = 0, median = 0, slowest = 0;
 };
 
+/// The market of the chain's benchmark.
+constexpr int kChainMarketSecurities = 20000;
+
+/// The feed's quote of a security of that market, the `tick`th of the feed, at another price.
+void Trade(StockPosition position, int tick)
+{
+    KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
+    record.time = 34200 + tick / kChainMarketSecurities;
+    record.last = record.previousClose + tick % 100;
+    record.volume += 100;
+    Engine().OnProcessorKrvDynamicData(position, record);
+}
+
 /// The feed writes a quote every 50 us or so and a worker reads a 400-option chain every 5 ms, as the T board's parity
 /// scan and a basket's refresh do on a busy day; meanwhile the window thread takes the engine's lock every 200 us. Its
 /// waits for the lock with the chain read at once, against one read for each option; measured once for the three rows.
 const std::pair<Waits, Waits>& ChainWaits()
 {
     static const std::pair<Waits, Waits> measured = [] {
-        constexpr int kSecurities = 20000, kTakes = 5000;
+        constexpr int kSecurities = kChainMarketSecurities, kTakes = 5000;
         std::pair<Waits, Waits> both;
         WithService([&] {
             const auto codes = MakeMarket(kSecurities);
@@ -229,13 +242,8 @@ const std::pair<Waits, Waits>& ChainWaits()
             const auto waitsWhile = [&](const std::function<void()>& scan) {
                 std::atomic<bool> stop = false;
                 std::jthread feed([&] {
-                    for (int tick = 0; !stop; ++tick) {
-                        const StockPosition position = MakePosition(Market::SZ, kFirstStockIndex + tick % kSecurities);
-                        KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
-                        record.time = 34200 + tick / kSecurities;
-                        record.last = record.previousClose + tick % 100;
-                        record.volume += 100;
-                        Engine().OnProcessorKrvDynamicData(position, record);
+                    for (int tick = kSecurities; !stop; ++tick) {
+                        Trade(MakePosition(Market::SZ, kFirstStockIndex + tick % kSecurities), tick);
                         std::this_thread::sleep_for(std::chrono::microseconds(50));
                     }
                 });
@@ -259,6 +267,10 @@ const std::pair<Waits, Waits>& ChainWaits()
                 waits.slowest = waited[kTakes * 99 / 100];
                 return waits;
             };
+            // Every security has traded before either side is timed, as on a live day: a security's first trade
+            // makes room for its day under the lock, and the side timed first would wait for 20,000 of them.
+            for (int index = 0; index < kSecurities; ++index)
+                Trade(MakePosition(Market::SZ, kFirstStockIndex + index), 0);
             both.first = waitsWhile([&] { bench::Keep(GetQuotesByCode(chain)); });
             both.second = waitsWhile([&] { ReadAlone(chain); });
         });

@@ -31,7 +31,8 @@ struct ResourceCommand {
 /// Every resource gets one callback before any gets the next: construction, `OnCreate`, `OnInitResource`; for each
 /// user `OnVQKrvServerSet`, `OnOpenUserDocument`, (the user's documents open), `OnAfterOpenUserDocument`,
 /// `OnBeforeCloseUserDocument`, (documents and views are saved and closed), `OnCloseUserDocument`; last
-/// `OnReleaseResource`. Opening goes in the order of registration, closing in the reverse.
+/// `OnReleaseResource`. Opening goes in the order of registration, closing in the reverse. A quit begins with
+/// `OnBeginQuit`, before anything is saved, and a quit that the user takes back ends with `OnCancelQuit`.
 class TT_API CVQResource {
 public:
     CVQResource() = default;
@@ -51,6 +52,11 @@ public:
     virtual void OnAfterOpenUserDocument() {}
     virtual void OnBeforeCloseUserDocument() {}
     virtual void OnCloseUserDocument() {}
+    /// The program is about to save all and end: whatever changes a document or a window's saved state behind the
+    /// window thread stops here, so that each file is saved once, after its last change.
+    virtual void OnBeginQuit() {}
+    /// The user took the quit back: what `OnBeginQuit` stopped goes on.
+    virtual void OnCancelQuit() {}
     virtual void OnReleaseResource() {}
     virtual void OnChangeLanguage() {}
     /// The user opened one of the resource's system messages (see `SetSystemMessage`).

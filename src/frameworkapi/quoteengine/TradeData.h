@@ -27,6 +27,10 @@ public:
     ReaderInTurns& operator=(const ReaderInTurns&) = delete;
     ~ReaderInTurns();
 
+    /// Tells the waiters that the reader goes on, after each item of a turn: they spin while it moves, however long a
+    /// busy machine makes the turn, and sleep once it has stood still for a while, as when the system stopped it.
+    void Moved() const;
+
 private:
     friend class CVQTradeData;
     explicit ReaderInTurns(const engine::State& state);
@@ -66,8 +70,9 @@ public:
     /// 2 ms at most) and the hold is taken again. Nothing happens while nobody waits.
     void LetLockWaitersIn(std::unique_lock<std::recursive_mutex>& lock) const;
     /// For one who reads much under Lock() and lets the waiters in every few microseconds (LetLockWaitersIn()), while
-    /// the result lives: whoever waits for the lock meanwhile spins for it (for 20 us at most) rather than sleep, as a
-    /// thread put to sleep takes longer to wake (some 20 us) than such a turn lasts.
+    /// the result lives: whoever waits for the lock meanwhile spins for it rather than sleep, as a thread put to sleep
+    /// takes longer to wake (some 20 us) than such a turn lasts; while the reader moves (ReaderInTurns::Moved()), and
+    /// until it has not for 20 us.
     [[nodiscard]] ReaderInTurns ReadInTurns() const;
 
     // Settings and markets

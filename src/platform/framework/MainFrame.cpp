@@ -230,6 +230,14 @@ void ReportFailures(const CWnd& frame, const std::vector<PluginFailure>& failure
         VQMessageBox(&frame, "以下插件未能加载，其余功能照常使用:" + text, "信息", MB_OK | MB_ICONWARNING);
 }
 
+/// From here on the saves go behind the window, and the plug-ins stop what would change a file after its save, such as
+/// the alarms' tests: once a quit.
+void BeginQuit()
+{
+    if (SavedState::BeginQuit())
+        NotifyResources(&CVQResource::OnBeginQuit);
+}
+
 }  // namespace
 
 CVQMainFrame::CVQMainFrame() = default;
@@ -268,7 +276,7 @@ bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
     frameMenus = &m_window->menus;
     // The session is ending: what the user would be asked to save is saved without the question.
     OnTerminationRequest(*widget, [this] {
-        SavedState::BeginQuit();
+        BeginQuit();
         if (const WriteBehind::Gathering together(WriteBehind::Shared()); IsUserDocumentOpened())
             SaveUserDocument();
         PostQuitMessage();
@@ -337,7 +345,7 @@ bool CVQMainFrame::SaveAtQuit()
 {
     // The window is served while the disk takes its time, and the question comes once the files are there or not.
     // They go to the disk together.
-    SavedState::BeginQuit();
+    BeginQuit();
     bool saved = false;
     {
         const WriteBehind::Gathering together(WriteBehind::Shared());
@@ -376,7 +384,7 @@ void CVQMainFrame::Shutdown()
     // What the windows and the plug-ins save as they go is written behind them, all together once they are gone.
     {
         const WriteBehind::Gathering together(WriteBehind::Shared());
-        SavedState::BeginQuit();
+        BeginQuit();
         CloseUserDocument();
         m_window->workspace.DestroyViews(true);
         DocumentSet::Get().CloseAll();
@@ -421,6 +429,7 @@ void CVQMainFrame::OnClose()
         return;
     if (IsUserDocumentOpened() && !SaveAtQuit() && !AskYesNo(this, "有文件未能保存。仍要退出吗?")) {
         SavedState::EndQuit();
+        NotifyResources(&CVQResource::OnCancelQuit);
         return;
     }
     PostQuitMessage();

@@ -136,10 +136,12 @@ bool HandOverAtQuit(QuitSaves& quit, const Path& path, Bytes content)
 
 }  // namespace
 
-void SavedState::BeginQuit()
+bool SavedState::BeginQuit()
 {
-    if (!quitSaves)
-        quitSaves.emplace();
+    if (quitSaves)
+        return false;
+    quitSaves.emplace();
+    return true;
 }
 
 void SavedState::EndQuit()

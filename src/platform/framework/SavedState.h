@@ -35,8 +35,8 @@ public:
 
     /// From the quit on, every file's save is handed to the writer behind, and a content that the quit handed over for
     /// the file already is not handed over again: the window goes on while the disk takes its time, and the frame
-    /// waits for the writer once its window is gone.
-    TT_API static void BeginQuit();
+    /// waits for the writer once its window is gone. True when this call began the quit.
+    TT_API static bool BeginQuit();
     /// Ends that, for a quit that the user took back or that is over.
     TT_API static void EndQuit();
     /// Serves the window until what the quit handed over is on disk; false when a file could not be written.

@@ -225,6 +225,11 @@ ReaderInTurns::~ReaderInTurns()
     --m_state.readersInTurns;
 }
 
+void ReaderInTurns::Moved() const
+{
+    m_state.readersMoves.fetch_add(1, std::memory_order_relaxed);
+}
+
 const Path& CVQTradeData::Root() const
 {
     return m_state->root;

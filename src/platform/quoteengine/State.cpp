@@ -394,13 +394,25 @@ void State::LetWaitersIn(std::unique_lock<std::recursive_mutex>& lock) const
 
 void State::SpinForReaderInTurns(std::unique_lock<std::recursive_mutex>& lock) const
 {
-    // Longer than a turn lasts: a reader that the system stopped meanwhile is waited for asleep.
-    constexpr auto kMostSpin = std::chrono::microseconds(20);
+    // A reader that moves ends its turn soon, however much a busy machine slows each of its steps; one that the system
+    // stopped meanwhile is waited for asleep. Longer than a turn lasts on a busy machine, the spin ends regardless.
+    constexpr auto kMostStill = std::chrono::microseconds(20);
+    constexpr auto kMostSpin = std::chrono::microseconds(200);
     if (readersInTurns == 0)
         return;
-    const auto until = std::chrono::steady_clock::now() + kMostSpin;
-    while (readersInTurns > 0 && !lock.try_lock() && std::chrono::steady_clock::now() < until)
+    const auto start = std::chrono::steady_clock::now();
+    auto moved = start;
+    std::uint32_t moves = readersMoves.load(std::memory_order_relaxed);
+    while (readersInTurns > 0 && !lock.try_lock()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (const std::uint32_t seen = readersMoves.load(std::memory_order_relaxed); seen != moves) {
+            moves = seen;
+            moved = now;
+        }
+        if (now - moved > kMostStill || now - start > kMostSpin)
+            return;
         PauseProcessor();
+    }
 }
 
 Security State::Find(std::string_view code, std::string_view market)

@@ -394,8 +394,9 @@ struct State {
     mutable std::recursive_mutex mutex;
     /// The threads that wait for the lock, which the packer lets in between its batches.
     mutable std::atomic<int> lockWaiters = 0;
-    /// The readers in short turns (CVQTradeData::ReadInTurns()), for whom the waiters spin.
+    /// The readers in short turns (CVQTradeData::ReadInTurns()), for whom the waiters spin, and how far they have come.
     mutable std::atomic<int> readersInTurns = 0;
+    mutable std::atomic<std::uint32_t> readersMoves = 0;
     Path root;
     VQKrvSystemSet_Head settings;
     OrderedWrites settingsWrites;
@@ -464,7 +465,8 @@ struct State {
     /// of the processor at least), and takes it again. The lock is not handed over as it is let go: a waiter takes a
     /// while to wake, and would find it taken again at once, turn after turn.
     void LetWaitersIn(std::unique_lock<std::recursive_mutex>& lock) const;
-    /// Spins for the lock while a reader in turns goes on, for 20 us at most; `lock` owns it if it was taken.
+    /// Spins for the lock while a reader in turns goes on, until it has stood still for 20 us; `lock` owns it if it was
+    /// taken.
     void SpinForReaderInTurns(std::unique_lock<std::recursive_mutex>& lock) const;
 
     /// Null for a number that is no market.

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "platform/ui/ShownControls.h"
 #include "platform/ui/UserScript.h"
 #include "platform/ui/WindowSystemFiles.h"
 #include "platform/ui/draw/FontFace.h"
@@ -231,6 +232,7 @@ CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(a
     RefuseSentMessages(false);
     SetDamagedFileTeller(
         [](const std::string& text) { ShowSystemMessageInfo(text, "文件错误", kFileErrorNoticeMilliseconds); });
+    ListShownControlsWhereAsked(application);
     const std::scoped_lock lock(postMutex);
     postTarget = &m_toolkit->router;
 }

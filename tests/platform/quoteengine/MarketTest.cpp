@@ -138,6 +138,64 @@ TEST(EnginesLock, IsWaitedForAwakeWhileAReaderInTurnsHoldsIt)
     EXPECT_LE(slept, kJudged / 5) << "of " << kJudged << " waits for a short turn's end";
 }
 
+// On a busy machine a turn of many quotes lasts longer than a waiter's spin would: the waiter spins on while the reader
+// moves, and sleeps only once it stands still, as when the system stopped it. Only turns in which the reader ran
+// throughout are judged.
+TEST(EnginesLock, IsWaitedForAwakeThroughALongTurnWhileTheReaderMoves)
+{
+    using Clock = std::chrono::steady_clock;
+    // Three times the 20 us that a waiter spins for a reader that stands still.
+    constexpr auto kLongTurn = std::chrono::microseconds(60);
+    // A reader whose steps all came this close ran throughout its turn.
+    constexpr auto kRunningStep = std::chrono::microseconds(5);
+    constexpr int kJudged = 50, kMostTurns = 5000;
+    CVQTradeData engine;
+    std::atomic<int> turn = 0, asked = 0, taken = 0;
+    std::atomic<bool> done = false;
+    bool ranThroughout = false;  // written under the lock, read once it is taken
+    std::jthread reader([&] {
+        const ReaderInTurns reading = engine.ReadInTurns();
+        for (int n = 1; !done; ++n) {
+            {
+                const auto lock = engine.Lock();
+                turn = n;
+                while (asked < n && !done) {
+                }
+                auto last = Clock::now();
+                const auto until = last + kLongTurn;
+                ranThroughout = true;
+                for (auto now = last; now < until; now = Clock::now()) {
+                    ranThroughout = ranThroughout && now - last < kRunningStep;
+                    last = now;
+                    reading.Moved();
+                }
+            }
+            while (taken < n && !done)
+                std::this_thread::yield();
+        }
+    });
+    int judged = 0, slept = 0;
+    for (int n = 1; n <= kMostTurns && judged < kJudged; ++n) {
+        while (turn < n)
+            std::this_thread::yield();
+        const long before = SleepsOfThisThread();
+        asked = n;
+        bool judge = false;
+        {
+            const auto lock = engine.Lock();
+            judge = ranThroughout;
+        }
+        if (judge) {
+            ++judged;
+            slept += SleepsOfThisThread() > before;
+        }
+        taken = n;
+    }
+    done = true;
+    ASSERT_EQ(judged, kJudged) << "turns that ran throughout in " << kMostTurns;
+    EXPECT_LE(slept, kJudged / 5) << "of " << kJudged << " waits for a long turn whose reader moved";
+}
+
 long MajorFaultsOfThisThread()
 {
     rusage usage{};

@@ -165,6 +165,9 @@ public:
     void TakeContent(const AlarmContent& content);
     /// Adds a raised alarm: rings, brings the view forward, publishes the security as a member of the alarm class.
     void RaiseAlarm(const RaisedAlarm& raised);
+    /// Adds the alarms that the tests raised on their workers and that wait for the window thread, as the quit does
+    /// before the document's save once the tests have stopped.
+    void TakeRaisedAlarms();
     std::vector<VQAlarmData>& Records() { return m_records; }
     void RefreshList();
     /// Shows where a formula of the alarms fails, under the list; an empty text takes the line away.
@@ -207,8 +210,15 @@ private:
     void SubscribeAlarmData();
     void CancelSubscriptions();
 
+    /// The alarms raised on the workers that the window thread has yet to take, in the order raised.
+    struct RaisedOnWorkers {
+        std::mutex mutex;
+        std::vector<RaisedAlarm> alarms;
+    };
+
     // Made before the engine, whose alarms reach the view only while it lives.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::shared_ptr<RaisedOnWorkers> m_raised = std::make_shared<RaisedOnWorkers>();
     /// While the view, put away in the last run, waits to be put away again: its showing then is not the user's.
     bool m_restoringPutAway = false;
     AlarmEngine m_engine;

@@ -105,6 +105,23 @@ void AlarmService::OnCloseUserDocument()
     Alarms().Stop();
 }
 
+// The alarms stop as the quit begins: the documents are saved next, with every alarm raised until then, and nothing
+// changes them after their save. An alarm that would have come later is not raised, as the program is ending.
+void AlarmService::OnBeginQuit()
+{
+    Alarms().Stop();
+    for (CVQView* view : GetVQViewRegistList()) {
+        if (auto* alarms = dynamic_cast<CVQViewSysAlarm*>(view))
+            alarms->TakeRaisedAlarms();
+    }
+}
+
+// What changed meanwhile is tested now.
+void AlarmService::OnCancelQuit()
+{
+    Listen();
+}
+
 void AlarmService::Listen()
 {
     if (Alarms().IsRunning())

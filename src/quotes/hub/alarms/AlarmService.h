@@ -17,6 +17,8 @@ public:
     void OnOpenUserDocument() override;
     void OnAfterOpenUserDocument() override;
     void OnCloseUserDocument() override;
+    void OnBeginQuit() override;
+    void OnCancelQuit() override;
 
     /// A relay's own alarms, which its sessions answer from; null when it is no relay or the user switched them off.
     const CVQSystemAlarmThread* RelayAlarms() const { return m_relayAlarms.get(); }

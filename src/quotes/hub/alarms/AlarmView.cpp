@@ -28,12 +28,20 @@ constexpr COLORREF kDebugColor = 0x6060FF, kRiskPromptColor = 0x4040FF;
 
 CVQViewSysAlarm::CVQViewSysAlarm()
     : m_engine(
-          [alive = std::weak_ptr<bool>(m_alive), this](const RaisedAlarm& raised) {
-              // Raised on a worker; the records belong to the window thread.
-              PostToUiThread([alive, this, raised] {
-                  if (alive.lock())
-                      RaiseAlarm(raised);
-              });
+          [alive = std::weak_ptr<bool>(m_alive), waiting = m_raised, this](const RaisedAlarm& raised) {
+              // Raised on a worker; the records belong to the window thread, which takes all that wait at once.
+              bool first = false;
+              {
+                  const std::scoped_lock lock(waiting->mutex);
+                  first = waiting->alarms.empty();
+                  waiting->alarms.push_back(raised);
+              }
+              if (first) {
+                  PostToUiThread([alive, this] {
+                      if (alive.lock())
+                          TakeRaisedAlarms();
+                  });
+              }
           },
           [alive = std::weak_ptr<bool>(m_alive), this](const AlarmDebugInfo& info) {
               PostToUiThread([alive, this, info] {

@@ -46,6 +46,17 @@ void CVQViewSysAlarm::RaiseAlarm(const RaisedAlarm& raised)
     SetDocumentModify();
 }
 
+void CVQViewSysAlarm::TakeRaisedAlarms()
+{
+    std::vector<RaisedAlarm> raised;
+    {
+        const std::scoped_lock lock(m_raised->mutex);
+        raised.swap(m_raised->alarms);
+    }
+    for (const RaisedAlarm& alarm : raised)
+        RaiseAlarm(alarm);
+}
+
 void CVQViewSysAlarm::PublishMembers()
 {
     CPimPLXAlarm* document = Document();

@@ -204,6 +204,18 @@ void CROZUVUver::OnCloseUserDocument()
         SaveMarket(Market::MI);
 }
 
+void CROZUVUver::OnBeginQuit()
+{
+    for (const auto& part : std::views::reverse(m_parts))
+        part->OnBeginQuit();
+}
+
+void CROZUVUver::OnCancelQuit()
+{
+    for (const auto& part : m_parts)
+        part->OnCancelQuit();
+}
+
 void CROZUVUver::OnChangeLanguage()
 {
     m_engine->SetVQBaseDataFieldDefine({}, {});

@@ -134,6 +134,8 @@ public:
     void OnOpenUserDocument() override;
     void OnAfterOpenUserDocument() override;
     void OnCloseUserDocument() override;
+    void OnBeginQuit() override;
+    void OnCancelQuit() override;
     void OnChangeLanguage() override;
 
 private:

@@ -38,6 +38,9 @@ public:
     virtual void OnAfterOpenUserDocument() {}
     /// Disconnects, and cancels and joins its threads: the day's data are saved right afterwards.
     virtual void OnCloseUserDocument() {}
+    /// The program is about to save all and end, or takes that back: see CVQResource::OnBeginQuit().
+    virtual void OnBeginQuit() {}
+    virtual void OnCancelQuit() {}
     /// A market's day is about to be written to its file, changed or not. A part may write it, and tells whether it
     /// did; the service then writes only what is still unsaved after.
     virtual bool OnSaveMarket(int /*market*/) { return false; }

@@ -131,8 +131,9 @@ StockPosition QuoteByIndex(StockPosition position, const winInformation* window,
 
 /// Quotes of many securities, each read by `read` under one hold of the engine's lock. The copies are made before it
 /// is taken, and a security that `read` does not find is left without one. Every 16 quotes (some 5 us) those who
-/// wait for the lock go first, and they spin for it meanwhile rather than sleep, so that neither the feed nor the
-/// window thread waits much longer than a turn: one put to sleep would take longer to wake (some 20 us) than that.
+/// wait for the lock go first, and they spin for it meanwhile, while the quotes go on, rather than sleep, so that
+/// neither the feed nor the window thread waits much longer than a turn: one put to sleep would take longer to wake
+/// (some 20 us) than that, and on a busy machine a turn can last as long.
 template <class Key, class Read>
 std::vector<std::optional<stock_hq>> QuotesUnderOneLock(std::span<const Key> keys, Read read)
 {
@@ -145,6 +146,7 @@ std::vector<std::optional<stock_hq>> QuotesUnderOneLock(std::span<const Key> key
             Engine().LetLockWaitersIn(lock);
         if (read(keys[i], *quotes[i]) == kNoPosition)
             quotes[i].reset();
+        reader.Moved();
     }
     return quotes;
 }
