@@ -92,29 +92,30 @@ QuoteCache::Surroundings QuoteCache::SurroundingsOf(const State& state, Security
     const MarketData& market = *security.market;
     const SecurityExtras& extras = security.Extras();
     const bool hasIndex = market.records.Size() > kFirstStockIndex;
-    return {.options = options,
+    return {.previousValue = market.previousValue,
+            .basketValue = extras.basketValue,
+            .linked = extras.linked.size(),
+            .finance = extras.finance,
+            .basketFigures = extras.basketFigures,
+            .options = options,
             .date = market.head.date,
             .level = market.level,
             .bookKind = market.settings.kind,
-            .sessions = market.settings.sessions,
-            .firstSessions = state.markets[Market::SH].settings.sessions,
-            .previousValue = market.previousValue,
             .indexPreviousClose = hasIndex ? market.records[kFirstStockIndex].previousClose : 0,
             .indexType = hasIndex ? market.records[kFirstStockIndex].type : 0,
-            .linked = extras.linked.size(),
-            .finance = extras.finance,
-            .basketValue = extras.basketValue,
-            .basketFigures = extras.basketFigures};
+            .sessions = market.settings.sessions,
+            .firstSessions = state.markets[Market::SH].settings.sessions};
 }
 
 bool QuoteCache::Surroundings::operator==(const Surroundings& o) const
 {
-    const auto same = [](const auto& a, const auto& b) { return std::ranges::equal(BytesOf(a), BytesOf(b)); };
-    return options.enabled == o.options.enabled && options.minutes == o.options.minutes && date == o.date &&
-           level == o.level && bookKind == o.bookKind && sessions == o.sessions && firstSessions == o.firstSessions &&
-           same(previousValue, o.previousValue) && indexPreviousClose == o.indexPreviousClose &&
-           indexType == o.indexType && linked == o.linked && finance == o.finance && same(basketValue, o.basketValue) &&
-           same(basketFigures, o.basketFigures);
+    // What lies beyond the last member is the room that rounds the size up.
+    constexpr std::size_t kLength = offsetof(Surroundings, firstSessions) + sizeof(exchange_time);
+    static_assert(kLength == 4 * sizeof(double) + sizeof(BasketFundamentals) + sizeof(MinuteOptions) +
+                                 5 * sizeof(std::int32_t) + 2 * sizeof(exchange_time),
+                  "no room between the members, whose bytes are compared");
+    static_assert(sizeof(BasketFundamentals) == 14 * sizeof(double) + 2 * sizeof(std::int32_t));
+    return std::memcmp(this, &o, kLength) == 0;
 }
 
 namespace {
