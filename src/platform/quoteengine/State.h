@@ -264,21 +264,22 @@ private:
     static constexpr int kSize = 256;
 
     /// What a quote reads beyond its security's records: the reader's minute options, the market's day, level,
-    /// sessions and value, the first index, and the security's company figures and links.
+    /// sessions and value, the first index, and the security's company figures and links. Without room between its
+    /// members, so that it is compared as one run of bytes.
     struct Surroundings {
+        double previousValue = 0;
+        double basketValue = 0;
+        std::size_t linked = 0;
+        const BaseData_HZ* finance = nullptr;  ///< never changed where it lies
+        BasketFundamentals basketFigures;
         MinuteOptions options;
         std::int32_t date = 0;
         std::int32_t level = 0;
         std::int32_t bookKind = 0;
-        exchange_time sessions;
-        exchange_time firstSessions;
-        double previousValue = 0;
         std::int32_t indexPreviousClose = 0;
         std::uint32_t indexType = 0;
-        std::size_t linked = 0;
-        const BaseData_HZ* finance = nullptr;  ///< never changed where it lies
-        double basketValue = 0;
-        BasketFundamentals basketFigures;
+        exchange_time sessions;
+        exchange_time firstSessions;
 
         bool operator==(const Surroundings& other) const;
     };

@@ -387,6 +387,20 @@ TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
         EXPECT_EQ(engine.Quote("300001").statusText.view(), "");
     engine.GetDynSumPacket(Market::SZ)->time = TimeToSeconds(100000);
     EXPECT_EQ(engine.Quote("300001").statusText.view(), "停牌");
+
+    // A Level-2 share's queues, which a quote holds beside its values, and its contract terms, written in place.
+    const auto inPlace = [&](const auto& change) {
+        for (int read = 0; read < 3; ++read)
+            engine.Quote("000001");
+        const auto writing = engine.Lock();
+        change(engine.GetDynDataL2Packet(Market::SZ)[IndexOf(engine.At("000001"))]);
+    };
+    inPlace([](KrvDynamicData_Packet& r) { r.queues.bid.volumes[3] = 4200; });
+    ASSERT_TRUE(engine.Quote("000001").queues);
+    EXPECT_EQ(engine.Quote("000001").queues->bid.volumes[3], 4200);
+    inPlace([](KrvDynamicData_Packet& r) { r.contract.expiryDate = AddDays(kToday, 30); });
+    ASSERT_TRUE(engine.Quote("000001").contract);
+    EXPECT_EQ(engine.Quote("000001").contract->expiryDate, AddDays(kToday, 30));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/quoteengine/quote/QuoteSource.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace tt {
 using namespace engine;
@@ -63,6 +64,27 @@ void Rename(stock_hq& quote, const VQStockCode_Packet& code)
     quote.brokerQueue.reset();
 }
 
+/// Copies a kept quote whole. What only some securities have (the queues, a contract, a broker queue) is copied only
+/// where the quote has it: a plain copy writes their room too, a ninth of the quote, also where they are absent.
+void CopyQuote(stock_hq& quote, const stock_hq& kept)
+{
+    static_assert(std::is_trivially_copyable_v<stock_hq>);
+    static_assert(offsetof(stock_hq, queues) > offsetof(stock_hq, lastClose) &&
+                      offsetof(stock_hq, contract) > offsetof(stock_hq, queues) &&
+                      offsetof(stock_hq, brokerQueue) > offsetof(stock_hq, contract),
+                  "the members that some securities have come last");
+    std::memcpy(static_cast<void*>(&quote), &kept, offsetof(stock_hq, queues));
+    const auto copy = [](auto& to, const auto& from) {
+        if (from)
+            to = *from;
+        else
+            to.reset();
+    };
+    copy(quote.queues, kept.queues);
+    copy(quote.contract, kept.contract);
+    copy(quote.brokerQueue, kept.brokerQueue);
+}
+
 }  // namespace
 
 QuoteCache::Surroundings QuoteCache::SurroundingsOf(const State& state, Security security, const MinuteOptions& options)
@@ -70,29 +92,30 @@ QuoteCache::Surroundings QuoteCache::SurroundingsOf(const State& state, Security
     const MarketData& market = *security.market;
     const SecurityExtras& extras = security.Extras();
     const bool hasIndex = market.records.Size() > kFirstStockIndex;
-    return {.options = options,
+    return {.previousValue = market.previousValue,
+            .basketValue = extras.basketValue,
+            .linked = extras.linked.size(),
+            .finance = extras.finance,
+            .basketFigures = extras.basketFigures,
+            .options = options,
             .date = market.head.date,
             .level = market.level,
             .bookKind = market.settings.kind,
-            .sessions = market.settings.sessions,
-            .firstSessions = state.markets[Market::SH].settings.sessions,
-            .previousValue = market.previousValue,
             .indexPreviousClose = hasIndex ? market.records[kFirstStockIndex].previousClose : 0,
             .indexType = hasIndex ? market.records[kFirstStockIndex].type : 0,
-            .linked = extras.linked.size(),
-            .finance = extras.finance,
-            .basketValue = extras.basketValue,
-            .basketFigures = extras.basketFigures};
+            .sessions = market.settings.sessions,
+            .firstSessions = state.markets[Market::SH].settings.sessions};
 }
 
 bool QuoteCache::Surroundings::operator==(const Surroundings& o) const
 {
-    const auto same = [](const auto& a, const auto& b) { return std::ranges::equal(BytesOf(a), BytesOf(b)); };
-    return options.enabled == o.options.enabled && options.minutes == o.options.minutes && date == o.date &&
-           level == o.level && bookKind == o.bookKind && sessions == o.sessions && firstSessions == o.firstSessions &&
-           same(previousValue, o.previousValue) && indexPreviousClose == o.indexPreviousClose &&
-           indexType == o.indexType && linked == o.linked && finance == o.finance && same(basketValue, o.basketValue) &&
-           same(basketFigures, o.basketFigures);
+    // What lies beyond the last member is the room that rounds the size up.
+    constexpr std::size_t kLength = offsetof(Surroundings, firstSessions) + sizeof(exchange_time);
+    static_assert(kLength == 4 * sizeof(double) + sizeof(BasketFundamentals) + sizeof(MinuteOptions) +
+                                 5 * sizeof(std::int32_t) + 2 * sizeof(exchange_time),
+                  "no room between the members, whose bytes are compared");
+    static_assert(sizeof(BasketFundamentals) == 14 * sizeof(double) + 2 * sizeof(std::int32_t));
+    return std::memcmp(this, &o, kLength) == 0;
 }
 
 namespace {
@@ -102,12 +125,44 @@ ByteView RecordUpToStatistics(const KrvDynamicData_Packet& record)
     return BytesOf(record).first(offsetof(KrvDynamicData_Packet, history));
 }
 
+/// Of the record up to its statistics, the parts that a whole quote reads: all but the queues, the broker queue and the
+/// last trade (`lastStep`), which lie together after the book. The queues are read only where ReadsQueues() says so;
+/// the broker queue only by Hong Kong's quotes, which are never kept; the last trade not at all.
+ByteView RecordBeforeQueues(ByteView upToStatistics)
+{
+    return upToStatistics.first(offsetof(KrvDynamicData_Packet, queues));
+}
+ByteView RecordQueues(ByteView upToStatistics)
+{
+    return upToStatistics.subspan(offsetof(KrvDynamicData_Packet, queues), sizeof(KrvDynamicData_AB2data));
+}
+ByteView RecordContract(ByteView upToStatistics)
+{
+    return upToStatistics.subspan(offsetof(KrvDynamicData_Packet, contract), sizeof(OPTION_CONTRACT_INFO));
+}
+static_assert(offsetof(KrvDynamicData_Packet, queues) < offsetof(KrvDynamicData_Packet, brokerQueue) &&
+                  offsetof(KrvDynamicData_Packet, brokerQueue) < offsetof(KrvDynamicData_Packet, lastStep) &&
+                  offsetof(KrvDynamicData_Packet, lastStep) < offsetof(KrvDynamicData_Packet, contract) &&
+                  offsetof(KrvDynamicData_Packet, contract) + sizeof(OPTION_CONTRACT_INFO) ==
+                      offsetof(KrvDynamicData_Packet, history),
+              "a member after the book is to be compared by MadeFrom() if a whole quote reads it");
+
+/// Whether a live security's whole quote holds its Level-2 queues.
+bool ReadsQueues(const KrvDynamicData_Packet& record, const MarketData& market)
+{
+    return market.level >= 2 && !IsIndex(record.type);
+}
+
 }  // namespace
 
 bool QuoteCache::Entry::MadeFrom(Security security, const Surroundings& around) const
 {
     const auto same = [](ByteView a, ByteView b) { return std::ranges::equal(a, b); };
-    return same(record, RecordUpToStatistics(security.Record())) &&
+    // The parts that change with every trade come first.
+    const ByteView live = RecordUpToStatistics(security.Record());
+    return same(RecordBeforeQueues(record), RecordBeforeQueues(live)) &&
+           same(RecordContract(record), RecordContract(live)) &&
+           (!ReadsQueues(security.Record(), *security.market) || same(RecordQueues(record), RecordQueues(live))) &&
            same(BytesOf(periods), BytesOf(security.Periods())) && same(BytesOf(history), BytesOf(security.History())) &&
            surroundings == around && same(BytesOf(code), BytesOf(security.Code()));
 }
@@ -162,7 +217,7 @@ void QuoteCache::Fill(stock_hq& quote, State& state, Security security, const Mi
         const auto row = quote.rowNumber;
         const auto investmentRow = quote.investmentRow;
         const bool marked = quote.marked;
-        quote = m_entries[place]->quote;
+        CopyQuote(quote, m_entries[place]->quote);
         quote.rowNumber = row;
         quote.investmentRow = investmentRow;
         quote.marked = marked;
@@ -224,7 +279,7 @@ void engine::FillQuote(stock_hq& quote, const QuoteSource& q)
     quote.bidChanges = r.bidChanges;
     const auto usable = [](const exchange_time& sessions) { return sessions.count >= 1 && sessions.count <= 4; };
     quote.sessions = usable(q.Sessions()) ? q.Sessions() : q.state.markets[Market::SH].settings.sessions;
-    if (q.extras && q.market.level >= 2 && !IsIndex(r.type))
+    if (q.extras && ReadsQueues(r, q.market))
         quote.queues = r.queues;
     if (r.contract.strike > 0 || !r.contract.tradeCode.empty() || r.contract.expiryDate > 0)
         quote.contract = r.contract;
