@@ -90,11 +90,15 @@ void Accounts::Disconnect(ACCTINFO& account)
 
 void Accounts::Announce(LinkEvent event, const ACCTLINKINFO& link) const
 {
-    // Each trading plug-in says which account types its view hears (`HearLinkEvents`).
-    for (const DockViewInfo& view : GetDockViews()) {
-        if (HeardAccountTypes(view.id) & link.nAcctType)
-            SendMessageTo(view.id, WM_TRADE_LINK_EVENT, event, reinterpret_cast<LPARAM>(&link));
+    // Each trading plug-in says which account types its view hears (`HearLinkEvents`). Only a view that exists can
+    // hear; each is found again by its id, as one may close in another's turn.
+    std::vector<int> hearing;
+    for (const CVQView* view : GetVQViewRegistList()) {
+        if (HeardAccountTypes(view->GetViewID()) & link.nAcctType)
+            hearing.push_back(view->GetViewID());
     }
+    for (const int view : hearing)
+        SendMessageTo(view, WM_TRADE_LINK_EVENT, event, reinterpret_cast<LPARAM>(&link));
     if (onChanged)
         onChanged();
 }
