@@ -6,28 +6,12 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/AccountLogin.h"
-#include "trading/tickets/credit/api/CreditTicket.h"
-#include "trading/tickets/stock/api/StockTicket.h"
 
 namespace tt::startpage {
 
 using namespace trading;
 
 namespace {
-
-constexpr int kEveryType = ~0;
-
-/// The views that hear of logins and logouts, and of which account types.
-constexpr struct {
-    int viewId;
-    int accountTypes;
-} kTradingViews[] = {
-    {stock::kViewId, ACCT_TYPE_STOCK},    // 证券交易
-    {credit::kViewId, ACCT_TYPE_CREDIT},  // 融资融券
-    {4618, kEveryType},                   // 组合交易
-    {4621, kEveryType},                   // 多账户交易
-    {4619, kEveryType},                   // 期现套利
-};
 
 constexpr std::string_view kLoginSection = "LogInAtStart";
 
@@ -106,10 +90,15 @@ void Accounts::Disconnect(ACCTINFO& account)
 
 void Accounts::Announce(LinkEvent event, const ACCTLINKINFO& link) const
 {
-    for (const auto& view : kTradingViews) {
-        if (view.accountTypes & link.nAcctType)
-            SendMessageTo(view.viewId, WM_TRADE_LINK_EVENT, event, reinterpret_cast<LPARAM>(&link));
+    // Each trading plug-in says which account types its view hears (`HearLinkEvents`). Only a view that exists can
+    // hear; each is found again by its id, as one may close in another's turn.
+    std::vector<int> hearing;
+    for (const CVQView* view : GetVQViewRegistList()) {
+        if (HeardAccountTypes(view->GetViewID()) & link.nAcctType)
+            hearing.push_back(view->GetViewID());
     }
+    for (const int view : hearing)
+        SendMessageTo(view, WM_TRADE_LINK_EVENT, event, reinterpret_cast<LPARAM>(&link));
     if (onChanged)
         onChanged();
 }

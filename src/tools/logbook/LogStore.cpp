@@ -10,26 +10,14 @@
 namespace tt::logbook {
 namespace {
 
-/// The sending modules, by the numbers that they put in LOGMODULE_ITEM::source.
-constexpr std::string_view kSourceNames[] = {
-    "",
-    "首页",
-    "废单处理",
-    "沪深证券交易",
-    "融资融券交易",
-    "股指期货交易",
-    "个股期权交易",
-    "ETF自助交易",
-    "ETF套利交易",
-    "期现配对交易",
-    "策略交易",
-    "个股期权套利",
-    "期权涡轮交易",
-    "组合交易",
-    "组合管理设置",
-    "期现套利",
-    "多账户交易",
-    "模块最大",
+/// The sending modules that are not desks, by the numbers that they put in LOGMODULE_ITEM::source. Each desk names
+/// its own as it loads (`NameLogSource`). The last number marks the end of the range, and no module sends it.
+constexpr struct {
+    std::uint32_t source;
+    std::string_view name;
+} kSourceNames[] = {
+    {1, "首页"},         {3, "沪深证券交易"},  {4, "融资融券交易"},  {5, "股指期货交易"},
+    {6, "个股期权交易"}, {12, "期权涡轮交易"}, {14, "组合管理设置"}, {17, "模块最大"},
 };
 
 constexpr std::string_view kProductTag = "Q7";
@@ -67,9 +55,12 @@ void Deliver(HWND window, LOGMODULE_FORWARD& forward)
 
 }  // namespace
 
-std::string_view GetLogSourceName(std::uint32_t source)
+std::string GetLogSourceName(std::uint32_t source)
 {
-    return source < std::size(kSourceNames) ? kSourceNames[source] : std::string_view();
+    for (const auto& known : kSourceNames)
+        if (known.source == source)
+            return std::string(known.name);
+    return GetRegisterString(kLogModule, static_cast<int>(source)).value_or("");
 }
 
 LOGMODULE_FORWARD MakeForward(const LOGMODULE_ITEM& entry)

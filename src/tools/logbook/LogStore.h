@@ -21,8 +21,9 @@ struct LOGMODULE_ROW {
 };
 static_assert(sizeof(LOGMODULE_ROW) == 588);
 
-/// The name of a sending module by its number; empty for a number it does not know.
-std::string_view GetLogSourceName(std::uint32_t source);
+/// The name of a sending module by its number, the log's own or the one that the module left (`NameLogSource`); empty
+/// for a number that nobody named.
+std::string GetLogSourceName(std::uint32_t source);
 
 /// What a forward of an entry carries: its text, or for an account entry the account, broker and online values.
 LOGMODULE_FORWARD MakeForward(const LOGMODULE_ITEM& entry);

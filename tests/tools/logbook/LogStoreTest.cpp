@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "support/ui/UiTest.h"
+#include "trading/core/api/DeskResource.h"
 
 #include <gmock/gmock.h>
 #include <thread>
@@ -17,6 +18,16 @@ LOGMODULE_ITEM Entry(std::string_view text, std::uint32_t flags = 0, std::uint32
 {
     return {.date = 20240315, .time = 93005, .flags = flags, .level = 1, .source = source, .text = text, .id = "003"};
 }
+
+/// The resource of a desk whose lines the log does not name itself, as its plug-in makes it.
+class GroupAccountsDesk : public trading::DeskResource {
+public:
+    GroupAccountsDesk()
+        : DeskResource(trading::FloatingView(4621, "多账户交易", {}, {1400, 700}), "多账户交易",
+                       {.logSource = trading::LOG_FROM_GROUP_ACCOUNTS, .logName = "多账户交易"})
+    {
+    }
+};
 
 std::vector<std::string> FileLines(const Path& file)
 {
@@ -100,17 +111,20 @@ TEST(LogStore, AFullHistoryDropsAsManyOfItsOldestRowsAsAFlushAdds)
     EXPECT_EQ(FileLines(log.File()).size(), 2110u);
 }
 
-TEST(LogStore, RowsCarryTheSourceNameAndTheWholeText)
+TEST(LogStore, RowsCarryTheSourceNameThatTheLogOrTheSenderGaveAndTheWholeText)
 {
+    // A desk's resource names its lines as its plug-in loads; the log names the other senders itself.
+    const GroupAccountsDesk desk;
     CLog log;
-    std::vector<LOGMODULE_ITEM> entries{Entry("a", 0, 15), Entry("b", 0, 16), Entry("c", 0, 99)};
+    std::vector<LOGMODULE_ITEM> entries{Entry("a", 0, 1), Entry("b", 0, 16), Entry("c", 0, 99), Entry("d", 0, 14)};
     entries[0].text = std::string(600, 'x');
     log.Write(entries);
     const auto rows = log.Rows();
-    EXPECT_EQ(rows[0].source, "期现套利");
+    EXPECT_EQ(rows[0].source, "首页");
     EXPECT_EQ(rows[0].text.view().size(), 500u) << "a full field has no terminator";
     EXPECT_EQ(rows[1].source, "多账户交易");
-    EXPECT_EQ(rows[2].source, "");
+    EXPECT_EQ(rows[2].source, "") << "a number that nobody named";
+    EXPECT_EQ(rows[3].source, "组合管理设置");
     log.Flush(true);
     EXPECT_EQ(FileLines(log.File()).at(2), "info  - [20240315-93005] [003] c");
 }

@@ -24,6 +24,8 @@ protected:
         EXPECT_TRUE(frame.InitilizeVQMainFrame("TradeTerm"));
         RegistVQExtResource({kLogViewId, std::string(kLogModule), "日志信息", RuntimeClassOf<CVQRes_LogInfo>()});
         EXPECT_TRUE(StartResources().empty());
+        // The lines come from basket orders, which names them as its plug-in loads.
+        NameLogSource(13, "组合交易");
         EXPECT_TRUE(frame.OpenUserDocument({"user"}));
         frame.ShowWindow(true);
         Pump();

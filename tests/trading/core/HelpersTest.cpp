@@ -75,12 +75,6 @@ TEST_F(Helpers, ReachOtherPluginsWhenTheyAreThere)
 /// A module's settings manager: a page of its own, and a count of its saves.
 class ModuleSettings : public CSetMgr {
 public:
-    static ModuleSettings& GetInstance()
-    {
-        static ModuleSettings settings;
-        return settings;
-    }
-
     int saves = 0;
 
 private:
@@ -88,16 +82,28 @@ private:
     void OnSaveSetData() override { ++saves; }
 };
 
-TEST_F(Helpers, AModulesViewOffersItsManagersPagesAndTheFeeRatesAndSavesAnEditAtOnce)
+/// A module's view over the settings of its own desk.
+class ModuleView : public CVQSettingsView {
+public:
+    explicit ModuleView(ModuleSettings& settings) : m_settings(settings) {}
+
+private:
+    CSetMgr& ViewSettings() override { return m_settings; }
+
+    ModuleSettings& m_settings;
+};
+
+TEST_F(Helpers, AModulesViewOffersItsDesksPagesAndTheFeeRatesAndSavesAnEditAtOnce)
 {
-    CVQSettingsView<ModuleSettings> view;
+    ModuleSettings settings, another;
+    ModuleView view(settings);
     PropertyPages pages;
     ASSERT_TRUE(view.OnSetPropertyInfo(pages));
     ASSERT_EQ(pages.pages.size(), 2U) << "the module's page, then the fee rates";
     EXPECT_EQ(pages.pages[0].caption, "常规");
-    const int saves = ModuleSettings::GetInstance().saves;
     view.OnChangePropertyItemInfo({});
-    EXPECT_EQ(ModuleSettings::GetInstance().saves, saves + 1);
+    EXPECT_EQ(settings.saves, 1);
+    EXPECT_EQ(another.saves, 0) << "only the view's own settings are written";
 }
 
 TEST(TradeTexts, FallBackForWhatTheyDoNotKnow)

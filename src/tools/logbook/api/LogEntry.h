@@ -22,6 +22,13 @@ inline constexpr std::uint32_t RESCMD_LOG_SET_WINDOW = 5100;
 /// The message by which that window receives one forwarded entry: wParam points to a `LOGMODULE_FORWARD`.
 inline constexpr UINT WM_LOGMODULE_FORWARD = 5100;
 
+/// How a sending module that the log does not name itself names its entries: it leaves the name under the log's
+/// resource with its source number as the key, as it loads.
+inline void NameLogSource(std::uint32_t source, std::string_view name)
+{
+    SetRegisterString(kLogModule, static_cast<int>(source), name);
+}
+
 /// The bits of LOGMODULE_ITEM::flags.
 enum LogFlags : std::uint32_t {
     LOG_SHOW = 1,     ///< shown in the status bar's pop-up
@@ -38,7 +45,7 @@ struct LOGMODULE_ITEM {
     std::int32_t time = 0;  ///< hhmmss
     std::uint32_t flags = LOG_SHOW | LOG_FORWARD;
     std::uint32_t level = 0;   ///< from LOG_LEVEL_ERROR on it is shown in red
-    std::uint32_t source = 0;  ///< the sending module, by the numbers of GetLogSourceName()
+    std::uint32_t source = 0;  ///< the sending module, by the numbers that the log names
     FixedText<500> text;
     FixedText<16> id;  ///< a usage point's 12 digits, or the sender's own batch number
 };

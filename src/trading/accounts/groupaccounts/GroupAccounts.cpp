@@ -120,11 +120,13 @@ private:
 class CVQResource_GroupAccounts : public DeskResource {
 public:
     CVQResource_GroupAccounts()
-        : DeskResource({.id = kViewId,
-                        .title = kCaption,
-                        .viewClass = RuntimeClassOf<CVQView_GroupAccounts>(),
-                        .size = {1400, 700}},
-                       kCaption)
+        : DeskResource(
+              {.id = kViewId,
+               .title = kCaption,
+               .viewClass = RuntimeClassOf<CVQView_GroupAccounts>(),
+               .size = {1400, 700}},
+              kCaption,
+              {.logSource = LOG_FROM_GROUP_ACCOUNTS, .logName = "多账户交易", .hearsLogins = kEveryAccountType})
     {
     }
 

@@ -2,17 +2,27 @@
 
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/ProcessDesk.h"
 
 namespace tt::trading::groupaccounts {
+namespace {
+
+/// The process's managers, in the order of their making. The batches outlive the desk, whose answer thread hands them
+/// the accounts' answers until it is joined, and the directory outlives both: the desk takes its accounts out of it as
+/// it stops.
+struct LiveDesk {
+    AccountDirectory accounts;
+    CTaskManager tasks{accounts, LiveQuotes()};
+    CGroupAccountsDesk desk{tasks};
+
+    DeskServices Services() { return {.desk = desk, .tasks = tasks, .accounts = accounts, .quotes = tasks.Quotes()}; }
+};
+
+}  // namespace
 
 DeskServices LiveServices()
 {
-    // The batches outlive the desk, whose answer thread hands them the accounts' answers until it is joined, and the
-    // directory outlives both: the desk takes its accounts out of it as it stops.
-    static AccountDirectory accounts;
-    static CTaskManager tasks(accounts, LiveQuotes());
-    static CGroupAccountsDesk desk(tasks);
-    return {.desk = desk, .tasks = tasks, .accounts = accounts, .quotes = tasks.Quotes()};
+    return ProcessDesk<LiveDesk>().Services();
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -17,15 +17,15 @@ namespace {
 
 constexpr const char* kCaption = "ETF套利";
 
-class CVQView_FundArbitrage : public CVQSettingsView<CMySetMgr> {
+class CVQView_FundArbitrage : public CVQSettingsView {
 private:
     int OnCreate() override
     {
         if (CVQView::OnCreate() < 0)
             return -1;
-        m_settings.Init(this);
+        m_desk.settings.Init(this);
         m_desk.Accounts().Init(this, ACCT_TYPE_STOCK);
-        m_desk.positions.Setup(m_desk.Accounts(), LiveSources(m_desk.Accounts(), m_desk.quotes));
+        m_desk.positions.Setup(m_desk.Accounts(), LiveSources(m_desk.Accounts(), m_desk.quotes, m_desk.settings));
         m_tabs->CreateDocked("套利记录", *this, 2);
         m_head->CreateDocked("操作分类", *this, 1);
         DockVQWnd(*m_head, m_tabs.get(), DockSide::Top, 0.2f);
@@ -37,7 +37,7 @@ private:
     {
         // Every worker ends and is joined here; a later view loads the positions again.
         m_desk.positions.TearDown();
-        CMyKCDMgr::Destroy();
+        m_desk.chase.Release();
         CVQView::OnDestroy();
     }
 
@@ -49,13 +49,15 @@ private:
             m_desk.Accounts().InitUserInfo();
             m_shown = true;
             if (!manager.IsLoaded()) {
-                manager.SetChaseService(&CMyKCDMgr::Create(m_desk.Accounts(), manager));
+                manager.SetChaseService(&m_desk.chase.Make(m_desk.Accounts(), manager));
                 manager.LoadAllTL();
             }
-            m_settings.RefreshPropertyInfo();
+            m_desk.settings.RefreshPropertyInfo();
         }
         manager.SetCurTLActive(shown);
     }
+
+    CSetMgr& ViewSettings() override { return m_desk.settings; }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -118,8 +120,6 @@ private:
 
     // The one place where the desk reaches the process's managers; its windows take them from here.
     DeskServices m_desk = LiveServices();
-    // The process's, as the settings pages that the view offers are.
-    CMySetMgr& m_settings = CMySetMgr::GetInstance();
     OwnedWnd<CVQWnd_OperateTabs> m_tabs = MakeWnd<CVQWnd_OperateTabs>(m_desk);
     OwnedWnd<CVQWnd_Head> m_head = MakeWnd<CVQWnd_Head>(m_desk);
     bool m_shown = false;
@@ -130,7 +130,7 @@ class CVQResource_FundArbitrage : public DeskResource {
 public:
     CVQResource_FundArbitrage()
         : DeskResource(FloatingView(kViewId, "ETF套利  ", RuntimeClassOf<CVQView_FundArbitrage>(), {1500, 760}),
-                       kCaption)
+                       kCaption, {.logSource = LOG_FROM_FUND_ARBITRAGE, .logName = "ETF套利交易"})
     {
     }
 

@@ -4,35 +4,49 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/arbitrage/fundarbitrage/FundList.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/core/api/ProcessDesk.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
 
-std::unique_ptr<CMyKCDMgr> g_chase;
+/// The process's managers, in the order of their making; the view and the resource share them.
+struct LiveDesk {
+    TicketAccount account{ACCT_TYPE_STOCK};
+    TLMgr positions;
+    CFundBasketsMgr funds{account.Registry(), LiveQuotes()};
+    CSetMgr settings;
+    ChaseSlot chase;
+
+    DeskServices Services()
+    {
+        return {.account = account,
+                .positions = positions,
+                .funds = funds,
+                // The groups plug-in keeps one registry for every library of the process.
+                .groups = *fundgroups::CFundGroupsMgr::GetInstance(),
+                .quotes = LiveQuotes(),
+                .settings = settings,
+                .chase = chase};
+    }
+};
 
 }  // namespace
 
-CMySetMgr& CMySetMgr::GetInstance()
+CKCDMgr& ChaseSlot::Make(CUserInfoMgr& accounts, TLMgr& positions)
 {
-    static CMySetMgr settings;
-    return settings;
-}
-
-CMyKCDMgr& CMyKCDMgr::Create(CUserInfoMgr& accounts, TLMgr& positions)
-{
-    if (!g_chase)
-        g_chase = std::make_unique<CMyKCDMgr>(accounts, [&positions](const KCDINFO& entry, ChaseResult result) {
+    if (!m_chase)
+        m_chase.emplace(accounts, [&positions](const KCDINFO& entry, ChaseResult result) {
             positions.OnChaseNotify(entry, result);
         });
-    return *g_chase;
+    return *m_chase;
 }
 
-void CMyKCDMgr::Destroy()
+void ChaseSlot::Release()
 {
-    if (g_chase)
-        g_chase->UnLoad();
-    g_chase.reset();
+    if (m_chase)
+        m_chase->UnLoad();
+    m_chase.reset();
 }
 
 CKCDMgr* DeskServices::Chase() const
@@ -42,19 +56,10 @@ CKCDMgr* DeskServices::Chase() const
 
 DeskServices LiveServices()
 {
-    // Made on first use, in this order, and kept for the process: the view and the resource share them.
-    static TicketAccount account(ACCT_TYPE_STOCK);
-    static TLMgr positions;
-    static CFundBasketsMgr funds(account.Registry(), LiveQuotes());
-    return {.account = account,
-            .positions = positions,
-            .funds = funds,
-            // The groups plug-in keeps one registry for every library of the process.
-            .groups = *fundgroups::CFundGroupsMgr::GetInstance(),
-            .quotes = LiveQuotes()};
+    return ProcessDesk<LiveDesk>().Services();
 }
 
-PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes)
+PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings)
 {
     PositionSources sources;
     sources.record = [&quotes](std::string_view code, std::string_view market) { return quotes.Record(code, market); };
@@ -80,7 +85,7 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes)
         return rows;
     };
     // The fee rates that the settings view edits.
-    sources.fees = [] { return CMySetMgr::GetInstance().GetFeeRateSetData(); };
+    sources.fees = [&settings] { return settings.GetFeeRateSetData(); };
     sources.now = [] { return Clock::Now(); };
     sources.tradable = [&accounts](const ACCTINFO& account) {
         return accounts.GetTradeMgr(account.nAcctType, account.nLinkId) != nullptr;

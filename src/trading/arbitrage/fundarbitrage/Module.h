@@ -1,12 +1,13 @@
 #pragma once
 
-// What every window of the plug-in shares: its stock accounts, its settings, its cancel-and-chase service, and the
-// services that the view hands to each window.
+// What every window of the plug-in shares: the desk's managers, which the view hands to each window it makes.
 
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "trading/core/api/DeskQuotes.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/tickets/common/api/TicketAccount.h"
+
+#include <optional>
 
 namespace tt::trading::fundgroups {
 class CFundGroupsMgr;
@@ -20,21 +21,16 @@ class CFundBasketsMgr;
 /// The resource "ETFAbrSys" and its view "ETF套利".
 inline constexpr int kViewId = 4603;
 
-/// The fee rates and their page; the module keeps no settings of its own.
-class CMySetMgr : public CSetMgr {
+/// The desk's cancel-and-chase service: made when the view is first shown, let go with the view.
+class ChaseSlot {
 public:
-    /// The process's: the settings view finds its pages by this name (`CVQSettingsView`).
-    static CMySetMgr& GetInstance();
-};
-
-/// The module's cancel-and-chase service, made when the view is first shown.
-class CMyKCDMgr : public CKCDMgr {
-public:
-    using CKCDMgr::CKCDMgr;
     /// Makes it once, telling the position manager of each chase's outcome.
-    static CMyKCDMgr& Create(CUserInfoMgr& accounts, TLMgr& positions);
-    /// Stops following chases and forgets the service; a later `Create` makes a new one.
-    static void Destroy();
+    CKCDMgr& Make(CUserInfoMgr& accounts, TLMgr& positions);
+    /// Stops following chases and lets the service go; a later `Make` makes a new one.
+    void Release();
+
+private:
+    std::optional<CKCDMgr> m_chase;
 };
 
 /// The managers that the desk's windows and dialogs work with. The view makes it once, from the process's own
@@ -45,6 +41,8 @@ struct DeskServices {
     CFundBasketsMgr& funds;  ///< the ETFs of the account, and the chosen one's definition
     fundgroups::CFundGroupsMgr& groups;
     DeskQuotes& quotes;  ///< the ETFs' and their members' quotes and books
+    CSetMgr& settings;   ///< the fee rates and their page; the desk keeps no settings of its own
+    ChaseSlot& chase;    ///< where the view keeps the positions' cancel-and-chase service
 
     CUserInfoMgr& Accounts() const { return account.Registry(); }
     /// The cancel-and-chase service that the positions use; null until the view is first shown.

@@ -72,7 +72,7 @@ struct PositionSources {
     FiledSending::Poster post;
 };
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
-PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes);
+PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);
 
 /// What a pass ended with.
 enum class PassResult { Done, LinkDown, End };

@@ -161,7 +161,8 @@ class CVQResource_IndexArbitrage : public DeskResource {
 public:
     CVQResource_IndexArbitrage()
         : DeskResource(FloatingView(kViewId, "期现套利  ", RuntimeClassOf<CVQView_IndexArbitrage>(), {1400, 760}),
-                       kCaption)
+                       kCaption,
+                       {.logSource = LOG_FROM_INDEX_ARBITRAGE, .logName = "期现套利", .hearsLogins = kEveryAccountType})
     {
     }
 

@@ -5,75 +5,64 @@
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/ProcessDesk.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
 
-// The managers that live as long as the process. A view starts and stops their threads; each document opened has
-// them forget what they held of the one before.
+/// The managers that live as long as the process, in the order of their making. A view starts and stops their
+/// threads; each document opened has them forget what they held of the one before.
+struct LiveProcess {
+    LiveProcess() { settings.Load(); }
 
-CVQUploadStocks& Subscriptions()
-{
-    static CVQUploadStocks list(LiveQuotes());
-    return list;
-}
+    CVQUploadStocks subscriptions{LiveQuotes()};
+    CFut2StockUserInfoMgr accounts;
+    CTradeSetMgr settings;
+    CFutMgr futures{LiveQuotes(), subscriptions};
+    CCombMgr baskets{accounts, settings, futures, LiveQuotes()};
 
-CFut2StockUserInfoMgr& Accounts()
-{
-    static CFut2StockUserInfoMgr accounts;
-    return accounts;
-}
-
-CTradeSetMgr& Settings()
-{
-    static CTradeSetMgr* settings = [] {
-        auto* made = new CTradeSetMgr;
-        made->Load();
-        return made;
-    }();
-    return *settings;
-}
-
-CFutMgr& Futures()
-{
-    // Its thread lives as long as the process, like the manager.
-    static CFutMgr* manager = new CFutMgr(LiveQuotes(), Subscriptions());
-    return *manager;
-}
-
-CCombMgr& Baskets()
-{
-    static CCombMgr* manager = new CCombMgr(Accounts(), Settings(), Futures(), LiveQuotes());
-    return *manager;
-}
+    ProcessManagers Managers()
+    {
+        return {.subscriptions = subscriptions,
+                .futures = futures,
+                .accounts = accounts,
+                .settings = settings,
+                .baskets = baskets};
+    }
+};
 
 }  // namespace
 
 ProcessManagers LiveManagers()
 {
-    return {.subscriptions = Subscriptions(),
-            .futures = Futures(),
-            .accounts = Accounts(),
-            .settings = Settings(),
-            .baskets = Baskets()};
+    return ProcessDesk<LiveProcess>().Managers();
 }
 
 struct LiveDesk::ViewManagers {
-    BuildSlot builds{Accounts(), Settings(), LiveQuotes()};
-    CArbSystemMgr positions{Accounts(), Settings(), Baskets(), Futures(), LiveQuotes()};
-    CReplaceStopStockMgr replacement{builds, Subscriptions(), LiveQuotes()};
+    explicit ViewManagers(const ProcessManagers& live)
+        : builds(live.accounts, live.settings, LiveQuotes()),
+          positions(live.accounts, live.settings, live.baskets, live.futures, LiveQuotes()),
+          replacement(builds, live.subscriptions, LiveQuotes())
+    {
+    }
+
+    BuildSlot builds;
+    CArbSystemMgr positions;
+    CReplaceStopStockMgr replacement;
 };
 
-LiveDesk::LiveDesk()
-    : m_view(std::make_unique<ViewManagers>()), m_services{.accounts = Accounts(),
-                                                           .settings = Settings(),
-                                                           .futures = Futures(),
-                                                           .baskets = Baskets(),
-                                                           .subscriptions = Subscriptions(),
-                                                           .positions = m_view->positions,
-                                                           .builds = m_view->builds,
-                                                           .replacement = m_view->replacement,
-                                                           .quotes = LiveQuotes()}
+LiveDesk::LiveDesk() : LiveDesk(LiveManagers()) {}
+
+LiveDesk::LiveDesk(const ProcessManagers& live)
+    : m_view(std::make_unique<ViewManagers>(live)), m_services{.accounts = live.accounts,
+                                                               .settings = live.settings,
+                                                               .futures = live.futures,
+                                                               .baskets = live.baskets,
+                                                               .subscriptions = live.subscriptions,
+                                                               .positions = m_view->positions,
+                                                               .builds = m_view->builds,
+                                                               .replacement = m_view->replacement,
+                                                               .quotes = LiveQuotes()}
 {
 }
 

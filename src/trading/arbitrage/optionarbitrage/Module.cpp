@@ -7,57 +7,48 @@
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
+#include "trading/core/api/ProcessDesk.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
 
-/// The managers of the running program, under the folders of the open document.
+/// The managers of the running program, under the folders of the open document. The engine comes last: it stops the
+/// positions' workers as it goes, before the managers that they read.
 struct LiveDesk {
-    CMyUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
-    CMySetMgr& settings = CMySetMgr::GetInstance();
+    CUserInfoMgr accounts;
+    CSetMgr settings;
     StockLegAccount stockLeg;
     TLMgr positions{{}, TLMgr::DefaultRoot()};
     StrategyMgr strategies{LiveStrategySources(LiveQuotes()), StrategyMgr::DefaultOwnFolder()};
     CTradeSetMgr tradeSets{CTradeSetMgr::DefaultFile()};
     CAutoOpenPosSetMgr autoOpen{LiveCalcSources(LiveQuotes(), settings, stockLeg), tradeSets, LiveQuotes()};
     DeskChase chase{accounts, positions};
+    OptionArbitrageEngine engine{Services()};
+
+    DeskServices Services()
+    {
+        return {.accounts = accounts,
+                .settings = settings,
+                .stockLeg = stockLeg,
+                .positions = positions,
+                .strategies = strategies,
+                .tradeSets = tradeSets,
+                .autoOpen = autoOpen,
+                .chase = chase,
+                .quotes = LiveQuotes()};
+    }
 };
 
 }  // namespace
 
-// Each is made at its first use and never destroyed: the workers of the positions may still post while the process
-// ends.
-
-CMySetMgr& CMySetMgr::GetInstance()
-{
-    static CMySetMgr* const settings = new CMySetMgr;
-    return *settings;
-}
-
-CMyUserInfoMgr& CMyUserInfoMgr::GetInstance()
-{
-    static CMyUserInfoMgr* const accounts = new CMyUserInfoMgr;
-    return *accounts;
-}
-
 DeskServices LiveServices()
 {
-    static LiveDesk* const desk = new LiveDesk;
-    return {.accounts = desk->accounts,
-            .settings = desk->settings,
-            .stockLeg = desk->stockLeg,
-            .positions = desk->positions,
-            .strategies = desk->strategies,
-            .tradeSets = desk->tradeSets,
-            .autoOpen = desk->autoOpen,
-            .chase = desk->chase,
-            .quotes = LiveQuotes()};
+    return ProcessDesk<LiveDesk>().Services();
 }
 
 OptionArbitrageEngine& LiveEngine()
 {
-    static OptionArbitrageEngine* const engine = new OptionArbitrageEngine(LiveServices());
-    return *engine;
+    return ProcessDesk<LiveDesk>().engine;
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -18,7 +18,7 @@ class CVQResource_OptionArbitrage : public DeskResource {
 public:
     CVQResource_OptionArbitrage()
         : DeskResource(FloatingView(kResourceId, "个股期权套利  ", OptionArbitrageViewClass(), {1500, 800}),
-                       kResourceTitle.data())
+                       kResourceTitle.data(), {.logSource = LOG_FROM_OPTION_ARBITRAGE, .logName = "个股期权套利"})
     {
     }
 

@@ -203,13 +203,14 @@ private:
 class CVQResource_BasketOrders : public DeskResource {
 public:
     CVQResource_BasketOrders()
-        : DeskResource(FloatingView(kViewId, kCaption, RuntimeClassOf<CVQView_BasketOrders>(), kViewSize), kCaption)
+        : DeskResource(FloatingView(kViewId, kCaption, RuntimeClassOf<CVQView_BasketOrders>(), kViewSize), kCaption,
+                       {.logSource = LOG_FROM_BASKET_ORDERS, .logName = "组合交易", .hearsLogins = kEveryAccountType})
     {
     }
 
     // The hub that every view shares lets go of the user's orders and accounts: the next document starts from its
     // own files.
-    void OnCloseUserDocument() override { CDataMgr::GetInstance().Release(); }
+    void OnCloseUserDocument() override { LiveServices().hub.Release(); }
 
     CommandValue ResourceData(const ResourceCommand& command) override
     {

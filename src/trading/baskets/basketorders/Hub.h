@@ -19,9 +19,7 @@ namespace tt::trading::basketorders {
 
 class CDataMgr {
 public:
-    /// The process's hub, which every basket view shares: only `LiveServices` and the plug-in's resource reach it.
-    /// A test makes a hub of its own.
-    static CDataMgr& GetInstance();
+    /// The process has one, which every basket view shares through `LiveServices`; a test makes a hub of its own.
     /// Reads the orders' quotes from `quotes`.
     explicit CDataMgr(const DeskQuotes& quotes);
 

@@ -2,18 +2,27 @@
 
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
+#include "trading/core/api/ProcessDesk.h"
 
 namespace tt::trading::basketorders {
+namespace {
 
-CDataMgr& CDataMgr::GetInstance()
-{
-    static CDataMgr hub(LiveQuotes());
-    return hub;
-}
+/// The process's hub, which every basket view shares.
+struct LiveDesk {
+    CDataMgr hub{LiveQuotes()};
+
+    // The baskets' store keeps one for every library of the process.
+    DeskServices Services()
+    {
+        return {.hub = hub, .baskets = baskets::CVQBasketStore::GetInstance(), .quotes = LiveQuotes()};
+    }
+};
+
+}  // namespace
 
 DeskServices LiveServices()
 {
-    return {.hub = CDataMgr::GetInstance(), .baskets = baskets::CVQBasketStore::GetInstance(), .quotes = LiveQuotes()};
+    return ProcessDesk<LiveDesk>().Services();
 }
 
 }  // namespace tt::trading::basketorders

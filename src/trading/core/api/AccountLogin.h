@@ -18,6 +18,23 @@ inline constexpr std::uint32_t RESCMD_STARTPAGE_5006 = 5006;
 /// Gives the number of records in that array.
 inline constexpr std::uint32_t RESCMD_STARTPAGE_5007 = 5007;
 
+/// Every account type, for a view that hears the link events of all of them.
+inline constexpr int kEveryAccountType = ~0;
+/// Where a trading plug-in leaves, under its view's id, the account types of the links whose WM_TRADE_LINK_EVENT the
+/// home page sends that view.
+inline constexpr std::string_view kLinkEventViews = "StartPage.LinkEventViews";
+
+/// From now on the home page sends the view of that id the link events of `accountTypes`; 0 for none.
+inline void HearLinkEvents(int viewId, int accountTypes)
+{
+    SetRegisterInt(kLinkEventViews, viewId, accountTypes);
+}
+/// The account types whose link events the view of that id hears; 0 for none.
+inline int HeardAccountTypes(int viewId)
+{
+    return GetRegisterInt(kLinkEventViews, viewId);
+}
+
 /// The home page's account records, which stay its own; none without a home page.
 TT_API std::span<const ACCTINFO> GetStartPageAccounts();
 

@@ -23,15 +23,15 @@ inline void SaveSettingsEdit(CSetMgr& settings, const PropertyChange& change)
     settings.SaveSetData();
 }
 
-/// A module's view whose settings pages are those of the module's manager, `Settings::GetInstance()`.
-template <class Settings>
+/// A module's view whose settings pages are those of the settings that its desk's services carry.
 class CVQSettingsView : public CVQView {
 public:
-    bool OnSetPropertyInfo(PropertyPages& pages) override { return OfferSettingsPages(Settings::GetInstance(), pages); }
-    void OnChangePropertyItemInfo(const PropertyChange& change) override
-    {
-        SaveSettingsEdit(Settings::GetInstance(), change);
-    }
+    bool OnSetPropertyInfo(PropertyPages& pages) override { return OfferSettingsPages(ViewSettings(), pages); }
+    void OnChangePropertyItemInfo(const PropertyChange& change) override { SaveSettingsEdit(ViewSettings(), change); }
+
+protected:
+    /// The settings of the view's desk.
+    virtual CSetMgr& ViewSettings() = 0;
 };
 
 }  // namespace tt::trading

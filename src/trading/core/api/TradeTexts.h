@@ -33,12 +33,14 @@ using orderpricing::SplitCreditDirection;
 /// The trading modules among the system log's senders, by the numbers under which its window names them.
 enum LogSender : std::uint32_t {
     LOG_FROM_HOME = 1,
+    LOG_FROM_REJECT_DESK = 2,
     LOG_FROM_STOCK_TICKET = 3,
     LOG_FROM_FUTURES_TICKET = 5,
     LOG_FROM_OPTION_TICKET = 6,
     LOG_FROM_ETF_DESK = 7,
     LOG_FROM_FUND_ARBITRAGE = 8,
     LOG_FROM_PAIR_DESK = 9,
+    LOG_FROM_STRATEGY_DESK = 10,
     LOG_FROM_OPTION_ARBITRAGE = 11,
     LOG_FROM_BASKET_ORDERS = 13,
     LOG_FROM_BASKET_STORE = 14,

@@ -197,7 +197,7 @@ public:
                         .title = "未处理废单",
                         .viewClass = RuntimeClassOf<CVQView_RejectDesk>(),
                         .size = FirstViewSize()},
-                       kCaption)
+                       kCaption, {.logSource = LOG_FROM_REJECT_DESK, .logName = "废单处理"})
     {
     }
 

@@ -56,7 +56,7 @@ struct PageKey {
 constexpr PageKey kPageKeys[] = {
     {VK_F3, PAGE_CANCEL}, {VK_F6, PAGE_ORDERS}, {VK_F4, PAGE_DEALS}, {VK_F5, PAGE_POSITIONS}};
 
-class CVQView_EtfDesk : public CVQSettingsView<CMySetMgr> {
+class CVQView_EtfDesk : public CVQSettingsView {
 public:
     CVQWnd_SelfETFTrade& Basket() { return *m_basket; }
     CVQWnd_BuySaleNew& SingleOrder() { return *m_order; }
@@ -174,6 +174,8 @@ private:
         Reflash();
     }
 
+    CSetMgr& ViewSettings() override { return m_desk.settings; }
+
     void OnChangePropertyItemInfo(const PropertyChange& change) override
     {
         CVQSettingsView::OnChangePropertyItemInfo(change);
@@ -220,7 +222,8 @@ private:
 class CVQResource_EtfDesk : public DeskResource {
 public:
     CVQResource_EtfDesk()
-        : DeskResource(FloatingView(kViewId, kCaption, RuntimeClassOf<CVQView_EtfDesk>(), {1500, 700}), kCaption)
+        : DeskResource(FloatingView(kViewId, kCaption, RuntimeClassOf<CVQView_EtfDesk>(), {1500, 700}), kCaption,
+                       {.logSource = LOG_FROM_ETF_DESK, .logName = "ETF自助交易"})
     {
     }
 

@@ -1,27 +1,36 @@
 #include "trading/etf/etfdesk/Module.h"
 
+#include "trading/core/api/ProcessDesk.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 #include "trading/etf/etfdesk/GlobalData.h"
 
 namespace tt::trading::etfdesk {
+namespace {
 
-CMySetMgr& CMySetMgr::GetInstance()
-{
-    static CMySetMgr manager;
-    return manager;
-}
+/// The process's managers, in the order of their making.
+struct LiveDesk {
+    TicketAccount account{ACCT_TYPE_STOCK};
+    CMySetMgr settings;
+    CGlobalData data{account.Registry(), settings, LiveQuotes()};
+    bool noConfirm = false;
+
+    DeskServices Services()
+    {
+        return {.account = account,
+                .data = data,
+                .settings = settings,
+                .noConfirm = noConfirm,
+                // The groups plug-in keeps one registry for every library of the process.
+                .groups = *fundgroups::CFundGroupsMgr::GetInstance(),
+                .quotes = LiveQuotes()};
+    }
+};
+
+}  // namespace
 
 DeskServices LiveServices()
 {
-    static TicketAccount account(ACCT_TYPE_STOCK);
-    static CGlobalData data(account.Registry(), CMySetMgr::GetInstance(), LiveQuotes());
-    static bool noConfirm = false;
-    return {.account = account,
-            .data = data,
-            .settings = CMySetMgr::GetInstance(),
-            .noConfirm = noConfirm,
-            .groups = *fundgroups::CFundGroupsMgr::GetInstance(),
-            .quotes = LiveQuotes()};
+    return ProcessDesk<LiveDesk>().Services();
 }
 
 }  // namespace tt::trading::etfdesk

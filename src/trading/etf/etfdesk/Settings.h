@@ -21,11 +21,10 @@ struct EtfDeskSettings {
     std::int32_t localOrdersOnly = 0;
 };
 
-/// The desk's settings manager: its own page "ETF自助交易" and the fee rates that the basket figures use.
+/// The desk's settings manager: its own page "ETF自助交易" and the fee rates that the basket figures use. The process
+/// has one, in the desk's services, and a test makes its own.
 class CMySetMgr : public CSetMgr {
 public:
-    /// The process's own, which the view's settings pages show; a test makes one of its own.
-    static CMySetMgr& GetInstance();
     CMySetMgr();
 
     EtfDeskSettings& Settings() { return m_settings; }

@@ -1,19 +1,24 @@
 #include "trading/pairs/pairdesk/Module.h"
 
+#include "trading/core/api/ProcessDesk.h"
 #include "trading/pairs/pairdesk/Settings.h"
 
 namespace tt::trading::pairs {
+namespace {
 
-CPairSetMgr& CPairSetMgr::GetInstance()
-{
-    static CPairSetMgr manager;
-    return manager;
-}
+/// The process's managers, in the order of their making.
+struct LiveDesk {
+    CUserInfoMgr accounts;
+    CPairSetMgr settings;
+
+    DeskServices Services() { return {.accounts = accounts, .settings = settings, .quotes = LiveQuotes()}; }
+};
+
+}  // namespace
 
 DeskServices LiveServices()
 {
-    static CUserInfoMgr accounts;
-    return {.accounts = accounts, .settings = CPairSetMgr::GetInstance(), .quotes = LiveQuotes()};
+    return ProcessDesk<LiveDesk>().Services();
 }
 
 }  // namespace tt::trading::pairs

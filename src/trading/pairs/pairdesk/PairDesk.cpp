@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kCaption = "期现配对";
 
-class CVQView_PairDesk : public CVQSettingsView<CPairSetMgr> {
+class CVQView_PairDesk : public CVQSettingsView {
 public:
     CVQWnd_PairDesk& Desk() { return m_window; }
 
@@ -32,6 +32,8 @@ private:
         m_window.onSettings = [this] { ActivePropertyPage(); };
         return m_window.CreateDocked({}, *this) ? 0 : -1;
     }
+
+    CSetMgr& ViewSettings() override { return m_desk.settings; }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -66,7 +68,8 @@ private:
 class CVQResource_PairDesk : public DeskResource {
 public:
     CVQResource_PairDesk()
-        : DeskResource(FloatingView(kViewId, "期现配对交易", RuntimeClassOf<CVQView_PairDesk>(), {1200, 700}), kCaption)
+        : DeskResource(FloatingView(kViewId, "期现配对交易", RuntimeClassOf<CVQView_PairDesk>(), {1200, 700}), kCaption,
+                       {.logSource = LOG_FROM_PAIR_DESK, .logName = "期现配对交易"})
     {
     }
 };

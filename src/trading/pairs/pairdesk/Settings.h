@@ -57,11 +57,10 @@ std::string ContractOfChoice(int choice);
 /// The index that a contract follows: 000300 for IF, 999987 for IH, 990905 for IC. Empty for another prefix.
 std::string_view IndexOfContract(std::string_view contract);
 
-/// The module's one settings manager. It also keeps the quotes of the index futures and their indexes pushed.
+/// The module's settings manager: the process has one, in the desk's services, and a test makes its own. It also keeps
+/// the quotes of the index futures and their indexes pushed.
 class CPairSetMgr : public CSetMgr {
 public:
-    /// The process's own, which the view's settings pages show; a test makes one of its own.
-    static CPairSetMgr& GetInstance();
     CPairSetMgr();
 
     /// Reads the templates; a first start writes the defaults.

@@ -13,4 +13,9 @@ DeskServices ServicesOf(Engine& engine, trading::DeskQuotes& quotes)
             .quotes = quotes};
 }
 
+DeskServices LiveServices()
+{
+    return ServicesOf(LiveEngine(), trading::LiveQuotes());
+}
+
 }  // namespace tt::strategy::desk

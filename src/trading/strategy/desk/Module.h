@@ -26,6 +26,8 @@ struct DeskServices {
 
 /// The desk's services over the managers of `engine`, reading `quotes`.
 DeskServices ServicesOf(Engine& engine, trading::DeskQuotes& quotes);
+/// The desk's services over the process's engine (`LiveEngine()`) and quotes: only the plug-in and view files call it.
+DeskServices LiveServices();
 
 }  // namespace desk
 }  // namespace tt::strategy

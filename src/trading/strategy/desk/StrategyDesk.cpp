@@ -103,7 +103,7 @@ class CVQWiew_StrategyDesk : public CVQView {
     }
 
     // The one place where the desk reaches the process's engine; its windows take its managers from here.
-    DeskServices m_services = ServicesOf(LiveEngine(), trading::LiveQuotes());
+    DeskServices m_services = LiveServices();
     CVQWnd_StrategyDesk m_desk{m_services};
     std::mutex m_accountNotices;
     bool m_shownOnce = false;
@@ -113,7 +113,7 @@ class CVQResource_StrategyDesk : public trading::DeskResource {
 public:
     CVQResource_StrategyDesk()
         : DeskResource(trading::FloatingView(kViewId, kDockTitle, RuntimeClassOf<CVQWiew_StrategyDesk>(), {1200, 700}),
-                       kCaption)
+                       kCaption, {.logSource = trading::LOG_FROM_STRATEGY_DESK, .logName = "策略交易"})
     {
     }
 };

@@ -1,5 +1,7 @@
 #include "trading/strategy/engine/api/Engine.h"
 
+#include "trading/core/api/ProcessDesk.h"
+
 #include <memory>
 
 namespace tt::strategy {
@@ -15,8 +17,7 @@ Engine::~Engine() = default;
 
 Engine& LiveEngine()
 {
-    static Engine engine;
-    return engine;
+    return trading::ProcessDesk<Engine>();
 }
 
 }  // namespace tt::strategy

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/tickets/credit/BuySale.h"
 #include "trading/tickets/credit/api/CreditPages.h"
 
@@ -18,6 +19,7 @@ public:
     {
         LoadDockView(
             {.id = kViewId, .title = kTitle, .viewClass = RuntimeClassOf<CVQView_CreditTicket>(), .size = {1100, 338}});
+        HearLinkEvents(kViewId, ACCT_TYPE_CREDIT);
     }
 
     void OnOpenUserDocument() override

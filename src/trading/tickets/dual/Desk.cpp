@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/ProcessDesk.h"
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/credit/api/CreditPages.h"
 #include "trading/tickets/dual/MessageBox.h"
@@ -46,12 +47,25 @@ bool ConfirmBoth(CWnd& owner, const std::string& detail)
     return box.DoModal(&owner) == IDYES;
 }
 
+/// The panel's managers, one for the process, in the order of their making.
+struct LivePanel {
+    CUserInfoMgr accounts;
+    TicketAccount stock{ACCT_TYPE_STOCK, accounts}, credit{ACCT_TYPE_CREDIT, accounts},
+        option{ACCT_TYPE_OPTION, accounts};
+    PanelFlags flags;
+    CZazorovEraviSetMgr settings;
+};
+
+LivePanel& Live()
+{
+    return ProcessDesk<LivePanel>();
+}
+
 }  // namespace
 
 PanelFlags& Flags()
 {
-    static PanelFlags flags;
-    return flags;
+    return Live().flags;
 }
 
 void ForgetFlags()
@@ -61,15 +75,18 @@ void ForgetFlags()
 
 CUserInfoMgr& Accounts()
 {
-    static CUserInfoMgr registry;
-    return registry;
+    return Live().accounts;
 }
 
 TicketAccount& AccountOf(int type)
 {
-    static TicketAccount stock(ACCT_TYPE_STOCK, Accounts()), credit(ACCT_TYPE_CREDIT, Accounts()),
-        option(ACCT_TYPE_OPTION, Accounts());
-    return type == ACCT_TYPE_CREDIT ? credit : type == ACCT_TYPE_OPTION ? option : stock;
+    LivePanel& live = Live();
+    return type == ACCT_TYPE_CREDIT ? live.credit : type == ACCT_TYPE_OPTION ? live.option : live.stock;
+}
+
+CZazorovEraviSetMgr& PanelSettings()
+{
+    return Live().settings;
 }
 
 VQWnd_ZazorovEravi* TheDesk()

@@ -16,9 +16,18 @@ constexpr const char* kCaption = "涡轮交易";
 constexpr CSize kViewSize{980, 560};
 
 /// The one view: the panel's window, the accounts that come and go, and the settings pages.
-class CVQView_ZazorovEravi : public CVQSettingsView<CZazorovEraviSetMgr> {
+class CVQView_ZazorovEravi : public CVQSettingsView {
 public:
-    ~CVQView_ZazorovEravi() override { CZazorovEraviSetMgr::Release(); }
+    CVQView_ZazorovEravi()
+    {
+        m_settings.ReadSettings();
+        m_quantityAfterPrice = Settings().quantityAfterPrice;
+    }
+    // The settings outlive the view.
+    ~CVQView_ZazorovEravi() override
+    {
+        m_settings.onLayoutChanged = [] {};
+    }
 
 private:
     int OnCreate() override
@@ -28,8 +37,8 @@ private:
         m_desk.onSettings = [this] { ActivePropertyPage(); };
         if (!m_desk.CreateDocked({}, *this))
             return -1;
-        CZazorovEraviSetMgr::GetInstance().Init(this);
-        CZazorovEraviSetMgr::GetInstance().onLayoutChanged = [this] { m_desk.ReLayout(); };
+        m_settings.Init(this);
+        m_settings.onLayoutChanged = [this] { m_desk.ReLayout(); };
         return 0;
     }
 
@@ -63,19 +72,21 @@ private:
         return CVQView::OnVQProcessor(command, argument);
     }
 
+    CSetMgr& ViewSettings() override { return m_settings; }
+
     void OnChangePropertyItemInfo(const PropertyChange& change) override
     {
-        CZazorovEraviSetMgr& settings = CZazorovEraviSetMgr::GetInstance();
-        const std::int32_t after = settings.m_set.quantityAfterPrice;
-        SaveSettingsEdit(settings, change);
+        const std::int32_t after = m_settings.m_set.quantityAfterPrice;
+        SaveSettingsEdit(m_settings, change);
         if (after != m_quantityAfterPrice)
             m_desk.ReLayout();
         m_quantityAfterPrice = after;
     }
 
+    CZazorovEraviSetMgr& m_settings = PanelSettings();
     VQWnd_ZazorovEravi m_desk;
     bool m_loaded = false;
-    std::int32_t m_quantityAfterPrice = Settings().quantityAfterPrice;
+    std::int32_t m_quantityAfterPrice = 0;
 };
 
 class CVQResource_ZazorovEravi : public CVQResource {

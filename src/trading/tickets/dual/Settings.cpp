@@ -11,19 +11,12 @@
 namespace tt::trading::dual {
 namespace {
 
-std::unique_ptr<CZazorovEraviSetMgr> instance;
-
 constexpr std::size_t kQuickCodeLength = 6;
 
 }  // namespace
 
 CZazorovEraviSetMgr::CZazorovEraviSetMgr()
 {
-    // Fields that a file lacks read 0, not their defaults: the file is the user's word.
-    m_set = {};
-    std::memset(static_cast<void*>(&m_set), 0, sizeof m_set);
-    m_file.SetSaveDataFileName(Format("%s\\vqkvs_ZazorovEravi.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)),
-                               "设置文件");
     ZAZOROVERAVI_SET& s = m_set;
     std::int32_t* words[] = {&s.codeSync,          &s.enterConfirms,    &s.switchAfterSending,
                              &s.reserved[0],       &s.reserved[1],      &s.reserved[2],
@@ -38,22 +31,18 @@ CZazorovEraviSetMgr::CZazorovEraviSetMgr()
     m_file.RegisterSaveData(19, s.shareLimit);
     m_file.RegisterSaveData(20, s.ctrlFKeysSend);
     m_file.RegisterSaveData(21, s.quickVarieties);
+}
+
+void CZazorovEraviSetMgr::ReadSettings()
+{
+    // Fields that a file lacks read 0, not their defaults: the file is the user's word.
+    std::memset(static_cast<void*>(&m_set), 0, sizeof m_set);
+    m_file.SetSaveDataFileName(Format("%s\\vqkvs_ZazorovEravi.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)),
+                               "设置文件");
     if (!m_file.ReadRegistSaveData()) {
         m_set = {};
         SaveSetData();
     }
-}
-
-CZazorovEraviSetMgr& CZazorovEraviSetMgr::GetInstance()
-{
-    if (!instance)
-        instance = std::make_unique<CZazorovEraviSetMgr>();
-    return *instance;
-}
-
-void CZazorovEraviSetMgr::Release()
-{
-    instance.reset();
 }
 
 void CZazorovEraviSetMgr::OnSaveSetData()

@@ -53,7 +53,7 @@ struct ZAZOROVERAVI_SET {
 };
 
 /// The panel's settings, in "vqkvs_ZazorovEravi.set" of the user's folder, and their pages "常规", "证券交易" and
-/// "衍生品交易".
+/// "衍生品交易". The defaults hold until the file is read.
 class CZazorovEraviSetMgr : public CSetMgr {
 public:
     CZazorovEraviSetMgr();
@@ -62,9 +62,9 @@ public:
     /// Told after a page changed whether the quantity stands after the price.
     std::function<void()> onLayoutChanged = [] {};
 
-    /// The one manager, made on first use; `Release` lets the next use read the file again.
-    static CZazorovEraviSetMgr& GetInstance();
-    static void Release();
+    /// Reads the file of the user's folder, as each view is made: another terminal may have saved it since. Where there
+    /// is none, or it cannot be read, the defaults hold and are written.
+    void ReadSettings();
 
 private:
     void OnUserPropertySet(PropertyPages& pages, int sheet) override;
@@ -73,9 +73,12 @@ private:
     CVQDataChannelCtrl m_file;
 };
 
+/// The process's one, which the panel's managers keep (Desk.cpp).
+CZazorovEraviSetMgr& PanelSettings();
+
 inline const ZAZOROVERAVI_SET& Settings()
 {
-    return CZazorovEraviSetMgr::GetInstance().m_set;
+    return PanelSettings().m_set;
 }
 
 /// The text of a quick variety's cell: its code and name, or one blank.

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/tickets/stock/BuySale.h"
 
 namespace tt::trading::stock {
@@ -39,7 +40,11 @@ void OfferView(int id)
 
 class CVQResource_StockTicket : public TicketResource<CVQView_StockTicket, kViewId> {
 public:
-    void OnInitResource() override { OfferView(kViewId); }
+    void OnInitResource() override
+    {
+        OfferView(kViewId);
+        HearLinkEvents(kViewId, ACCT_TYPE_STOCK);
+    }
     void OnOpenUserDocument() override
     {
         ForgetOrderChoices();

@@ -70,7 +70,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
         if (!CreateFolder(folder))
             std::abort();
         auto& position =
-            positions.emplace_back(MakePosition(head.direction, LiveSources(registry, LiveQuotes()), folder));
+            positions.emplace_back(MakePosition(head.direction, LiveSources(registry, LiveQuotes(), fees), folder));
         if (!position->Init(head, legs))
             std::abort();
         member.orderPrice = PriceToInt(10);
@@ -81,6 +81,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
     }
 
     CUserInfoMgr registry;
+    CSetMgr fees;
     std::vector<std::unique_ptr<TLInterface>> positions;
 };
 

@@ -10,7 +10,8 @@
 
 namespace tt::trading::fundarbitrage {
 
-/// A stock account, the positions' manager (not set up), the ETF list of the account and an ETF groups registry.
+/// A stock account, the positions' manager (not set up), the ETF list of the account, an ETF groups registry, the fee
+/// rates and no chase service yet.
 struct OwnDesk {
     /// Over a registry of the desk's own, with no account logged in.
     OwnDesk() : account(ACCT_TYPE_STOCK) {}
@@ -20,13 +21,21 @@ struct OwnDesk {
     /// The managers as the view hands them to its windows.
     DeskServices Services()
     {
-        return {.account = account, .positions = positions, .funds = funds, .groups = groups, .quotes = LiveQuotes()};
+        return {.account = account,
+                .positions = positions,
+                .funds = funds,
+                .groups = groups,
+                .quotes = LiveQuotes(),
+                .settings = settings,
+                .chase = chase};
     }
 
     TicketAccount account;
     TLMgr positions;
     CFundBasketsMgr funds{account.Registry(), LiveQuotes()};
     fundgroups::CFundGroupsMgr groups;
+    CSetMgr settings;
+    ChaseSlot chase;
 };
 
 }  // namespace tt::trading::fundarbitrage

@@ -20,7 +20,7 @@ class DualTicket : public test::TradingTest {
 protected:
     DualTicket()
     {
-        CZazorovEraviSetMgr::GetInstance().m_set = {};
+        PanelSettings().m_set = {};
         Flags() = {};
         Accounts().Init(&Host(), ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION);
         m_desk.Create({}, &Host(), 1, {0, 0, 980, 560});
@@ -29,7 +29,7 @@ protected:
         Pump();
     }
 
-    ZAZOROVERAVI_SET& Set() { return CZazorovEraviSetMgr::GetInstance().m_set; }
+    ZAZOROVERAVI_SET& Set() { return PanelSettings().m_set; }
     CVQWnd_BaseTrade& Ticket(int index) { return m_desk.CurrentPanel()->Ticket(index); }
 
     /// Code, Enter, quantity, Enter, price by keys alone; the price's Enter sends.
@@ -787,7 +787,8 @@ TEST_F(DualTicket, TheAutomaticBookPriceTakesTheLevelThatFillsTheQuantity)
 
 TEST_F(DualTicket, WithoutASettingsFileTheDefaultsHold)
 {
-    CZazorovEraviSetMgr::Release();
+    Set().enterConfirms = 0;
+    PanelSettings().ReadSettings();
     const ZAZOROVERAVI_SET& set = Settings();
     EXPECT_EQ(set.enterConfirms, 1);
     EXPECT_EQ(set.fillDefaultPrice, 1);

@@ -35,8 +35,9 @@ struct DeskServices {
 };
 
 /// The managers that live as long as the process, which the plug-in's view and resource alone reach. A view starts and
-/// stops their threads; each document opened has them forget what they held of the one before. Declared in the order
-/// in which the first document's opening makes them: those that the process destroys at its end go in the reverse.
+/// stops their threads; each document opened has them forget what they held of the one before. They are made at the
+/// first call, in the order in which each needs the one before (subscriptions, accounts, settings, futures, baskets),
+/// and let go as the process ends in the reverse order.
 struct ProcessManagers {
     CVQUploadStocks& subscriptions;
     CFutMgr& futures;
@@ -48,8 +49,8 @@ ProcessManagers LiveManagers();
 
 /// The desk's services for one view. Where another desk's views share one set over the process's managers
 /// (`LiveServices()`), each view of this desk owns the order that its windows prepare, its positions and its
-/// replacement, over the process's own: the positions write what changed as they are let go when the view closes, and
-/// the three go in the reverse order of their making. The view alone makes one.
+/// replacement, over the process's own (`LiveManagers()`): the positions write what changed as they are let go when
+/// the view closes, and the three go in the reverse order of their making. The view alone makes one.
 class LiveDesk {
 public:
     LiveDesk();
@@ -60,6 +61,8 @@ public:
     const DeskServices& Services() const { return m_services; }
 
 private:
+    explicit LiveDesk(const ProcessManagers& live);
+
     struct ViewManagers;
     std::unique_ptr<ViewManagers> m_view;
     const DeskServices m_services;

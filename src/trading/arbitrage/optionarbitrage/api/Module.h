@@ -1,7 +1,7 @@
 #pragma once
 
-// What the engine and every window of the desk share: the process's accounts and fee rates, the account type of the
-// stock legs, and the desk's managers, which the view hands to each window it makes.
+// What the engine and every window of the desk share: the desk's managers, which the view hands to each window it
+// makes, and the account type of the stock legs.
 
 #include "base/Export.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
@@ -11,20 +11,6 @@
 #include <atomic>
 
 namespace tt::trading::optionarbitrage {
-
-/// The fee rates and their page; the plug-in keeps no settings of its own there.
-class TT_API CMySetMgr : public CSetMgr {
-public:
-    /// The process's own, which the view's settings pages reach by its type; everything else takes `DeskServices`.
-    static CMySetMgr& GetInstance();
-};
-
-/// The plug-in's stock, credit and option accounts.
-class TT_API CMyUserInfoMgr : public CUserInfoMgr {
-public:
-    /// The process's own, for `LiveServices`.
-    static CMyUserInfoMgr& GetInstance();
-};
 
 /// The account types that the plug-in serves: stock, credit and option.
 inline constexpr int kServedAccountTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION;
@@ -52,7 +38,7 @@ class OptionArbitrageEngine;
 /// process's own managers (`LiveServices`), and hands it to every window it makes; a test hands in its own.
 struct DeskServices {
     CUserInfoMgr& accounts;  ///< the stock, credit and option accounts that the legs go through
-    CSetMgr& settings;       ///< the fee rates
+    CSetMgr& settings;       ///< the fee rates and their page; the desk keeps no settings of its own there
     StockLegAccount& stockLeg;
     TLMgr& positions;
     StrategyMgr& strategies;

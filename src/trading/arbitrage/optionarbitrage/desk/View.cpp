@@ -14,7 +14,7 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-class CVQView_OptionArbitrage : public CVQSettingsView<CMySetMgr> {
+class CVQView_OptionArbitrage : public CVQSettingsView {
 public:
     ~CVQView_OptionArbitrage() override { WriteDebugLog("~CVQView_OptionArbitrage"); }
 
@@ -55,6 +55,8 @@ private:
             m_desk.settings.RefreshPropertyInfo();
         CVQView::OnActivateVQView(active);
     }
+
+    CSetMgr& ViewSettings() override { return m_desk.settings; }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
