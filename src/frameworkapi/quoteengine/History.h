@@ -9,6 +9,7 @@
 #include "frameworkapi/quoteengine/MarketSettings.h"
 #include "frameworkapi/quoteengine/Streams.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -103,8 +104,8 @@ class TT_API HistoryStore {
 public:
     static constexpr int kEarliest = 0, kLatest = 99991231;
 
-    /// `limits` says how much is kept and must outlive the store.
-    HistoryStore(Path root, const VQKrvSystemSet_Head& limits);
+    /// `limits` says how much is kept, at the moment it is called, from any thread.
+    HistoryStore(Path root, std::function<VQKrvSystemSet_Head()> limits);
 
     /// Folders, created by the first write into them.
     Path GetMDFPath_TSDB(std::string_view market) const;
@@ -173,7 +174,7 @@ private:
     Status NoteTradingDates(std::string_view market, std::span<const StoredBar> bars);
 
     Path m_root;
-    const VQKrvSystemSet_Head& m_limits;
+    std::function<VQKrvSystemSet_Head()> m_limits;
     /// Held through each read-merge-write. Readers need none: they see the old file or the new one.
     std::mutex m_writeMutex;
     mutable std::mutex m_stateMutex;

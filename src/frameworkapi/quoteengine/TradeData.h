@@ -82,10 +82,17 @@ public:
     /// Reads the settings file. A missing one is created; a damaged one is kept aside first.
     Status ReadSystemSet();
     Status _SaveSystemSet();
-    /// The settings, to read or change in place. `market` must be 0 to 23.
+    /// The settings, to read or change in place. `market` must be 0 to 23. The feed's worker saves them, and the
+    /// history store keeps by the head, under the engine's lock: whoever changes them holds it, or calls the two below.
     VQKrvSystemSet_Head& SystemSet();
     VQKrvSystemSet_SSE& MarketSet(int market);
     const VQKrvSystemSet_SSE& MarketSet(int market) const;
+    /// Changes the head under the engine's lock.
+    void ChangeSystemSet(const std::function<void(VQKrvSystemSet_Head&)>& change);
+    /// Opens or closes a market for use, under the engine's lock; returns whether it was in use.
+    bool SetMarketInUse(int market, bool inUse);
+    /// Whether it is in use, for a thread other than the window thread.
+    bool IsMarketInUse(int market) const;
     const MarketTables& GetMarketTables(int market) const;
     /// A number that tells this data root from others.
     std::uint32_t GetNetworkId() const;

@@ -172,7 +172,12 @@ const VQKrvSystemSet_StockType* FindType(const MarketData& market, std::uint32_t
 CVQTradeData::CVQTradeData(Path root) : CVQTradeData(root, std::make_unique<State>()) {}
 
 CVQTradeData::CVQTradeData(const Path& root, std::unique_ptr<State> state)
-    : HistoryStore(root, state->settings), BaseDataStore(root), SideTables(root), m_state(std::move(state))
+    : HistoryStore(root,
+                   [this] {
+                       const auto lock = Lock();
+                       return m_state->settings;
+                   }),
+      BaseDataStore(root), SideTables(root), m_state(std::move(state))
 {
     m_state->root = root;
     // Opened here rather than by the first stream that moves into it, under the engine's lock.
@@ -288,6 +293,24 @@ VQKrvSystemSet_SSE& CVQTradeData::MarketSet(int market)
 const VQKrvSystemSet_SSE& CVQTradeData::MarketSet(int market) const
 {
     return m_state->markets.at(market).settings;
+}
+
+void CVQTradeData::ChangeSystemSet(const std::function<void(VQKrvSystemSet_Head&)>& change)
+{
+    const auto lock = Lock();
+    change(m_state->settings);
+}
+
+bool CVQTradeData::SetMarketInUse(int market, bool inUse)
+{
+    const auto lock = Lock();
+    return std::exchange(MarketSet(market).inUse, inUse ? 1 : 0) != 0;
+}
+
+bool CVQTradeData::IsMarketInUse(int market) const
+{
+    const auto lock = Lock();
+    return MarketSet(market).inUse != 0;
 }
 
 const MarketTables& CVQTradeData::GetMarketTables(int market) const

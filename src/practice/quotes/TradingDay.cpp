@@ -100,7 +100,7 @@ void TradingDay::KeepSettlements() const
 void TradingDay::OpenMarket(int market)
 {
     for (CVQTradeData* engine : {&m_engine, &m_scratch}) {
-        engine->MarketSet(market).inUse = 1;
+        engine->SetMarketInUse(market, true);
         engine->SetDataLevel(market, m_settings.level);
     }
     std::vector<int>& ids = m_ids[market];

@@ -571,15 +571,18 @@ void CPropPage_DataHisSave::OnInitDialog(Form& form)
 
 bool CPropPage_DataHisSave::SaveCounts()
 {
-    VQKrvSystemSet_Head* engine = quotes::GetSystemSetPointer();
+    CVQTradeData* engine = quotes::GetEngine();
     if (!engine)
         return false;
-    engine->minute30BarsKept = counts.minute30BarsKept;
-    engine->minuteDaysKept = counts.minuteDaysKept;
-    engine->tickDaysKept = counts.tickDaysKept;
-    engine->minute2BarsBuilt = counts.minute2BarsBuilt;
-    engine->minute5BarsBuilt = counts.minute5BarsBuilt;
-    engine->minute15BarsBuilt = counts.minute15BarsBuilt;
+    // The feed's worker may be storing bars by these counts, or saving them, meanwhile.
+    engine->ChangeSystemSet([this](VQKrvSystemSet_Head& head) {
+        head.minute30BarsKept = counts.minute30BarsKept;
+        head.minuteDaysKept = counts.minuteDaysKept;
+        head.tickDaysKept = counts.tickDaysKept;
+        head.minute2BarsBuilt = counts.minute2BarsBuilt;
+        head.minute5BarsBuilt = counts.minute5BarsBuilt;
+        head.minute15BarsBuilt = counts.minute15BarsBuilt;
+    });
     const bool saved = quotes::SaveSystemSet();
     SetStatus(saved ? "设置已保存！" : "设置保存失败！");
     return saved;

@@ -117,6 +117,23 @@ TEST(BarStore, ReadersSeeWholeFilesWhileAWorkerWrites)
     EXPECT_EQ(engine.Bars("000001").size(), 200);
 }
 
+TEST(BarStore, KeepsAsManyAsTheCountsSayThatAreChangedWhileAWorkerStores)
+{
+    Exchange engine;
+    // Relaxed: the thread sanitizer sees no order between the store and the change but that of the engine's lock.
+    std::atomic<bool> stored = false;
+    std::jthread worker([&] {
+        engine.PutDays("000001", {{20240102, 1}, {20240103, 2}, {20240104, 3}});
+        stored.store(true, std::memory_order_relaxed);
+    });
+    while (!stored.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+    engine.ChangeSystemSet([](VQKrvSystemSet_Head& head) { head.dayBarsKept = 2; });
+    worker.join();
+    engine.PutDays("000001", {{20240105, 4}});
+    EXPECT_THAT(Closes(engine.Bars("000001")), ElementsAre(3, 4));
+}
+
 TEST(Bars, ComeInEveryLongPeriod)
 {
     Exchange engine;

@@ -87,8 +87,8 @@ const StoredMinutePeriod* StoredMinutePeriodOf(int period)
 
 }  // namespace
 
-HistoryStore::HistoryStore(Path root, const VQKrvSystemSet_Head& limits)
-    : m_root(std::move(root)), m_limits(limits), m_userFolder(m_root / "data")
+HistoryStore::HistoryStore(Path root, std::function<VQKrvSystemSet_Head()> limits)
+    : m_root(std::move(root)), m_limits(std::move(limits)), m_userFolder(m_root / "data")
 {
 }
 
@@ -180,7 +180,7 @@ std::vector<StoredBar> HistoryStore::ReadVQKData(std::string_view code, std::str
 bool HistoryStore::KeepsBarsOf(int period) const
 {
     const StoredMinutePeriod* stored = StoredMinutePeriodOf(period);
-    return period == Period::Day || period == Period::Minute30 || (stored && m_limits.*stored->kept > 0);
+    return period == Period::Day || period == Period::Minute30 || (stored && m_limits().*stored->kept > 0);
 }
 
 Status HistoryStore::_PutMb1900KData(std::string_view code, std::string_view market, int period,
@@ -188,6 +188,8 @@ Status HistoryStore::_PutMb1900KData(std::string_view code, std::string_view mar
 {
     if (!KeepsBarsOf(period))
         return Failure{Format("不能保存周期为%d的K线", period)};
+    // Read before the store's own lock: the limits take the engine's.
+    const VQKrvSystemSet_Head limits = m_limits();
     const std::scoped_lock lock(m_writeMutex);
     const Path file = BarFile(code, market, period);
     auto stored = ReadBars(file);
@@ -206,7 +208,7 @@ Status HistoryStore::_PutMb1900KData(std::string_view code, std::string_view mar
     std::ranges::stable_sort(all, {}, key);
     all.erase(std::ranges::unique(all, {}, key).begin(), all.end());
 
-    const int kept = period == Period::Day ? m_limits.dayBarsKept : m_limits.*StoredMinutePeriodOf(period)->kept;
+    const int kept = period == Period::Day ? limits.dayBarsKept : limits.*StoredMinutePeriodOf(period)->kept;
     if (kept > 0 && std::ssize(all) > kept)
         all.erase(all.begin(), all.end() - kept);
     if (Status written = WriteBars(file, all); !written || period != Period::Day)
@@ -294,6 +296,7 @@ Status HistoryStore::SaveVQSaveData(std::string_view code, std::string_view mark
     const std::int32_t records = GetVQSaveDataItems(kind, saved);
     if (records < 0 || !IsValidDate(date))
         return Failure{Format("%s%s在%d的分时数据有误", market, code, date)};
+    const int kept = DaysKept(m_limits(), kind);
     const std::scoped_lock lock(m_writeMutex);
     const Path folder = SaveFolder(code, market, kind);
     if (mode == StoreMode::KeepExisting && FileExists(DayFile(folder, date)))
@@ -307,7 +310,6 @@ Status HistoryStore::SaveVQSaveData(std::string_view code, std::string_view mark
 
     // An old day that the user asked for stays until a newer one is saved.
     const std::vector<std::int32_t> dates = DatesIn(folder);
-    const int kept = DaysKept(m_limits, kind);
     for (std::ptrdiff_t i = 0; kept > 0 && i < std::ssize(dates) - kept && dates.back() == date; ++i)
         LogFailure(RemoveFile(DayFile(folder, dates[i])));
     return {};
@@ -332,7 +334,7 @@ std::vector<std::int32_t> HistoryStore::GetVQSaveData_DateTable(std::string_view
 
 int HistoryStore::GetMaxSaveDateItems(SaveKind kind) const
 {
-    const int kept = DaysKept(m_limits, kind);
+    const int kept = DaysKept(m_limits(), kind);
     return kept > 0 ? kept : kDefaultDaysKept;
 }
 

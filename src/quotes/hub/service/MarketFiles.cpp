@@ -45,10 +45,11 @@ void EnableMarkets(CVQTradeData& engine, ServiceSetup& setup)
     const std::string level1List = GetPrivateProfileString_UserDef("LSMarkets");
     for (int market = 0; market < kMarketCount; ++market) {
         const std::uint32_t bit = MarketBit(market);
-        VQKrvSystemSet_SSE& settings = engine.MarketSet(market);
+        const VQKrvSystemSet_SSE& settings = engine.MarketSet(market);
         const int level = GetMarketLevelFromList(settings.flag, setup.marketList);
-        settings.inUse = (fixed ? fixed & bit : level >= 0) && !(setup.lanReceive && kMarketsWithoutLan & bit);
-        if (!settings.inUse)
+        const bool inUse = (fixed ? fixed & bit : level >= 0) && !(setup.lanReceive && kMarketsWithoutLan & bit);
+        engine.SetMarketInUse(market, inUse);
+        if (!inUse)
             continue;
         engine.SetDataLevel(market, std::max(level, 0));
         setup.markets |= bit;

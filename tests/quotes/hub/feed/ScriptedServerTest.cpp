@@ -316,6 +316,23 @@ TEST_F(ScriptedServer, ATableSplitAtAnyByteArrivesAndOneThatOverrunsIsAskedForAg
     EXPECT_EQ(Engine().GetExchTime(Market::SZ).ends[1], 900);
 }
 
+TEST_F(ScriptedServer, AMarketIsSetUpWhileTheWorkerSavesTheSettingsOfTheTablesBefore)
+{
+    Connect();
+    // A second link, as after a reconnection, takes its settings once the worker has saved the first's.
+    auto second = std::make_shared<Tapped<HQClient>>(this, 0, MarketBit(Market::SZ));
+    second->Receive(TELEPACKET_LOGIN_RESULT, 0, WriteLoginAnswer({.result = LoginAnswer::Result::Accepted}));
+    // Relaxed: the thread sanitizer sees no order between the save and the settings but that of the engine's lock.
+    std::atomic<bool> saved = false;
+    Feed().Stores().Add([&] { saved.store(true, std::memory_order_relaxed); });
+    while (!saved.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+    second->Receive(TELEPACKET_SYSTEM_SETTINGS, 0, WriteSystemSettings({.markets = {{Market::SZ, {kToday, 2, 7}, 1}}}));
+    Feed().Stores().Finish();
+    EXPECT_TRUE(second->Markets().IsSettingsReceived());
+    EXPECT_EQ(second->Markets().Served(), MarketBit(Market::SZ));
+}
+
 TEST_F(ScriptedServer, TheServerEndsTheLinkInFourWays)
 {
     const std::tuple<Bytes, std::string> cases[] = {

@@ -196,7 +196,7 @@ std::uint32_t MarketSync::GrantedMarkets(const SystemSettings& settings) const
 void MarketSync::SetUpMarket(const SystemSettings::Market& market)
 {
     CVQTradeData& engine = Engine();
-    const bool wasInUse = std::exchange(engine.MarketSet(market.number).inUse, 1) != 0;
+    const bool wasInUse = engine.SetMarketInUse(market.number, true);
     engine.SetDataLevel(market.number, market.level);
     SetDynDataLevel(engine.GetExchangeFileFlag(market.number), market.level);
     if (!wasInUse)

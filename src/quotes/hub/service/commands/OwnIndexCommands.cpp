@@ -46,7 +46,7 @@ void OpenVQIndexData(int market, int mode)
     UseUserIndexFolder();
     if (!Engine().GetDynDataHead(market))
         Engine().OpenMb1900RTFile(market);
-    Engine().MarketSet(market).inUse = 1;
+    Engine().SetMarketInUse(market, true);
     Engine().InsertVQIndexCodeToTable(market, indexes);
     ++DataService().Counters().updates;
 }
@@ -83,7 +83,7 @@ void AddSample(VQStockCode_Packet& index, const Mb1900KDataPacket& stock, std::s
 void PrepareBasketMarket()
 {
     UseUserIndexFolder();
-    Engine().MarketSet(Market::SL).inUse = 1;
+    Engine().SetMarketInUse(Market::SL, true);
     Engine().SetDataLevel(Market::SL, 1);
     Engine().SetClearDataFlag(Market::SL, false);
 }

@@ -41,7 +41,7 @@ bool LoadMarket(MarketText text)
     const int market = Engine().FindMarket(ToUpper(CutText(text, 3)));
     if (!IsMarket(market) || (market == Market::HK && DataService().Setup().lanReceive))
         return true;
-    Engine().MarketSet(market).inUse = 1;
+    Engine().SetMarketInUse(market, true);
     if (Engine().GetDynDataHead(market))
         return true;
     if (market == Market::SL)

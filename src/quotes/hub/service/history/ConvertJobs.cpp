@@ -84,7 +84,7 @@ void SaveTerminalBuffer(JobContext& job, int market)
 void ConvertToday(JobContext& job, const ConvertTodayJob& settings, std::uint32_t level1Markets)
 {
     for (int market = 0; market < kMarketCount && !job.Cancelled(); ++market) {
-        if ((settings.markets & MarketBit(market)) && job.engine.MarketSet(market).inUse == 1)
+        if ((settings.markets & MarketBit(market)) && job.engine.IsMarketInUse(market))
             ConvertMarket(job, settings, market, (level1Markets & MarketBit(market)) != 0);
     }
 }

@@ -83,7 +83,7 @@ void CDialog_TranslateData::FillMarkets()
                             (market == Market::SH && Engine().GetDataLevel(market) > 1);
         if (!offered || Engine().GetDynStockCode(market).empty() || !served || (m_wanted >= 0 && market != m_wanted))
             continue;
-        Engine().MarketSet(market).inUse = 1;
+        Engine().SetMarketInUse(market, true);
         m_rows.push_back({market, std::string(Engine().GetExchangeName(market)), StateText(market)});
     }
     m_list.SetListData(m_rows);
