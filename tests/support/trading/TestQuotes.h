@@ -20,6 +20,8 @@ public:
     /// The facts of each known code. A code that has none here has those of its quote in `quotes`.
     std::map<std::string, QuoteFacts> facts;
     std::map<std::string, stock_hq> quotes;
+    /// The quotes by their places in today's code table.
+    std::map<StockPosition, stock_hq> placed;
     std::map<std::string, KrvDynamicData_Packet> records;
     /// The price in yuan that the book gives an order of each price mode, for every security...
     std::map<int, double> book;
@@ -27,6 +29,15 @@ public:
     std::map<std::string, std::map<int, double>> books;
 
     std::optional<stock_hq> Quote(std::string_view code, std::string_view) const override { return Find(quotes, code); }
+
+    bool FillQuoteAt(StockPosition position, stock_hq& quote) const override
+    {
+        const auto found = placed.find(position);
+        if (found == placed.end())
+            return false;
+        quote = found->second;
+        return true;
+    }
 
     std::optional<QuoteFacts> Facts(std::string_view code, std::string_view market) const override
     {

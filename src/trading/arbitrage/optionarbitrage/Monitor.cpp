@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "frameworkapi/ui/Wnd.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/arbitrage/optionlab/api/CodeTable.h"
@@ -25,11 +24,11 @@ constexpr double kNoUnderlyingAsk = 0.0001;
 
 }  // namespace
 
-std::optional<LegQuote> ReadLegQuoteByIndex(StockPosition index)
+std::optional<LegQuote> ReadLegQuoteByIndex(const DeskQuotes& quotes, StockPosition index)
 {
     // One record reused on each thread: a quote is large, and a step reads hundreds.
     thread_local stock_hq quote;
-    if (quotes::FillQuoteByIndex(index, nullptr, quote, false) == kNoPosition)
+    if (!quotes.FillQuoteAt(index, quote))
         return std::nullopt;
     return LegQuote::Of(quote);
 }
@@ -94,7 +93,7 @@ void SortTable(std::vector<OPSPREADROW>& table)
 
 CalcSources LiveCalcSources(const DeskQuotes& quotes, const CSetMgr& settings, const StockLegAccount& stockLeg)
 {
-    return {.quoteByIndex = ReadLegQuoteByIndex,
+    return {.quoteByIndex = [&quotes](StockPosition index) { return ReadLegQuoteByIndex(quotes, index); },
             .quoteByCode = [&quotes](std::string_view code,
                                      std::string_view market) { return ReadLegQuote(quotes, code, market); },
             .fees = [&settings] { return settings.GetFeeRateSetData(); },

@@ -49,6 +49,14 @@ MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const Membe
     return ReadLegMarket(leg, market);
 }
 
+/// A member's own price, held within the day's limits so that the exchange takes it; as it stands while the security
+/// has no Level-2 record.
+int FixedOrderPrice(const COMBLEG& leg, double price, const DeskQuotes& quotes)
+{
+    const auto record = quotes.Record(leg.code.view(), leg.market.view());
+    return record ? CalcFixedOrderPrice(*record, 0, price) : PriceToInt(price);
+}
+
 }  // namespace
 
 bool IsWeightBasket(const baskets::VQCOMBHEAD& head)
@@ -92,8 +100,9 @@ std::optional<std::string> CheckOrderSize(const baskets::VQCOMBHEAD& head, doubl
 
 std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<const baskets::VQCOMBDETAIL> members,
                                     double size, char side, const COMBTRADESET& settings,
-                                    std::span<const tagAns_Fun1023_1> positions, const MemberMarketReader& market)
+                                    std::span<const tagAns_Fun1023_1> positions, const DeskQuotes& quotes)
 {
+    const MemberMarketReader market = MemberMarketsOf(quotes);
     const bool weights = IsWeightBasket(head);
     const COMBTRADERULE& rules = settings.open;
     std::vector<COMBLEG> legs;
@@ -114,12 +123,9 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
         leg.target =
             weights ? WeightTarget(member.weightRatio, size * 10000, leg.latest, leg.previousClose) : member.quantity;
         ApplyQuantityRules(leg, rules, weights ? 1 : size, leg.side == SIDE_BUY ? LegMode::Buy : LegMode::Sell);
-        // A member's own price, held within the day's limits so that the exchange takes it.
         if (head.kind == baskets::COMB_KIND_QUANTITY_PRICE && member.price > 0) {
             leg.fixedPrice = PriceToInt(member.price);
-            leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED
-                                 ? 0
-                                 : CalcFixedOrderPrice(leg.code.view(), leg.market.view(), 0, member.price);
+            leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED ? 0 : FixedOrderPrice(leg, member.price, quotes);
         } else
             leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED ? 0 : now.price;
         legs.push_back(leg);

@@ -39,11 +39,12 @@ using MemberMarketReader =
     std::function<MemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset)>;
 
 /// The legs of a basket for `size` (units, or ten-thousand yuan of a weight basket) on one side, with the account's
-/// positions, sized and priced by the open rules; on a credit account each leg is directed as they say, so that a
-/// lending sale is priced by its own rule. The cash member has no leg.
+/// positions, sized and priced by the open rules from the desk's quotes; on a credit account each leg is directed as
+/// they say, so that a lending sale is priced by its own rule. A member of a basket with its own prices is priced at
+/// its price, held within the day's limits. The cash member has no leg.
 std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<const baskets::VQCOMBDETAIL> members,
                                     double size, char side, const COMBTRADESET& settings,
-                                    std::span<const tagAns_Fun1023_1> positions, const MemberMarketReader& market);
+                                    std::span<const tagAns_Fun1023_1> positions, const DeskQuotes& quotes);
 
 /// A basket sized in ten-thousand yuan, whose members carry weights.
 bool IsWeightBasket(const baskets::VQCOMBHEAD& head);

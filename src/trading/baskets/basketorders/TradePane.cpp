@@ -160,8 +160,8 @@ void CVQWnd_CombTradeMgr::Recalc()
         if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
             positions = queries->Rows<tagAns_Fun1023_1>();
     const COMBTRADESET settings = Settings();
-    m_buys = MakeBasketLegs(m_head, m_members, m_size, SIDE_BUY, settings, positions, MemberMarketsOf(m_desk.quotes));
-    m_sells = MakeBasketLegs(m_head, m_members, m_size, SIDE_SELL, settings, positions, MemberMarketsOf(m_desk.quotes));
+    m_buys = MakeBasketLegs(m_head, m_members, m_size, SIDE_BUY, settings, positions, m_desk.quotes);
+    m_sells = MakeBasketLegs(m_head, m_members, m_size, SIDE_SELL, settings, positions, m_desk.quotes);
     if (hub.replacements.AutoReplace())
         if (const auto saved = hub.replacements.FindSaved(m_head.id))
             Apply(ReplacementFor(saved->first, saved->second, m_buys, LegQuotesOf(m_desk.quotes)));

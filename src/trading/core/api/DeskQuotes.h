@@ -1,7 +1,8 @@
 #pragma once
 
-// What a desk reads of the quotes: a security's quote and the facts that orders need of it, its Level-2 record, the
-// price that the book gives an order, and the securities whose quotes are pushed to the desk. Each desk's services
+// What a desk reads of the quotes: a security's quote and the facts that orders need of it, by code or by its place in
+// today's code table, its Level-2 record, the price that the book gives an order, and the securities whose quotes are
+// pushed to the desk. Each desk's services
 // carry one: the program's reads the quote hub (`LiveQuotes`), a test's is a table of its own.
 
 #include "base/Export.h"
@@ -47,6 +48,9 @@ public:
 
     /// The current quote, or nothing when the code is unknown. An empty market searches every market.
     virtual std::optional<stock_hq> Quote(std::string_view code, std::string_view market) const = 0;
+    /// Fills `quote` with the current quote of a place in today's code table; false when the place holds none. A scan
+    /// over an option chain reads hundreds into one record: a quote is large.
+    virtual bool FillQuoteAt(StockPosition position, stock_hq& quote) const = 0;
     /// The Level-2 record: the book, the day's limits and the latest trade; nothing when the code is unknown, and
     /// while the market is cleared for a new day.
     virtual std::optional<KrvDynamicData_Packet> Record(std::string_view code, std::string_view market) const = 0;

@@ -22,6 +22,11 @@ public:
         return quotes::GetQuoteByCode(code, market);
     }
 
+    bool FillQuoteAt(StockPosition position, stock_hq& quote) const override
+    {
+        return quotes::FillQuoteByIndex(position, nullptr, quote, false) != kNoPosition;
+    }
+
     std::optional<KrvDynamicData_Packet> Record(std::string_view code, std::string_view market) const override
     {
         if (quotes::IsClearing(0))

@@ -1,6 +1,8 @@
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/LegCells.h"
 
+#include "support/trading/TestQuotes.h"
+
 #include <gtest/gtest.h>
 
 namespace tt::trading::basketorders {
@@ -16,19 +18,34 @@ baskets::VQCOMBDETAIL Member(std::string_view code, std::int32_t quantity, doubl
     return member;
 }
 
-/// Every member at 10 yuan; 600001 halted.
-MemberMarket Market(std::string_view code, std::string_view, char, int, int)
+/// At 10:00 every member trades at 10 yuan, up from 10, within limits of 11 and 9, and the book gives 10; 600001 is
+/// halted.
+void QuoteAtTenYuan(TestQuotes& quotes)
 {
-    return {10, 10, code == "600001" ? LIMIT_STATE_HALTED : LIMIT_STATE_NONE, 100000};
+    for (const std::string_view code : {"600000", "600001", "600002", "600003"}) {
+        stock_hq quote;
+        quote.code = code;
+        quote.market = "SH";
+        quote.time = 10 * 3600;
+        quote[Field::PreviousClose] = 10;
+        quote[Field::UpperLimit] = 11;
+        quote[Field::LowerLimit] = 9;
+        if (code != "600001")
+            quote[Field::Last] = 10;
+        quotes.quotes[std::string(code)] = quote;
+    }
+    quotes.book[PRICE_MODE_AUTO] = 10;
 }
 
 TEST(BasketLegsTest, AQuantityBasketIsSizedInUnitsAndAWeightBasketInTenThousandYuan)
 {
     const std::vector members = {Member("600000", 250, 0.6), Member("600001", 100, 0.4),
                                  Member(baskets::kCashCode, 0, 0)};
+    TestQuotes quotes;
+    QuoteAtTenYuan(quotes);
     baskets::VQCOMBHEAD quantities;
     quantities.kind = baskets::COMB_KIND_QUANTITY;
-    auto legs = MakeBasketLegs(quantities, members, 2, SIDE_BUY, {}, {}, Market);
+    auto legs = MakeBasketLegs(quantities, members, 2, SIDE_BUY, {}, {}, quotes);
     ASSERT_EQ(legs.size(), 2u);  // no leg for the cash
     EXPECT_EQ(+legs[0].target, 250);
     EXPECT_EQ(+legs[0].orderQty, 500);
@@ -38,7 +55,7 @@ TEST(BasketLegsTest, AQuantityBasketIsSizedInUnitsAndAWeightBasketInTenThousandY
 
     baskets::VQCOMBHEAD weights;
     weights.kind = baskets::COMB_KIND_WEIGHT;
-    legs = MakeBasketLegs(weights, members, 1, SIDE_SELL, {}, {}, Market);  // 10,000 yuan
+    legs = MakeBasketLegs(weights, members, 1, SIDE_SELL, {}, {}, quotes);  // 10,000 yuan
     EXPECT_EQ(+legs[0].target, 600);
     EXPECT_EQ(+legs[0].orderQty, 600);
     EXPECT_EQ(+legs[1].target, 400);
@@ -49,6 +66,40 @@ TEST(BasketLegsTest, AQuantityBasketIsSizedInUnitsAndAWeightBasketInTenThousandY
     EXPECT_EQ(CheckOrderSize(quantities, 101), "组合交易单位限制为100，请重新输入！");
     EXPECT_EQ(CheckOrderSize(quantities, 0), "请输入委托数量！");
     EXPECT_EQ(CheckOrderSize(weights, 0), "请输入委托金额！");
+}
+
+TEST(BasketLegsTest, AMembersOwnPriceIsHeldWithinTheDaysLimits)
+{
+    TestQuotes quotes;
+    QuoteAtTenYuan(quotes);
+    for (const std::string_view code : {"600000", "600001"}) {
+        KrvDynamicData_Packet record;
+        record.code = code;
+        record.market = "SH";
+        record.decimals = 2;
+        record.upperLimit = PriceToInt(11);
+        record.lowerLimit = PriceToInt(9);
+        quotes.records[std::string(code)] = record;
+    }
+    baskets::VQCOMBHEAD basket;
+    basket.kind = baskets::COMB_KIND_QUANTITY_PRICE;
+    struct Case {
+        std::string_view code;
+        double price;
+        double sent;
+    } cases[] = {
+        {"600000", 10.5, 10.5}, {"600000", 12, 11},
+        {"600000", 8, 9},       {"600002", 12, 12},  // no record: the price as it stands
+        {"600001", 10, 0},                           // halted: not sent
+    };
+    for (const Case& c : cases) {
+        baskets::VQCOMBDETAIL member = Member(c.code, 100, 0);
+        member.price = c.price;
+        const auto legs = MakeBasketLegs(basket, std::span(&member, 1), 1, SIDE_BUY, {}, {}, quotes);
+        ASSERT_EQ(legs.size(), 1u);
+        EXPECT_EQ(+legs[0].orderPrice, PriceToInt(c.sent)) << c.code << " at " << c.price;
+        EXPECT_EQ(+legs[0].fixedPrice, PriceToInt(c.price)) << c.code << ": the basket's price is kept";
+    }
 }
 
 TEST(BasketLegsTest, AHoldingIsMeasuredAtTheLatestPriceOrThePreviousClose)
@@ -133,7 +184,9 @@ TEST(BasketLegsTest, AHeldBasketIsSoldMemberByMemberWithinWhatMayBeSold)
     positions[1].llAvailQty = 300;
     COMBTRADESET settings;
     settings.close.notAboveAvailable = 1;
-    const auto legs = HeldBasketLegs(members, positions, settings, 1, Market);
+    TestQuotes quotes;
+    QuoteAtTenYuan(quotes);
+    const auto legs = HeldBasketLegs(members, positions, settings, 1, MemberMarketsOf(quotes));
     ASSERT_EQ(legs.size(), 2u);  // 600001 is not held
     EXPECT_EQ(legs[0].side, SIDE_SELL);
     EXPECT_EQ(+legs[0].target, 1250);
@@ -193,13 +246,15 @@ TEST(BasketLegsTest, ALegShowsThePriceChoiceThatItWasPricedBy)
         {13, 14, "跌停价-20"},  // the last mode and the last offset
     };
     const std::vector members = {Member("600000", 100, 0)};
+    TestQuotes quotes;
+    QuoteAtTenYuan(quotes);
     for (const Case& c : cases) {
         for (const char side : {SIDE_BUY, SIDE_SELL}) {
             COMBTRADESET settings;
             COMBTRADERULE& rules = settings.open;
             (side == SIDE_BUY ? rules.buyPriceMode : rules.sellPriceMode) = c.mode;
             (side == SIDE_BUY ? rules.buyOffset : rules.sellOffset) = c.offset;
-            const auto legs = MakeBasketLegs({}, members, 1, side, settings, {}, Market);
+            const auto legs = MakeBasketLegs({}, members, 1, side, settings, {}, quotes);
             ASSERT_EQ(legs.size(), 1u);
             EXPECT_EQ(PriceChoiceText(legs[0]), c.shown) << side;
             EXPECT_EQ(PriceChoiceText(c.mode, c.offset), c.shown) << "as the basket's members show it";

@@ -110,8 +110,7 @@ protected:
         subject.basket.name = name;
         const char side = kind == OrderWindowKind::Sell ? SIDE_SELL : SIDE_BUY;
         subject.makeLegs = [basket = subject.basket, &member, &settings, side](double size) {
-            return MakeBasketLegs(basket, std::span(&member, 1), size, side, settings, {},
-                                  MemberMarketsOf(LiveQuotes()));
+            return MakeBasketLegs(basket, std::span(&member, 1), size, side, settings, {}, LiveQuotes());
         };
         return subject;
     }
@@ -765,8 +764,7 @@ TEST_F(PaperBasketTest, ALegIsToReachWhatTheBasketAsksOfItNotWhatItsLotsOrdered)
         request.settings = settings;
         request.units = c.size;
         request.weightBasket = IsWeightBasket(basket);
-        request.legs = MakeBasketLegs(basket, std::span(&member, 1), c.size, SIDE_BUY, settings, held,
-                                      MemberMarketsOf(LiveQuotes()));
+        request.legs = MakeBasketLegs(basket, std::span(&member, 1), c.size, SIDE_BUY, settings, held, LiveQuotes());
         ASSERT_EQ(request.legs.size(), 1u) << c.what;
         ASSERT_EQ(+request.legs[0].orderQty, c.ordered) << c.what;
         const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
@@ -807,7 +805,7 @@ TEST_F(PaperBasketTest, ALegThatALimitHeldBackIsStillToBeBoughtAndAReorderBuysIt
     request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     request.settings = settings;
     request.units = 2;
-    request.legs = MakeBasketLegs({}, members, 2, SIDE_BUY, settings, {}, MemberMarketsOf(LiveQuotes()));
+    request.legs = MakeBasketLegs({}, members, 2, SIDE_BUY, settings, {}, LiveQuotes());
     ASSERT_EQ(request.legs.size(), 2u);
     EXPECT_EQ(+request.legs[0].orderQty, 0);
     EXPECT_EQ(request.legs[0].note.view(), "跌停不买");
@@ -946,8 +944,7 @@ TEST_F(PaperBasketTest, ABasketFromTheTradeTabGoesOutAsItsOpenRulesDirectItAndTh
         request.units = 1;
         request.account = *registry.GetCurAcctInfoByType(c.acctType);
         request.settings = settings;
-        request.legs =
-            MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, MemberMarketsOf(LiveQuotes()));
+        request.legs = MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, LiveQuotes());
         const SendOutcome sent = SendNew(c.acctType, request);
         ASSERT_TRUE(sent) << c.what << ": " << sent.message;
         Pump();
@@ -1003,7 +1000,7 @@ TEST_F(PaperBasketTest, ALendingSaleIsSentAtThePriceOfItsKindWhenSentAfterTheMar
         settings.open.sellPriceMode = c.modeIndex;
         basket.kind = c.basketKind;
         std::vector<COMBLEG> legs =
-            MakeBasketLegs(basket, std::span(&member, 1), 1, SIDE_SELL, settings, {}, MemberMarketsOf(LiveQuotes()));
+            MakeBasketLegs(basket, std::span(&member, 1), 1, SIDE_SELL, settings, {}, LiveQuotes());
         ASSERT_EQ(legs.size(), 1u);
 
         quotes.SetPrice("600000", 10.20);
@@ -1054,7 +1051,7 @@ TEST_F(PaperBasketTest, LegsOfEveryKindArePricedAgainByTheKindThatTheyWerePriced
         (c.side == SIDE_BUY ? settings.open.buyPriceMode : settings.open.sellPriceMode) = c.modeIndex;
         (c.side == SIDE_BUY ? settings.open.buyOffset : settings.open.sellOffset) = c.offsetIndex;
         std::vector<COMBLEG> legs =
-            MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, MemberMarketsOf(LiveQuotes()));
+            MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, LiveQuotes());
         ASSERT_EQ(legs.size(), 1u);
         EXPECT_EQ(+legs[0].latest, 10.00) << c.kind << ": the quote's last price, which the lists show";
         EXPECT_EQ(+legs[0].previousClose, 10.00) << c.kind;
@@ -1162,7 +1159,7 @@ TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnly
     subject.basket.name = "卖出组合";
     subject.makeLegs = [&](double size) {
         return MakeBasketLegs(subject.basket, members, size, SIDE_SELL, settings,
-                              Ask<tagAns_Fun1023_1>(ACCT_TYPE_STOCK), MemberMarketsOf(LiveQuotes()));
+                              Ask<tagAns_Fun1023_1>(ACCT_TYPE_STOCK), LiveQuotes());
     };
     const auto confirm = [&](int answer) {
         AnswerModal([&, answer](CWnd& window) {
@@ -1277,7 +1274,7 @@ TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
         else
             subject.makeLegs = [&](double size) {
                 return MakeBasketLegs(subject.basket, std::span(&member, 1), size, SIDE_BUY, settings, {},
-                                      MemberMarketsOf(LiveQuotes()));
+                                      LiveQuotes());
             };
         AnswerModal([&](CWnd& window) {
             if (c.kind == OrderWindowKind::CloseHeld) {

@@ -51,7 +51,8 @@ struct CalcSources {
 TT_API CalcSources LiveCalcSources(const DeskQuotes& quotes, const CSetMgr& settings, const StockLegAccount& stockLeg);
 /// A leg's quote of the desk's quotes, or nothing for a security not listed today.
 TT_API std::optional<LegQuote> ReadLegQuote(const DeskQuotes& quotes, std::string_view code, std::string_view market);
-TT_API std::optional<LegQuote> ReadLegQuoteByIndex(StockPosition index);
+/// The same by its place in today's code table, or nothing when the place holds no security.
+TT_API std::optional<LegQuote> ReadLegQuoteByIndex(const DeskQuotes& quotes, StockPosition index);
 
 /// The listed stock options of Shanghai, grouped by underlying, with their quotes subscribed. Built on the window
 /// thread; the worker reads copies.

@@ -8,7 +8,6 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
 #include "trading/arbitrage/optionarbitrage/desk/Monitor.h"
 #include "trading/core/api/TradeValues.h"
@@ -133,21 +132,21 @@ std::array<std::string, 4> ParityMonthHeads(std::span<const OPSTRIKEROW> rows)
     return heads;
 }
 
-OPSELECTEDROW BuildParityLegs(const stock_hq& underlying, const OPSTRIKEROW& row, int month)
+OPSELECTEDROW BuildParityLegs(const DeskQuotes& quotes, const stock_hq& underlying, const OPSTRIKEROW& row, int month)
 {
     const OPMONTHSLOT& slot = row.months[month];
     const OPPARITYRESULT& result = row.results[month];
     OPSELECTEDROW selected;
     selected.kind = 0;
     selected.direction = result.direction != 0 ? result.direction : 1;
-    const auto call = slot.callIndex >= 1 ? quotes::GetQuoteByIndex(slot.callIndex) : std::nullopt;
-    const auto put = slot.putIndex >= 1 ? quotes::GetQuoteByIndex(slot.putIndex) : std::nullopt;
-    if (!call || !put) {
+    stock_hq call, put;
+    if (slot.callIndex < 1 || slot.putIndex < 1 || !quotes.FillQuoteAt(slot.callIndex, call) ||
+        !quotes.FillQuoteAt(slot.putIndex, put)) {
         selected.name =
             Format("%s%04d@%s", underlying.name.view(), Yymm(slot.callExpiry), TruncatedPriceText(row.strikeKey, 4));
         return selected;
     }
-    selected.name = Format("%s%04d@%0.*f", underlying.name.view(), Yymm(slot.callExpiry), call->decimals,
+    selected.name = Format("%s%04d@%0.*f", underlying.name.view(), Yymm(slot.callExpiry), call.decimals,
                            PriceFromInt(row.strikeKey));
     selected.profit = result.profit;
     selected.annualised = result.annualised;
@@ -164,8 +163,8 @@ OPSELECTEDROW BuildParityLegs(const stock_hq& underlying, const OPSTRIKEROW& row
     };
     selected.legs = {
         leg(underlying.code, underlying.market, SIDE_BUY, static_cast<std::int64_t>(unit), 1),
-        leg(call->code, call->market, SIDE_SELL, 1, static_cast<int>(unit)),
-        leg(put->code, put->market, SIDE_BUY, 1, static_cast<int>(unit)),
+        leg(call.code, call.market, SIDE_SELL, 1, static_cast<int>(unit)),
+        leg(put.code, put.market, SIDE_BUY, 1, static_cast<int>(unit)),
     };
     OPSPREADLEG cash;
     cash.code = kCashCode;
@@ -429,7 +428,7 @@ bool CVQList_OPDetailCal::SelectAt(CPoint point)
     const int month = HitMonthColumn(point);
     if (!row || month < 0)
         return false;
-    m_selected = BuildParityLegs(m_underlying, *row, month);
+    m_selected = BuildParityLegs(m_quotes, m_underlying, *row, month);
     return true;
 }
 

@@ -15,8 +15,8 @@ double RateBarFraction(double annualised);
 /// empty where none of them has that month.
 std::array<std::string, 4> ParityMonthHeads(std::span<const OPSTRIKEROW> rows);
 /// The combination of a parity cell: buy the underlying, sell the call, buy the put, pay the strike in cash. Without
-/// a quote of either option it has its name only.
-OPSELECTEDROW BuildParityLegs(const stock_hq& underlying, const OPSTRIKEROW& row, int month);
+/// a quote of either option at its place in the desk's quotes it has its name only.
+OPSELECTEDROW BuildParityLegs(const DeskQuotes& quotes, const stock_hq& underlying, const OPSTRIKEROW& row, int month);
 /// The colour of a strike in the parity table against the underlying's last price: above, below, or at it.
 COLORREF StrikeColor(int strikeKey, const stock_hq& underlying);
 /// The row of a spread table, as the strategy manager takes it.

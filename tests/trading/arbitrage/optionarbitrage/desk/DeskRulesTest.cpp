@@ -9,6 +9,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/StrategyColumn.h"
 #include "trading/arbitrage/optionarbitrage/desk/StrategyEditor.h"
 
+#include "support/trading/TestQuotes.h"
 #include "support/ui/UiTest.h"
 #include "trading/core/api/QuoteHelpers.h"
 
@@ -61,16 +62,76 @@ TEST(ParityTable, TheStrikeAtTheUnderlyingsPriceHasNeitherTheColourAboveNorBelow
     EXPECT_NE(StrikeColor(27400, underlying), StrikeColor(27300, underlying));
 }
 
+/// An option of 50ETF at its place in today's code table, its price written with three decimals.
+stock_hq PlacedOption(std::string_view code)
+{
+    stock_hq option;
+    option.code = code;
+    option.market = "SH";
+    option.decimals = 3;
+    return option;
+}
+
+/// The cell of January at 2.45, whose call and put are at places 101 and 102, a forward parity of 10,000 shares.
+OPSTRIKEROW JanuaryCell()
+{
+    OPSTRIKEROW row = Strike(24500, {20270126});
+    row.months[0].putExpiry = 20270126;
+    row.months[0].callIndex = 101;
+    row.months[0].putIndex = 102;
+    row.results[0] = {.direction = 1, .profit = 120, .annualised = 0.08, .unit = 10000};
+    return row;
+}
+
+TEST(ParityTable, ACellBuysTheUnderlyingAndThePutSellsTheCallAndPaysTheStrike)
+{
+    stock_hq underlying;
+    underlying.code = "510050";
+    underlying.market = "SH";
+    underlying.name = "50ETF";
+    TestQuotes quotes;
+    quotes.placed[101] = PlacedOption("10000101");
+    quotes.placed[102] = PlacedOption("10000102");
+    const OPSELECTEDROW selected = BuildParityLegs(quotes, underlying, JanuaryCell(), 0);
+    EXPECT_EQ(selected.name, "50ETF2701@2.450") << "the strike written as the call's prices are";
+    EXPECT_EQ(selected.profit, 120);
+    ASSERT_EQ(selected.legs.size(), 4u);
+    const struct {
+        std::string_view code;
+        char side;
+        std::int64_t quantity;
+        int unit;
+    } legs[] = {
+        {"510050", SIDE_BUY, 10000, 1},
+        {"10000101", SIDE_SELL, 1, 10000},
+        {"10000102", SIDE_BUY, 1, 10000},
+        {kCashCode, SIDE_SELL, 24500LL * 10000, 1},
+    };
+    for (std::size_t n = 0; n < std::size(legs); ++n) {
+        EXPECT_EQ(selected.legs[n].code.view(), legs[n].code) << n;
+        EXPECT_EQ(selected.legs[n].side, legs[n].side) << n;
+        EXPECT_EQ(+selected.legs[n].quantity, legs[n].quantity) << n;
+        EXPECT_EQ(+selected.legs[n].unit, legs[n].unit) << n;
+    }
+    EXPECT_EQ(+selected.legs[3].cash, 1);
+}
+
 TEST(ParityTable, ACellWithoutOptionQuotesNamesTheCombinationOnly)
 {
     stock_hq underlying;
     underlying.name = "50ETF";
     OPSTRIKEROW row = Strike(24500, {20270126});
     row.results[0].direction = 0;
-    const OPSELECTEDROW selected = BuildParityLegs(underlying, row, 0);
-    EXPECT_EQ(selected.name, "50ETF2701@2.4500");
-    EXPECT_TRUE(selected.legs.empty());
-    EXPECT_EQ(selected.direction, 1) << "no direction is taken as forward";
+    TestQuotes quotes;
+    const OPSELECTEDROW unlisted = BuildParityLegs(quotes, underlying, row, 0);
+    EXPECT_EQ(unlisted.name, "50ETF2701@2.4500");
+    EXPECT_TRUE(unlisted.legs.empty());
+    EXPECT_EQ(unlisted.direction, 1) << "no direction is taken as forward";
+
+    quotes.placed[101] = PlacedOption("10000101");  // the put's place holds nothing
+    const OPSELECTEDROW halfQuoted = BuildParityLegs(quotes, underlying, JanuaryCell(), 0);
+    EXPECT_EQ(halfQuoted.name, "50ETF2701@2.4500");
+    EXPECT_TRUE(halfQuoted.legs.empty());
 }
 
 TEST(SpreadLists, TheEmptyTailGoesAndAtMostTenShow)
