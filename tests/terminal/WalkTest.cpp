@@ -20,6 +20,7 @@
 #include "info/portfolio/api/PortfolioCommands.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/main/Pace.h"
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
@@ -386,9 +387,18 @@ const std::vector<std::string> kFirstPlugins = {"QuoteHub",     "AnalysisCharts"
                                                 "FormulaStore", "TradeChannel",   "PracticeBroker",
                                                 "StockTicket",  "CreditTicket",   "RejectDesk"};
 
+/// The practice market goes at the pace of the build. Its quotes come in real time, and each has the screen painted
+/// again: a sanitized build, which paints many times as slowly, met as many more quotes at each step of the walk, and
+/// each pump of the window thread then went on painting until they paused, one part past 75 minutes.
+std::string PacedMarket()
+{
+    return Format("--stocks 200 --speed %g", 1.0 / test::kSlowdown);
+}
+
 class Walk : public test::UiTest {
 protected:
-    explicit Walk(std::vector<std::string> plugins = kFirstPlugins) : terminal{*this, {.plugins = std::move(plugins)}}
+    explicit Walk(std::vector<std::string> plugins = kFirstPlugins)
+        : terminal{*this, {.plugins = std::move(plugins), .marketOptions = PacedMarket()}}
     {
     }
 

@@ -38,8 +38,9 @@ struct VZServerOptions {
     /// A link that its owner has not let in (`Admit`) within this time is closed; with 0 each is let in as it comes.
     int admitMilliseconds = 0;
     /// Of the links that wait to be let in, at most so many in all and so many from one address. A new link beyond
-    /// either limit closes the one that has waited longest, of its address or of all, and so does a new link at
-    /// `maxLinks`: a peer that only opens links shuts out nobody but itself, and never a link that has been let in.
+    /// either limit closes the one that has waited longest, of its address or of the address that has most links
+    /// waiting, and so does a new link at `maxLinks`: a peer that only opens links, from one address or many, shuts
+    /// out nobody but itself, and never a link that has been let in.
     int maxWaiting = 256;
     int maxWaitingPerAddress = 32;
     /// An address that opens links faster than so many a second, bursts of as many aside, is turned away as each one

@@ -3,6 +3,7 @@
 #include "platform/sockets/NetWorkers.h"
 #include "platform/sockets/Proxies.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QPointer>
@@ -807,6 +808,29 @@ void Engine::PollLinks(const Server& server)
     }
 }
 
+namespace {
+
+/// Of links that wait, in the order of their ids, the one that has waited longest of the address that has most of
+/// them waiting: a peer that opens links from many addresses gives way before a terminal that waits alone.
+Channel* LongestWaitingOfBusiestAddress(const std::vector<Channel*>& waiting)
+{
+    QHash<QHostAddress, std::pair<int, Channel*>> byAddress;
+    for (Channel* channel : waiting) {
+        auto& [count, longest] = byAddress[channel->peerAddress];
+        if (count++ == 0)
+            longest = channel;
+    }
+    std::pair<int, Channel*> busiest{0, nullptr};
+    // Of addresses with as many waiting, the one whose link has waited longest.
+    for (Channel* channel : waiting) {
+        if (const auto& address = byAddress[channel->peerAddress]; address.first > busiest.first)
+            busiest = address;
+    }
+    return busiest.second;
+}
+
+}  // namespace
+
 // The table is in the order of the ids, so the first link that waits has waited longest.
 bool Engine::MakeRoom(const Server& server, const QHostAddress& peer)
 {
@@ -828,7 +852,7 @@ bool Engine::MakeRoom(const Server& server, const QHostAddress& peer)
     if (!waitingThere.empty() && std::ssize(waitingThere) >= std::max(options.maxWaitingPerAddress, 1))
         givesWay = waitingThere.front();
     else if (!waiting.empty() && (full || std::ssize(waiting) >= std::max(options.maxWaiting, 1)))
-        givesWay = waiting.front();
+        givesWay = LongestWaitingOfBusiestAddress(waiting);
     if (!givesWay)
         return !full;
     givesWay->socket->abort();

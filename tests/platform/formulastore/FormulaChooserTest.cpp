@@ -113,6 +113,9 @@ TEST_F(FormulaChooser, AFormulaSavedWhileTheTerminalRunsRefreshesTheLists)
     };
     RegistVQExtResource({2003, std::string(charts::kResourceName), "", RuntimeClassOf<Charts>()});
     ASSERT_TRUE(StartResources().empty());
+    // The first scan, beside the start, makes the folder with the shipped formulas, which the watch then sees come: the
+    // lists wait for it, the timers that the test steps do not.
+    ASSERT_FALSE(ListFormulas(Source::Indicator).empty());
     StepTimers(5000);
     refreshes = 0;
 

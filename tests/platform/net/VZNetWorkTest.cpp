@@ -335,6 +335,20 @@ TEST_F(GatedPort, LinksThatWaitGiveWayLongestWaitingFirstOfTheirAddressThenOfAll
         EXPECT_FALSE(staying->Ends(50ms));
 }
 
+TEST_F(GatedPort, ALinkThatWaitsAloneOutlastsAddressesThatEachKeepSeveralWaiting)
+{
+    // A flood from many addresses, each under its own limit, fills the places of all.
+    ASSERT_TRUE(Listen({.maxLinks = 10, .admitMilliseconds = 60000, .maxWaiting = 4, .maxWaitingPerAddress = 3}));
+    RawSocket alone = Open("127.0.0.1");
+    RawSocket first = Open("127.0.0.2"), second = Open("127.0.0.3"), third = Open("127.0.0.3");
+    RawSocket fourth = Open("127.0.0.2");
+    EXPECT_TRUE(second.Ends()) << "of the addresses with most waiting, the link that has waited longest goes";
+    RawSocket fifth = Open("127.0.0.4");
+    EXPECT_TRUE(first.Ends());
+    for (RawSocket* staying : {&alone, &third, &fourth, &fifth})
+        EXPECT_FALSE(staying->Ends(50ms));
+}
+
 TEST_F(GatedPort, AFullPortClosesALinkThatWaitsButNeverOneLetIn)
 {
     ASSERT_TRUE(Listen({.maxLinks = 3, .admitMilliseconds = 60000}));

@@ -45,15 +45,19 @@ SampleBars::SampleBars()
                 .position = quote.position, .code = quote.code, .name = quote.name, .market = quote.market};
         }),
         ReadKData.Serve([this](KDataRead read, Mb1900KDataPacket& packet) {
-            ++reads;
-            partialReads += read == KDataRead::Newest;
-            lastPeriod = packet.period;
-            lastExRights = packet.exRights;
-            lastMarket = packet.quote->market;
-            const std::size_t held = packet.playedTicks.empty() ? bars.size() : packet.playedTicks.size();
-            const auto given = std::span(bars).first(held).last(std::min(held, packet.bars.size()));
-            std::ranges::copy(given, packet.bars.begin());
-            packet.count = static_cast<int>(given.size());
+            {
+                const std::scoped_lock lock(m_readMutex);
+                ++reads;
+                partialReads += read == KDataRead::Newest;
+                lastPeriod = packet.period;
+                lastExRights = packet.exRights;
+                lastMarket = packet.quote->market;
+                const std::size_t held = packet.playedTicks.empty() ? bars.size() : packet.playedTicks.size();
+                const auto given = std::span(bars).first(held).last(std::min(held, packet.bars.size()));
+                std::ranges::copy(given, packet.bars.begin());
+                packet.count = static_cast<int>(given.size());
+            }
+            // Outside the lock: a test's hook may hold a read behind while the window thread reads.
             if (onRead)
                 onRead(packet);
             return packet.count;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 
 namespace tt::test {
 
@@ -43,6 +44,9 @@ public:
 
 private:
     std::map<std::uint32_t, CommandHandler> m_handlers;
+    /// Windows read behind on workers of their own, several at once: the counts and the bars are taken one read at a
+    /// time.
+    std::mutex m_readMutex;
 };
 
 }  // namespace tt::test
