@@ -4,18 +4,18 @@
 
 namespace tt::strategy::desk {
 
-DeskServices ServicesOf(Engine& engine, trading::DeskQuotes& quotes)
+DeskServices ServicesOf(Engine& engine)
 {
     return {.strategies = engine.strategies,
             .positions = engine.positions,
             .accounts = engine.accounts,
             .settings = engine.settings,
-            .quotes = quotes};
+            .quotes = engine.quotes};
 }
 
 DeskServices LiveServices()
 {
-    return ServicesOf(LiveEngine(), trading::LiveQuotes());
+    return ServicesOf(LiveEngine());
 }
 
 }  // namespace tt::strategy::desk

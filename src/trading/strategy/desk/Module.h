@@ -24,9 +24,9 @@ struct DeskServices {
     trading::DeskQuotes& quotes;  ///< the legs' quotes and books
 };
 
-/// The desk's services over the managers of `engine`, reading `quotes`.
-DeskServices ServicesOf(Engine& engine, trading::DeskQuotes& quotes);
-/// The desk's services over the process's engine (`LiveEngine()`) and quotes: only the plug-in and view files call it.
+/// The desk's services over the managers and quotes of `engine`.
+DeskServices ServicesOf(Engine& engine);
+/// The desk's services over the process's engine (`LiveEngine()`): only the plug-in and view files call it.
 DeskServices LiveServices();
 
 }  // namespace desk

@@ -8,8 +8,9 @@ namespace tt::strategy {
 
 // Each manager is handed the others before they are made; none uses them before the engine is whole. The accounts take
 // the strategies by their address, which the compiler does not take for a read of the unmade object.
-Engine::Engine()
-    : accounts(*std::addressof(strategies)), positions(accounts, strategies), strategies(accounts, positions)
+Engine::Engine(trading::DeskQuotes& quotes)
+    : quotes(quotes), accounts(*std::addressof(strategies)), positions(accounts, strategies, quotes),
+      strategies(accounts, positions, quotes)
 {
 }
 

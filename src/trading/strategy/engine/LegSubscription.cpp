@@ -1,18 +1,16 @@
 #include "trading/strategy/engine/LegSubscription.h"
 
-#include "quotes/hub/api/Requests.h"
-
 #include <algorithm>
 
 namespace tt::strategy {
 
-LegSubscription::LegSubscription() : m_id(UuidCreate()) {}
+LegSubscription::LegSubscription(trading::DeskQuotes& quotes) : m_quotes(quotes), m_id(UuidCreate()) {}
 
 void LegSubscription::End()
 {
     const std::scoped_lock lock(m_lock);
     if (m_served != 0)
-        quotes::SubscribeQuotes({}, m_id, 0);
+        m_quotes.Subscribe(m_id, {});
     m_served = 0;
     m_keys.clear();
 }
@@ -45,8 +43,8 @@ void LegSubscription::Resubscribe()
 
 void LegSubscription::Send()
 {
-    // Always the whole list anew: with the last answer as `served`, the feed would send nothing.
-    m_served = quotes::SubscribeQuotes(m_keys, m_id, 0);
+    // Always the whole list anew.
+    m_served = m_quotes.Subscribe(m_id, m_keys);
 }
 
 }  // namespace tt::strategy

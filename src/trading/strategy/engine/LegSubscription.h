@@ -4,6 +4,7 @@
 
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Guid.h"
+#include "trading/core/api/DeskQuotes.h"
 
 #include <mutex>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace tt::strategy {
 
 class LegSubscription {
 public:
-    LegSubscription();
+    explicit LegSubscription(trading::DeskQuotes& quotes);
 
     /// Adds codes that are not subscribed yet and renews the subscription when any was new.
     template <class Legs>
@@ -33,6 +34,7 @@ private:
     void AddKeys(const std::vector<SecurityKey>& keys);
     void Send();
 
+    trading::DeskQuotes& m_quotes;
     std::mutex m_lock;
     std::vector<SecurityKey> m_keys;
     GUID m_id;

@@ -9,7 +9,7 @@
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
@@ -53,10 +53,11 @@ std::string SeenNoticeFile()
     return GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR) + "\\NotifyInfo.info";
 }
 
-/// The name and market text by which the quote service knows a code.
-std::optional<std::pair<std::string, std::string>> LookUp(std::string_view code, std::string_view market)
+/// The name and market text by which the quotes know a code.
+std::optional<std::pair<std::string, std::string>> LookUp(const trading::DeskQuotes& quotes, std::string_view code,
+                                                          std::string_view market)
 {
-    const auto quote = quotes::GetQuoteByCode(code, market);
+    const auto quote = quotes.Quote(code, market);
     if (!quote)
         return std::nullopt;
     return std::pair{quote->name.str(), quote->market.str()};
@@ -141,10 +142,12 @@ struct StrategyMgr::State {
 
     std::vector<std::string> accounts;
     LegSubscription publishedQuotes, ownQuotes;
+
+    explicit State(trading::DeskQuotes& quotes) : publishedQuotes(quotes), ownQuotes(quotes) {}
 };
 
-StrategyMgr::StrategyMgr(const CUserInfoMgr& accounts, TLMgr& positions)
-    : m_accounts(accounts), m_positions(positions), m_state(std::make_unique<State>())
+StrategyMgr::StrategyMgr(const CUserInfoMgr& accounts, TLMgr& positions, trading::DeskQuotes& quotes)
+    : m_accounts(accounts), m_positions(positions), m_quotes(quotes), m_state(std::make_unique<State>(quotes))
 {
 }
 
@@ -493,7 +496,11 @@ void StrategyMgr::OnDownloaded(std::span<const Rqt_stra_id> ids)
         if (content && content->fileType != kStrategyKind)
             continue;
         // A content that cannot be read leaves no legs, rather than those of the strategy picked before.
-        StrategyLegs legs = content ? MakeContentLegs(*content, LookUp) : StrategyLegs{};
+        StrategyLegs legs = content ? MakeContentLegs(*content,
+                                                      [this](std::string_view code, std::string_view market) {
+                                                          return LookUp(m_quotes, code, market);
+                                                      })
+                                    : StrategyLegs{};
         if (!content)
             LogWarning("策略内容无法解析: %s", id.id.view());
         m_state->publishedQuotes.Add(legs.longLegs);
@@ -527,7 +534,7 @@ std::vector<std::string> StrategyMgr::ImportOwnStrategy(const std::filesystem::p
         auto& side = leg->side == SIDE_BUY ? strategy.longLegs : strategy.shortLegs;
         if (std::ranges::any_of(side, [&](const STRATEGYLEG& held) { return held.code.view() == leg->code.view(); }))
             continue;
-        const auto known = LookUp(leg->code.view(), leg->market.view());
+        const auto known = LookUp(m_quotes, leg->code.view(), leg->market.view());
         // A side holds at most 100 legs in its file: what is beyond is reported as not taken.
         if (!known || side.size() >= kMostSideLegs) {
             failed.push_back(Format("%s  %s", leg->code.view(), leg->market.view()));

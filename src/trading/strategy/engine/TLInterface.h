@@ -189,6 +189,6 @@ class CUserInfoMgr;
 BrokerAnswers ReadBrokerAnswers(const CUserInfoMgr& accounts);
 
 /// What the positions do through the current account's managers; their notices are those of `positions`.
-PositionServices AccountServices(const CUserInfoMgr& accounts, Observer& positions);
+PositionServices AccountServices(const CUserInfoMgr& accounts, Observer& positions, const trading::DeskQuotes& quotes);
 
 }  // namespace tt::strategy

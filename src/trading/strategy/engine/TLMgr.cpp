@@ -8,8 +8,8 @@
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
-#include "quotes/hub/api/Quotes.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/PeriodicWorker.h"
 #include "trading/strategy/engine/LegSubscription.h"
@@ -51,10 +51,13 @@ StrategySettings& Settings()
     return settings;
 }
 
-double LastPrice(const STRATEGYTLLEG& leg)
+/// What a leg is valued at: its last price.
+std::function<double(const STRATEGYTLLEG&)> LastPrices(const trading::DeskQuotes& quotes)
 {
-    const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
-    return quote ? quote->currentPrice() : 0;
+    return [&quotes](const STRATEGYTLLEG& leg) {
+        const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
+        return quote ? quote->currentPrice() : 0;
+    };
 }
 
 std::vector<STRATEGYTLLEG> RowsOf(const std::vector<TLLeg>& legs)
@@ -84,7 +87,7 @@ std::int64_t PositionStamp()
 
 }  // namespace
 
-PositionServices AccountServices(const CUserInfoMgr& accounts, Observer& positions)
+PositionServices AccountServices(const CUserInfoMgr& accounts, Observer& positions, const trading::DeskQuotes& quotes)
 {
     return {
         // Nobody is told of the answers: the positions follow their orders in the order reports.
@@ -98,7 +101,7 @@ PositionServices AccountServices(const CUserInfoMgr& accounts, Observer& positio
                     none.unsent.push_back({i, trading::UnsentReason::NoHolder});
                 return none;
             },
-        .lastPrice = LastPrice,
+        .lastPrice = LastPrices(quotes),
         .feeRates = [] { return Settings().GetFeeRateSetData(); },
         .log = [](std::string_view text, std::string_view tag, bool failed) { WriteOrderLog(text, tag, failed); },
         .notify = [&positions](WPARAM event, LPARAM value) { positions.NotifyObservers(event, value); },
@@ -130,6 +133,8 @@ struct TLMgr::State {
     int sequence = 0;
     LegSubscription quotes;
 
+    explicit State(trading::DeskQuotes& desk) : quotes(desk) {}
+
     std::mutex openClose;
     std::jthread loader;
     trading::PeriodicWorker totals;
@@ -141,8 +146,8 @@ struct TLMgr::State {
     }
 };
 
-TLMgr::TLMgr(const CUserInfoMgr& accounts, const StrategyMgr& strategies)
-    : m_accounts(accounts), m_strategies(strategies), m_state(std::make_unique<State>())
+TLMgr::TLMgr(const CUserInfoMgr& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes)
+    : m_accounts(accounts), m_strategies(strategies), m_quotes(quotes), m_state(std::make_unique<State>(quotes))
 {
     if (const Status made = CreateFolder(DataPath(PositionsFolder())); !made)
         LogWarning("组合目录无法建立: %s", made.Reason());
@@ -173,7 +178,7 @@ void TLMgr::LoadAll()
             // The detail file counts the legs that are done again.
             head->openedLegs = 0;
             head->closedLegs = 0;
-            auto position = std::make_unique<TLInterface>(*head, folder, AccountServices(m_accounts, *this));
+            auto position = std::make_unique<TLInterface>(*head, folder, AccountServices(m_accounts, *this, m_quotes));
             if (!position->Load())
                 continue;
             m_state->quotes.Add(RowsOf(position->Legs()));
@@ -228,7 +233,7 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
         LogWarning("组合目录无法建立: %s", made.Reason());
         return refuse("组合目录无法建立");
     }
-    auto position = std::make_unique<TLInterface>(head, folder, AccountServices(m_accounts, *this));
+    auto position = std::make_unique<TLInterface>(head, folder, AccountServices(m_accounts, *this, m_quotes));
     if (!position->Open(longLegs, shortLegs)) {
         RemovePositionFiles(folder);
         return refuse("策略没有可开仓的品种");
@@ -463,7 +468,7 @@ void TLMgr::RefreshTotals()
         const std::scoped_lock lock(m_state->lock);
         for (const auto& [id, position] : m_state->positions)
             if (position->Head().ofCurrentAccount)
-                position->RefreshTotals(LastPrice);
+                position->RefreshTotals(LastPrices(m_quotes));
     }
     NotifyObservers(STRATEGY_EVENT_TL_TOTALS, 0);
 }

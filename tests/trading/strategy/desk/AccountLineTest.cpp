@@ -30,7 +30,7 @@ protected:
     }
 
     Engine engine;
-    const DeskServices desk = ServicesOf(engine, trading::LiveQuotes());
+    const DeskServices desk = ServicesOf(engine);
     CVQWnd_OpenPos pane{desk};
 };
 

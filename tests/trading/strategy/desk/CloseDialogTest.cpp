@@ -48,7 +48,7 @@ protected:
             return true;
         };
         AnswerModal(std::move(act));
-        const bool sent = RunCloseDialog(ServicesOf(engine, trading::LiveQuotes()), request);
+        const bool sent = RunCloseDialog(ServicesOf(engine), request);
         EXPECT_EQ(sent, handed.has_value());
         return handed;
     }
@@ -185,7 +185,7 @@ TEST_F(OpenDialog, ALegThatWouldBeRefusedStopsTheOpeningBeforeAnythingGoes)
         ClickText(window, "确认开仓");
         ClickText(window, "取消");
     });
-    EXPECT_FALSE(dialog.Run(ServicesOf(engine, trading::LiveQuotes()), choice));
+    EXPECT_FALSE(dialog.Run(ServicesOf(engine), choice));
     EXPECT_FALSE(handed) << "not the long side alone";
     ASSERT_FALSE(Boxes().empty());
     EXPECT_TRUE(Boxes().front().text.starts_with(trading::kRefusedOrders)) << Boxes().front().text;

@@ -25,7 +25,7 @@ protected:
     std::string Cell(std::string_view caption) { return test::FirstLineCell(list, caption); }
 
     Engine engine;
-    const DeskServices desk = ServicesOf(engine, trading::LiveQuotes());
+    const DeskServices desk = ServicesOf(engine);
     CVQList_TLHead list{desk};
 };
 

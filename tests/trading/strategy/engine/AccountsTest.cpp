@@ -102,7 +102,7 @@ TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
     head.sequence = 1;
     head.openDate = kToday;
     head.openTime = 100000;
-    TLInterface position(head, std::string(kFolder), AccountServices(accounts, engine.positions));
+    TLInterface position(head, std::string(kFolder), AccountServices(accounts, engine.positions, engine.quotes));
     std::vector<STRATEGYLEG> legs;
     for (const auto& [code, market] : {std::pair{"600000", "SH"}, {"000001", "SZ"}}) {
         STRATEGYLEG& leg = legs.emplace_back();

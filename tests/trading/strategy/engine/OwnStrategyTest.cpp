@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
+#include "support/trading/TestQuotes.h"
 #include "support/trading/TradingTest.h"
 
 #include <gmock/gmock.h>
@@ -66,6 +67,26 @@ TEST_F(OwnStrategies, AnImportKeepsKnownCodesOnceWithTheirSharesAndTellsOfTheOth
         EXPECT_DOUBLE_EQ(shortLegs[0].proportion, 0.5);
         strategies.DeleteOwnStrategy(own[0].id.view());
     }
+}
+
+TEST_F(OwnStrategies, AnEngineKnowsTheLegsByTheQuotesThatItIsMadeOverAndPushesThemThere)
+{
+    trading::TestQuotes quotes;
+    quotes.quotes["000001"].name = "自有名称";
+    quotes.quotes["000001"].market = "SZ";
+    Engine own(quotes);
+    AnswerBox(IDOK);
+    EXPECT_THAT(own.strategies.ImportOwnStrategy(Write("600000.sh 1 b\n000001.sz 1 s\n"), "自有"),
+                ElementsAre("600000  SH"))
+        << "a code that the engine's quotes do not know is not taken, whatever the process's quotes know";
+    const StrategyList list = own.strategies.GetStrategyList();
+    ASSERT_EQ(list.ownCount, 1);
+    own.strategies.LoadStrategyContent({list.heads[0].id, {}}, false);
+    ASSERT_EQ(own.strategies.GetShortLegs().size(), 1u);
+    EXPECT_EQ(own.strategies.GetShortLegs()[0].name.view(), "自有名称");
+    EXPECT_THAT(quotes.Pushed(), ElementsAre("000001"));
+    own.strategies.DeleteOwnStrategy(list.heads[0].id.view());
+    own.strategies.Shutdown();
 }
 
 TEST_F(OwnStrategies, ImportsOfOneSecondKeepTheirOwnFilesWhichComeBackAtTheNextStart)

@@ -129,7 +129,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         leg.side = SIDE_BUY;
         leg.targetQty = leg.orderQty = kWave;
         leg.orderPrice = 100000;
-        TLInterface position(head, FolderOf(id), AccountServices(engine.accounts, engine.positions));
+        TLInterface position(head, FolderOf(id), AccountServices(engine.accounts, engine.positions, engine.quotes));
         ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
         SendUntilGone(position);
     }
@@ -139,7 +139,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
     {
         const auto head = TLInterface::ReadHead(FolderOf(id));
         ASSERT_TRUE(head);
-        TLInterface position(*head, FolderOf(id), AccountServices(engine.accounts, engine.positions));
+        TLInterface position(*head, FolderOf(id), AccountServices(engine.accounts, engine.positions, engine.quotes));
         ASSERT_TRUE(position.Load());
         // Read back, it closes once the account has told what its legs filled: on screen, its passes come at once.
         position.SetObserved(true);

@@ -4,6 +4,7 @@
 // notifications as the server pushes them, the user's own strategies, and the legs of the one that is picked.
 
 #include "net/strategyfetch/api/StrategyMessages.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/strategy/engine/api/Observer.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
@@ -38,9 +39,9 @@ class TLMgr;
 
 class TT_API StrategyMgr : public Observer {
 public:
-    /// Reaches the strategy server as the broker record of `accounts` says, and gives `positions` the published
-    /// strategies' news.
-    StrategyMgr(const CUserInfoMgr& accounts, TLMgr& positions);
+    /// Reaches the strategy server as the broker record of `accounts` says, gives `positions` the published
+    /// strategies' news, and knows the legs' codes by `quotes`.
+    StrategyMgr(const CUserInfoMgr& accounts, TLMgr& positions, trading::DeskQuotes& quotes);
     ~StrategyMgr() override;
 
     /// Starts loading the own strategies on a worker; STRATEGY_EVENT_LIST_CHANGED (0) follows.
@@ -101,6 +102,7 @@ private:
 
     const CUserInfoMgr& m_accounts;
     TLMgr& m_positions;
+    trading::DeskQuotes& m_quotes;
     struct State;
     std::unique_ptr<State> m_state;
 };

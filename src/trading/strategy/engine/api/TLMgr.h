@@ -4,6 +4,7 @@
 // worker of its own that follows the broker's answers. TLMgr keeps them all, with their heads, and their files.
 
 #include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/core/api/DeskQuotes.h"
 #include "trading/strategy/engine/api/Observer.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
@@ -33,9 +34,9 @@ class StrategyMgr;
 
 class TT_API TLMgr : public Observer {
 public:
-    /// The positions trade through the managers of the current account of `accounts`, and open the strategy that
-    /// `strategies` has picked.
-    TLMgr(const CUserInfoMgr& accounts, const StrategyMgr& strategies);
+    /// The positions trade through the managers of the current account of `accounts`, open the strategy that
+    /// `strategies` has picked, and value their legs at `quotes`.
+    TLMgr(const CUserInfoMgr& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes);
     ~TLMgr() override;
 
     /// Restores every position folder on a worker, then starts the totals worker.
@@ -88,6 +89,7 @@ private:
     void StopWorkers();
     const CUserInfoMgr& m_accounts;
     const StrategyMgr& m_strategies;
+    trading::DeskQuotes& m_quotes;
     struct State;
     std::unique_ptr<State> m_state;
 };
