@@ -236,6 +236,15 @@ struct CtpFront::State : IBrokerListener {
 
     ctp::Order OrderOf(const std::string& broker, const tagAns_Fun1113& row)
     {
+        ctp::Order order = OrderWithoutExchange(broker, row);
+        order.exchangeId = VenueOf(row.szCode);
+        return order;
+    }
+
+    /// All but its exchange, which takes its contract's quote: the front's first quote of a day makes that day's
+    /// whole market, some 65 MB of a market of 5,000 shares.
+    static ctp::Order OrderWithoutExchange(const std::string& broker, const tagAns_Fun1113& row)
+    {
         ctp::Order order{.brokerId = broker,
                          .investorId = row.szFundAcct,
                          .instrumentId = row.szCode,
@@ -245,7 +254,6 @@ struct CtpFront::State : IBrokerListener {
                          .limitPrice = PriceValue(row.nOrderPrice),
                          .volumeTotalOriginal = row.nOrderQty,
                          .clientId = row.szFundAcct,
-                         .exchangeId = VenueOf(row.szCode),
                          .orderSysId = row.szContractNo,
                          .volumeTraded = row.nDealQty,
                          .volumeTotal = std::max(0, row.nOrderQty - row.nDealQty - row.nCancelQty),
@@ -269,10 +277,16 @@ struct CtpFront::State : IBrokerListener {
 
     Trade TradeOf(const std::string& broker, const tagAns_Fun1121& row)
     {
+        Trade trade = TradeWithoutExchange(broker, row);
+        trade.exchangeId = VenueOf(row.szCode);
+        return trade;
+    }
+
+    static Trade TradeWithoutExchange(const std::string& broker, const tagAns_Fun1121& row)
+    {
         return {.brokerId = broker,
                 .investorId = row.szFundAcct,
                 .instrumentId = row.szCode,
-                .exchangeId = VenueOf(row.szCode),
                 .tradeId = row.szDealNo,
                 .direction = row.cDirection == SIDE_SELL ? kDirectionSell : kDirectionBuy,
                 .orderSysId = row.szContractNo,
@@ -297,9 +311,17 @@ struct CtpFront::State : IBrokerListener {
     {
         std::vector<Trade> trades;
         for (const tagAns_Fun1121& row : Rows<tagAns_Fun1121>(Ask(account, FUN_FUT_TODAY_DEALS).rows))
-            if (row.cOrderCategory == CATEGORY_NORMAL && row.nDealQty > 0)
+            if (IsFill(row))
                 trades.push_back(TradeOf(brokerId, row));
         return trades;
+    }
+
+    static bool IsFill(const tagAns_Fun1121& row) { return row.cOrderCategory == CATEGORY_NORMAL && row.nDealQty > 0; }
+
+    /// What the links were last told of an order: filled, and left to fill or -1 once it ended.
+    static std::pair<int, int> CourseOf(const ctp::Order& order)
+    {
+        return {order.volumeTraded, order.orderStatus == kCanceled ? -1 : order.volumeTotal};
     }
 
     /// What the front knows of an order that came through it. Requires the mutex.
@@ -318,6 +340,11 @@ struct CtpFront::State : IBrokerListener {
     }
 
     void PushChanges(const std::string& account);
+    /// Takes what changed of an account that no link has logged in to as told: a link that logs in later hears the
+    /// day's reports at its login, and from then on what changes.
+    void NoteUnheard(const std::string& account);
+    /// Whether a link has logged in to the account. Requires the mutex.
+    bool Heard(std::string_view account) const;
     void SendToAccount(std::string_view account, const Bytes& message);
     /// An answer to a link, now or after the answer delay.
     void Answer(FrontLink& link, const Bytes& message);
@@ -522,19 +549,43 @@ void CtpFront::State::SendHeld(std::stop_token stop)
     }
 }
 
+bool CtpFront::State::Heard(std::string_view account) const
+{
+    return std::ranges::any_of(links, [&](FrontLink* link) { return link->Account() == account; });
+}
+
+void CtpFront::State::NoteUnheard(const std::string& account)
+{
+    const auto orders = Rows<tagAns_Fun1113>(Ask(account, FUN_FUT_TODAY_ORDERS).rows);
+    const auto deals = Rows<tagAns_Fun1121>(Ask(account, FUN_FUT_TODAY_DEALS).rows);
+    const std::scoped_lock lock(mutex);
+    for (const tagAns_Fun1113& row : orders) {
+        const ctp::Order order = OrderWithoutExchange({}, row);
+        reportedOrders[order.orderSysId.str()] = CourseOf(order);
+    }
+    for (const tagAns_Fun1121& row : deals)
+        if (IsFill(row))
+            reportedTrades.insert(TradeWithoutExchange({}, row).tradeId.str());
+}
+
 void CtpFront::State::PushChanges(const std::string& account)
 {
+    const bool heard = [&] {
+        const std::scoped_lock lock(mutex);
+        return Heard(account);
+    }();
+    if (!heard)
+        return NoteUnheard(account);
     const std::string brokerId = broker->Session(account).account.szAcctCode.str();
     const auto orders = Orders(account, brokerId);
     const auto trades = Trades(account, brokerId);
     const std::scoped_lock lock(mutex);
     for (ctp::Order order : orders) {
         ApplyTag(order);
-        const std::pair state{order.volumeTraded, order.orderStatus == kCanceled ? -1 : order.volumeTotal};
         auto& reported = reportedOrders[order.orderSysId.str()];
-        if (reported == state)
+        if (reported == CourseOf(order))
             continue;
-        reported = state;
+        reported = CourseOf(order);
         SendToAccount(account, Encode(Call::RtnOrder, 0, &order));
     }
     for (const Trade& trade : trades)

@@ -15,6 +15,7 @@
 #include "trading/core/api/AccountLogin.h"
 
 #include <gmock/gmock.h>
+#include <malloc.h>
 #include <random>
 #include <sqlite3.h>
 
@@ -504,6 +505,23 @@ TEST_F(Paper, TheFuturesFrontTradesTheTerminalsAccountsBesideIt)
     api->Release();
     // The sockets' threads end while the window system still runs.
     CVZNetWorkClient::UnInit();
+}
+
+// The front's first quote of a day makes that day's whole market: while no program trades through it, the terminal's
+// futures orders make none.
+TEST_F(Paper, TheFuturesFrontMakesNoMarketWhileNoProgramTradesThroughIt)
+{
+    const auto heapInUse = [] {
+        const auto heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    };
+    practice::ctp::CtpFront front({.port = test::FreePort(), .stockCount = 5000, .broker = broker});
+    ASSERT_TRUE(front.Start());
+    const std::size_t before = heapInUse();
+    EXPECT_EQ(Future('S', 'K', 1, 3499.8), "");
+    broker->WaitForSaves();
+    constexpr std::size_t kMarket = 32 << 20;
+    EXPECT_FALSE(WaitUntil([&] { return heapInUse() > before + kMarket; }, 5000));
 }
 
 TEST_F(Paper, ACloseOfTodaysTakesOnlyWhatWasOpenedTodayAndAPlainCloseTakesYesterdaysFirst)
