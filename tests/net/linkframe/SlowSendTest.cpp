@@ -110,7 +110,8 @@ TEST_F(LinkFrameTest, AServerProcessorsWorkerSendsItsHeldFrameLastAndThenWhatItO
     EXPECT_THAT(client->Payloads(), ElementsAre(TextBytes("B"), TextBytes("A"), TextBytes("offered")));
     EXPECT_EQ(TimedAnswer::sent[0], 1);
     EXPECT_EQ(TimedAnswer::sent[1], 1);
-    EXPECT_TRUE(TimedAnswer::freed);
+    // The worker lets the offered frame go after it is sent, which the client may hear of first.
+    EXPECT_TRUE(Eventually([] { return TimedAnswer::freed.load(); }));
 }
 
 TEST_F(LinkFrameTest, TimerSendOffDropsWhatWaitsAndDisconnectKeepsIt)
