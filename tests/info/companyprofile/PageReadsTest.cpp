@@ -25,9 +25,11 @@
 
 #include "AwaitFigures.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 namespace tt::profile {
 namespace {
@@ -233,11 +235,18 @@ TEST_F(PageReads, ThePageTemplatesAreReadBehindTheWindow)
 TEST_F(PageReads, TheInformationClassesAreReadBehindTheWindowWhenThePageOpens)
 {
     ExpectOpensWhileHeld(kInfoClassFile, kInfoHeading);
-    // Once the server's copy has come, the tree's information sections are its classes.
-    EXPECT_TRUE(WaitUntil([] {
+    // Once the server's copy has come, the tree's information sections are its classes. The tree holds other rows
+    // that come meanwhile, such as the user's text sources once the information center has read them: only the
+    // information sections are counted.
+    const auto infoSections = [](std::span<const Section> sections) {
+        return std::ranges::count_if(sections, [](const Section& section) {
+            return section.number > kInfoHeading && section.number < kInfoHeading + 100;
+        });
+    };
+    EXPECT_TRUE(WaitUntil([&] {
         return std::ranges::any_of(Profile()->Sections(),
                                    [](const Section& section) { return section.number == kNotices; }) &&
-               Profile()->Sections().size() < StockSections().size();
+               infoSections(Profile()->Sections()) < infoSections(StockSections());
     }));
 }
 

@@ -12,6 +12,7 @@
 #include "support/chart/AwaitBars.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -34,16 +35,23 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    /// Whether the security's data has come: its quote, and on the K-line screen its days before today. Until then a
-    /// picture that stays the same is that of a request not answered yet, as under the checkers.
+    /// Whether the security's data has come: its quote, on the K-line screen its days before today, on the intraday
+    /// screen today's minutes before the last. Until then a picture that stays the same is that of a request not
+    /// answered yet, as under the checkers.
     bool ShownSecurityHasItsData() const
     {
         const auto* shown = view->GetVQData("当前品种").As<const stock_hq*>();
         const auto quote = quotes::GetQuoteByCode(shown->code.view(), shown->market.view());
         if (!quote || (*quote)[Field::Last] <= 0)
             return false;
-        return view->GetMainMode() != ViewMode::KLine ||
-               quotes::ReadDayBars(shown->code.view(), shown->market.view(), 2).size() > 1;
+        if (view->GetMainMode() == ViewMode::KLine)
+            return quotes::ReadDayBars(shown->code.view(), shown->market.view(), 2).size() > 1;
+        if (view->GetMainMode() == ViewMode::Intraday) {
+            VQONEMINUTEMAP_DATA minutes;
+            return quotes::ReadMinuteMap(quote->position, 0, minutes) &&
+                   std::ranges::count_if(minutes.rows, [](const VQMINUTEMAP_ITEM& row) { return row.price > 0; }) > 1;
+        }
+        return true;
     }
 
     /// Waits until the security's data has come and what the view shows stays the same for a while.
