@@ -249,7 +249,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
         EXPECT_EQ(leg.changeText.view(), "停牌");
         EXPECT_EQ(+leg.orderQty, 0);
     }
-    CReplaceStopStockMgr& replacement = desk.replacement;
+    CReplaceStopStockMgr& replacement = desk.Replacement();
     ASSERT_TRUE(replacement.Init());
     STOPSTOCK stop;
     stop.code = halted;
@@ -1051,7 +1051,7 @@ TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrd
     for (const bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut" : "random bytes");
         told.clear();
-        desk.positions.reset();
+        desk.view.reset();
         Bytes damaged = cut ? Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 3))
                             : Bytes(whole.size());
         for (std::size_t at = 0; !cut && at < damaged.size(); ++at)
@@ -1301,7 +1301,7 @@ TEST_F(Positions, ACreditAccountsLegsAreTakenUpFromItsOwnAnswersAndNothingIsOrde
     ASSERT_EQ(manager.GetCurHead()->stockAccount.szAcctNo.view(), "88040001");
     manager.SaveAll();
     WriteBehind::Shared().Flush();
-    desk.positions.reset();
+    desk.view.reset();
 
     // A new run: its desk starts on the stock account, whose answers know nothing of the credit account's legs, and
     // none of its accounts has told the day yet.
