@@ -9,6 +9,7 @@
 #include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/main/Pace.h"
+#include "support/saves/DamagedFiles.h"
 #include "support/saves/HeldWriter.h"
 #include "support/trading/HeldDisk.h"
 #include "support/trading/LoggedTexts.h"
@@ -1045,19 +1046,9 @@ TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrd
     const Path file = CurrentFile();
     manager.SaveAll();
     WriteBehind::Shared().Flush();
-    const Bytes whole = *ReadFile(file);
-    std::vector<std::string> told;
-    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    for (const bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut" : "random bytes");
-        told.clear();
-        desk.view.reset();
-        Bytes damaged = cut ? Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 3))
-                            : Bytes(whole.size());
-        for (std::size_t at = 0; !cut && at < damaged.size(); ++at)
-            damaged[at] = static_cast<std::uint8_t>(at * 7919 % 251);
-        ASSERT_TRUE(ReplaceFile(file, damaged));
-        std::filesystem::remove(Path(file).concat(".damaged"));
+    // The positions are let go before each damage: they write what changed as they go.
+    desk.view.reset();
+    test::ForEachDamage(file, *ReadFile(file), [&](const Bytes& damaged, const std::vector<std::string>& told) {
         // The new run starts on the stock account: the position is taken up on the account that holds its stocks,
         // and shown with it.
         desk.accounts.SetStockAccountType(LEG_STOCK);
@@ -1096,8 +1087,8 @@ TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrd
         const auto written = SaveDataFile::Load(file);
         ASSERT_TRUE(written);
         EXPECT_TRUE(ReadPositionFile(*written));
-    }
-    SetDamagedFileTeller({});
+        desk.view.reset();
+    });
 }
 
 TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
