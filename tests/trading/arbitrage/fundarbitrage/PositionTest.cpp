@@ -4,6 +4,7 @@
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "support/saves/DamagedFiles.h"
 #include "support/saves/HeldFile.h"
 #include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
@@ -1385,16 +1386,8 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
         stored.push_back({leg, {}});
     }
     ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
-    const Bytes whole = HeadFileImage(head);
-    std::vector<std::string> told;
-    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    for (const bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut" : "random bytes");
-        told.clear();
-        const Bytes damaged = cut ? Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2))
-                                  : Bytes(whole.size(), 0x5A);
-        ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, damaged));
-        std::filesystem::remove(Path(folder / kHeadFileName).concat(".damaged"));
+    const Path headFile = folder / kHeadFileName;
+    test::ForEachDamage(headFile, HeadFileImage(head), [&](const Bytes& damaged, const std::vector<std::string>& told) {
         CUserInfoMgr accounts;
         ManagerInTest setUp(accounts, Sources());
         setUp.manager.LoadAllTL();
@@ -1407,14 +1400,15 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
         EXPECT_EQ(+heads[0].direction, DIRECTION_PREMIUM);
         EXPECT_EQ(+heads[0].state, STATE_STEP1);
         EXPECT_TRUE(FileExists(folder / kDetailFileName)) << "the folder is kept";
-        EXPECT_EQ(ReadFile(Path(folder / kHeadFileName).concat(".damaged"))->size(), damaged.size()) << "kept aside";
+        EXPECT_EQ(ReadFile(Path(headFile).concat(".damaged"))->size(), damaged.size()) << "kept aside";
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
         WriteBehind::Shared().Flush();
         EXPECT_TRUE(ReadHeadFile(folder)) << "written again at once";
-    }
+    });
     // A damaged detail leaves nothing to take the legs up from: kept aside, and the user told where its orders are.
-    told.clear();
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
     ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, Bytes(64, 0x5A)));
     {
         CUserInfoMgr accounts;

@@ -430,7 +430,7 @@ TEST_F(ReplacementCandidates, TheCheckedStatesChooseTheCandidatesAndTheOtherStoc
     const std::vector<ARBLEG> legs{futures, StockLeg("600001", "停牌"), StockLeg("600002", "涨停"),
                                    StockLeg("600003", "跌停"), StockLeg("600004", "1.00")};
     desk.Build().SetLegs(legs);
-    CReplaceStopStockMgr& replacement = desk.replacement;
+    CReplaceStopStockMgr& replacement = desk.Replacement();
     ASSERT_TRUE(replacement.Init());
     replacement.SetOrigin(CReplaceStopStockMgr::ORIGIN_NEW_ORDER);
 

@@ -427,7 +427,7 @@ TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
     quotes.Add("SH", "600101", "甲", SecurityType::AShare, 10);
     quotes.Add("SH", "600102", "乙", SecurityType::AShare, 20);
     quotes.Add("SH", "600103", "丙", SecurityType::AShare, 30);
-    CReplaceStopStockMgr& replacement = desk.replacement;
+    CReplaceStopStockMgr& replacement = desk.Replacement();
     replacement.Init();
     std::vector<REPSTOCK> rows(3);
     rows[0].code = "600101";

@@ -9,6 +9,7 @@
 #include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/main/Pace.h"
+#include "support/saves/DamagedFiles.h"
 #include "support/saves/HeldWriter.h"
 #include "support/trading/HeldDisk.h"
 #include "support/trading/LoggedTexts.h"
@@ -249,7 +250,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
         EXPECT_EQ(leg.changeText.view(), "停牌");
         EXPECT_EQ(+leg.orderQty, 0);
     }
-    CReplaceStopStockMgr& replacement = desk.replacement;
+    CReplaceStopStockMgr& replacement = desk.Replacement();
     ASSERT_TRUE(replacement.Init());
     STOPSTOCK stop;
     stop.code = halted;
@@ -1045,19 +1046,9 @@ TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrd
     const Path file = CurrentFile();
     manager.SaveAll();
     WriteBehind::Shared().Flush();
-    const Bytes whole = *ReadFile(file);
-    std::vector<std::string> told;
-    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    for (const bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut" : "random bytes");
-        told.clear();
-        desk.positions.reset();
-        Bytes damaged = cut ? Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 3))
-                            : Bytes(whole.size());
-        for (std::size_t at = 0; !cut && at < damaged.size(); ++at)
-            damaged[at] = static_cast<std::uint8_t>(at * 7919 % 251);
-        ASSERT_TRUE(ReplaceFile(file, damaged));
-        std::filesystem::remove(Path(file).concat(".damaged"));
+    // The positions are let go before each damage: they write what changed as they go.
+    desk.view.reset();
+    test::ForEachDamage(file, *ReadFile(file), [&](const Bytes& damaged, const std::vector<std::string>& told) {
         // The new run starts on the stock account: the position is taken up on the account that holds its stocks,
         // and shown with it.
         desk.accounts.SetStockAccountType(LEG_STOCK);
@@ -1096,8 +1087,8 @@ TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrd
         const auto written = SaveDataFile::Load(file);
         ASSERT_TRUE(written);
         EXPECT_TRUE(ReadPositionFile(*written));
-    }
-    SetDamagedFileTeller({});
+        desk.view.reset();
+    });
 }
 
 TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
@@ -1301,7 +1292,7 @@ TEST_F(Positions, ACreditAccountsLegsAreTakenUpFromItsOwnAnswersAndNothingIsOrde
     ASSERT_EQ(manager.GetCurHead()->stockAccount.szAcctNo.view(), "88040001");
     manager.SaveAll();
     WriteBehind::Shared().Flush();
-    desk.positions.reset();
+    desk.view.reset();
 
     // A new run: its desk starts on the stock account, whose answers know nothing of the credit account's legs, and
     // none of its accounts has told the day yet.

@@ -4,53 +4,25 @@
 // keep their files in a folder of the test's own beside the program's, which starts empty: other tests leave theirs on
 // file.
 
-#include "frameworkapi/tradesettings/SetMgr.h"
 #include "support/saves/RemoveFolder.h"
-#include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
-#include "trading/arbitrage/optionarbitrage/api/Engine.h"
-#include "trading/arbitrage/optionarbitrage/api/Positions.h"
-#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
-#include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
-#include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
+#include "trading/arbitrage/optionarbitrage/desk/DeskManagers.h"
 
 #include <string_view>
 
 namespace tt::trading::optionarbitrage {
 
-struct OwnDesk {
+/// The test's folder, emptied before the managers that keep their files in it are made.
+struct OwnFolder {
+    explicit OwnFolder(Path folder) : root(std::move(folder)) { test::RemoveFolder(root); }
+
+    const Path root;
+};
+
+struct OwnDesk : OwnFolder, DeskManagers {
     /// Under `folder`, beside the program's own folders.
-    explicit OwnDesk(std::string_view folder) : root(Emptied(TLMgr::DefaultRoot().parent_path() / folder)) {}
-
-    DeskServices Services()
+    explicit OwnDesk(std::string_view folder)
+        : OwnFolder(TLMgr::DefaultRoot().parent_path() / folder), DeskManagers(DeskFiles::Under(root))
     {
-        return {.accounts = accounts,
-                .settings = settings,
-                .stockLeg = stockLeg,
-                .positions = positions,
-                .strategies = strategies,
-                .tradeSets = tradeSets,
-                .autoOpen = autoOpen,
-                .chase = chase,
-                .quotes = LiveQuotes()};
-    }
-
-    Path root;
-    CSetMgr settings;
-    StockLegAccount stockLeg;
-    CUserInfoMgr accounts;
-    TLMgr positions{{}, root / "TLInfo"};
-    StrategyMgr strategies{LiveStrategySources(LiveQuotes()), root / "SelfStrategyInfo"};
-    CTradeSetMgr tradeSets{root / "TradeV2.Set"};
-    CAutoOpenPosSetMgr autoOpen{LiveCalcSources(LiveQuotes(), settings, stockLeg), tradeSets, LiveQuotes()};
-    DeskChase chase{accounts, positions};
-    /// Stopped first, when the desk goes.
-    OptionArbitrageEngine engine{Services()};
-
-private:
-    static Path Emptied(Path folder)
-    {
-        test::RemoveFolder(folder);
-        return folder;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "base/Text.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
+#include "support/saves/DamagedFiles.h"
 #include "support/saves/HeldFile.h"
 #include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
@@ -786,16 +787,7 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
     manager.reset();
     WriteBehind::Shared().Flush();
     const Path head = Root() / std::to_string(id) / std::string(kHeadFileName);
-    const Bytes whole = *ReadFile(head);
-    std::vector<std::string> told;
-    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    for (const bool cut : {false, true}) {
-        SCOPED_TRACE(cut ? "cut" : "random bytes");
-        told.clear();
-        const Bytes damaged = cut ? Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2))
-                                  : Bytes(whole.size(), 0x5A);
-        ASSERT_TRUE(ReplaceFile(head, damaged));
-        std::filesystem::remove(Path(head).concat(".damaged"));
+    test::ForEachDamage(head, *ReadFile(head), [&](const Bytes& damaged, const std::vector<std::string>& told) {
         Manager().LoadPositions();
         const auto heads = Manager().GetTLHeadList();
         ASSERT_EQ(heads.size(), 1u) << "the position stays";
@@ -812,8 +804,7 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
         WriteBehind::Shared().Flush();
         ASSERT_TRUE(ReadHeadFile(head.parent_path())) << "written again at once";
         manager.reset();
-    }
-    SetDamagedFileTeller({});
+    });
 }
 
 TEST_F(PositionsTest, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)

@@ -16,6 +16,7 @@ class CCombMgr;
 class CVQUploadStocks;
 class CArbSystemMgr;
 class CReplaceStopStockMgr;
+struct ViewManagers;
 
 /// The managers that the desk's windows, dialogs and waves work with. The view makes it once, from the process's own
 /// managers and those that live with it (`LiveDesk`), and hands it to every window it makes; a test hands in its own.
@@ -63,7 +64,6 @@ public:
 private:
     explicit LiveDesk(const ProcessManagers& live);
 
-    struct ViewManagers;
     std::unique_ptr<ViewManagers> m_view;
     const DeskServices m_services;
 };
