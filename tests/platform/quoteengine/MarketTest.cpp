@@ -140,7 +140,8 @@ TEST(EnginesLock, IsWaitedForAwakeWhileAReaderInTurnsHoldsIt)
 
 // On a busy machine a turn of many quotes lasts longer than a waiter's spin would: the waiter spins on while the reader
 // moves, and sleeps only once it stands still, as when the system stopped it. Only turns in which the reader ran
-// throughout are judged.
+// throughout, from the moment the waiter asked, are judged: a reader stopped while it waited for the question stands
+// still when it comes.
 TEST(EnginesLock, IsWaitedForAwakeThroughALongTurnWhileTheReaderMoves)
 {
     using Clock = std::chrono::steady_clock;
@@ -153,6 +154,7 @@ TEST(EnginesLock, IsWaitedForAwakeThroughALongTurnWhileTheReaderMoves)
     std::atomic<int> turn = 0, asked = 0, taken = 0;
     std::atomic<bool> done = false;
     bool ranThroughout = false;  // written under the lock, read once it is taken
+    Clock::time_point askedAt;   // written before the question, read once it is seen
     std::jthread reader([&] {
         const ReaderInTurns reading = engine.ReadInTurns();
         for (int n = 1; !done; ++n) {
@@ -163,7 +165,7 @@ TEST(EnginesLock, IsWaitedForAwakeThroughALongTurnWhileTheReaderMoves)
                 }
                 auto last = Clock::now();
                 const auto until = last + kLongTurn;
-                ranThroughout = true;
+                ranThroughout = last - askedAt < kRunningStep;
                 for (auto now = last; now < until; now = Clock::now()) {
                     ranThroughout = ranThroughout && now - last < kRunningStep;
                     last = now;
@@ -179,6 +181,7 @@ TEST(EnginesLock, IsWaitedForAwakeThroughALongTurnWhileTheReaderMoves)
         while (turn < n)
             std::this_thread::yield();
         const long before = SleepsOfThisThread();
+        askedAt = Clock::now();
         asked = n;
         bool judge = false;
         {

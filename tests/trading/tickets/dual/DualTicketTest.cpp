@@ -233,7 +233,8 @@ TEST_F(DualTicket, TheOptionMaximumIsAskedAtThePriceTyped)
             if (request.function == FUN_OPT_MAX_QTY)
                 query = ByteReader(request.records).Read<tagReq_Fun1332>();
         ASSERT_TRUE(query) << typed;
-        EXPECT_EQ(query->nPrice, asked) << typed;
+        const int price = query->nPrice;  // the record is packed: its field is read out before it is compared
+        EXPECT_EQ(price, asked) << typed;
     }
 }
 
