@@ -1380,9 +1380,12 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
     head.state = STATE_STEP1;
     const Path folder = GetTLFolder(head.id);
     std::vector<Leg> stored;
+    // The basket went at 10:05:12; one leg was chased since.
     for (TLLEG& leg : legs) {
         leg.orderTag = head.orderTag;
         leg.lastStep = 0;
+        leg.sendDate = now.date;
+        leg.sendTime = stored.empty() ? 101500 : 100512;
         stored.push_back({leg, {}});
     }
     ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
@@ -1399,6 +1402,8 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
         EXPECT_EQ(heads[0].etfCode.view(), std::ranges::find_if(legs, &TLLEG::IsEtf)->code.view()) << "of the ETF leg";
         EXPECT_EQ(+heads[0].direction, DIRECTION_PREMIUM);
         EXPECT_EQ(+heads[0].state, STATE_STEP1);
+        EXPECT_EQ(+heads[0].stepStatus[0], STEP_SENT) << "the basket is being bought, not unstarted";
+        EXPECT_EQ(+heads[0].startTime, 100512) << "it started with its first order";
         EXPECT_TRUE(FileExists(folder / kDetailFileName)) << "the folder is kept";
         EXPECT_EQ(ReadFile(Path(headFile).concat(".damaged"))->size(), damaged.size()) << "kept aside";
         ASSERT_EQ(told.size(), 1u);
