@@ -9,6 +9,7 @@
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/FiledSending.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeValues.h"
@@ -330,10 +331,16 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     const auto funds = m_sources.funds(head.account);
     if (!funds)
         return;
-    const std::string question =
+    std::string question =
         Format(kind.question, head.account.szAcctNo, orders.size(), amount, funds->dAvailable, head.substitutedLegs);
-    if (!Confirm(owner, noConfirm, question, kind.caption))
+    // A basket that the cash cannot carry whole says so first; that is asked also where the step goes unasked.
+    if (const auto shortfall = head.IsPremium() ? FundsShortfall(amount, funds->dAvailable) : std::nullopt) {
+        question = Format("%s，部分委托将被拒绝！\n\n%s", *shortfall, question);
+        if (m_sources.ask(owner, question, kind.caption, MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
+    } else if (!Confirm(owner, noConfirm, question, kind.caption)) {
         return;
+    }
     if (head.IsPremium()) {
         const DateTime now = m_sources.now();
         EditHead([&](STRATEGYTLHEAD& live) {

@@ -99,7 +99,7 @@ protected:
             result.sent = result.unsent.size() < orders.size() ? 1 : 0;
             return result;
         };
-        sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = 1e7}); };
+        sources.funds = [this](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = available}); };
         // The user agrees to every question, in the buttons that it offers (the low bits of its flags).
         sources.ask = [this](CWnd*, std::string_view text, std::string_view, UINT flags) {
             constexpr UINT kButtons = 0xF;
@@ -317,6 +317,7 @@ protected:
     /// Codes whose orders the trading core leaves out, and why.
     std::map<std::string, UnsentReason> leftOut;
     std::vector<std::string> asked;
+    double available = 1e7;  ///< the account's cash
 };
 
 TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
@@ -1163,6 +1164,29 @@ TEST_F(PositionTest, OrdersBeyondTheDaysLimitsAreNamedBeforeTheQuestionAndNotSen
     EXPECT_TRUE(sent.empty());
     ASSERT_EQ(asked.size(), 1u) << "told before the question, which is not asked";
     EXPECT_TRUE(named(kRefusedOrders, "510050")) << asked.front();
+}
+
+TEST_F(PositionTest, ABasketThatTheCashCannotCarryWholeSaysSoFirstAlsoWhereTheStepGoesUnasked)
+{
+    test::TestQuotes quotes;
+    for (const bool beyond : {false, true}) {
+        SCOPED_TRACE(beyond ? "beyond the cash" : "within the cash");
+        available = beyond ? 10000 : 1e7;
+        auto position = Make();
+        position->Pass();
+        asked.clear();
+        sent.clear();
+        position->DoStep1(nullptr, BasketOf(*position), true);
+        if (beyond) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_TRUE(asked.front().starts_with("可用资金不足：委托金额")) << asked.front();
+            EXPECT_NE(asked.front().find("可用资金1.00万元"), std::string::npos) << asked.front();
+            EXPECT_NE(asked.front().find("是否买入?"), std::string::npos) << "the question follows";
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+        EXPECT_FALSE(sent.empty()) << "what the user agreed to goes";
+    }
 }
 
 TEST_F(PositionTest, AnEtfSaleBeyondWhatTheHoldingsHaveAvailableIsToldBeforeTheQuestionAndNotSent)
