@@ -42,7 +42,7 @@ std::optional<std::int64_t> AvailableOf(const TLLEG& row, const std::optional<St
 /// gave the position, which the holdings may not show yet: of it only the price is checked. An ETF's order goes in
 /// pieces, and its sale sells no more than the holdings have available (`account`; unknown: not checked).
 std::optional<std::string> RowRefusal(const TLLEG& row, bool sells, bool ofBasket,
-                                      const std::optional<StockAccountRows>& account)
+                                      const std::optional<StockAccountRows>& account, std::optional<double> funds)
 {
     const auto available = ofBasket ? std::optional<std::int64_t>(row.target)
                            : sells  ? AvailableOf(row, account)
@@ -53,6 +53,7 @@ std::optional<std::string> RowRefusal(const TLLEG& row, bool sells, bool ofBaske
                              .quantity = row.target,
                              .sells = sells,
                              .available = available,
+                             .funds = funds,
                              .inPieces = !ofBasket});
 }
 
@@ -62,11 +63,13 @@ struct CheckedRows {
     std::vector<RefusedOrder> refused;
 };
 CheckedRows CheckRows(std::span<const TLLEG> rows, bool sells, bool ofBasket,
-                      const std::optional<StockAccountRows>& account = std::nullopt)
+                      const std::optional<StockAccountRows>& account = std::nullopt,
+                      std::optional<double> funds = std::nullopt)
 {
     CheckedRows checked;
     for (const TLLEG& row : rows) {
-        auto refusal = row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, ofBasket, account) : std::nullopt;
+        auto refusal =
+            row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, ofBasket, account, funds) : std::nullopt;
         if (refusal)
             checked.refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
         else
@@ -454,7 +457,10 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         return;
     }
     const auto holdings = premium ? m_sources.account(head.account, false) : std::nullopt;
-    if (!MaySendWithoutRefused(owner, CheckRows(rows, premium, false, holdings).refused, false, m_sources.ask))
+    // The ETF bought is paid from the cash: an order beyond it is refused before the question.
+    const auto cash = premium ? std::nullopt : m_sources.funds(head.account);
+    const auto funds = cash ? std::optional(cash->dAvailable) : std::nullopt;
+    if (!MaySendWithoutRefused(owner, CheckRows(rows, premium, false, holdings, funds).refused, false, m_sources.ask))
         return;
     if (!Confirm(owner, noConfirm,
                  Format(kind.question, head.etfCode, head.etfName, first.target, PriceFromInt(first.orderPrice)),

@@ -1189,6 +1189,28 @@ TEST_F(PositionTest, ABasketThatTheCashCannotCarryWholeSaysSoFirstAlsoWhereTheSt
     }
 }
 
+TEST_F(PositionTest, AnEtfPurchaseBeyondTheCashIsToldBeforeTheQuestionAndNotSent)
+{
+    test::TestQuotes quotes;
+    auto position = Make(DIRECTION_DISCOUNT);
+    TLLEG etf = position->GetLegs().back().record;
+    ASSERT_EQ(etf.code.view(), "510050");
+    etf.target = 900000;
+    etf.orderPrice = PriceToInt(2.50);
+    for (const auto& [cash, refused] : {std::pair{100000.0, true}, {1e7, false}}) {
+        available = cash;
+        asked.clear();
+        sent.clear();
+        position->DoStep1(nullptr, std::span(&etf, 1), true);
+        EXPECT_EQ(sent.empty(), refused) << cash;
+        if (refused) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_NE(asked.front().find("可用资金不足：委托金额225.00万元，可用资金10.00万元"), std::string::npos)
+                << asked.front();
+        }
+    }
+}
+
 TEST_F(PositionTest, AnEtfSaleBeyondWhatTheHoldingsHaveAvailableIsToldBeforeTheQuestionAndNotSent)
 {
     test::TestQuotes quotes;
