@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <ranges>
+#include <utility>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -99,13 +100,20 @@ std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, 
         step = std::max(step, +leg.record.lastStep);
     head.state = step < 0 ? STATE_NEW : STATE_STEP1 + std::min(step, 2);
     head.currentStep = std::clamp(step, 0, 2);
-    // The day of its first step is that of its first order; a position that sent none was made today.
-    int firstSent = 0;
+    // A step goes only once the one before it is complete; the step the legs went in last reads as running until
+    // its legs tell that it is done.
+    for (int earlier = 0; earlier < head.currentStep; ++earlier)
+        head.stepStatus[earlier] = STEP_COMPLETE;
+    if (step >= 0)
+        head.stepStatus[head.currentStep] = STEP_SENT;
+    // It started with its first order; a position that sent none was made today.
+    std::pair<int, int> firstSent{0, 0};
     for (const Leg& leg : detail->legs)
-        if (leg.record.sendDate > 0 && (firstSent == 0 || leg.record.sendDate < firstSent))
-            firstSent = leg.record.sendDate;
-    head.startDate = firstSent > 0 ? firstSent : today;
-    head.startTime = 1;
+        if (const std::pair sent{+leg.record.sendDate, +leg.record.sendTime};
+            sent.first > 0 && (firstSent.first == 0 || sent < firstSent))
+            firstSent = sent;
+    head.startDate = firstSent.first > 0 ? firstSent.first : today;
+    head.startTime = std::max(1, firstSent.second);
     return head;
 }
 

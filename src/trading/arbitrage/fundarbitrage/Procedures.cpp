@@ -9,6 +9,7 @@
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/FiledSending.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeValues.h"
@@ -41,7 +42,7 @@ std::optional<std::int64_t> AvailableOf(const TLLEG& row, const std::optional<St
 /// gave the position, which the holdings may not show yet: of it only the price is checked. An ETF's order goes in
 /// pieces, and its sale sells no more than the holdings have available (`account`; unknown: not checked).
 std::optional<std::string> RowRefusal(const TLLEG& row, bool sells, bool ofBasket,
-                                      const std::optional<StockAccountRows>& account)
+                                      const std::optional<StockAccountRows>& account, std::optional<double> funds)
 {
     const auto available = ofBasket ? std::optional<std::int64_t>(row.target)
                            : sells  ? AvailableOf(row, account)
@@ -52,6 +53,7 @@ std::optional<std::string> RowRefusal(const TLLEG& row, bool sells, bool ofBaske
                              .quantity = row.target,
                              .sells = sells,
                              .available = available,
+                             .funds = funds,
                              .inPieces = !ofBasket});
 }
 
@@ -61,11 +63,13 @@ struct CheckedRows {
     std::vector<RefusedOrder> refused;
 };
 CheckedRows CheckRows(std::span<const TLLEG> rows, bool sells, bool ofBasket,
-                      const std::optional<StockAccountRows>& account = std::nullopt)
+                      const std::optional<StockAccountRows>& account = std::nullopt,
+                      std::optional<double> funds = std::nullopt)
 {
     CheckedRows checked;
     for (const TLLEG& row : rows) {
-        auto refusal = row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, ofBasket, account) : std::nullopt;
+        auto refusal =
+            row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, ofBasket, account, funds) : std::nullopt;
         if (refusal)
             checked.refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
         else
@@ -330,10 +334,16 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     const auto funds = m_sources.funds(head.account);
     if (!funds)
         return;
-    const std::string question =
+    std::string question =
         Format(kind.question, head.account.szAcctNo, orders.size(), amount, funds->dAvailable, head.substitutedLegs);
-    if (!Confirm(owner, noConfirm, question, kind.caption))
+    // A basket that the cash cannot carry whole says so first; that is asked also where the step goes unasked.
+    if (const auto shortfall = head.IsPremium() ? FundsShortfall(amount, funds->dAvailable) : std::nullopt) {
+        question = Format("%s，部分委托将被拒绝！\n\n%s", *shortfall, question);
+        if (m_sources.ask(owner, question, kind.caption, MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
+    } else if (!Confirm(owner, noConfirm, question, kind.caption)) {
         return;
+    }
     if (head.IsPremium()) {
         const DateTime now = m_sources.now();
         EditHead([&](STRATEGYTLHEAD& live) {
@@ -447,7 +457,10 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         return;
     }
     const auto holdings = premium ? m_sources.account(head.account, false) : std::nullopt;
-    if (!MaySendWithoutRefused(owner, CheckRows(rows, premium, false, holdings).refused, false, m_sources.ask))
+    // The ETF bought is paid from the cash: an order beyond it is refused before the question.
+    const auto cash = premium ? std::nullopt : m_sources.funds(head.account);
+    const auto funds = cash ? std::optional(cash->dAvailable) : std::nullopt;
+    if (!MaySendWithoutRefused(owner, CheckRows(rows, premium, false, holdings, funds).refused, false, m_sources.ask))
         return;
     if (!Confirm(owner, noConfirm,
                  Format(kind.question, head.etfCode, head.etfName, first.target, PriceFromInt(first.orderPrice)),

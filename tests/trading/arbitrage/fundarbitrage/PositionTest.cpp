@@ -99,7 +99,7 @@ protected:
             result.sent = result.unsent.size() < orders.size() ? 1 : 0;
             return result;
         };
-        sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = 1e7}); };
+        sources.funds = [this](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = available}); };
         // The user agrees to every question, in the buttons that it offers (the low bits of its flags).
         sources.ask = [this](CWnd*, std::string_view text, std::string_view, UINT flags) {
             constexpr UINT kButtons = 0xF;
@@ -317,6 +317,7 @@ protected:
     /// Codes whose orders the trading core leaves out, and why.
     std::map<std::string, UnsentReason> leftOut;
     std::vector<std::string> asked;
+    double available = 1e7;  ///< the account's cash
 };
 
 TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
@@ -1165,6 +1166,51 @@ TEST_F(PositionTest, OrdersBeyondTheDaysLimitsAreNamedBeforeTheQuestionAndNotSen
     EXPECT_TRUE(named(kRefusedOrders, "510050")) << asked.front();
 }
 
+TEST_F(PositionTest, ABasketThatTheCashCannotCarryWholeSaysSoFirstAlsoWhereTheStepGoesUnasked)
+{
+    test::TestQuotes quotes;
+    for (const bool beyond : {false, true}) {
+        SCOPED_TRACE(beyond ? "beyond the cash" : "within the cash");
+        available = beyond ? 10000 : 1e7;
+        auto position = Make();
+        position->Pass();
+        asked.clear();
+        sent.clear();
+        position->DoStep1(nullptr, BasketOf(*position), true);
+        if (beyond) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_TRUE(asked.front().starts_with("可用资金不足：委托金额")) << asked.front();
+            EXPECT_NE(asked.front().find("可用资金1.00万元"), std::string::npos) << asked.front();
+            EXPECT_NE(asked.front().find("是否买入?"), std::string::npos) << "the question follows";
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+        EXPECT_FALSE(sent.empty()) << "what the user agreed to goes";
+    }
+}
+
+TEST_F(PositionTest, AnEtfPurchaseBeyondTheCashIsToldBeforeTheQuestionAndNotSent)
+{
+    test::TestQuotes quotes;
+    auto position = Make(DIRECTION_DISCOUNT);
+    TLLEG etf = position->GetLegs().back().record;
+    ASSERT_EQ(etf.code.view(), "510050");
+    etf.target = 900000;
+    etf.orderPrice = PriceToInt(2.50);
+    for (const auto& [cash, refused] : {std::pair{100000.0, true}, {1e7, false}}) {
+        available = cash;
+        asked.clear();
+        sent.clear();
+        position->DoStep1(nullptr, std::span(&etf, 1), true);
+        EXPECT_EQ(sent.empty(), refused) << cash;
+        if (refused) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_NE(asked.front().find("可用资金不足：委托金额225.00万元，可用资金10.00万元"), std::string::npos)
+                << asked.front();
+        }
+    }
+}
+
 TEST_F(PositionTest, AnEtfSaleBeyondWhatTheHoldingsHaveAvailableIsToldBeforeTheQuestionAndNotSent)
 {
     test::TestQuotes quotes;
@@ -1380,9 +1426,12 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
     head.state = STATE_STEP1;
     const Path folder = GetTLFolder(head.id);
     std::vector<Leg> stored;
+    // The basket went at 10:05:12; one leg was chased since.
     for (TLLEG& leg : legs) {
         leg.orderTag = head.orderTag;
         leg.lastStep = 0;
+        leg.sendDate = now.date;
+        leg.sendTime = stored.empty() ? 101500 : 100512;
         stored.push_back({leg, {}});
     }
     ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
@@ -1399,6 +1448,8 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
         EXPECT_EQ(heads[0].etfCode.view(), std::ranges::find_if(legs, &TLLEG::IsEtf)->code.view()) << "of the ETF leg";
         EXPECT_EQ(+heads[0].direction, DIRECTION_PREMIUM);
         EXPECT_EQ(+heads[0].state, STATE_STEP1);
+        EXPECT_EQ(+heads[0].stepStatus[0], STEP_SENT) << "the basket is being bought, not unstarted";
+        EXPECT_EQ(+heads[0].startTime, 100512) << "it started with its first order";
         EXPECT_TRUE(FileExists(folder / kDetailFileName)) << "the folder is kept";
         EXPECT_EQ(ReadFile(Path(headFile).concat(".damaged"))->size(), damaged.size()) << "kept aside";
         ASSERT_EQ(told.size(), 1u);
