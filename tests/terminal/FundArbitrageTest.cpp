@@ -7,7 +7,9 @@
 #include "frameworkapi/framework/View.h"
 #include "practice/broker/PaperBroker.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/ui/ShownCells.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace tt::trading {
@@ -40,12 +42,21 @@ protected:
     }
 
     /// A basket step asks with the account's funds in its question, and only for a position whose account is logged
-    /// in: a click before the funds are shown above, or while a position reads "账号未登录，禁用状态", asks nothing.
+    /// in and whose legs are priced: a click before the funds are shown above, while a position reads "账号未登录，禁用
+    /// 状态", or before the position's pass has priced its legs from their quotes (on a loaded machine, many seconds
+    /// after the ETF's own figures), asks nothing and orders nothing.
     void WaitUntilTradable()
     {
         ASSERT_TRUE(
             WaitUntil([&] { return Shows(View(), "可用资金: ") && !Shows(View(), "账号未登录，禁用状态"); }, 30000))
             << "the account logs in and its funds come";
+        ASSERT_TRUE(WaitUntil([&] { return Priced(test::CellUnder(*this, View(), "委托价格", "1")); }, 30000))
+            << "the basket's first leg is priced: " << test::CellUnder(*this, View(), "委托价格", "1");
+    }
+
+    static bool Priced(std::string_view shown)
+    {
+        return !shown.empty() && shown != "(not shown)" && std::strtod(std::string(shown).c_str(), nullptr) > 0;
     }
 
     /// F7 once: the position is there as soon as the ETF's list is, which may still be on its way from the server.
