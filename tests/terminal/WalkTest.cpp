@@ -241,9 +241,11 @@ public:
         m_driver.AnswerModal([&](CWnd& dialog) { m_driver.ClickText(dialog, "确认开仓"); });
         m_driver.AnswerBox(IDOK);  // rounding the stock leg up to whole lots
         m_driver.ClickText(view, "开仓");
-        EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "正在开仓("); }, 20000))
+        // The desk is walked with the position opened, as a user finds it once its legs have filled. Legs that all
+        // fill between two of the desk's passes take it to "开仓完成" without a share of "正在开仓(…)" between.
+        EXPECT_TRUE(m_driver.WaitUntil(
+            [&] { return m_driver.Shows(view, "正在开仓(") || m_driver.Shows(view, "开仓完成"); }, 20000))
             << "the position is opening";
-        // The desk is walked with the position opened, as a user finds it once its legs have filled.
         EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "开仓完成"); }, 30000))
             << "the position opens";
     }
