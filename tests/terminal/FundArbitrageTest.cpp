@@ -42,14 +42,18 @@ protected:
     }
 
     /// A basket step asks with the account's funds in its question, and only for a position whose account is logged
-    /// in and whose legs are priced: a click before the funds are shown above, while a position reads "账号未登录，禁用
-    /// 状态", or before the position's pass has priced its legs from their quotes (on a loaded machine, many seconds
-    /// after the ETF's own figures), asks nothing and orders nothing.
+    /// in: a click before the funds are shown above, or while a position reads "账号未登录，禁用状态", asks nothing.
     void WaitUntilTradable()
     {
         ASSERT_TRUE(
             WaitUntil([&] { return Shows(View(), "可用资金: ") && !Shows(View(), "账号未登录，禁用状态"); }, 30000))
             << "the account logs in and its funds come";
+    }
+
+    /// A basket's purchase orders the legs that the position's pass has priced from their quotes, which on a loaded
+    /// machine comes many seconds after the ETF's own figures: a click before that asks nothing and orders nothing.
+    void WaitUntilPriced()
+    {
         ASSERT_TRUE(WaitUntil([&] { return Priced(test::CellUnder(*this, View(), "委托价格", "1")); }, 30000))
             << "the basket's first leg is priced: " << test::CellUnder(*this, View(), "委托价格", "1");
     }
@@ -174,6 +178,7 @@ TEST_F(FundArbitrage, AChaseAfterSomeLegsFilledBuysNothingASecondTime)
     NewPosition("1 溢价套利 [");
     ASSERT_TRUE(WaitFor("IOPV:"));
     WaitUntilTradable();
+    WaitUntilPriced();
     const auto paper = PaperBroker();
     ASSERT_TRUE(paper);
     paper->SetMatching(false);
@@ -240,6 +245,7 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
 
     // Premium: buy the basket, create a unit, sell it.
     WaitUntilTradable();
+    WaitUntilPriced();
     AnswerBox(IDYES);
     ClickText(View(), "买入\r\n篮子");
     ASSERT_FALSE(Boxes().empty());
