@@ -7,7 +7,9 @@
 #include "frameworkapi/framework/View.h"
 #include "practice/broker/PaperBroker.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/ui/ShownCells.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace tt::trading {
@@ -46,6 +48,19 @@ protected:
         ASSERT_TRUE(
             WaitUntil([&] { return Shows(View(), "可用资金: ") && !Shows(View(), "账号未登录，禁用状态"); }, 30000))
             << "the account logs in and its funds come";
+    }
+
+    /// A basket's purchase orders the legs that the position's pass has priced from their quotes, which on a loaded
+    /// machine comes many seconds after the ETF's own figures: a click before that asks nothing and orders nothing.
+    void WaitUntilPriced()
+    {
+        ASSERT_TRUE(WaitUntil([&] { return Priced(test::CellUnder(*this, View(), "委托价格", "1")); }, 30000))
+            << "the basket's first leg is priced: " << test::CellUnder(*this, View(), "委托价格", "1");
+    }
+
+    static bool Priced(std::string_view shown)
+    {
+        return !shown.empty() && shown != "(not shown)" && std::strtod(std::string(shown).c_str(), nullptr) > 0;
     }
 
     /// F7 once: the position is there as soon as the ETF's list is, which may still be on its way from the server.
@@ -163,6 +178,7 @@ TEST_F(FundArbitrage, AChaseAfterSomeLegsFilledBuysNothingASecondTime)
     NewPosition("1 溢价套利 [");
     ASSERT_TRUE(WaitFor("IOPV:"));
     WaitUntilTradable();
+    WaitUntilPriced();
     const auto paper = PaperBroker();
     ASSERT_TRUE(paper);
     paper->SetMatching(false);
@@ -229,6 +245,7 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
 
     // Premium: buy the basket, create a unit, sell it.
     WaitUntilTradable();
+    WaitUntilPriced();
     AnswerBox(IDYES);
     ClickText(View(), "买入\r\n篮子");
     ASSERT_FALSE(Boxes().empty());

@@ -179,7 +179,12 @@ public:
         m_driver.AnswerModal([&](CWnd& dialog) {
             ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "确认开仓"); }));
             m_driver.ClickText(dialog, "确认开仓");
-            EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "正在开仓("); }, 20000));
+            // The status is the position's, which the desk's pass sets about once a second: a broker that fills every
+            // leg between two passes takes it from "正在开仓" to "开仓OK" without a percentage, as it does under the
+            // thread checker.
+            EXPECT_TRUE(m_driver.WaitUntil(
+                [&] { return m_driver.Shows(dialog, "正在开仓(") || m_driver.Shows(dialog, "开仓OK"); }, 20000))
+                << "the wave goes out; the dialog reads: " << Read(dialog);
             m_driver.ClickText(dialog, "返回");
         });
         m_driver.ClickText(view, "开仓");
@@ -236,9 +241,11 @@ public:
         m_driver.AnswerModal([&](CWnd& dialog) { m_driver.ClickText(dialog, "确认开仓"); });
         m_driver.AnswerBox(IDOK);  // rounding the stock leg up to whole lots
         m_driver.ClickText(view, "开仓");
-        EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "正在开仓("); }, 20000))
+        // The desk is walked with the position opened, as a user finds it once its legs have filled. Legs that all
+        // fill between two of the desk's passes take it to "开仓完成" without a share of "正在开仓(…)" between.
+        EXPECT_TRUE(m_driver.WaitUntil(
+            [&] { return m_driver.Shows(view, "正在开仓(") || m_driver.Shows(view, "开仓完成"); }, 20000))
             << "the position is opening";
-        // The desk is walked with the position opened, as a user finds it once its legs have filled.
         EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "开仓完成"); }, 30000))
             << "the position opens";
     }
@@ -247,6 +254,15 @@ private:
     static constexpr practice::Quantity kHeld = 1000;
     static constexpr std::size_t kMembers = 3;
     static constexpr std::string_view kBasket = "走查组合";
+
+    /// What a window shows, for a failure.
+    std::string Read(const CWnd& window) const
+    {
+        std::string shown;
+        for (const test::ShownText& text : m_driver.Texts(window))
+            shown += text.text + " | ";
+        return shown;
+    }
 
     /// Brings the view back in front where another came forward meanwhile, as a user clicks on it before typing: the
     /// reject desk does so when the broker refuses one of the day's orders.

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cxxabi.h>
 #include <limits>
+#include <mutex>
 
 namespace tt::platform {
 namespace {
@@ -98,14 +99,15 @@ bool Write(const SaveDataFile& file, const Path& path)
     return static_cast<bool>(saved);
 }
 
-/// The saves of a quit, all made on the window thread: what it handed over for each file, and how many of them the
-/// writer has yet to finish.
+/// The saves of a quit: what was handed over for each file, and how many of them the writer has yet to finish. Most
+/// are made on the window thread; a desk's worker that saves its own files meanwhile hands them over too.
 struct QuitSaves {
     std::map<Path, Bytes> handedOver;
     std::shared_ptr<std::atomic<int>> unwritten = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<bool>> failed = std::make_shared<std::atomic<bool>>(false);
 };
-std::optional<QuitSaves> quitSaves;
+std::mutex quitMutex;
+std::optional<QuitSaves> quitSaves;  ///< under quitMutex
 
 void LogAndTell(const std::string& text)
 {
@@ -115,7 +117,7 @@ void LogAndTell(const std::string& text)
 }
 
 /// Hands a file to the writer behind once for each content: the quit saves the document and its windows, and then
-/// again as they close, mostly unchanged.
+/// again as they close, mostly unchanged. Under quitMutex.
 bool HandOverAtQuit(QuitSaves& quit, const Path& path, Bytes content)
 {
     const auto before = quit.handedOver.find(path);
@@ -134,10 +136,20 @@ bool HandOverAtQuit(QuitSaves& quit, const Path& path, Bytes content)
     return true;
 }
 
+/// Hands the file over as a part of the quit under way; nothing when none is.
+std::optional<bool> HandOverIfQuitting(const Path& path, const SaveDataFile& file)
+{
+    const std::scoped_lock lock(quitMutex);
+    if (!quitSaves)
+        return std::nullopt;
+    return HandOverAtQuit(*quitSaves, path, file.Encode());
+}
+
 }  // namespace
 
 bool SavedState::BeginQuit()
 {
+    const std::scoped_lock lock(quitMutex);
     if (quitSaves)
         return false;
     quitSaves.emplace();
@@ -146,15 +158,23 @@ bool SavedState::BeginQuit()
 
 void SavedState::EndQuit()
 {
+    const std::scoped_lock lock(quitMutex);
     quitSaves.reset();
 }
 
 bool SavedState::WaitForQuitSaves()
 {
-    if (!quitSaves)
-        return true;
-    PumpMessagesUntil([unwritten = quitSaves->unwritten] { return *unwritten == 0; }, std::numeric_limits<int>::max());
-    return !quitSaves->failed->exchange(false);
+    std::shared_ptr<std::atomic<int>> unwritten;
+    std::shared_ptr<std::atomic<bool>> failed;
+    {
+        const std::scoped_lock lock(quitMutex);
+        if (!quitSaves)
+            return true;
+        unwritten = quitSaves->unwritten;
+        failed = quitSaves->failed;
+    }
+    PumpMessagesUntil([&] { return *unwritten == 0; }, std::numeric_limits<int>::max());
+    return !failed->exchange(false);
 }
 
 CVQDataChannelCtrl& SavedState::UserRoot()
@@ -309,7 +329,8 @@ bool SavedState::WriteFile()
     const auto file = Compose();
     if (!file)
         return false;
-    return quitSaves ? HandOverAtQuit(*quitSaves, RealPath(), file->Encode()) : Write(*file, RealPath());
+    const std::optional<bool> handedOver = HandOverIfQuitting(RealPath(), *file);
+    return handedOver ? *handedOver : Write(*file, RealPath());
 }
 
 bool SavedState::WriteFileBehind(std::function<void()> failed)
@@ -317,8 +338,8 @@ bool SavedState::WriteFileBehind(std::function<void()> failed)
     const auto file = Compose();
     if (!file)
         return false;
-    if (quitSaves)
-        return HandOverAtQuit(*quitSaves, RealPath(), file->Encode());
+    if (const std::optional<bool> handedOver = HandOverIfQuitting(RealPath(), *file))
+        return *handedOver;
     WriteBehind::Shared().Write(RealPath(), file->Encode(), Durability::Synced,
                                 [life = std::weak_ptr(m_life), failed = std::move(failed)](const Failure& failure) {
                                     // Logged at once: at the end the window thread may be gone.

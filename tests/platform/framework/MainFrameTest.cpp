@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/NextPaint.h"
 #include "platform/framework/DesktopBand.h"
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QWindow>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <future>
@@ -64,6 +66,35 @@ void EndAsAtACrash(std::unique_ptr<CVQMainFrame>& frame)
     ASSERT_TRUE(atCrash);
     frame.reset();
     ASSERT_TRUE(ReplaceFile(userFile, *atCrash));
+}
+
+TEST_F(MainFrame, AWorkerThatSavesItsOwnFileWhileTheQuitSavesTheWindowsLandsItsLastSave)
+{
+    // A desk's worker saves its positions whenever they change, also while the quit hands the windows' files over.
+    NewWatchlist("甲", {1});
+    Chart();
+    std::atomic<int> lastSaved = -1;
+    std::jthread worker([&](std::stop_token stop) {
+        for (int round = 0; !stop.stop_requested(); ++round) {
+            CVQDataChannelCtrl file("worker.set");
+            int value = round;
+            file.RegisterSaveData(1, value);
+            ASSERT_TRUE(file.SaveRegistSaveData());
+            lastSaved = round;
+        }
+    });
+    while (lastSaved < 0)
+        std::this_thread::yield();
+    frame->SendMessage(WM_CLOSE);
+    frame.reset();
+    worker.request_stop();
+    worker.join();
+
+    CVQDataChannelCtrl file("worker.set");
+    int value = -1;
+    file.RegisterSaveData(1, value);
+    ASSERT_TRUE(file.ReadRegistSaveData());
+    EXPECT_EQ(value, lastSaved);
 }
 
 TEST_F(MainFrame, DocumentsAreSavedAtExitAndReopenedInTheUsersOrder)
