@@ -151,6 +151,7 @@ bool ParseSettings(ByteView bytes, State& state)
             market.settings = records[market.number];
         std::ranges::fill(market.settings.tableSlots, 0);
     }
+    state.PublishMarketsInUse();
     return true;
 }
 
@@ -186,6 +187,7 @@ CVQTradeData::CVQTradeData(const Path& root, std::unique_ptr<State> state)
         market.number = number++;
         marketrules::CVQTradeDataSet::GetMarketDefine(market.settings, market.tables, market.number);
     }
+    m_state->PublishMarketsInUse();
 }
 
 CVQTradeData::~CVQTradeData()
@@ -304,13 +306,14 @@ void CVQTradeData::ChangeSystemSet(const std::function<void(VQKrvSystemSet_Head&
 bool CVQTradeData::SetMarketInUse(int market, bool inUse)
 {
     const auto lock = Lock();
-    return std::exchange(MarketSet(market).inUse, inUse ? 1 : 0) != 0;
+    const bool was = std::exchange(MarketSet(market).inUse, inUse ? 1 : 0) != 0;
+    m_state->PublishMarketsInUse();
+    return was;
 }
 
 bool CVQTradeData::IsMarketInUse(int market) const
 {
-    const auto lock = Lock();
-    return MarketSet(market).inUse != 0;
+    return IsMarket(market) && (m_state->marketsInUse.load(std::memory_order_acquire) & MarketBit(market));
 }
 
 const MarketTables& CVQTradeData::GetMarketTables(int market) const

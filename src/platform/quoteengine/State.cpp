@@ -380,6 +380,15 @@ int State::FindMarket(std::string_view text) const
     return text.empty() || found == markets.end() ? -1 : found->number;
 }
 
+void State::PublishMarketsInUse()
+{
+    std::uint32_t inUse = 0;
+    for (const MarketData& market : markets)
+        if (market.settings.inUse)
+            inUse |= MarketBit(market.number);
+    marketsInUse.store(inUse, std::memory_order_release);
+}
+
 void State::LetWaitersIn(std::unique_lock<std::recursive_mutex>& lock) const
 {
     // Others can take it all the while.

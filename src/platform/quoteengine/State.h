@@ -402,6 +402,11 @@ struct State {
     VQKrvSystemSet_Head settings;
     OrderedWrites settingsWrites;
     std::array<MarketData, kMarketCount> markets;
+    /// A copy of the markets' in-use flags as bits, taken under the lock whenever one changes, for readers that must
+    /// not wait for it.
+    std::atomic<std::uint32_t> marketsInUse = 0;
+    /// Takes that copy; under the lock.
+    void PublishMarketsInUse();
     QuoteCache quotes;
 
     std::function<void(StockPosition)> quoteListener;

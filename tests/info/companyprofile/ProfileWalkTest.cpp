@@ -1636,14 +1636,14 @@ TEST_F(ProfileWalk, TheKindListsAndTheCompanysDocumentsAreRowsOfTheTree)
         return tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == caption; });
     };
     const auto open = [&](std::string_view caption) {
-        HTREEITEM row = 0;
         // The sources come with a file of the quotes, and the tree takes them when they come.
         if (!WaitUntil([&] {
                 view.ShowSection(view.Section());
-                return (row = rowOf(caption)) != 0;
+                return rowOf(caption) != 0;
             }))
             return false;
-        Click(tree, tree.GetItemRect(row).CenterPoint());
+        // A source that comes meanwhile moves the rows below it: the click follows the caption.
+        ClickText(tree, caption);
         return true;
     };
 

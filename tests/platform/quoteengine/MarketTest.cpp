@@ -36,6 +36,7 @@ TEST(Settings, AreCreatedKeptAndRecovered)
     CVQTradeData second;
     ASSERT_TRUE(second.ReadSystemSet());
     EXPECT_EQ(std::pair(second.SystemSet().tickDaysKept, second.MarketSet(Market::HK).inUse), std::pair(9, 1));
+    EXPECT_TRUE(second.IsMarketInUse(Market::HK));
 
     std::filesystem::resize_file(file, 5000);
     ASSERT_TRUE(CVQTradeData().ReadSystemSet());
@@ -71,6 +72,29 @@ TEST(Settings, AreWrittenWithoutTheEnginesLockAndTheLastSavedLast)
     CVQTradeData reread;
     ASSERT_TRUE(reread.ReadSystemSet());
     EXPECT_EQ(reread.SystemSet().tickDaysKept, 9);
+}
+
+// The relay's network workers ask whether a market is in use at every login and poll: they would wait for whoever
+// holds the engine's lock, such as a writer of a whole day.
+TEST(Settings, WhetherAMarketIsInUseIsToldWithoutWaitingForTheEnginesLock)
+{
+    CVQTradeData engine;
+    EXPECT_FALSE(engine.SetMarketInUse(Market::HK, true));
+    std::promise<void> release;
+    std::promise<void> taken;
+    const std::jthread holder([&] {
+        const auto lock = engine.Lock();
+        taken.set_value();
+        release.get_future().wait();
+    });
+    taken.get_future().wait();
+    auto asked = std::async(std::launch::async, [&] { return engine.IsMarketInUse(Market::HK); });
+    EXPECT_EQ(asked.wait_for(std::chrono::seconds(2)), std::future_status::ready) << "the question waited for the lock";
+    release.set_value();
+    EXPECT_TRUE(asked.get());
+    EXPECT_TRUE(engine.SetMarketInUse(Market::HK, false));
+    EXPECT_FALSE(engine.IsMarketInUse(Market::HK));
+    EXPECT_FALSE(engine.IsMarketInUse(-1));
 }
 
 /// The times that this thread gave its processor up to wait, as for a lock.

@@ -156,7 +156,7 @@ void CVQNetFrameProcessor_HQServer::CheckOutside(const UserCheck& check, const T
     }
     SetLinkText(RelaySlot::User, login.nickname.str());
     SetLinkText(RelaySlot::Address, login.documentName.str());
-    const bool hongKong = m_engine.MarketSet(Market::HK).inUse;
+    const bool hongKong = m_engine.IsMarketInUse(Market::HK);
     if (hongKong && HongKongDataOf(verdict.entries) & HongKongData::Delayed) {
         SetLinkText(RelaySlot::User, m_user);
         SetExactPages(true);

@@ -406,7 +406,7 @@ std::uint32_t CVQNetFrameProcessor_HQServer::MarketsWithADay() const
 {
     std::uint32_t markets = 0;
     for (int market = 0; market < kMarketCount; ++market)
-        if (m_engine.MarketSet(market).inUse && m_engine.GetDataDate(market) > 0)
+        if (m_engine.IsMarketInUse(market) && m_engine.GetDataDate(market) > 0)
             markets |= MarketBit(market);
     return markets;
 }
