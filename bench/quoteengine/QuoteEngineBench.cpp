@@ -25,8 +25,8 @@ const bench::Benchmark priceTable("price-table", [] {
     ListStocks(engine, 5000);
     std::mt19937 random;
     const auto records = engine.GetDynDataL2Packet(Market::SH).subspan(kFirstStockIndex);
-    for (KrvDynamicData_Packet& record : records)
-        record.last = 90000 + static_cast<int>(random() % 20000);
+    for (int index = kFirstStockIndex; index < kFirstStockIndex + std::ssize(records); ++index)
+        engine.ChangeDynRecord(MakePosition(Market::SH, index))->last = 90000 + static_cast<int>(random() % 20000);
 
     winInformation list{.classType = {SystemClassId(1), SystemClassPosition(2)}};
     list.order() = {.mode = ListOrder::Ranked, .direction = 1, .field = Field::ChangePercent};

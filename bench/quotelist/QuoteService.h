@@ -46,15 +46,17 @@ public:
     /// New prices for every security, as a busy second of the feed brings them.
     void Push()
     {
-        for (KrvDynamicData_Packet& record : Records()) {
+        const auto lock = engine.Lock();
+        for (int index = kFirstStockIndex; index < kFirstStockIndex + std::ssize(Records()); ++index) {
+            KrvDynamicData_Packet& record = *engine.ChangeDynRecord(MakePosition(Market::SH, index));
             record.last = 90000 + static_cast<int>(m_random() % 20000);
             record.volume += static_cast<int>(m_random() % 500);
         }
         ++updates;
     }
 
-    /// The live records of the listed shares, as the feed writes them.
-    std::span<KrvDynamicData_Packet> Records()
+    /// The live records of the listed shares.
+    std::span<const KrvDynamicData_Packet> Records()
     {
         return engine.GetDynDataL2Packet(Market::SH).subspan(kFirstStockIndex);
     }

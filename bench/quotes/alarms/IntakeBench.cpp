@@ -77,6 +77,10 @@ const bench::Benchmark intake("alarm-intake", [] {
     engine._CreateVQDynDataFromVQCode(Market::SH, 20240315, codes);
     const auto records = engine.GetDynDataPacket(Market::SH);
     const auto statistics = engine.GetStaDataPacket(Market::SH);
+    // The feed writes a security's statistics in place, as a decoder does.
+    const auto statisticsToChange = [&](int index) -> VQHQStatistic_Packet& {
+        return *engine.ChangeStaRecord(MakePosition(Market::SH, index));
+    };
     for (int row = 0; row < kSecurities; ++row) {
         VQHQDynamic_Packet& record = records[row + kFirstStockIndex];
         record.lotSize = 100;
@@ -84,7 +88,7 @@ const bench::Benchmark intake("alarm-intake", [] {
         record.upperLimit = ScaledPrice(11);
         record.lowerLimit = ScaledPrice(9);
         record.timeWord = 34200;
-        VQHQStatistic_Packet& statistic = statistics[row + kFirstStockIndex];
+        VQHQStatistic_Packet& statistic = statisticsToChange(row + kFirstStockIndex);
         // A stock's past as it usually is: far from today's prices and volume.
         statistic.history.allTimeHigh = ScaledPrice(25);
         statistic.history.allTimeLow = ScaledPrice(4);
@@ -115,7 +119,7 @@ const bench::Benchmark intake("alarm-intake", [] {
         [&] {
             for (std::size_t n = 0; n < rows.size(); ++n) {
                 const int index = rows[n] + kFirstStockIndex;
-                Step(records[index], statistics[index], ++update);
+                Step(records[index], statisticsToChange(index), ++update);
                 Alarms().Push(MakePosition(Market::SH, index));
                 ++pushed;
                 if ((n + 1) % kUpdatesPerDrain == 0)
@@ -125,7 +129,7 @@ const bench::Benchmark intake("alarm-intake", [] {
         [&] {
             for (const int row : rows) {
                 const int index = row + kFirstStockIndex;
-                Step(records[index], statistics[index], ++update);
+                Step(records[index], statisticsToChange(index), ++update);
                 for (int kind = 0; kind < kSysAlarmKindCount; ++kind) {
                     feed::SysAlarmResult result;
                     feed::EvaluateSysAlarm(records[index], statistics[index], &result,

@@ -53,7 +53,7 @@ void Trade(CVQTradeData& engine, int round)
 {
     const auto lock = engine.Lock();
     for (int index = kFirstStockIndex; index < kFirstStockIndex + kSecurities; ++index)
-        bench::TradeOnce(engine.GetDynDataL2Packet(Market::SH)[index], index, round);
+        bench::TradeOnce(*engine.ChangeDynRecord(MakePosition(Market::SH, index)), index, round);
 }
 
 /// Every block that is due of the market, the record and what follows it of each share: the whole of one push.

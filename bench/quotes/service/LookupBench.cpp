@@ -213,6 +213,15 @@ const bench::Benchmark basket("quote-basket", [] {
 /// median and their 99th percentile.
 struct Waits {
     double mean = 0, median = 0, slowest = 0;
+
+    static Waits Of(std::vector<double> waited)
+    {
+        Waits waits{.mean = std::reduce(waited.begin(), waited.end()) / std::ssize(waited)};
+        std::ranges::sort(waited);
+        waits.median = waited[waited.size() / 2];
+        waits.slowest = waited[waited.size() * 99 / 100];
+        return waits;
+    }
 };
 
 /// The market of the chain's benchmark.
@@ -231,48 +240,60 @@ void Trade(StockPosition position, int tick)
 /// The feed writes a quote every 50 us or so and a worker reads a 400-option chain every 5 ms, as the T board's parity
 /// scan and a basket's refresh do on a busy day; meanwhile the window thread takes the engine's lock every 200 us. Its
 /// waits for the lock with the chain read at once, against one read for each option; measured once for the three rows.
+/// An uncontended wait is some 100 ns and moves with where the threads run, so the two sides take turns in rounds on
+/// the same three threads, and each side's figures come from the waits of all its rounds.
 const std::pair<Waits, Waits>& ChainWaits()
 {
     static const std::pair<Waits, Waits> measured = [] {
-        constexpr int kSecurities = kChainMarketSecurities, kTakes = 5000;
+        constexpr int kSecurities = kChainMarketSecurities, kRounds = 20, kTakesPerRound = 250;
         std::pair<Waits, Waits> both;
         WithService([&] {
             const auto codes = MakeMarket(kSecurities);
             const auto chain = Members(codes, 400);
-            const auto waitsWhile = [&](const std::function<void()>& scan) {
-                std::atomic<bool> stop = false;
-                std::jthread feed([&] {
-                    for (int tick = kSecurities; !stop; ++tick) {
-                        Trade(MakePosition(Market::SZ, kFirstStockIndex + tick % kSecurities), tick);
-                        std::this_thread::sleep_for(std::chrono::microseconds(50));
-                    }
-                });
-                std::jthread scanner([&] {
-                    while (!stop) {
-                        scan();
-                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                    }
-                });
-                std::vector<double> waited(kTakes);
-                for (double& wait : waited) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                    const auto asked = std::chrono::steady_clock::now();
-                    const auto lock = Engine().Lock();
-                    wait = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - asked).count();
-                }
-                stop = true;
-                Waits waits{.mean = std::reduce(waited.begin(), waited.end()) / kTakes};
-                std::ranges::sort(waited);
-                waits.median = waited[kTakes / 2];
-                waits.slowest = waited[kTakes * 99 / 100];
-                return waits;
-            };
             // Every security has traded before either side is timed, as on a live day: a security's first trade
             // makes room for its day under the lock, and the side timed first would wait for 20,000 of them.
             for (int index = 0; index < kSecurities; ++index)
                 Trade(MakePosition(Market::SZ, kFirstStockIndex + index), 0);
-            both.first = waitsWhile([&] { bench::Keep(GetQuotesByCode(chain)); });
-            both.second = waitsWhile([&] { ReadAlone(chain); });
+
+            enum Side { Ours, Floor };
+            std::atomic<Side> side = Ours;
+            std::array<std::atomic<int>, 2> scans{};
+            std::atomic<bool> stop = false;
+            std::jthread feed([&] {
+                for (int tick = kSecurities; !stop; ++tick) {
+                    Trade(MakePosition(Market::SZ, kFirstStockIndex + tick % kSecurities), tick);
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
+            });
+            std::jthread scanner([&] {
+                while (!stop) {
+                    const Side scanning = side;
+                    if (scanning == Ours)
+                        bench::Keep(GetQuotesByCode(chain));
+                    else
+                        ReadAlone(chain);
+                    ++scans[scanning];
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            });
+            std::array<std::vector<double>, 2> waited;
+            for (int round = 0; round < 2 * kRounds; ++round) {
+                // Each pair of rounds puts the other side first.
+                const Side turn = (round % 2 == 0) == (round / 2 % 2 == 0) ? Ours : Floor;
+                side = turn;
+                // Its waits count once the scanner has read the chain its way.
+                for (const int before = scans[turn]; scans[turn] == before;)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                for (int take = 0; take < kTakesPerRound; ++take) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    const auto asked = std::chrono::steady_clock::now();
+                    const auto lock = Engine().Lock();
+                    waited[turn].push_back(
+                        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - asked).count());
+                }
+            }
+            stop = true;
+            both = {Waits::Of(std::move(waited[Ours])), Waits::Of(std::move(waited[Floor]))};
         });
         return both;
     }();

@@ -209,10 +209,16 @@ public:
     VQHQDynamic_Head* GetDynDataHead(int market) const;
     VQIndexSumRecord_Packet* GetDynSumPacket(int market) const;
     /// Empty at data level 0.
-    std::span<KrvDynamicData_Packet> GetDynDataL2Packet(int market) const;
+    std::span<const KrvDynamicData_Packet> GetDynDataL2Packet(int market) const;
+    /// A security's record of those, to write in place while the caller holds Lock(); null without one. The engine
+    /// keeps the whole quotes that it made, and this is how it knows that one is to be made again: take the record
+    /// anew after any call that may read the quote, such as OnProcessorKrvDynamicData(), whose listener may.
+    KrvDynamicData_Packet* ChangeDynRecord(StockPosition position);
     /// Empty at the other levels.
     std::span<VQHQDynamic_Packet> GetDynDataPacket(int market) const;
-    std::span<VQHQStatistic_Packet> GetStaDataPacket(int market) const;
+    std::span<const VQHQStatistic_Packet> GetStaDataPacket(int market) const;
+    /// A security's statistics of those, to write in place as ChangeDynRecord() says.
+    VQHQStatistic_Packet* ChangeStaRecord(StockPosition position);
     std::span<VQHQExData_Packet> GetExDataPacket(int market) const;
     /// A copy of the full record, which the engine keeps at every level.
     std::optional<KrvDynamicData_Packet> GetDynRecord(StockPosition position) const;

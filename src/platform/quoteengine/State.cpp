@@ -161,7 +161,7 @@ const SecurityStreams& SecurityExtras::NoStreams()
 
 void Security::Publish() const
 {
-    KrvDynamicData_Packet& record = Record();
+    KrvDynamicData_Packet& record = RecordToChange();
     CopyCounters(record);
     if (const int waiting = Extras().waitingForTicks)
         record.streams[static_cast<int>(StreamKind::Ticks)].held.records += waiting;
@@ -225,7 +225,7 @@ void Security::TakeListedFields() const
 {
     // Written only where they differ: a lent record's pages are the file's until they are first written.
     const VQStockCode_Packet& code = Code();
-    KrvDynamicData_Packet& record = Record();
+    KrvDynamicData_Packet& record = RecordToChange();
     SetIfOther(record.code, code.code);
     SetIfOther(record.name, code.name);
     SetIfOther(record.secondName, code.secondName);
@@ -248,22 +248,22 @@ void Security::ClearTrades() const
     // The saved streams must not come back after this.
     market->TakeInStreams(index);
     const KrvDynamicData_Packet old = Record();
-    Record() = {.code = old.code,
-                .name = old.name,
-                .secondName = old.secondName,
-                .type = old.type,
-                .lotSize = old.lotSize,
-                .market = old.market,
-                .decimals = old.decimals,
-                .sessions = old.sessions,
-                .previousClose = old.previousClose,
-                .upperLimit = old.upperLimit,
-                .lowerLimit = old.lowerLimit,
-                .volumeRatioBase = old.volumeRatioBase,
-                .circulatingShares = old.circulatingShares,
-                .contract = old.contract,
-                .history = old.history};
-    Periods() = {};
+    RecordToChange() = {.code = old.code,
+                        .name = old.name,
+                        .secondName = old.secondName,
+                        .type = old.type,
+                        .lotSize = old.lotSize,
+                        .market = old.market,
+                        .decimals = old.decimals,
+                        .sessions = old.sessions,
+                        .previousClose = old.previousClose,
+                        .upperLimit = old.upperLimit,
+                        .lowerLimit = old.lowerLimit,
+                        .volumeRatioBase = old.volumeRatioBase,
+                        .circulatingShares = old.circulatingShares,
+                        .contract = old.contract,
+                        .history = old.history};
+    PeriodsToChange() = {};
     Extras() = {.finance = Extras().finance};
     Publish();
 }
@@ -355,12 +355,12 @@ Security MarketData::Add(const VQStockCode_Packet& code)
         return {};
 
     KrvDynamicData_Packet& record = records.Add();
+    extras.emplace_back();
     // A lent record is a saved day's, whose file may still be being checked where it lies: it takes its fields once
     // the check agrees.
     if (!records.IsLent())
         Security{this, records.Size() - 1}.TakeListedFields();
     extraWords.Add();
-    extras.emplace_back();
     if (level == 0) {
         level1.Add(Level1Form(record));
         statistics.Add();

@@ -178,6 +178,9 @@ struct SecurityExtras {
     /// Its whole quote's place in the quote cache, and the cache's count of reads at its last read; see QuoteCache.
     int cachedQuote = -1;
     std::uint64_t lastQuoteRead = 0;
+    /// Moves on each time its record or statistics are taken to be written: a quote kept at the same count is still
+    /// what they make.
+    std::uint32_t changes = 0;
 
     /// Its streams to read: empty ones while it has none of its own.
     const SecurityStreams& Streams() const { return streams ? *streams : NoStreams(); }
@@ -219,13 +222,21 @@ struct Security {
 
     explicit operator bool() const { return market != nullptr; }
     VQStockCode_Packet& Code() const;
-    KrvDynamicData_Packet& Record() const;
+    const KrvDynamicData_Packet& Record() const;
+    /// The record to write, which moves its count of changes: its kept quote is made again at its next read. Taken
+    /// again after any call that may read the quote (a feed listener does), as a write after that read would be missed.
+    KrvDynamicData_Packet& RecordToChange() const;
     SecurityExtras& Extras() const;
     /// The tick and trade streams are first brought up to date.
     DayStream& Stream(StreamKind kind) const;
     /// The feed writes these into the statistics packet of a Level-1 market and into the record of any other.
-    HistoryStatistics& History() const;
-    PeriodStatistics& Periods() const;
+    const HistoryStatistics& History() const;
+    const PeriodStatistics& Periods() const;
+    /// The same to write, as RecordToChange().
+    HistoryStatistics& HistoryToChange() const;
+    PeriodStatistics& PeriodsToChange() const;
+    /// The statistics packet of a Level-1 market to write, as RecordToChange().
+    VQHQStatistic_Packet& StatisticsToChange() const;
     const exchange_time& Sessions() const;
 
     template <class Item>
@@ -249,9 +260,10 @@ struct Security {
     void ClearTrades() const;
 };
 
-/// The whole quotes of the securities that are read again and again, each with all that it was made from: a board, a
-/// ticket or a chart reads the same few quotes at each tick of the market, and a tick changes one security. A quote is
-/// given again only while every byte that it was made from is the same, so that no change, whoever made it, is missed.
+/// The whole quotes of the securities that are read again and again: a board, a ticket or a chart reads the same few
+/// quotes at each tick of the market, and a tick changes one security. A quote is given again only while its security's
+/// count of changes stands where it stood (its record and statistics are written only through the accessors that move
+/// it), and its code record and all else that it reads are as they were: those are few bytes, compared at each read.
 class QuoteCache {
 public:
     /// Fills a live security's quote as Rename() and FillQuote() do, from the quote made last where nothing that it is
@@ -259,7 +271,7 @@ public:
     void Fill(stock_hq& quote, State& state, Security security, const MinuteOptions& options);
 
 private:
-    /// At most that many quotes are kept, some 9 KB each, and a security's is kept only once it is read again within
+    /// At most that many quotes are kept, some 6 KB each, and a security's is kept only once it is read again within
     /// as many reads: a list scrolled or a board turned over reads quotes that nothing reads again soon.
     static constexpr int kSize = 256;
 
@@ -285,11 +297,10 @@ private:
     };
     struct Entry {
         StockPosition position = kNoPosition;
+        /// The security's count of changes when the quote was made.
+        std::uint32_t changes = 0;
+        /// Callers of the code table may write it in place.
         VQStockCode_Packet code;
-        /// Up to its statistics, which a Level-1 market keeps apart: those that the quote reads are below.
-        std::array<std::uint8_t, offsetof(KrvDynamicData_Packet, history)> record;
-        HistoryStatistics history;
-        PeriodStatistics periods;
         Surroundings surroundings;
         stock_hq quote;
 
@@ -494,8 +505,14 @@ inline VQStockCode_Packet& Security::Code() const
     return market->today.View()[index - kFirstStockIndex];
 }
 
-inline KrvDynamicData_Packet& Security::Record() const
+inline const KrvDynamicData_Packet& Security::Record() const
 {
+    return market->records[index];
+}
+
+inline KrvDynamicData_Packet& Security::RecordToChange() const
+{
+    ++Extras().changes;
     return market->records[index];
 }
 
@@ -513,14 +530,30 @@ inline DayStream& Security::Stream(StreamKind kind) const
     return Extras().OwnStreams()[static_cast<int>(kind)];
 }
 
-inline HistoryStatistics& Security::History() const
+inline const HistoryStatistics& Security::History() const
 {
     return market->level == 0 ? market->statistics[index].history : Record().history;
 }
 
-inline PeriodStatistics& Security::Periods() const
+inline const PeriodStatistics& Security::Periods() const
 {
     return market->level == 0 ? market->statistics[index].periods : Record().periods;
+}
+
+inline HistoryStatistics& Security::HistoryToChange() const
+{
+    return market->level == 0 ? StatisticsToChange().history : RecordToChange().history;
+}
+
+inline PeriodStatistics& Security::PeriodsToChange() const
+{
+    return market->level == 0 ? StatisticsToChange().periods : RecordToChange().periods;
+}
+
+inline VQHQStatistic_Packet& Security::StatisticsToChange() const
+{
+    ++Extras().changes;
+    return market->statistics[index];
 }
 
 inline const exchange_time& Security::Sessions() const

@@ -161,9 +161,9 @@ void TradingDay::CatchUp(Quote& quote)
     if (quote.position == kNoPosition || (untraded && !quote.tradesToday))
         return;
     Publish(quote);
-    const int market = MarketOf(quote.position), index = IndexOf(quote.position);
-    (m_settings.level > 0 ? m_engine.GetDynDataL2Packet(market)[index].periods
-                          : m_engine.GetStaDataPacket(market)[index].periods) = periods;
+    const auto lock = m_engine.Lock();
+    (m_settings.level > 0 ? m_engine.ChangeDynRecord(quote.position)->periods
+                          : m_engine.ChangeStaRecord(quote.position)->periods) = periods;
 }
 
 void TradingDay::AdvanceTo(int seconds)

@@ -1375,7 +1375,7 @@ TEST(DaySave, ADaysRecordsLieInItsFilesPagesUntilTheyAreWritten)
     CVQTradeData engine(DataRoot() / "terminal");
     engine.SetDataLevel(Market::SH, 2);
     ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SH));
-    const std::span<KrvDynamicData_Packet> records = engine.GetDynDataL2Packet(Market::SH);
+    const std::span<const KrvDynamicData_Packet> records = engine.GetDynDataL2Packet(Market::SH);
     ASSERT_EQ(records.size(), kSecurities + kFirstStockIndex);
     // Taking the day in wrote none of them, which would have copied their pages.
     EXPECT_LT(OwnKilobytesOfMapping(records.data()), records.size_bytes() / 1024 / 20);
@@ -1463,7 +1463,7 @@ TEST(DaySave, ADaysLentRecordsBecomeTheProgramsOwnOutsideTheEnginesLockOnceTheFi
     CVQTradeData engine(DataRoot() / "terminal");
     engine.SetDataLevel(Market::SH, 2);
     ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SH));
-    const std::span<KrvDynamicData_Packet> records = engine.GetDynDataL2Packet(Market::SH);
+    const std::span<const KrvDynamicData_Packet> records = engine.GetDynDataL2Packet(Market::SH);
     const std::size_t kilobytes = records.size_bytes() / 1024;
     ASSERT_LT(OwnKilobytesOfMapping(records.data()), kilobytes / 20);
 
@@ -1520,8 +1520,8 @@ TEST(DaySave, ADaysLentRecordsBecomeTheProgramsOwnOutsideTheEnginesLockOnceTheFi
     {
         const auto lock = engine.Lock();
         const long before = FaultsOfThisThread();
-        for (KrvDynamicData_Packet& record : records.subspan(kFirstStockIndex))
-            record.last += 1;
+        for (int index = kFirstStockIndex; index < std::ssize(records); ++index)
+            engine.ChangeDynRecord(MakePosition(Market::SH, index))->last += 1;
         faults = FaultsOfThisThread() - before;
     }
     EXPECT_EQ(faults, 0);
@@ -1752,10 +1752,17 @@ TEST(DaySave, AStreamWhoseRecordsDoNotDecodeIsLeftOutOfItsDayAndTheDaySetAside)
 
     CVQTradeData engine(DataRoot() / "terminal");
     ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SZ));
-    // The quotes were taken in before the streams were decoded, and stay.
+    // The quotes were taken in before the streams were decoded, and stay; a quote read again and again until then
+    // counts the ticks saved, and once a reading call has handed the streams over, those that are left.
     const StockPosition spoilt = engine.SearchStockCode("300001", "");
+    stock_hq quote;
+    for (int read = 0; read < 3; ++read)
+        engine.GetVQStockDynData(quote, spoilt);
+    EXPECT_EQ(quote.tickCount, 2);
     EXPECT_EQ(engine.GetDynRecord(spoilt)->last, ScaledPrice(20.3));
     EXPECT_TRUE(engine.GetVQDynTickData(spoilt).empty());
+    engine.GetVQStockDynData(quote, spoilt);
+    EXPECT_EQ(quote.tickCount, 0);
     // Counted as empty, the stream is asked of the server again from its start.
     EXPECT_EQ(engine.GetDynRecord(spoilt)->streams[static_cast<int>(StreamKind::Ticks)].held, StreamMark{});
     const std::vector<VQTickData_Packet> sound = engine.GetVQDynTickData(engine.SearchStockCode("000001", ""));

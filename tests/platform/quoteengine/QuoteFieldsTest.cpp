@@ -230,7 +230,7 @@ TEST(QuoteFields, AStretchOfMinutesTakesTheKnownMarksWithinIt)
     engine.Trade("000001", 103000, 10.00, 5000);
     {
         const auto writing = engine.Lock();
-        auto& marks = engine.GetDynDataL2Packet(Market::SZ)[IndexOf(engine.At("000001"))].periods.ago;
+        auto& marks = engine.ChangeDynRecord(engine.At("000001"))->periods.ago;
         marks = {};
         // In cents, the share's price steps: none a minute ago, nor beyond half an hour.
         for (const auto& [ago, cents] : {std::pair(2, 1005), {5, 1020}, {7, 1001}, {10, 990}, {30, 1000}})
@@ -297,7 +297,8 @@ TEST(QuoteFields, AQuoteReadOverAnotherKeepsOnlyWhatTheListWrote)
 
 /// A whole quote read again after one of the things that it is worked out from has changed holds what that change
 /// makes of it, as the field read alone does: nothing of an earlier quote is served again, though a board has read the
-/// same quote again and again before, and the change was written in place, past the engine's own writers.
+/// same quote again and again before, whichever writer made the change: the feed's calls, the statistics and minutes
+/// that the engine works out, or a decoder writing the record in place.
 TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
 {
     Exchange engine(2);
@@ -351,13 +352,20 @@ TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
         {"a minute mark written in place", "000001", Field::PreviousTickPrice + 2,
          [&] {
              const auto writing = engine.Lock();
-             engine.GetDynDataL2Packet(Market::SZ)[IndexOf(engine.At("000001"))].periods.ago[5].level += 7;
+             engine.ChangeDynRecord(engine.At("000001"))->periods.ago[5].level += 7;
          }},
         {"the book written in place", "000001", Field::BidVolume1,
          [&] {
              const auto writing = engine.Lock();
-             engine.GetDynDataL2Packet(Market::SZ)[IndexOf(engine.At("000001"))].book.bid.volumes[0] += 500;
+             engine.ChangeDynRecord(engine.At("000001"))->book.bid.volumes[0] += 500;
          }},
+        {"the N-day statistics", "000001", Field::AllTimeHigh,
+         [&] {
+             engine.SetHistoryStatistics(
+                 engine.At("000001"), std::array{analysisdata{.date = AddDays(kToday, -1), .high = 99, .close = 98}});
+         }},
+        {"the minute moved on", "000001", Field::PreviousTickPrice + 1,
+         [&] { engine.MoveVQDynMinuteData(Market::SZ, TimeToSeconds(104500) / 60); }},
     };
     std::vector<int> fields(kQuoteFieldCount);
     std::iota(fields.begin(), fields.end(), 0);
@@ -393,7 +401,7 @@ TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
         for (int read = 0; read < 3; ++read)
             engine.Quote("000001");
         const auto writing = engine.Lock();
-        change(engine.GetDynDataL2Packet(Market::SZ)[IndexOf(engine.At("000001"))]);
+        change(*engine.ChangeDynRecord(engine.At("000001")));
     };
     inPlace([](KrvDynamicData_Packet& r) { r.queues.bid.volumes[3] = 4200; });
     ASSERT_TRUE(engine.Quote("000001").queues);
@@ -401,6 +409,25 @@ TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
     inPlace([](KrvDynamicData_Packet& r) { r.contract.expiryDate = AddDays(kToday, 30); });
     ASSERT_TRUE(engine.Quote("000001").contract);
     EXPECT_EQ(engine.Quote("000001").contract->expiryDate, AddDays(kToday, 30));
+    // The queues as the feed gives them.
+    for (int read = 0; read < 3; ++read)
+        engine.Quote("000001");
+    KrvDynamicData_AB2data queues = *engine.Quote("000001").queues;
+    queues.ask.volumes[1] = 3100;
+    engine.OnWriteKrvDynOrderQueueDataAB50(engine.At("000001"), queues);
+    EXPECT_EQ(engine.Quote("000001").queues->ask.volumes[1], 3100);
+
+    // A Level-1 market keeps the statistics apart from the record, and its decoder writes them in place.
+    Exchange level1(0, "level1");
+    Feed(level1, "000001", 1);
+    for (int read = 0; read < 3; ++read)
+        level1.Quote("000001");
+    const double before = level1.Quote("000001")[Field::PreviousTickPrice + 2];
+    {
+        const auto writing = level1.Lock();
+        level1.ChangeStaRecord(level1.At("000001"))->periods.ago[5].level += 7;
+    }
+    EXPECT_NE(level1.Quote("000001")[Field::PreviousTickPrice + 2], before);
 }
 
 }  // namespace

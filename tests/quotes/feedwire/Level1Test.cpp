@@ -70,7 +70,7 @@ TEST_F(Level1, EveryKindOfSecurityStaysInStep)
 TEST_F(Level1, StatisticsAndTheSummary)
 {
     server.OnProcessorKrvDynamicData(Stock, NextTrade(Stock, 101000, 500));
-    VQHQStatistic_Packet& statistics = server.GetStaDataPacket(Market::SH)[IndexOf(Stock)];
+    VQHQStatistic_Packet& statistics = *server.ChangeStaRecord(Stock);
     statistics.history = {.streak = -3, .high = {105000, 107000}, .buyShare = {5100}, .averageVolume = {900, 800}};
     statistics.periods.ago[2] = statistics.periods.ago[5] = {1007, 3, 0, 1};
     Send(Stock);

@@ -14,7 +14,7 @@ protected:
 
     static KrvDynamicData_Packet& Live(CVQTradeData& engine, StockPosition position)
     {
-        return engine.GetDynDataL2Packet(MarketOf(position))[IndexOf(position)];
+        return *engine.ChangeDynRecord(position);
     }
 
     static Bytes Next(CVQSendCache& cache, StockPosition position, unsigned send)

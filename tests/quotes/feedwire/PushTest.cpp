@@ -178,7 +178,7 @@ Bytes NextPush(CVQTradeData& server, CVQSendCache& cache, Moves& moves, int roun
     int count = 0;
     const auto lock = server.Lock();
     for (int index = kFirstStockIndex; index < kFirstStockIndex + Securities; ++index) {
-        Move(server.GetDynDataL2Packet(Market::SH)[index], moves, round);
+        Move(*server.ChangeDynRecord(MakePosition(Market::SH, index)), moves, round);
         // Now and then the server sends the whole record again.
         count +=
             cache.CompressStockData(MakePosition(Market::SH, index), Sections, (index + round) % 9 == 0, blocks) > 0;

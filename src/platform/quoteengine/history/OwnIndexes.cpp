@@ -98,7 +98,7 @@ double StartFromHistory(CVQTradeData& engine, Security security)
     const auto today = std::ranges::lower_bound(days, security.market->head.date, {}, &analysisdata::date);
     const double base = security.Code().baseValue > 0 ? security.Code().baseValue : kDefaultBaseValue;
     const double close = today != days.begin() ? std::prev(today)->close : base;
-    security.Record().previousClose = Saturated<std::int32_t>(close * kPriceScale);
+    security.RecordToChange().previousClose = Saturated<std::int32_t>(close * kPriceScale);
     security.Publish();
     engine.SetHistoryStatistics(security.Code().position, days);
     return close;
@@ -373,7 +373,7 @@ Status CVQTradeData::WriteSelfCombinedKData(const VQStockCode_Packet& basket, st
     const Security security = m_state->Find(code.code, code.market);
     if (!security)
         return written;
-    security.Code().type = security.Record().type = code.type;
+    security.Code().type = security.RecordToChange().type = code.type;
     security.Code().baseValue = static_cast<std::int32_t>(base);
     security.market->history.Put(Market::SL, security.Code());
     security.ClearTrades();

@@ -180,14 +180,14 @@ void NoteBookChanges(KrvDynamicData_Packet& live, const OrderBook& update)
 /// Ages the marks, and fills the minutes in between with the state that the record still has.
 void MoveMinute(Security security, int minute)
 {
-    PeriodStatistics& periods = security.Periods();
-    if (minute == periods.minute && minute > 0)
+    const PeriodStatistics& held = security.Periods();
+    if (minute == held.minute && minute > 0)
         return;
     const KrvDynamicData_Packet& record = security.Record();
-    const int passed =
-        MinuteSlot(security.Sessions(), minute * 60) - MinuteSlot(security.Sessions(), periods.minute * 60);
-    if (passed <= 0 && periods.minute > 0)
+    const int passed = MinuteSlot(security.Sessions(), minute * 60) - MinuteSlot(security.Sessions(), held.minute * 60);
+    if (passed <= 0 && held.minute > 0)
         return;
+    PeriodStatistics& periods = security.PeriodsToChange();
     const Units units(record);
     const PeriodMark mark{(record.last > 0 ? record.last : record.previousClose) / PriceStep(record.decimals),
                           Saturated<std::int32_t>(units.Lots(record.volume)),
@@ -384,7 +384,7 @@ void PrefetchNext(Security security)
 void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
 {
     PrefetchNext(security);
-    KrvDynamicData_Packet& live = security.Record();
+    KrvDynamicData_Packet& live = security.RecordToChange();
     const int time = static_cast<int>(update.time & TimeWord::Seconds);
     const bool ticked = update.last > 0 && (update.volume != live.volume || update.last != live.last);
     if (live.last <= 0)
@@ -570,7 +570,7 @@ void CVQTradeData::ProcessSourcePriceData_Client(StockPosition position, const V
     Apply(*m_state, security, update);
 
     // The source sees every tick and we may not.
-    KrvDynamicData_Packet& live = security.Record();
+    KrvDynamicData_Packet& live = security.RecordToChange();
     live.largeTradeCount = std::max(live.largeTradeCount, static_cast<std::int32_t>(source.largeTradeCount));
     if (source.expiryDate != 0)
         live.contract.expiryDate = source.expiryDate;

@@ -179,7 +179,7 @@ void CVQTradeData::OnWriteKrvDynStepData(StockPosition position, const VQStepDat
     const auto lock = Lock();
     if (const Security security = m_state->At(position)) {
         security.Append(StreamKind::Steps, step);
-        security.Record().lastStep = step;
+        security.RecordToChange().lastStep = step;
         ++security.Extras().stepNumber;
         security.Publish();
     }
@@ -198,7 +198,7 @@ void CVQTradeData::OnWriteKrvDynOrderQueueDataAB50(StockPosition position, const
 {
     const auto lock = Lock();
     if (const Security security = m_state->At(position)) {
-        security.Record().queues = queues;
+        security.RecordToChange().queues = queues;
         AppendQueues(security, {WordsOf(queues.ask), WordsOf(queues.bid)});
     }
 }
@@ -207,7 +207,7 @@ void CVQTradeData::SetVQStockDynData_AB200(StockPosition position, const KrvDyna
 {
     const auto lock = Lock();
     if (const Security security = m_state->At(position)) {
-        security.Record().queues = {BestQueue(queues.ask), BestQueue(queues.bid)};
+        security.RecordToChange().queues = {BestQueue(queues.ask), BestQueue(queues.bid)};
         AppendQueues(security, queues);
     }
 }
@@ -246,7 +246,7 @@ void CVQTradeData::_PutDynHKData(StockPosition position, const VQHQHKData_Packet
 {
     const auto lock = Lock();
     if (const Security security = m_state->At(position)) {
-        security.Record().brokerQueue = data.brokerQueue;
+        security.RecordToChange().brokerQueue = data.brokerQueue;
         security.Extras().hongKongFigures = data.figures;
         security.Publish();
     }

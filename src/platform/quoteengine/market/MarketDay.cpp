@@ -64,10 +64,11 @@ struct SideHoldings {
 
     void GiveTo(Security security)
     {
-        if (security.market->level == 0)
-            security.market->statistics[security.index] = statistics;
-        security.market->extraWords[security.index] = extraWord;
+        // The extras first: they carry the count of changes, which the statistics then move.
         security.Extras() = std::move(extras);
+        if (security.market->level == 0)
+            security.StatisticsToChange() = statistics;
+        security.market->extraWords[security.index] = extraWord;
     }
 };
 
@@ -87,11 +88,11 @@ struct Holdings {
 
     void GiveTo(Security security)
     {
-        KrvDynamicData_Packet& fresh = security.Record();
-        const ListedFields listed = ListedFields::Of(fresh);
+        const ListedFields listed = ListedFields::Of(security.Record());
+        side.GiveTo(security);
+        KrvDynamicData_Packet& fresh = security.RecordToChange();
         fresh = record;
         listed.To(fresh);
-        side.GiveTo(security);
     }
 };
 
@@ -125,7 +126,7 @@ void AttachSummary(Security security, const BaseDataStore& store)
 {
     const BaseData_HZ* finance = store.GetBaseData_HZ(security.Code().code, security.Code().market);
     security.Extras().finance = finance;
-    SetIfOther(security.Record().circulatingShares,
+    SetIfOther(security.RecordToChange().circulatingShares,
                finance ? Saturated<std::int64_t>((*finance)[Field::CirculatingShares]) : 0);
     security.Publish();
 }
@@ -299,14 +300,14 @@ void GiveStreams(SavedStreams& saved, Security security)
 {
     if (!saved.Give(security.index - kFirstStockIndex, security.Extras().streams))
         return;
-    // As they were saved, unless a stream was left out.
-    security.CopyCounters(security.Record());
+    // As they were saved, unless a stream was left out. A reading call may hand them over, and its quote changes.
+    security.CopyCounters(security.RecordToChange());
     if (security.market->level == 0)
         security.market->level1[security.index] = Level1Form(security.Record());
 }
 
 template <class T>
-std::vector<T> CopyOf(std::span<T> items)
+std::vector<std::remove_const_t<T>> CopyOf(std::span<T> items)
 {
     return {items.begin(), items.end()};
 }
@@ -559,7 +560,7 @@ bool CVQTradeData::_CreateVQDynDataFromVQCode(int number, int date, std::span<co
             break;
         if (const auto held = kept.find(security.Code().code.str()); held != kept.end())
             held->second.GiveTo(security);
-        TakeReferences(security.Record(), listing);
+        TakeReferences(security.RecordToChange(), listing);
     }
     market->hasDay = market->changed = true;
     market->builtLocally = false;
@@ -619,7 +620,7 @@ StockPosition CVQTradeData::InsertCodeToTable(int number, const VQStockCode_Rece
     Security security = market->Find(code.code);
     if (!security && !(security = AddListing(*market, code)))
         return kNoPosition;
-    TakeReferences(security.Record(), code);
+    TakeReferences(security.RecordToChange(), code);
     AttachSummary(security, *this);
     return security.Code().position;
 }
@@ -702,11 +703,18 @@ VQIndexSumRecord_Packet* CVQTradeData::GetDynSumPacket(int market) const
     return m_state->Day(market) ? &m_state->markets[market].summary : nullptr;
 }
 
-std::span<KrvDynamicData_Packet> CVQTradeData::GetDynDataL2Packet(int number) const
+std::span<const KrvDynamicData_Packet> CVQTradeData::GetDynDataL2Packet(int number) const
 {
     const auto lock = Lock();
     const MarketData* market = m_state->Day(number);
     return market && market->level > 0 ? market->records.View() : std::span<KrvDynamicData_Packet>();
+}
+
+KrvDynamicData_Packet* CVQTradeData::ChangeDynRecord(StockPosition position)
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    return security && security.market->level > 0 ? &security.RecordToChange() : nullptr;
 }
 
 std::span<VQHQDynamic_Packet> CVQTradeData::GetDynDataPacket(int number) const
@@ -716,11 +724,18 @@ std::span<VQHQDynamic_Packet> CVQTradeData::GetDynDataPacket(int number) const
     return market ? market->level1.View() : std::span<VQHQDynamic_Packet>();
 }
 
-std::span<VQHQStatistic_Packet> CVQTradeData::GetStaDataPacket(int number) const
+std::span<const VQHQStatistic_Packet> CVQTradeData::GetStaDataPacket(int number) const
 {
     const auto lock = Lock();
     const MarketData* market = m_state->Day(number);
     return market ? market->statistics.View() : std::span<VQHQStatistic_Packet>();
+}
+
+VQHQStatistic_Packet* CVQTradeData::ChangeStaRecord(StockPosition position)
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    return security && security.market->level == 0 ? &security.StatisticsToChange() : nullptr;
 }
 
 std::span<VQHQExData_Packet> CVQTradeData::GetExDataPacket(int number) const

@@ -120,33 +120,6 @@ bool QuoteCache::Surroundings::operator==(const Surroundings& o) const
 
 namespace {
 
-ByteView RecordUpToStatistics(const KrvDynamicData_Packet& record)
-{
-    return BytesOf(record).first(offsetof(KrvDynamicData_Packet, history));
-}
-
-/// Of the record up to its statistics, the parts that a whole quote reads: all but the queues, the broker queue and the
-/// last trade (`lastStep`), which lie together after the book. The queues are read only where ReadsQueues() says so;
-/// the broker queue only by Hong Kong's quotes, which are never kept; the last trade not at all.
-ByteView RecordBeforeQueues(ByteView upToStatistics)
-{
-    return upToStatistics.first(offsetof(KrvDynamicData_Packet, queues));
-}
-ByteView RecordQueues(ByteView upToStatistics)
-{
-    return upToStatistics.subspan(offsetof(KrvDynamicData_Packet, queues), sizeof(KrvDynamicData_AB2data));
-}
-ByteView RecordContract(ByteView upToStatistics)
-{
-    return upToStatistics.subspan(offsetof(KrvDynamicData_Packet, contract), sizeof(OPTION_CONTRACT_INFO));
-}
-static_assert(offsetof(KrvDynamicData_Packet, queues) < offsetof(KrvDynamicData_Packet, brokerQueue) &&
-                  offsetof(KrvDynamicData_Packet, brokerQueue) < offsetof(KrvDynamicData_Packet, lastStep) &&
-                  offsetof(KrvDynamicData_Packet, lastStep) < offsetof(KrvDynamicData_Packet, contract) &&
-                  offsetof(KrvDynamicData_Packet, contract) + sizeof(OPTION_CONTRACT_INFO) ==
-                      offsetof(KrvDynamicData_Packet, history),
-              "a member after the book is to be compared by MadeFrom() if a whole quote reads it");
-
 /// Whether a live security's whole quote holds its Level-2 queues.
 bool ReadsQueues(const KrvDynamicData_Packet& record, const MarketData& market)
 {
@@ -157,23 +130,14 @@ bool ReadsQueues(const KrvDynamicData_Packet& record, const MarketData& market)
 
 bool QuoteCache::Entry::MadeFrom(Security security, const Surroundings& around) const
 {
-    const auto same = [](ByteView a, ByteView b) { return std::ranges::equal(a, b); };
-    // The parts that change with every trade come first.
-    const ByteView live = RecordUpToStatistics(security.Record());
-    return same(RecordBeforeQueues(record), RecordBeforeQueues(live)) &&
-           same(RecordContract(record), RecordContract(live)) &&
-           (!ReadsQueues(security.Record(), *security.market) || same(RecordQueues(record), RecordQueues(live))) &&
-           same(BytesOf(periods), BytesOf(security.Periods())) && same(BytesOf(history), BytesOf(security.History())) &&
-           surroundings == around && same(BytesOf(code), BytesOf(security.Code()));
+    return changes == security.Extras().changes && surroundings == around &&
+           std::ranges::equal(BytesOf(code), BytesOf(security.Code()));
 }
 
 void QuoteCache::Entry::Take(Security security, const Surroundings& around, const stock_hq& made)
 {
+    changes = security.Extras().changes;
     code = security.Code();
-    const ByteView recorded = RecordUpToStatistics(security.Record());
-    std::memcpy(record.data(), recorded.data(), record.size());
-    history = security.History();
-    periods = security.Periods();
     surroundings = around;
     quote = made;
 }

@@ -47,10 +47,10 @@ public:
     bool DecodeDynStatistics(ByteView body);
 
 private:
-    KrvDynamicData_Packet* FindRecord(StockPosition position, int leastLevel = 1) const;
+    const KrvDynamicData_Packet* FindRecord(StockPosition position, int leastLevel = 1) const;
     /// DecodeRecordBlock() with the engine locked, as for each block of a push.
     std::size_t DecodeLockedRecordBlock(ByteView block, PositionForm form);
-    void DecodeQuote(ByteReader& in, unsigned kind, StockPosition position, KrvDynamicData_Packet& live);
+    void DecodeQuote(ByteReader& in, unsigned kind, StockPosition position, const KrvDynamicData_Packet& live);
     void DecodeSecondary(ByteReader& in, unsigned kind, StockPosition position, KrvDynamicData_Packet& live);
     void DecodeBlocks(StockPosition position, ByteView blocks, const BlockLengths& lengths, std::int32_t deepBookLength,
                       PositionForm form);

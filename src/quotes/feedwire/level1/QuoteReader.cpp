@@ -172,7 +172,7 @@ DecodedBlock::Content ReadSecurityBlock(CVQTradeData& engine, ByteReader& in, St
     using enum DecodedBlock::Content;
     const int market = MarketOf(position);
     const VQHQDynamic_Packet* record = RecordAt(engine.GetDynDataPacket(market), position);
-    VQHQStatistic_Packet* statistics = RecordAt(engine.GetStaDataPacket(market), position);
+    VQHQStatistic_Packet* statistics = engine.ChangeStaRecord(position);
     if (!record || !statistics)
         return Nothing;
 

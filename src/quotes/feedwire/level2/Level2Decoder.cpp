@@ -44,13 +44,18 @@ CVQLevel2Decoder::CVQLevel2Decoder(CVQTradeData& engine, std::uint32_t markets, 
     : m_engine(engine), m_markets(markets), m_version(version)
 {
     const auto lock = m_engine.Lock();
-    for (int market = 0; market < kMarketCount; ++market)
-        if (markets & MarketBit(market))
-            for (KrvDynamicData_Packet& record : m_engine.GetDynDataL2Packet(market))
-                record.decoderFlags = record.updateCounter = 0;
+    for (int market = 0; market < kMarketCount; ++market) {
+        if (!(markets & MarketBit(market)))
+            continue;
+        const int records = static_cast<int>(m_engine.GetDynDataL2Packet(market).size());
+        for (int index = kFirstStockIndex; index < records; ++index) {
+            if (KrvDynamicData_Packet* record = m_engine.ChangeDynRecord(MakePosition(market, index)))
+                record->decoderFlags = record->updateCounter = 0;
+        }
+    }
 }
 
-KrvDynamicData_Packet* CVQLevel2Decoder::FindRecord(StockPosition position, int leastLevel) const
+const KrvDynamicData_Packet* CVQLevel2Decoder::FindRecord(StockPosition position, int leastLevel) const
 {
     const int market = MarketOf(position);
     return m_engine.GetDataLevel(market) >= leastLevel ? RecordAt(m_engine.GetDynDataL2Packet(market), position)
@@ -200,7 +205,7 @@ std::size_t CVQLevel2Decoder::DecodeLinkedCodes(StockPosition position, ByteView
 std::size_t CVQLevel2Decoder::DecodeBrokerQueue(StockPosition position, ByteView block)
 {
     const auto lock = m_engine.Lock();
-    KrvDynamicData_Packet* record = FindRecord(position);
+    const KrvDynamicData_Packet* record = FindRecord(position);
     if (MarketOf(position) != Market::HK || !record)
         return 0;
     ByteReader in(block);
@@ -213,7 +218,7 @@ std::size_t CVQLevel2Decoder::DecodeBrokerQueue(StockPosition position, ByteView
         std::ranges::copy(in.ReadArray<std::uint16_t>(side->count), side->entries.begin());
     }
     if (in.Ok())
-        record->brokerQueue = queue;
+        m_engine.ChangeDynRecord(position)->brokerQueue = queue;
     return Used(in);
 }
 

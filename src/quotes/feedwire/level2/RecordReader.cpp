@@ -309,8 +309,8 @@ std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionFo
     ByteReader in(block);
     const StockPosition position = DecodeBlockCode(in, form);
     const unsigned kind = in.Read<std::uint8_t>();
-    const std::span<Record> records = m_engine.GetDynDataL2Packet(MarketOf(position));
-    Record* live = RecordAt(records, position);
+    const std::span<const Record> records = m_engine.GetDynDataL2Packet(MarketOf(position));
+    const Record* live = RecordAt(records, position);
 
     if (!in.Ok() || records.empty() || (!live && IndexOf(position) != SummaryIndex))
         return 0;
@@ -323,12 +323,12 @@ std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionFo
     else if (IsQuoteRecord(kind))
         DecodeQuote(in, kind, position, *live);
     else
-        DecodeSecondary(in, kind, position, *live);
+        DecodeSecondary(in, kind, position, *m_engine.ChangeDynRecord(position));
 
     return in.Ok() ? in.Position() : 0;
 }
 
-void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition position, Record& live)
+void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition position, const Record& live)
 {
     const bool full = kind & BlockKind::Full || live.decoderFlags == 0;
     CopyQuote(m_working, live);
@@ -365,13 +365,15 @@ void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition 
         return;
 
     if (full)
-        TakeTotals(live, m_working);
+        TakeTotals(*m_engine.ChangeDynRecord(position), m_working);
     m_engine.OnProcessorKrvDynamicData(position, m_working);
-    KeepServerValues(live, m_working);
+    // Taken again: the update's listener may have read the quote.
+    Record& written = *m_engine.ChangeDynRecord(position);
+    KeepServerValues(written, m_working);
     if (shortsChanged)
-        live.periodShorts = shorts;
+        written.periodShorts = shorts;
     if (full)
-        live.status = m_working.status;
+        written.status = m_working.status;
 }
 
 void CVQLevel2Decoder::DecodeSecondary(ByteReader& in, unsigned kind, StockPosition position, Record& live)
