@@ -6,6 +6,7 @@
 // window closes both positions.
 
 #include "trading/accounts/groupaccounts/api/GroupAccounts.h"
+#include "base/Files.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "practice/broker/PaperBroker.h"
@@ -176,7 +177,9 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
         EXPECT_TRUE(dialog.Confirm());
     }
     EXPECT_TRUE(OrderModeSettings::Load(settings).Find('B', 0)) << "the choice is kept";
-    std::filesystem::remove(settings);
+    // Through the file functions: the choice is written behind the window thread, and would land after a plain
+    // removal.
+    EXPECT_TRUE(RemoveFile(settings));
     ASSERT_TRUE(WaitUntil([&] { return Status(*chased) == "已完成(100%)"; }, 60000)) << Status(*chased);
     EXPECT_EQ(chased->filledVolume, 1000);
     chased.reset();
@@ -367,7 +370,9 @@ TEST_F(GroupAccountsProgram,
         CVQDialog_CancelAndReOrder dialog(LiveServices(), basketBatch, settings);
         EXPECT_TRUE(dialog.Confirm());
     }
-    std::filesystem::remove(settings);
+    // Through the file functions: the choice is written behind the window thread, and would land after a plain
+    // removal.
+    EXPECT_TRUE(RemoveFile(settings));
     ASSERT_TRUE(WaitUntil([&] { return Status(*basketBatch) == "已完成(100%)"; }, 60000)) << Status(*basketBatch);
     basketBatch.reset();
 

@@ -36,11 +36,11 @@ public:
             return;
         if (m_thread.joinable())
             m_thread.join();
-        {
-            const std::scoped_lock lock(m_mutex);
-            m_paused = false;
-        }
         m_ended = false;
+        // Made under the lock that the loop's first wait takes: a pass that asks `StopRequested` reads the thread
+        // only once it is in place.
+        const std::scoped_lock lock(m_mutex);
+        m_paused = false;
         m_thread = std::jthread([this, period, pass = std::move(pass)](std::stop_token stop) mutable {
             while (WaitOut(stop, period))
                 pass();

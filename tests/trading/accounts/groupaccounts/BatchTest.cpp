@@ -20,8 +20,13 @@ using testing::Share;
 class CounterTest : public ::testing::Test {
 protected:
     Path m_file = std::filesystem::temp_directory_path() / ("OrderGroupSet-" + std::to_string(::getpid()) + ".ini");
-    // Removed through the file functions, which drop a save of the counters that still waits to be written.
-    void TearDown() override { EXPECT_TRUE(RemoveFile(m_file)); }
+    // Removed through the file functions, which drop a save of the counters that still waits to be written; the
+    // last good copy is what the test's own writes of the file keep beside it.
+    void TearDown() override
+    {
+        EXPECT_TRUE(RemoveFile(m_file));
+        EXPECT_TRUE(RemoveFile(m_file.native() + ".bak"));
+    }
 
     void Write(std::initializer_list<std::pair<std::string_view, int>> counters)
     {

@@ -994,7 +994,9 @@ TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
     });
     CVQDialog_CancelAndReOrder chase(services, task, settings);
     chase.DoModal(&Host());
-    std::filesystem::remove(settings);
+    // Through the file functions: the choice is written behind the window thread, and would land after a plain
+    // removal.
+    EXPECT_TRUE(RemoveFile(settings));
 
     AnswerModal([&](CWnd& dialog) {
         EXPECT_TRUE(Shows(dialog, "账户分组"));

@@ -12,6 +12,8 @@
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <thread>
 
 namespace tt::trading::indexarbitrage {
@@ -199,8 +201,8 @@ test::SentAgainstLedger ReadBackWaves(std::function<std::optional<int>()> filed)
 TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFileSays)
 {
     // Version n is n positions, each opened with 1,000 shares of the stock alone, stamped with its version: opened in
-    // one frozen second, they would share their file.
-    static int opening = 0;
+    // one frozen second, they would share their file. The manager's worker reads the stamp as it loads the files.
+    static std::atomic<int> opening = 0;
     const auto save = [](int version) {
         static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
         static const bool started =
