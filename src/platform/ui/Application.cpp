@@ -72,9 +72,9 @@ std::optional<QPoint> PlaceOnServer(const QWidget& window)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const QWindow* handle = window.windowHandle();
-    if (!x11 || !handle || !handle->handle())
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !handle || !handle->handle())
         return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const auto id = static_cast<xcb_window_t>(handle->winId());
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
