@@ -8,6 +8,7 @@
 #include "platform/ui/WindowSystemFiles.h"
 #include "platform/ui/draw/FontFace.h"
 #include "platform/ui/window/Input.h"
+#include "platform/ui/window/ScreenPlace.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -22,10 +23,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -86,6 +89,10 @@ protected:
             return RouteMouse(widget, static_cast<QSinglePointEvent&>(*event));
         }
         case QEvent::Leave: RouteLeave(widget); return false;
+        case QEvent::Move:
+            if (event->spontaneous() && widget.isWindow())
+                ConfirmPlace(widget);
+            [[fallthrough]];
         default:
             Window* window = FindWindow(&widget);
             return window && !window->destroying && FollowWidget(*window, *event);

@@ -2,9 +2,11 @@
 #include "frameworkapi/controls/Controls.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/UserScript.h"
+#include "platform/ui/window/ScreenPlace.h"
 #include "support/main/Scratch.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QIcon>
 #include <QImage>
 #include <QInputMethodQueryEvent>
@@ -136,6 +138,37 @@ TEST_F(Input, AnInputMethodTypesIntoEveryKindOfEdit)
         Type(typed);
         EXPECT_THAT(window->GetWindowText(), testing::HasSubstr(std::string(typed)));
     }
+}
+
+TEST_F(Input, AComboBoxListOpensUnderItsBoxWhereTheWindowManagerMisreportsItsWindow)
+{
+    // A window manager that takes a window restored at the start into its frame tells Qt that the window stands at the
+    // screen's top left, while the window stays where it was put.
+    const QPoint placed(300, 200);
+    platform::ScreenPlaces& places = platform::WindowSystemPlaces();
+    const platform::ScreenPlaces x11 = places;
+    places.read = [&](const QWidget&) { return std::optional(placed); };
+    places.tell = [](const QWidget& window, QPoint place) { window.windowHandle()->setPosition(place); };
+    Probe desk;
+    desk.Create(nullptr, {placed.x(), placed.y(), placed.x() + 400, placed.y() + 200}, WS_CAPTION | WS_VISIBLE);
+    CComboBox accounts;
+    accounts.Create(&desk);
+    accounts.MoveWindow({60, 10, 160, 32});
+    accounts.SetItems({"88010001", "88040001"});
+    accounts.ShowWindow();
+    Pump();
+    platform::WidgetOf(&desk)->windowHandle()->setPosition({0, 0});
+    Pump();
+    auto* combo = qobject_cast<QComboBox*>(platform::WidgetOf(&accounts));
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    Pump();
+    const QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->geometry().left(), placed.x() + 60);
+    EXPECT_EQ(desk.GetWindowRect().TopLeft(), CPoint(placed.x(), placed.y()));
+    combo->hidePopup();
+    places = x11;
 }
 
 TEST_F(Input, TheMouseReachesTheDeepestWindowOrTheCapture)
