@@ -861,6 +861,9 @@ TEST_F(PositionsTest, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     EXPECT_EQ(position->GetLegs()[1].slots.size(), 1u) << "taken up once";
     EXPECT_EQ(legs[2].statusText.view(), "委托结果未知，请查当日委托")
         << "sent, and found nowhere: not an order that did nothing";
+    const std::scoped_lock lock(mutex);
+    for (const EngineLogLine& line : log)
+        EXPECT_EQ(line.text.find("委托成功"), std::string::npos) << "this run sent none of them: " << line.text;
 }
 
 /// The account's rows of the day a position of yesterday is read back on: none of its own, or another order's that the
