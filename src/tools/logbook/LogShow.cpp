@@ -38,7 +38,9 @@ void CVQWnd_LogShow::OnDraw(CDC& dc)
     const CRect area = GetClientRect();
     CVQDraw::draw_GradientFillNS(dc, area, colors.gradientTop, colors.gradientBottom);
     dc.SelectObject(CFont(13, FontStyle::Regular, "宋体"));
-    dc.DrawText(m_text, area.Deflated(5, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
+    const CRect textArea = area.Deflated(5, 0);
+    m_cut = dc.GetTextExtent(m_text).cx > textArea.Width();
+    dc.DrawText(m_text, textArea, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
                 m_alert ? kAlertColor : colors.text);
 }
 
@@ -50,6 +52,11 @@ void CVQWnd_LogShow::OnLButtonDown(UINT, CPoint)
 void CVQWnd_LogShow::OnLButtonDblClk(UINT, CPoint)
 {
     ActiveVQView(kLogViewId);
+}
+
+void CVQWnd_LogShow::OnMouseMove(UINT, CPoint)
+{
+    SetToolTipInfo(GetClientRect(), m_cut ? std::string_view(m_text) : std::string_view());
 }
 
 void CVQWnd_LogShow::OnTimer(UINT id)

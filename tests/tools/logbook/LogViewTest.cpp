@@ -44,6 +44,32 @@ protected:
     CVQMainFrame frame;
 };
 
+TEST_F(LogView, ALineLongerThanTheStatusLineShowsWholeInATipAndAShortOneNeedsNone)
+{
+    const std::string whole = "头寸20270104101500已从当日委托恢复(批号：00D0000A0B1，腿数：51，现货账号：88010003)，"
+                              "其篮子名称不详。头寸20270104101600已从当日委托恢复(批号：00D0001A0B1，腿数：51，"
+                              "现货账号：88040001)，其篮子名称不详。";
+    const CPoint inside{20, Popup().GetClientRect().Height() / 2};
+    for (const bool longLine : {false, true}) {
+        SCOPED_TRACE(longLine ? "long" : "short");
+        const std::string text = longLine ? whole : "委托成功";
+        Write({Entry(text, LOG_SHOW, LOG_LEVEL_USAGE)});
+        Pump();
+        EXPECT_EQ(Popup().IsCut(), longLine);
+        MoveMouse(Popup(), inside);
+        StepTimers(1000);
+        EXPECT_EQ(ToolTip() != nullptr, longLine);
+        if (longLine && ToolTip()) {
+            // The tip may break the line, but it holds all of it.
+            std::string shown;
+            for (const test::ShownText& part : Texts(*ToolTip()))
+                shown += part.text;
+            EXPECT_EQ(shown, whole);
+        }
+        MoveMouse(frame, {1, 1});
+    }
+}
+
 TEST_F(LogView, ThePopupShowsTheNewestLineThatAsksForItInRedForAnError)
 {
     Write({Entry("甲", LOG_SHOW), Entry("乙", 0)});

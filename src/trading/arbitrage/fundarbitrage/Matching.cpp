@@ -311,13 +311,13 @@ void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports,
                 });
                 if (known)
                     return;
-                TakeReport(leg, report, log);
+                TakeReport(leg, report, log, true);
             });
         }
     }
 }
 
-void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log)
+void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log, bool sentThisRun)
 {
     TLLEG& record = leg.record;
     record.reportState = REPORT_RECEIVED;
@@ -338,16 +338,17 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     // The records are packed: their numbers are copied out, as std::max takes references.
     record.entryCapacity = std::max(int{record.entryCapacity}, (record.entryCount / 20 + 1) * 20);
     record.lastReport = report;
+    record.orderInfo = accepted ? std::string_view("委托成功") : report.szErrorText.view();
+    if (!sentThisRun)
+        return;
     const std::string tag(report.szOrderGroup.view());
     if (accepted) {
-        record.orderInfo = "委托成功";
         log.push_back(
             {LogKind::Info,
              Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功", report.szCode, report.szContractNo,
                     report.nOrderQty, orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
              tag});
     } else {
-        record.orderInfo = report.szErrorText.view();
         log.push_back(
             {LogKind::Failure, Format("证券[代码:%s, 错误:%s]委托失败", report.szCode, report.szErrorText), tag});
     }
@@ -381,7 +382,7 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun
                 if (isKnown)
                     ++known;
                 else
-                    TakeReport(leg, ReportOfDayOrder(order, FUN_STOCK_ORDER), log);
+                    TakeReport(leg, ReportOfDayOrder(order, FUN_STOCK_ORDER), log, false);
             });
         }
         switch (OutcomeOfMarkedSend(atBroker, known)) {

@@ -254,8 +254,9 @@ private:
     /// The orders of the ETF itself, for its own list.
     void ListEtfOrders();
     void MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log);
-    /// Takes a report into its leg as a new entry, and logs it.
-    void TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log);
+    /// Takes a report into its leg as a new entry, and logs it if this run sent the order: one taken up from the day's
+    /// orders is not told as sent.
+    void TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log, bool sentThisRun);
     /// Of a position read from its files: the orders of the day of a leg's tag that went out before it was read and
     /// that no entry knows, whose reports died with the program that sent them; a leg whose order is found nowhere
     /// says that its outcome is unknown. Gives the legs whose order awaited in the files never went out.

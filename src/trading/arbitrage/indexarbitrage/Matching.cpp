@@ -244,7 +244,7 @@ void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
                 });
                 if (known)
                     return;
-                TakeReport(index, report, lines);
+                TakeReport(index, report, lines, true);
                 // A report reaches only the run that sent its order.
                 if (SameBatch(report.szOrderGroup, leg.batchNo, m_kind))
                     book.pending = std::max(0, book.pending - report.nOrderQty);
@@ -266,7 +266,8 @@ void IArbInfo::SettleReports(std::size_t index)
         leg.orderStep = StepOnceEnded(index, STEP_REFUSED);
 }
 
-void IArbInfo::TakeReport(std::size_t index, const struExchangeOrderInfo& report, std::vector<logbook::LOGENTRY>& lines)
+void IArbInfo::TakeReport(std::size_t index, const struExchangeOrderInfo& report, std::vector<logbook::LOGENTRY>& lines,
+                          bool sentThisRun)
 {
     ARBLEG& leg = m_legs[index];
     LegBook& book = m_books[index];
@@ -288,7 +289,7 @@ void IArbInfo::TakeReport(std::size_t index, const struExchangeOrderInfo& report
         leg.remark = report.szErrorText.view();
     }
     ++m_revision;
-    if (m_kind != KIND_RUNNING)
+    if (m_kind != KIND_RUNNING || !sentThisRun)
         return;
     const std::string_view kind = report.nFunction == FUN_FUT_ORDER ? "期货" : "现货";
     std::string text;
@@ -337,7 +338,7 @@ void IArbInfo::TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::spa
                 RecountLeg(index);
             }
             for (const struExchangeOrderInfo& report : untaken)
-                TakeReport(index, report, lines);
+                TakeReport(index, report, lines, false);
             if (!untaken.empty())
                 SettleReports(index);
             // Read back on a later day, the leg follows none of the orders of the day they went on: it is free once

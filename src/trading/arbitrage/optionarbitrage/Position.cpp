@@ -531,13 +531,14 @@ void TLInterface::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
             });
             if (known)
                 continue;
-            TakeReport(leg, *row, log);
+            TakeReport(leg, *row, log, true);
         }
     }
     Log(std::move(log));
 }
 
-void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log)
+void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log,
+                             bool sentThisRun)
 {
     OPENPOSPARAM& param = leg.param;
     param.sendState = SEND_REPORTED;
@@ -555,6 +556,9 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
         param.sentTime = 0;
     }
     param.lastReport = report;
+    // An order taken up from the day's orders went before this run: it is not told as sent.
+    if (!sentThisRun)
+        return;
     const bool stockOrder = report.nFunction > 1000 && report.nFunction < 1300;
     std::string text;
     // Each price has the decimals that the line which sent it wrote: an option's four, a fund's three.
@@ -585,7 +589,7 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun
         const int found = stock ? FindDayOrders(stockOrders, leg, *m_readFromFile, FUN_STOCK_ORDER, untaken)
                                 : FindDayOrders(optionOrders, leg, *m_readFromFile, FUN_OPT_ORDER, untaken);
         for (const struExchangeOrderInfo& report : untaken)
-            TakeReport(leg, report, log);
+            TakeReport(leg, report, log, false);
         if (!marked)
             continue;
         switch (OutcomeOfMarkedSend(found, found - static_cast<int>(untaken.size()))) {

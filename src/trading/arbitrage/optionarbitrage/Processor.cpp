@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ranges>
 #include <unordered_map>
+#include <utility>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -629,8 +630,21 @@ std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id)
     std::from_chars(batch.data(), batch.data() + batch.size(), head.batch);
     head.state = tag.back() == '1' ? TL_STATE_CLOSING : TL_STATE_OPENING;
     head.name = "(名称未知)";
-    head.openDate = first.lastOrderDate;
-    head.openTime = std::max(1, +first.lastOrderTime);
+    // It opened with its first order: the earliest that a leg's slots kept or that a leg last sent, a leg that sent
+    // nothing still carrying the opening's own date.
+    std::pair<int, int> opened{first.lastOrderDate, first.lastOrderTime};
+    const auto earlier = [&](int date, int time) {
+        if (date > 0 && (opened.first <= 0 || std::pair{date, time} < opened))
+            opened = {date, time};
+    };
+    for (const OPENPOSPARAM& leg : legs)
+        earlier(leg.lastOrderDate, leg.lastOrderTime);
+    for (std::uint32_t block = BLOCK_FIRST_SLOTS; block < BLOCK_FIRST_SLOTS + legs.size(); ++block)
+        if (const SaveDataBlock* slots = file->blocks.Find(block))
+            for (const LEGORDERINFO& slot : slots->Array<LEGORDERINFO>())
+                earlier(slot.report.nDate, slot.report.nTime);
+    head.openDate = opened.first;
+    head.openTime = std::max(1, opened.second);
     head.closeDate = first.closeDate;
     head.closeTime = first.closeTime;
     head.legsOrdered = static_cast<std::int32_t>(legs.size());

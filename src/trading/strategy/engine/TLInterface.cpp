@@ -602,12 +602,12 @@ void TLInterface::ApplyReports(const std::vector<struExchangeOrderInfo>& reports
             });
             if (seen)
                 continue;
-            TakeReport(leg, report);
+            TakeReport(leg, report, true);
         }
     }
 }
 
-void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report)
+void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report, bool sentThisRun)
 {
     STRATEGYTLLEG& row = leg.row;
     TLOrderRecord record{.report = report};
@@ -621,17 +621,19 @@ void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report)
             row.closeDate = now.date;
             row.closeTime = now.time;
         }
-        m_services.log(Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功", report.szCode.view(),
-                              report.szContractNo.view(), report.nOrderQty,
-                              orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
-                       report.szOrderGroup.view(), false);
+        if (sentThisRun)
+            m_services.log(Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功", report.szCode.view(),
+                                  report.szContractNo.view(), report.nOrderQty,
+                                  orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
+                           report.szOrderGroup.view(), false);
     } else if (report.szResult == TRADE_RESULT_REFUSED) {
         // Only this order comes off: another of the leg may still work at the broker, and is followed on.
         row.onOrderQty = std::max<int>(+row.filledQty, row.onOrderQty - report.nOrderQty);
         row.orderState = row.FreeUnlessWorking();
         row.sendTime = 0;
-        m_services.log(Format("证券[代码:%s, 错误:%s]委托失败", report.szCode.view(), report.szErrorText.view()),
-                       report.szOrderGroup.view(), true);
+        if (sentThisRun)
+            m_services.log(Format("证券[代码:%s, 错误:%s]委托失败", report.szCode.view(), report.szErrorText.view()),
+                           report.szOrderGroup.view(), true);
     }
     leg.orders.push_back(record);
     row.lastReport = report;
@@ -661,7 +663,7 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(const std::vector<tagAns_F
             if (isKnown)
                 ++known;
             else
-                TakeReport(leg, ReportOfDayOrder(order, FUN_STOCK_ORDER));
+                TakeReport(leg, ReportOfDayOrder(order, FUN_STOCK_ORDER), false);
         }
         if (row.orderState != LEG_SENT)
             continue;

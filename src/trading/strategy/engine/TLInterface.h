@@ -116,8 +116,9 @@ private:
     void RefuseUnsent(STRATEGYTLLEG& row, int function, trading::UnsentReason reason);
     void Run(std::stop_token stop);
     void ApplyReports(const std::vector<struExchangeOrderInfo>& reports);
-    /// Takes a report into its leg as a new order record, and logs it.
-    void TakeReport(TLLeg& leg, const struExchangeOrderInfo& report);
+    /// Takes a report into its leg as a new order record, and logs it if this run sent the order: one taken up from the
+    /// day's orders is not told as sent.
+    void TakeReport(TLLeg& leg, const struExchangeOrderInfo& report, bool sentThisRun);
     /// Of a position read from its files: the orders of the day of a leg's tag, code and side that went out before it
     /// was read and that no record knows, whose reports died with the program that sent them; a leg sent and found
     /// nowhere says that its outcome is unknown. Gives the legs whose order marked in the files never went out.

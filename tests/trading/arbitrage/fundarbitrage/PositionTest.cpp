@@ -458,9 +458,12 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
     EXPECT_TRUE(sent.empty()) << "nothing went";
     EXPECT_EQ(asked, std::vector<std::string>(2, std::string(trading::kFillsUnknown)));
     rows.answered = true;
+    const auto logged = test::CaptureLogEntries();
     for (int pass = 0; pass < 2; ++pass)
         loaded->Pass();
     EXPECT_TRUE(loaded->FillsKnown());
+    for (const test::LoggedEntry& line : *logged)
+        EXPECT_EQ(line.text.find("委托成功"), std::string::npos) << "this run did not send it: " << line.text;
     const auto legs = loaded->GetLegs();
     const auto leg = std::ranges::find_if(legs, [](const Leg& l) { return l.record.code.view() == "600000"; });
     ASSERT_EQ(leg->entries.size(), 1u) << "taken up once, and only its own";

@@ -583,6 +583,7 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     CArbitragyInfo& restarted = *readBack;
     futures.reports.clear();
     stock.reports.clear();
+    const auto logged = test::CaptureLogTexts();
     tagAns_Fun1113 sold = test::DayOrder<tagAns_Fun1113>({.code = "IF2603",
                                                           .contract = "F1",
                                                           .group = kWave,
@@ -606,6 +607,8 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     EXPECT_EQ(+restarted.GetDetails()[0].openedQty, -2);
     EXPECT_EQ(restarted.GetLegs()[1].remark.view(), "委托结果未知，请查当日委托")
         << "sent, and found nowhere: not an order that did nothing";
+    for (const std::string& line : *logged)
+        EXPECT_EQ(line.find("委托成功"), std::string::npos) << "this run did not send it: " << line;
 }
 
 TEST_F(Matching, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)

@@ -205,7 +205,7 @@ protected:
         struExchangeOrderInfo report;
         report.nFunction = stockOrder ? FUN_STOCK_ORDER : FUN_OPT_ORDER;
         report.nDate = now.date;
-        report.nTime = 93000;
+        report.nTime = now.time;
         report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
         report.szCode = code;
         report.cDirection = side;
@@ -807,6 +807,31 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
     });
 }
 
+TEST_F(PositionsTest, AHeadMadeAgainFromTheLegsOpenedWithTheFirstOrderNotTheLastReorder)
+{
+    const std::int64_t id = Open();
+    const STRATEGYTLHEAD opened = Manager().Find(id)->Head();
+    Report("510050", 'B', 10000, "S1", false, opened.batchTag.view(), true);
+    Manager().Find(id)->Pass();
+    // Half an hour on, the refused stock leg goes again.
+    now.time = 103000;
+    const OPENPOSPARAM stock = StockLeg();
+    ASSERT_EQ(Manager().Find(id)->Reorder(std::span(&stock, 1)), 1);
+    Filed(id);
+    ASSERT_EQ(+Manager().Find(id)->GetLegList()[0].lastOrderTime, 103000);
+    manager.reset();
+    WriteBehind::Shared().Flush();
+    const Path head = Root() / std::to_string(id) / std::string(kHeadFileName);
+    test::ForEachDamage(head, *ReadFile(head), [&](const Bytes&, const std::vector<std::string>&) {
+        Manager().LoadPositions();
+        const auto heads = Manager().GetTLHeadList();
+        ASSERT_EQ(heads.size(), 1u);
+        EXPECT_EQ(+heads[0].openDate, +opened.openDate);
+        EXPECT_EQ(+heads[0].openTime, +opened.openTime);
+        manager.reset();
+    });
+}
+
 TEST_F(PositionsTest, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
 {
     // The orders went out and the files were written; the program was ended before any report came.
@@ -836,6 +861,9 @@ TEST_F(PositionsTest, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     EXPECT_EQ(position->GetLegs()[1].slots.size(), 1u) << "taken up once";
     EXPECT_EQ(legs[2].statusText.view(), "委托结果未知，请查当日委托")
         << "sent, and found nowhere: not an order that did nothing";
+    const std::scoped_lock lock(mutex);
+    for (const EngineLogLine& line : log)
+        EXPECT_EQ(line.text.find("委托成功"), std::string::npos) << "this run sent none of them: " << line.text;
 }
 
 /// The account's rows of the day a position of yesterday is read back on: none of its own, or another order's that the

@@ -828,9 +828,12 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     EXPECT_FALSE(restored.StartClose(closing, again, {}));
     EXPECT_TRUE(sentCodes.empty()) << "nothing went";
     EXPECT_EQ(+restored.Head().phase, TL_OPENING);
+    logged.clear();
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     EXPECT_EQ(FormatTLProgress(restored.Head()), "正在开仓(50.00%)");
+    for (const std::string& line : logged)
+        EXPECT_EQ(line.find("委托成功"), std::string::npos) << "this run did not send it: " << line;
     EXPECT_EQ(+TLInterface::ReadHead(std::string(kFolder))->ordersUnread, 0) << "never written";
     const auto legs = restored.Legs();
     ASSERT_EQ(legs[0].orders.size(), 1u) << "taken up once, and only its own";

@@ -261,8 +261,10 @@ protected:
     /// and awaiting their report or working at the broker, whose cancels and deals the leg follows on. The one rule of
     /// when a leg is free; its items are recounted first.
     int StepOnceEnded(std::size_t leg, int ended) const;
-    /// Takes a report into a leg as a new item; its log line, if any, goes to `lines`.
-    void TakeReport(std::size_t leg, const struExchangeOrderInfo& report, std::vector<logbook::LOGENTRY>& lines);
+    /// Takes a report into a leg as a new item. Of an order that this run sent, its log line goes to `lines`; an order
+    /// taken up from the day's orders is not told as sent.
+    void TakeReport(std::size_t leg, const struExchangeOrderInfo& report, std::vector<logbook::LOGENTRY>& lines,
+                    bool sentThisRun);
     /// Recounts a leg that took new reports; one that was refused is free only once none of its orders is out.
     void SettleReports(std::size_t leg);
 
