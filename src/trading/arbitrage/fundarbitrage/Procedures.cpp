@@ -459,7 +459,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     const auto holdings = premium ? m_sources.account(head.account, false) : std::nullopt;
     // The ETF bought is paid from the cash: an order beyond it is refused before the question.
     const auto cash = premium ? std::nullopt : m_sources.funds(head.account);
-    const auto funds = cash ? std::optional(cash->dAvailable) : std::nullopt;
+    const auto funds = cash ? std::optional(double{cash->dAvailable}) : std::nullopt;
     if (!MaySendWithoutRefused(owner, CheckRows(rows, premium, false, holdings, funds).refused, false, m_sources.ask))
         return;
     if (!Confirm(owner, noConfirm,
