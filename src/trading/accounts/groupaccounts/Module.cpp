@@ -10,7 +10,7 @@ namespace {
 /// The process's managers, in the order of their making. The batches outlive the desk, whose answer thread hands them
 /// the accounts' answers until it is joined, and the directory outlives both: the desk takes its accounts out of it as
 /// it stops.
-struct LiveDesk {
+struct GroupAccountsManagers {
     AccountDirectory accounts;
     CTaskManager tasks{accounts, LiveQuotes()};
     CGroupAccountsDesk desk{tasks};
@@ -20,9 +20,15 @@ struct LiveDesk {
 
 }  // namespace
 
+}  // namespace tt::trading::groupaccounts
+
+TT_PROCESS_DESK(tt::trading::groupaccounts::GroupAccountsManagers)
+
+namespace tt::trading::groupaccounts {
+
 DeskServices LiveServices()
 {
-    return ProcessDesk<LiveDesk>().Services();
+    return ProcessDesk<GroupAccountsManagers>().Services();
 }
 
 }  // namespace tt::trading::groupaccounts

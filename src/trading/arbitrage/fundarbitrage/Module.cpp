@@ -11,7 +11,7 @@ namespace tt::trading::fundarbitrage {
 namespace {
 
 /// The process's managers, in the order of their making; the view and the resource share them.
-struct LiveDesk {
+struct FundArbitrageManagers {
     TicketAccount account{ACCT_TYPE_STOCK};
     TLMgr positions;
     CFundBasketsMgr funds{account.Registry(), LiveQuotes()};
@@ -32,6 +32,12 @@ struct LiveDesk {
 };
 
 }  // namespace
+
+}  // namespace tt::trading::fundarbitrage
+
+TT_PROCESS_DESK(tt::trading::fundarbitrage::FundArbitrageManagers)
+
+namespace tt::trading::fundarbitrage {
 
 CKCDMgr& ChaseSlot::Make(CUserInfoMgr& accounts, TLMgr& positions)
 {
@@ -56,7 +62,7 @@ CKCDMgr* DeskServices::Chase() const
 
 DeskServices LiveServices()
 {
-    return ProcessDesk<LiveDesk>().Services();
+    return ProcessDesk<FundArbitrageManagers>().Services();
 }
 
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings)

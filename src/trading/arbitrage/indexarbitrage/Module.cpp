@@ -3,6 +3,8 @@
 #include "trading/arbitrage/indexarbitrage/DeskManagers.h"
 #include "trading/core/api/ProcessDesk.h"
 
+TT_PROCESS_DESK(tt::trading::indexarbitrage::DeskProcessManagers)
+
 namespace tt::trading::indexarbitrage {
 
 ProcessManagers LiveManagers()

@@ -8,20 +8,26 @@ namespace tt::trading::optionarbitrage {
 namespace {
 
 /// The managers of the running program, under the folders of the open document.
-struct LiveDesk : DeskManagers {
-    LiveDesk() : DeskManagers(DeskFiles::Default()) {}
+struct OptionArbitrageManagers : DeskManagers {
+    OptionArbitrageManagers() : DeskManagers(DeskFiles::Default()) {}
 };
 
 }  // namespace
 
+}  // namespace tt::trading::optionarbitrage
+
+TT_PROCESS_DESK(tt::trading::optionarbitrage::OptionArbitrageManagers)
+
+namespace tt::trading::optionarbitrage {
+
 DeskServices LiveServices()
 {
-    return ProcessDesk<LiveDesk>().Services();
+    return ProcessDesk<OptionArbitrageManagers>().Services();
 }
 
 OptionArbitrageEngine& LiveEngine()
 {
-    return ProcessDesk<LiveDesk>().engine;
+    return ProcessDesk<OptionArbitrageManagers>().engine;
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -8,7 +8,7 @@ namespace tt::trading::basketorders {
 namespace {
 
 /// The process's hub, which every basket view shares.
-struct LiveDesk {
+struct BasketOrdersManagers {
     CDataMgr hub{LiveQuotes()};
 
     // The baskets' store keeps one for every library of the process.
@@ -20,9 +20,15 @@ struct LiveDesk {
 
 }  // namespace
 
+}  // namespace tt::trading::basketorders
+
+TT_PROCESS_DESK(tt::trading::basketorders::BasketOrdersManagers)
+
+namespace tt::trading::basketorders {
+
 DeskServices LiveServices()
 {
-    return ProcessDesk<LiveDesk>().Services();
+    return ProcessDesk<BasketOrdersManagers>().Services();
 }
 
 }  // namespace tt::trading::basketorders

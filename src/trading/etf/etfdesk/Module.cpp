@@ -8,7 +8,7 @@ namespace tt::trading::etfdesk {
 namespace {
 
 /// The process's managers, in the order of their making.
-struct LiveDesk {
+struct EtfDeskManagers {
     TicketAccount account{ACCT_TYPE_STOCK};
     CMySetMgr settings;
     CGlobalData data{account.Registry(), settings, LiveQuotes()};
@@ -28,9 +28,15 @@ struct LiveDesk {
 
 }  // namespace
 
+}  // namespace tt::trading::etfdesk
+
+TT_PROCESS_DESK(tt::trading::etfdesk::EtfDeskManagers)
+
+namespace tt::trading::etfdesk {
+
 DeskServices LiveServices()
 {
-    return ProcessDesk<LiveDesk>().Services();
+    return ProcessDesk<EtfDeskManagers>().Services();
 }
 
 }  // namespace tt::trading::etfdesk

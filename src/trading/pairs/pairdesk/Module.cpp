@@ -7,7 +7,7 @@ namespace tt::trading::pairs {
 namespace {
 
 /// The process's managers, in the order of their making.
-struct LiveDesk {
+struct PairDeskManagers {
     CUserInfoMgr accounts;
     CPairSetMgr settings;
 
@@ -16,9 +16,15 @@ struct LiveDesk {
 
 }  // namespace
 
+}  // namespace tt::trading::pairs
+
+TT_PROCESS_DESK(tt::trading::pairs::PairDeskManagers)
+
+namespace tt::trading::pairs {
+
 DeskServices LiveServices()
 {
-    return ProcessDesk<LiveDesk>().Services();
+    return ProcessDesk<PairDeskManagers>().Services();
 }
 
 }  // namespace tt::trading::pairs

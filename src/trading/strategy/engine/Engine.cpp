@@ -4,6 +4,8 @@
 
 #include <memory>
 
+TT_PROCESS_DESK(tt::strategy::Engine)
+
 namespace tt::strategy {
 
 // Each manager is handed the others before they are made; none uses them before the engine is whole. The accounts take

@@ -48,7 +48,7 @@ bool ConfirmBoth(CWnd& owner, const std::string& detail)
 }
 
 /// The panel's managers, one for the process, in the order of their making.
-struct LivePanel {
+struct DualPanelManagers {
     CUserInfoMgr accounts;
     TicketAccount stock{ACCT_TYPE_STOCK, accounts}, credit{ACCT_TYPE_CREDIT, accounts},
         option{ACCT_TYPE_OPTION, accounts};
@@ -56,9 +56,17 @@ struct LivePanel {
     CZazorovEraviSetMgr settings;
 };
 
-LivePanel& Live()
+}  // namespace
+}  // namespace tt::trading::dual
+
+TT_PROCESS_DESK(tt::trading::dual::DualPanelManagers)
+
+namespace tt::trading::dual {
+namespace {
+
+DualPanelManagers& Live()
 {
-    return ProcessDesk<LivePanel>();
+    return ProcessDesk<DualPanelManagers>();
 }
 
 }  // namespace
@@ -80,7 +88,7 @@ CUserInfoMgr& Accounts()
 
 TicketAccount& AccountOf(int type)
 {
-    LivePanel& live = Live();
+    DualPanelManagers& live = Live();
     return type == ACCT_TYPE_CREDIT ? live.credit : type == ACCT_TYPE_OPTION ? live.option : live.stock;
 }
 
