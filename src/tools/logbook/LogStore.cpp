@@ -16,8 +16,14 @@ constexpr struct {
     std::uint32_t source;
     std::string_view name;
 } kSourceNames[] = {
-    {1, "首页"},         {3, "沪深证券交易"},  {4, "融资融券交易"},  {5, "股指期货交易"},
-    {6, "个股期权交易"}, {12, "期权涡轮交易"}, {14, "组合管理设置"}, {17, "模块最大"},
+    {LOG_FROM_HOME, "首页"},
+    {LOG_FROM_STOCK_TICKET, "沪深证券交易"},
+    {LOG_FROM_CREDIT_TICKET, "融资融券交易"},
+    {LOG_FROM_FUTURES_TICKET, "股指期货交易"},
+    {LOG_FROM_OPTION_TICKET, "个股期权交易"},
+    {LOG_FROM_WARRANT_TICKET, "期权涡轮交易"},
+    {LOG_FROM_BASKET_STORE, "组合管理设置"},
+    {LOG_SOURCE_END, "模块最大"},
 };
 
 constexpr std::string_view kProductTag = "Q7";

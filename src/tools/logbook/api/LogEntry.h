@@ -22,6 +22,31 @@ inline constexpr std::uint32_t RESCMD_LOG_SET_WINDOW = 5100;
 /// The message by which that window receives one forwarded entry: wParam points to a `LOGMODULE_FORWARD`.
 inline constexpr UINT WM_LOGMODULE_FORWARD = 5100;
 
+/// The modules that write to the log, by the numbers that their lines carry, in the order of the log's own table of
+/// names. Each takes the next number, so that none is given twice; `LOG_SOURCE_END` marks the end of the range and is
+/// never sent.
+enum LogSender : std::uint32_t {
+    LOG_FROM_HOME = 1,
+    LOG_FROM_REJECT_DESK,
+    LOG_FROM_STOCK_TICKET,
+    LOG_FROM_CREDIT_TICKET,
+    LOG_FROM_FUTURES_TICKET,
+    LOG_FROM_OPTION_TICKET,
+    LOG_FROM_ETF_DESK,
+    LOG_FROM_FUND_ARBITRAGE,
+    LOG_FROM_PAIR_DESK,
+    LOG_FROM_STRATEGY_DESK,
+    LOG_FROM_OPTION_ARBITRAGE,
+    LOG_FROM_WARRANT_TICKET,
+    LOG_FROM_BASKET_ORDERS,
+    LOG_FROM_BASKET_STORE,
+    LOG_FROM_INDEX_ARBITRAGE,
+    LOG_FROM_GROUP_ACCOUNTS,
+    LOG_SOURCE_END,
+};
+// The numbers are stored with every line of the log: a module is added just before the end.
+static_assert(LOG_FROM_GROUP_ACCOUNTS == 16);
+
 /// How a sending module that the log does not name itself names its entries: it leaves the name under the log's
 /// resource with its source number as the key, as it loads.
 inline void NameLogSource(std::uint32_t source, std::string_view name)

@@ -4,6 +4,7 @@
 
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "trading/core/api/DeskQuotes.h"
+#include "trading/core/api/ViewIds.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
@@ -19,7 +20,7 @@ class TLMgr;
 class CFundBasketsMgr;
 
 /// The resource "ETFAbrSys" and its view "ETF套利".
-inline constexpr int kViewId = 4603;
+inline constexpr int kViewId = TradingModuleIdOf("FundArbitrage");
 
 /// The desk's cancel-and-chase service: made when the view is first shown, let go with the view.
 class ChaseSlot {

@@ -11,9 +11,6 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
-/// What the log module knows this module by.
-constexpr std::uint32_t kLogSource = 8;
-
 struct StatusTexts {
     int status;
     std::string_view buying;
@@ -41,7 +38,7 @@ logbook::LOGENTRY EntryOf(const LogLine& line)
             .time = now.time,
             .flags = logbook::LOG_SHOW,
             .level = level,
-            .source = kLogSource,
+            .source = logbook::LOG_FROM_FUND_ARBITRAGE,
             .text = line.text,
             .id = line.tag};
 }

@@ -20,7 +20,7 @@
 namespace tt::trading::indexarbitrage {
 
 /// The log source number of this plug-in.
-inline constexpr std::uint32_t kLogSource = 15;
+inline constexpr std::uint32_t kLogSource = logbook::LOG_FROM_INDEX_ARBITRAGE;
 
 /// Whether two batch numbers agree on their first characters.
 inline bool SameBatch(std::string_view a, std::string_view b, std::size_t length)

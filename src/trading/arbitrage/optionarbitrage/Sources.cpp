@@ -15,9 +15,8 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-/// The log's numbers for this engine's lines.
+/// The log's level for this engine's lines.
 constexpr std::uint32_t kLogLevelOrder = 2;
-constexpr std::uint32_t kLogSource = 11;
 
 /// Reads an account's five lists as the core holds them. Asking again refreshes them: a query still on its way is not
 /// sent twice, and the funds' query answers the holdings too.
@@ -76,7 +75,7 @@ void WriteEngineLog(std::span<const EngineLogLine> lines)
         entry.time = now.time;
         entry.flags = line.report ? logbook::LOG_SHOW | logbook::LOG_FORWARD : logbook::LOG_FORWARD;
         entry.level = kLogLevelOrder;
-        entry.source = kLogSource;
+        entry.source = logbook::LOG_FROM_OPTION_ARBITRAGE;
         entry.text = line.text;
         entry.id = line.batchTag;
     }

@@ -6,6 +6,7 @@
 #include "base/WriteBehind.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DeskFiling.h"
 
@@ -21,7 +22,7 @@ constexpr const char* kLegsLost = "组合单明细文件缺失或损坏(名称�
 constexpr const char* kUnsaved = "组合单无法保存：%s";
 
 /// The view number of the orders read from their folders.
-constexpr int kStoredView = 4618;
+constexpr int kStoredView = kViewId;
 
 /// The id that names an order's folder; 0 for a folder of another name.
 std::int64_t IdOfFolder(const Path& folder)

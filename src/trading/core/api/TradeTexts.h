@@ -3,6 +3,7 @@
 // The words for the numbers and characters of the trade records.
 
 #include "base/Export.h"
+#include "tools/logbook/api/LogEntry.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <cstdint>
@@ -30,23 +31,8 @@ TT_API std::string_view GetBusinessTypeText(char businessType, char creditFlag =
 using orderpricing::CreditDirection;
 using orderpricing::SplitCreditDirection;
 
-/// The trading modules among the system log's senders, by the numbers under which its window names them.
-enum LogSender : std::uint32_t {
-    LOG_FROM_HOME = 1,
-    LOG_FROM_REJECT_DESK = 2,
-    LOG_FROM_STOCK_TICKET = 3,
-    LOG_FROM_FUTURES_TICKET = 5,
-    LOG_FROM_OPTION_TICKET = 6,
-    LOG_FROM_ETF_DESK = 7,
-    LOG_FROM_FUND_ARBITRAGE = 8,
-    LOG_FROM_PAIR_DESK = 9,
-    LOG_FROM_STRATEGY_DESK = 10,
-    LOG_FROM_OPTION_ARBITRAGE = 11,
-    LOG_FROM_BASKET_ORDERS = 13,
-    LOG_FROM_BASKET_STORE = 14,
-    LOG_FROM_INDEX_ARBITRAGE = 15,
-    LOG_FROM_GROUP_ACCOUNTS = 16,
-};
+using logbook::LogSender;
+using enum logbook::LogSender;
 
 /// Notes in the system log that the user used a function, under the module whose function it is.
 TT_API void LogUsagePoint(std::uint32_t source, std::string_view functionName, std::string_view usagePointId);

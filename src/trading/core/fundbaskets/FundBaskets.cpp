@@ -5,6 +5,7 @@
 #include "frameworkapi/framework/View.h"
 #include "trading/core/api/DeskResource.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/ViewIds.h"
 #include "trading/core/fundbaskets/Accounts.h"
 #include "trading/core/fundbaskets/BasketWnd.h"
 
@@ -18,7 +19,7 @@ CUserInfoMgr& Accounts()
 
 namespace {
 
-constexpr int kViewId = 4613;
+constexpr int kViewId = TradingModuleIdOf("FundBaskets");
 constexpr const char* kCaption = "ETF清单";
 
 class CVQView_FundBaskets : public CVQView {

@@ -10,13 +10,14 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/ViewIds.h"
 #include "trading/core/rejectdesk/RejectedOrders.h"
 #include "trading/tickets/common/api/QueryList.h"
 
 namespace tt::trading::rejectdesk {
 namespace {
 
-constexpr int kViewId = 4604;
+constexpr int kViewId = TradingModuleIdOf("RejectDesk");
 constexpr const char* kCaption = "废单处理";
 constexpr std::string_view kAllAccounts = "所有账号";
 constexpr UINT kWatchTimer = 1;

@@ -6,13 +6,14 @@
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
 #include "trading/arbitrage/indexarbitrage/api/Module.h"
+#include "trading/core/api/ViewIds.h"
 
 #include <functional>
 #include <memory>
 
 namespace tt::trading::indexarbitrage {
 
-inline constexpr int kViewId = 4619;
+inline constexpr int kViewId = TradingModuleIdOf("IndexArbitrage");
 inline constexpr const char* kResourceName = "IndexArbitrage";
 inline constexpr const char* kCaption = "期现套利";
 /// The background of the plug-in's windows.

@@ -5,13 +5,14 @@
 // thread, posted when they come from a worker, so no worker ever waits for a window.
 
 #include "frameworkapi/ui/Types.h"
+#include "trading/core/api/ViewIds.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace tt::trading::optionarbitrage {
 
-inline constexpr int kResourceId = 4606;
+inline constexpr int kResourceId = TradingModuleIdOf("OptionArbitrage");
 inline constexpr std::string_view kResourceName = "OptionArbitrage";
 inline constexpr std::string_view kResourceTitle = "个股期权套利";
 

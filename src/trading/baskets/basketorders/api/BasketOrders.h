@@ -1,11 +1,13 @@
 #pragma once
 
+#include "trading/core/api/ViewIds.h"
+
 #include <cstdint>
 
 namespace tt::trading::basketorders {
 
 /// The resource "BasketOrders" and its view "组合交易".
-inline constexpr int kViewId = 4618;
+inline constexpr int kViewId = TradingModuleIdOf("BasketOrders");
 
 /// The resource's command that opens one more view, "组合交易1" to "组合交易3", as the view's "  +  " does.
 inline constexpr std::uint32_t RESCMD_BASKET_OPEN = 6003;

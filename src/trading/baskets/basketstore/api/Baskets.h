@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/ui/Types.h"
 #include "tools/cliprecords/api/ClipRecords.h"
+#include "trading/core/api/ViewIds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -223,7 +224,7 @@ private:
 
 /// The resource of the baskets' plug-in.
 inline constexpr std::string_view kBasketStoreResource = "BasketStore";
-inline constexpr std::uint32_t kBasketStoreResourceId = 4617;
+inline constexpr std::uint32_t kBasketStoreResourceId = trading::TradingModuleIdOf("BasketStore");
 /// Its command for the manager.
 inline constexpr std::uint32_t RESCMD_GET_BASKET_STORE = 5005;
 /// The manager, or null when the plug-in is not loaded.

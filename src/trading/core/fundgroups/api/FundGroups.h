@@ -5,6 +5,7 @@
 
 #include "base/FixedText.h"
 #include "trading/core/api/Observer.h"
+#include "trading/core/api/ViewIds.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ inline constexpr UINT WM_FUNDGROUPS_COLLAPSE = 0x6101;
 inline constexpr UINT WM_FUNDGROUPS_PICK_ETF = 0x6104;
 
 /// The resource "FundGroups" (view "ETF列表") and its command that answers the registry.
-inline constexpr int kViewId = 4622;
+inline constexpr int kViewId = TradingModuleIdOf("FundGroups");
 inline constexpr std::uint32_t RESCMD_FUNDGROUPS_GET_MGR = 5101;
 
 #pragma pack(push, 1)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "trading/core/api/ViewIds.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 namespace tt::trading::credit {
 
 inline constexpr std::string_view kResourceName = "CreditTicket";
-inline constexpr int kViewId = 4609;
+inline constexpr int kViewId = TradingModuleIdOf("CreditTicket");
 
 /// The ticket of margin accounts.
 class TT_API CVQWnd_CreditTicket : public TicketWindow {

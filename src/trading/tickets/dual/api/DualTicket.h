@@ -1,7 +1,9 @@
 #pragma once
 
+#include "trading/core/api/ViewIds.h"
+
 namespace tt::trading::dual {
 
-inline constexpr int kViewId = 4615;
+inline constexpr int kViewId = TradingModuleIdOf("DualTicket");
 
 }  // namespace tt::trading::dual

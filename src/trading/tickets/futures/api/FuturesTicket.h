@@ -1,12 +1,13 @@
 #pragma once
 
 #include "frameworkapi/ui/Guid.h"
+#include "trading/core/api/ViewIds.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 namespace tt::trading::futures {
 
 inline constexpr std::string_view kResourceName = "FuturesTicket";
-inline constexpr int kViewId = 4616;
+inline constexpr int kViewId = TradingModuleIdOf("FuturesTicket");
 
 /// The ticket of index futures accounts: the pages on the left, the order ticket on the right, 368 pixels wide.
 class TT_API CVQWnd_FuturesTicket : public TicketWindow {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
+#include "trading/core/api/ViewIds.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 namespace tt::trading::option {
 
 inline constexpr std::string_view kResourceName = "OptionTicket";
-inline constexpr int kViewId = 4610;
+inline constexpr int kViewId = TradingModuleIdOf("OptionTicket");
 /// What the T-shaped board sends when the user picks an option: wParam its code, lParam its market.
 inline constexpr UINT WM_OPTION_PICKED = 2229;
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "trading/core/api/ViewIds.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 namespace tt::trading::optionlite {
 
-inline constexpr int kViewId = 4508;
+inline constexpr int kViewId = TradingModuleIdOf("OptionTicketLite");
 /// The resource's name and the view's title.
 inline constexpr const char* kCaption = "期权涡轮";
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "trading/core/api/ViewIds.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 namespace tt::trading::stock {
 
 inline constexpr std::string_view kResourceName = "StockTicket";
-inline constexpr int kViewId = 4608;
+inline constexpr int kViewId = TradingModuleIdOf("StockTicket");
 /// Opens one more ticket window.
 inline constexpr std::uint32_t RESCMD_TICKET_6002 = 6002;
 
