@@ -1,4 +1,3 @@
-#include "RawLink.h"
 #include "harness/Bench.h"
 #include "net/linkframe/api/ServerProcessor.h"
 #include "support/net/RawPeer.h"
@@ -46,14 +45,14 @@ protected:
 /// The same frames, cut and echoed by hand over plain sockets.
 double PlainRound(const Bytes& frame)
 {
-    bench::RawSocket listener;
+    test::RawPeer listener;
     const unsigned short port = listener.Listen();
     std::jthread server([&] {
-        bench::RawSocket link = listener.Accept();
+        test::RawPeer link = *listener.Accept();
         Bytes held;
         std::vector<std::uint8_t> buffer(1 << 16);
         for (int echoed = 0; echoed < kMessages;) {
-            const std::size_t read = link.Read(buffer.data(), buffer.size());
+            const std::size_t read = link.ReadSome(buffer.data(), buffer.size());
             if (read == 0)
                 return;
             held.insert(held.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read));
@@ -70,7 +69,7 @@ double PlainRound(const Bytes& frame)
             held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(at));
         }
     });
-    bench::RawSocket client;
+    test::RawPeer client;
     client.Connect(port);
     return bench::Once([&] {
         std::jthread writer([&] {
@@ -81,7 +80,7 @@ double PlainRound(const Bytes& frame)
                 stream.insert(stream.end(), frame.begin(), frame.end());
             client.Write(stream);
         });
-        client.ReadExactly(frame.size() * kMessages);
+        client.Skip(frame.size() * kMessages);
     });
 }
 

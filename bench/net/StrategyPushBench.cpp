@@ -1,12 +1,13 @@
-#include "RawLink.h"
 #include "harness/Bench.h"
 #include "net/strategyfetch/api/StrategyFetcher.h"
+#include "support/net/RawPeer.h"
 
 #include <QCoreApplication>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <sys/socket.h>
 #include <thread>
 
 namespace tt::strategyfetch {
@@ -98,7 +99,7 @@ private:
     bool ReadExactly(std::uint8_t* into, std::size_t count)
     {
         for (std::size_t read = 0; read < count;) {
-            const std::size_t got = m_socket.Read(into + read, count - read);
+            const std::size_t got = m_socket.ReadSome(into + read, count - read);
             if (got == 0)
                 return false;
             read += got;
@@ -145,7 +146,7 @@ private:
         }
     }
 
-    bench::RawSocket m_socket;
+    test::RawPeer m_socket;
     std::mutex m_lock;
     std::condition_variable m_pushed;
     std::vector<Rqt_sps_stra_baseinfo> m_records;
@@ -179,12 +180,12 @@ const bench::Benchmark strategyPush("strategy-push", [] {
     CVZClientNetFrameProcessor::Init();
 
     // A server written by hand, so that only the receiving side is timed.
-    bench::RawSocket listener;
+    test::RawPeer listener;
     const unsigned short port = listener.Listen();
     auto* follower = static_cast<Follower*>(CVZClientNetFrameProcessor::Create(kFetcherKey1, kFetcherKey2));
     follower->Connect("127.0.0.1", port);
-    bench::RawSocket server = listener.Accept();
-    server.ReadExactly(linkframe::kGreetingBytes);
+    test::RawPeer server = *listener.Accept();
+    server.Skip(linkframe::kGreetingBytes);
     server.Write(linkframe::ServerGreeting("bench"));
     while (!follower->IsConnected())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -198,7 +199,7 @@ const bench::Benchmark strategyPush("strategy-push", [] {
 
     // The floor's own link on the same listener, written to alike.
     std::optional<PlainFollower> plainFollower(std::in_place, port);
-    bench::RawSocket plainServer = listener.Accept();
+    test::RawPeer plainServer = *listener.Accept();
     plainServer.Write(frame);
     plainFollower->WaitForPush();
     if (plainFollower->Held() != kRecords)

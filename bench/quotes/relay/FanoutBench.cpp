@@ -1,6 +1,5 @@
 // One relay passes a push of every security on to a hundred terminals, also while idle links come and go.
 
-#include "../../net/RawLink.h"
 #include "../feedwire/BusyMarket.h"
 #include "base/Format.h"
 #include "harness/Bench.h"
@@ -80,7 +79,7 @@ std::uint32_t TerminalAddress(std::size_t number)
 
 /// A terminal's end of a link: it counts the blocks of the pushes that reach it.
 struct Terminal {
-    bench::RawSocket socket;
+    test::RawPeer socket;
     PacketSplitter splitter;
     int blocks = 0;
 
@@ -88,7 +87,7 @@ struct Terminal {
     bool Read(int pushed)
     {
         std::uint8_t buffer[1 << 16];
-        const std::size_t read = socket.Read(buffer, sizeof buffer);
+        const std::size_t read = socket.ReadSome(buffer, sizeof buffer);
         if (read == 0)
             throw std::runtime_error("the relay has ended a terminal's link");
         splitter.Append({buffer, read});
@@ -103,11 +102,12 @@ struct Terminal {
     void LogIn(unsigned short port, std::uint32_t address)
     {
         const TerminalLogin login{.user = "bench", .protocol = 8, .version = {6, 0, 0, 0}};
-        socket.Connect(port, address);
+        socket = test::RawPeer::From(address);
+        socket.Connect(port);
         socket.Write(Request(TELEPACKET_LOGIN_RESULT, BytesOf(login)));
         for (bool answered = false; !answered;) {
             std::uint8_t buffer[1 << 12];
-            const std::size_t read = socket.Read(buffer, sizeof buffer);
+            const std::size_t read = socket.ReadSome(buffer, sizeof buffer);
             if (read == 0)
                 throw std::runtime_error("the relay has ended a terminal's link before its login");
             splitter.Append({buffer, read});
@@ -242,8 +242,9 @@ public:
     {
         const unsigned short port = m_listener.Listen();
         for (std::size_t number = 0; number < m_readers.size(); ++number) {
-            m_readers[number].socket.Connect(port, TerminalAddress(number));
-            m_writers.push_back(m_listener.Accept());
+            m_readers[number].socket = test::RawPeer::From(TerminalAddress(number));
+            m_readers[number].socket.Connect(port);
+            m_writers.push_back(*m_listener.Accept());
         }
         ByteWriter unsent;
         const auto lock = m_engine.Lock();
@@ -265,7 +266,7 @@ public:
             MakePacket({.type = TELEPACKET_MARKET_STATISTICS},
                        MakeBody(PushHead{.longCodes = 1, .count = static_cast<std::uint16_t>(count)}, blocks.View()));
         std::jthread writer([&] {
-            for (bench::RawSocket& socket : m_writers)
+            for (test::RawPeer& socket : m_writers)
                 socket.Write(push);
         });
         const double delay = ReceiveAll(m_readers, start, count);
@@ -275,9 +276,9 @@ public:
 
 private:
     CVQTradeData& m_engine;
-    bench::RawSocket m_listener;
+    test::RawPeer m_listener;
     std::vector<Terminal> m_readers = std::vector<Terminal>(kClients);
-    std::vector<bench::RawSocket> m_writers;
+    std::vector<test::RawPeer> m_writers;
     CVQSendCache m_cache{m_engine, CVQNetFrameProcessor_HQServer::kDecoderVersion, PositionForm::Compact};
 };
 

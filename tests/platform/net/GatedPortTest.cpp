@@ -26,7 +26,7 @@ protected:
             port, "gated", [] { return std::make_unique<GateLink>(); }, options);
     }
     /// A link from that address, let in or left to wait; once the port has taken it.
-    RawSocket Open(const char* from, bool letIn = false)
+    RawPeer Open(const char* from, bool letIn = false)
     {
         // The port's newest link, and whether it is in.
         const auto newest = [this] {
@@ -36,7 +36,7 @@ protected:
             return found;
         };
         const std::int64_t before = newest().first;
-        RawSocket link(from);
+        RawPeer link = RawPeer::From(from);
         EXPECT_TRUE(link.Connect(port));
         if (letIn)
             link.Write("in");
@@ -48,71 +48,71 @@ protected:
 TEST_F(GatedPort, ALinkThatIsNotLetInInTimeIsClosed)
 {
     ASSERT_TRUE(Listen({.admitMilliseconds = 100}));
-    RawSocket silent("127.0.0.1"), speaking("127.0.0.1");
+    RawPeer silent = RawPeer::From("127.0.0.1"), speaking = RawPeer::From("127.0.0.1");
     ASSERT_TRUE(silent.Connect(port));
     ASSERT_TRUE(speaking.Connect(port));
     speaking.Write("in");
-    EXPECT_TRUE(silent.Ends());
-    EXPECT_FALSE(speaking.Ends(300ms));
+    EXPECT_TRUE(silent.Closed());
+    EXPECT_FALSE(speaking.Closed(300ms));
     EXPECT_EQ(Accepted().size(), 1u);
 }
 
 TEST_F(GatedPort, LinksThatWaitGiveWayLongestWaitingFirstOfTheirAddressThenOfAll)
 {
     ASSERT_TRUE(Listen({.maxLinks = 10, .admitMilliseconds = 60000, .maxWaiting = 3, .maxWaitingPerAddress = 2}));
-    RawSocket first = Open("127.0.0.2"), second = Open("127.0.0.2"), third = Open("127.0.0.2");
-    EXPECT_TRUE(first.Ends()) << "one address has two waiting at most";
-    RawSocket other = Open("127.0.0.3");
-    EXPECT_FALSE(second.Ends(50ms));
-    RawSocket another = Open("127.0.0.3");
-    EXPECT_TRUE(second.Ends()) << "three wait at most";
-    for (RawSocket* staying : {&third, &other, &another})
-        EXPECT_FALSE(staying->Ends(50ms));
+    RawPeer first = Open("127.0.0.2"), second = Open("127.0.0.2"), third = Open("127.0.0.2");
+    EXPECT_TRUE(first.Closed()) << "one address has two waiting at most";
+    RawPeer other = Open("127.0.0.3");
+    EXPECT_FALSE(second.Closed(50ms));
+    RawPeer another = Open("127.0.0.3");
+    EXPECT_TRUE(second.Closed()) << "three wait at most";
+    for (RawPeer* staying : {&third, &other, &another})
+        EXPECT_FALSE(staying->Closed(50ms));
 }
 
 TEST_F(GatedPort, ALinkThatWaitsAloneOutlastsAddressesThatEachKeepSeveralWaiting)
 {
     // A flood from many addresses, each under its own limit, fills the places of all.
     ASSERT_TRUE(Listen({.maxLinks = 10, .admitMilliseconds = 60000, .maxWaiting = 4, .maxWaitingPerAddress = 3}));
-    RawSocket alone = Open("127.0.0.1");
-    RawSocket first = Open("127.0.0.2"), second = Open("127.0.0.3"), third = Open("127.0.0.3");
-    RawSocket fourth = Open("127.0.0.2");
-    EXPECT_TRUE(second.Ends()) << "of the addresses with most waiting, the link that has waited longest goes";
-    RawSocket fifth = Open("127.0.0.4");
-    EXPECT_TRUE(first.Ends());
-    for (RawSocket* staying : {&alone, &third, &fourth, &fifth})
-        EXPECT_FALSE(staying->Ends(50ms));
+    RawPeer alone = Open("127.0.0.1");
+    RawPeer first = Open("127.0.0.2"), second = Open("127.0.0.3"), third = Open("127.0.0.3");
+    RawPeer fourth = Open("127.0.0.2");
+    EXPECT_TRUE(second.Closed()) << "of the addresses with most waiting, the link that has waited longest goes";
+    RawPeer fifth = Open("127.0.0.4");
+    EXPECT_TRUE(first.Closed());
+    for (RawPeer* staying : {&alone, &third, &fourth, &fifth})
+        EXPECT_FALSE(staying->Closed(50ms));
 }
 
 TEST_F(GatedPort, AFullPortClosesALinkThatWaitsButNeverOneLetIn)
 {
     ASSERT_TRUE(Listen({.maxLinks = 3, .admitMilliseconds = 60000}));
-    RawSocket in = Open("127.0.0.1", true), alsoIn = Open("127.0.0.1", true), waiting = Open("127.0.0.2");
-    RawSocket newcomer = Open("127.0.0.3", true);
-    EXPECT_TRUE(waiting.Ends()) << "it gives way to the newcomer";
-    RawSocket refused("127.0.0.4");
+    RawPeer in = Open("127.0.0.1", true), alsoIn = Open("127.0.0.1", true), waiting = Open("127.0.0.2");
+    RawPeer newcomer = Open("127.0.0.3", true);
+    EXPECT_TRUE(waiting.Closed()) << "it gives way to the newcomer";
+    RawPeer refused = RawPeer::From("127.0.0.4");
     ASSERT_TRUE(refused.Connect(port));
-    EXPECT_TRUE(refused.Ends()) << "the port is full of links that are in";
-    for (RawSocket* staying : {&in, &alsoIn, &newcomer})
-        EXPECT_FALSE(staying->Ends(50ms));
+    EXPECT_TRUE(refused.Closed()) << "the port is full of links that are in";
+    for (RawPeer* staying : {&in, &alsoIn, &newcomer})
+        EXPECT_FALSE(staying->Closed(50ms));
 }
 
 TEST_F(GatedPort, AnAddressThatConnectsTooFastIsTurnedAwayUntilItHasSlowedDown)
 {
     ASSERT_TRUE(Listen({.admitMilliseconds = 60000, .maxWaitingPerAddress = 100, .connectsPerSecondPerAddress = 5}));
-    std::vector<RawSocket> burst;
+    std::vector<RawPeer> burst;
     for (int n = 0; n < 8; ++n) {
-        burst.emplace_back("127.0.0.2");
+        burst.push_back(RawPeer::From("127.0.0.2"));
         ASSERT_TRUE(burst.back().Connect(port));
     }
     for (std::size_t n = 0; n < burst.size(); ++n)
-        EXPECT_EQ(burst[n].Ends(n < 5 ? 50ms : 1000ms), n >= 5) << "a burst of five comes in, the rest not: " << n;
+        EXPECT_EQ(burst[n].Closed(n < 5 ? 50ms : 1000ms), n >= 5) << "a burst of five comes in, the rest not: " << n;
     EXPECT_EQ(std::ranges::count(Accepted(), port, &VZLinkInfo::port), 5);
-    RawSocket other = Open("127.0.0.3");
-    EXPECT_FALSE(other.Ends(50ms)) << "another address is let in meanwhile";
+    RawPeer other = Open("127.0.0.3");
+    EXPECT_FALSE(other.Closed(50ms)) << "another address is let in meanwhile";
     std::this_thread::sleep_for(1s);
-    RawSocket later = Open("127.0.0.2");
-    EXPECT_FALSE(later.Ends(50ms)) << "having slowed down, it is let in again";
+    RawPeer later = Open("127.0.0.2");
+    EXPECT_FALSE(later.Closed(50ms)) << "having slowed down, it is let in again";
 }
 
 }  // namespace

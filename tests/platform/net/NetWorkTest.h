@@ -22,81 +22,9 @@ namespace tt::nettest {
 
 using namespace std::chrono_literals;
 
-/// Waits for what another thread brings, for at most five seconds.
-template <class Predicate>
-bool Eventually(Predicate&& predicate)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-/// A plain socket, for the other end of the links and the proxies.
-struct RawSocket {
-    int fd = -1;
-
-    RawSocket() : fd(::socket(AF_INET, SOCK_STREAM, 0)) {}
-    explicit RawSocket(int fd) : fd(fd) {}
-    /// A socket whose link comes from that address of this computer, such as "127.0.0.2".
-    explicit RawSocket(const char* from) : RawSocket()
-    {
-        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {inet_addr(from)}};
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    }
-    RawSocket(RawSocket&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-    ~RawSocket()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-    static sockaddr_in Loopback(unsigned short port)
-    {
-        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        return address;
-    }
-    bool Connect(unsigned short port)
-    {
-        const sockaddr_in address = Loopback(port);
-        return ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    /// Listens on a free port of this computer and gives it.
-    unsigned short Listen()
-    {
-        sockaddr_in address = Loopback(0);
-        socklen_t size = sizeof address;
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), size);
-        ::listen(fd, 16);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-        return ntohs(address.sin_port);
-    }
-    std::string Read(std::size_t count)
-    {
-        std::string bytes(count, '\0');
-        std::size_t got = 0;
-        while (got < count) {
-            const ssize_t read = ::recv(fd, bytes.data() + got, count - got, 0);
-            if (read <= 0)
-                return bytes.substr(0, got);
-            got += static_cast<std::size_t>(read);
-        }
-        return bytes;
-    }
-    void Write(std::string_view bytes) { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-    /// Whether the other end ends the link within that time, sending nothing.
-    bool Ends(std::chrono::milliseconds within = 5s)
-    {
-        pollfd waiting{fd, POLLIN, 0};
-        char byte = 0;
-        return ::poll(&waiting, 1, static_cast<int>(within.count())) == 1 && ::recv(fd, &byte, 1, 0) <= 0;
-    }
-};
-
+using test::Eventually;
 using test::FreePort;
+using test::RawPeer;
 
 /// What the accepted links of a test saw.
 struct Seen {

@@ -75,13 +75,13 @@ TEST_F(NetWorkTest, SharedBytesReachEveryLinkInTheirPlace)
         large[n] = static_cast<char>('a' + n % 26);
     const VZSharedBytes shared(large.data(), static_cast<int>(large.size()));
     ASSERT_TRUE(CVZNetWorkServer::CreateServer(port, "shared", [&] { return std::make_unique<SharingLink>(shared); }));
-    std::array<RawSocket, 3> clients;
-    for (RawSocket& client : clients) {
+    std::array<RawPeer, 3> clients;
+    for (RawPeer& client : clients) {
         ASSERT_TRUE(client.Connect(port));
         client.Write("?");
     }
-    for (RawSocket& client : clients)
-        EXPECT_EQ(client.Read(large.size() + 2), "<" + large + ">");
+    for (RawPeer& client : clients)
+        EXPECT_EQ(client.ReadText(large.size() + 2), "<" + large + ">");
 }
 
 TEST_F(NetWorkTest, LinksBeyondTheLimitAreClosed)
@@ -190,7 +190,7 @@ TEST_F(NetWorkTest, AServerIsDestroyedOnceItsLinksAreDeleted)
 TEST_F(NetWorkTest, BytesThatTheOtherEndDoesNotReadAreCountedAsBuffered)
 {
     ASSERT_TRUE(Listen());
-    RawSocket reader;
+    RawPeer reader;
     ASSERT_TRUE(reader.Connect(port));
     ASSERT_TRUE(Eventually([&] { return Accepted().size() == 1; }));
     const std::int64_t id = Accepted()[0].id;
@@ -200,7 +200,7 @@ TEST_F(NetWorkTest, BytesThatTheOtherEndDoesNotReadAreCountedAsBuffered)
         ASSERT_EQ(CVZNetWorkServer::SendData(id, block.data(), std::ssize(block)), std::ssize(block));
     ASSERT_TRUE(Eventually([&] { return Accepted()[0].buffered > 0; }));
 
-    EXPECT_EQ(reader.Read(block.size() * kBlocks).size(), block.size() * kBlocks);
+    EXPECT_EQ(reader.ReadText(block.size() * kBlocks).size(), block.size() * kBlocks);
     ASSERT_TRUE(Eventually([&] { return Accepted()[0].buffered == 0; }));
     // The reader may hold the last bytes before the socket's thread has counted them as written.
     EXPECT_TRUE(Eventually([&] { return Accepted()[0].sent == std::int64_t{kBlocks} * std::ssize(block); }))
@@ -209,7 +209,7 @@ TEST_F(NetWorkTest, BytesThatTheOtherEndDoesNotReadAreCountedAsBuffered)
 
     // The link that this thread sent to last is refused too once it has ended.
     ASSERT_EQ(CVZNetWorkServer::SendData(id, "x", 1), 1);
-    ::close(std::exchange(reader.fd, -1));
+    reader.Close();
     ASSERT_TRUE(Eventually([&] { return Accepted().empty(); }));
     EXPECT_EQ(CVZNetWorkServer::SendData(id, "x", 1), 0);
 }
@@ -272,11 +272,11 @@ TEST_F(NetWorkTest, AnOwnerThatLagsFarBehindGetsTheWholeStreamInOrderOnceItCatch
 {
     // Far more than the transport holds for an owner that does not take its bytes: it stops reading, and reads again
     // once the owner has caught up.
-    RawSocket listener;
+    RawPeer listener;
     const unsigned short serverPort = listener.Listen();
     StalledClient client;
     ASSERT_TRUE(client.Connect("127.0.0.1", serverPort));
-    RawSocket server(::accept(listener.fd, nullptr, nullptr));
+    RawPeer server(::accept(listener.Handle(), nullptr, nullptr));
     ASSERT_TRUE(Eventually([&] { return client.connects == 1; }));
     std::string stream(24 << 20, '\0');
     for (std::size_t i = 0; i < stream.size(); ++i)
@@ -287,7 +287,7 @@ TEST_F(NetWorkTest, AnOwnerThatLagsFarBehindGetsTheWholeStreamInOrderOnceItCatch
     client.LetGo();
     const bool whole = Eventually([&] { return client.Received().size() == stream.size(); });
     if (!whole)
-        ::shutdown(server.fd, SHUT_RDWR);
+        ::shutdown(server.Handle(), SHUT_RDWR);
     writer.join();
     ASSERT_TRUE(whole) << client.Received().size() << " of " << stream.size();
     EXPECT_TRUE(client.Received() == stream);
@@ -311,7 +311,7 @@ TEST_F(NetWorkTest, ARefusedConnectReportsFailure)
 /// A proxy of one link: it answers the handshake, connects to the target and carries the bytes both ways.
 class TinyProxy {
 public:
-    using Handshake = std::function<unsigned short(RawSocket&, std::string& user)>;
+    using Handshake = std::function<unsigned short(RawPeer&, std::string& user)>;
 
     explicit TinyProxy(Handshake handshake)
         : port(m_listener.Listen()), m_thread([this, handshake](std::stop_token stop) { Serve(stop, handshake); })
@@ -319,7 +319,7 @@ public:
     }
 
 private:
-    RawSocket m_listener;
+    RawPeer m_listener;
 
 public:
     const unsigned short port;
@@ -329,18 +329,18 @@ public:
 private:
     void Serve(std::stop_token stop, const Handshake& handshake)
     {
-        pollfd waiting{m_listener.fd, POLLIN, 0};
+        pollfd waiting{m_listener.Handle(), POLLIN, 0};
         while (!stop.stop_requested() && ::poll(&waiting, 1, 20) == 0) {
         }
         if (stop.stop_requested())
             return;
-        RawSocket client(::accept(m_listener.fd, nullptr, nullptr));
+        RawPeer client(::accept(m_listener.Handle(), nullptr, nullptr));
         const unsigned short target = handshake(client, user);
-        RawSocket upstream;
+        RawPeer upstream;
         if (target == 0 || !upstream.Connect(target))
             return;
         used = true;
-        pollfd ends[] = {{client.fd, POLLIN, 0}, {upstream.fd, POLLIN, 0}};
+        pollfd ends[] = {{client.Handle(), POLLIN, 0}, {upstream.Handle(), POLLIN, 0}};
         char buffer[4096];
         while (!stop.stop_requested()) {
             if (::poll(ends, 2, 20) <= 0)
@@ -360,32 +360,32 @@ private:
 };
 
 /// SOCKS 5 with a user name and password, to an IPv4 address.
-unsigned short Socks5(RawSocket& client, std::string& user)
+unsigned short Socks5(RawPeer& client, std::string& user)
 {
-    const std::string greeting = client.Read(2);
-    client.Read(static_cast<unsigned char>(greeting[1]));
+    const std::string greeting = client.ReadText(2);
+    client.ReadText(static_cast<unsigned char>(greeting[1]));
     client.Write({"\x05\x02", 2});
-    const std::string head = client.Read(2);
-    user = client.Read(static_cast<unsigned char>(head[1]));
-    const std::string password = client.Read(static_cast<unsigned char>(client.Read(1)[0]));
+    const std::string head = client.ReadText(2);
+    user = client.ReadText(static_cast<unsigned char>(head[1]));
+    const std::string password = client.ReadText(static_cast<unsigned char>(client.ReadText(1)[0]));
     client.Write(password == "secret" ? std::string_view("\x01\x00", 2) : std::string_view("\x01\x01", 2));
     if (password != "secret")
         return 0;
-    const std::string request = client.Read(4);
+    const std::string request = client.ReadText(4);
     if (request[3] != 1)
         return 0;
-    client.Read(4);
-    const std::string port = client.Read(2);
+    client.ReadText(4);
+    const std::string port = client.ReadText(2);
     client.Write({"\x05\x00\x00\x01\x7f\x00\x00\x01\x00\x00", 10});
     return static_cast<unsigned short>(static_cast<unsigned char>(port[0]) << 8 | static_cast<unsigned char>(port[1]));
 }
 
 /// An HTTP proxy's CONNECT.
-unsigned short HttpConnect(RawSocket& client, std::string&)
+unsigned short HttpConnect(RawPeer& client, std::string&)
 {
     std::string request;
     while (!request.ends_with("\r\n\r\n")) {
-        const std::string next = client.Read(1);
+        const std::string next = client.ReadText(1);
         if (next.empty())
             return 0;
         request += next;
@@ -442,12 +442,12 @@ Socks4Asked Socks4AskedNow()
     return socks4Asked;
 }
 
-unsigned short Socks4(RawSocket& client, std::string&)
+unsigned short Socks4(RawPeer& client, std::string&)
 {
-    const std::string head = client.Read(8);
+    const std::string head = client.ReadText(8);
     const auto readText = [&] {
         std::string text;
-        for (std::string next = client.Read(1); !next.empty() && next[0] != 0; next = client.Read(1))
+        for (std::string next = client.ReadText(1); !next.empty() && next[0] != 0; next = client.ReadText(1))
             text += next;
         return text;
     };

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
@@ -28,10 +29,37 @@ bool Readable(int fd, int milliseconds)
 
 RawPeer::RawPeer() : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {}
 
+RawPeer& RawPeer::operator=(RawPeer&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
 RawPeer::~RawPeer()
 {
+    Close();
+}
+
+RawPeer RawPeer::From(const char* address)
+{
+    return From(ntohl(inet_addr(address)));
+}
+
+RawPeer RawPeer::From(std::uint32_t address)
+{
+    RawPeer peer;
+    const sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(address)}, .sin_zero = {}};
+    ::bind(peer.m_fd, reinterpret_cast<const sockaddr*>(&source), sizeof source);
+    return peer;
+}
+
+void RawPeer::Close()
+{
     if (m_fd >= 0)
-        ::close(m_fd);
+        ::close(std::exchange(m_fd, -1));
 }
 
 bool RawPeer::Connect(unsigned short port)
@@ -56,7 +84,9 @@ std::optional<RawPeer> RawPeer::Accept(std::chrono::milliseconds most)
 {
     if (!Readable(m_fd, static_cast<int>(most.count())))
         return std::nullopt;
-    return RawPeer(::accept(m_fd, nullptr, nullptr));
+    const int one = 1, accepted = ::accept(m_fd, nullptr, nullptr);
+    ::setsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return RawPeer(accepted);
 }
 
 Bytes RawPeer::Read(std::size_t count)
@@ -73,6 +103,29 @@ Bytes RawPeer::Read(std::size_t count)
     return bytes;
 }
 
+std::string RawPeer::ReadText(std::size_t count)
+{
+    const Bytes bytes = Read(count);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::size_t RawPeer::ReadSome(std::uint8_t* into, std::size_t most)
+{
+    const ssize_t read = ::recv(m_fd, into, most, 0);
+    return read > 0 ? static_cast<std::size_t>(read) : 0;
+}
+
+void RawPeer::Skip(std::size_t count)
+{
+    std::uint8_t buffer[4096];
+    while (count > 0) {
+        const std::size_t read = ReadSome(buffer, std::min(count, sizeof buffer));
+        if (read == 0)
+            return;
+        count -= read;
+    }
+}
+
 Bytes RawPeer::ReadFrame()
 {
     Bytes frame = Read(12);
@@ -87,13 +140,27 @@ Bytes RawPeer::ReadFrame()
 
 void RawPeer::Write(ByteView bytes)
 {
-    ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    while (!bytes.empty()) {
+        const ssize_t written = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (written <= 0)
+            return;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
 }
 
-bool RawPeer::Closed()
+void RawPeer::Write(std::string_view bytes)
 {
+    Write(ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+bool RawPeer::Closed(std::chrono::milliseconds within)
+{
+    const auto deadline = std::chrono::steady_clock::now() + within;
     std::uint8_t byte = 0;
-    while (Readable(m_fd, 5000)) {
+    for (auto left = within; left.count() > 0;
+         left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())) {
+        if (!Readable(m_fd, static_cast<int>(left.count())))
+            return false;
         if (::recv(m_fd, &byte, 1, 0) <= 0)
             return true;
     }
