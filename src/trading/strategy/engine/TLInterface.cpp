@@ -940,9 +940,6 @@ STRATEGYTLHEAD TLInterface::Head() const
     const std::scoped_lock lock(m_lock);
     STRATEGYTLHEAD head = m_head;
     head.ordersUnread = m_ordersUnread ? 1 : 0;
-    if (!IsOpening(head.phase))
-        head.emptyLegs = static_cast<std::int32_t>(
-            std::ranges::count_if(m_legs, [](const TLLeg& leg) { return leg.row.openedQty <= 0; }));
     return head;
 }
 

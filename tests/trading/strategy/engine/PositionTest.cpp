@@ -595,7 +595,7 @@ TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalO
     ASSERT_EQ(position.Legs()[1].row.status.view(), "开仓失败-直接买入 (资金不足)");
     SellLegs(position, [](const TLLeg&) { return 0; });
     position.Refresh({}, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(FormatTLProgress(position.Head()), "正在平仓(0.00%)");
+    EXPECT_EQ(FormatTLProgress(position.Head()), "正在平仓(50.00%)") << "the empty leg is closed from the start";
     EXPECT_EQ(position.Legs()[0].row.status.view(), trading::HeldOverText(100));
     EXPECT_EQ(position.Legs()[1].row.status.view(), "平仓完成") << "nothing to close, and no close of it refused";
 }
