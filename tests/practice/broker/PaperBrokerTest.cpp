@@ -938,6 +938,10 @@ TEST_F(Paper, ASellersMarginFollowsThePreviousSettlementAndTheUnderlyingNotTheOr
     quotes.Edit("10000001", [](stock_hq& quote) { quote[Field::PreviousClose] = 0.2; });
     EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499), "");
     EXPECT_EQ(margin(), Fen(2 * 7750 + 6750 + 8250));
+    // The day before's settlement, where the quote gives one, not its last trade.
+    quotes.Edit("10000001", [](stock_hq& quote) { quote[Field::PreviousSettlement] = 0.18; });
+    EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499), "");
+    EXPECT_EQ(margin(), Fen(2 * 7750 + 6750 + 8250 + 8050));
 }
 
 TEST_F(Paper, ExercisesAndExpiresOptions)
