@@ -751,6 +751,12 @@ TEST_F(Paper, TheStockExchangesMatchNothingBeforeTheOpenOverLunchOrAfterTheClose
         }
         ++order;
     }
+    // What waited for the session met the book as the orders sent during it did, not at its own limit.
+    const auto orders = Ask<tagAns_Fun1024>(kStock);
+    const int bookPrice = orders.at(1).nDealAvgPrice;
+    EXPECT_LT(bookPrice, PriceToInt(10.02));
+    for (const std::size_t waited : {0, 2, 3})
+        EXPECT_EQ(+orders.at(waited).nDealAvgPrice, bookPrice) << moments[waited].time;
 }
 
 TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFirstDay)

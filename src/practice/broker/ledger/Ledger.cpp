@@ -310,6 +310,8 @@ void Ledger::MatchNew(Account& account, std::int64_t number)
         Match(account, *order, *book, false);
     if (order->validity != Validity::Day && order->Left() > 0)
         CancelRest(account, *order);
+    else if (!book)
+        order->awaitsSession = true;
 }
 
 void Ledger::MatchResting(Account& account)
@@ -320,8 +322,14 @@ void Ledger::MatchResting(Account& account)
         const auto [book, isNew] = books.try_emplace(order.instrument.id);
         if (isNew)
             book->second = Liquidity(order.instrument.id);
-        if (book->second)
-            Match(account, order, *book->second, true);
+        if (!book->second)
+            continue;
+        // An order that lay in the book fills at its own price; one that waited for the session takes the book's.
+        Match(account, order, *book->second, !order.awaitsSession);
+        if (std::exchange(order.awaitsSession, false)) {
+            account.unsavedOrders.insert(order.number);
+            account.changed = true;
+        }
     }
 }
 
