@@ -763,30 +763,33 @@ TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFi
 {
     quotes.Add("SHF", "cu2604", "沪铜2604", SecurityType::IndexFuture, 76500);
     quotes.Add("SHF", "cu2603", "沪铜2603", SecurityType::IndexFuture, 76000);
+    // Settled yesterday below where it trades now.
+    quotes.Edit("cu2603", [](stock_hq& quote) { quote[Field::PreviousSettlement] = 75800; });
     const std::string carrying = AccountsOf(kFutures).at(1)->szAcctNo.str();
     const auto positions = [&](const std::string& account) {
-        std::vector<std::tuple<std::string, int, int>> rows;
+        std::vector<std::tuple<std::string, int, int, double>> rows;
         broker->Submit({account, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
             for (const auto& row :
                  ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1115_1>(answer.positions.Count()))
-                rows.emplace_back(row.szCode.str(), +row.nHoldQty, +row.nTodayQty);
+                rows.emplace_back(row.szCode.str(), +row.nHoldQty, +row.nTodayQty, PriceFromInt(row.nCostPrice));
         });
         return rows;
     };
-    using Row = std::tuple<std::string, int, int>;
+    using Row = std::tuple<std::string, int, int, double>;
     ASSERT_TRUE(broker->Login(carrying));
     EXPECT_TRUE(positions(carrying).empty()) << "none unless asked for";
     broker->CarryFuturesOver("cu");
     ASSERT_TRUE(broker->Login(carrying));
-    EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0})) << "the nearest month, none of it today's";
+    EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0, 75800}))
+        << "the nearest month, none of it today's, at yesterday's settlement";
     broker->Submit({carrying, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
         const auto funds = ByteReader(answer.rows.Joined()).Read<tagAns_Fun1115_0>();
-        // 12 % of two contracts of 300 at 76,000, held as for any position kept overnight.
-        EXPECT_EQ(Fen(funds.dMargin), Fen(2 * 76000 * 300 * 0.12));
-        EXPECT_EQ(Fen(funds.dAvailable), Fen(kOpening - 2 * 76000 * 300 * 0.12));
+        // 12 % of two contracts of 300 at 75,800, held as for any position kept overnight.
+        EXPECT_EQ(Fen(funds.dMargin), Fen(2 * 75800 * 300 * 0.12));
+        EXPECT_EQ(Fen(funds.dAvailable), Fen(kOpening - 2 * 75800 * 300 * 0.12));
     });
     ASSERT_TRUE(broker->Login(carrying));
-    EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0})) << "given once";
+    EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0, 75800})) << "given once";
     EXPECT_TRUE(Ask<tagAns_Fun1115_1>(kFutures).empty()) << "the first broker's account starts empty";
 }
 
