@@ -911,7 +911,7 @@ void TLInterface::UpdateLegStatus()
         else if (leg.outcomeUnknown)
             row.status = kOutcomeUnknown;
         else if (!opening && HeldOver(row))
-            row.status = trading::HeldOverText(row.toCloseQty);
+            row.status = trading::HeldOverText(row.toCloseQty, m_head.closeDate, today);
         else if (reportOfPhase && row.lastReport.szResult == TRADE_RESULT_REFUSED)
             row.status = RefusedStatus(row, opening);
         else if (reportOfPhase ? row.lastReport.szResult != TRADE_RESULT_OK : !nothingLeft)
