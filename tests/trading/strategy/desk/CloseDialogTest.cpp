@@ -30,6 +30,8 @@ struct Handed {
 
 class CloseDialog : public test::UiTest {
 protected:
+    CloseDialog() { quotes.Add("SH", "600004", "白云机场", SecurityType::AShare, 8); }
+
     /// Runs the dialog on a position of two long legs and one short one, with what the user does in it.
     std::optional<Handed> Close(std::function<void(CWnd&)> act,
                                 std::function<std::int64_t(std::string_view)> sellable = nullptr)
@@ -53,6 +55,7 @@ protected:
         return handed;
     }
 
+    test::TestQuotes quotes;
     Engine engine;
 };
 
@@ -139,7 +142,6 @@ TEST_F(CloseDialog, LongLegsThatCannotAllBeSoldTodayAreAskedAboutBeforeTheShorts
 
 TEST_F(CloseDialog, ALegBeyondTheDaysLimitsIsNamedBeforeTheQuestionAndHandedOverWithNothingToOrder)
 {
-    test::TestQuotes quotes;
     const auto handed = Close([&](CWnd& dialog) {
         // 600000's limits close in below the price that the dialog shows, before it prices the legs again.
         quotes.Edit("600000", [](stock_hq& quote) {
@@ -166,7 +168,6 @@ class OpenDialog : public CloseDialog {};
 
 TEST_F(OpenDialog, ALegThatWouldBeRefusedStopsTheOpeningBeforeAnythingGoes)
 {
-    test::TestQuotes quotes;
     LegOrderChoice choice;
     choice.longSide = {.kindText = "直接买入", .kindChoices = {"直接买入"}};
     choice.longSide.legs = {{.code = "600000", .name = "600000", .market = "SH", .quantity = 1000}};
