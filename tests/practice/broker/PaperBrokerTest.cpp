@@ -759,6 +759,23 @@ TEST_F(Paper, TheStockExchangesMatchNothingBeforeTheOpenOverLunchOrAfterTheClose
         EXPECT_EQ(+orders.at(waited).nDealAvgPrice, bookPrice) << moments[waited].time;
 }
 
+TEST_F(Paper, AnOrderThatWaitedMeetsTheFirstOffersOfTheSessionNotAnEmptyBook)
+{
+    Clock::Freeze({kToday, 91500});
+    EXPECT_EQ(Refusal(Trade(SIDE_BUY, "600000", 100, 10.02)), "");
+    broker->Step();
+    // The session has started, but no offers have come in yet.
+    quotes.Edit("600000", [](stock_hq& quote) { quote.book.ask = {}; });
+    Clock::Freeze({kToday, 93000});
+    broker->Step();
+    EXPECT_EQ(+Ask<tagAns_Fun1024>(kStock).at(0).nDealQty, 0);
+    quotes.SetPrice("600000", 9.95);
+    broker->Step();
+    const tagAns_Fun1024 order = Ask<tagAns_Fun1024>(kStock).at(0);
+    EXPECT_EQ(+order.nDealQty, 100);
+    EXPECT_LT(+order.nDealAvgPrice, PriceToInt(10.02)) << "at the offer, not at its own limit";
+}
+
 TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFirstDay)
 {
     quotes.Add("SHF", "cu2604", "沪铜2604", SecurityType::IndexFuture, 76500);
@@ -1214,6 +1231,28 @@ TEST_F(Restart, EveryAccountKeepsItsOwnFundsPositionsAndOrders)
         ASSERT_EQ(orders.size(), 1u);
         EXPECT_EQ(+orders[0].nOrderQty, 100 * (i + 1));
     }
+}
+
+TEST_F(Restart, AnOrderThatWaitsForTheSessionStillMeetsTheBookAfterARestart)
+{
+    Clock::Freeze({test::PaperTrading::kToday, 91100});
+    {
+        test::PaperTrading paper;
+        paper.broker->SetMatching(true);
+        const auto orders = ITradeMgr::Init(nullptr, paper.Account(kStock));
+        orders->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, PriceToInt(10.02), 'B'});
+        paper.broker->Step();
+        paper.broker->WaitForSaves();
+    }
+    Clock::Freeze({test::PaperTrading::kToday, 93000});
+    test::PaperTrading paper;
+    paper.broker->SetMatching(true);
+    paper.broker->Step();
+    const auto orders = TodaysOrders(*paper.broker, paper.Account(kStock).szAcctNo);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(+orders[0].nDealQty, 100);
+    EXPECT_LT(+orders[0].nDealAvgPrice, PriceToInt(10.02)) << "at the book, not at its limit";
+    Clock::Reset();
 }
 
 TEST_F(Restart, OrderReportsAreOfTheOrdersThatTheSessionSent)

@@ -325,8 +325,13 @@ void Ledger::MatchResting(Account& account)
         if (!book->second)
             continue;
         // An order that lay in the book fills at its own price; one that waited for the session takes the book's.
+        // It lies in the book once it has met the other side of it: a side with no prices yet, as while the session's
+        // first quotes come in, leaves it waiting.
+        const auto& otherSide = Buys(order) ? book->second->asks : book->second->bids;
+        const bool metTheBook = std::ranges::any_of(otherSide, [](const BookLevel& level) { return level.price > 0; });
         Match(account, order, *book->second, !order.awaitsSession);
-        if (std::exchange(order.awaitsSession, false)) {
+        if (order.awaitsSession && metTheBook) {
+            order.awaitsSession = false;
             account.unsavedOrders.insert(order.number);
             account.changed = true;
         }
