@@ -163,6 +163,31 @@ TEST_F(CloseDialog, ALegBeyondTheDaysLimitsIsNamedBeforeTheQuestionAndHandedOver
     EXPECT_EQ(handed->shortOrders.at(0).orderQty, 400);
 }
 
+TEST_F(CloseDialog, BeforeTheDaysFirstTradesALegIsPricedAtThePreviousCloseAndOneWithoutAPriceIsNamed)
+{
+    for (const char* code : {"600000", "000001", "600004"})
+        quotes.Edit(code, [](stock_hq& quote) {
+            quote.time = 0;
+            quote[Field::Last] = quote[Field::Volume] = 0;
+            quote.book = {};
+        });
+    // Of 600004 nothing is known that would price it.
+    quotes.Edit("600004", [](stock_hq& quote) { quote[Field::PreviousClose] = quote.lastClose = 0; });
+    const auto handed = Close([&](CWnd& dialog) {
+        AnswerBox(IDOK);
+        ClickText(dialog, "确认平仓");
+    });
+    ASSERT_FALSE(Boxes().empty());
+    const std::string& named = Boxes().front().text;
+    EXPECT_NE(named.find("600004"), std::string::npos) << named;
+    EXPECT_NE(named.find("没有委托价格"), std::string::npos) << named;
+    ASSERT_TRUE(handed) << "the user sends the others";
+    EXPECT_EQ(+handed->longOrders.at(0).orderPrice, trading::PriceToInt(10));
+    EXPECT_EQ(+handed->longOrders.at(0).orderQty, 300);
+    EXPECT_EQ(+handed->longOrders.at(1).orderQty, 0);
+    EXPECT_EQ(+handed->shortOrders.at(0).orderPrice, trading::PriceToInt(20));
+}
+
 /// An opening runs the same dialog: a hedge, of which nothing goes while a leg would be refused.
 class OpenDialog : public CloseDialog {};
 
