@@ -369,8 +369,9 @@ bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice
                 continue;
             ordered = true;
             // The trading core would leave an order without a price out; it is named here, with the others.
-            auto why = leg.orderPrice > 0 ? LegRefusalOf(leg, *side, opening)
-                                          : std::optional<std::string>(trading::UnsentText(trading::UnsentReason::NoPrice));
+            auto why = leg.orderPrice > 0
+                           ? LegRefusalOf(leg, *side, opening)
+                           : std::optional<std::string>(trading::UnsentText(trading::UnsentReason::NoPrice));
             if (why) {
                 refused.push_back({Format("%s %s", leg.code, leg.name), std::move(*why)});
                 leftOut.push_back(leg.code);

@@ -114,8 +114,8 @@ std::optional<stock_hq> QuoteOf(const Position& position)
 }
 
 /// The one price of a position's row and its profit there. The broker's profit is of the broker's last price, which
-/// lags behind the quote: it is moved to the quote's wherever the quote gives the contract's size, and otherwise the row
-/// keeps to the broker's price.
+/// lags behind the quote: it is moved to the quote's wherever the quote gives the contract's size, and otherwise the
+/// row keeps to the broker's price.
 struct RowMark {
     double price = 0;
     double profit = 0;

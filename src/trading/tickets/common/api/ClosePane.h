@@ -16,7 +16,7 @@ struct ClosePaneChoice {
     std::string name;
     /// Market values, yuan; nothing while they are not known, as after a restart before the account's orders are read.
     std::optional<double> longValue, shortValue;
-    bool closable = false;                 ///< "平仓" may start on it
+    bool closable = false;  ///< "平仓" may start on it
 };
 
 /// How a desk draws the column, as its other panes draw theirs.
