@@ -94,10 +94,12 @@ void ShowEtf(STRATEGYTLHEAD& head, const TLLEG& etf, const std::optional<KrvDyna
         head.etfAveragePrice = etf.averagePrice;
         head.etfFilledQty = etf.filled;
     }
-    head.etfLast = PriceFromInt(etf.last);
+    // Before its first trade the previous close is its price. Its premium is known only beside a quoted value.
+    const int price = etf.last > 0 ? etf.last : etf.previousClose;
+    head.etfLast = PriceFromInt(price);
     head.changeRatio =
-        etf.previousClose > 0 ? static_cast<double>(etf.last - etf.previousClose) / etf.previousClose : 0;
-    head.premium = head.etfLast - head.quotedIopv;
+        etf.previousClose > 0 && price > 0 ? static_cast<double>(price - etf.previousClose) / etf.previousClose : 0;
+    head.premium = head.quotedIopv > 0 ? head.etfLast - head.quotedIopv : 0;
     head.premiumRatio = head.quotedIopv > 0 ? head.premium / head.quotedIopv : 0;
 }
 

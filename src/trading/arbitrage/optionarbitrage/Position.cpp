@@ -651,9 +651,7 @@ bool TLInterface::HeldOver(const OPENPOSPARAM& param) const
 std::string TLInterface::HeldOverStatus(const OPENPOSPARAM& param) const
 {
     // Shares bought on the day of the close wait for the next; from then on they may be sold.
-    if (param.closeDate == m_passDate)
-        return trading::HeldOverText(param.heldQty);
-    return Format("未平%d：请平仓补单", +param.heldQty);
+    return trading::HeldOverText(param.heldQty, param.closeDate, m_passDate);
 }
 
 double TLInterface::FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const

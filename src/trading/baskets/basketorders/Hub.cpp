@@ -107,6 +107,20 @@ std::optional<tagAns_Fun1023_0> CDataMgr::FundsOf(const ACCTINFO* account) const
     return queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
 }
 
+std::optional<tagAns_Fun1056> CDataMgr::CreditAssetsOf(const ACCTINFO* account) const
+{
+    const bool credit = account && account->nAcctType == ACCT_TYPE_CREDIT;
+    const auto queries = credit ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
+    return queries ? queries->FirstRow<tagAns_Fun1056>() : std::nullopt;
+}
+
+void CDataMgr::AskCreditAssets(const ACCTINFO* account) const
+{
+    const bool credit = account && account->nAcctType == ACCT_TYPE_CREDIT;
+    if (const auto queries = credit ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr)
+        queries->SendRequest(FUN_CREDIT_ASSET_DEBT);
+}
+
 void CDataMgr::ViewShown(const void* view, bool shown)
 {
     if (shown)

@@ -911,7 +911,7 @@ void TLInterface::UpdateLegStatus()
         else if (leg.outcomeUnknown)
             row.status = kOutcomeUnknown;
         else if (!opening && HeldOver(row))
-            row.status = trading::HeldOverText(row.toCloseQty);
+            row.status = trading::HeldOverText(row.toCloseQty, m_head.closeDate, today);
         else if (reportOfPhase && row.lastReport.szResult == TRADE_RESULT_REFUSED)
             row.status = RefusedStatus(row, opening);
         else if (reportOfPhase ? row.lastReport.szResult != TRADE_RESULT_OK : !nothingLeft)
@@ -940,9 +940,6 @@ STRATEGYTLHEAD TLInterface::Head() const
     const std::scoped_lock lock(m_lock);
     STRATEGYTLHEAD head = m_head;
     head.ordersUnread = m_ordersUnread ? 1 : 0;
-    if (!IsOpening(head.phase))
-        head.emptyLegs = static_cast<std::int32_t>(
-            std::ranges::count_if(m_legs, [](const TLLeg& leg) { return leg.row.openedQty <= 0; }));
     return head;
 }
 

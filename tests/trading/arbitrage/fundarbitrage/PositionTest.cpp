@@ -357,6 +357,21 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
         << "a halted component counts at its previous close, a cash-only one at its amount";
 }
 
+TEST_F(PositionTest, BeforeTheFundsFirstTradeItsPreviousCloseIsItsPriceAndItsPremiumIsNotKnown)
+{
+    Quote("510050", 28000, LIMIT_STATE_HALTED);  // no trade yet, and no quoted value
+    auto position = Make();
+    ASSERT_EQ(position->Pass(), PassResult::Done);
+    STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+    EXPECT_DOUBLE_EQ(head.etfLast, 2.8);
+    EXPECT_DOUBLE_EQ(head.changeRatio, 0);
+    EXPECT_DOUBLE_EQ(head.premium, 0);
+
+    records["510050"].extension[Extension::Iopv] = 27900;
+    head = position->RefreshHead(EstimateProfit);
+    EXPECT_NEAR(head.premium, 0.01, 1e-9) << "at the previous close, once the quote gives the value";
+}
+
 TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersAreOrdered)
 {
     const auto logged = test::CaptureLogEntries();

@@ -566,6 +566,7 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
 
 TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
 {
+    Clock::Freeze({20260302, 100000});
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_NO_FATAL_FAILURE(OpenFilled(position));
     // The shares of 600036 were bought today: its close orders none of them.
@@ -581,6 +582,11 @@ TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
     EXPECT_EQ(+position.Head().phase, TL_CLOSING) << "100 shares stay open";
     EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
     EXPECT_EQ(position.Legs()[1].row.status.view(), trading::HeldOverText(100));
+    // The next day the shares may be sold: the leg says what to do.
+    Clock::Freeze({20260303, 100000});
+    position.Refresh({}, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(position.Legs()[1].row.status.view(), "未平100：请平仓补单");
+    Clock::Reset();
 }
 
 TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalOfTheOpeningIsAFailedClose)
@@ -595,7 +601,7 @@ TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalO
     ASSERT_EQ(position.Legs()[1].row.status.view(), "开仓失败-直接买入 (资金不足)");
     SellLegs(position, [](const TLLeg&) { return 0; });
     position.Refresh({}, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(FormatTLProgress(position.Head()), "正在平仓(0.00%)");
+    EXPECT_EQ(FormatTLProgress(position.Head()), "正在平仓(50.00%)") << "the empty leg is closed from the start";
     EXPECT_EQ(position.Legs()[0].row.status.view(), trading::HeldOverText(100));
     EXPECT_EQ(position.Legs()[1].row.status.view(), "平仓完成") << "nothing to close, and no close of it refused";
 }
