@@ -494,6 +494,43 @@ TEST_F(PositionTest, AChaseRefusedBesideAnOrderStillWorkingTakesOffOnlyItsOwnQua
     EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);
 }
 
+TEST_F(PositionTest, AReorderBesideAWorkingOrderOrdersOnlyWhatThatOrderDoesNotCoverAndCountsAsTheLegsOrder)
+{
+    auto position = BoughtWithAWorkingRest();
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.szContractNo = "7001";
+    working.llOrderQty = 1300;
+    working.llDealQty = 300;
+    rows.cancellable = {working};
+    position->Pass();
+    const int lacking = LegOf(*position, "600000").target - 300;
+    const auto cover = position->CoverOf("600000");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->lacking, lacking);
+    EXPECT_EQ(cover->covered, 1000);
+    EXPECT_EQ(position->OrderUncovered("600000", lacking, 100100), 0) << "7001's rest still buys what the leg lacks";
+    EXPECT_TRUE(sent.empty());
+
+    // Once its rest is cancelled, the re-order buys what the leg lacks, in whole lots, under the leg's tag.
+    rows.cancellable.clear();
+    rows.orders = {Cancelled("7001", 1000)};
+    position->Pass();
+    EXPECT_EQ(position->CoverOf("600000")->covered, 0);
+    EXPECT_EQ(position->OrderUncovered("600000", lacking, 100100), RoundUpToLot(lacking));
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& order = std::get<StockOrderParam>(sent.front().second);
+    EXPECT_EQ(order.nQty, RoundUpToLot(lacking));
+    EXPECT_EQ(order.szOrderGroup.view(), LegOf(*position, "600000").orderTag.view());
+    EXPECT_EQ(position->CoverOf("600000")->covered, RoundUpToLot(lacking)) << "sent and not reported yet";
+    EXPECT_EQ(position->OrderUncovered("600000", lacking, 100100), 0) << "no second press buys it again";
+
+    // Its report makes it the leg's second order, which the position's orders count.
+    rows.reports.push_back(Report("600000", RoundUpToLot(lacking), "7002"));
+    position->Pass();
+    EXPECT_EQ(OrderCount(position->RefreshHead({})), 2) << "the first order of 600000 and its re-order";
+}
+
 TEST_F(PositionTest, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
 {
     auto position = BoughtWithAWorkingRest();
