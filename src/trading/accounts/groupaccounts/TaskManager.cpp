@@ -132,6 +132,8 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
             order.nSN = serial++;
             if (order.bIsSelected)
                 order.SplitOrders();
+            else
+                order.chStatus = GROUP_LEFT_OUT;
         }
         const DateTime now = Clock::Now();
         task->stOrderTime = now;
