@@ -431,6 +431,16 @@ void TLInterface::TakeBackUnsent(Leg& leg)
     record.pendingQty = record.filled + working;
     record.reportState = record.FreeUnlessWorking();
     record.pendingSince = 0;
+    // Nothing of it works and its last order was cancelled: it reads so, not as buying.
+    if (working > 0 || record.status != LEG_ORDERING || record.remaining < 1 || leg.entries.empty())
+        return;
+    for (const std::size_t at : KeptOrdersOf(leg.entries.back().report.szContractNo.view()))
+        if (const tagAns_Fun1024& order = m_rows.orders[at];
+            order.cOrderCategory == kCancelRecord || order.cOrderCategory == kCancelMark2) {
+            record.status = LEG_CANCELLED;
+            if (std::exchange(leg.chaseCutShort, false))
+                record.orderInfo = kChaseCutShort;
+        }
 }
 
 KCDINFO TLInterface::CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const

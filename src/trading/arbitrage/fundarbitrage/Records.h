@@ -351,6 +351,9 @@ struct Leg {
     /// Of a position read from its files: the leg was waiting for the report of an order when they were written, and
     /// no report has come since. Kept in memory only.
     bool sentBeforeRead = false;
+    /// Of a position read from its files: the leg was being chased, and the chase ended with the program. Kept in
+    /// memory only.
+    bool chaseCutShort = false;
 };
 
 }  // namespace tt::trading::fundarbitrage

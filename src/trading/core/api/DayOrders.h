@@ -15,6 +15,12 @@ namespace tt::trading {
 
 /// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
 inline constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
+/// What a leg says of a chase cut short: the program ended after the chase's cancel went and before its new order did.
+/// A chase dies with the program that runs it, and no desk finishes one by itself at the next start, where the market
+/// may stand elsewhere: the leg reads as its account's orders of the day have it (cancelled, nothing working) and its
+/// re-order (补单) offers what no working order covers, once; an order that the chase did send is the leg's, taken up
+/// as any order of the day.
+inline constexpr std::string_view kChaseCutShort = "追单未发出：原委托已撤，请补单";
 /// What a position read back shows of its progress until its orders of the day are taken up from the accounts.
 inline constexpr std::string_view kStateUnknown = "状态未知";
 /// What a desk says of an order for a leg of such a position (a re-order, a chase, a close): it would order again what
