@@ -145,7 +145,7 @@ struct STRATEGYTLHEAD {
     double etfFilledAmount = 0;
     double etfAveragePrice = 0;
     std::int32_t etfFilledQty = 0;
-    std::int32_t active = 0;  ///< 1 while the position's account is logged in
+    std::int32_t active = 0;        ///< 1 while the position's account is logged in
     std::int32_t basketOrders = 0;  ///< the orders of the basket's legs, their chases and re-orders among them
     std::uint8_t reserved11548[12] = {};
     double basketValue = 0;
@@ -179,9 +179,9 @@ TT_LAYOUT(STRATEGYTLHEAD, 11664, (title, 42), (etfCode, 108), (creationCode, 140
           (substitutionPremium, 392), (etfLast, 416), (orderTag, 424), (direction, 440), (state, 444),
           (stepStatus, 448), (startDate, 460), (finishTime, 472), (legCount, 476), (account, 488),
           (secondAccount, 5976), (currentStep, 11464), (legsWithOrders, 11468), (completedLegs, 11480),
-          (partialLegs, 11492), (stockFilledAmount, 11504), (etfFilledQty, 11536), (active, 11540), (basketOrders, 11544),
-          (basketValue, 11560), (creationFunds, 11592), (substitutionRatio, 11616), (amountEstimate, 11640),
-          (etfBookCost, 11656));
+          (partialLegs, 11492), (stockFilledAmount, 11504), (etfFilledQty, 11536), (active, 11540),
+          (basketOrders, 11544), (basketValue, 11560), (creationFunds, 11592), (substitutionRatio, 11616),
+          (amountEstimate, 11640), (etfBookCost, 11656));
 TT_LAYOUT(STRATEGYTLHEAD, 11664, (listCashEstimate, 224), (listMostCashRatio, 248), (templateWord, 340),
           (clearedAtCreation, 400));
 

@@ -50,8 +50,8 @@ std::string ProgressHint(const OrderProgress& progress, std::size_t legs, int ca
     const std::string refused = progress.refused > 0 ? Format(" 错误：%d", progress.refused) : std::string();
     // Nothing works any more: the legs that stayed out wait for the user, not for the broker.
     const bool ended = progress.open == 0 && cancellable == 0;
-    return Format("%s(%d%%), 未完成：%d 可撤单：%d 已完成：%d%s", ended ? "执行结束" : "正在执行", percent, progress.open,
-                  cancellable, progress.done, refused);
+    return Format("%s(%d%%), 未完成：%d 可撤单：%d 已完成：%d%s", ended ? "执行结束" : "正在执行", percent,
+                  progress.open, cancellable, progress.done, refused);
 }
 
 std::vector<COMBLEG> UnfinishedLegs(std::vector<COMBLEG> legs)

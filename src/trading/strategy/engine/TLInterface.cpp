@@ -678,8 +678,8 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(const std::vector<tagAns_F
             if (leg.sentBeforeRead) {
                 leg.sentBeforeRead = false;
                 leg.outcomeUnknown = true;
-                leg.cutAfterCancel = !leg.orders.empty() &&
-                                     trading::CancelledOfDay(std::span(rows), leg.orders.back().report);
+                leg.cutAfterCancel =
+                    !leg.orders.empty() && trading::CancelledOfDay(std::span(rows), leg.orders.back().report);
                 neverWent.push_back(i);
             }
             break;

@@ -238,10 +238,11 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsNotFinishedByTheRestartAndIsOff
 TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenChasedAgainAfterARestartAndNotChasedAgainAfterIt)
 {
     // A chase is due on the cancel's confirmation, or, when the account then lacked the funds for the rest and the
-    // program ended, as the user chases the batch again after the next start, with the funds there. At the send the file holds the
-    // chase orders; what it holds then is what a program ended right after the send finds.
+    // program ended, as the user chases the batch again after the next start, with the funds there. At the send the
+    // file holds the chase orders; what it holds then is what a program ended right after the send finds.
     for (const bool dueAtStart : {false, true}) {
-        SCOPED_TRACE(dueAtStart ? "due as the batch is chased again after the start" : "due on the cancel's confirmation");
+        SCOPED_TRACE(dueAtStart ? "due as the batch is chased again after the start"
+                                : "due on the cancel's confirmation");
         const Path file = DataRoot() / Format("Due%d.db", dueAtStart);
         const Path atSend = DataRoot() / Format("Due%dAsSent.db", dueAtStart);
         const std::vector<std::pair<char, std::int64_t>> chased{{ORDER_CANCELLED, 1000}, {ORDER_NEW, 600}};

@@ -612,9 +612,13 @@ TEST_F(PositionTest, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOf
     EXPECT_EQ(OrderCount(loaded->RefreshHead({})), 1) << "the broker holds 7001 alone";
 
     // Had the chase's order gone out before the end, it is the leg's: taken up, working and counted.
-    auto chase = test::DayOrder<tagAns_Fun1024>(
-        {.code = "600000", .contract = "7002", .group = tag, .side = SIDE_BUY, .quantity = 1000, .date = now.date,
-         .time = now.time});
+    auto chase = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                 .contract = "7002",
+                                                 .group = tag,
+                                                 .side = SIDE_BUY,
+                                                 .quantity = 1000,
+                                                 .date = now.date,
+                                                 .time = now.time});
     rows.orders = {first, chase};
     working.szContractNo = "7002";
     working.llOrderQty = 1000;

@@ -54,7 +54,9 @@ TEST(OrderWindowTest, TheProgressLineSaysWhetherALegStillWorksAndNamesTheLegsTha
     };
     const Case cases[] = {
         {"a leg works", {opened, opening}, 1, "正在执行(60%), 未完成：1 可撤单：1 已完成：1"},
-        {"a leg works beside one that stayed out", {opened, opening, refused}, 1,
+        {"a leg works beside one that stayed out",
+         {opened, opening, refused},
+         1,
          "正在执行(30%), 未完成：1 可撤单：1 已完成：1 错误：1"},
         {"nothing works, one stayed out", {opened, refused}, 0, "执行结束(29%), 未完成：0 可撤单：0 已完成：1 错误：1"},
         {"every leg done", {opened}, 0, "执行完成(100%), 未完成：0 可撤单：0 已完成：1"},
