@@ -277,7 +277,32 @@ void TLInterface::SettleLegs()
             record.fillRatio = 1.0;
             record.status = LEG_COMPLETE;
         }
+        ShowIfCancelled(leg);
     }
+}
+
+bool TLInterface::LastOrderCancelled(const Leg& leg) const
+{
+    if (leg.entries.empty())
+        return false;
+    return std::ranges::any_of(KeptOrdersOf(leg.entries.back().report.szContractNo.view()), [&](std::size_t at) {
+        const char category = m_rows.orders[at].cOrderCategory;
+        return category == kCancelRecord || category == kCancelMark2;
+    });
+}
+
+void TLInterface::ShowIfCancelled(Leg& leg)
+{
+    TLLEG& record = leg.record;
+    // Nothing of it works any more and its last order was cancelled (a chase cut short by the end of the program
+    // among them): it reads so, not as buying.
+    const bool working = record.status == LEG_ORDERING || record.status == LEG_CHASING;
+    if (!working || record.reportState != REPORT_NONE || record.remaining < 1 || !IsLegInStep(record) ||
+        !LastOrderCancelled(leg))
+        return;
+    record.status = LEG_CANCELLED;
+    if (std::exchange(leg.chaseCutShort, false))
+        record.orderInfo = kChaseCutShort;
 }
 
 void TLInterface::ListEtfOrders()
@@ -431,16 +456,7 @@ void TLInterface::TakeBackUnsent(Leg& leg)
     record.pendingQty = record.filled + working;
     record.reportState = record.FreeUnlessWorking();
     record.pendingSince = 0;
-    // Nothing of it works and its last order was cancelled: it reads so, not as buying.
-    if (working > 0 || record.status != LEG_ORDERING || record.remaining < 1 || leg.entries.empty())
-        return;
-    for (const std::size_t at : KeptOrdersOf(leg.entries.back().report.szContractNo.view()))
-        if (const tagAns_Fun1024& order = m_rows.orders[at];
-            order.cOrderCategory == kCancelRecord || order.cOrderCategory == kCancelMark2) {
-            record.status = LEG_CANCELLED;
-            if (std::exchange(leg.chaseCutShort, false))
-                record.orderInfo = kChaseCutShort;
-        }
+    ShowIfCancelled(leg);
 }
 
 KCDINFO TLInterface::CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const

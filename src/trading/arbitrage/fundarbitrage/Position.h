@@ -264,6 +264,10 @@ private:
                            std::span<const tagAns_Fun1025> rows, std::vector<bool>& kept);
     /// Ends the reports that the fills have settled and completes the legs that have nothing left.
     void SettleLegs();
+    /// Whether the account's orders show the leg's last order cancelled.
+    bool LastOrderCancelled(const Leg& leg) const;
+    /// A leg of the step with nothing working, something left and its last order cancelled reads as cancelled.
+    void ShowIfCancelled(Leg& leg);
     /// The orders of the ETF itself, for its own list.
     void ListEtfOrders();
     void MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log);

@@ -574,6 +574,11 @@ TEST_F(PositionTest, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOf
     rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
     rows.cancellable = {working};
     position->Pass();
+    // Where the program ends before the chase's marks reach the files.
+    WriteBehind::Shared().Flush();
+    const Path unmarked = DataRoot() / "chase-unmarked";
+    std::filesystem::remove_all(unmarked);
+    std::filesystem::copy(folder, unmarked, std::filesystem::copy_options::recursive);
 
     // The rest of 7001 is chased, as the chase service takes it: the leg waits for the chase's order.
     const std::string code = "600000";
@@ -610,6 +615,15 @@ TEST_F(PositionTest, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOf
     EXPECT_EQ(loaded->CoverOf("600000")->Uncovered(), leg.target - 300);
     EXPECT_TRUE(sent.empty()) << "nothing goes by itself";
     EXPECT_EQ(OrderCount(loaded->RefreshHead({})), 1) << "the broker holds 7001 alone";
+
+    // Had the chase's marks not reached the files, the leg reads what the account's orders say all the same.
+    const std::unique_ptr<TLInterface> early = ReadBack(unmarked);
+    ASSERT_TRUE(early);
+    for (int pass = 0; pass < 2; ++pass)
+        early->Pass();
+    EXPECT_EQ(+LegOf(*early, "600000").status, LEG_CANCELLED);
+    EXPECT_EQ(+LegOf(*early, "600000").pendingQty, 300);
+    EXPECT_FALSE(early->HasNoWorkingOrder("600000"));
 
     // Had the chase's order gone out before the end, it is the leg's: taken up, working and counted.
     auto chase = test::DayOrder<tagAns_Fun1024>({.code = "600000",
