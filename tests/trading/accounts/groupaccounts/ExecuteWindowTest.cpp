@@ -80,6 +80,28 @@ TEST_F(ExecuteTest, ShowsTheBatchWithItsTotalsAndSendsNothingWithoutAVolume)
     EXPECT_TRUE(one.sent.empty());
 }
 
+TEST_F(ExecuteTest, TheProgressOfABatchNamesTheSharesThatStayedOut)
+{
+    auto task = TwoAccountBuy();
+    for (int i = 0; i < 120; ++i) {
+        CGroupOrder left = Share(two, 0);
+        left.iTargetVolume = 300;
+        left.chRemark = "无该市场股东账户";
+        left.bIsSelected = false;
+        task->groupOrders.push_back(left);
+    }
+    auto window = Open(task);
+    ASSERT_TRUE(window->Send());
+    window->RefreshCycle();
+    Pump();
+    const std::string line = [&] {
+        std::scoped_lock guard(task->lock);
+        return task->progressLine;
+    }();
+    EXPECT_TRUE(line.ends_with(" 未下单:120")) << line;
+    EXPECT_TRUE(Shows(*window, line));
+}
+
 TEST_F(ExecuteTest, ATypedRandomPriceStaysOnTheTickGridBetweenTheTwoPricesAndInsideTheLimits)
 {
     auto task = TwoAccountBuy();
