@@ -34,6 +34,7 @@ OrderProgress MeasureProgress(std::span<const COMBLEG> legs)
             ++progress.open;
         else if (leg.state == COMB_STATE_REFUSED)
             ++progress.refused;
+        progress.working += leg.tracking != LEG_TRACK_NONE;
         progress.ordered += leg.orderQty;
         progress.filled += OrderedFilled(leg);
     }
@@ -49,7 +50,7 @@ std::string ProgressHint(const OrderProgress& progress, std::size_t legs, int ca
     const int percent = PercentReached(progress.Share());
     const std::string refused = progress.refused > 0 ? Format(" 错误：%d", progress.refused) : std::string();
     // Nothing works any more: the legs that stayed out wait for the user, not for the broker.
-    const bool ended = progress.open == 0 && cancellable == 0;
+    const bool ended = progress.working == 0 && cancellable == 0;
     return Format("%s(%d%%), 未完成：%d 可撤单：%d 已完成：%d%s", ended ? "执行结束" : "正在执行", percent,
                   progress.open, cancellable, progress.done, refused);
 }

@@ -50,6 +50,7 @@ struct OrderProgress {
     int done = 0;
     int open = 0;
     int refused = 0;  ///< legs whose order the broker refused or that never went ("错误")
+    int working = 0;  ///< legs that still wait for an order of theirs
     std::int64_t ordered = 0;
     std::int64_t filled = 0;  ///< of closing legs, what they closed
     bool Complete(std::size_t legs) const { return legs > 0 && done >= static_cast<int>(legs); }
