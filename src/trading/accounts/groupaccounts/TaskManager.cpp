@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Application.h"
 #include "trading/accounts/groupaccounts/Log.h"
 #include "trading/accounts/groupaccounts/Market.h"
+#include "trading/core/api/DayOrders.h"
 
 #include <algorithm>
 
@@ -132,6 +133,8 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
             order.nSN = serial++;
             if (order.bIsSelected)
                 order.SplitOrders();
+            else
+                order.chStatus = GROUP_LEFT_OUT;
         }
         const DateTime now = Clock::Now();
         task->stOrderTime = now;
@@ -416,6 +419,15 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
             if (cancelling && real->IsLive() &&
                 (real->chStatus == ORDER_CANCEL_SENT || real->chStatus == ORDER_CHASE_CANCEL))
                 real->chStatus = ORDER_REPORTED;
+        }
+        // A chase ends with the program that runs it: one cut short, its rest not ordered yet, is not finished here,
+        // where the market may stand elsewhere. What still works goes on working, what was cancelled stays so, and the
+        // group order says so until the user chases the batch again ("追补"), which orders its rest once.
+        if (order.chStatus == ORDER_CHASE_CANCEL) {
+            order.chStatus = GROUP_NO_CHASE_PRICE;
+            order.chRemark = trading::kChaseCutShort;
+            if (!order.orders.empty())
+                order.orders.back()->chRemark = trading::kChaseCutShort;
         }
     }
     // Registered before its first refresh, which may find a chase due: that chase is then kept in the store before it

@@ -28,6 +28,7 @@ double EstimateIOPV(const STRATEGYTLHEAD& head, std::span<const Leg> legs)
 /// How far the orders of the basket's legs have come.
 struct BasketProgress {
     int withOrders = 0;
+    int orders = 0;
     int complete = 0;
     int partial = 0;
 };
@@ -61,6 +62,7 @@ BasketProgress SumBasket(STRATEGYTLHEAD& head, std::span<const Leg> components)
             ++substituted;
         }
         progress.withOrders += !leg.entries.empty();
+        progress.orders += static_cast<int>(leg.entries.size());
         progress.complete += r.remaining < 1;
         progress.partial += r.filled > 0 && r.remaining >= 1;
     }
@@ -152,6 +154,7 @@ void ShowStepProgress(STRATEGYTLHEAD& head, const BasketProgress& basket, std::s
     const bool basketStep = head.IsPremium() ? head.state == STATE_STEP1 : head.state == STATE_STEP3;
     if (basketStep) {
         head.legsWithOrders[step] = basket.withOrders;
+        head.basketOrders = basket.orders;
         if (basket.complete == static_cast<int>(components))
             head.stepStatus[step] = STEP_COMPLETE;
         head.completedLegs[step] = basket.complete;

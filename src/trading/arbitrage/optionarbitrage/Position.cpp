@@ -542,7 +542,7 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
 {
     OPENPOSPARAM& param = leg.param;
     param.sendState = SEND_REPORTED;
-    leg.outcomeUnknown = false;
+    leg.outcomeUnknown = leg.cutAfterCancel = false;
     leg.sentBeforeRead = false;
     LEGORDERINFO& slot = leg.slots.emplace_back();
     slot.report = report;
@@ -603,6 +603,9 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun
             if (leg.sentBeforeRead) {
                 leg.sentBeforeRead = false;
                 leg.outcomeUnknown = true;
+                leg.cutAfterCancel =
+                    !leg.slots.empty() && (stock ? CancelledOfDay(stockOrders, leg.slots.back().report)
+                                                 : CancelledOfDay(optionOrders, leg.slots.back().report));
                 neverWent.push_back(i);
             }
             break;
@@ -695,7 +698,7 @@ void TLInterface::UpdateLegStatus()
                 if (param.targetQty <= 0) {
                     status = "开仓完成";
                 } else if (leg.outcomeUnknown) {
-                    status = kOutcomeUnknown;
+                    status = leg.cutAfterCancel ? kChaseCutShort : kOutcomeUnknown;
                 } else if (result == TRADE_RESULT_REFUSED) {
                     status = Format("开仓失败-%s (%s)", tradeType, error);
                 } else if (result != TRADE_RESULT_OK) {
@@ -712,7 +715,7 @@ void TLInterface::UpdateLegStatus()
                 if (param.heldQty <= 0)
                     status = "平仓完成";
                 else if (leg.outcomeUnknown)
-                    status = kOutcomeUnknown;
+                    status = leg.cutAfterCancel ? kChaseCutShort : kOutcomeUnknown;
                 else if (HeldOver(param))
                     status = HeldOverStatus(param);
                 else if (result == TRADE_RESULT_REFUSED)

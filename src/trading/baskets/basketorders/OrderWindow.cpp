@@ -32,10 +32,27 @@ OrderProgress MeasureProgress(std::span<const COMBLEG> legs)
             ++progress.done;
         else if (leg.state == COMB_STATE_OPENING || leg.state == COMB_STATE_CLOSING)
             ++progress.open;
+        else if (leg.state == COMB_STATE_REFUSED)
+            ++progress.refused;
+        progress.working += leg.tracking != LEG_TRACK_NONE;
         progress.ordered += leg.orderQty;
         progress.filled += OrderedFilled(leg);
     }
     return progress;
+}
+
+std::string ProgressHint(const OrderProgress& progress, std::size_t legs, int cancellable)
+{
+    if (legs == 0)
+        return "正在执行(0%), 可撤单：0 已完成：0";
+    if (progress.Complete(legs))
+        return Format("执行完成(100%%), 未完成：%d 可撤单：%d 已完成：%d", progress.open, cancellable, progress.done);
+    const int percent = PercentReached(progress.Share());
+    const std::string refused = progress.refused > 0 ? Format(" 错误：%d", progress.refused) : std::string();
+    // Nothing works any more: the legs that stayed out wait for the user, not for the broker.
+    const bool ended = progress.working == 0 && cancellable == 0;
+    return Format("%s(%d%%), 未完成：%d 可撤单：%d 已完成：%d%s", ended ? "执行结束" : "正在执行", percent,
+                  progress.open, cancellable, progress.done, refused);
 }
 
 std::vector<COMBLEG> UnfinishedLegs(std::vector<COMBLEG> legs)
@@ -735,16 +752,10 @@ protected:
         if (m_listFollows)
             m_list.Refresh(legs);
         const OrderProgress progress = MeasureProgress(legs);
-        if (legs.empty()) {
-            m_hint->SetText("正在执行(0%), 可撤单：0 已完成：0");
-        } else if (progress.Complete(legs.size())) {
-            m_hint->SetText(
-                Format("执行完成(100%%), 未完成：%d 可撤单：%d 已完成：%d", progress.open, cancellable, progress.done));
+        m_hint->SetText(ProgressHint(progress, legs.size(), cancellable));
+        if (progress.Complete(legs.size())) {
             m_chase->Enable(false);
             m_cancel->Enable(false);
-        } else {
-            m_hint->SetText(Format("正在执行(%d%%), 未完成：%d 可撤单：%d 已完成：%d", PercentReached(progress.Share()),
-                                   progress.open, cancellable, progress.done));
         }
         ShowTotals();
         ShowFunds();

@@ -637,7 +637,7 @@ void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report, bo
     }
     leg.orders.push_back(record);
     row.lastReport = report;
-    leg.outcomeUnknown = false;
+    leg.outcomeUnknown = leg.cutAfterCancel = false;
     leg.sentBeforeRead = false;
 }
 
@@ -678,6 +678,8 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(const std::vector<tagAns_F
             if (leg.sentBeforeRead) {
                 leg.sentBeforeRead = false;
                 leg.outcomeUnknown = true;
+                leg.cutAfterCancel =
+                    !leg.orders.empty() && trading::CancelledOfDay(std::span(rows), leg.orders.back().report);
                 neverWent.push_back(i);
             }
             break;
@@ -909,7 +911,7 @@ void TLInterface::UpdateLegStatus()
         if (opening && row.targetQty <= 0)
             row.status = done;
         else if (leg.outcomeUnknown)
-            row.status = kOutcomeUnknown;
+            row.status = leg.cutAfterCancel ? trading::kChaseCutShort : kOutcomeUnknown;
         else if (!opening && HeldOver(row))
             row.status = trading::HeldOverText(row.toCloseQty, m_head.closeDate, today);
         else if (reportOfPhase && row.lastReport.szResult == TRADE_RESULT_REFUSED)

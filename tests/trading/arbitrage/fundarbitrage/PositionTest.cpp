@@ -509,6 +509,43 @@ TEST_F(PositionTest, AChaseRefusedBesideAnOrderStillWorkingTakesOffOnlyItsOwnQua
     EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);
 }
 
+TEST_F(PositionTest, AReorderBesideAWorkingOrderOrdersOnlyWhatThatOrderDoesNotCoverAndCountsAsTheLegsOrder)
+{
+    auto position = BoughtWithAWorkingRest();
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.szContractNo = "7001";
+    working.llOrderQty = 1300;
+    working.llDealQty = 300;
+    rows.cancellable = {working};
+    position->Pass();
+    const int lacking = LegOf(*position, "600000").target - 300;
+    const auto cover = position->CoverOf("600000");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->lacking, lacking);
+    EXPECT_EQ(cover->covered, 1000);
+    EXPECT_EQ(position->OrderUncovered("600000", lacking, 100100), 0) << "7001's rest still buys what the leg lacks";
+    EXPECT_TRUE(sent.empty());
+
+    // Once its rest is cancelled, the re-order buys what the leg lacks, in whole lots, under the leg's tag.
+    rows.cancellable.clear();
+    rows.orders = {Cancelled("7001", 1000)};
+    position->Pass();
+    EXPECT_EQ(position->CoverOf("600000")->covered, 0);
+    EXPECT_EQ(position->OrderUncovered("600000", lacking, 100100), RoundUpToLot(lacking));
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& order = std::get<StockOrderParam>(sent.front().second);
+    EXPECT_EQ(order.nQty, RoundUpToLot(lacking));
+    EXPECT_EQ(order.szOrderGroup.view(), LegOf(*position, "600000").orderTag.view());
+    EXPECT_EQ(position->CoverOf("600000")->covered, RoundUpToLot(lacking)) << "sent and not reported yet";
+    EXPECT_EQ(position->OrderUncovered("600000", lacking, 100100), 0) << "no second press buys it again";
+
+    // Its report makes it the leg's second order, which the position's orders count.
+    rows.reports.push_back(Report("600000", RoundUpToLot(lacking), "7002"));
+    position->Pass();
+    EXPECT_EQ(OrderCount(position->RefreshHead({})), 2) << "the first order of 600000 and its re-order";
+}
+
 TEST_F(PositionTest, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
 {
     auto position = BoughtWithAWorkingRest();
@@ -523,6 +560,107 @@ TEST_F(PositionTest, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
     position->Pass();
     EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 300);
     EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);
+}
+
+TEST_F(PositionTest, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOfferedOnceAtTheNextStart)
+{
+    const Path folder = DataRoot() / "chase";
+    const Path killed = DataRoot() / "chase-killed";
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(killed);
+    auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    BuyBasket(*position);
+    const std::string tag = LegOf(*position, "600000").orderTag.str();
+    auto first = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                 .contract = "7001",
+                                                 .group = tag,
+                                                 .side = SIDE_BUY,
+                                                 .quantity = 1300,
+                                                 .date = now.date,
+                                                 .time = now.time});
+    first.nDealQty = 300;
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.szContractNo = "7001";
+    working.llOrderQty = 1300;
+    working.llDealQty = 300;
+    rows.reports = {Report("600000", 1300, "7001")};
+    rows.orders = {first};
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+    rows.cancellable = {working};
+    position->Pass();
+    // Where the program ends before the chase's marks reach the files.
+    WriteBehind::Shared().Flush();
+    const Path unmarked = DataRoot() / "chase-unmarked";
+    std::filesystem::remove_all(unmarked);
+    std::filesystem::copy(folder, unmarked, std::filesystem::copy_options::recursive);
+
+    // The rest of 7001 is chased, as the chase service takes it: the leg waits for the chase's order.
+    const std::string code = "600000";
+    position->AddPendingQty(code, 1000);
+    position->SetLegStatusByCode(std::span(&code, 1), LEG_CANCEL_THEN_CHASE);
+    position->Pass();
+    // Its cancel goes, and the program ends before the new order does: the files stay as they were.
+    first.cOrderCategory = CATEGORY_CANCEL;
+    first.nCancelQty = 1000;
+    rows.orders = {first};
+    rows.cancellable.clear();
+    position->Pass();
+    WriteBehind::Shared().Flush();
+    ASSERT_EQ(ReadDetailFile(folder)->legs.front().record.status, LEG_CHASING) << "as the files were written";
+    // Kept twice: a position read back writes its files again.
+    const Path wentCopy = DataRoot() / "chase-went";
+    std::filesystem::remove_all(wentCopy);
+    for (const Path& copy : {killed, wentCopy})
+        std::filesystem::copy(folder, copy, std::filesystem::copy_options::recursive);
+    position.reset();
+
+    const std::unique_ptr<TLInterface> loaded = ReadBack(killed);
+    ASSERT_TRUE(loaded);
+    rows.reports.clear();
+    for (int pass = 0; pass < 2; ++pass)
+        loaded->Pass();
+    const TLLEG& leg = LegOf(*loaded, "600000");
+    EXPECT_EQ(+leg.filled, 300);
+    EXPECT_EQ(+leg.pendingQty, 300) << "nothing of it works";
+    EXPECT_EQ(+leg.reportState, REPORT_NONE);
+    EXPECT_EQ(+leg.status, LEG_CANCELLED) << "not read as buying";
+    EXPECT_EQ(leg.orderInfo.view(), kChaseCutShort);
+    EXPECT_FALSE(loaded->HasNoWorkingOrder("600000")) << "offered to be ordered again";
+    EXPECT_EQ(loaded->CoverOf("600000")->Uncovered(), leg.target - 300);
+    EXPECT_TRUE(sent.empty()) << "nothing goes by itself";
+    EXPECT_EQ(OrderCount(loaded->RefreshHead({})), 1) << "the broker holds 7001 alone";
+
+    // Had the chase's marks not reached the files, the leg reads what the account's orders say all the same.
+    const std::unique_ptr<TLInterface> early = ReadBack(unmarked);
+    ASSERT_TRUE(early);
+    for (int pass = 0; pass < 2; ++pass)
+        early->Pass();
+    EXPECT_EQ(+LegOf(*early, "600000").status, LEG_CANCELLED);
+    EXPECT_EQ(+LegOf(*early, "600000").pendingQty, 300);
+    EXPECT_FALSE(early->HasNoWorkingOrder("600000"));
+
+    // Had the chase's order gone out before the end, it is the leg's: taken up, working and counted.
+    auto chase = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                 .contract = "7002",
+                                                 .group = tag,
+                                                 .side = SIDE_BUY,
+                                                 .quantity = 1000,
+                                                 .date = now.date,
+                                                 .time = now.time});
+    rows.orders = {first, chase};
+    working.szContractNo = "7002";
+    working.llOrderQty = 1000;
+    working.llDealQty = 0;
+    rows.cancellable = {working};
+    const std::unique_ptr<TLInterface> went = ReadBack(wentCopy);
+    ASSERT_TRUE(went);
+    for (int pass = 0; pass < 2; ++pass)
+        went->Pass();
+    EXPECT_EQ(+LegOf(*went, "600000").pendingQty, 1300);
+    EXPECT_EQ(+LegOf(*went, "600000").status, LEG_ORDERING);
+    EXPECT_EQ(went->CoverOf("600000")->Uncovered(), 0) << "nothing offered beside the chase's order";
+    EXPECT_EQ(OrderCount(went->RefreshHead({})), 2);
 }
 
 TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)

@@ -15,6 +15,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 
 #include <gtest/gtest.h>
@@ -1010,6 +1011,56 @@ TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARe
     Report("510050", 'B', 5000, "S2", false, tag);
     restarted->Pass();
     EXPECT_EQ(restarted->GetLegList()[0].statusText.view(), "正在开仓-直接买入");
+}
+
+TEST_F(PositionsTest, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOfferedOnceAtTheNextStart)
+{
+    const std::int64_t id = OpenWithHalfTheStockFilled();
+    const Path folder = Root() / std::to_string(id);
+    const Path killed = Root() / "chase-killed";
+    const std::string tag = Manager().Find(id)->Head().batchTag.str();
+    {
+        const auto position = Manager().Find(id);
+        // The rest of a second stock order S2 is chased: its cancel shows, and the program ends before the chase's
+        // new order goes.
+        Report("510050", 'B', 5000, "S2", false, tag);
+        position->Pass();
+        TLCANCELINFO chase;
+        chase.batchTag = tag;
+        chase.code = "510050";
+        chase.orderQty = 5000;
+        Manager().MatchOrderAnswers(std::span(&chase, 1), ANSWER_RESENT);
+        {
+            const std::scoped_lock lock(mutex);
+            stock.orders = {test::DayOrderOf<tagAns_Fun1024>(stock.reports[0], tag),
+                            test::DayOrderOf<tagAns_Fun1024>(stock.reports[1], tag)};
+            stock.orders[1].cOrderCategory = CATEGORY_CANCEL;
+            stock.orders[1].nCancelQty = -5000;
+        }
+        position->Pass();
+        WriteBehind::Shared().Flush();
+        ASSERT_EQ(+position->GetLegList()[0].sendState, SEND_AWAITING) << "waiting for the chase's order";
+        std::filesystem::copy(folder, killed, std::filesystem::copy_options::recursive);
+    }
+    manager.reset();
+    test::RemoveFolder(folder);
+    std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
+    {
+        const std::scoped_lock lock(mutex);
+        stock.reports.clear();
+        option.reports.clear();
+    }
+    sent.clear();
+    Manager().LoadPositions();
+    const auto restarted = Manager().Find(id);
+    ASSERT_TRUE(restarted);
+    for (int pass = 0; pass < 2; ++pass)
+        restarted->Pass();
+    const OPENPOSPARAM leg = restarted->GetLegList()[0];
+    EXPECT_EQ(restarted->CanCloseLeg("510050"), 0) << "offered to be ordered again";
+    EXPECT_EQ(+leg.sentQty, 5000) << "what S1 dealt; S2 was cancelled";
+    EXPECT_EQ(leg.statusText.view(), trading::kChaseCutShort) << "known from the day's orders, not unknown";
+    EXPECT_TRUE(sent.empty()) << "nothing goes by itself";
 }
 
 TEST_F(PositionsTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)

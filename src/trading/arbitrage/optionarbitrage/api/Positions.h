@@ -54,6 +54,8 @@ struct Leg {
     /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
     /// of the day know it (yet), or the one it was marked as sending never went out.
     bool outcomeUnknown = false;
+    /// The order that never went out came after the leg's last order was cancelled: a chase or re-order cut short.
+    bool cutAfterCancel = false;
     /// Of a position read from its files: the leg was marked as sending when they were written, and no report of that
     /// order has come since.
     bool sentBeforeRead = false;

@@ -24,6 +24,8 @@ struct TLLeg {
     /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
     /// of the day know it (yet).
     bool outcomeUnknown = false;
+    /// The order that never went out came after the leg's last order was cancelled: a chase or re-order cut short.
+    bool cutAfterCancel = false;
     /// Of a position read from its files: the leg was marked as sending when they were written, and neither has a
     /// report of that order come since nor has the leg been sent again.
     bool sentBeforeRead = false;
