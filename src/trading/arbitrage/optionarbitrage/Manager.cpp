@@ -109,10 +109,18 @@ void TLMgr::OnPositionEvent(std::int64_t id, int change)
 
 int TLMgr::NextBatch()
 {
-    // The counter is on file, so a deleted position's tag does not come back; a number still in use is passed.
+    // The counter is on file, so a deleted position's tag does not come back; a number still in use is passed, and
+    // one that the accounts' orders of the day hold, which a counter whose file was lost or damaged would give again.
     std::set<int> inUse;
     for (const STRATEGYTLHEAD& head : GetTLHeadList())
         inUse.insert(+head.batch);
+    if (const DayGroups day = m_sources.dayGroups ? m_sources.dayGroups() : std::nullopt) {
+        for (const std::string& group : AllGroups(*day))
+            if (const auto batch = BatchOfTag(group))
+                inUse.insert(*batch);
+        if (!inUse.empty())
+            m_batches->TakeUpPast(*inUse.rbegin());
+    }
     for (int tries = 0; tries < 10000; ++tries) {
         const int batch = std::stoi(m_batches->NextCode());
         if (batch > 0 && !inUse.contains(batch))

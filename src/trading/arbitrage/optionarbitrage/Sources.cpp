@@ -132,6 +132,9 @@ PositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes)
     };
     sources.subscribe = Subscriber(quotes);
     sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
+    sources.dayGroups = [&accounts] {
+        return ReadDayGroups(accounts, {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT, ACCT_TYPE_OPTION});
+    };
     return sources;
 }
 

@@ -26,6 +26,7 @@
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/core/api/PositionBook.h"
 #include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/PriceModes.h"
 
@@ -96,6 +97,8 @@ struct PositionSources {
     /// How a wave's files reach the disk before its orders go; the program's writer behind the window thread when
     /// empty.
     FiledSending::Writer writeFiles;
+    /// What the stock, credit and option accounts have told of their orders of the day; on the window thread.
+    std::function<DayGroups()> dayGroups;
 };
 /// The sources of the running program: the plug-in's accounts, the quote service, the log.
 TT_API PositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes);
@@ -105,6 +108,8 @@ enum class PassResult { Done, LinkDown };
 
 /// The batch tag of a phase: "006", the batch number, then 0 opening or 1 closing.
 TT_API std::string MakeBatchTag(int batch, int state);
+/// The batch number of such a tag; nothing for another desk's.
+TT_API std::optional<int> BatchOfTag(std::string_view tag);
 
 /// The two files of a position's folder.
 inline constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
