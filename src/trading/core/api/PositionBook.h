@@ -72,6 +72,13 @@ public:
         m_waiting.push_back({std::move(rebuilt), std::move(ofBatch)});
     }
     bool Empty() const { return m_waiting.empty(); }
+    void Clear() { m_waiting.clear(); }
+    /// What the desk made of each one waiting.
+    void ForEach(const std::function<void(const Rebuilt&)>& visit) const
+    {
+        for (const Waiting& waiting : m_waiting)
+            visit(waiting.rebuilt);
+    }
 
     /// Once every account has told its orders of the day, hands each position to `adopt` with the accounts whose
     /// orders carry its batch (none for a position that sent nothing today), and forgets it.
