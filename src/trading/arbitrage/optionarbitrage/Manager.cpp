@@ -114,6 +114,7 @@ int TLMgr::NextBatch()
     std::set<int> inUse;
     for (const STRATEGYTLHEAD& head : GetTLHeadList())
         inUse.insert(+head.batch);
+    m_damaged.ForEach([&](const RebuiltHead& rebuilt) { inUse.insert(+rebuilt.head.batch); });
     if (const DayGroups day = m_sources.dayGroups ? m_sources.dayGroups() : std::nullopt) {
         for (const std::string& group : AllGroups(*day))
             if (const auto batch = BatchOfTag(group))
@@ -361,6 +362,7 @@ void TLMgr::LoadPositions()
     std::ranges::sort(folders);
     for (const Path& folder : folders)
         LoadTL(folder);
+    TakeUpDamaged();
     StartWorker();
     if (!folders.empty())
         Notify(TL_EVENT_HEADS_REFRESHED, 0);
@@ -370,8 +372,13 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
 {
     const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
     std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id);
-    const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复，其名称不详。", head->batchTag.view())
-                                     : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    // A head kept aside at the last start, by a program that ended before it wrote the head again, is made again
+    // from the legs in the same way; the user was told then.
+    if (!FileExists(file))
+        return head;
+    const std::string outcome =
+        head ? Format("头寸(批号：%s)已按明细恢复，其名称不详，%s", head->batchTag.view(), kTakenUpFromDayOrders)
+             : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
     const std::string text =
         ReportDamagedDeskFile("期权套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome);
     if (m_sources.log) {
@@ -381,25 +388,62 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
     return head;
 }
 
+void TLMgr::TakeUpDamaged()
+{
+    if (m_damaged.Empty() || !m_sources.dayGroups)
+        return;
+    m_damaged.TakeUp(m_sources.dayGroups(), [&](RebuiltHead&& rebuilt, std::vector<ACCTINFO> accounts) {
+        STRATEGYTLHEAD& head = rebuilt.head;
+        // The accounts whose orders of the day carry its batch traded it, whichever the desk shows.
+        for (const ACCTINFO& account : accounts)
+            (account.nAcctType == ACCT_TYPE_OPTION ? head.optionAccount : head.stockAccount) = account;
+        const std::string text =
+            Format("头寸(批号：%s)已在账户%s/%s上恢复。", head.batchTag.view(),
+                   head.stockAccount.szAcctNo.empty() ? std::string_view("(不详)") : head.stockAccount.szAcctNo.view(),
+                   head.optionAccount.szAcctNo.empty() ? std::string_view("(不详)") : head.optionAccount.szAcctNo.view());
+        if (m_sources.log) {
+            const EngineLogLine line{.report = true, .text = text, .batchTag = head.batchTag.str()};
+            m_sources.log(std::span(&line, 1));
+        }
+        AddLoaded(rebuilt.folder, head);
+    });
+    Notify(TL_EVENT_HEADS_REFRESHED, 0);
+}
+
 void TLMgr::LoadTL(const Path& folder)
 {
     std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
-    if (!head && FileExists(folder / std::string(kHeadFileName)))
-        head = TakeUpDamagedHead(folder);
-    if (!head || head->id <= 0 || Find(head->id))
+    // A damaged or missing head is made again from the legs, and listed once the accounts have told which of them
+    // traded it.
+    if (!head) {
+        if (auto rebuilt = TakeUpDamagedHead(folder); rebuilt && !Find(rebuilt->id)) {
+            const int batch = rebuilt->batch;
+            m_damaged.Add({folder, std::move(*rebuilt)}, [batch](std::string_view group) {
+                return BatchOfTag(group) == batch;
+            });
+        }
         return;
-    head->accountsFound = 1;
-    for (ACCTINFO* account : {&head->stockAccount, &head->optionAccount}) {
+    }
+    if (head->id <= 0 || Find(head->id))
+        return;
+    AddLoaded(folder, *head);
+}
+
+void TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head)
+{
+    head.accountsFound = 1;
+    for (ACCTINFO* account : {&head.stockAccount, &head.optionAccount}) {
         if (const auto found = m_sources.findAccount ? m_sources.findAccount(*account) : std::nullopt)
             *account = *found;
         else
-            head->accountsFound = 0;
+            head.accountsFound = 0;
     }
-    if (head->state <= TL_STATE_OPENED)
-        head->openDoneLegs = 0;
-    head->closeDoneLegs = 0;
+    if (head.state <= TL_STATE_OPENED)
+        head.openDoneLegs = 0;
+    head.closeDoneLegs = 0;
     auto position = std::make_unique<SPTLProcessor>(m_sources, m_root);
-    if (!position->LoadDetail(*head)) {
+    // A head made again is written as its detail is read, before its worker starts.
+    if (!position->LoadDetail(head)) {
         const Path detail = folder / std::string(kDetailFileName);
         const auto read = FileExists(detail) ? std::optional(SaveDataFile::Load(detail)) : std::nullopt;
         if (!read || *read) {
@@ -409,9 +453,9 @@ void TLMgr::LoadTL(const Path& folder)
         // Its orders are the account's: the user is told where to find them, and the file is kept for mending.
         const std::string text = ReportDamagedDeskFile(
             "期权套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read->Reason(),
-            Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head->batchTag.view()));
+            Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head.batchTag.view()));
         if (m_sources.log) {
-            const EngineLogLine line{.report = true, .text = text, .batchTag = head->batchTag.str()};
+            const EngineLogLine line{.report = true, .text = text, .batchTag = head.batchTag.str()};
             m_sources.log(std::span(&line, 1));
         }
         return;
@@ -477,6 +521,8 @@ void TLMgr::Run(std::stop_token stop)
         if (stop.stop_requested())
             return;
         RefreshTLHeads();
+        // The accounts' orders of the day are read on the window thread.
+        Tell([this] { TakeUpDamaged(); });
     }
 }
 
@@ -494,6 +540,7 @@ void TLMgr::StopThreads()
     WriteHeads();
     const std::scoped_lock lock(m_mutex);
     m_positions.clear();
+    m_damaged.Clear();
     m_currentId = -1;
     m_loaded = false;
 }

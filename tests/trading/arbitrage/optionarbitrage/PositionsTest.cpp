@@ -64,6 +64,9 @@ protected:
         quote.last = quote.previousClose = last;
     }
 
+    /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
+    DayGroups dayGroups = std::vector<AccountDayGroups>{};
+
     PositionSources Sources()
     {
         PositionSources sources;
@@ -99,6 +102,7 @@ protected:
         sources.findAccount = [](const ACCTINFO& stored) { return std::optional(stored); };
         sources.subscribe = [this](std::span<const SecurityKey> keys) { subscribed.assign(keys.begin(), keys.end()); };
         sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
+        sources.dayGroups = [this] { return dayGroups; };
         return sources;
     }
 
@@ -778,7 +782,7 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     EXPECT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
 }
 
-TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
+TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAccountsThatTradedIt)
 {
     const std::int64_t id = Open();
     const STRATEGYTLHEAD opened = Manager().Find(id)->Head();
@@ -786,25 +790,52 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
     Manager().Find(id)->Pass();
     manager.reset();
     WriteBehind::Shared().Flush();
+    // The desk shows other accounts, whose orders of the day are another batch's.
+    ACCTINFO shownStock = stockAccount, shownOption = optionAccount;
+    shownStock.szAcctNo = "88010001";
+    shownOption.szAcctNo = "88080001";
+    const std::vector<AccountDayGroups> day = {{shownStock, {"00690"}},
+                                               {stockAccount, {opened.batchTag.str()}},
+                                               {shownOption, {"00690"}},
+                                               {optionAccount, {"00690", opened.batchTag.str()}}};
     const Path head = Root() / std::to_string(id) / std::string(kHeadFileName);
-    test::ForEachDamage(head, *ReadFile(head), [&](const Bytes& damaged, const std::vector<std::string>& told) {
+    const auto check = [&](const Bytes& damaged, const std::vector<std::string>& told) {
+        dayGroups = std::nullopt;
         Manager().LoadPositions();
+        EXPECT_TRUE(Manager().GetTLHeadList().empty()) << "listed on no account before they have told their orders";
+        dayGroups = day;
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            return !Manager().GetTLHeadList().empty();
+        })) << "taken up as the accounts tell";
         const auto heads = Manager().GetTLHeadList();
         ASSERT_EQ(heads.size(), 1u) << "the position stays";
         EXPECT_EQ(+heads[0].id, id);
         EXPECT_EQ(heads[0].batchTag.view(), opened.batchTag.view());
+        EXPECT_EQ(heads[0].stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
+        EXPECT_EQ(heads[0].optionAccount.szAcctNo.view(), optionAccount.szAcctNo.view());
         EXPECT_EQ(+heads[0].state, TL_STATE_OPENING);
         EXPECT_EQ(Manager().Find(id)->GetLegList().size(), 3u);
-        EXPECT_EQ(*ReadFile(Path(head).concat(".damaged")), damaged) << "kept aside";
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
+        if (!damaged.empty() || FileExists(Path(head).concat(".damaged"))) {
+            EXPECT_EQ(*ReadFile(Path(head).concat(".damaged")), damaged) << "kept aside";
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
+        }
         // Taken up as any position read back: the account's answers give what its legs filled.
         Manager().Find(id)->Pass();
         EXPECT_EQ(+Manager().Find(id)->GetLegList()[0].openedQty, 10000);
         WriteBehind::Shared().Flush();
-        ASSERT_TRUE(ReadHeadFile(head.parent_path())) << "written again at once";
+        const auto written = ReadHeadFile(head.parent_path());
+        ASSERT_TRUE(written) << "written again at once";
+        EXPECT_EQ(written->stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
         manager.reset();
-    });
+    };
+    test::ForEachDamage(head, *ReadFile(head), check, test::kEveryDamage);
+    // A program that ended after the head went aside and before it was written again left no head: the same.
+    WriteBehind::Shared().Flush();
+    std::filesystem::remove(head);
+    std::filesystem::remove(Path(head).concat(".damaged"));
+    check({}, {});
 }
 
 TEST_F(PositionsTest, AHeadMadeAgainFromTheLegsOpenedWithTheFirstOrderNotTheLastReorder)

@@ -406,9 +406,14 @@ public:
 
 private:
     void LoadTL(const Path& folder);
+    /// Binds a head to its accounts, reads its detail and lists it.
+    void AddLoaded(const Path& folder, STRATEGYTLHEAD head);
     /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
-    /// nothing when they cannot be read either.
+    /// nothing when they cannot be read either. The same without a word for a head that is missing.
     std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& folder) const;
+    /// Lists the positions whose heads were made again once the accounts have told their orders of the day, each on
+    /// the accounts whose orders carry its batch; on the window thread.
+    void TakeUpDamaged();
     /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
     std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
@@ -440,6 +445,12 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
     PositionWorker m_worker{m_wake};
+    /// The positions whose head was made again from the legs, waiting for their accounts; on the window thread.
+    struct RebuiltHead {
+        Path folder;
+        STRATEGYTLHEAD head;
+    };
+    DamagedPositions<RebuiltHead> m_damaged;
     /// Posted notices run only while the manager lives.
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
