@@ -379,12 +379,9 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
     const std::string outcome =
         head ? Format("头寸(批号：%s)已按明细恢复，其名称不详，%s", head->batchTag.view(), kTakenUpFromDayOrders)
              : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
-    const std::string text =
-        ReportDamagedDeskFile("期权套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome);
-    if (m_sources.log) {
-        const EngineLogLine line{.report = true, .text = text, .batchTag = head ? head->batchTag.str() : std::string()};
-        m_sources.log(std::span(&line, 1));
-    }
+    LogLine(
+        ReportDamagedDeskFile("期权套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome),
+        head ? head->batchTag.str() : std::string());
     return head;
 }
 
@@ -397,15 +394,13 @@ void TLMgr::TakeUpDamaged()
         // The accounts whose orders of the day carry its batch traded it, whichever the desk shows.
         for (const ACCTINFO& account : accounts)
             (account.nAcctType == ACCT_TYPE_OPTION ? head.optionAccount : head.stockAccount) = account;
-        const std::string text =
-            Format("头寸(批号：%s)已在账户%s/%s上恢复。", head.batchTag.view(),
-                   head.stockAccount.szAcctNo.empty() ? std::string_view("(不详)") : head.stockAccount.szAcctNo.view(),
-                   head.optionAccount.szAcctNo.empty() ? std::string_view("(不详)") : head.optionAccount.szAcctNo.view());
-        if (m_sources.log) {
-            const EngineLogLine line{.report = true, .text = text, .batchTag = head.batchTag.str()};
-            m_sources.log(std::span(&line, 1));
-        }
-        AddLoaded(rebuilt.folder, head);
+        const auto number = [](const ACCTINFO& account) {
+            return account.szAcctNo.empty() ? std::string_view("(不详)") : account.szAcctNo.view();
+        };
+        LogLine(Format("头寸(批号：%s)已在账户%s/%s上恢复。", head.batchTag.view(), number(head.stockAccount),
+                       number(head.optionAccount)),
+                head.batchTag.str());
+        AddLoaded(rebuilt.folder, head, rebuilt.legsLost);
     });
     Notify(TL_EVENT_HEADS_REFRESHED, 0);
 }
@@ -429,7 +424,7 @@ void TLMgr::LoadTL(const Path& folder)
     AddLoaded(folder, *head);
 }
 
-void TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head)
+void TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head, bool legsLost)
 {
     head.accountsFound = 1;
     for (ACCTINFO* account : {&head.stockAccount, &head.optionAccount}) {
@@ -442,26 +437,44 @@ void TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head)
         head.openDoneLegs = 0;
     head.closeDoneLegs = 0;
     auto position = std::make_unique<SPTLProcessor>(m_sources, m_root);
-    // A head made again is written as its detail is read, before its worker starts.
-    if (!position->LoadDetail(head)) {
+    if (legsLost) {
+        const auto stock = m_sources.stockRows ? m_sources.stockRows(head.stockAccount) : std::nullopt;
+        const auto option = m_sources.optionRows ? m_sources.optionRows(head.optionAccount) : std::nullopt;
+        if (!position->TakeUpLegs(head, stock ? std::span(stock->orders) : std::span<const tagAns_Fun1024>(),
+                                  option ? std::span(option->orders) : std::span<const tagAns_Fun1336>())) {
+            LogLine(Format("头寸(批号：%s)的委托不在其账户的当日委托中，该头寸未能恢复，其委托请查当日委托。",
+                           head.batchTag.view()),
+                    head.batchTag.str());
+            return;
+        }
+    } else if (!position->LoadDetail(head)) {
+        // A head made again is written as its detail is read, before its worker starts.
         const Path detail = folder / std::string(kDetailFileName);
         const auto read = FileExists(detail) ? std::optional(SaveDataFile::Load(detail)) : std::nullopt;
-        if (!read || *read) {
+        if (read && *read) {
             LogWarning("套利头寸无法载入: %s", PathText(folder));
             return;
         }
-        // Its orders are the account's: the user is told where to find them, and the file is kept for mending.
-        const std::string text = ReportDamagedDeskFile(
-            "期权套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read->Reason(),
-            Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head.batchTag.view()));
-        if (m_sources.log) {
-            const EngineLogLine line{.report = true, .text = text, .batchTag = head.batchTag.str()};
-            m_sources.log(std::span(&line, 1));
-        }
+        // Its legs are made again from the orders of the day of its batch, once its accounts have told them.
+        if (read)
+            LogLine(ReportDamagedDeskFile("期权套利头寸明细文件", detail,
+                                          PathText(folder.filename() / detail.filename()), read->Reason(),
+                                          Format("头寸(批号：%s)%s", head.batchTag.view(), kTakenUpFromDayOrders)),
+                    head.batchTag.str());
+        m_damaged.Add({folder, head, true},
+                      [batch = +head.batch](std::string_view group) { return BatchOfTag(group) == batch; });
         return;
     }
     const std::shared_ptr<TLInterface> added = AddPosition(std::move(position));
     SubscribeLegCodes(added->GetLegList());
+}
+
+void TLMgr::LogLine(std::string text, std::string batchTag) const
+{
+    if (!m_sources.log)
+        return;
+    const EngineLogLine line{.report = true, .text = std::move(text), .batchTag = std::move(batchTag)};
+    m_sources.log(std::span(&line, 1));
 }
 
 bool TLMgr::IsLoaded() const

@@ -1185,22 +1185,51 @@ TEST_F(PositionsTest, APassAndTheHeadsTotalsWriteNothingUnderTheLocksThatTheWind
     }
 }
 
-TEST_F(PositionsTest, ADamagedDetailIsKeptAsideAndTheUserToldWhereItsOrdersAre)
+TEST_F(PositionsTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromTheOrdersOfTheDayOfItsBatch)
 {
-    const std::int64_t id = Open();
+    const std::int64_t id = OpenWithLegsFilled();
     const std::string tag = Manager().Find(id)->Head().batchTag.str();
-    Manager().RefreshTLHeads();
+    Manager().Find(id)->Pass();
+    ASSERT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
     manager.reset();
+    WriteBehind::Shared().Flush();
+    {
+        // The orders of the day of its accounts, and another position's beside them.
+        const std::scoped_lock lock(mutex);
+        for (const struExchangeOrderInfo& report : stock.reports)
+            stock.orders.push_back(test::DayOrderOf<tagAns_Fun1024>(report, tag));
+        for (const struExchangeOrderInfo& report : option.reports)
+            option.orders.push_back(test::DayOrderOf<tagAns_Fun1336>(report, tag));
+        stock.orders.push_back(test::DayOrder<tagAns_Fun1024>(
+            {.code = "600000", .contract = "X1", .group = "006990", .side = 'B', .quantity = 100, .date = kToday}));
+    }
     const Path detail = Root() / std::to_string(id) / "StrategyTLDetail.Detail";
-    ASSERT_TRUE(ReplaceFile(detail, BytesOfAll(std::string_view("cut short"))));
-    std::vector<std::string> told;
-    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    Manager().LoadPositions();
-    SetDamagedFileTeller({});
-    EXPECT_TRUE(Manager().GetTLHeadList().empty());
-    EXPECT_EQ(ReadFile(Path(detail).concat(".damaged"))->size(), std::string_view("cut short").size());
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find(Format("批号：%s)未能恢复，其委托请查当日委托", tag)), std::string::npos) << told[0];
+    test::ForEachDamage(
+        detail, *ReadFile(detail),
+        [&](const Bytes& damaged, const std::vector<std::string>& told) {
+            Manager().LoadPositions();
+            const auto position = Manager().Find(id);
+            ASSERT_TRUE(position) << "still listed: its ETF, short call and long put are to be closed from the desk";
+            EXPECT_EQ(*ReadFile(Path(detail).concat(".damaged")), damaged) << "kept aside";
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(Format("批号：%s)将按其批号", tag)), std::string::npos) << told[0];
+            for (int pass = 0; pass < 2; ++pass)
+                position->Pass();
+            const auto legs = position->GetLegList();
+            ASSERT_EQ(legs.size(), 3u) << "of its own batch only";
+            const auto opened = [&](std::string_view code) {
+                const auto leg = std::ranges::find_if(legs, [&](const OPENPOSPARAM& l) { return l.code.view() == code; });
+                return leg == legs.end() ? -1 : +leg->openedQty;
+            };
+            EXPECT_EQ(opened("510050"), 10000);
+            EXPECT_EQ(opened(kCall), 1);
+            EXPECT_EQ(opened(kPut), 1);
+            EXPECT_EQ(+position->Head().state, TL_STATE_OPENED) << "every leg filled";
+            WriteBehind::Shared().Flush();
+            EXPECT_TRUE(SaveDataFile::Load(detail)) << "written again";
+            manager.reset();
+        },
+        test::kEveryDamage);
 }
 
 TEST_F(PositionsTest, DeletingRemovesTheFolderBehindTheWindowThread)

@@ -299,6 +299,11 @@ public:
     ~SPTLProcessor() override;
 
     int LoadDetail(const STRATEGYTLHEAD& head) override;
+    /// Of a position whose detail could not be read: its legs made again from its accounts' orders of the day under
+    /// its batch tag, one for each security and side, each taking up its orders as a position read back does; writes
+    /// the files and starts the worker. 0 when none of the orders carries the tag.
+    int TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const tagAns_Fun1024> stockOrders,
+                   std::span<const tagAns_Fun1336> optionOrders);
 
 protected:
     void SendLegOrders(std::span<Leg> legs) override;
@@ -406,14 +411,17 @@ public:
 
 private:
     void LoadTL(const Path& folder);
-    /// Binds a head to its accounts, reads its detail and lists it.
-    void AddLoaded(const Path& folder, STRATEGYTLHEAD head);
+    /// Binds a head to its accounts, reads its detail (or makes its legs again from the orders of the day) and lists
+    /// it.
+    void AddLoaded(const Path& folder, STRATEGYTLHEAD head, bool legsLost = false);
     /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
     /// nothing when they cannot be read either. The same without a word for a head that is missing.
     std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& folder) const;
     /// Lists the positions whose heads were made again once the accounts have told their orders of the day, each on
     /// the accounts whose orders carry its batch; on the window thread.
     void TakeUpDamaged();
+    /// A line of the system log that the desktop shows too.
+    void LogLine(std::string text, std::string batchTag) const;
     /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
     std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
@@ -449,6 +457,7 @@ private:
     struct RebuiltHead {
         Path folder;
         STRATEGYTLHEAD head;
+        bool legsLost = false;  ///< its detail too is to be made again, from the orders of the day
     };
     DamagedPositions<RebuiltHead> m_damaged;
     /// Posted notices run only while the manager lives.
