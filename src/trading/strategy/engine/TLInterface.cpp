@@ -495,6 +495,8 @@ bool TLInterface::TakeUpLegs(std::span<const tagAns_Fun1024> orders)
             row.name = order.szName.view();
             row.market = trading::GetQuoteMarketCode(order.cMarket);
             row.side = order.cBsType;
+            // A short sale on credit is bought back to return the shares, not sold back.
+            row.creditKind = order.cBsSubType;
             row.list = order.cBsType == SIDE_SELL ? LEG_LIST_SHORT : LEG_LIST_LONG;
             row.orderTag = opening;
             row.openDate = m_head.openDate;

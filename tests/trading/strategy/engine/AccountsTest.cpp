@@ -171,18 +171,30 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
     broker->SetMatching(true);
     {
         TLInterface position(head, folder, AccountServices(accounts, engine.positions, engine.quotes));
-        STRATEGYLEG leg;
-        leg.code = "600000";
-        leg.market = "SH";
-        leg.side = SIDE_BUY;
-        leg.targetQty = leg.orderQty = 100;
-        leg.orderPrice = 101000;
-        ASSERT_TRUE(position.Open(std::vector{leg}, {}));
+        // A buy, and a short sale on credit to be bought back.
+        STRATEGYLEG buy;
+        buy.code = "600000";
+        buy.market = "SH";
+        buy.side = SIDE_BUY;
+        buy.targetQty = buy.orderQty = 100;
+        buy.orderPrice = 101000;
+        STRATEGYLEG sale = buy;
+        sale.code = "000001";
+        sale.market = "SZ";
+        sale.side = SIDE_SELL;
+        sale.creditKind = CREDIT_LENDING_SELL;
+        sale.orderPrice = 200000;  // a short sale goes at no less than the last price
+        ASSERT_TRUE(position.Open(std::vector{buy}, std::vector{sale}));
+        ASSERT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
+        Pump();
+        // The sale rests at the last price until a buyer comes.
+        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 100);
         ASSERT_TRUE(WaitUntil([&] {
             Pump();
             position.Refresh(ReadBrokerAnswers(accounts), accounts.GetCurLinkStatus());
-            return !position.IsSending() && position.Legs()[0].row.openedQty == 100;
-        }));
+            const auto legs = position.Legs();
+            return !position.IsSending() && legs[0].row.openedQty == 100 && legs[1].row.openedQty == 100;
+        })) << position.Legs()[1].row.status.view();
         ASSERT_TRUE(position.WriteFiles());
     }
     const Path stored = DataPath(folder.substr(0, folder.size() - 1));
@@ -197,9 +209,13 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
         again.positions.SetShown(true);
         ASSERT_TRUE(WaitUntil([&] {
             Pump();
-            const auto legs = again.positions.GetTLLegData(kId, LEG_LIST_LONG);
-            return legs.size() == 1 && legs[0].row.openedQty == 100;
-        })) << "the position and its filled leg come back: " << again.positions.GetTLHeadList().size() << " listed";
+            const auto bought = again.positions.GetTLLegData(kId, LEG_LIST_LONG);
+            const auto sold = again.positions.GetTLLegData(kId, LEG_LIST_SHORT);
+            return bought.size() == 1 && bought[0].row.openedQty == 100 && sold.size() == 1 &&
+                   sold[0].row.openedQty == 100;
+        })) << "the position and its filled legs come back: " << again.positions.GetTLHeadList().size() << " listed";
+        EXPECT_EQ(again.positions.GetTLLegData(kId, LEG_LIST_SHORT)[0].row.creditKind, CREDIT_LENDING_SELL)
+            << "a short sale, to be bought back";
         const auto heads = again.positions.GetTLHeadList();
         ASSERT_EQ(heads.size(), 1u);
         EXPECT_EQ(heads[0].fundAccount.view(), Account(ACCT_TYPE_CREDIT).szAcctNo.view());
