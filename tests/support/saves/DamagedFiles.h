@@ -42,7 +42,6 @@ inline void ForEachDamage(const Path& file, const Bytes& whole,
 }
 
 /// Every way.
-inline constexpr std::initializer_list<Damage> kEveryDamage = {Damage::RandomBytes, Damage::CutToHalf,
-                                                               Damage::Emptied};
+inline constexpr std::initializer_list<Damage> kEveryDamage = {Damage::RandomBytes, Damage::CutToHalf, Damage::Emptied};
 
 }  // namespace tt::test

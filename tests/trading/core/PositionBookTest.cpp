@@ -42,7 +42,9 @@ TEST_F(Book, EachAccountTellsTheBatchesOfItsOrdersOfTheDayOnceAllHaveAnswered)
     DamagedPositions<std::string> waiting;
     waiting.Add("credit's", [](std::string_view group) { return group == "00610"; });
     std::vector<std::pair<std::string, std::size_t>> adopted;
-    const auto adopt = [&](std::string&& name, std::vector<ACCTINFO> found) { adopted.emplace_back(name, found.size()); };
+    const auto adopt = [&](std::string&& name, std::vector<ACCTINFO> found) {
+        adopted.emplace_back(name, found.size());
+    };
     waiting.TakeUp(std::nullopt, adopt);
     EXPECT_TRUE(adopted.empty()) << "waits while an account has not told its orders";
     waiting.TakeUp(day, adopt);

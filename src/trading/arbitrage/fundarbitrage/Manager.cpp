@@ -146,10 +146,9 @@ void TLMgr::TakeUpDamaged()
         else
             head.account.nAcctType = ACCT_TYPE_STOCK;
         WriteLog(accounts.empty() ? LogKind::Failure : LogKind::Info,
-                 accounts.empty() ? Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，其账户不详。",
-                                           head.orderTag.view())
-                                  : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(),
-                                           head.account.szAcctNo.view()),
+                 accounts.empty()
+                     ? Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，其账户不详。", head.orderTag.view())
+                     : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
                  head.orderTag.view());
         // Written before anything of it runs: with its head aside, the next start would find no position here.
         WriteBehind::Shared().Write(rebuilt.folder / std::string(kHeadFileName), HeadFileImage(head),

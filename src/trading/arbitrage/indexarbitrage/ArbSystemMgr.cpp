@@ -17,9 +17,9 @@
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/core/api/DamagedFiles.h"
-#include "trading/core/api/PositionBook.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
+#include "trading/core/api/PositionBook.h"
 
 #include <ranges>
 
@@ -142,7 +142,8 @@ std::string CArbSystemMgr::MakeBatchNo(std::string_view prefix)
 {
     // A counter whose file was lost or damaged starts again from 0: no batch is given again that the accounts' orders
     // of the day or a position of the desk already hold.
-    const DayGroups day = prefix.empty() ? ReadDayGroups(m_accounts, {LEG_FUTURES, LEG_STOCK, LEG_CREDIT}) : std::nullopt;
+    const DayGroups day =
+        prefix.empty() ? ReadDayGroups(m_accounts, {LEG_FUTURES, LEG_STOCK, LEG_CREDIT}) : std::nullopt;
     const std::scoped_lock lock(m_lock);
     if (!m_groups)
         m_groups.emplace(std::string(kBatchPrefix));

@@ -413,9 +413,8 @@ void TLMgr::LoadTL(const Path& folder)
     if (!head) {
         if (auto rebuilt = TakeUpDamagedHead(folder); rebuilt && !Find(rebuilt->id)) {
             const int batch = rebuilt->batch;
-            m_damaged.Add({folder, std::move(*rebuilt)}, [batch](std::string_view group) {
-                return BatchOfTag(group) == batch;
-            });
+            m_damaged.Add({folder, std::move(*rebuilt)},
+                          [batch](std::string_view group) { return BatchOfTag(group) == batch; });
         }
         return;
     }

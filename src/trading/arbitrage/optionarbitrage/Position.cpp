@@ -92,7 +92,7 @@ std::optional<int> BatchOfTag(std::string_view tag)
     int batch = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), batch);
     return error == std::errc() && end == digits.data() + digits.size() && batch > 0 ? std::optional(batch)
-                                                                                    : std::nullopt;
+                                                                                     : std::nullopt;
 }
 
 std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)

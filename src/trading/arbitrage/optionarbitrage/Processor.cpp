@@ -753,8 +753,8 @@ int SPTLProcessor::TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const tagAns
                         param.tradeKind = order.cOpenClose;
                         param.covered = order.cCovered;
                     }
-                    const auto quote = m_sources.quote ? m_sources.quote(param.code.view(), param.market.view())
-                                                       : std::nullopt;
+                    const auto quote =
+                        m_sources.quote ? m_sources.quote(param.code.view(), param.market.view()) : std::nullopt;
                     if (quote && quote->contract) {
                         param.optionKind = quote->contract->callOrPut;
                         param.multiplier = std::max(1, +quote->contract->contractUnit);

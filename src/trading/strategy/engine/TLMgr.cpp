@@ -5,11 +5,11 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/WriteBehind.h"
+#include "common/SaveDataFile.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "tools/logbook/api/LogEntry.h"
-#include "common/SaveDataFile.h"
 #include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/LockedCopy.h"
@@ -262,9 +262,9 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& path, const s
     // from the legs in the same way; the user was told then.
     if (!FileExists(file))
         return head;
-    const std::string outcome =
-        head ? Format("头寸(批号：%s)已按明细恢复，其名称不详，%s", head->orderTag.view(), trading::kTakenUpFromDayOrders)
-             : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复，其名称不详，%s", head->orderTag.view(),
+                                              trading::kTakenUpFromDayOrders)
+                                     : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
     const std::string text = trading::ReportDamagedDeskFile(
         "策略头寸文件", file, PathText(path.filename() / file.filename()), reason, outcome);
     WriteOrderLog(text, head ? head->orderTag.view() : std::string_view(), true);
@@ -298,8 +298,9 @@ void TLMgr::TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost, std::
     }
     head.openedLegs = head.closedLegs = 0;
     auto position = std::make_unique<TLInterface>(head, folder, AccountServices(m_accounts, *this, m_quotes));
-    const auto queries =
-        accounts.empty() ? nullptr : m_accounts.Registry().GetDataMgr(accounts.front().nAcctType, accounts.front().nLinkId);
+    const auto queries = accounts.empty()
+                             ? nullptr
+                             : m_accounts.Registry().GetDataMgr(accounts.front().nAcctType, accounts.front().nLinkId);
     const bool rebuilt = legsLost ? queries && position->TakeUpLegs(queries->Rows<tagAns_Fun1024>()) : position->Load();
     if (!rebuilt) {
         WriteOrderLog(Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，该头寸未能恢复，其委托请查当日委托。",
@@ -310,9 +311,9 @@ void TLMgr::TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost, std::
     // On file before anything of it runs: with a file aside, the next start would not find it whole.
     if (!position->WriteFiles())
         LogWarning("组合文件无法写入: %s", folder);
-    WriteOrderLog(accounts.empty() ? Format("头寸(批号：%s)已恢复，其账户不详。", head.orderTag.view())
-                                   : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(),
-                                            head.fundAccount.view()),
+    WriteOrderLog(accounts.empty()
+                      ? Format("头寸(批号：%s)已恢复，其账户不详。", head.orderTag.view())
+                      : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.fundAccount.view()),
                   head.orderTag.view(), accounts.empty());
     AddLoaded(std::move(position));
 }

@@ -1218,7 +1218,8 @@ TEST_F(PositionsTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromTheOrd
             const auto legs = position->GetLegList();
             ASSERT_EQ(legs.size(), 3u) << "of its own batch only";
             const auto opened = [&](std::string_view code) {
-                const auto leg = std::ranges::find_if(legs, [&](const OPENPOSPARAM& l) { return l.code.view() == code; });
+                const auto leg =
+                    std::ranges::find_if(legs, [&](const OPENPOSPARAM& l) { return l.code.view() == code; });
                 return leg == legs.end() ? -1 : +leg->openedQty;
             };
             EXPECT_EQ(opened("510050"), 10000);

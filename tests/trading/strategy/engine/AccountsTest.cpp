@@ -2,9 +2,9 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Paths.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
-#include "base/Paths.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/strategy/engine/TLInterface.h"
 #include "trading/strategy/engine/api/Engine.h"
@@ -213,7 +213,8 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
             const auto sold = again.positions.GetTLLegData(kId, LEG_LIST_SHORT);
             return bought.size() == 1 && bought[0].row.openedQty == 100 && sold.size() == 1 &&
                    sold[0].row.openedQty == 100;
-        })) << "the position and its filled legs come back: " << again.positions.GetTLHeadList().size() << " listed";
+        })) << "the position and its filled legs come back: "
+            << again.positions.GetTLHeadList().size() << " listed";
         EXPECT_EQ(again.positions.GetTLLegData(kId, LEG_LIST_SHORT)[0].row.creditKind, CREDIT_LENDING_SELL)
             << "a short sale, to be bought back";
         const auto heads = again.positions.GetTLHeadList();
