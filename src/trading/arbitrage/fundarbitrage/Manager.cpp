@@ -107,7 +107,7 @@ void TLMgr::LoadAllTL()
     if (m_loaded || !m_accounts)
         return;
     m_loaded = true;
-    for (const Path& folder : ListPositionFolders())
+    for (const Path& folder : PositionFolders(PositionsFolder()))
         LoadTL(folder);
     TakeUpDamaged();
     StartWorker();

@@ -12,7 +12,6 @@
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/OrderGroups.h"
 
-#include <filesystem>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -22,33 +21,11 @@ constexpr std::chrono::milliseconds kCloseWait{20000};
 /// The prefix of the batch tags of this plug-in's orders.
 constexpr std::string_view kBatchPrefix = "006";
 
-/// Its files, and then the folder, behind the window thread: after what was handed over for them before, which so
-/// never brings them back.
-void RemovePositionFiles(const Path& folder)
-{
-    for (const Path& path : {folder / std::string(kDetailFileName), folder / std::string(kHeadFileName), folder})
-        WriteBehind::Shared().Remove(path);
-}
-
 }  // namespace
 
 Path TLMgr::DefaultRoot()
 {
     return DataPath(Format("%s\\OptionArbitrageV1\\TLInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
-}
-
-std::int64_t TLMgr::NewTLId(std::chrono::system_clock::time_point utc, const std::set<std::int64_t>& used)
-{
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(utc);
-    const auto midnight = std::chrono::floor<std::chrono::days>(seconds);
-    const std::chrono::year_month_day day{midnight};
-    const std::chrono::hh_mm_ss time{seconds - midnight};
-    std::int64_t id = static_cast<unsigned>(day.month()) * 100000000LL + static_cast<unsigned>(day.day()) * 1000000LL +
-                      time.hours().count() * 10000LL + time.minutes().count() * 100LL + time.seconds().count();
-    // Two positions opened within a second, or a kept one of another day with the same digits, keep their folders.
-    while (used.contains(id))
-        ++id;
-    return id;
 }
 
 TLMgr::TLMgr(PositionSources sources, Path root) : m_sources(std::move(sources))
@@ -150,13 +127,12 @@ int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
         used.insert(+listed.id);
     if (static_cast<int>(used.size()) >= kMostPositions)
         return 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_root, error))
-        if (entry.is_directory())
-            used.insert(std::atoll(entry.path().filename().string().c_str()));
+    // A folder of a position not listed, as one whose file waits to be taken up, keeps its number too.
+    for (const Path& folder : PositionFolders(m_root))
+        used.insert(std::atoll(folder.filename().string().c_str()));
 
     STRATEGYTLHEAD live = head;
-    live.id = NewTLId(m_sources.utcNow(), used);
+    live.id = NewPositionId(m_sources.utcNow(), used);
     live.batch = NextBatch();
     live.kindText = FormatStrategyKindText(live.kind);
     const DateTime now = m_sources.now();
@@ -170,7 +146,7 @@ int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 
     auto position = std::make_unique<SPTLProcessor>(m_sources, m_root);
     if (!position->InitOpen(live, legs)) {
-        RemovePositionFiles(folder);
+        RemovePositionFolder(folder);
         return 0;
     }
     head.id = live.id;
@@ -224,7 +200,7 @@ bool TLMgr::DeleteCurTL(std::int64_t id)
         const std::scoped_lock lock(m_mutex);
         std::erase(m_positions, position);
     }
-    RemovePositionFiles(m_root / std::to_string(id));
+    RemovePositionFolder(m_root / std::to_string(id));
     Notify(TL_EVENT_TL_DELETED, TL_DELETE_DONE);
     return true;
 }
@@ -354,12 +330,7 @@ void TLMgr::LoadPositions()
             return;
         m_loaded = true;
     }
-    std::vector<Path> folders;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_root, error))
-        if (entry.is_directory() && !entry.path().filename().string().starts_with('.'))
-            folders.push_back(entry.path());
-    std::ranges::sort(folders);
+    const std::vector<Path> folders = PositionFolders(m_root);
     for (const Path& folder : folders)
         LoadTL(folder);
     TakeUpDamaged();

@@ -72,14 +72,10 @@ std::vector<STRATEGYTLLEG> RowsOf(const std::vector<TLLeg>& legs)
     return rows;
 }
 
-/// Removes a position's files and then its folder behind the window thread, after what was handed over for them
-/// before, which so never brings them back.
-void RemovePositionFiles(const std::string& folder)
+/// A position's folder, as the files name it, on disk.
+Path FolderOnDisk(const std::string& folder)
 {
-    for (const std::string& file : {folder + "StrategyTLDetail.Detail", folder + "StrategyTLHead.head"})
-        WriteBehind::Shared().Remove(DataPath(file));
-    if (const auto path = ResolvePath(folder))
-        WriteBehind::Shared().Remove(*path);
+    return DataPath(folder.substr(0, folder.size() - 1));
 }
 
 /// A position id from the clock in universal time: month to second, without the year.
@@ -195,10 +191,7 @@ void TLMgr::LoadAll()
     State& state = *m_state;
     if (state.loader.joinable() || state.totals.IsRunning())
         return;
-    std::vector<Path> folders;
-    for (const Path& folder : ListFolders(DataPath(PositionsFolder())))
-        if (!folder.filename().string().starts_with("."))
-            folders.push_back(folder);
+    const std::vector<Path> folders = trading::PositionFolders(DataPath(PositionsFolder()));
     state.loader = std::jthread([this, folders](std::stop_token stop) {
         trading::DamagedPositions<RebuiltPosition> damaged;
         for (const Path& path : folders) {
@@ -361,7 +354,7 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
     }
     auto position = std::make_unique<TLInterface>(head, folder, AccountServices(m_accounts, *this, m_quotes));
     if (!position->Open(longLegs, shortLegs)) {
-        RemovePositionFiles(folder);
+        trading::RemovePositionFolder(FolderOnDisk(folder));
         return refuse("策略没有可开仓的品种");
     }
     state.quotes.Add(RowsOf(position->Legs()));
@@ -411,7 +404,7 @@ bool TLMgr::DeleteTL(std::int64_t id)
     }
     const std::string folder = position->Folder();
     position.reset();  // stops and joins its worker
-    RemovePositionFiles(folder);
+    trading::RemovePositionFolder(FolderOnDisk(folder));
     NotifyObservers(STRATEGY_EVENT_TL_DELETED, 0);
     return true;
 }

@@ -1263,7 +1263,7 @@ TEST_F(PositionsTest, IdsAndBatchesNeverComeBack)
     const std::int64_t third = Open();
     EXPECT_NE(+Manager().Find(third)->Head().batch, firstBatch);
     EXPECT_NE(+Manager().Find(third)->Head().batch, firstBatch + 1);
-    EXPECT_EQ(TLMgr::NewTLId(std::chrono::sys_days{std::chrono::year{2026} / 3 / 7} + std::chrono::hours{9} +
+    EXPECT_EQ(NewPositionId(std::chrono::sys_days{std::chrono::year{2026} / 3 / 7} + std::chrono::hours{9} +
                                  std::chrono::minutes{30} + std::chrono::seconds{5},
                              {}),
               307093005);

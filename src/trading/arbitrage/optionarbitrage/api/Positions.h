@@ -406,8 +406,6 @@ public:
     /// "OptionArbitrageV1\TLInfo" of the users' folder.
     static Path DefaultRoot();
     Path Root() const { return m_root; }
-    /// A position id from the UTC time, MMDDhhmmss, stepped past `used`; below 2^31.
-    static std::int64_t NewTLId(std::chrono::system_clock::time_point utc, const std::set<std::int64_t>& used);
 
 private:
     void LoadTL(const Path& folder);
