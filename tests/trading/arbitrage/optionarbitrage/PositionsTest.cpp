@@ -1264,8 +1264,8 @@ TEST_F(PositionsTest, IdsAndBatchesNeverComeBack)
     EXPECT_NE(+Manager().Find(third)->Head().batch, firstBatch);
     EXPECT_NE(+Manager().Find(third)->Head().batch, firstBatch + 1);
     EXPECT_EQ(NewPositionId(std::chrono::sys_days{std::chrono::year{2026} / 3 / 7} + std::chrono::hours{9} +
-                                 std::chrono::minutes{30} + std::chrono::seconds{5},
-                             {}),
+                                std::chrono::minutes{30} + std::chrono::seconds{5},
+                            {}),
               307093005);
 }
 
