@@ -12,7 +12,6 @@
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/OrderGroups.h"
 
-
 namespace tt::trading::optionarbitrage {
 namespace {
 
