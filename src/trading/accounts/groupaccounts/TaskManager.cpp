@@ -97,10 +97,17 @@ std::string CTaskManager::NextBatchNumber()
         m_counter = std::make_unique<OrderGroupCounter>(std::string(kBatchPrefix));
     // The counters wrap after 9999, reset at a load and forget their step at a restart: a number that a batch
     // already has would mix two batches' answers and overwrite its stored rows.
+    // A counter whose file was lost or damaged starts again from 0: it is taken past the day's orders' batches.
+    std::vector<std::string> dayBatches;
+    {
+        std::scoped_lock guard(m_mutex);
+        dayBatches.assign(m_dayBatches.begin(), m_dayBatches.end());
+    }
+    m_counter->TakeUpPast(dayBatches);
     return m_counter->NextGroup([this](std::string_view number) {
         {
             std::scoped_lock guard(m_mutex);
-            if (m_byNumber.contains(number))
+            if (m_byNumber.contains(number) || m_dayBatches.contains(number))
                 return true;
         }
         TradeStoreQueue* store = m_store.load();

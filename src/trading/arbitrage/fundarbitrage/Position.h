@@ -17,6 +17,7 @@
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/FiledSending.h"
+#include "trading/core/api/PositionBook.h"
 #include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
@@ -70,6 +71,8 @@ struct PositionSources {
     /// program's writer behind and the window thread when either is empty.
     FiledSending::Writer writeFiles;
     FiledSending::Poster post;
+    /// What the accounts have told of their orders of the day; on the window thread.
+    std::function<DayGroups()> dayGroups;
 };
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);

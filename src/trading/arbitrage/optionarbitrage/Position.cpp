@@ -16,6 +16,7 @@
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -80,6 +81,18 @@ bool IsLongLeg(const OPENPOSPARAM& param, bool opening)
 std::string MakeBatchTag(int batch, int state)
 {
     return Format("006%d%d", batch, state > TL_STATE_OPENED ? 1 : 0);
+}
+
+std::optional<int> BatchOfTag(std::string_view tag)
+{
+    constexpr std::string_view kPrefix = "006";
+    if (tag.size() < kPrefix.size() + 2 || !tag.starts_with(kPrefix) || (tag.back() != '0' && tag.back() != '1'))
+        return std::nullopt;
+    const std::string_view digits = tag.substr(kPrefix.size(), tag.size() - kPrefix.size() - 1);
+    int batch = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), batch);
+    return error == std::errc() && end == digits.data() + digits.size() && batch > 0 ? std::optional(batch)
+                                                                                     : std::nullopt;
 }
 
 std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)

@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
+#include "trading/core/api/PositionBook.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -92,6 +93,14 @@ void CDataMgr::Release()
     // A document opened next (another user's) starts the module again with its own windows and counters.
     m_initialised = false;
     m_codes.reset();
+}
+
+OrderGroupCounter& CDataMgr::Codes()
+{
+    // A counter whose file was lost or damaged starts again from 0, and would give a group again that went out today.
+    if (const DayGroups day = ReadDayGroups(accounts, {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT}))
+        m_codes->TakeUpPast(AllGroups(*day));
+    return *m_codes;
 }
 
 const ACCTINFO* CDataMgr::CurrentAccount() const

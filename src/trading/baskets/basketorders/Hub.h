@@ -57,8 +57,9 @@ public:
     void ChooseAccount(int acctType, int index);
 
     CUserInfoMgr accounts;
-    /// The order-group codes; made by `Init`, once the user's document folder is known.
-    OrderGroupCounter& Codes() { return *m_codes; }
+    /// The order-group codes; made by `Init`, once the user's document folder is known. Taken past the groups of the
+    /// accounts' orders of the day as they are handed out. Window thread.
+    OrderGroupCounter& Codes();
     CombTradeSettings settings;
     CReplaceStopStockMgr replacements;
     CCombOrderDataMgr orders;

@@ -108,6 +108,7 @@ protected:
         };
         sources.writeFiles = disk.Writer();
         sources.post = [](std::function<void()> action) { action(); };
+        sources.dayGroups = [this] { return dayGroups; };
         if (behindTheWindow) {
             // As the program has it: the writer behind the window thread, and sends posted back to the test's thread.
             sources.writeFiles = WriteFilesBehind;
@@ -304,6 +305,8 @@ protected:
 
     std::map<std::string, KrvDynamicData_Packet> records;
     StockAccountRows rows;
+    /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
+    DayGroups dayGroups = std::vector<AccountDayGroups>{};
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
     /// Runs as each request goes out.
@@ -1572,7 +1575,7 @@ TEST_F(PositionTest, APositionOfAnEarlierDayIsKeptWhileItHoldsWhatItMade)
     }
 }
 
-TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
+TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAccountThatTradedIt)
 {
     auto [head, legs] = NewPremiumPosition();
     head.id = 20261229100000;
@@ -1591,28 +1594,50 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
         stored.push_back({leg, {}});
     }
     ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
+    // The desk shows 88010001; the position's orders of the day are 66010001's, which another position's share.
+    const auto accountOf = [](std::string_view number) {
+        ACCTINFO account;
+        account.szAcctNo = number;
+        account.nAcctType = ACCT_TYPE_STOCK;
+        return account;
+    };
+    const std::vector<AccountDayGroups> day = {{accountOf("88010001"), {"00720"}},
+                                               {accountOf("66010001"), {"00720", head.orderTag.str()}}};
     const Path headFile = folder / kHeadFileName;
-    test::ForEachDamage(headFile, HeadFileImage(head), [&](const Bytes& damaged, const std::vector<std::string>& told) {
-        CUserInfoMgr accounts;
-        ManagerInTest setUp(accounts, Sources());
-        setUp.manager.LoadAllTL();
-        const auto heads = setUp.manager.GetTLHeadList();
-        setUp.manager.StopAll();
-        ASSERT_EQ(heads.size(), 1u) << "the position stays";
-        EXPECT_EQ(+heads[0].id, +head.id);
-        EXPECT_EQ(heads[0].orderTag.view(), head.orderTag.view());
-        EXPECT_EQ(heads[0].etfCode.view(), std::ranges::find_if(legs, &TLLEG::IsEtf)->code.view()) << "of the ETF leg";
-        EXPECT_EQ(+heads[0].direction, DIRECTION_PREMIUM);
-        EXPECT_EQ(+heads[0].state, STATE_STEP1);
-        EXPECT_EQ(+heads[0].stepStatus[0], STEP_SENT) << "the basket is being bought, not unstarted";
-        EXPECT_EQ(+heads[0].startTime, 100512) << "it started with its first order";
-        EXPECT_TRUE(FileExists(folder / kDetailFileName)) << "the folder is kept";
-        EXPECT_EQ(ReadFile(Path(headFile).concat(".damaged"))->size(), damaged.size()) << "kept aside";
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
-        WriteBehind::Shared().Flush();
-        EXPECT_TRUE(ReadHeadFile(folder)) << "written again at once";
-    });
+    test::ForEachDamage(
+        headFile, HeadFileImage(head),
+        [&](const Bytes& damaged, const std::vector<std::string>& told) {
+            CUserInfoMgr accounts;
+            ManagerInTest setUp(accounts, Sources());
+            // Until every account has told its orders of the day, nothing is listed on any of them.
+            dayGroups = std::nullopt;
+            setUp.manager.LoadAllTL();
+            EXPECT_TRUE(setUp.manager.GetTLHeadList().empty());
+            setUp.manager.StopAll();
+            dayGroups = day;
+            setUp.manager.LoadAllTL();
+            const auto heads = setUp.manager.GetTLHeadList();
+            setUp.manager.StopAll();
+            ASSERT_EQ(heads.size(), 1u) << "the position stays";
+            EXPECT_EQ(+heads[0].id, +head.id);
+            EXPECT_EQ(heads[0].account.szAcctNo.view(), "66010001") << "the account of its orders";
+            EXPECT_EQ(heads[0].orderTag.view(), head.orderTag.view());
+            EXPECT_EQ(heads[0].etfCode.view(), std::ranges::find_if(legs, &TLLEG::IsEtf)->code.view())
+                << "of the ETF leg";
+            EXPECT_EQ(+heads[0].direction, DIRECTION_PREMIUM);
+            EXPECT_EQ(+heads[0].state, STATE_STEP1);
+            EXPECT_EQ(+heads[0].stepStatus[0], STEP_SENT) << "the basket is being bought, not unstarted";
+            EXPECT_EQ(+heads[0].startTime, 100512) << "it started with its first order";
+            EXPECT_TRUE(FileExists(folder / kDetailFileName)) << "the folder is kept";
+            EXPECT_EQ(ReadFile(Path(headFile).concat(".damaged"))->size(), damaged.size()) << "kept aside";
+            ASSERT_GE(told.size(), 1u);
+            EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
+            WriteBehind::Shared().Flush();
+            const auto written = ReadHeadFile(folder);
+            ASSERT_TRUE(written) << "written again";
+            EXPECT_EQ(written->account.szAcctNo.view(), "66010001");
+        },
+        test::kEveryDamage);
     // A damaged detail leaves nothing to take the legs up from: kept aside, and the user told where its orders are.
     std::vector<std::string> told;
     SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
