@@ -176,10 +176,8 @@ std::vector<std::string> PositionAccounts(const CWnd& window)
 {
     for (CWnd* child : window.GetChildren()) {
         auto* list = dynamic_cast<CVQSelectList*>(child);
-        const bool positions = list && std::ranges::any_of(list->GetHeads(), [](const VQLISTCTRL_HEAD& head) {
-            return head.title == "资金账号";
-        });
-        if (positions) {
+        const auto heads = list ? list->GetHeads() : std::span<VQLISTCTRL_HEAD>();
+        if (std::ranges::find(heads, "资金账号", &VQLISTCTRL_HEAD::title) != heads.end()) {
             std::vector<std::string> accounts;
             for (int line = 0; line < list->GetRecordCount(); ++line)
                 accounts.push_back(list->GetItemText(line, test::ColumnTitled(*list, "资金账号")));
@@ -212,7 +210,8 @@ TEST_F(FundArbitrage, APositionKeepsTheAccountItWasMadeOnAndTheNextIsMadeOnTheCh
     ASSERT_TRUE(WaitFor("1 折价套利 [", 20000));
     EXPECT_EQ(PositionAccounts(View()), std::vector<std::string>{first});
     NewPosition("2 折价套利 [");
-    EXPECT_TRUE(WaitUntil([&] { return PositionAccounts(View()) == std::vector<std::string>{first, other}; }))
+    const std::vector<std::string> both{first, other};
+    EXPECT_TRUE(WaitUntil([&] { return PositionAccounts(View()) == both; }))
         << testing::PrintToString(PositionAccounts(View()));
 }
 

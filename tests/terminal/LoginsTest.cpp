@@ -22,10 +22,10 @@ struct Desk {
 };
 
 constexpr Desk kDesks[] = {
-    {"ETF套利", 4603, "88010001", "88010002"},     {"个股期权套利", 4606, "88010001", "88010002"},
-    {"ETF自助交易", 4612, "88010001", "88010002"}, {"期现配对交易", 4607, "88010001", "88010002"},
-    {"涡轮交易", 4615, "88010001", "88010002"},    {"证券交易", 4608, "88010001", "88010002"},
-    {"策略交易", 4601, "88040001", "66040001"},    {"信用账户快速交易", 4609, "88040001", "66040001"},
+    {"ETF套利", 4603, "88010001", "88010002"},      {"个股期权套利", 4606, "88010001", "88010002"},
+    {"ETF自助交易", 4612, "88010001", "88010002"},  {"期现配对交易", 4607, "88010001", "88010002"},
+    {"涡轮交易", 4615, "88010001", "88010002"},     {"证券交易", 4608, "88010001", "88010002"},
+    {"策略交易", 4601, "88040001", "66040001"},     {"信用账户快速交易", 4609, "88040001", "66040001"},
     {"股指期货交易", 4616, "88020001", "66020001"}, {"个股期权交易", 4610, "88080001", "66080001"},
 };
 
@@ -86,12 +86,12 @@ protected:
         return texts;
     }
 
-    test::LiveTerminal terminal{*this,
-                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket",
-                                             "FuturesTicket", "OptionTicket", "FundBaskets", "FundGroups", "EtfDesk",
-                                             "FundArbitrage", "OptionArbitrage", "PairDesk", "StrategyDesk",
-                                             "DualTicket"},
-                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+    test::LiveTerminal terminal{
+        *this,
+        {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "FuturesTicket",
+                     "OptionTicket", "FundBaskets", "FundGroups", "EtfDesk", "FundArbitrage", "OptionArbitrage",
+                     "PairDesk", "StrategyDesk", "DualTicket"},
+         .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
 TEST_F(Logins, EveryOpenDeskDropsTheAccountThatLogsOutAndTakesTheOneThatLogsIn)

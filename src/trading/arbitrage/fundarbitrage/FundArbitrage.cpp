@@ -126,8 +126,8 @@ private:
 class CVQResource_FundArbitrage : public DeskResource {
 public:
     CVQResource_FundArbitrage()
-        : DeskResource(FloatingView<CVQView_FundArbitrage>(kViewId, "ETF套利  ", {1500, 760}),
-                       kCaption, {.logSource = LOG_FROM_FUND_ARBITRAGE, .logName = "ETF套利交易"})
+        : DeskResource(FloatingView<CVQView_FundArbitrage>(kViewId, "ETF套利  ", {1500, 760}), kCaption,
+                       {.logSource = LOG_FROM_FUND_ARBITRAGE, .logName = "ETF套利交易"})
     {
     }
 

@@ -111,7 +111,8 @@ EtfCodeKind KindOf(quotes::Code code)
 class CVQResource_FundBaskets : public DeskResource {
 public:
     CVQResource_FundBaskets()
-        : DeskResource(DeskViewOf<CVQView_FundBaskets>({.id = kViewId, .title = "ETF清单", .size = {600, 560}}), kCaption)
+        : DeskResource(DeskViewOf<CVQView_FundBaskets>({.id = kViewId, .title = "ETF清单", .size = {600, 560}}),
+                       kCaption)
     {
     }
 

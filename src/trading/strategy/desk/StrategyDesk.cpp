@@ -104,8 +104,8 @@ class CVQWiew_StrategyDesk : public trading::LinkEventView<CVQView, ACCT_TYPE_CR
 class CVQResource_StrategyDesk : public trading::DeskResource {
 public:
     CVQResource_StrategyDesk()
-        : DeskResource(trading::FloatingView<CVQWiew_StrategyDesk>(kViewId, kDockTitle, {1200, 700}),
-                       kCaption, {.logSource = trading::LOG_FROM_STRATEGY_DESK, .logName = "策略交易"})
+        : DeskResource(trading::FloatingView<CVQWiew_StrategyDesk>(kViewId, kDockTitle, {1200, 700}), kCaption,
+                       {.logSource = trading::LOG_FROM_STRATEGY_DESK, .logName = "策略交易"})
     {
     }
 };

@@ -29,10 +29,7 @@ void OfferView(int id)
 
 class CVQResource_StockTicket : public TicketResource<CVQView_StockTicket, kViewId> {
 public:
-    void OnInitResource() override
-    {
-        OfferView(kViewId);
-    }
+    void OnInitResource() override { OfferView(kViewId); }
     void OnOpenUserDocument() override
     {
         ForgetOrderChoices();
