@@ -183,10 +183,7 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     // it others since, such as the Hong Kong futures with the Hong Kong market, and a terminal gets every market that
     // has a day here.
     ServeAlso(MarketsWithADay());
-    for (int market = 0; market < kMarketCount; ++market) {
-        m_dates[market] = m_engine.GetDataDate(market);
-        m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
-    }
+    RememberDays();
     m_marketText = ServedMarketsText();
     SetLinkText(RelaySlot::Markets, m_marketText);
     SetLinkText(RelaySlot::State, "已经登录!");
@@ -255,6 +252,8 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
     if (accepted) {
         ++m_shared->receiveConnections;
         m_login = Login::Accepted;
+        // The days that the answer grants are those that the connection holds from now on.
+        RememberDays();
         UserListManager::InesrtUser(*this, m_user);
         answer.result = ReceiveLoginResult::Accepted;
         answer.markets = ComposedMarkets(granted);
@@ -301,9 +300,8 @@ void CVQNetFrameProcessor_HQServer::OnUserLogin(const Packet& request)
             const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
             if (Serves(market) && head && head->date > 0)
                 answer.markets |= MarketBit(market);
-            m_dates[market] = m_engine.GetDataDate(market);
-            m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
         }
+        RememberDays();
         SetLinkText(RelaySlot::User, answer.displayName.view());
         SetLinkText(RelaySlot::Markets, answer.connectionText.view());
         SetLinkText(RelaySlot::State, "已经登录!");
@@ -411,10 +409,7 @@ void CVQNetFrameProcessor_HQServer::AcceptUpstream()
     m_kind = Kind::Upstream;
     m_login = Login::Accepted;
     m_user = m_upload->user;
-    for (int market = 0; market < kMarketCount; ++market) {
-        m_dates[market] = m_engine.GetDataDate(market);
-        m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
-    }
+    RememberDays();
     m_upload->login = 1;
     SetLinkText(RelaySlot::User, m_user);
     SetLinkText(RelaySlot::State, "已经登录!");

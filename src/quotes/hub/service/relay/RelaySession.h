@@ -276,6 +276,8 @@ private:
     bool IsClearing() const;
     void Stop(int afterPolls);
     bool SeesReload();
+    /// The day and the count of loads of every market as the client logs in, against which a reload is seen.
+    void RememberDays();
     /// The markets in use here that have a day, which a terminal is served.
     std::uint32_t MarketsWithADay() const;
     void RequestWatched();

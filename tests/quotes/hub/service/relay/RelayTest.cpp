@@ -938,6 +938,25 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAMarketAndARoomOfItsOwn)
     }));
 }
 
+// A relay below this one holds the day that its login was granted: it is not sent away as if a new one had begun.
+TEST_F(Relay, AReceiveConnectionKeepsItsLinkThroughTheDayItWasGranted)
+{
+    SecondTerminal relay;
+    Connect(relay);
+    const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
+                                              .passwordDigest = GetMD5(PracticeSettings::Read().password),
+                                              .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
+                                              .version = {6, 0, 93, 0}};
+    relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
+    const auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
+    ASSERT_EQ(ReceiveLoginResult{answer.result}, ReceiveLoginResult::Accepted);
+    // The session looks for a new day at each of its polls, 20 ms apart.
+    EXPECT_FALSE(WaitUntil([&] { return relay.Count(TELEPACKET_MARKET_VERSION) > 0 || relay.Closed(); }, 1500))
+        << "told of a new day of " << ReadRecord<MarketVersion>(relay.Take(TELEPACKET_MARKET_VERSION).at(0)).date
+        << ", granted " << answer.relayedCounts[Market::SZ];
+}
+
 TEST_F(Relay, ThePipeAnswersTheBridgeUntilTheClientSaysGoodbye)
 {
     GetResourceData(kDataService, DATA_START_PIPE);
