@@ -54,6 +54,8 @@ struct RelayShared {
     void SetUserCheck(UserCheck check);
     /// The Hong Kong market as users entitled to delayed quotes see it now; null for the live one.
     std::function<std::shared_ptr<const DelayedMarket>()> delayedHongKong;
+    /// What the relay's own Hong Kong server granted it, which its terminals' Hong Kong connections are granted.
+    std::function<std::vector<feed::ServiceItem>()> hongKongServices;
 
     /// Asks the relay's own server for a ranking and its updates, in place of the last request for it.
     void AskUpstream(const KrvLevel2DynStatData_Head& ranking);
@@ -294,6 +296,8 @@ private:
     std::string m_marketText;  ///< the markets granted to a receive connection, as "SZ2;SH2;"
     feed::PositionForm m_form = feed::PositionForm::Plain;
     std::vector<feed::ServiceItem> m_services;  ///< what the outside check granted, told in the login answer
+    /// What a terminal is granted of Hong Kong without an outside check: the services of the relay's own server.
+    std::vector<feed::ServiceItem> HongKongServices() const;
     bool m_delayedHongKong = false;
     std::shared_ptr<const DelayedMarket> m_delayedPages;  ///< the copy whose pages a user of delayed quotes sees
     feed::VQTELEPACKET_HEAD m_loginHead;

@@ -157,11 +157,13 @@ protected:
     }
 
     /// Logs in as that user, with the password of the settings unless another is given; the login's answer.
-    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user, std::optional<std::string> password = {})
+    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user, std::optional<std::string> password = {},
+                      std::int16_t requestId = 100)
     {
         if (!terminal.IsConnected())
             Connect(terminal);
-        const Bytes login = test::TerminalLoginPacket(user, password.value_or(PracticeSettings::Read().password));
+        const Bytes login =
+            test::TerminalLoginPacket(user, password.value_or(PracticeSettings::Read().password), requestId);
         terminal.Send(login.data(), static_cast<int>(login.size()));
         if (!WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }))
             return {};
@@ -859,10 +861,11 @@ TEST_F(Relay, AFileOfAServedFolderThatTheRelayLacksIsFetchedFromItsServerAndThen
 
 TEST_F(Relay, TheSettingsKeepTheirRecordAndNameTheMarketsWithTheirLevels)
 {
-    const int checked[] = {1, 1, 0, 0, 0, 1, 0, 0, 0, 0}, levels[] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+    const int checked[] = {1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0}, levels[] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(CDialog_HQService::MarketsText(checked, levels), "SZ2;SH2;CF1;");
-    const int hongKong[] = {0, 0, 0, 0, 0, 0, 1}, level1[] = {1, 1, 1, 1, 1, 1, 1};
-    EXPECT_EQ(CDialog_HQService::MarketsText(hongKong, level1), "HK2;");
+    // Hong Kong's financial market has a box of its own, beside the exchange's.
+    const int hongKong[] = {0, 0, 0, 0, 0, 0, 1, 1}, level1[] = {1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(CDialog_HQService::MarketsText(hongKong, level1), "HK2;KF1;");
     EXPECT_EQ(
         std::tuple(StoredRankingSeconds(0), StoredRankingSeconds(-2), StoredRankingSeconds(4), StoredRankingSeconds(9)),
         std::tuple(3, 3, 4, 6));
@@ -1912,6 +1915,32 @@ class HongKongRelay : public Relay {
 protected:
     HongKongRelay() : Relay(2, "HK2;") {}
 };
+
+// A terminal's Hong Kong connection is granted what the relay's own server granted the relay, the financial market's
+// rates, metals and shares among them; its mainland connection is told of no Hong Kong service.
+TEST_F(HongKongRelay, ATerminalsHongKongConnectionIsGrantedTheServicesOfTheRelaysServer)
+{
+    ASSERT_TRUE(WaitUntil([] { return Engine().GetDataDate(Market::KF) > 0; })) << "the relay has the financial market";
+    const auto names = [](const LoginAnswer& answer) {
+        std::vector<std::string> granted;
+        std::ranges::transform(answer.services, std::back_inserter(granted),
+                               [](const ServiceItem& item) { return item.name.str(); });
+        return granted;
+    };
+    SecondTerminal hongKong, mainland;
+    const LoginAnswer ofHongKong = LogIn(hongKong, PracticeSettings::Read().userName, {}, RequestIdsPerConnection);
+    ASSERT_EQ(ofHongKong.result, LoginAnswer::Result::Accepted) << ofHongKong.text;
+    EXPECT_EQ(names(ofHongKong), (std::vector<std::string>{"HKVER1", "HKSTOCK", "HKRPS", "HKFOREX", "HKSYS"}));
+    const LoginAnswer ofMainland = LogIn(mainland, PracticeSettings::Read().userName);
+    ASSERT_EQ(ofMainland.result, LoginAnswer::Result::Accepted) << ofMainland.text;
+    EXPECT_TRUE(ofMainland.services.empty());
+
+    // What its settings then name, the financial market is among, as a market of its own.
+    hongKong.Ask(TELEPACKET_SYSTEM_SETTINGS, {}, RequestIdsPerConnection);
+    ASSERT_TRUE(WaitUntil([&] { return hongKong.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
+    const SystemSettings settings = ReadSystemSettings(hongKong.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
+    EXPECT_TRUE(std::ranges::any_of(settings.markets, [](const auto& market) { return market.number == Market::KF; }));
+}
 
 TEST_F(HongKongRelay, AnUploadLinkOfHongKongSaysThatItLivesWhenItHasNothingToSend)
 {
