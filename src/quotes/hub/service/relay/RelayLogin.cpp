@@ -252,7 +252,9 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
     const int build = login.version[2];
     int code = m_engine.GetDataLevel(Market::SZ) >= 2 && build < kFirstLevel2Build ? kTooOld
                                                                                    : registry::CheckReceiveLogin(asked);
-    std::uint32_t granted = 0;
+    // As a terminal, a relay further down may take every market that has a day here, not only those of the settings.
+    ServeAlso(MarketsWithADay());
+    Granted granted;
     bool accepted = code == registry::Accepted;
     if (accepted) {
         if (const int limit = registry::GetConnectionLimit(); limit > 0 && m_shared->receiveConnections >= limit)
@@ -260,7 +262,7 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
         else
             granted = GrantedMarkets(login.markets, answer);
         // A connection that would take no market is turned away too, with the code that the registry gave.
-        accepted = code == registry::Accepted && granted != 0;
+        accepted = code == registry::Accepted && (granted.streamed | granted.plain) != 0;
     }
     if (accepted) {
         ++m_shared->receiveConnections;
@@ -269,7 +271,7 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
         RememberDays();
         UserListManager::InesrtUser(*this, m_user);
         answer.result = ReceiveLoginResult::Accepted;
-        answer.markets = ComposedMarkets(granted);
+        answer.markets = ComposedMarkets(granted.streamed);
         answer.loginText = Format("已经登录!(%d)", static_cast<int>(answer.serverValue));
         SetLinkText(RelaySlot::Markets, m_marketText);
         AddLinkCount(RelaySlot::Logins, 1);
@@ -345,10 +347,14 @@ std::string CVQNetFrameProcessor_HQServer::ServedMarketsText() const
     return text;
 }
 
-// A market is granted when it has a day here; the answer carries its head's words and its level.
-std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked, VQTELEPACKET_HQRESOURCE_LOGIN& answer)
+// A market is granted when it has a day here; the answer carries its head's words and its level. Those whose Level-2
+// stream the relay keeps are named in the answer's markets, and go by their stream; the others, such as the markets
+// that the relay takes from its own server as a terminal does, carry their day and level alone, and the connection
+// takes them as a terminal takes them.
+CVQNetFrameProcessor_HQServer::Granted CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked,
+                                                                                      VQTELEPACKET_HQRESOURCE_LOGIN& answer)
 {
-    std::uint32_t granted = 0;
+    Granted granted;
     std::string text;
     for (int market = 0; market < kMarketCount; ++market) {
         if (!(asked & MarketBit(market)) || !Serves(market))
@@ -358,7 +364,9 @@ std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked,
             text += Format("x%s;", m_engine.GetExchangeFileFlag(market));
             continue;
         }
-        granted |= MarketBit(market);
+        const std::optional<KeptStream> kept = KeptStreamOf(market);
+        (kept && kept->state.recordCount > 0 && kept->state.tableLength > 0 ? granted.streamed : granted.plain) |=
+            MarketBit(market);
         answer.relayedCounts[static_cast<std::size_t>(market)] = head->date;
         if (market < std::ssize(answer.relayedLevels))
             answer.relayedLevels[static_cast<std::size_t>(market)] =

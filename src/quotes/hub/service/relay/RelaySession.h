@@ -187,7 +187,13 @@ private:
     void AcceptTerminal(feed::PositionForm form);
     /// The markets that have a day here, with their levels, as "SZ2;SH2;".
     std::string ServedMarketsText() const;
-    std::uint32_t GrantedMarkets(std::uint32_t asked, feed::VQTELEPACKET_HQRESOURCE_LOGIN& answer);
+    /// What a receive connection is granted: markets that go by the relay's kept streams, and those that go as to a
+    /// terminal.
+    struct Granted {
+        std::uint32_t streamed = 0;
+        std::uint32_t plain = 0;
+    };
+    Granted GrantedMarkets(std::uint32_t asked, feed::VQTELEPACKET_HQRESOURCE_LOGIN& answer);
     /// An upload session's login at the server at the other end.
     void SendUpstreamLogin();
     void OnRelayLoginAnswer(const feed::Packet& answer);

@@ -916,9 +916,11 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAMarketAndARoomOfItsOwn)
     EXPECT_EQ(ReceiveLoginResult{noMarket.result}, ReceiveLoginResult::Refused);
     EXPECT_EQ(noMarket.loginText.view(), "用户名称或密码错误(1)!");
 
+    // The relay takes its quotes as a terminal and keeps no stream of them: it names no market of a stream, and gives
+    // the days and levels of those that go as to a terminal.
     const auto accepted = logIn(first, 93);
     EXPECT_EQ(ReceiveLoginResult{accepted.result}, ReceiveLoginResult::Accepted);
-    EXPECT_EQ(+accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    EXPECT_EQ(+accepted.markets, 0u);
     EXPECT_EQ(accepted.relayedCounts[Market::SZ], Engine().GetDynDataHead(Market::SZ)->date);
     EXPECT_EQ(accepted.relayedLevels[Market::SH], 2);
 
@@ -1567,6 +1569,23 @@ KeptStream KeepStream(int market, int records)
     return kept;
 }
 
+TEST_F(Relay, AReceiveConnectionTakesTheKeptStreamOfAMarketThatHasOne)
+{
+    KeepStream(Market::SZ, 3);
+    SecondTerminal relay;
+    Connect(relay);
+    const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
+                                              .passwordDigest = GetMD5(PracticeSettings::Read().password),
+                                              .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
+                                              .version = {6, 0, 93, 0}};
+    relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
+    const auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
+    ASSERT_EQ(ReceiveLoginResult{answer.result}, ReceiveLoginResult::Accepted);
+    EXPECT_EQ(+answer.markets, MarketBit(Market::SZ)) << "Shanghai, of no stream, goes as to a terminal";
+    EXPECT_EQ(answer.relayedCounts[Market::SH], Engine().GetDynDataHead(Market::SH)->date);
+}
+
 /// The server further up that an upload connection logs in at: it keeps what the relay sends, and answers the login
 /// with the verdict that it is given.
 struct UpstreamServer {
@@ -1637,11 +1656,15 @@ std::unique_ptr<UploadList> StartUploadTo(UpstreamServer& upstream)
     return list;
 }
 
-/// A server that lets every receive connection in, under a name of its own for the user.
+/// A server that lets every receive connection in, under a name of its own for the user, and grants it the day of
+/// the markets that it is given; one that sends the connection away sends it a new day's notice at once.
 struct NamingServer {
     static constexpr std::string_view kName = "甲用户";
 
     class End : public CVZNetWorkServer {
+    public:
+        explicit End(const NamingServer& server) : m_server(server) {}
+
     protected:
         void OnReceive(const void* data, int length) override
         {
@@ -1649,24 +1672,36 @@ struct NamingServer {
             while (const auto packet = m_splitter.Next()) {
                 if (packet->head.type != TELEPACKET_LOGIN)
                     continue;
-                const VQTELEPACKET_HQRESOURCE_LOGIN answer{
+                VQTELEPACKET_HQRESOURCE_LOGIN answer{
                     .user = kName, .result = ReceiveLoginResult::Accepted, .loginText = "已经登录!(1)"};
-                const Bytes bytes = MakePacket(packet->head, BytesOf(answer));
+                for (const int market : MarketsOf(m_server.granted))
+                    answer.relayedCounts[static_cast<std::size_t>(market)] = Engine().GetDataDate(market);
+                Bytes bytes = MakePacket(packet->head, BytesOf(answer));
+                if (m_server.sendsAway) {
+                    const MarketVersion notice{Market::SZ, static_cast<std::uint32_t>(Engine().GetDataDate(Market::SZ))};
+                    const Bytes away = MakePacket({.requestId = LinkRequestId, .type = TELEPACKET_MARKET_VERSION},
+                                                  BytesOf(notice));
+                    bytes.insert(bytes.end(), away.begin(), away.end());
+                }
                 Send(bytes.data(), static_cast<int>(bytes.size()));
             }
         }
 
     private:
+        const NamingServer& m_server;
         PacketSplitter m_splitter;
     };
 
-    NamingServer()
+    explicit NamingServer(std::uint32_t granted = MarketBit(Market::SZ), bool sendsAway = false)
+        : granted(granted), sendsAway(sendsAway)
     {
         CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), "命名",
-                                       [] { return std::make_unique<End>(); });
+                                       [this] { return std::make_unique<End>(*this); });
     }
     ~NamingServer() { CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port)); }
 
+    const std::uint32_t granted;
+    const bool sendsAway;
     const int port = FreePort();
 };
 
@@ -1700,6 +1735,40 @@ TEST_F(Relay, TheReceiveViewShowsTheUserAsTheServerNamesThem)
     line = list.GetItemData<ReceiveLine>(0);
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->userName.empty()) << "the name is the server's, while it lets the user in";
+}
+
+// A connection that is let in but cannot take its quotes says why, and waits for the user rather than trying again
+// unseen: a server that grants no market, or one that sends it away each time before it has had its code tables.
+TEST_F(Relay, AReceiveConnectionThatCannotTakeItsQuotesSaysWhy)
+{
+    const std::pair<std::unique_ptr<NamingServer>, std::string_view> cases[] = {
+        {std::make_unique<NamingServer>(0), "服务器没有可接收的市场!"},
+        {std::make_unique<NamingServer>(MarketBit(Market::SZ), true),
+         "服务器连续3次在登录后即要求重新连接，未能接收行情!"}};
+    for (const auto& [server, reason] : cases) {
+        SCOPED_TRACE(reason);
+        ReceiveList list;
+        StoredConnection connection{
+            .stopAtTime = 0, .name = "上游", .address = "127.0.0.1", .port = server->port, .user = "relay"};
+        connection.SetPassword("p");
+        ASSERT_TRUE(list.Add(connection));
+        list.Start(0);
+        const CVQHqReceiveService& service = *list.At(0)->service;
+        const auto check = [&] {
+            static_cast<void>(WaitUntil([] { return false; }, 100));
+            list.Supervise();
+        };
+        for (int checks = 0; checks < 200 && service.StatusText() != reason; ++checks)
+            check();
+        ASSERT_EQ(service.StatusText(), reason);
+        for (int checks = 0; checks < 10; ++checks) {
+            check();
+            EXPECT_TRUE(service.GetState() == UpstreamConnection::State::Ended ||
+                        service.GetState() == UpstreamConnection::State::Idle)
+                << "tried again: " << service.StatusText();
+        }
+        list.StopAll();
+    }
 }
 
 /// A server that takes the link of a receive connection and never answers it.
@@ -1778,6 +1847,12 @@ TEST_F(Relay, ARelayTakesItsQuotesFromARelayOfItsBuildAndOneTurnedAwaySaysWhyAnd
             return service.GetState() == State::Connected || service.GetState() == State::Ended;
         }));
         EXPECT_EQ(service.GetState(), State::Connected) << service.StatusText();
+        // The relay keeps no stream of its markets: they come as to a terminal, their records pushed.
+        EXPECT_TRUE(WaitUntil([&] {
+            list.Supervise();
+            const auto lock = LockFeed();
+            return service.Client() && service.Client()->Markets().IsPushing();
+        })) << service.StatusText();
         list.StopAll();
     }
     // A market that the connection has no day of is not asked for: a login that asks for none is turned away with
