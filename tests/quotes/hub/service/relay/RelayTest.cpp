@@ -2541,7 +2541,8 @@ TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)
     EXPECT_EQ(reason, "请输入用户密码!");
     dialog.typedPassword = "p";
     ASSERT_TRUE(dialog.Complete());
-    EXPECT_EQ(dialog.Edited().markets, 0x00FFFCCFu);
+    // Hong Kong's financial market (bit 9) has a box beside the exchange's.
+    EXPECT_EQ(dialog.Edited().markets, 0x00FFFECFu);
     EXPECT_EQ(dialog.Edited().silenceLimit, 10);
     EXPECT_EQ(dialog.Edited().resumeFromNow, 0);
     EXPECT_EQ(dialog.Edited().PasswordDigest(), GetMD5("p"));
