@@ -171,6 +171,8 @@ void RelayClient::StartUpkeep(std::uint32_t streamMarkets, std::optional<std::ui
     m_timer.Start(kCheckPeriod, [this] { OnTimerCheck(); });
     if (plainMarkets.value_or(0) != 0) {
         m_takesPlain = true;
+        TakeRelayGrant(RelayDecoderVersion);
+        RequestLevel2Resync();
         Markets().RequestSystemSettings();
     }
 }

@@ -124,7 +124,7 @@ public:
 
     /// Polls that a refused session stays before the link is closed.
     static constexpr int kRefusedPolls = 10;
-    static constexpr int kDecoderVersion = 1;
+    static constexpr int kDecoderVersion = feed::RelayDecoderVersion;
     /// Quiet polls after which an upload link of Hong Kong says that it lives.
     static constexpr int kKeepAlivePolls = 50;
 

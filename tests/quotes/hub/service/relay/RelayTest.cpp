@@ -962,6 +962,30 @@ TEST_F(Relay, AReceiveConnectionKeepsItsLinkThroughTheDayItWasGranted)
         << ", granted " << answer.relayedCounts[Market::SZ];
 }
 
+// A relay below this one takes a market of no stream as a terminal does: the push of every record, in the form of
+// its session's positions, which the head of each answer names.
+TEST_F(Relay, AReceiveConnectionIsPushedTheMarketsOfNoStreamInTheFormThatTheirAnswersName)
+{
+    SecondTerminal relay;
+    Connect(relay);
+    const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
+                                              .passwordDigest = GetMD5(PracticeSettings::Read().password),
+                                              .markets = MarketBit(Market::SZ),
+                                              .version = {6, 0, 93, 0}};
+    relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
+    ASSERT_NO_FATAL_FAILURE(LoadMarkets(relay));
+    relay.Ask(TELEPACKET_MARKET_STATISTICS, BytesOf(std::uint8_t{0}), 100, MarketBit(Market::SZ));
+    int decoded = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : relay.Take(TELEPACKET_MARKET_STATISTICS))
+            decoded += relay.decoder.DecodePush(body);
+        return decoded >= Engine().GetStockItems(Market::SZ) - kFirstStockIndex;
+    })) << decoded << " records decoded";
+    const StockPosition first = MakePosition(Market::SZ, kFirstStockIndex);
+    EXPECT_EQ(relay.engine.GetDynRecord(first)->previousClose, Engine().GetDynRecord(first)->previousClose);
+}
+
 TEST_F(Relay, ThePipeAnswersTheBridgeUntilTheClientSaysGoodbye)
 {
     GetResourceData(kDataService, DATA_START_PIPE);
