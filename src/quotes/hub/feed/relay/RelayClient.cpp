@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/net/Digests.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
 
 namespace tt::quotes {
@@ -23,6 +24,18 @@ constexpr std::uint32_t kSaveClientBit = 1u << 15;
 std::uint32_t Recomposed(std::uint32_t mask)
 {
     return (mask & (kSaveClientBit - 1)) | mask >> 16 << 14;
+}
+
+/// The Hong Kong services that a grant of these markets holds, which the relay grants its own terminals in turn.
+std::vector<ServiceItem> HongKongServicesOf(std::uint32_t markets)
+{
+    std::vector<ServiceItem> services;
+    for (const std::string_view name : {"HKSTOCK", "HKRPS", "HKSYS"})
+        if (markets & MarketBit(Market::HK))
+            services.push_back({name, 1});
+    if (markets & MarketBit(Market::KF))
+        services.push_back({"HKFOREX", 1});
+    return services;
 }
 
 /// The markets whose day the answer carries, named in its markets or not.
@@ -121,6 +134,8 @@ void RelayClient::OnReceiveLoginAnswer(ByteView body)
         PostStatusLine(Format("登陆 %s %s!", m_settings.server.host, "失败"));
         return SetLoginResult(LoginState::Refused, FeedText("服务器没有可接收的市场!"));
     }
+    if (std::vector<ServiceItem> services = HongKongServicesOf(streamed | plain); !services.empty())
+        Feed().KeepHongKongServices(std::move(services));
     for (const int market : MarketsOf(streamed | plain))
         Engine().GetDynDataHead(market)->connectionCounts =
             std::bit_cast<std::array<std::int32_t, 3>>(record.connectionCounters);

@@ -25,6 +25,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/api/UserCheck.h"
 #include "quotes/hub/feed/Broadcasts.h"
+#include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/feed/client/PartialFile.h"
 #include "quotes/hub/service/bridge/Bridge.h"
@@ -2047,6 +2048,34 @@ TEST_F(HongKongRelay, AnUploadLinkOfHongKongSaysThatItLivesWhenItHasNothingToSen
     const std::unique_ptr<UploadList> list = StartUploadTo(upstream);
     ASSERT_TRUE(SuperviseUntil(*list, [&] { return !upstream.Take(TELEPACKET_LINK_ALIVE).empty(); }));
     list->StopAll();
+}
+
+// A relay below grants its own terminals the Hong Kong services of the markets that it was granted, the financial
+// market's among them, as a relay that takes them from its server grants that server's.
+TEST_F(HongKongRelay, ARelayBelowGrantsTheHongKongServicesOfWhatItWasGranted)
+{
+    ASSERT_TRUE(WaitUntil([] { return Engine().GetDataDate(Market::KF) > 0; }));
+    Feed().KeepHongKongServices({});
+    StoredConnection connection{.stopAtTime = 0,
+                                .markets = MarketBit(Market::HK) | MarketBit(Market::KF),
+                                .name = "上游",
+                                .address = "127.0.0.1",
+                                .port = m_port,
+                                .user = PracticeSettings::Read().userName};
+    connection.SetPassword(PracticeSettings::Read().password);
+    ReceiveList list;
+    ASSERT_TRUE(list.Add(connection));
+    list.Start(0);
+    const CVQHqReceiveService& service = *list.At(0)->service;
+    ASSERT_TRUE(WaitUntil([&] {
+        list.Supervise();
+        return service.GetState() == UpstreamConnection::State::Connected;
+    })) << service.StatusText();
+    std::vector<std::string> names;
+    for (const ServiceItem& item : Feed().HongKongServices())
+        names.push_back(item.name.str());
+    EXPECT_EQ(names, (std::vector<std::string>{"HKSTOCK", "HKRPS", "HKSYS", "HKFOREX"}));
+    list.StopAll();
 }
 
 class LevelOneRelay : public Relay {
