@@ -6,7 +6,6 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
 #include "practice/broker/PaperBroker.h"
-#include "support/terminal/DropDowns.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/ui/ShownCells.h"
 
@@ -169,50 +168,6 @@ TEST_F(FundArbitrage, ThePositionListShowsTheLongestEtfTitleWhole)
     NewPosition("1 溢价套利 [");
     ASSERT_TRUE(WaitFor("159901 深100ETF", 20000)) << "the position's row";
     EXPECT_EQ(CutTexts(View()), std::vector<std::string>{});
-}
-
-/// The accounts of the positions, line by line, as the position list shows them.
-std::vector<std::string> PositionAccounts(const CWnd& window)
-{
-    for (CWnd* child : window.GetChildren()) {
-        auto* list = dynamic_cast<CVQSelectList*>(child);
-        const auto heads = list ? list->GetHeads() : std::span<VQLISTCTRL_HEAD>();
-        if (std::ranges::find(heads, "资金账号", &VQLISTCTRL_HEAD::title) != heads.end()) {
-            std::vector<std::string> accounts;
-            for (int line = 0; line < list->GetRecordCount(); ++line)
-                accounts.push_back(list->GetItemText(line, test::ColumnTitled(*list, "资金账号")));
-            return accounts;
-        }
-        if (auto accounts = PositionAccounts(*child); !accounts.empty())
-            return accounts;
-    }
-    return {};
-}
-
-TEST_F(FundArbitrage, APositionKeepsTheAccountItWasMadeOnAndTheNextIsMadeOnTheChosenOne)
-{
-    WaitForEtf();
-    NewPosition("1 溢价套利 [");
-    ASSERT_TRUE(WaitUntil([&] { return PositionAccounts(View()).size() == 1; }));
-    const std::string first = PositionAccounts(View()).front();
-    CComboBox* accounts = test::ListShowing(View(), first);
-    ASSERT_TRUE(accounts) << "made on the account that the bar shows: " << first;
-    ASSERT_GE(accounts->GetCount(), 2);
-    const bool down = accounts->GetCurSel() == 0;
-    const std::string other = accounts->GetLBText(down ? 1 : 0);
-    accounts->SetFocus();
-    Press(down ? VK_DOWN : VK_UP);
-    ASSERT_TRUE(WaitUntil([&] { return test::ListShowing(View(), other) != nullptr; }));
-
-    // Neither the choice nor a turn of the position that has not started moves it to the account chosen.
-    EXPECT_EQ(PositionAccounts(View()), std::vector<std::string>{first});
-    ClickText(View(), "折价");
-    ASSERT_TRUE(WaitFor("1 折价套利 [", 20000));
-    EXPECT_EQ(PositionAccounts(View()), std::vector<std::string>{first});
-    NewPosition("2 折价套利 [");
-    const std::vector<std::string> both{first, other};
-    EXPECT_TRUE(WaitUntil([&] { return PositionAccounts(View()) == both; }))
-        << testing::PrintToString(PositionAccounts(View()));
 }
 
 TEST_F(FundArbitrage, AChaseAfterSomeLegsFilledBuysNothingASecondTime)

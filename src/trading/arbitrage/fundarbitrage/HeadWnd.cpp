@@ -353,9 +353,17 @@ void CVQWnd_Head::AccountChosen()
 {
     LogUsage(Usage::ChangeAccount);
     m_group.UpdateData(true);
-    // The account is that of the positions made from now on: a position keeps the account it was made on, whose
-    // holdings and funds it was priced from.
     m_desk.Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, m_accountIndex);
+    TLMgr& manager = m_desk.positions;
+    const ACCTINFO* account = m_desk.account.Current();
+    const auto head = manager.GetCurTLHead();
+    // A position that has started keeps its account: its orders are already out there.
+    if (account && head && head->state == STATE_NEW) {
+        TRADESET set = manager.GetCurTradeSet();
+        set.mode = TRADESET_ACCOUNT;
+        set.account = *account;
+        manager.SetCurTradeSet(set);
+    }
     m_desk.account.Ask(tagAns_Fun1023_0::kQuery);
     m_desk.funds.RequestFundList();
 }

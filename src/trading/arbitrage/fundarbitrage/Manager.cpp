@@ -424,6 +424,8 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
     head.etfName = templateHead.etfName;
     head.creationCode = templateHead.creationCode;
     head.title = Format("%s %s", legs.back().code, legs.back().name).substr(0, 30);
+    head.account = templateHead.account;
+    head.secondAccount = templateHead.secondAccount;
     if (turns) {
         auto replacement = NewPosition(head.direction, GetTLFolder(head.id));
         if (!replacement->Init(head, legs))

@@ -1684,32 +1684,6 @@ TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFir
     manager.StopAll();
 }
 
-TEST_F(PositionTest, APositionMadeAgainBeforeItStartsKeepsTheAccountItWasMadeOn)
-{
-    // The bar has another account by the time the position is turned, or its units change: its orders still go to
-    // the account that it was made on.
-    CUserInfoMgr accounts;
-    ManagerInTest setUp(accounts, Sources());
-    TLMgr& manager = setUp.manager;
-    auto [head, legs] = NewPremiumPosition();
-    head.account.szAcctNo = "88010003";
-    head.account.nLinkId = 3;
-    manager.LoadAllTL();
-    const std::int64_t id = manager.CreateTL(head, legs);
-    ASSERT_NE(id, 0);
-    manager.SetCurTL(id);
-    head.account.szAcctNo = "66010001";
-    head.account.nLinkId = 6;
-    for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
-        head.direction = direction;
-        ASSERT_TRUE(manager.ModifyTL(head, legs));
-        ASSERT_TRUE(manager.GetCurTLHead());
-        EXPECT_EQ(manager.GetCurTLHead()->account.szAcctNo.view(), "88010003") << direction;
-        EXPECT_EQ(+manager.GetCurTLHead()->account.nLinkId, 3) << direction;
-    }
-    manager.StopAll();
-}
-
 TEST_F(PositionTest, AStepSentWhileTheManagerTotalsTheHeadsIsNotWrittenOverByTheOlderHead)
 {
     // The manager totals each head, then writes those that changed. A step sent on one position while the manager
