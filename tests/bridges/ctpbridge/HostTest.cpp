@@ -566,8 +566,16 @@ TEST_F(CtpHost, EveryExportRefusesSlotsOutsideTheTable)
         EXPECT_EQ(s_exports->init(slot, &s_window, 0, 0, 0), 0) << slot;
         EXPECT_EQ(s_exports->quit(slot), 0) << slot;
         EXPECT_EQ(s_exports->remote(0, slot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0) << slot;
-        EXPECT_EQ(Ask(1110, Account(), slot).result, 0) << slot;
+        const Answer refused = Ask(1110, Account(), slot);
+        EXPECT_EQ(refused.result, 0) << slot;
+        EXPECT_EQ(refused.head.result, kResultFailed) << slot;
+        EXPECT_EQ(refused.head.message, Format("工作线程号%d不在0..99之内", slot));
     }
+    // One in the table that the host never started.
+    const Answer refused = Ask(1110, Account(), 50);
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.head.result, kResultFailed);
+    EXPECT_EQ(refused.head.message, "工作线程50未初始化");
     EXPECT_EQ(s_exports->remote(0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
     EXPECT_EQ(s_exports->hardId(1, 2), 0);
 }
