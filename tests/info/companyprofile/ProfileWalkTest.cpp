@@ -152,8 +152,9 @@ TEST_F(ProfileWalk, TheSummaryShowsTheLastPriceOfTheMomentItIsShown)
     ASSERT_TRUE(WaitUntil([&] { return Shows("最新价") && Shows(first); }));
     std::string moved;
     ASSERT_TRUE(WaitUntil([&] { return (moved = lastPrice()) != first; }, 60000)) << "000001 did not trade";
-    view.ShowSection(SectionNo::Summary);
-    EXPECT_TRUE(Shows(moved)) << moved << " after " << first;
+    // A click on the row of the page that is shown reads the price again.
+    ClickText(view.Tree(), "最新摘要");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(moved); })) << moved << " after " << first;
 }
 
 TEST_F(ProfileWalk, TheViewKeepsItsSecurityOverARestart)
