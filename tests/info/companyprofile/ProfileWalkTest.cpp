@@ -1713,6 +1713,15 @@ TEST(RequestThrottle, AsksForAFileOnceInFiveMinutesUnlessTheUserRefreshes)
     EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 4000 + RequestThrottle::kPeriod));
 }
 
+TEST(RequestThrottle, RemembersTheEightFilesAskedForLast)
+{
+    RequestThrottle throttle;
+    for (int file = 1; file <= 9; ++file)
+        EXPECT_TRUE(throttle.IsDue(Format("basedata\\sz\\00000%d.hld", file), 1000 + file));
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 2000)) << "the ninth pushed the first out";
+    EXPECT_FALSE(throttle.IsDue("basedata\\sz\\000009.hld", 2000));
+}
+
 TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)
 {
     using Visit = VisitHistory::Visit;
