@@ -6,25 +6,17 @@
 namespace tt::trading {
 namespace {
 
-class AccountChecks : public test::TradingTest {
-protected:
-    ACCTINFO& Named(int type, std::string_view number)
-    {
-        for (ACCTINFO* account : AccountsOf(type))
-            if (account->szAcctNo == number)
-                return *account;
-        ADD_FAILURE() << number;
-        return Account(type);
-    }
-};
+using AccountChecks = test::TradingTest;
 
 TEST_F(AccountChecks, ALegIsRefusedForAnAccountLoggedOutNowOrWithoutAHolderOfItsMarket)
 {
-    ACCTINFO& shanghaiOnly = Named(ACCT_TYPE_STOCK, "88010003");
+    ACCTINFO& shanghaiOnly = AccountNamed("88010003");
     ASSERT_TRUE(LogIn(shanghaiOnly));
     const ACCTINFO futures = Account(ACCT_TYPE_FUTURES);
     const ACCTINFO stock = Account(ACCT_TYPE_STOCK);
+    const ACCTINFO credit = Account(ACCT_TYPE_CREDIT);
     LogOut(Account(ACCT_TYPE_FUTURES));
+    SetConnected(ACCT_TYPE_CREDIT, false);
     const auto shares = *quotes::GetQuoteByCode("000001", "SZ");
     const auto contract = *quotes::GetQuoteByCode("IF2603", "CF");
     struct Case {
@@ -40,6 +32,7 @@ TEST_F(AccountChecks, ALegIsRefusedForAnAccountLoggedOutNowOrWithoutAHolderOfIts
         {shanghaiOnly, "999999", "", std::nullopt},        // unknown: the ticket's own refusal
         {futures, "IF2603", "CF", "账号88020001未登录"},
         {stock, "IF2603", "CF", "无该市场股东账户"},
+        {credit, "600000", "SH", "账号88040001连接中断"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AccountRefusal(c.account, c.code, c.market), c.refusal) << c.account.szAcctNo.view() << " " << c.code;
@@ -57,7 +50,7 @@ TEST_F(AccountChecks, ALegIsRefusedForAnAccountLoggedOutNowOrWithoutAHolderOfIts
 
 TEST_F(AccountChecks, AnAccountLoggedOutAndInAgainUnheardIsTakenUpOnItsNewLinkInItsPlace)
 {
-    ASSERT_TRUE(LogIn(Named(ACCT_TYPE_STOCK, "88010002")));
+    ASSERT_TRUE(LogIn(AccountNamed("88010002")));
     test::NoticeWindow observer;
     CUserInfoMgr accounts;
     accounts.Init(&Host(), ACCT_TYPE_STOCK | ACCT_TYPE_FUTURES);

@@ -95,8 +95,9 @@ const tagFun_Block_Ext* SendingHolder(const ACCTINFO& account, std::string_view 
 
 std::optional<std::string> AccountRefusal(const ACCTINFO& account, std::string_view code, std::string_view market)
 {
-    if (!IsLinkUsable(tradechannel::GetLinkStatus(account.nLinkId)))
-        return Format("账号%s未登录", account.szAcctNo);
+    // A link that has dropped is still there; one logged out is gone.
+    if (const int status = tradechannel::GetLinkStatus(account.nLinkId); !IsLinkUsable(status))
+        return Format("账号%s%s", account.szAcctNo, status == LINK_STATUS_DOWN ? "连接中断" : "未登录");
     bool unknown = false;
     // An unknown code is the order's own fault, which its window tells ("证券代码非法").
     if (!SendingHolder(account, code, market, unknown) && !unknown)
