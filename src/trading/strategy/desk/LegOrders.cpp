@@ -333,7 +333,8 @@ namespace {
 /// Why the exchange or the account would refuse a leg's order, by the trading core's one check. An opening's sale is
 /// lent and sold, no more than the broker said it would lend, or in lots of what is held; of a close or a re-order
 /// only the price is checked here: what its sales may sell today is the close's own question.
-std::optional<std::string> LegRefusalOf(const LegOrder& leg, const SideOrders& side, bool opening)
+std::optional<std::string> LegRefusalOf(const LegOrder& leg, const SideOrders& side, bool opening,
+                                        const trading::ACCTINFO* account)
 {
     const TradeKind kind = GetTradeKindByText(side.kindText).value_or(TradeKind{});
     const bool sells = kind.side == SIDE_SELL;
@@ -341,6 +342,7 @@ std::optional<std::string> LegRefusalOf(const LegOrder& leg, const SideOrders& s
     return trading::ListedLegRefusal(
         {.code = leg.code,
          .market = leg.market,
+         .account = account,
          .price = trading::PriceFromInt(leg.orderPrice),
          .quantity = leg.orderQty,
          .sells = sells,
@@ -351,7 +353,7 @@ std::optional<std::string> LegRefusalOf(const LegOrder& leg, const SideOrders& s
 
 }  // namespace
 
-bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice,
+bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice, const trading::ACCTINFO* account,
                                        std::vector<std::string>& leftOut) const
 {
     std::vector<trading::RefusedOrder> refused;
@@ -362,7 +364,7 @@ bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice
             if (leg.orderQty <= 0)
                 continue;
             ordered = true;
-            if (auto why = LegRefusalOf(leg, *side, opening)) {
+            if (auto why = LegRefusalOf(leg, *side, opening, account)) {
                 refused.push_back({Format("%s %s", leg.code, leg.name), std::move(*why)});
                 leftOut.push_back(leg.code);
             } else {
@@ -570,7 +572,10 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
         if (opening && !CarriedWhole(dialog, choice, accounts))
             return false;
         std::vector<std::string> leftOut;
-        if (!RefusedLegsAgreed(dialog, choice, leftOut) || (mayConfirm && !mayConfirm(dialog)))
+        // The account as it is logged in now: each leg's orders go from it.
+        const auto account = desk.accounts.RenewedCurrent();
+        if (!RefusedLegsAgreed(dialog, choice, account ? &*account : nullptr, leftOut) ||
+            (mayConfirm && !mayConfirm(dialog)))
             return false;
         if (const auto lines = warnings(); !lines.empty() && !GoOnDespite(dialog, lines))
             return false;
