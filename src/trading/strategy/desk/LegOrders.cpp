@@ -426,7 +426,9 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     std::array<SideOrders*, 2> sides = {&choice.longSide, &choice.shortSide};
     std::array<std::vector<ListColumn<LegOrder>>, 2> columns = {Columns(choice.longSide), Columns(choice.shortSide)};
 
-    // An opening asks for the account's funds and, for a side lent and sold, what can be lent of its legs.
+    // An opening asks for the account's funds and, for a side lent and sold, what can be lent of its legs: of the
+    // account as it is logged in now.
+    desk.accounts.RenewedCurrent();
     const CUserInfoMgr& accounts = desk.accounts;
     if (opening) {
         accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
