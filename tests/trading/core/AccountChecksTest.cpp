@@ -29,7 +29,7 @@ TEST_F(AccountChecks, ALegIsRefusedForAnAccountLoggedOutNowOrWithoutAHolderOfIts
         {shanghaiOnly, "600000", "SH", std::nullopt},
         {shanghaiOnly, "000001", "SZ", "无该市场股东账户"},
         {shanghaiOnly, "159919", "SZ", "无该市场股东账户"},  // unquoted: the market's entry trades it
-        {shanghaiOnly, "999999", "", std::nullopt},        // unknown: the ticket's own refusal
+        {shanghaiOnly, "999999", "", std::nullopt},          // unknown: the ticket's own refusal
         {futures, "IF2603", "CF", "账号88020001未登录"},
         {stock, "IF2603", "CF", "无该市场股东账户"},
         {credit, "600000", "SH", "账号88040001连接中断"},
@@ -40,8 +40,9 @@ TEST_F(AccountChecks, ALegIsRefusedForAnAccountLoggedOutNowOrWithoutAHolderOfIts
     // Each side of a hedge names its own account, whatever else it would pass.
     EXPECT_EQ(LegRefusal({.quote = shares, .account = &shanghaiOnly, .price = 20, .quantity = 100}),
               "无该市场股东账户");
-    EXPECT_EQ(ListedLegRefusal({.code = "000001", .market = "SZ", .account = &shanghaiOnly, .price = 0, .quantity = 100}),
-              "无该市场股东账户")
+    EXPECT_EQ(
+        ListedLegRefusal({.code = "000001", .market = "SZ", .account = &shanghaiOnly, .price = 0, .quantity = 100}),
+        "无该市场股东账户")
         << "also an unpriced row";
     const FuturesOrderParam open{.szCode = "IF2603", .szMarket = "CF", .nQty = 1, .nPrice = PriceToInt(3500)};
     EXPECT_EQ(FuturesLegRefusal(contract, open, {}, std::nullopt, &futures), "账号88020001未登录");
@@ -79,9 +80,11 @@ TEST_F(AccountChecks, AnAccountLoggedOutAndInAgainUnheardIsTakenUpOnItsNewLinkIn
     EXPECT_FALSE(accounts.GetTradeMgr(ACCT_TYPE_STOCK, oldLink));
     ASSERT_EQ(observer.accountNotices.size(), 1u);
     EXPECT_EQ(observer.accountNotices[0].nCode, ACCTNOTIFY_ADD);
-    EXPECT_TRUE(accounts.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK)
-                    ->SendOrders(FUN_STOCK_ORDER, 0, std::array<TRADEPARAM, 1>{StockOrderParam{"600000", "SH", "", 100, PriceToInt(10), SIDE_BUY}})
-                    .sent);
+    EXPECT_TRUE(
+        accounts.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK)
+            ->SendOrders(FUN_STOCK_ORDER, 0,
+                         std::array<TRADEPARAM, 1>{StockOrderParam{"600000", "SH", "", 100, PriceToInt(10), SIDE_BUY}})
+            .sent);
     EXPECT_EQ(accounts.Renewed(ACCT_TYPE_STOCK, "88010001"), renewed) << "a live link stays";
 
     // One logged in that the registry never heard of is taken up; one never logged in is none.

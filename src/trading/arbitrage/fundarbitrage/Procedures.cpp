@@ -420,9 +420,9 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
                                        row.orderPrice, side, GetEtfOrderKind(static_cast<EtfCodeKind>(head.etfClass))});
     if (!m_sources.tradable(head.account))
         return;
-    if (const auto refusal = m_sources.accountRefusal
-                                 ? m_sources.accountRefusal(head.account, head.etfCode.view(), rows.front().market.view())
-                                 : std::nullopt) {
+    if (const auto refusal = m_sources.accountRefusal ? m_sources.accountRefusal(head.account, head.etfCode.view(),
+                                                                                 rows.front().market.view())
+                                                      : std::nullopt) {
         m_sources.ask(owner, *refusal, creates ? "确认申购ETF" : "确认赎回ETF", MB_OK | MB_ICONWARNING);
         return;
     }
@@ -481,7 +481,8 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     // The ETF bought is paid from the cash: an order beyond it is refused before the question.
     const auto cash = premium ? std::nullopt : m_sources.funds(head.account);
     const auto funds = cash ? std::optional(double{cash->dAvailable}) : std::nullopt;
-    if (!MaySendWithoutRefused(owner, CheckRows(rows, AccountCheckOf(head.account), premium, false, holdings, funds).refused,
+    if (!MaySendWithoutRefused(owner,
+                               CheckRows(rows, AccountCheckOf(head.account), premium, false, holdings, funds).refused,
                                false, m_sources.ask))
         return;
     if (!Confirm(owner, noConfirm,

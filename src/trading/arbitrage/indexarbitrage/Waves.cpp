@@ -148,8 +148,9 @@ WaveAccounts PositionAccounts(const ARBHEAD& head)
 }
 
 /// Why the exchange or the account would refuse a leg of a wave, by the trading core's one check: its account, its
-/// price within the day's limits, its lots, and of a stock sale the shares that it may sell. Of a close only the account
-/// and the price are checked here: what its sales may sell today is the close question's, and the "不超可用" setting's.
+/// price within the day's limits, its lots, and of a stock sale the shares that it may sell. Of a close only the
+/// account and the price are checked here: what its sales may sell today is the close question's, and the "不超可用"
+/// setting's.
 std::optional<std::string> WaveLegRefusal(const ARBLEG& leg, bool closing, const WaveAccounts& accounts)
 {
     if (leg.sendFlag != 1 || leg.orderQty == 0)
@@ -176,8 +177,7 @@ std::optional<std::string> WaveLegRefusal(const ARBLEG& leg, bool closing, const
 /// back, as do refused stock legs that leave none going: either side alone would go unhedged. Other refused stock legs,
 /// once the user agrees, go with nothing ordered and the reason in their remark, as the halted ones do. False when the
 /// wave does not go.
-bool RefusedLegsLeftOut(std::vector<ARBLEG>& legs, const WaveWindow& window, bool closing,
-                        const WaveAccounts& accounts)
+bool RefusedLegsLeftOut(std::vector<ARBLEG>& legs, const WaveWindow& window, bool closing, const WaveAccounts& accounts)
 {
     std::vector<RefusedOrder> refused;
     std::vector<ARBLEG*> refusedLegs;

@@ -167,7 +167,8 @@ const ACCTINFO* CUserInfoMgr::Renewed(int type, std::string_view acctNo)
         return nullptr;
     const auto find = [&] {
         const auto accounts = list->GetAcctInfo();
-        const auto found = std::ranges::find_if(accounts, [&](const ACCTINFO& account) { return account.szAcctNo == acctNo; });
+        const auto found =
+            std::ranges::find_if(accounts, [&](const ACCTINFO& account) { return account.szAcctNo == acctNo; });
         return found == accounts.end() ? nullptr : &*found;
     };
     const ACCTINFO* held = find();

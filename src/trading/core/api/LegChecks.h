@@ -18,8 +18,9 @@
 namespace tt::trading {
 
 /// Why an account cannot send an order for a security now, in the words that name it: its link is not logged in now
-/// ("账号88020001未登录", or "账号88020001连接中断" where the link has dropped), or it has no shareholder account of the security's market ("无该市场股东账户"). Nothing when it
-/// can. The account is the one that the order would go from, as the desk's registry has it now
+/// ("账号88020001未登录", or "账号88020001连接中断" where the link has dropped), or it has no shareholder account of
+/// the security's market ("无该市场股东账户"). Nothing when it can. The account is the one that the order would go
+/// from, as the desk's registry has it now
 /// (`CUserInfoMgr::Renewed`): a copy kept from before a logout names the link that has gone.
 TT_API std::optional<std::string> AccountRefusal(const ACCTINFO& account, std::string_view code,
                                                  std::string_view market);

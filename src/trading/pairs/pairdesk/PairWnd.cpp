@@ -393,8 +393,7 @@ void CVQWnd_PairDesk::OnOneKeyOrder()
         const std::string question =
             Format("%s\n\n\n%s", m_stockTicket.OrderQuestion(), m_futuresTicket.OrderQuestion());
         // An account may log out while the question is open: both legs are checked again before either goes.
-        if (VQMessageBox(this, question, "配对交易 下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES ||
-            !LegsMayGo())
+        if (VQMessageBox(this, question, "配对交易 下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES || !LegsMayGo())
             return;
     }
     LogUsagePoint(LOG_FROM_PAIR_DESK, "一键下单", "922600660002");

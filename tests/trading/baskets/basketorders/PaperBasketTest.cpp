@@ -1250,9 +1250,8 @@ TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatTheAccountCannotTradeNowBe
     EXPECT_THAT(told.text, ::testing::HasSubstr("600000 "));
     EXPECT_THAT(told.text, ::testing::HasSubstr("：账号88010003未登录"));
     Pump();
-    EXPECT_TRUE(std::ranges::none_of(TakeRequests(), [](const Request& request) {
-        return request.function == FUN_STOCK_ORDER;
-    }));
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(),
+                                     [](const Request& request) { return request.function == FUN_STOCK_ORDER; }));
     hub.Release();
 }
 

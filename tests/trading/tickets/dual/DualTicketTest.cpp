@@ -524,12 +524,10 @@ TEST_F(DualTicket, AnAccountLoggedOutUnheardIsNamedBeforeTheQuestionAndNeitherOr
     ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
     EXPECT_TRUE(m_bothQuestions.empty()) << "refused before the question";
     ASSERT_FALSE(Boxes().empty());
-    EXPECT_EQ(Boxes().back().text,
-              "600000：账号88010001未登录\n600000：账号88010001未登录\n\n两笔委托都未发送！");
+    EXPECT_EQ(Boxes().back().text, "600000：账号88010001未登录\n600000：账号88010001未登录\n\n两笔委托都未发送！");
     Pump();
-    EXPECT_TRUE(std::ranges::none_of(TakeRequests(), [](const Request& request) {
-        return request.function == FUN_STOCK_ORDER;
-    }));
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(),
+                                     [](const Request& request) { return request.function == FUN_STOCK_ORDER; }));
 }
 
 TEST_F(DualTicket, EachTicketShowsTheMostThatItsOwnOrderMayBeFor)

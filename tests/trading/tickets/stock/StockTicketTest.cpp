@@ -203,7 +203,8 @@ TEST_F(StockTicket, AnAccountThatCannotTradeTheSecurityNowIsNamedBeforeTheQuesti
     EXPECT_EQ(Boxes().back().text, "无该市场股东账户");
     Pump();
     EXPECT_TRUE(std::ranges::none_of(TakeRequests(), [](const Request& request) {
-        return request.function == FUN_STOCK_ORDER && ByteReader(request.records).Read<tagReq_Fun1010>().szCode.view() == "000001";
+        return request.function == FUN_STOCK_ORDER &&
+               ByteReader(request.records).Read<tagReq_Fun1010>().szCode.view() == "000001";
     }));
 }
 

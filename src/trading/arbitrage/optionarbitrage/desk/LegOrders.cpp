@@ -10,10 +10,10 @@
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
-#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::optionarbitrage {
@@ -619,7 +619,8 @@ private:
                 rows.push_back(shown[record]);
         const STRATEGYTLHEAD head = position->Head();
         if (!MaySendWithoutRefused(
-                this, AccountRefusedLegs(rows, RenewedAccounts(m_desk, head.stockAccount, head.optionAccount)), false)) {
+                this, AccountRefusedLegs(rows, RenewedAccounts(m_desk, head.stockAccount, head.optionAccount)),
+                false)) {
             m_list.SetSending(false);
             return;
         }

@@ -119,8 +119,7 @@ std::optional<std::string> ExchangeRefusalOf(const OPENPOSPARAM& row)
                              .lendingSale = stockSale && row.tradeAccountType == ACCT_TYPE_CREDIT});
 }
 
-std::vector<RefusedOrder> RefusedBy(std::span<const OPENPOSPARAM> rows, const LegAccounts& accounts,
-                                    bool exchangeToo)
+std::vector<RefusedOrder> RefusedBy(std::span<const OPENPOSPARAM> rows, const LegAccounts& accounts, bool exchangeToo)
 {
     std::vector<RefusedOrder> refused;
     for (const OPENPOSPARAM& row : rows) {
