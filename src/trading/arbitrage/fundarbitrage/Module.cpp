@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/arbitrage/fundarbitrage/FundList.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/ProcessDesk.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 
@@ -100,6 +101,9 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
                                std::span<const TRADEPARAM> orders) {
         const auto manager = accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
         return manager ? manager->SendOrders(function, replyTo, orders) : SendResult{};
+    };
+    sources.accountRefusal = [](const ACCTINFO& account, std::string_view code, std::string_view market) {
+        return AccountRefusal(account, code, market);
     };
     sources.funds = [&accounts](const ACCTINFO& account) -> std::optional<tagAns_Fun1023_0> {
         const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);

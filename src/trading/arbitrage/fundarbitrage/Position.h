@@ -63,6 +63,10 @@ struct PositionSources {
     std::function<SendResult(const ACCTINFO& account, unsigned function, HWND replyTo,
                              std::span<const TRADEPARAM> orders)>
         send;
+    /// Why an account cannot trade a security now (logged out, no holder of its market), by the trading core's check;
+    /// none when empty.
+    std::function<std::optional<std::string>(const ACCTINFO& account, std::string_view code, std::string_view market)>
+        accountRefusal;
     /// The funds of an account, or nothing before their answer.
     std::function<std::optional<tagAns_Fun1023_0>(const ACCTINFO& account)> funds;
     /// Asks the user; IDYES, IDNO or IDOK.
@@ -226,6 +230,8 @@ protected:
     bool SettingsPending(CWnd* owner) const;
     /// Asks the user unless the caller said not to; true for yes.
     bool Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const;
+    /// The sources' check of the account that a step's rows go from, for the step's rows.
+    std::function<std::optional<std::string>(const TLLEG& row)> AccountCheckOf(const ACCTINFO& account) const;
     /// Sends an ETF order of more than a million shares in pieces; what was sent, stopping at the first failure.
     int SendLargeEtfOrder(const TLLEG& row, char side);
 

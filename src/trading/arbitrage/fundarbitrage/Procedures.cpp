@@ -62,14 +62,21 @@ struct CheckedRows {
     std::vector<TLLEG> going;
     std::vector<RefusedOrder> refused;
 };
-CheckedRows CheckRows(std::span<const TLLEG> rows, bool sells, bool ofBasket,
+/// Why the account cannot trade a row's security now, by the sources' check; nothing without one.
+using AccountCheck = std::function<std::optional<std::string>(const TLLEG& row)>;
+
+CheckedRows CheckRows(std::span<const TLLEG> rows, const AccountCheck& accountCheck, bool sells, bool ofBasket,
                       const std::optional<StockAccountRows>& account = std::nullopt,
                       std::optional<double> funds = std::nullopt)
 {
     CheckedRows checked;
     for (const TLLEG& row : rows) {
-        auto refusal =
-            row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, ofBasket, account, funds) : std::nullopt;
+        std::optional<std::string> refusal;
+        // A row without a price is the trading core's to leave out, and say why; its account is checked all the same.
+        if (row.target > 0)
+            refusal = accountCheck(row);
+        if (!refusal && row.target > 0 && row.orderPrice > 0)
+            refusal = RowRefusal(row, sells, ofBasket, account, funds);
         if (refusal)
             checked.refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
         else
@@ -110,6 +117,14 @@ double ValuePrice(const TLLEG& leg)
 }
 
 }  // namespace
+
+std::function<std::optional<std::string>(const TLLEG& row)> TLInterface::AccountCheckOf(const ACCTINFO& account) const
+{
+    return [this, &account](const TLLEG& row) {
+        return m_sources.accountRefusal ? m_sources.accountRefusal(account, row.code.view(), row.market.view())
+                                        : std::nullopt;
+    };
+}
 
 bool TLInterface::Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const
 {
@@ -323,7 +338,7 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     const STRATEGYTLHEAD head = Head();
     const BasketStepKind& kind = head.IsPremium() ? kBuyBasket : kSellBasket;
     // The legs that would be refused are named first and, once the user agrees, left out of the step.
-    const CheckedRows checked = CheckRows(rows, !head.IsPremium(), true);
+    const CheckedRows checked = CheckRows(rows, AccountCheckOf(head.account), !head.IsPremium(), true);
     double amount = 0;
     const std::vector<TRADEPARAM> orders = StockOrders(checked.going, amount);
     if (!MaySendWithoutRefused(owner, checked.refused, !orders.empty(), m_sources.ask))
@@ -405,6 +420,12 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
                                        row.orderPrice, side, GetEtfOrderKind(static_cast<EtfCodeKind>(head.etfClass))});
     if (!m_sources.tradable(head.account))
         return;
+    if (const auto refusal = m_sources.accountRefusal ? m_sources.accountRefusal(head.account, head.etfCode.view(),
+                                                                                 rows.front().market.view())
+                                                      : std::nullopt) {
+        m_sources.ask(owner, *refusal, creates ? "确认申购ETF" : "确认赎回ETF", MB_OK | MB_ICONWARNING);
+        return;
+    }
     const std::string question =
         creates ? Format("申购代码:%s\n申购品种:%s\n申购份额:%0.0f\n现金替代比例:%0.2f%%(%d)\n申购所需资金:%0.2f\n\n\n"
                          "申购委托不能撤单",
@@ -460,7 +481,9 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     // The ETF bought is paid from the cash: an order beyond it is refused before the question.
     const auto cash = premium ? std::nullopt : m_sources.funds(head.account);
     const auto funds = cash ? std::optional(double{cash->dAvailable}) : std::nullopt;
-    if (!MaySendWithoutRefused(owner, CheckRows(rows, premium, false, holdings, funds).refused, false, m_sources.ask))
+    if (!MaySendWithoutRefused(owner,
+                               CheckRows(rows, AccountCheckOf(head.account), premium, false, holdings, funds).refused,
+                               false, m_sources.ask))
         return;
     if (!Confirm(owner, noConfirm,
                  Format(kind.question, head.etfCode, head.etfName, first.target, PriceFromInt(first.orderPrice)),

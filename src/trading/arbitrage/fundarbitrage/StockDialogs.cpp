@@ -350,8 +350,11 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
             return VQMessageBox(&owner, "委托数量不能够小于等于0！", "操作失败", MB_ICONERROR), false;
         // Like any order, by the trading core's check: a sale sells what the redemption gave the position.
         const int ordered = sells ? quantity : RoundUpToLot(quantity);
+        const TLInterface* position = desk.positions.GetCurTL();
+        const std::optional<ACCTINFO> account = position ? std::optional(position->Head().account) : std::nullopt;
         if (const auto refusal = ListedLegRefusal({.code = leg.code.view(),
                                                    .market = leg.market.view(),
+                                                   .account = account ? &*account : nullptr,
                                                    .price = price,
                                                    .quantity = ordered,
                                                    .sells = sells,

@@ -500,6 +500,13 @@ protected:
     bool IsWeight() const { return IsWeightBasket(m_subject.basket); }
 
     /// The account the order goes or went through: the followed order's, else the current one.
+    /// The order's account as it is logged in now, which the check before its question takes (`CUserInfoMgr::Renewed`).
+    const ACCTINFO* LoggedInAccount()
+    {
+        const ACCTINFO* account = Account();
+        return account ? m_desk.hub.accounts.Renewed(account->nAcctType, account->szAcctNo.view()) : nullptr;
+    }
+
     const ACCTINFO* Account() const
     {
         CDataMgr& hub = m_desk.hub;
@@ -662,8 +669,9 @@ protected:
     {
         std::vector<RefusedOrder> named;
         bool anyGoes = false;
+        const ACCTINFO* account = LoggedInAccount();
         for (const COMBLEG& leg : ticked) {
-            auto refusal = LegOrderRefusal(leg);
+            auto refusal = LegOrderRefusal(leg, account);
             if (!refusal) {
                 anyGoes = anyGoes || leg.orderQty > 0;
                 continue;
@@ -678,11 +686,12 @@ protected:
     }
 
     /// The refused legs go with the order but order nothing, and say why.
-    static void OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused)
+    void OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused)
     {
+        const ACCTINFO* account = LoggedInAccount();
         for (COMBLEG& leg : ticked)
             if (std::ranges::find(refused, leg.code.view()) != refused.end()) {
-                if (const auto refusal = LegOrderRefusal(leg))
+                if (const auto refusal = LegOrderRefusal(leg, account))
                     leg.note = *refusal;
                 leg.orderQty = 0;
             }

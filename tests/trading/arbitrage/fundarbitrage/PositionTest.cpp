@@ -100,6 +100,9 @@ protected:
             return result;
         };
         sources.funds = [this](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = available}); };
+        sources.accountRefusal = [this](const ACCTINFO& account, std::string_view code, std::string_view market) {
+            return accountRefusal ? accountRefusal(account, code, market) : std::nullopt;
+        };
         // The user agrees to every question, in the buttons that it offers (the low bits of its flags).
         sources.ask = [this](CWnd*, std::string_view text, std::string_view, UINT flags) {
             constexpr UINT kButtons = 0xF;
@@ -320,6 +323,8 @@ protected:
     /// Codes whose orders the trading core leaves out, and why.
     std::map<std::string, UnsentReason> leftOut;
     std::vector<std::string> asked;
+    /// The trading core's check of an account for a security, as the test has it; none when empty.
+    std::function<std::optional<std::string>(const ACCTINFO&, std::string_view, std::string_view)> accountRefusal;
     double available = 1e7;  ///< the account's cash
 };
 
@@ -1323,6 +1328,39 @@ TEST_F(PositionTest, OrdersBeyondTheDaysLimitsAreNamedBeforeTheQuestionAndNotSen
     EXPECT_TRUE(sent.empty());
     ASSERT_EQ(asked.size(), 1u) << "told before the question, which is not asked";
     EXPECT_TRUE(named(kRefusedOrders, "510050")) << asked.front();
+}
+
+TEST_F(PositionTest, LegsWhoseAccountCannotTradeThemNowAreNamedBeforeTheQuestionAndNotSent)
+{
+    test::TestQuotes quotes;
+    // The trading core's check of the position's account: no holder for 600001's market, or logged out.
+    std::string loggedOut;
+    accountRefusal = [&](const ACCTINFO&, std::string_view code, std::string_view) -> std::optional<std::string> {
+        if (!loggedOut.empty())
+            return loggedOut;
+        return code == "600001" ? std::optional<std::string>("无该市场股东账户") : std::nullopt;
+    };
+    auto position = Make();
+    position->Pass();
+    position->DoStep1(nullptr, BasketOf(*position), true);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked.front().starts_with(kRefusedOrdersLeftOut)) << asked.front();
+    EXPECT_NE(asked.front().find("600001 "), std::string::npos) << asked.front();
+    EXPECT_NE(asked.front().find("：无该市场股东账户"), std::string::npos) << asked.front();
+    EXPECT_FALSE(sent.empty());
+    for (const auto& [function, order] : sent)
+        EXPECT_NE(std::get<StockOrderParam>(order).szCode.view(), "600001");
+
+    // Logged out, the ETF's sale is named and nothing goes.
+    loggedOut = "账号88010001未登录";
+    auto [selling, etf] = AtTheEtfSale(PriceToInt(2.50));
+    sent.clear();
+    asked.clear();
+    selling->DoStep3(nullptr, std::span(&etf, 1), false);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(asked.size(), 1u) << "told before the question, which is not asked";
+    EXPECT_TRUE(asked.front().starts_with(kRefusedOrders)) << asked.front();
+    EXPECT_NE(asked.front().find("账号88010001未登录"), std::string::npos) << asked.front();
 }
 
 TEST_F(PositionTest, ABasketThatTheCashCannotCarryWholeSaysSoFirstAlsoWhereTheStepGoesUnasked)

@@ -1237,6 +1237,56 @@ TEST_F(PaperBasketTest, FinancingBuysShowAndAskTheMarginThatPaysForThem)
     hub.Release();
 }
 
+TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatTheAccountCannotTradeNowBeforeAnythingGoes)
+{
+    // The account that trades in Shanghai only, chosen in the window's hub.
+    ACCTINFO& shanghaiOnly = AccountNamed("88010003");
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    hub.ChooseAccount(ACCT_TYPE_STOCK, static_cast<int>(hub.accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1);
+    ASSERT_EQ(hub.CurrentAccount()->szAcctNo.view(), "88010003");
+    baskets::VQCOMBDETAIL members[2] = {Member600000(1000), {}};
+    members[1].code = "000001";
+    members[1].market = "SZ";
+    members[1].quantity = 500;
+    OrderWindowSubject subject{.kind = OrderWindowKind::Buy};
+    subject.basket.name = "沪深组合";
+    const COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_STOCK);
+    subject.makeLegs = [&](double size) {
+        return MakeBasketLegs(subject.basket, members, size, SIDE_BUY, settings, {}, LiveQuotes());
+    };
+    const auto confirm = [&] {
+        std::optional<test::ShownBox> told;
+        AnswerModal([&](CWnd& window) {
+            const std::size_t before = Boxes().size();
+            AnswerBox(IDCANCEL);
+            ClickText(window, "确认买入");
+            if (Boxes().size() > before)
+                told = Boxes()[before];
+            ClickText(window, "返回");
+        });
+        OpenOrderWindow(&Host(), desk.services, subject);
+        return told.value_or(test::ShownBox{});
+    };
+    TakeRequests();
+    test::ShownBox told = confirm();
+    EXPECT_TRUE(told.text.starts_with(kRefusedOrdersLeftOut)) << told.text;
+    EXPECT_THAT(told.text, ::testing::HasSubstr("000001 "));
+    EXPECT_THAT(told.text, ::testing::HasSubstr("：无该市场股东账户"));
+    EXPECT_THAT(told.text, ::testing::Not(::testing::HasSubstr("600000")));
+
+    // Logged out unheard, the account is named for every leg, and nothing may go.
+    LogOut(shanghaiOnly);
+    told = confirm();
+    EXPECT_TRUE(told.text.starts_with(kRefusedOrders)) << told.text;
+    EXPECT_THAT(told.text, ::testing::HasSubstr("600000 "));
+    EXPECT_THAT(told.text, ::testing::HasSubstr("：账号88010003未登录"));
+    Pump();
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(),
+                                     [](const Request& request) { return request.function == FUN_STOCK_ORDER; }));
+    hub.Release();
+}
+
 TEST_F(PaperBasketTest, TheFundsFiguresShowTheFundsThatComeAfterTheirWindowsOpenAndFollowThem)
 {
     // The broker does not answer the funds that the login asks for before the view and the order window open.

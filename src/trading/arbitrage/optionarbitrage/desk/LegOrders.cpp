@@ -8,10 +8,12 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
+#include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::optionarbitrage {
@@ -509,7 +511,11 @@ private:
             EndHost(IDCANCEL);
             return;
         }
-        if (!ShortSalesAgreed(rows)) {
+        // Each leg goes from the position's own accounts, as they are logged in now; one that cannot go holds all.
+        if (!MaySendWithoutRefused(
+                this, AccountRefusedLegs(rows, RenewedAccounts(m_desk, current->stockAccount, current->optionAccount)),
+                false) ||
+            !ShortSalesAgreed(rows)) {
             m_list.SetSending(false);
             return;
         }
@@ -611,6 +617,13 @@ private:
         for (int record = 0; record < static_cast<int>(shown.size()); ++record)
             if (m_list.GetCheck(record))
                 rows.push_back(shown[record]);
+        const STRATEGYTLHEAD head = position->Head();
+        if (!MaySendWithoutRefused(
+                this, AccountRefusedLegs(rows, RenewedAccounts(m_desk, head.stockAccount, head.optionAccount)),
+                false)) {
+            m_list.SetSending(false);
+            return;
+        }
         if (!rows.empty())
             position->Reorder(rows);
         m_list.SetSending(false);
