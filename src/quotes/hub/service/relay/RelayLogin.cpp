@@ -76,9 +76,6 @@ std::string ClientKindText(const TerminalLogin& login, const ClassicClient& clie
     return std::string(kLinuxKinds[kind < kLinuxKinds.size() ? kind : 0]);
 }
 
-/// A terminal's connections each have a block of request ids, its login included: the second is the Hong Kong one.
-constexpr int kHongKongConnection = 1;
-
 /// Markets 14 on lie two bits higher in the word of a receive login, past the bits of its own flags.
 std::uint32_t ComposedMarkets(std::uint32_t markets)
 {
@@ -201,12 +198,11 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     registry::PostStatusLine(0, m_user, Format("%s ||| %4d: %s", kWelcome, static_cast<int>(GetId()), PeerText()));
 }
 
-// The rates, metals and shares of Hong Kong's financial market come on the Hong Kong connection only to a user whom
-// the server names the services that hold them; a mainland connection told of them would take Hong Kong for its own.
+// The rates, metals and shares of Hong Kong's financial market come only to a user whom the server names the services
+// that hold them: those that the relay's own server named. The terminal's connection that carries Hong Kong takes them.
 std::vector<ServiceItem> CVQNetFrameProcessor_HQServer::HongKongServices() const
 {
-    const bool hongKongConnection = m_loginHead.requestId / RequestIdsPerConnection == kHongKongConnection;
-    if (!hongKongConnection || !(MarketsWithADay() & MarketBit(Market::HK)) || !m_shared->hongKongServices)
+    if (!(MarketsWithADay() & MarketBit(Market::HK)) || !m_shared->hongKongServices)
         return {};
     return m_shared->hongKongServices();
 }
