@@ -179,6 +179,7 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
         m_user = m_clientName;
     UserListManager::InesrtUser(*this, m_user);
     SetPositionForm(form);
+    m_servicesVersion = HongKongServicesVersion();
     // The markets of the settings are those in use as the service started; the relay's own servers may have given
     // it others since, such as the Hong Kong futures with the Hong Kong market, and a terminal gets every market that
     // has a day here.
@@ -205,6 +206,11 @@ std::vector<ServiceItem> CVQNetFrameProcessor_HQServer::HongKongServices() const
     if (!(MarketsWithADay() & MarketBit(Market::HK)) || !m_shared->hongKongServices)
         return {};
     return m_shared->hongKongServices();
+}
+
+int CVQNetFrameProcessor_HQServer::HongKongServicesVersion() const
+{
+    return m_shared->hongKongServicesVersion ? m_shared->hongKongServicesVersion() : 0;
 }
 
 void CVQNetFrameProcessor_HQServer::RefuseTerminal(std::string_view text, std::string_view state)

@@ -2035,6 +2035,12 @@ TEST_F(HongKongRelay, ATerminalIsGrantedTheHongKongServicesOfTheRelaysServer)
     ASSERT_TRUE(WaitUntil([&] { return hongKong.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
     const SystemSettings settings = ReadSystemSettings(hongKong.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
     EXPECT_TRUE(std::ranges::any_of(settings.markets, [](const auto& market) { return market.number == Market::KF; }));
+
+    // A relay that has just started lets its terminals in before its server has granted it Hong Kong: a terminal that
+    // logged in before a change of the grant is sent away to take the new one.
+    EXPECT_FALSE(WaitUntil([&] { return hongKong.Count(TELEPACKET_MARKET_VERSION) > 0; }, 300));
+    Feed().KeepHongKongServices({{"HKSTOCK", 1}});
+    EXPECT_TRUE(WaitUntil([&] { return hongKong.Count(TELEPACKET_MARKET_VERSION) > 0; }));
 }
 
 TEST_F(HongKongRelay, AnUploadLinkOfHongKongSaysThatItLivesWhenItHasNothingToSend)
