@@ -132,8 +132,8 @@ protected:
     void TakeRelayGrant(std::uint8_t decoderVersion)
     {
         m_login.decoderVersion = decoderVersion;
-        m_hongKong.kinds = HongKongRights::Stocks | HongKongRights::Warrants | HongKongRights::Forex |
-                           HongKongRights::System;
+        m_hongKong.kinds =
+            HongKongRights::Stocks | HongKongRights::Warrants | HongKongRights::Forex | HongKongRights::System;
     }
 
     void OnConnected() override;

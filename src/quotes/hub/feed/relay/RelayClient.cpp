@@ -129,7 +129,8 @@ void RelayClient::OnReceiveLoginAnswer(ByteView body)
     }
     // The markets that the server keeps no stream of, but has a day of, come as they come to a terminal.
     const std::uint32_t streamed = MarketsWithData(Recomposed(record.markets) & m_settings.markets);
-    const std::uint32_t plain = MarketsWithData(DatedMarkets(record) & ~Recomposed(record.markets) & m_settings.markets);
+    const std::uint32_t plain =
+        MarketsWithData(DatedMarkets(record) & ~Recomposed(record.markets) & m_settings.markets);
     if ((streamed | plain) == 0) {
         PostStatusLine(Format("登陆 %s %s!", m_settings.server.host, "失败"));
         return SetLoginResult(LoginState::Refused, FeedText("服务器没有可接收的市场!"));

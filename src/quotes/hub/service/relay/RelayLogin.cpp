@@ -353,8 +353,8 @@ std::string CVQNetFrameProcessor_HQServer::ServedMarketsText() const
 // stream the relay keeps are named in the answer's markets, and go by their stream; the others, such as the markets
 // that the relay takes from its own server as a terminal does, carry their day and level alone, and the connection
 // takes them as a terminal takes them.
-CVQNetFrameProcessor_HQServer::Granted CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked,
-                                                                                      VQTELEPACKET_HQRESOURCE_LOGIN& answer)
+CVQNetFrameProcessor_HQServer::Granted
+CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked, VQTELEPACKET_HQRESOURCE_LOGIN& answer)
 {
     Granted granted;
     std::string text;

@@ -980,7 +980,8 @@ TEST_F(Relay, AReceiveConnectionIsPushedTheMarketsOfNoStreamInTheFormThatTheirAn
         for (const Bytes& body : relay.Take(TELEPACKET_MARKET_STATISTICS))
             decoded += relay.decoder.DecodePush(body);
         return decoded >= Engine().GetStockItems(Market::SZ) - kFirstStockIndex;
-    })) << decoded << " records decoded";
+    })) << decoded
+        << " records decoded";
     const StockPosition first = MakePosition(Market::SZ, kFirstStockIndex);
     EXPECT_EQ(relay.engine.GetDynRecord(first)->previousClose, Engine().GetDynRecord(first)->previousClose);
 }
@@ -1701,9 +1702,10 @@ struct NamingServer {
                     answer.relayedCounts[static_cast<std::size_t>(market)] = Engine().GetDataDate(market);
                 Bytes bytes = MakePacket(packet->head, BytesOf(answer));
                 if (m_server.sendsAway) {
-                    const MarketVersion notice{Market::SZ, static_cast<std::uint32_t>(Engine().GetDataDate(Market::SZ))};
-                    const Bytes away = MakePacket({.requestId = LinkRequestId, .type = TELEPACKET_MARKET_VERSION},
-                                                  BytesOf(notice));
+                    const MarketVersion notice{Market::SZ,
+                                               static_cast<std::uint32_t>(Engine().GetDataDate(Market::SZ))};
+                    const Bytes away =
+                        MakePacket({.requestId = LinkRequestId, .type = TELEPACKET_MARKET_VERSION}, BytesOf(notice));
                     bytes.insert(bytes.end(), away.begin(), away.end());
                 }
                 Send(bytes.data(), static_cast<int>(bytes.size()));
