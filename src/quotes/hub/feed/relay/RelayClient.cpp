@@ -135,6 +135,7 @@ void RelayClient::OnReceiveLoginAnswer(ByteView body)
         PostStatusLine(Format("登陆 %s %s!", m_settings.server.host, "失败"));
         return SetLoginResult(LoginState::Refused, FeedText("服务器没有可接收的市场!"));
     }
+    m_granted = streamed | plain;
     if (std::vector<ServiceItem> services = HongKongServicesOf(streamed | plain); !services.empty())
         Feed().KeepHongKongServices(std::move(services));
     for (const int market : MarketsOf(streamed | plain))
@@ -213,7 +214,7 @@ std::string RelayClient::GetSummary() const
     std::string text = !m_saves    ? Format("[%d] ", connections)
                        : limit < 1 ? Format("[%d/∞] ", connections)
                                    : Format("[%d/%d] ", connections, limit - 1);
-    for (const int market : MarketsOf(MarketsWithData(Recomposed(m_record->markets) & m_settings.markets)))
+    for (const int market : MarketsOf(m_granted))
         text += Format("%s%d;", Engine().GetExchangeFileFlag(market), Engine().GetDataLevel(market));
     return text;
 }

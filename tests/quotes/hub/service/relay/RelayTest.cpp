@@ -158,13 +158,11 @@ protected:
     }
 
     /// Logs in as that user, with the password of the settings unless another is given; the login's answer.
-    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user, std::optional<std::string> password = {},
-                      std::int16_t requestId = 100)
+    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user, std::optional<std::string> password = {})
     {
         if (!terminal.IsConnected())
             Connect(terminal);
-        const Bytes login =
-            test::TerminalLoginPacket(user, password.value_or(PracticeSettings::Read().password), requestId);
+        const Bytes login = test::TerminalLoginPacket(user, password.value_or(PracticeSettings::Read().password));
         terminal.Send(login.data(), static_cast<int>(login.size()));
         if (!WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }))
             return {};
@@ -2018,9 +2016,9 @@ protected:
     HongKongRelay() : Relay(2, "HK2;") {}
 };
 
-// A terminal's Hong Kong connection is granted what the relay's own server granted the relay, the financial market's
-// rates, metals and shares among them; its mainland connection is told of no Hong Kong service.
-TEST_F(HongKongRelay, ATerminalsHongKongConnectionIsGrantedTheServicesOfTheRelaysServer)
+// A terminal is granted what the relay's own server granted the relay, the financial market's rates, metals and shares
+// among them.
+TEST_F(HongKongRelay, ATerminalIsGrantedTheHongKongServicesOfTheRelaysServer)
 {
     ASSERT_TRUE(WaitUntil([] { return Engine().GetDataDate(Market::KF) > 0; })) << "the relay has the financial market";
     const auto names = [](const LoginAnswer& answer) {
@@ -2029,19 +2027,22 @@ TEST_F(HongKongRelay, ATerminalsHongKongConnectionIsGrantedTheServicesOfTheRelay
                                [](const ServiceItem& item) { return item.name.str(); });
         return granted;
     };
-    SecondTerminal hongKong, mainland;
-    const LoginAnswer ofHongKong = LogIn(hongKong, PracticeSettings::Read().userName, {}, RequestIdsPerConnection);
+    SecondTerminal hongKong;
+    const LoginAnswer ofHongKong = LogIn(hongKong, PracticeSettings::Read().userName);
     ASSERT_EQ(ofHongKong.result, LoginAnswer::Result::Accepted) << ofHongKong.text;
     EXPECT_EQ(names(ofHongKong), (std::vector<std::string>{"HKVER1", "HKSTOCK", "HKRPS", "HKFOREX", "HKSYS"}));
-    const LoginAnswer ofMainland = LogIn(mainland, PracticeSettings::Read().userName);
-    ASSERT_EQ(ofMainland.result, LoginAnswer::Result::Accepted) << ofMainland.text;
-    EXPECT_TRUE(ofMainland.services.empty());
 
     // What its settings then name, the financial market is among, as a market of its own.
-    hongKong.Ask(TELEPACKET_SYSTEM_SETTINGS, {}, RequestIdsPerConnection);
+    hongKong.Ask(TELEPACKET_SYSTEM_SETTINGS);
     ASSERT_TRUE(WaitUntil([&] { return hongKong.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
     const SystemSettings settings = ReadSystemSettings(hongKong.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
     EXPECT_TRUE(std::ranges::any_of(settings.markets, [](const auto& market) { return market.number == Market::KF; }));
+
+    // A relay that has just started lets its terminals in before its server has granted it Hong Kong: a terminal that
+    // logged in before a change of the grant is sent away to take the new one.
+    EXPECT_FALSE(WaitUntil([&] { return hongKong.Count(TELEPACKET_MARKET_VERSION) > 0; }, 300));
+    Feed().KeepHongKongServices({{"HKSTOCK", 1}});
+    EXPECT_TRUE(WaitUntil([&] { return hongKong.Count(TELEPACKET_MARKET_VERSION) > 0; }));
 }
 
 TEST_F(HongKongRelay, AnUploadLinkOfHongKongSaysThatItLivesWhenItHasNothingToSend)
