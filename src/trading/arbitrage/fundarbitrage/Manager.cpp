@@ -32,6 +32,12 @@ bool HoldsWhatItMade(const STRATEGYTLHEAD& head)
     return head.stockFilledAmount > 0 || head.etfFilledQty > 0;
 }
 
+/// Whether an order group is of a position's orders.
+std::function<bool(std::string_view)> OfTag(const STRATEGYTLHEAD& head)
+{
+    return [tag = head.orderTag.str()](std::string_view group) { return group == tag; };
+}
+
 }  // namespace
 
 TLMgr::TLMgr() = default;
@@ -150,10 +156,16 @@ void TLMgr::TakeUpDamaged()
                      ? Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，其账户不详。", head.orderTag.view())
                      : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
                  head.orderTag.view());
+        // The legs of a detail that could not be read are those of its ETF's list, once the list is known.
+        std::optional<std::vector<TLLEG>> legs;
+        if (rebuilt.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt)) {
+            m_damaged.Add(std::move(rebuilt), OfTag(head));
+            return;
+        }
         // Written before anything of it runs: with its head aside, the next start would find no position here.
         WriteBehind::Shared().Write(rebuilt.folder / std::string(kHeadFileName), HeadFileImage(head),
                                     Durability::Synced, {});
-        listed = AddLoaded(rebuilt.folder, head) || listed;
+        listed = AddLoaded(rebuilt.folder, head, legs ? &*legs : nullptr) || listed;
     });
     if (listed)
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
@@ -170,8 +182,7 @@ bool TLMgr::LoadTL(const Path& folder)
         if (rebuilt && rebuilt->state != STATE_NEW) {
             // Its number stays its own meanwhile: a new position of the same tag would share its orders.
             m_sequence = std::max(m_sequence, +rebuilt->sequence);
-            m_damaged.Add({folder, *rebuilt},
-                          [tag = rebuilt->orderTag.str()](std::string_view group) { return group == tag; });
+            m_damaged.Add({folder, *rebuilt}, OfTag(*rebuilt));
             return false;
         }
         if (damaged)
@@ -186,7 +197,7 @@ bool TLMgr::LoadTL(const Path& folder)
     return AddLoaded(folder, *head);
 }
 
-bool TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head)
+bool TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector<TLLEG>* legs)
 {
     // No more are made in a day; a folder beyond them is left as it is.
     if (static_cast<int>(m_heads.size()) >= kMostPositions)
@@ -201,15 +212,16 @@ bool TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head)
     if (head.state < STATE_FINISHED)
         head.completedLegs[std::clamp(+head.currentStep, 0, 2)] = 0;
     auto position = NewPosition(head.direction, folder);
-    if (!position->LoadDetail(head)) {
-        // A damaged detail is kept aside and the user told where the position's orders are; a missing one leaves the
-        // head for the next start.
+    if (legs ? !position->TakeUpLegs(head, *legs) : !position->LoadDetail(head)) {
+        // A damaged detail is kept aside and the user told; its legs are made again from its ETF's list and its
+        // orders of the day once its account has told them. A missing one leaves the head for the next start.
         const Path detail = folder / std::string(kDetailFileName);
-        if (const auto read = SaveDataFile::Load(detail); !read && FileExists(detail)) {
+        if (const auto read = SaveDataFile::Load(detail); !legs && !read && FileExists(detail)) {
             const std::string text = ReportDamagedDeskFile(
                 "ETF套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read.Reason(),
-                Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head.orderTag.view()));
+                Format("头寸(批号：%s)%s", head.orderTag.view(), kTakenUpFromDayOrders));
             WriteLog(LogKind::Failure, text, head.orderTag.view());
+            m_damaged.Add({folder, head, true}, OfTag(head));
         }
         return false;
     }

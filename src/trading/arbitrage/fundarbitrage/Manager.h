@@ -95,8 +95,9 @@ private:
     /// Lists the positions whose heads were made again once the accounts have told their orders of the day, each on
     /// the account whose orders carry its tag, and writes their heads first.
     void TakeUpDamaged();
-    /// Binds a head to its account, reads its detail and lists it; false when its detail cannot be read.
-    bool AddLoaded(const Path& folder, STRATEGYTLHEAD head);
+    /// Binds a head to its account, reads its detail (or takes the legs given, of a detail that could not be read) and
+    /// lists it; false when its detail cannot be read.
+    bool AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector<TLLEG>* legs = nullptr);
     /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
     std::unique_ptr<TLInterface> NewPosition(int direction, const Path& folder);
     void AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head);
@@ -135,6 +136,7 @@ private:
     struct RebuiltHead {
         Path folder;
         STRATEGYTLHEAD head;
+        bool legsLost = false;  ///< its detail too, whose legs are made again from its ETF's list
     };
     DamagedPositions<RebuiltHead> m_damaged;
 

@@ -180,6 +180,33 @@ bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
     return true;
 }
 
+bool TLInterface::TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
+{
+    if (legs.empty())
+        return false;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_head = head;
+        m_head.legCount = static_cast<std::int32_t>(legs.size());
+        m_legs.clear();
+        for (const TLLEG& input : legs) {
+            Leg& leg = m_legs.emplace_back(LegFrom(input, m_head));
+            // As after a restart: chasing could chase orders of the day twice.
+            leg.record.forced = 5;
+            leg.record.chaseCount = 3;
+        }
+        const DateTime now = m_sources.now();
+        m_storedBefore = {now.date, now.time};
+        m_fillsUnknown = true;
+    }
+    {
+        const std::scoped_lock lock(m_wakeMutex);
+        m_paused = !head.IsActive();
+    }
+    StartWorker();
+    return true;
+}
+
 SaveDataFile TLInterface::DetailFile() const
 {
     const std::scoped_lock lock(m_mutex);

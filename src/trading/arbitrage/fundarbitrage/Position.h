@@ -73,6 +73,8 @@ struct PositionSources {
     FiledSending::Poster post;
     /// What the accounts have told of their orders of the day; on the window thread.
     std::function<DayGroups()> dayGroups;
+    /// The legs of a position's ETF's list as it would make them now; nothing while the list is not known.
+    std::function<std::optional<std::vector<TLLEG>>(const STRATEGYTLHEAD& head)> listLegs;
 };
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);
@@ -106,6 +108,10 @@ public:
     bool Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs);
     /// Takes a position of today from its folder and starts the worker, paused while its account is away.
     bool LoadDetail(const STRATEGYTLHEAD& head);
+    /// Of a position whose detail could not be read: takes its head and the legs of its ETF's list, each in the step
+    /// that the head is in, and starts the worker, which takes up the account's orders of the day of its tag as for
+    /// any position read back. False without legs.
+    bool TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs);
     /// The detail file as the worker writes it.
     SaveDataFile DetailFile() const;
 

@@ -109,6 +109,9 @@ protected:
         sources.writeFiles = disk.Writer();
         sources.post = [](std::function<void()> action) { action(); };
         sources.dayGroups = [this] { return dayGroups; };
+        sources.listLegs = [this](const STRATEGYTLHEAD& head) {
+            return SourcesListLegs ? SourcesListLegs(head) : std::nullopt;
+        };
         if (behindTheWindow) {
             // As the program has it: the writer behind the window thread, and sends posted back to the test's thread.
             sources.writeFiles = WriteFilesBehind;
@@ -307,6 +310,8 @@ protected:
     StockAccountRows rows;
     /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
     DayGroups dayGroups = std::vector<AccountDayGroups>{};
+    /// The legs of a position's ETF's list; none unless a test says otherwise.
+    std::function<std::optional<std::vector<TLLEG>>(const STRATEGYTLHEAD&)> SourcesListLegs;
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
     /// Runs as each request goes out.
@@ -1485,22 +1490,56 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcco
             EXPECT_EQ(written->account.szAcctNo.view(), "66010001");
         },
         test::kEveryDamage);
-    // A damaged detail leaves nothing to take the legs up from: kept aside, and the user told where its orders are.
-    std::vector<std::string> told;
-    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, Bytes(64, 0x5A)));
-    {
-        CUserInfoMgr accounts;
-        ManagerInTest setUp(accounts, Sources());
-        setUp.manager.LoadAllTL();
-        EXPECT_TRUE(setUp.manager.GetTLHeadList().empty());
-        setUp.manager.StopAll();
-    }
-    EXPECT_TRUE(FileExists(Path(folder / kDetailFileName).concat(".damaged")));
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find(Format("批号：%s)未能恢复，其委托请查当日委托", head.orderTag.view())), std::string::npos)
-        << told[0];
-    SetDamagedFileTeller({});
+}
+
+TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsListAndItsOrdersOfTheDay)
+{
+    auto [head, legs] = NewPremiumPosition();
+    head.id = 20261229100000;
+    head.startDate = now.date;
+    head.startTime = 95500;
+    head.sequence = 3;
+    head.orderTag = TLInterface::MakeOrderTag(3);
+    head.state = STATE_STEP1;
+    head.stepStatus[0] = STEP_SENT;
+    head.active = 1;
+    const Path folder = GetTLFolder(head.id);
+    std::vector<Leg> stored;
+    for (TLLEG& leg : legs)
+        stored.push_back({leg, {}});
+    ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
+    const Bytes detail = MakeDetailFile(stored, {}, {}).Encode();
+    // The basket went out and 600000 filled in part; the ETF's list is as at the creation.
+    rows.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                   .contract = "7001",
+                                                   .group = head.orderTag.view(),
+                                                   .side = SIDE_BUY,
+                                                   .quantity = 1300,
+                                                   .date = now.date,
+                                                   .time = 95500})};
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+    std::vector<TLLEG> listed = legs;
+    SourcesListLegs = [&](const STRATEGYTLHEAD&) { return std::optional(listed); };
+    test::ForEachDamage(
+        folder / kDetailFileName, detail,
+        [&](const Bytes& damaged, const std::vector<std::string>& told) {
+            CUserInfoMgr accounts;
+            ManagerInTest setUp(accounts, Sources());
+            setUp.manager.LoadAllTL();
+            ASSERT_EQ(setUp.manager.GetTLHeadList().size(), 1u) << "listed, never dropped while its legs hold";
+            TLInterface* position = setUp.manager.Find(head.id);
+            ASSERT_TRUE(position);
+            position->StopWorker();
+            for (int pass = 0; pass < 2; ++pass)
+                position->Pass();
+            EXPECT_EQ(position->GetLegs().size(), legs.size()) << "the legs of its list";
+            EXPECT_EQ(+LegOf(*position, "600000").filled, 300) << "what its order of the day filled";
+            EXPECT_EQ(ReadFile(Path(folder / kDetailFileName).concat(".damaged"))->size(), damaged.size());
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(Format("批号：%s)将按其批号", head.orderTag.view())), std::string::npos) << told[0];
+            setUp.manager.StopAll();
+        },
+        test::kEveryDamage);
 }
 
 TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFirstPass)
