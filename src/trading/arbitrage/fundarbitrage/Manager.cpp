@@ -40,22 +40,22 @@ std::function<bool(std::string_view)> OfTag(const STRATEGYTLHEAD& head)
 
 }  // namespace
 
-TLMgr::TLMgr() = default;
+EtfPositionBook::EtfPositionBook() = default;
 
-TLMgr::~TLMgr()
+EtfPositionBook::~EtfPositionBook()
 {
     StopWorker();
     const std::scoped_lock lock(m_positionsMutex);
     m_positions.clear();
 }
 
-void TLMgr::Setup(CUserInfoMgr& accounts, PositionSources sources)
+void EtfPositionBook::Setup(CUserInfoMgr& accounts, PositionSources sources)
 {
     m_accounts = &accounts;
     m_sources = std::move(sources);
 }
 
-std::set<std::int64_t> TLMgr::UsedIds() const
+std::set<std::int64_t> EtfPositionBook::UsedIds() const
 {
     const std::scoped_lock lock(m_positionsMutex);
     std::set<std::int64_t> ids;
@@ -65,7 +65,7 @@ std::set<std::int64_t> TLMgr::UsedIds() const
     return ids;
 }
 
-TRADESET TLMgr::CreateTradeSet(const STRATEGYTLHEAD& head) const
+TRADESET EtfPositionBook::CreateTradeSet(const STRATEGYTLHEAD& head) const
 {
     TRADESET set;
     set.mode = TRADESET_ALL_LEGS;
@@ -78,7 +78,7 @@ TRADESET TLMgr::CreateTradeSet(const STRATEGYTLHEAD& head) const
     return set;
 }
 
-void TLMgr::PostToSelf(std::function<void(TLMgr&)> handle)
+void EtfPositionBook::PostToSelf(std::function<void(EtfPositionBook&)> handle)
 {
     PostToUiThread([alive = std::weak_ptr(m_alive), handle = std::move(handle)] {
         if (const auto manager = alive.lock())
@@ -86,17 +86,19 @@ void TLMgr::PostToSelf(std::function<void(TLMgr&)> handle)
     });
 }
 
-std::unique_ptr<TLInterface> TLMgr::NewPosition(int direction, const Path& folder)
+std::unique_ptr<EtfPosition> EtfPositionBook::NewPosition(int direction, const Path& folder)
 {
     auto position = MakePosition(direction, m_sources, folder);
     position->onPass = [this](PassReport report) {
         // The worker never waits for the window thread: the report is posted.
-        PostToSelf([report = std::move(report)](TLMgr& manager) mutable { manager.OnPositionPass(std::move(report)); });
+        PostToSelf([report = std::move(report)](EtfPositionBook& manager) mutable {
+            manager.OnPositionPass(std::move(report));
+        });
     };
     return position;
 }
 
-void TLMgr::AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head)
+void EtfPositionBook::AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head)
 {
     Subscribe(position->GetLegs());
     {
@@ -108,7 +110,7 @@ void TLMgr::AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEA
     m_tradeSets[+head.id] = CreateTradeSet(head);
 }
 
-void TLMgr::LoadAllTL()
+void EtfPositionBook::LoadAllTL()
 {
     if (m_loaded || !m_accounts)
         return;
@@ -121,7 +123,7 @@ void TLMgr::LoadAllTL()
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
 }
 
-std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
+std::optional<STRATEGYTLHEAD> EtfPositionBook::TakeUpDamagedHead(const Path& folder) const
 {
     const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
     std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id, m_sources.now().date);
@@ -138,7 +140,7 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
     return head;
 }
 
-void TLMgr::TakeUpDamaged()
+void EtfPositionBook::TakeUpDamaged()
 {
     if (m_damaged.Empty() || !m_sources.dayGroups)
         return;
@@ -171,7 +173,7 @@ void TLMgr::TakeUpDamaged()
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
 }
 
-bool TLMgr::LoadTL(const Path& folder)
+bool EtfPositionBook::LoadTL(const Path& folder)
 {
     auto head = ReadHeadFile(folder);
     // A damaged or missing head is made again from the legs, and listed once the accounts have told which of them
@@ -197,7 +199,7 @@ bool TLMgr::LoadTL(const Path& folder)
     return AddLoaded(folder, *head);
 }
 
-bool TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector<TLLEG>* legs)
+bool EtfPositionBook::AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector<TLLEG>* legs)
 {
     // No more are made in a day; a folder beyond them is left as it is.
     if (static_cast<int>(m_heads.size()) >= kMostPositions)
@@ -231,10 +233,10 @@ bool TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector
     return true;
 }
 
-void TLMgr::StopAll()
+void EtfPositionBook::StopAll()
 {
     StopWorker();
-    std::map<std::int64_t, std::unique_ptr<TLInterface>> positions;
+    std::map<std::int64_t, std::unique_ptr<EtfPosition>> positions;
     {
         const std::scoped_lock lock(m_positionsMutex);
         positions.swap(m_positions);
@@ -255,7 +257,7 @@ void TLMgr::StopAll()
     m_loaded = false;
 }
 
-void TLMgr::TearDown()
+void EtfPositionBook::TearDown()
 {
     StopAll();
     m_chase = nullptr;
@@ -263,17 +265,17 @@ void TLMgr::TearDown()
     m_sources = {};
 }
 
-void TLMgr::StartWorker()
+void EtfPositionBook::StartWorker()
 {
     m_worker.Start(kPassPeriod, [this] { RefreshAll(); });
 }
 
-void TLMgr::StopWorker()
+void EtfPositionBook::StopWorker()
 {
     m_worker.Stop();
 }
 
-void TLMgr::RefreshAll()
+void EtfPositionBook::RefreshAll()
 {
     std::vector<STRATEGYTLHEAD> heads;
     std::vector<std::int64_t> written;
@@ -290,21 +292,22 @@ void TLMgr::RefreshAll()
     // Without the positions' lock, which the window thread takes for every report of a position: a synced write can
     // take a busy disk's while.
     SaveChangedHeads(written);
-    PostToSelf(
-        [heads = std::move(heads)](TLMgr& manager) mutable { manager.OnHeadsRefreshed(std::move(heads), false); });
+    PostToSelf([heads = std::move(heads)](EtfPositionBook& manager) mutable {
+        manager.OnHeadsRefreshed(std::move(heads), false);
+    });
 }
 
-void TLMgr::SaveChangedHeads(std::span<const std::int64_t> ids)
+void EtfPositionBook::SaveChangedHeads(std::span<const std::int64_t> ids)
 {
     const std::scoped_lock saving(m_savingMutex);
     // Each position writes its head as it is at the write, with the totals and whatever a step changed since they
     // were made; only on change: a second's pass over sixteen positions would sync sixteen files.
     for (const std::int64_t id : ids)
-        if (TLInterface* position = Find(id))
+        if (EtfPosition* position = Find(id))
             position->SaveHead();
 }
 
-void TLMgr::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
+void EtfPositionBook::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
 {
     TakeUpDamaged();
     for (const STRATEGYTLHEAD& head : heads)
@@ -314,14 +317,14 @@ void TLMgr::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApp
         NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_SETTINGS_APPLIED);
 }
 
-void TLMgr::UpdateHead(const STRATEGYTLHEAD& head)
+void EtfPositionBook::UpdateHead(const STRATEGYTLHEAD& head)
 {
     const auto found = std::ranges::find(m_heads, +head.id, &STRATEGYTLHEAD::id);
     if (found != m_heads.end())
         *found = head;
 }
 
-void TLMgr::OnPositionPass(PassReport report)
+void EtfPositionBook::OnPositionPass(PassReport report)
 {
     if (!Find(report.id))
         return;
@@ -332,9 +335,9 @@ void TLMgr::OnPositionPass(PassReport report)
         NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_SETTINGS_APPLIED);
 }
 
-void TLMgr::HandToChase(std::int64_t id, std::vector<KCDINFO> chases)
+void EtfPositionBook::HandToChase(std::int64_t id, std::vector<KCDINFO> chases)
 {
-    TLInterface* position = Find(id);
+    EtfPosition* position = Find(id);
     if (chases.empty() || !m_chase || !position)
         return;
     const int type = chases.front().nAcctType;
@@ -348,7 +351,7 @@ void TLMgr::HandToChase(std::int64_t id, std::vector<KCDINFO> chases)
     position->SetLegStatusByCode(codes, LEG_CANCEL_THEN_CHASE);
 }
 
-void TLMgr::Subscribe(std::span<const Leg> legs)
+void EtfPositionBook::Subscribe(std::span<const Leg> legs)
 {
     std::vector<SecurityKey> securities;
     for (const Leg& leg : legs)
@@ -356,7 +359,7 @@ void TLMgr::Subscribe(std::span<const Leg> legs)
     m_quotes.Add(securities);
 }
 
-void TLMgr::ResubscribeQuotes()
+void EtfPositionBook::ResubscribeQuotes()
 {
     const std::scoped_lock lock(m_positionsMutex);
     m_quotes.Clear();
@@ -364,13 +367,13 @@ void TLMgr::ResubscribeQuotes()
         Subscribe(position->GetLegs());
 }
 
-void TLMgr::SetCurTLActive(bool shown)
+void EtfPositionBook::SetCurTLActive(bool shown)
 {
-    if (TLInterface* position = GetCurTL())
+    if (EtfPosition* position = GetCurTL())
         position->SetCurrent(shown);
 }
 
-void TLMgr::OnAcctLogin(const ACCTINFO& account, bool loggedIn)
+void EtfPositionBook::OnAcctLogin(const ACCTINFO& account, bool loggedIn)
 {
     const std::scoped_lock lock(m_positionsMutex);
     for (const auto& [id, position] : m_positions)
@@ -380,7 +383,7 @@ void TLMgr::OnAcctLogin(const ACCTINFO& account, bool loggedIn)
         }
 }
 
-std::int64_t TLMgr::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
+std::int64_t EtfPositionBook::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
 {
     if (templateHead.state != STATE_NEW || legs.empty() || static_cast<int>(m_heads.size()) >= kMostPositions)
         return 0;
@@ -406,9 +409,9 @@ std::int64_t TLMgr::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const
     return live.id;
 }
 
-bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
+bool EtfPositionBook::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
 {
-    TLInterface* position = GetCurTL();
+    EtfPosition* position = GetCurTL();
     if (templateHead.state != STATE_NEW || !position || legs.empty())
         return false;
     STRATEGYTLHEAD head = position->Head();
@@ -443,7 +446,7 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
         if (!replacement->Init(head, legs))
             return false;
         replacement->SetCurrent(true);
-        std::unique_ptr<TLInterface> old;
+        std::unique_ptr<EtfPosition> old;
         {
             const std::scoped_lock lock(m_positionsMutex);
             old = std::move(m_positions[+head.id]);
@@ -461,40 +464,40 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
     return true;
 }
 
-TLInterface* TLMgr::Find(std::int64_t id) const
+EtfPosition* EtfPositionBook::Find(std::int64_t id) const
 {
     const std::scoped_lock lock(m_positionsMutex);
     const auto found = m_positions.find(id);
     return found == m_positions.end() ? nullptr : found->second.get();
 }
 
-bool TLMgr::SetCurTL(std::int64_t id)
+bool EtfPositionBook::SetCurTL(std::int64_t id)
 {
     if (id == m_currentId)
         return false;
-    if (TLInterface* old = GetCurTL())
+    if (EtfPosition* old = GetCurTL())
         old->SetCurrent(false);
     m_currentId = id;
-    if (TLInterface* position = GetCurTL())
+    if (EtfPosition* position = GetCurTL())
         position->SetCurrent(true);
     NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
     return true;
 }
 
-TLInterface* TLMgr::GetCurTL() const
+EtfPosition* EtfPositionBook::GetCurTL() const
 {
     return Find(m_currentId);
 }
 
-std::optional<STRATEGYTLHEAD> TLMgr::GetCurTLHead() const
+std::optional<STRATEGYTLHEAD> EtfPositionBook::GetCurTLHead() const
 {
-    const TLInterface* position = GetCurTL();
+    const EtfPosition* position = GetCurTL();
     return position ? std::optional(position->Head()) : std::nullopt;
 }
 
-void TLMgr::StopCurTL()
+void EtfPositionBook::StopCurTL()
 {
-    TLInterface* position = GetCurTL();
+    EtfPosition* position = GetCurTL();
     if (!position)
         return;
     const std::vector<KCDINFO> cancels = position->CancelAllWorking();
@@ -509,9 +512,9 @@ void TLMgr::StopCurTL()
     NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
 }
 
-bool TLMgr::DeleteTL(std::int64_t id)
+bool EtfPositionBook::DeleteTL(std::int64_t id)
 {
-    TLInterface* position = Find(id);
+    EtfPosition* position = Find(id);
     if (!position)
         return false;
     const STRATEGYTLHEAD head = position->Head();
@@ -526,9 +529,9 @@ bool TLMgr::DeleteTL(std::int64_t id)
     return true;
 }
 
-void TLMgr::RemoveTL(std::int64_t id)
+void EtfPositionBook::RemoveTL(std::int64_t id)
 {
-    std::unique_ptr<TLInterface> position;
+    std::unique_ptr<EtfPosition> position;
     {
         const std::scoped_lock lock(m_positionsMutex);
         const auto found = m_positions.find(id);
@@ -549,40 +552,40 @@ void TLMgr::RemoveTL(std::int64_t id)
     NotifyObservers(TL_EVENT_DELETED, 0);
 }
 
-void TLMgr::SetCurTradeSet(const TRADESET& set)
+void EtfPositionBook::SetCurTradeSet(const TRADESET& set)
 {
-    TLInterface* position = GetCurTL();
+    EtfPosition* position = GetCurTL();
     if (!position)
         return;
     m_tradeSets[m_currentId] = set;
     position->SetPendingTradeSet(set);
 }
 
-TRADESET TLMgr::GetCurTradeSet() const
+TRADESET EtfPositionBook::GetCurTradeSet() const
 {
     const auto found = m_tradeSets.find(m_currentId);
     return found == m_tradeSets.end() ? TRADESET{} : found->second;
 }
 
-void TLMgr::DoCurStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPositionBook::DoCurStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    if (TLInterface* position = GetCurTL())
+    if (EtfPosition* position = GetCurTL())
         position->DoStep1(owner, rows, noConfirm);
 }
 
-void TLMgr::DoCurStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPositionBook::DoCurStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    if (TLInterface* position = GetCurTL())
+    if (EtfPosition* position = GetCurTL())
         position->DoStep2(owner, rows, noConfirm);
 }
 
-void TLMgr::DoCurStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPositionBook::DoCurStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    if (TLInterface* position = GetCurTL())
+    if (EtfPosition* position = GetCurTL())
         position->DoStep3(owner, rows, noConfirm);
 }
 
-void TLMgr::OnChaseNotify(const KCDINFO& entry, ChaseResult result)
+void EtfPositionBook::OnChaseNotify(const KCDINFO& entry, ChaseResult result)
 {
     const auto* row = std::get_if<tagAns_Fun1025>(&entry.szOrderRow);
     if (!row)

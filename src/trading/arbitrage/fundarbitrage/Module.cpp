@@ -15,7 +15,7 @@ namespace {
 /// The process's managers, in the order of their making; the view and the resource share them.
 struct LiveDesk {
     TicketAccount account{ACCT_TYPE_STOCK};
-    TLMgr positions;
+    EtfPositionBook positions;
     CFundBasketsMgr funds{account.Registry(), LiveQuotes()};
     CSetMgr settings;
     ChaseSlot chase;
@@ -35,7 +35,7 @@ struct LiveDesk {
 
 }  // namespace
 
-CKCDMgr& ChaseSlot::Make(CUserInfoMgr& accounts, TLMgr& positions)
+CKCDMgr& ChaseSlot::Make(CUserInfoMgr& accounts, EtfPositionBook& positions)
 {
     if (!m_chase)
         m_chase.emplace(accounts, [&positions](const KCDINFO& entry, ChaseResult result) {

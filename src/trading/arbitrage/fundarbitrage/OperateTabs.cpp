@@ -146,7 +146,7 @@ void CVQWnd_OperateTabs::UnitsChosen(int units)
     if (units == m_appliedUnits)
         return;
     m_appliedUnits = units;
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     if (const auto head = manager.GetCurTLHead(); !head || head->state != STATE_NEW)
         return;
     TRADESET set = manager.GetCurTradeSet();
@@ -262,7 +262,7 @@ void CVQWnd_OperateTabs::EnableChoices(bool enable)
 
 void CVQWnd_OperateTabs::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     CFundBasketsMgr& list = m_desk.funds;
     if (wParam == TL_EVENT_DELETED && manager.GetTLHeadList().empty()) {
         EnableChoices(true);
@@ -305,7 +305,7 @@ void CVQWnd_OperateTabs::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
 {
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     if (static_cast<int>(manager.GetTLHeadList().size()) >= kMostPositions) {
         VQMessageBox(this, "清单列表超出最大可用数(注：包括所有账号新建的清单)!", "新建失败", MB_ICONERROR);
         return false;

@@ -111,12 +111,12 @@ double ValuePrice(const TLLEG& leg)
 
 }  // namespace
 
-bool TLInterface::Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const
+bool EtfPosition::Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const
 {
     return noConfirm || m_sources.ask(owner, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-Leg* TLInterface::FindSentLeg(const Sent& order)
+Leg* EtfPosition::FindSentLeg(const Sent& order)
 {
     const auto found = std::ranges::find_if(m_legs, [&](const Leg& leg) {
         const TLLEG& record = leg.record;
@@ -128,7 +128,7 @@ Leg* TLInterface::FindSentLeg(const Sent& order)
     return found == m_legs.end() ? nullptr : &*found;
 }
 
-void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEntries)
+void EtfPosition::MarkSent(std::span<const Sent> orders, int step, bool clearEntries)
 {
     const DateTime now = m_sources.now();
     const std::scoped_lock lock(m_mutex);
@@ -154,7 +154,7 @@ void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEnt
     }
 }
 
-bool TLInterface::SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send)
+bool EtfPosition::SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send)
 {
     // One wave at a time: a second press while the first one's files are written would send its legs twice.
     if (marks.orders.empty() || m_filing.Waiting())
@@ -195,7 +195,7 @@ bool TLInterface::SendStep(const StepMarks& marks, std::function<std::vector<boo
     return true;
 }
 
-bool TLInterface::PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went)
+bool EtfPosition::PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went)
 {
     const bool any = std::ranges::find(went, true) != went.end();
     bool putBack = !any;
@@ -237,7 +237,7 @@ bool TLInterface::PutBack(const StepMarks& marks, const Before& before, const st
     return putBack;
 }
 
-void TLInterface::MarkUnsent(std::string_view code, UnsentReason reason)
+void EtfPosition::MarkUnsent(std::string_view code, UnsentReason reason)
 {
     const std::scoped_lock lock(m_mutex);
     for (Leg& leg : m_legs)
@@ -245,7 +245,7 @@ void TLInterface::MarkUnsent(std::string_view code, UnsentReason reason)
             leg.record.orderInfo = UnsentText(reason);
 }
 
-int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
+int EtfPosition::SendLargeEtfOrder(const TLLEG& row, char side)
 {
     const ACCTINFO account = Head().account;
     if (!m_sources.tradable(account))
@@ -306,7 +306,7 @@ constexpr EtfStepKind kBuyEtf{0, STATE_STEP1, "ETF代码:%s\nETF品种:%s\n买�
 
 }  // namespace
 
-bool TLInterface::SettingsPending(CWnd* owner) const
+bool EtfPosition::SettingsPending(CWnd* owner) const
 {
     if (!FillsKnown()) {
         m_sources.ask(owner, kFillsUnknown, "信息", MB_OK | MB_ICONINFORMATION);
@@ -318,7 +318,7 @@ bool TLInterface::SettingsPending(CWnd* owner) const
     return true;
 }
 
-void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     const STRATEGYTLHEAD head = Head();
     const BasketStepKind& kind = head.IsPremium() ? kBuyBasket : kSellBasket;
@@ -391,7 +391,7 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     });
 }
 
-void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     const STRATEGYTLHEAD head = Head();
     if (rows.empty() || head.id == 0)
@@ -443,7 +443,7 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
     RecordHotETF(head.etfCode.view());
 }
 
-void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     const STRATEGYTLHEAD head = Head();
     if (rows.empty() || GetLegs().empty() || head.id == 0)
@@ -516,13 +516,13 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     });
 }
 
-void TLInterface::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     if (!SettingsPending(owner))
         (this->*Procedure()[0])(owner, rows, noConfirm);
 }
 
-void TLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     if (FillsKnown())
         (this->*Procedure()[1])(owner, rows, noConfirm);
@@ -530,7 +530,7 @@ void TLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfi
         SettingsPending(owner);
 }
 
-void TLInterface::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     if (FillsKnown())
         (this->*Procedure()[2])(owner, rows, noConfirm);

@@ -54,7 +54,7 @@ struct PriceChoice {
 };
 
 /// Hands one leg's price rule, chase and the settings that `fill` adds to the current position.
-void StoreLegSet(TLMgr& manager, const TLLEG& leg, const PriceChoice& price, int chase,
+void StoreLegSet(EtfPositionBook& manager, const TLLEG& leg, const PriceChoice& price, int chase,
                  const std::function<void(TRADESET&)>& fill)
 {
     TRADESET set = manager.GetCurTradeSet();
@@ -302,7 +302,7 @@ std::vector<ChaseShare> ShareChase(std::span<const tagAns_Fun1025> working, std:
 namespace {
 
 /// What the leg of that code lacks now, as its position holds it: the dialog may have been open while it filled.
-std::optional<std::int64_t> LackingNow(const TLInterface& position, std::string_view code)
+std::optional<std::int64_t> LackingNow(const EtfPosition& position, std::string_view code)
 {
     for (const Leg& leg : position.GetLegs())
         if (leg.record.code.view() == code)
@@ -345,7 +345,7 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
         if (leg.entryCount > 0 &&
             VQMessageBox(self, "已有委托是否继续操作！", "提示", MB_YESNO | MB_ICONINFORMATION) != IDYES)
             return;
-        TLInterface* position = desk.positions.GetCurTL();
+        EtfPosition* position = desk.positions.GetCurTL();
         if (!position)
             return self->EndDialog(IDOK);
         const std::optional<std::int64_t> lacking = LackingNow(*position, leg.code.view());
@@ -370,7 +370,7 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
     const auto cancelThenChase = [&] {
         if (!check())
             return;
-        TLInterface* position = desk.positions.GetCurTL();
+        EtfPosition* position = desk.positions.GetCurTL();
         CKCDMgr* service = desk.Chase();
         // The working orders as they are now, and what the leg lacks now: the dialog may have been open while they
         // filled. The chases share the typed quantity; an order beyond it is only cancelled.

@@ -35,7 +35,7 @@ constexpr int kUnit = 900000;
 
 /// A position over a small basket whose world the test writes: quotes, account rows, order sends.
 /// The basket members of a position, as its first step orders them.
-std::vector<TLLEG> BasketOf(const TLInterface& position)
+std::vector<TLLEG> BasketOf(const EtfPosition& position)
 {
     std::vector<TLLEG> basket;
     for (const Leg& leg : position.GetLegs())
@@ -153,7 +153,7 @@ protected:
 
     /// A premium position created and waiting for its ETF sale, taken in by a first pass, and the ETF's order of one
     /// unit at `price`.
-    std::pair<std::unique_ptr<TLInterface>, TLLEG> AtTheEtfSale(std::int32_t price, const Path& folder = {})
+    std::pair<std::unique_ptr<EtfPosition>, TLLEG> AtTheEtfSale(std::int32_t price, const Path& folder = {})
     {
         auto position = Make(DIRECTION_PREMIUM, {}, folder);
         position->EditHead([](STRATEGYTLHEAD& head) {
@@ -169,7 +169,7 @@ protected:
     }
 
     /// A premium position of one unit, without its worker: the test runs the passes.
-    std::unique_ptr<TLInterface> Make(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {}, Path folder = {})
+    std::unique_ptr<EtfPosition> Make(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {}, Path folder = {})
     {
         if (legs.empty())
             legs = {Member("600000", 1234), Member("600001", 1000), Member("600002", 500, CASH_REQUIRED, 5000)};
@@ -199,7 +199,7 @@ protected:
     }
 
     /// The first step as the basket page sends it: every component leg at its planned price.
-    void BuyBasket(TLInterface& position)
+    void BuyBasket(EtfPosition& position)
     {
         position.Pass();
         std::vector<TLLEG> basket = BasketOf(position);
@@ -210,7 +210,7 @@ protected:
 
     /// A position whose files lie in `folder`, emptied first, with its basket bought; `then` runs on it before it ends
     /// as the program does. The order tag of its stock 600000.
-    std::string BoughtThenEnded(const Path& folder, const std::function<void(TLInterface&)>& then = {})
+    std::string BoughtThenEnded(const Path& folder, const std::function<void(EtfPosition&)>& then = {})
     {
         std::filesystem::remove_all(folder);
         const auto position = Make(DIRECTION_PREMIUM, {}, folder);
@@ -222,10 +222,10 @@ protected:
 
     /// The position that a start reads back from the files in `folder`, without its worker; none when they cannot be
     /// read.
-    std::unique_ptr<TLInterface> ReadBack(const Path& folder)
+    std::unique_ptr<EtfPosition> ReadBack(const Path& folder)
     {
         const auto head = ReadHeadFile(folder);
-        std::unique_ptr<TLInterface> loaded = head ? MakePosition(head->direction, Sources(), folder) : nullptr;
+        std::unique_ptr<EtfPosition> loaded = head ? MakePosition(head->direction, Sources(), folder) : nullptr;
         if (!loaded || !loaded->LoadDetail(*head))
             return nullptr;
         loaded->StopWorker();
@@ -233,7 +233,7 @@ protected:
     }
 
     /// The basket bought, and its order 7001 of 1300 shares of 600000 filled 300 with its rest still working.
-    std::unique_ptr<TLInterface> BoughtWithAWorkingRest()
+    std::unique_ptr<EtfPosition> BoughtWithAWorkingRest()
     {
         auto position = Make();
         BuyBasket(*position);
@@ -243,7 +243,7 @@ protected:
         return position;
     }
 
-    static const TLLEG& LegOf(const TLInterface& position, std::string_view code)
+    static const TLLEG& LegOf(const EtfPosition& position, std::string_view code)
     {
         static std::vector<Leg> legs;
         legs = position.GetLegs();
@@ -273,7 +273,7 @@ protected:
         report.cDirection = side;
         report.nOrderQty = quantity;
         report.nOrderPrice = 100010;
-        report.szOrderGroup = TLInterface::MakeOrderTag(3);
+        report.szOrderGroup = EtfPosition::MakeOrderTag(3);
         report.szContractNo = contract;
         return report;
     }
@@ -446,10 +446,10 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
                                                        .time = now.time});
     tagAns_Fun1024 other = order;
     other.szContractNo = "9999";
-    other.szOrderGroup = TLInterface::MakeOrderTag(4);  // another position's
+    other.szOrderGroup = EtfPosition::MakeOrderTag(4);  // another position's
     rows.orders = {order, other};
     rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
-    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
+    const std::unique_ptr<EtfPosition> loaded = MakePosition(head->direction, Sources(), folder);
     ASSERT_TRUE(loaded->LoadDetail(*head));
     loaded->StopWorker();
     // Until the account has told its day, its empty lists say nothing of what the legs filled: none is ordered.
@@ -555,7 +555,7 @@ TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARes
     position->DoStep1(nullptr, std::span(&rest, 1), true);
     onSend = nullptr;
     position.reset();
-    const std::unique_ptr<TLInterface> loaded = ReadBack(killed);
+    const std::unique_ptr<EtfPosition> loaded = ReadBack(killed);
     ASSERT_TRUE(loaded);
     ASSERT_EQ(+LegOf(*loaded, "600000").reportState, REPORT_AWAITED) << "as the files were written";
 
@@ -584,14 +584,14 @@ TEST_F(PositionTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
 {
     const Path folder = DataRoot() / "again";
     // The first wave of the stock filled 300 of 1300 and the rest was cancelled; then the program was ended.
-    const std::string tag = BoughtThenEnded(folder, [&](TLInterface& position) {
+    const std::string tag = BoughtThenEnded(folder, [&](EtfPosition& position) {
         rows.reports = {Report("600000", 1300, "7001")};
         rows.orders = {Cancelled("7001", 1000)};
         rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
         for (int pass = 0; pass < 2; ++pass)
             position.Pass();
     });
-    const std::unique_ptr<TLInterface> loaded = ReadBack(folder);
+    const std::unique_ptr<EtfPosition> loaded = ReadBack(folder);
     ASSERT_TRUE(loaded);
     rows.reports.clear();
     loaded->Pass();
@@ -663,7 +663,7 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegWaitsForNothing
     }
     const auto head = ReadHeadFile(folder);
     ASSERT_TRUE(head);
-    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
+    const std::unique_ptr<EtfPosition> loaded = MakePosition(head->direction, Sources(), folder);
     ASSERT_TRUE(loaded->LoadDetail(*head));
     loaded->StopWorker();
     for (int pass = 0; pass < 2; ++pass)
@@ -1291,7 +1291,7 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
     // The child works the position as its worker does, each pass at a new price, so that every pass hands a new
     // detail to the program's writer; and hands the head over after it as the manager's worker does, with the version
     // as its sequence. The version is saved once the writer has written both.
-    std::unique_ptr<TLInterface> working;
+    std::unique_ptr<EtfPosition> working;
     const auto save = [&](int version) {
         if (!working)
             working = Make(DIRECTION_PREMIUM, basket, folder);
@@ -1309,7 +1309,7 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
         const auto head = ReadHeadFile(folder);
         if (!head)
             return std::nullopt;
-        const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
+        const std::unique_ptr<EtfPosition> loaded = MakePosition(head->direction, Sources(), folder);
         const bool whole = loaded->LoadDetail(*head) && loaded->GetLegs().size() == basket.size() + 1;
         loaded->StopWorker();
         return whole ? std::optional(+head->sequence) : std::nullopt;
@@ -1325,14 +1325,14 @@ public:
     ManagerInTest(const ManagerInTest&) = delete;
     ManagerInTest& operator=(const ManagerInTest&) = delete;
 
-    TLMgr manager;
+    EtfPositionBook manager;
 };
 
 TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
 {
     CUserInfoMgr accounts;
     ManagerInTest setUp(accounts, Sources());
-    TLMgr& manager = setUp.manager;
+    EtfPositionBook& manager = setUp.manager;
     const auto [head, legs] = NewPremiumPosition();
     const auto sequenceOfNew = [&] {
         manager.LoadAllTL();
@@ -1433,7 +1433,7 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcco
     head.id = 20261229100000;
     head.startDate = now.date;
     head.sequence = 3;
-    head.orderTag = TLInterface::MakeOrderTag(3);
+    head.orderTag = EtfPosition::MakeOrderTag(3);
     head.state = STATE_STEP1;
     const Path folder = GetTLFolder(head.id);
     std::vector<Leg> stored;
@@ -1499,7 +1499,7 @@ TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsList
     head.startDate = now.date;
     head.startTime = 95500;
     head.sequence = 3;
-    head.orderTag = TLInterface::MakeOrderTag(3);
+    head.orderTag = EtfPosition::MakeOrderTag(3);
     head.state = STATE_STEP1;
     head.stepStatus[0] = STEP_SENT;
     head.active = 1;
@@ -1527,7 +1527,7 @@ TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsList
             ManagerInTest setUp(accounts, Sources());
             setUp.manager.LoadAllTL();
             ASSERT_EQ(setUp.manager.GetTLHeadList().size(), 1u) << "listed, never dropped while its legs hold";
-            TLInterface* position = setUp.manager.Find(head.id);
+            EtfPosition* position = setUp.manager.Find(head.id);
             ASSERT_TRUE(position);
             position->StopWorker();
             for (int pass = 0; pass < 2; ++pass)
@@ -1554,7 +1554,7 @@ TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFir
     };
     CUserInfoMgr accounts;
     ManagerInTest setUp(accounts, std::move(sources));
-    TLMgr& manager = setUp.manager;
+    EtfPositionBook& manager = setUp.manager;
     auto [head, legs] = NewPremiumPosition();
     manager.LoadAllTL();
     const std::int64_t id = manager.CreateTL(head, legs);
@@ -1590,7 +1590,7 @@ TEST_F(PositionTest, AStepSentWhileTheManagerTotalsTheHeadsIsNotWrittenOverByThe
     legs.back().code = "510300";
     const std::int64_t second = setUp.manager.CreateTL(head, legs);
     ASSERT_LT(first, second) << "totalled in the order of their ids";
-    TLInterface& position = *setUp.manager.Find(first);
+    EtfPosition& position = *setUp.manager.Find(first);
     position.EditHead([](STRATEGYTLHEAD& live) { live.creationCode = "510051"; });
     position.Pass();
     std::vector<TLLEG> basket;
@@ -1632,7 +1632,7 @@ TEST_F(PositionTest, AStopHandsTheHeadToTheWriterBehindTheWindowAndADeleteItsFil
 {
     CUserInfoMgr accounts;
     ManagerInTest setUp(accounts, Sources());
-    TLMgr& manager = setUp.manager;
+    EtfPositionBook& manager = setUp.manager;
     const auto [head, legs] = NewPremiumPosition();
     manager.LoadAllTL();
     std::int64_t id = 0;
@@ -1666,7 +1666,7 @@ TEST_F(PositionTest, AStopHandsTheHeadToTheWriterBehindTheWindowAndADeleteItsFil
 
 TEST_F(PositionTest, TheManagerLetsGoOfTheRegistryThatATestGaveIt)
 {
-    TLMgr manager;
+    EtfPositionBook manager;
     {
         CUserInfoMgr accounts;
         manager.Setup(accounts, Sources());
