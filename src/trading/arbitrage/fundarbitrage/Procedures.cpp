@@ -118,7 +118,7 @@ double ValuePrice(const TLLEG& leg)
 
 }  // namespace
 
-std::function<std::optional<std::string>(const TLLEG& row)> TLInterface::AccountCheckOf(const ACCTINFO& account) const
+std::function<std::optional<std::string>(const TLLEG& row)> EtfPosition::AccountCheckOf(const ACCTINFO& account) const
 {
     return [this, &account](const TLLEG& row) {
         return m_sources.accountRefusal ? m_sources.accountRefusal(account, row.code.view(), row.market.view())
@@ -126,12 +126,12 @@ std::function<std::optional<std::string>(const TLLEG& row)> TLInterface::Account
     };
 }
 
-bool TLInterface::Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const
+bool EtfPosition::Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const
 {
     return noConfirm || m_sources.ask(owner, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-Leg* TLInterface::FindSentLeg(const Sent& order)
+Leg* EtfPosition::FindSentLeg(const Sent& order)
 {
     const auto found = std::ranges::find_if(m_legs, [&](const Leg& leg) {
         const TLLEG& record = leg.record;
@@ -143,7 +143,7 @@ Leg* TLInterface::FindSentLeg(const Sent& order)
     return found == m_legs.end() ? nullptr : &*found;
 }
 
-void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEntries)
+void EtfPosition::MarkSent(std::span<const Sent> orders, int step, bool clearEntries)
 {
     const DateTime now = m_sources.now();
     const std::scoped_lock lock(m_mutex);
@@ -169,7 +169,7 @@ void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEnt
     }
 }
 
-bool TLInterface::SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send)
+bool EtfPosition::SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send)
 {
     // One wave at a time: a second press while the first one's files are written would send its legs twice.
     if (marks.orders.empty() || m_filing.Waiting())
@@ -210,7 +210,7 @@ bool TLInterface::SendStep(const StepMarks& marks, std::function<std::vector<boo
     return true;
 }
 
-bool TLInterface::PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went)
+bool EtfPosition::PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went)
 {
     const bool any = std::ranges::find(went, true) != went.end();
     bool putBack = !any;
@@ -252,7 +252,7 @@ bool TLInterface::PutBack(const StepMarks& marks, const Before& before, const st
     return putBack;
 }
 
-void TLInterface::MarkUnsent(std::string_view code, UnsentReason reason)
+void EtfPosition::MarkUnsent(std::string_view code, UnsentReason reason)
 {
     const std::scoped_lock lock(m_mutex);
     for (Leg& leg : m_legs)
@@ -260,7 +260,7 @@ void TLInterface::MarkUnsent(std::string_view code, UnsentReason reason)
             leg.record.orderInfo = UnsentText(reason);
 }
 
-int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
+int EtfPosition::SendLargeEtfOrder(const TLLEG& row, char side)
 {
     const ACCTINFO account = Head().account;
     if (!m_sources.tradable(account))
@@ -321,7 +321,7 @@ constexpr EtfStepKind kBuyEtf{0, STATE_STEP1, "ETF代码:%s\nETF品种:%s\n买�
 
 }  // namespace
 
-bool TLInterface::SettingsPending(CWnd* owner) const
+bool EtfPosition::SettingsPending(CWnd* owner) const
 {
     if (!FillsKnown()) {
         m_sources.ask(owner, kFillsUnknown, "信息", MB_OK | MB_ICONINFORMATION);
@@ -333,7 +333,7 @@ bool TLInterface::SettingsPending(CWnd* owner) const
     return true;
 }
 
-void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     const STRATEGYTLHEAD head = Head();
     const BasketStepKind& kind = head.IsPremium() ? kBuyBasket : kSellBasket;
@@ -406,7 +406,7 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     });
 }
 
-void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     const STRATEGYTLHEAD head = Head();
     if (rows.empty() || head.id == 0)
@@ -464,7 +464,7 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
     RecordHotETF(head.etfCode.view());
 }
 
-void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     const STRATEGYTLHEAD head = Head();
     if (rows.empty() || GetLegs().empty() || head.id == 0)
@@ -539,13 +539,13 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     });
 }
 
-void TLInterface::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     if (!SettingsPending(owner))
         (this->*Procedure()[0])(owner, rows, noConfirm);
 }
 
-void TLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     if (FillsKnown())
         (this->*Procedure()[1])(owner, rows, noConfirm);
@@ -553,7 +553,7 @@ void TLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfi
         SettingsPending(owner);
 }
 
-void TLInterface::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     if (FillsKnown())
         (this->*Procedure()[2])(owner, rows, noConfirm);

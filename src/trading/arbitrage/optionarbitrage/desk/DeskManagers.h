@@ -22,7 +22,7 @@ struct DeskFiles {
     /// The program's own folders.
     static DeskFiles Default()
     {
-        return {TLMgr::DefaultRoot(), StrategyMgr::DefaultOwnFolder(), CTradeSetMgr::DefaultFile()};
+        return {OptionPositionBook::DefaultRoot(), StrategyMgr::DefaultOwnFolder(), CTradeSetMgr::DefaultFile()};
     }
     /// The same files, all under `root`.
     static DeskFiles Under(const Path& root)
@@ -56,7 +56,7 @@ struct DeskManagers {
     CUserInfoMgr accounts;
     CSetMgr settings;
     StockLegAccount stockLeg;
-    TLMgr positions;
+    OptionPositionBook positions;
     StrategyMgr strategies;
     CTradeSetMgr tradeSets;
     CAutoOpenPosSetMgr autoOpen{LiveCalcSources(LiveQuotes(), settings, stockLeg), tradeSets, LiveQuotes()};

@@ -92,7 +92,7 @@ std::pair<const LEGKINDSET*, int> SettingsOf(const OPENPOSPARAM& row, const LEGT
 
 }  // namespace
 
-std::optional<PositionLegs> CurrentLegs(const TLMgr& positions)
+std::optional<PositionLegs> CurrentLegs(const OptionPositionBook& positions)
 {
     const auto position = positions.GetCurTL();
     if (!position)
@@ -492,7 +492,7 @@ private:
 
     void Confirm() override
     {
-        TLMgr& positions = m_desk.positions;
+        OptionPositionBook& positions = m_desk.positions;
         const auto current = positions.GetCurTLHead();
         if (!current) {
             VQMessageBox(this, "是否已经选择平仓记录？", "平仓失败", MB_OK | MB_ICONERROR);
@@ -642,8 +642,9 @@ bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD
     return RunPanelDialog(owner, "平仓确认", panel, kPanelSize) == IDOK;
 }
 
-std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, const TLMgr& positions, std::string_view text,
-                                                          std::string_view caption, UINT flags)
+std::shared_ptr<OptionPosition> PositionWithoutWorkingOrders(CWnd* owner, const OptionPositionBook& positions,
+                                                             std::string_view text, std::string_view caption,
+                                                             UINT flags)
 {
     auto position = positions.GetCurTL();
     if (position && !position->GetOrderList().empty()) {

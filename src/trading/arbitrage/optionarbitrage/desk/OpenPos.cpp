@@ -314,7 +314,7 @@ void CVQWnd_OpenPos::OpenByHand()
 
 bool CVQWnd_OpenPos::HasRoomForPosition()
 {
-    if (static_cast<int>(m_desk.positions.GetTLHeadList().size()) < TLMgr::kMostPositions)
+    if (static_cast<int>(m_desk.positions.GetTLHeadList().size()) < OptionPositionBook::kMostPositions)
         return true;
     VQMessageBox(this, "套利头寸已经超出最大限制，请删除套利后再进行开仓！", "开仓失败", MB_OK | MB_ICONWARNING);
     return false;

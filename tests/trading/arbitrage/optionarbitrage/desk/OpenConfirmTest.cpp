@@ -225,9 +225,9 @@ TEST_F(OpenConfirm, AnEtfLegLargerThanOneOrderTakesStopsTheOpeningBeforeAnything
 
 TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)
 {
-    TLMgr& positions = desk.positions;
+    OptionPositionBook& positions = desk.positions;
     const auto filler = StockLegPosition("占位", Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
-    while (positions.GetTLHeadList().size() < std::size_t{TLMgr::kMostPositions}) {
+    while (positions.GetTLHeadList().size() < std::size_t{OptionPositionBook::kMostPositions}) {
         STRATEGYTLHEAD head = filler.head;
         ASSERT_EQ(positions.OpenTL(head, {&filler.leg, 1}), 1);
     }
@@ -236,7 +236,7 @@ TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)
     const test::ShownBox box = ConfirmOnce();
     EXPECT_EQ(box.text, "头寸[满额]没有开仓：持仓管理拒绝了它。");
     EXPECT_EQ(box.caption, "开仓失败");
-    EXPECT_EQ(positions.GetTLHeadList().size(), std::size_t{TLMgr::kMostPositions});
+    EXPECT_EQ(positions.GetTLHeadList().size(), std::size_t{OptionPositionBook::kMostPositions});
 }
 
 TEST_F(OpenConfirm, AnAccountLoggedOutUnheardIsNamedBeforeAnythingGoesAndOpensOnceLoggedInAgain)
