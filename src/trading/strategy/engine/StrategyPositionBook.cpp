@@ -33,7 +33,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kTotalsPeriod = 2000ms;
-constexpr std::uint32_t kLogSource = 10;
 
 std::string PositionsFolder()
 {
@@ -119,7 +118,7 @@ void WriteOrderLog(std::string_view text, std::string_view batch, bool failed)
 {
     logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
                             .level = failed ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_USAGE,
-                            .source = kLogSource,
+                            .source = logbook::LOG_FROM_STRATEGY_DESK,
                             .text = text,
                             .id = batch});
     LogInfo("%s", text);
