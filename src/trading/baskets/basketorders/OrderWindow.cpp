@@ -685,7 +685,8 @@ protected:
         return true;
     }
 
-    /// The refused legs go with the order but order nothing, and say why.
+    /// The refused legs go with the order but order nothing, and show as refused, with why, as a refusal by the
+    /// broker shows.
     void OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused)
     {
         const ACCTINFO* account = LoggedInAccount();
@@ -694,6 +695,8 @@ protected:
                 if (const auto refusal = LegOrderRefusal(leg, account))
                     leg.note = *refusal;
                 leg.orderQty = 0;
+                leg.state = COMB_STATE_REFUSED;
+                leg.status = kLegError;
             }
     }
 
