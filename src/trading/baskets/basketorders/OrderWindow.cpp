@@ -57,7 +57,13 @@ std::string ProgressHint(const OrderProgress& progress, std::size_t legs, int ca
 
 std::vector<COMBLEG> UnfinishedLegs(std::vector<COMBLEG> legs)
 {
-    std::erase_if(legs, [](const COMBLEG& leg) { return leg.orderQty == 0 || leg.orderQty <= OrderedFilled(leg); });
+    std::erase_if(legs, [](const COMBLEG& leg) {
+        // A refused leg waits for the user to order it again, even one that was left out before anything went and so
+        // ordered nothing.
+        if (leg.state == COMB_STATE_REFUSED)
+            return false;
+        return leg.orderQty == 0 || leg.orderQty <= OrderedFilled(leg);
+    });
     return legs;
 }
 
