@@ -23,11 +23,15 @@ TEST(AccountKinds, EveryKindHasOneFilledRow)
         EXPECT_NE(kind->orderPush, 0u);
         ASSERT_TRUE(kind->queries);
         const auto queries = kind->queries();
-        // What a new link asks first, and the pushes it hears, are queries of its own set.
-        for (const unsigned function : {kind->firstQuery, kind->orderPush})
+        // What a new link asks first, the pushes it hears and what it asks again are queries of its own set.
+        std::vector<unsigned> named{kind->firstQuery, kind->orderPush};
+        if (kind->pollQuery != 0)
+            named.push_back(kind->pollQuery);
+        for (const unsigned function : named) {
             EXPECT_TRUE(std::ranges::any_of(queries, [&](const QuerySpec& spec) {
                 return spec.id.function == function;
             })) << function;
+        }
         if (kind->funds) {
             EXPECT_TRUE(std::ranges::find(queries, *kind->funds, &QuerySpec::id) != queries.end());
         }

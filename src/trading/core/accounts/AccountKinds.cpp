@@ -54,6 +54,7 @@ constexpr AccountKind RowOf(AcctType type)
                 .queries = StockQueries,
                 .firstQuery = FUN_FUNDS_AND_POSITIONS,
                 .orderPush = FUN_TODAY_ORDERS,
+                .pollQuery = FUN_TODAY_ORDERS,
                 .cancel = CancelRules::Stock,
                 .ticket = "CreditTicket",
                 .funds = tagAns_Fun1056::kQuery};

@@ -32,6 +32,7 @@ struct AccountKind {
     std::span<const QuerySpec> (*queries)() = nullptr;
     unsigned firstQuery = 0;  ///< what a new link asks first
     unsigned orderPush = 0;   ///< the push of the day's orders, which its query manager subscribes to
+    unsigned pollQuery = 0;   ///< asked again at each tick of its query manager's timer; 0 for none
     CancelRules cancel{};
     std::string_view ticket;  ///< the order window that takes an account of this kind
     /// The funds that its ticket asks for while it is shown without an order window; the option ticket asks for none.

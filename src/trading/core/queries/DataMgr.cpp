@@ -153,8 +153,8 @@ void IDataMgr::OnTimer(UINT id)
     if (id != kPushTimer)
         return;
     SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    if (GetBindAcctInfo().nAcctType == ACCT_TYPE_CREDIT)
-        SendRequest(FUN_TODAY_ORDERS);
+    if (const AccountKind* kind = FindAccountKind(GetBindAcctInfo().nAcctType); kind && kind->pollQuery != 0)
+        SendRequest(kind->pollQuery);
 }
 
 }  // namespace tt::trading
