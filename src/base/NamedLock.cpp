@@ -5,10 +5,26 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <thread>
+
 namespace tt {
 namespace {
 
 constexpr struct flock WholeFile = {.l_type = F_WRLCK, .l_whence = SEEK_SET};
+
+/// Asks `free` again and again until it says yes or `patience` is spent; the system tells nobody when a lock goes.
+template <class Free>
+auto Retry(std::chrono::milliseconds patience, Free free)
+{
+    constexpr std::chrono::milliseconds kBetweenLooks{20};
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    auto result = free();
+    while (!result && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kBetweenLooks);
+        result = free();
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -41,6 +57,16 @@ std::optional<NamedLock> NamedLock::Acquire(std::string_view name)
     if (fcntl(lock.m_descriptor, F_OFD_SETLK, &WholeFile) != 0 && (errno == EAGAIN || errno == EACCES))
         return std::nullopt;
     return lock;
+}
+
+std::optional<NamedLock> NamedLock::Acquire(std::string_view name, std::chrono::milliseconds patience)
+{
+    return Retry(patience, [name] { return Acquire(name); });
+}
+
+bool NamedLock::IsFreeWithin(std::string_view name, std::chrono::milliseconds patience)
+{
+    return Retry(patience, [name] { return !IsHeld(name); });
 }
 
 bool NamedLock::IsHeld(std::string_view name)

@@ -2,6 +2,7 @@
 
 #include "base/Export.h"
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -13,8 +14,13 @@ class TT_API NamedLock {
 public:
     /// Nothing when the name is already held.
     static std::optional<NamedLock> Acquire(std::string_view name);
+    /// Waits as long as `patience` for a holder that is ending: a process killed a moment ago holds its names until
+    /// the system has taken the whole process down.
+    static std::optional<NamedLock> Acquire(std::string_view name, std::chrono::milliseconds patience);
     /// Looks without taking it, so that it never stands in the way of Acquire().
     static bool IsHeld(std::string_view name);
+    /// Whether the name is free, or comes free within `patience`.
+    static bool IsFreeWithin(std::string_view name, std::chrono::milliseconds patience);
 
     NamedLock(NamedLock&& other) noexcept;
     NamedLock& operator=(NamedLock&& other) noexcept;

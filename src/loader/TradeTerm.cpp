@@ -46,7 +46,7 @@ int Run(int& argc, char** argv)
     }
     // Until the user's documents are open: the heaps that the start fills beside the libraries grow in large steps.
     std::optional<LargeHeapSteps> starting(std::in_place);
-    const auto onlyTerminal = NamedLock::Acquire(upgrade::TerminalMutex);
+    const auto onlyTerminal = NamedLock::Acquire(upgrade::TerminalMutex, upgrade::TerminalEndingPatience);
     CWinApp application(argc, argv);
     if (!onlyTerminal)
         return RefuseSecondStart();

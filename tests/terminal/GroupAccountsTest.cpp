@@ -201,9 +201,9 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
 }
 
 // The desk follows its batches from the start of the program, whatever desk is shown: a chase that the end of the
-// program cut short, once the store held it, is finished at the next start without 多账户交易 being opened, and its
-// rest is bought once.
-TEST_F(GroupAccountsProgram, AChaseCutShortByTheEndOfTheProgramIsFinishedAtTheNextStartWithoutTheDesk)
+// program cut short, once the store held it, is not finished by the next start, which says so without 多账户交易
+// being opened, and chased again its rest is bought once.
+TEST_F(GroupAccountsProgram, AChaseCutShortByTheEndOfTheProgramIsOfferedAtTheNextStartAndBuysItsRestOnceChasedAgain)
 {
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
     ASSERT_FALSE(FindVQView(kViewId));
@@ -237,6 +237,14 @@ TEST_F(GroupAccountsProgram, AChaseCutShortByTheEndOfTheProgramIsFinishedAtTheNe
     ASSERT_FALSE(FindVQView(kViewId)) << "nobody opened the desk";
     ASSERT_TRUE(WaitUntil([&] { return LiveServices().tasks.Find(number) != nullptr; }, 20000));
     const auto chased = LiveServices().tasks.Find(number);
+    const auto offered = [&] {
+        std::scoped_lock guard(chased->lock);
+        return std::ranges::all_of(chased->groupOrders,
+                                   [](const CGroupOrder& order) { return order.szTxtStatus.view() == "未追单"; });
+    };
+    ASSERT_TRUE(WaitUntil(offered, 20000)) << "every account's share says that its chase did not go";
+    EXPECT_EQ(held(), before) << "nothing bought by itself";
+    LiveServices().tasks.ChaseBatch(*chased, {MakePriceModeRecord({SIDE_BUY, 0, "买入"}, 0, 0)});
     ASSERT_TRUE(WaitUntil([&] { return Status(*chased) == "已完成(100%)"; }, 60000)) << Status(*chased);
     {
         std::scoped_lock guard(chased->lock);

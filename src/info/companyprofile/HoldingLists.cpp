@@ -15,6 +15,8 @@ namespace {
 constexpr int kFundListLockedColumns = 4, kIndustryLockedColumns = 2;
 /// Below this a circulating ratio is no figure but a blank.
 constexpr float kSmallestRatio = 5e-8f;
+/// A ratio that could not be worked out yet, such as one of a security whose day bars are not here.
+constexpr std::string_view kNotKnown = "--";
 
 std::string PerCentText(float value, std::string_view format = "%6.3f%%")
 {
@@ -110,7 +112,11 @@ std::vector<ListColumn<FundRankRecord>> FundRankColumns(int kind)
          100,
          &F::circulatingRatio,
          {.decimals = 3},
-         [](const F& record, ListCell& cell) { cell.text = PerCentText(record.circulatingRatio, "%.4f%%"); }},
+         [](const F& record, ListCell& cell) {
+             // A ranking comes with no ratios: they are worked out here, from the local day bars and reports.
+             cell.text = record.circulatingRatio > kSmallestRatio ? PerCentText(record.circulatingRatio, "%.4f%%")
+                                                                  : std::string(kNotKnown);
+         }},
         {"基金家数", 80, &F::funds},
         {trade ? " 增减 " : "市值增减", 120, &F::valueChange, {.decimals = 2}},
         {"增减比例", 80, &F::changeRatio, {.decimals = 3}, changeRatio},

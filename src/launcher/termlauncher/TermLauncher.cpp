@@ -112,6 +112,14 @@ void AwaitReasonToUpdate(Result<Process>& terminal)
     Log("客户端发来信号或已经退出！");
 }
 
+/// The launcher has no window of its own: the terminal that it would have started says that one runs already, in its
+/// notice, and ends. The launcher does not wait for it, and no updater follows.
+void TellTerminalRuns(const Arguments& arguments)
+{
+    if (const auto notice = Process::Start(upgrade::TerminalProgram(), {arguments}); !notice)
+        LogAndTell(notice.Reason());
+}
+
 void Supervise(const Arguments& arguments)
 {
     PrepareSettings();
@@ -120,8 +128,9 @@ void Supervise(const Arguments& arguments)
     else
         Log("程序不处于复制状态，开始启动客户端！");
 
-    if (NamedLock::IsHeld(upgrade::TerminalMutex)) {
+    if (!NamedLock::IsFreeWithin(upgrade::TerminalMutex, upgrade::TerminalEndingPatience)) {
         LogAndTell("客户端已经在运行，直接退出了！");
+        TellTerminalRuns(arguments);
         return;
     }
     auto terminal = Process::Start(upgrade::TerminalProgram(), {arguments});

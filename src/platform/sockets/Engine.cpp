@@ -27,9 +27,10 @@ void Engine::Retain()
     const std::lock_guard lock(m_mutex);
     if (m_users++ == 0 && !m_sockets) {
         m_callbacks = std::make_unique<CallbackPool>(kCallbackWorkers);
-        m_listeners = std::make_unique<SocketThread>();
-        m_sockets = std::make_unique<SocketThread>();
-        m_clientSockets = std::make_unique<SocketThread>();
+        // A flood of connects keeps the listeners' thread busy, and no other: their names say which is which.
+        m_listeners = std::make_unique<SocketThread>("net listeners");
+        m_sockets = std::make_unique<SocketThread>("net sockets");
+        m_clientSockets = std::make_unique<SocketThread>("net clients");
     }
 }
 

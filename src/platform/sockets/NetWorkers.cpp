@@ -3,10 +3,20 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <future>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace tt::net {
+namespace {
+
+/// What `top -H` and a debugger show for the calling thread; at most 15 letters.
+void NameThisThread(const char* name)
+{
+    pthread_setname_np(pthread_self(), name);
+}
+
+}  // namespace
 
 void Strand::Post(std::function<void()> task)
 {
@@ -53,7 +63,10 @@ void Strand::Drop()
 CallbackPool::CallbackPool(int workers)
 {
     for (int index = 0; index < workers; ++index)
-        m_workers.emplace_back([this](std::stop_token stop) { Work(stop); });
+        m_workers.emplace_back([this](std::stop_token stop) {
+            NameThisThread("net callbacks");
+            Work(stop);
+        });
 }
 
 CallbackPool::~CallbackPool()
@@ -108,10 +121,11 @@ void CallbackPool::Work(std::stop_token stop)
     }
 }
 
-SocketThread::SocketThread() : m_wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+SocketThread::SocketThread(const char* name) : m_wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     std::promise<void> started;
-    m_thread = std::jthread([this, &started](std::stop_token stop) {
+    m_thread = std::jthread([this, &started, name](std::stop_token stop) {
+        NameThisThread(name);
         m_id = std::this_thread::get_id();
         QEventLoop loop;
         QObject context;

@@ -64,7 +64,8 @@ private:
 /// The thread of the sockets. Everything that touches a socket is posted here.
 class SocketThread {
 public:
-    SocketThread();
+    /// The thread carries the name, so that a view of the process's threads tells it from the window thread.
+    explicit SocketThread(const char* name);
     /// Quits the loop; what is still open is deleted on the thread before it ends.
     ~SocketThread();
 

@@ -109,15 +109,18 @@ Quantity UsualMultiplier(const Instrument& contract)
     return contract.kind == InstrumentKind::Option ? 10000 : contract.id.code.starts_with("IC") ? 200 : 300;
 }
 
-/// The margin of a seller is fixed for the day, from the closing prices of the day before.
+/// The margin of a seller is fixed for the day, from the closing prices of the day before: the option's settlement,
+/// not its last trade, which a quote without a settlement stands in for.
 Money ShortMarginOf(const Instrument& option, const OPTION_CONTRACT_INFO& terms, const stock_hq& quote,
                     std::string_view market)
 {
     const auto underlying = quotes::GetQuoteByCode(terms.underlyingCode, market);
     const double underlyingClose = underlying ? (*underlying)[Field::PreviousClose] : 0;
-    if (underlyingClose <= 0 || quote[Field::PreviousClose] <= 0)
+    const double settlement =
+        quote[Field::PreviousSettlement] > 0 ? quote[Field::PreviousSettlement] : quote[Field::PreviousClose];
+    if (underlyingClose <= 0 || settlement <= 0)
         return 0;
-    return ShortOptionMargin(option.call, option.strike, ToMoney(quote[Field::PreviousClose]), ToMoney(underlyingClose),
+    return ShortOptionMargin(option.call, option.strike, ToMoney(settlement), ToMoney(underlyingClose),
                              terms.marginClass == 1);
 }
 

@@ -73,10 +73,11 @@ void CarryYesterdaysPosition(Account& account, BookSource& books, std::string_vi
     if (!contract || contract->last <= 0)
         return;
     const Instrument& future = contract->instrument;
-    Position& carried = AddTo(account, future, Leg::Long, kCarriedContracts,
-                              ValueOf(future, kCarriedContracts, contract->last), contract->last);
-    // Margined as the day's end margins what is held over.
-    carried.margin = FuturesMargin(future, kCarriedContracts, contract->last);
+    // Held from yesterday: booked and margined at yesterday's settlement, as the day's end leaves what it holds over.
+    const Money settled = contract->previousSettlement > 0 ? contract->previousSettlement : contract->last;
+    Position& carried =
+        AddTo(account, future, Leg::Long, kCarriedContracts, ValueOf(future, kCarriedContracts, settled), settled);
+    carried.margin = FuturesMargin(future, kCarriedContracts, settled);
     account.changed = true;
 }
 

@@ -104,6 +104,13 @@ constexpr ButtonRow kButtons[] = {
 constexpr std::string_view kResolutionTexts[] = {"800x600", "1024x768", "1280x1024"};
 constexpr std::string_view kSchemeTexts[] = {"Blue", "Sliver", "Green"};
 
+/// Whether the window of the mode shows the financial market's quotes.
+bool ShowsFinancialMarket(int mode)
+{
+    constexpr int kFinancialModes[] = {HKWnd::Forex, HKWnd::Metals, HKWnd::BankRates, HKWnd::USStocks};
+    return std::ranges::find(kFinancialModes, mode) != std::end(kFinancialModes);
+}
+
 }  // namespace
 
 std::int32_t ResolutionForScreen(CSize screen)
@@ -450,9 +457,11 @@ void CHKChartView::ShowUpdateTime()
     if (!Desk().quoteData || !m_toolBar)
         return;
     // Before the market's first update there is no time to show. While the market's quotes are not live, the button
-    // says so for every window of the view, with or without a time.
-    const int seconds = std::max(GetLastUpdateTime(Market::HK), 0);
-    const QuoteStanding standing = GetQuoteStanding("HK");
+    // says so for every window of the view, with or without a time. The rates, metals and New York shares are those
+    // of the financial market, which a server may serve or not apart from the exchange's.
+    const int market = ShowsFinancialMarket(ShownMode()) ? +Market::KF : +Market::HK;
+    const int seconds = std::max(GetLastUpdateTime(market), 0);
+    const QuoteStanding standing = GetQuoteStanding(market == Market::KF ? "KF" : "HK");
     if (seconds == m_lastUpdate && standing == m_shownStanding)
         return;
     m_lastUpdate = seconds;

@@ -174,5 +174,20 @@ TEST(FundRanking, ListsShowTheColumnsOfTheirKind)
     EXPECT_EQ(std::get<std::string>(name.value(&whole)), "电子");
 }
 
+TEST(FundRanking, ARatioThatIsNotWorkedOutReadsAsNotKnown)
+{
+    const auto columns = FundRankColumns(FundHoldingStatistics);
+    const auto& ratio = *std::ranges::find(columns, "占流通市值比例", &VQLISTCTRL_HEAD::title);
+    const auto shown = [&](float value) {
+        FundRankRecord record = Line(20260630, "000001", 1e6);
+        record.circulatingRatio = value;
+        ListCell cell;
+        ratio.decorate(&record, cell);
+        return cell.text;
+    };
+    EXPECT_EQ(shown(0), "--") << "a security whose day bars are not here";
+    EXPECT_EQ(shown(1.25f), "1.2500%");
+}
+
 }  // namespace
 }  // namespace tt::profile

@@ -5,6 +5,7 @@
 #include "launcher/upgrade/api/UpgradeHandshake.h"
 
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace tt::upgrade {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using Lines = std::vector<std::string>;
 
 /// The real launcher in an installation whose terminal and updater are scripts that say when they run.
@@ -95,11 +97,26 @@ TEST_F(Launcher, AnInterruptedUpgradeRunsFirstFromItsCopy)
     EXPECT_THAT(Run(), ElementsAre("updater VelmoUpdate.RUN", "terminal 0 "));
 }
 
-TEST_F(Launcher, ARunningTerminalIsNotStartedAgain)
+TEST_F(Launcher, ARunningTerminalIsNotStartedAgainButSaysSo)
+{
+    // The terminal's own start, which shows that one runs already, and ends.
+    Install("TradeTerm", R"(echo "notice $#")");
+    const auto running = NamedLock::Acquire(TerminalMutex);
+    EXPECT_THAT(Run({"file"}), ElementsAre("客户端已经在运行，直接退出了！", "notice 1"));
+    EXPECT_THAT(Log(), Not(HasSubstr("客户端已经启动")));
+    EXPECT_FALSE(FileExists(DataPath("updated")));
+}
+
+TEST_F(Launcher, ATerminalThatIsStillEndingIsWaitedFor)
 {
     InstallWaitingTerminal();
-    const auto running = NamedLock::Acquire(TerminalMutex);
-    EXPECT_THAT(Run(), ElementsAre("客户端已经在运行，直接退出了！"));
+    // Killed a moment ago: the system takes a moment to end it, and its lock with it.
+    std::optional<NamedLock> ending = NamedLock::Acquire(TerminalMutex);
+    const std::jthread ends([&] {
+        std::this_thread::sleep_for(500ms);
+        ending.reset();
+    });
+    EXPECT_THAT(Run({}, [] { Write(IsLoginSuccess, 1); }), ElementsAre("terminal 0 ", "updater VelmoUpdate"));
 }
 
 TEST_F(Launcher, TheUpdateNoticeShowsFromTheThirdCheck)

@@ -1,7 +1,13 @@
 // The gate of a port whose links wait to be let in, and the pace at which one address may open links.
 
 #include "NetWorkTest.h"
+#include "support/net/ConnectionFlood.h"
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace tt::nettest {
@@ -113,6 +119,55 @@ TEST_F(GatedPort, AnAddressThatConnectsTooFastIsTurnedAwayUntilItHasSlowedDown)
     std::this_thread::sleep_for(1s);
     RawPeer later = Open("127.0.0.2");
     EXPECT_FALSE(later.Closed(50ms)) << "having slowed down, it is let in again";
+}
+
+/// The processor time of the process's threads, in clock ticks: those of each name together, and that of this one.
+struct ThreadTimes {
+    std::map<std::string, long> byName;
+    long own = 0;
+
+    static ThreadTimes Now()
+    {
+        ThreadTimes times;
+        const auto own = std::to_string(gettid());
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            // The kernel's files have no size: they are read as streams.
+            std::string thread, line;
+            std::getline(std::ifstream(task.path() / "comm"), thread);
+            std::getline(std::ifstream(task.path() / "stat"), line);
+            const std::size_t nameEnd = line.rfind(')');
+            if (thread.empty() || nameEnd == std::string::npos)
+                continue;
+            // utime and stime are the 12th and 13th fields after the name, which ends with the last ')'.
+            std::istringstream fields(line.substr(nameEnd + 1));
+            std::string field;
+            long spent = 0;
+            for (int n = 1; n <= 13 && fields >> field; ++n)
+                spent += n >= 12 ? std::stol(field) : 0;
+            times.byName[thread] += spent;
+            if (task.path().filename() == own)
+                times.own = spent;
+        }
+        return times;
+    }
+};
+
+// Links opened again as fast as they close, from more addresses than any office has, are turned away by the
+// listeners' thread, which says its name: the window thread does nothing for them.
+TEST_F(GatedPort, AFloodOfConnectsIsTheListenersWorkAndNoneOfTheWindowThreads)
+{
+    ASSERT_TRUE(Listen({.admitMilliseconds = 5000, .connectsPerSecondPerAddress = 32}));
+    const ThreadTimes before = ThreadTimes::Now();
+    {
+        const test::ConnectionFlood flood(port, 1560, 52, 2s, 8);
+        // The window thread runs its loop meanwhile, as the terminal's does.
+        static_cast<void>(WaitUntil([] { return false; }, 2000));
+        EXPECT_GT(flood.Connects(), 2000);
+    }
+    const ThreadTimes after = ThreadTimes::Now();
+    const long listeners = after.byName.at("net listeners") - before.byName.at("net listeners");
+    EXPECT_GT(listeners, 10) << "two seconds of connects turned away";
+    EXPECT_LT(after.own - before.own, listeners / 4) << "the window thread's share";
 }
 
 }  // namespace

@@ -751,36 +751,62 @@ TEST_F(Paper, TheStockExchangesMatchNothingBeforeTheOpenOverLunchOrAfterTheClose
         }
         ++order;
     }
+    // What waited for the session met the book as the orders sent during it did, not at its own limit.
+    const auto orders = Ask<tagAns_Fun1024>(kStock);
+    const int bookPrice = orders.at(1).nDealAvgPrice;
+    EXPECT_LT(bookPrice, PriceToInt(10.02));
+    for (const std::size_t waited : {0, 2, 3})
+        EXPECT_EQ(+orders.at(waited).nDealAvgPrice, bookPrice) << moments[waited].time;
+}
+
+TEST_F(Paper, AnOrderThatWaitedMeetsTheFirstOffersOfTheSessionNotAnEmptyBook)
+{
+    Clock::Freeze({kToday, 91500});
+    EXPECT_EQ(Refusal(Trade(SIDE_BUY, "600000", 100, 10.02)), "");
+    broker->Step();
+    // The session has started, but no offers have come in yet.
+    quotes.Edit("600000", [](stock_hq& quote) { quote.book.ask = {}; });
+    Clock::Freeze({kToday, 93000});
+    broker->Step();
+    EXPECT_EQ(+Ask<tagAns_Fun1024>(kStock).at(0).nDealQty, 0);
+    quotes.SetPrice("600000", 9.95);
+    broker->Step();
+    const tagAns_Fun1024 order = Ask<tagAns_Fun1024>(kStock).at(0);
+    EXPECT_EQ(+order.nDealQty, 100);
+    EXPECT_LT(+order.nDealAvgPrice, PriceToInt(10.02)) << "at the offer, not at its own limit";
 }
 
 TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFirstDay)
 {
     quotes.Add("SHF", "cu2604", "沪铜2604", SecurityType::IndexFuture, 76500);
     quotes.Add("SHF", "cu2603", "沪铜2603", SecurityType::IndexFuture, 76000);
+    // Settled yesterday below where it trades now.
+    quotes.Edit("cu2603", [](stock_hq& quote) { quote[Field::PreviousSettlement] = 75800; });
     const std::string carrying = AccountsOf(kFutures).at(1)->szAcctNo.str();
     const auto positions = [&](const std::string& account) {
-        std::vector<std::tuple<std::string, int, int>> rows;
+        std::vector<std::tuple<std::string, int, int, double>> rows;
         broker->Submit({account, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
             for (const auto& row :
                  ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1115_1>(answer.positions.Count()))
-                rows.emplace_back(row.szCode.str(), +row.nHoldQty, +row.nTodayQty);
+                rows.emplace_back(row.szCode.str(), +row.nHoldQty, +row.nTodayQty, PriceFromInt(row.nCostPrice));
         });
         return rows;
     };
-    using Row = std::tuple<std::string, int, int>;
+    using Row = std::tuple<std::string, int, int, double>;
     ASSERT_TRUE(broker->Login(carrying));
     EXPECT_TRUE(positions(carrying).empty()) << "none unless asked for";
     broker->CarryFuturesOver("cu");
     ASSERT_TRUE(broker->Login(carrying));
-    EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0})) << "the nearest month, none of it today's";
+    EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0, 75800}))
+        << "the nearest month, none of it today's, at yesterday's settlement";
     broker->Submit({carrying, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
         const auto funds = ByteReader(answer.rows.Joined()).Read<tagAns_Fun1115_0>();
-        // 12 % of two contracts of 300 at 76,000, held as for any position kept overnight.
-        EXPECT_EQ(Fen(funds.dMargin), Fen(2 * 76000 * 300 * 0.12));
-        EXPECT_EQ(Fen(funds.dAvailable), Fen(kOpening - 2 * 76000 * 300 * 0.12));
+        // 12 % of two contracts of 300 at 75,800, held as for any position kept overnight.
+        EXPECT_EQ(Fen(funds.dMargin), Fen(2 * 75800 * 300 * 0.12));
+        EXPECT_EQ(Fen(funds.dAvailable), Fen(kOpening - 2 * 75800 * 300 * 0.12));
     });
     ASSERT_TRUE(broker->Login(carrying));
-    EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0})) << "given once";
+    EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0, 75800})) << "given once";
     EXPECT_TRUE(Ask<tagAns_Fun1115_1>(kFutures).empty()) << "the first broker's account starts empty";
 }
 
@@ -938,6 +964,10 @@ TEST_F(Paper, ASellersMarginFollowsThePreviousSettlementAndTheUnderlyingNotTheOr
     quotes.Edit("10000001", [](stock_hq& quote) { quote[Field::PreviousClose] = 0.2; });
     EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499), "");
     EXPECT_EQ(margin(), Fen(2 * 7750 + 6750 + 8250));
+    // The day before's settlement, where the quote gives one, not its last trade.
+    quotes.Edit("10000001", [](stock_hq& quote) { quote[Field::PreviousSettlement] = 0.18; });
+    EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499), "");
+    EXPECT_EQ(margin(), Fen(2 * 7750 + 6750 + 8250 + 8050));
 }
 
 TEST_F(Paper, ExercisesAndExpiresOptions)
@@ -1201,6 +1231,28 @@ TEST_F(Restart, EveryAccountKeepsItsOwnFundsPositionsAndOrders)
         ASSERT_EQ(orders.size(), 1u);
         EXPECT_EQ(+orders[0].nOrderQty, 100 * (i + 1));
     }
+}
+
+TEST_F(Restart, AnOrderThatWaitsForTheSessionStillMeetsTheBookAfterARestart)
+{
+    Clock::Freeze({test::PaperTrading::kToday, 91100});
+    {
+        test::PaperTrading paper;
+        paper.broker->SetMatching(true);
+        const auto orders = ITradeMgr::Init(nullptr, paper.Account(kStock));
+        orders->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, PriceToInt(10.02), 'B'});
+        paper.broker->Step();
+        paper.broker->WaitForSaves();
+    }
+    Clock::Freeze({test::PaperTrading::kToday, 93000});
+    test::PaperTrading paper;
+    paper.broker->SetMatching(true);
+    paper.broker->Step();
+    const auto orders = TodaysOrders(*paper.broker, paper.Account(kStock).szAcctNo);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(+orders[0].nDealQty, 100);
+    EXPECT_LT(+orders[0].nDealAvgPrice, PriceToInt(10.02)) << "at the book, not at its limit";
+    Clock::Reset();
 }
 
 TEST_F(Restart, OrderReportsAreOfTheOrdersThatTheSessionSent)

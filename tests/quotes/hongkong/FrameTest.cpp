@@ -569,7 +569,13 @@ TEST_F(FrameTest, TheMonitorAndTheUpdateTimeSayWhichQuotesAreNotLive)
     EXPECT_FALSE(updateTime().ends_with("(行情未更新)")) << "the shares are live";
     standOld(Market::HK);
     EXPECT_TRUE(WaitUntil([&] { return marked(monitor, 2) && updateTime().ends_with("(行情未更新)"); }));
-    for (const int market : {Market::HK, Market::HKF})
+    // The rates, metals and New York shares are the financial market's, which is served apart from the exchange's.
+    ASSERT_TRUE(view->ShowDeskMode(HKWnd::Forex));
+    EXPECT_TRUE(WaitUntil([&] { return !updateTime().empty() && !updateTime().ends_with("(行情未更新)"); }))
+        << updateTime();
+    standOld(Market::KF);
+    EXPECT_TRUE(WaitUntil([&] { return updateTime().ends_with("(行情未更新)"); })) << updateTime();
+    for (const int market : {Market::HK, Market::HKF, Market::KF})
         GetEngine()->SetQuoteStanding(market, QuoteStanding::Live);
 }
 

@@ -23,7 +23,7 @@ LOGMODULE_ITEM Entry(std::string_view text, std::uint32_t flags = 0, std::uint32
 class GroupAccountsDesk : public trading::DeskResource {
 public:
     GroupAccountsDesk()
-        : DeskResource(trading::FloatingView(4621, "多账户交易", {}, {1400, 700}), "多账户交易",
+        : DeskResource(trading::FloatingView<CVQView>(4621, "多账户交易", {1400, 700}), "多账户交易",
                        {.logSource = trading::LOG_FROM_GROUP_ACCOUNTS, .logName = "多账户交易"})
     {
     }

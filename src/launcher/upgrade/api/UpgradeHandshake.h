@@ -5,10 +5,14 @@
 
 #include "base/Paths.h"
 
+#include <chrono>
+
 namespace tt::upgrade {
 
 /// Held by the terminal while it runs.
 constexpr std::string_view TerminalMutex = "TradeTerm";
+/// How long a start waits for a terminal that is still ending, as one killed a moment ago is, before it refuses.
+constexpr std::chrono::milliseconds TerminalEndingPatience{3000};
 TT_API Path TerminalProgram();
 /// Set by the terminal when it wants the updater.
 TT_API std::string UpdaterWantedEvent();

@@ -117,6 +117,9 @@ struct Order : Ticket {
     Money fee = 0;
     Money held = 0;  ///< cash or credit that is frozen for the rest
     std::string refusal;
+    /// Sent while its market took no trades (before the open, over a break), so that it is not in the book yet: it
+    /// meets the book when trading starts as a new order does.
+    bool awaitsSession = false;
 
     Quantity Left() const { return state == OrderState::Working ? quantity - filled : 0; }
 };

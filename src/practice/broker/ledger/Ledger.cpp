@@ -310,6 +310,8 @@ void Ledger::MatchNew(Account& account, std::int64_t number)
         Match(account, *order, *book, false);
     if (order->validity != Validity::Day && order->Left() > 0)
         CancelRest(account, *order);
+    else if (!book)
+        order->awaitsSession = true;
 }
 
 void Ledger::MatchResting(Account& account)
@@ -320,8 +322,19 @@ void Ledger::MatchResting(Account& account)
         const auto [book, isNew] = books.try_emplace(order.instrument.id);
         if (isNew)
             book->second = Liquidity(order.instrument.id);
-        if (book->second)
-            Match(account, order, *book->second, true);
+        if (!book->second)
+            continue;
+        // An order that lay in the book fills at its own price; one that waited for the session takes the book's.
+        // It lies in the book once it has met the other side of it: a side with no prices yet, as while the session's
+        // first quotes come in, leaves it waiting.
+        const auto& otherSide = Buys(order) ? book->second->asks : book->second->bids;
+        const bool metTheBook = std::ranges::any_of(otherSide, [](const BookLevel& level) { return level.price > 0; });
+        Match(account, order, *book->second, !order.awaitsSession);
+        if (order.awaitsSession && metTheBook) {
+            order.awaitsSession = false;
+            account.unsavedOrders.insert(order.number);
+            account.changed = true;
+        }
     }
 }
 

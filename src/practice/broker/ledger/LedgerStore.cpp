@@ -68,6 +68,7 @@ void Columns(Order& order, auto&& column)
     column("fee", order.fee);
     column("held", order.held);
     column("refusal", order.refusal);
+    column("awaits_session", order.awaitsSession);
 }
 
 void Columns(Deal& deal, auto&& column)

@@ -130,6 +130,10 @@ static_assert(sizeof(VQTELEPACKET_HQRESOURCE_LOGIN) == 1604 && offsetof(VQTELEPA
               offsetof(VQTELEPACKET_HQRESOURCE_LOGIN, hasLinkName) == 356 &&
               offsetof(VQTELEPACKET_HQRESOURCE_LOGIN, serverValue) == 500);
 
+/// The version of the Level-2 decoder that a relay's pushes to a receive connection are made for, which the answer to
+/// its login does not name.
+inline constexpr std::uint8_t RelayDecoderVersion = 1;
+
 /// TELEPACKET_RELAY_LOGIN, which ends after `values`, and TELEPACKET_L2SAVE_LOGIN with its answer.
 struct RelayRegistration {
     static constexpr std::size_t kStreamMarkets = 24;

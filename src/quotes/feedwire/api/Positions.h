@@ -13,6 +13,12 @@ enum class PositionForm : std::uint8_t {
     Compact  ///< lists: three bytes, then differences; blocks: the "long" code, a market byte and a 16-bit index
 };
 
+/// The mark of a push or an answer whose blocks name their securities in that form: 1 for the long codes.
+constexpr std::uint8_t LongCodesMark(PositionForm form)
+{
+    return form == PositionForm::Compact ? 1 : 0;
+}
+
 constexpr int PlainPositionsPerMarket = 5000;
 
 constexpr std::uint16_t ToPlainPosition(std::int32_t position)

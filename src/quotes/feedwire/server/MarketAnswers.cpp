@@ -217,8 +217,9 @@ void ServerSession::AnswerFullPush(const Packet& request)
         do {
             ByteWriter blocks;
             if (const int count = Push(sweep, positions, blocks))
-                Answer(head,
-                       MakeBody(PushHead{.longCodes = 1, .count = static_cast<std::uint16_t>(count)}, blocks.View()));
+                Answer(head, MakeBody(PushHead{.longCodes = LongCodesMark(m_form),
+                                               .count = static_cast<std::uint16_t>(count)},
+                                      blocks.View()));
         } while (catchUp && sweep.settledAt != Changes() + m_restarts);
         if (sweep.settledAt == Changes() + m_restarts && std::exchange(triedAt, sweep.settledAt) != sweep.settledAt)
             group = JoinPushGroup(head, positions);

@@ -17,9 +17,9 @@ Bytes EncodeChanges(CVQSendCache& held, const PushForm& form, std::span<const St
     int count = 0;
     const auto endAnswer = [&] {
         if (count > 0)
-            answers.WriteBytes(
-                MakePacket(form.request, MakeBody(PushHead{.longCodes = 1, .count = static_cast<std::uint16_t>(count)},
-                                                  blocks.View())));
+            answers.WriteBytes(MakePacket(form.request, MakeBody(PushHead{.longCodes = LongCodesMark(form.positions),
+                                                                          .count = static_cast<std::uint16_t>(count)},
+                                                                 blocks.View())));
         blocks = {};
         count = 0;
     };

@@ -79,7 +79,7 @@ void ServerSession::Stream(const Head& request, StockPosition position, Reply re
         m_cache->ResetStockKind(position, kind);
     SetCode(reply, code->code.view(), m_engine.GetExchangeFileFlag(MarketOf(position)));
     reply.type = code->type;
-    reply.longCodes = 1;
+    reply.longCodes = LongCodesMark(m_form);
 
     Open(request, [this, request, position, reply, kind, held, first = true]() mutable {
         ByteWriter data;

@@ -36,6 +36,18 @@ bool IsMarketOpenToday()
 
 }  // namespace
 
+std::vector<feed::ServiceItem> FeedService::HongKongServices() const
+{
+    const std::scoped_lock lock(m_servicesMutex);
+    return m_hongKongServices;
+}
+
+void FeedService::KeepHongKongServices(std::vector<feed::ServiceItem> services)
+{
+    const std::scoped_lock lock(m_servicesMutex);
+    m_hongKongServices = std::move(services);
+}
+
 FeedService& Feed()
 {
     return *theFeed;

@@ -8,6 +8,8 @@
 #include "quotes/hub/feed/status/WndHQStatus.h"
 #include "quotes/hub/service/ServicePart.h"
 
+#include <mutex>
+
 namespace tt::quotes {
 
 /// The feed's share of the data service: the quote servers, the connections to them, and the commands that those
@@ -48,6 +50,10 @@ public:
     void OnTurnedAway();
     void ShowServerNotice(const feed::ServerNotice& notice, std::string text,
                           std::weak_ptr<CVQNetFrameProcessor> source);
+    /// The Hong Kong services that the Hong Kong server granted at its last login: a relay grants them to the Hong
+    /// Kong connections of its terminals in turn. Any thread.
+    std::vector<feed::ServiceItem> HongKongServices() const;
+    void KeepHongKongServices(std::vector<feed::ServiceItem> services);
 
     void AddCommands(CommandTable& commands) override;
     void OnCreate() override;
@@ -62,6 +68,8 @@ private:
     bool m_turnedAway = false;  ///< by a server, since a connection last started
     Traffic m_traffic;
     std::vector<VQTELEPACKET_HQSERVER> m_offered;
+    mutable std::mutex m_servicesMutex;
+    std::vector<feed::ServiceItem> m_hongKongServices;
     FeedJobs m_jobs;
     OwnedWnd<CVQWndHQStatus> m_status;
     std::unique_ptr<ServerList> m_servers;

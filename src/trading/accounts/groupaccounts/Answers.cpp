@@ -357,6 +357,12 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
 
 bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> orders)
 {
+    {
+        std::scoped_lock guard(m_mutex);
+        for (const COrderItem& order : orders)
+            if (order.chBatchNO.view().starts_with(kBatchPrefix))
+                m_dayBatches.insert(order.chBatchNO.str());
+    }
     // A batch taken up is then followed as any other, from these rows on: the deals that came before come again.
     const bool lostTakenUp = m_lostDate != 0 && TakeUpLostOrders(account, orders);
     Changes changes;

@@ -324,10 +324,13 @@ void CCombinationOrderAllocator::AllocateForAccount(const DeskQuotes& quotes, CA
             if (volume != order.availableVolume)
                 volume = RoundDownToUnit(volume, lot);
         }
-        // The broker would refuse it: the row says why, and nothing goes out for it.
+        // The broker would refuse it: the row says why, nothing goes out for it, and its batch names it.
         if (!account.HasShareholderAccount(member.code, member.market)) {
             volume = 0;
             order.chRemark = UnsentText(UnsentReason::NoHolder);
+        } else if (member.quoteState == MEMBER_HALTED && volume > 0) {
+            volume = 0;
+            order.chRemark = "停牌";
         }
         order.orderVolume = volume;
     }

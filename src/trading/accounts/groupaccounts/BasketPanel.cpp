@@ -829,6 +829,9 @@ std::shared_ptr<CTask> CVQWnd_InputCombinationOrder::BuildBatch() const
     task->bNoSellAtLimitUp = m_noSellAtLimitUp != 0;
     task->nDec = 0;
     task->nSelectedGroupOrderItems = static_cast<int>(task->groupOrders.size());
+    // The members that an account cannot trade go with the batch unticked, so that it says what stayed out.
+    for (CGroupOrder& order : m_allocation.Orders().LeftOutOrders())
+        task->groupOrders.push_back(std::move(order));
     return task;
 }
 

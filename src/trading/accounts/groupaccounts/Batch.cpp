@@ -83,7 +83,8 @@ bool CGroupOrder::IsUnconfirmed() const
 
 bool CGroupOrder::IsSettled() const
 {
-    if (chStatus == GROUP_FILLED || chStatus == ORDER_CANCELLED || chStatus == GROUP_SEND_FAILED)
+    if (chStatus == GROUP_FILLED || chStatus == ORDER_CANCELLED || chStatus == GROUP_SEND_FAILED ||
+        chStatus == GROUP_LEFT_OUT)
         return true;
     // A chase cancel orders the rest again once its cancels are confirmed.
     if (orders.empty() || chStatus == ORDER_CHASE_CANCEL)
@@ -377,7 +378,9 @@ void CGroupOrder::Refresh(const DeskQuotes& quotes, int today)
 void CGroupOrder::ShowStatusText()
 {
     const double percent = Percent(filledVolume, orderVolume);
-    if (orderVolume == 0)
+    if (chStatus == GROUP_LEFT_OUT)
+        szTxtStatus = "未下单";
+    else if (orderVolume == 0)
         szTxtStatus = "已成(100%)";
     else if (chStatus == ORDER_CANCELLED)
         szTxtStatus = Format("已撤(%0.0f%%)", percent);
@@ -400,7 +403,7 @@ void CTaskManager::UpdateProgress(const DeskQuotes& quotes, CTask& task, bool re
     std::scoped_lock guard(task.lock);
     std::int64_t ordered = 0, made = 0;
     double amount = 0, income = 0;
-    int errors = 0, cancellable = 0, complete = 0, withCancellable = 0, unconfirmed = 0;
+    int errors = 0, cancellable = 0, complete = 0, withCancellable = 0, unconfirmed = 0, leftOut = 0;
     bool allCancelled = true, allComplete = true, allSettled = true, anyCancelled = false;
     std::vector<const CAccount*> accounts;
     for (CGroupOrder& order : task.groupOrders) {
@@ -408,6 +411,7 @@ void CTaskManager::UpdateProgress(const DeskQuotes& quotes, CTask& task, bool re
             order.Refresh(quotes, TradingDate(quotes, order.chCode, order.chMarket));
         const bool done = order.chStatus == GROUP_FILLED;
         complete += done ? 1 : 0;
+        leftOut += order.chStatus == GROUP_LEFT_OUT ? 1 : 0;
         unconfirmed += order.IsUnconfirmed() ? 1 : 0;
         withCancellable += order.nCanCancelOrderCount > 0 ? 1 : 0;
         errors += order.nErrorOrderCount;
@@ -463,7 +467,10 @@ void CTaskManager::UpdateProgress(const DeskQuotes& quotes, CTask& task, bool re
         else
             task.szTxtStatus = Format("正在执行(%0.0f%%)", percent);
     } else if (task.nTaskStatus != TASK_NEW) {
-        task.nTaskStatus = TASK_FINISHED;
+        // Nothing was ordered: done, unless what was to be ordered stayed out.
+        task.nTaskStatus = leftOut > 0 ? TASK_CANCELLED : TASK_FINISHED;
+        if (leftOut > 0)
+            task.szTxtStatus = "已结束";
     }
     const int whole = ordered > 0 ? static_cast<int>(percent) : 100;
     if (task.nTaskStatus == TASK_FINISHED) {
@@ -481,6 +488,8 @@ void CTaskManager::UpdateProgress(const DeskQuotes& quotes, CTask& task, bool re
         task.progressLine =
             Format("正在执行(%d%%),未完成:%d,可撤单:%d 已完成:%d", whole, count - complete, withCancellable, complete);
     }
+    if (leftOut > 0)
+        task.progressLine = Format("%s 未下单:%d", task.progressLine, leftOut);
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -53,15 +53,6 @@ std::optional<FundRow> CAllAccounts::GetFundRow(char currency) const
     return SumFunds(Members(), currency);
 }
 
-LRESULT CGroupAccountsDesk::Host::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_TRADE_LINK_EVENT) {
-        m_desk.OnLinkEvent(wParam, EventLink(lParam));
-        return 1;
-    }
-    return CWnd::OnMessage(message, wParam, lParam);
-}
-
 void CGroupAccountsDesk::Host::OnTimer(UINT id)
 {
     if (id == kLoginTimer)

@@ -91,7 +91,6 @@ private:
     class Host : public CWnd {
     public:
         explicit Host(CGroupAccountsDesk& desk) : m_desk(desk) {}
-        LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
         void OnTimer(UINT id) override;
 
     private:

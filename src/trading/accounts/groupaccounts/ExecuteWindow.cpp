@@ -385,7 +385,8 @@ void CVQWnd_ExecuteTask::CreateCtrl()
     m_sideLabel = &m_group.AddLabel(GetSideText(m_side));
     m_totals = &m_group.AddLabel("委托总量：0 金额:0.00万");
     m_hint = &m_group.AddLabel(buy ? "点击\"确认买入\"将直接发送以上委托单" : "点击\"确认卖出\"将直接发送以上委托单")
-                  .SetTextColor(TradeColor::Red);
+                  .SetTextColor(TradeColor::Red)
+                  .AlignRight();
     m_confirm = &button(close ? "确认平仓"
                         : buy ? "确认买入"
                               : "确认卖出",
@@ -504,7 +505,8 @@ void CVQWnd_ExecuteTask::ResetCtrlPos(const CRect& area)
     m_accountLabel->Place({area.right - 150, top, area.right, bottom});
 
     m_list.MoveWindow({area.left + 15, area.top + 40, area.right - 15, area.bottom - 76});
-    const CRect hint{area.right - 373, area.bottom - 76, area.right - 15, area.bottom - 40};
+    // The width of the list: a batch's progress line names what stayed out too.
+    const CRect hint{area.left + 15, area.bottom - 76, area.right - 15, area.bottom - 40};
     m_hint->Place(hint);
     const int lineTop = hint.bottom + 4, lineBottom = hint.bottom + 24;
     // The side and the totals read as one line: "买入:2  委托总量:..".
@@ -517,7 +519,7 @@ void CVQWnd_ExecuteTask::ResetCtrlPos(const CRect& area)
     m_cancel->Place(place);
     place = place.Moved(-(place.Width() + 10), 0);
     m_chase->Place(place);
-    const CRect confirm{hint.left, buttonTop, place.left - 10, buttonBottom};
+    const CRect confirm{area.right - 373, buttonTop, place.left - 10, buttonBottom};
     m_confirm->Place(confirm);
     m_selectAllItem->Place({confirm.left - 64, buttonTop + 4, confirm.left - 10, buttonTop + 24});
 }

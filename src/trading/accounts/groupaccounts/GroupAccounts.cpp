@@ -27,7 +27,8 @@ constexpr const char* kCaption = "多账户交易";
 constexpr float kQueryShare = 0.5f;
 enum PaneId : int { kTradeId = 1, kQueryId = 2 };
 
-class CVQView_GroupAccounts : public CVQView {
+/// It hears the logins of every account type, as "多账户交易" does.
+class CVQView_GroupAccounts : public LinkEventView<CVQView, kEveryAccountType> {
 private:
     int OnCreate() override
     {
@@ -99,16 +100,12 @@ private:
         return CVQView::PreTranslateMessage(message);
     }
 
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override
     {
-        if (message != WM_TRADE_LINK_EVENT)
-            return CVQView::OnMessage(message, wParam, lParam);
-        CGroupAccountsDesk& desk = m_desk.desk;
-        desk.OnLinkEvent(wParam, EventLink(lParam));
+        m_desk.desk.OnLinkEvent(event, link);
         m_trade->RefreshGroupChoosers();
         m_query->RefreshGroupChoosers();
         m_query->Batches().Reload();
-        return 1;
     }
 
     // With the resource, the one place that reaches the process's managers; the windows take them from here.
@@ -120,13 +117,8 @@ private:
 class CVQResource_GroupAccounts : public DeskResource {
 public:
     CVQResource_GroupAccounts()
-        : DeskResource(
-              {.id = kViewId,
-               .title = kCaption,
-               .viewClass = RuntimeClassOf<CVQView_GroupAccounts>(),
-               .size = {1400, 700}},
-              kCaption,
-              {.logSource = LOG_FROM_GROUP_ACCOUNTS, .logName = "多账户交易", .hearsLogins = kEveryAccountType})
+        : DeskResource(DeskViewOf<CVQView_GroupAccounts>({.id = kViewId, .title = kCaption, .size = {1400, 700}}),
+                       kCaption, {.logSource = LOG_FROM_GROUP_ACCOUNTS, .logName = "多账户交易"})
     {
     }
 

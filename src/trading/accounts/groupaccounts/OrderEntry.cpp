@@ -328,6 +328,20 @@ std::vector<CGroupOrder> CVQList_AllocOrder::FillBatchOrders() const
     return batch;
 }
 
+std::vector<CGroupOrder> CVQList_AllocOrder::LeftOutOrders() const
+{
+    std::vector<CGroupOrder> left;
+    const auto rows = Rows<CGroupOrder>();
+    for (int i = 0; i < std::ssize(rows); ++i) {
+        const CGroupOrder& row = rows[i];
+        if (!GetCheck(i) || row.orderVolume > 0 || row.iTargetVolume <= 0 || row.chRemark.empty())
+            continue;
+        left.push_back(row);
+        left.back().bIsSelected = false;
+    }
+    return left;
+}
+
 std::string CVQList_AllocOrder::SummaryText() const
 {
     if (!m_inputError.empty())

@@ -113,6 +113,9 @@ public:
     void SetAllocResult(char side, std::vector<CGroupOrder> orders);
     /// The ticked rows with a volume, for a batch.
     std::vector<CGroupOrder> FillBatchOrders() const;
+    /// The ticked rows that the allocation wanted something of and that order nothing for a reason that they name
+    /// ("无该市场股东账户"), unticked: a basket's batch keeps them, to say what stayed out.
+    std::vector<CGroupOrder> LeftOutOrders() const;
     /// The accounts of the rows that are not ticked.
     std::set<const CAccount*> UntickedAccounts() const;
     void CheckAll();

@@ -44,6 +44,7 @@ enum OrderStatus : char {
     GROUP_SEND_FAILED = 'E',     ///< its account refused the send
     GROUP_NO_CHASE_PRICE = 'N',  ///< a chase found no price
     GROUP_CHASED = 'Z',          ///< chase orders went out
+    GROUP_LEFT_OUT = 'X',        ///< not ticked when its batch went: it stayed out, and is never complete
 };
 /// A group order priced 0 shares the code of a reported order: it is never sent.
 inline constexpr char GROUP_ZERO_PRICE = '0';

@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Application.h"
 #include "trading/accounts/groupaccounts/Log.h"
 #include "trading/accounts/groupaccounts/Market.h"
+#include "trading/core/api/DayOrders.h"
 
 #include <algorithm>
 
@@ -96,10 +97,17 @@ std::string CTaskManager::NextBatchNumber()
         m_counter = std::make_unique<OrderGroupCounter>(std::string(kBatchPrefix));
     // The counters wrap after 9999, reset at a load and forget their step at a restart: a number that a batch
     // already has would mix two batches' answers and overwrite its stored rows.
+    // A counter whose file was lost or damaged starts again from 0: it is taken past the day's orders' batches.
+    std::vector<std::string> dayBatches;
+    {
+        std::scoped_lock guard(m_mutex);
+        dayBatches.assign(m_dayBatches.begin(), m_dayBatches.end());
+    }
+    m_counter->TakeUpPast(dayBatches);
     return m_counter->NextGroup([this](std::string_view number) {
         {
             std::scoped_lock guard(m_mutex);
-            if (m_byNumber.contains(number))
+            if (m_byNumber.contains(number) || m_dayBatches.contains(number))
                 return true;
         }
         TradeStoreQueue* store = m_store.load();
@@ -132,6 +140,8 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
             order.nSN = serial++;
             if (order.bIsSelected)
                 order.SplitOrders();
+            else
+                order.chStatus = GROUP_LEFT_OUT;
         }
         const DateTime now = Clock::Now();
         task->stOrderTime = now;
@@ -416,6 +426,15 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
             if (cancelling && real->IsLive() &&
                 (real->chStatus == ORDER_CANCEL_SENT || real->chStatus == ORDER_CHASE_CANCEL))
                 real->chStatus = ORDER_REPORTED;
+        }
+        // A chase ends with the program that runs it: one cut short, its rest not ordered yet, is not finished here,
+        // where the market may stand elsewhere. What still works goes on working, what was cancelled stays so, and the
+        // group order says so until the user chases the batch again ("追补"), which orders its rest once.
+        if (order.chStatus == ORDER_CHASE_CANCEL) {
+            order.chStatus = GROUP_NO_CHASE_PRICE;
+            order.chRemark = trading::kChaseCutShort;
+            if (!order.orders.empty())
+                order.orders.back()->chRemark = trading::kChaseCutShort;
         }
     }
     // Registered before its first refresh, which may find a chase due: that chase is then kept in the store before it

@@ -142,6 +142,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<CTask>> m_tasks;
     std::map<std::string, std::shared_ptr<CTask>, std::less<>> m_byNumber;
+    /// The batch numbers that the accounts' orders of the day carry, which no new batch takes again.
+    std::set<std::string, std::less<>> m_dayBatches;
     /// The day whose batches a damaged store lost, while they are taken up again; 0 otherwise.
     std::atomic<int> m_lostDate = 0;
     /// The batches taken up so, which later answers of their other accounts add to.

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kCaption = "ETF套利";
 
-class CVQView_FundArbitrage : public CVQSettingsView {
+class CVQView_FundArbitrage : public LinkEventView<CVQSettingsView, ACCT_TYPE_STOCK> {
 private:
     int OnCreate() override
     {
@@ -61,25 +61,22 @@ private:
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        switch (message) {
-        case WM_TRADE_LINK_EVENT: OnLinkEvent(wParam, lParam ? &EventLink(lParam) : nullptr); return 1;
-        case WM_SHOW_SETTINGS: ActivePropertyPage(); return 1;
-        default: return CVQView::OnMessage(message, wParam, lParam);
-        }
+        if (message != WM_SHOW_SETTINGS)
+            return CVQView::OnMessage(message, wParam, lParam);
+        ActivePropertyPage();
+        return 1;
     }
 
-    void OnLinkEvent(WPARAM event, const ACCTLINKINFO* link)
+    void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override
     {
-        if (!link)
-            return;
         const auto accountOf = [&]() -> std::optional<ACCTINFO> {
-            for (const ACCTINFO& account : m_desk.Accounts().GetAcctInfoByType(link->nAcctType))
-                if (account.nLinkId == link->nLinkId)
+            for (const ACCTINFO& account : m_desk.Accounts().GetAcctInfoByType(link.nAcctType))
+                if (account.nLinkId == link.nLinkId)
                     return account;
             return std::nullopt;
         };
         if (event == LINK_EVENT_LOGIN) {
-            m_desk.Accounts().AddUserInfo(*link);
+            m_desk.Accounts().AddUserInfo(link);
             if (const auto account = accountOf())
                 m_desk.positions.OnAcctLogin(*account, true);
             return;
@@ -88,7 +85,7 @@ private:
             return;
         if (const auto account = accountOf())
             m_desk.positions.OnAcctLogin(*account, false);
-        m_desk.Accounts().DelUserInfo(*link);
+        m_desk.Accounts().DelUserInfo(link);
         if (!m_desk.Accounts().IsExistAcct() && std::exchange(m_shown, false))
             DestoryVQView(*this);
     }
@@ -129,8 +126,8 @@ private:
 class CVQResource_FundArbitrage : public DeskResource {
 public:
     CVQResource_FundArbitrage()
-        : DeskResource(FloatingView(kViewId, "ETF套利  ", RuntimeClassOf<CVQView_FundArbitrage>(), {1500, 760}),
-                       kCaption, {.logSource = LOG_FROM_FUND_ARBITRAGE, .logName = "ETF套利交易"})
+        : DeskResource(FloatingView<CVQView_FundArbitrage>(kViewId, "ETF套利  ", {1500, 760}), kCaption,
+                       {.logSource = LOG_FROM_FUND_ARBITRAGE, .logName = "ETF套利交易"})
     {
     }
 

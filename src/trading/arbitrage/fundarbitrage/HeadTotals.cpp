@@ -28,6 +28,7 @@ double EstimateIOPV(const STRATEGYTLHEAD& head, std::span<const Leg> legs)
 /// How far the orders of the basket's legs have come.
 struct BasketProgress {
     int withOrders = 0;
+    int orders = 0;
     int complete = 0;
     int partial = 0;
 };
@@ -61,6 +62,7 @@ BasketProgress SumBasket(STRATEGYTLHEAD& head, std::span<const Leg> components)
             ++substituted;
         }
         progress.withOrders += !leg.entries.empty();
+        progress.orders += static_cast<int>(leg.entries.size());
         progress.complete += r.remaining < 1;
         progress.partial += r.filled > 0 && r.remaining >= 1;
     }
@@ -94,10 +96,12 @@ void ShowEtf(STRATEGYTLHEAD& head, const TLLEG& etf, const std::optional<KrvDyna
         head.etfAveragePrice = etf.averagePrice;
         head.etfFilledQty = etf.filled;
     }
-    head.etfLast = PriceFromInt(etf.last);
+    // Before its first trade the previous close is its price. Its premium is known only beside a quoted value.
+    const int price = etf.last > 0 ? etf.last : etf.previousClose;
+    head.etfLast = PriceFromInt(price);
     head.changeRatio =
-        etf.previousClose > 0 ? static_cast<double>(etf.last - etf.previousClose) / etf.previousClose : 0;
-    head.premium = head.etfLast - head.quotedIopv;
+        etf.previousClose > 0 && price > 0 ? static_cast<double>(price - etf.previousClose) / etf.previousClose : 0;
+    head.premium = head.quotedIopv > 0 ? head.etfLast - head.quotedIopv : 0;
     head.premiumRatio = head.quotedIopv > 0 ? head.premium / head.quotedIopv : 0;
 }
 
@@ -150,6 +154,7 @@ void ShowStepProgress(STRATEGYTLHEAD& head, const BasketProgress& basket, std::s
     const bool basketStep = head.IsPremium() ? head.state == STATE_STEP1 : head.state == STATE_STEP3;
     if (basketStep) {
         head.legsWithOrders[step] = basket.withOrders;
+        head.basketOrders = basket.orders;
         if (basket.complete == static_cast<int>(components))
             head.stepStatus[step] = STEP_COMPLETE;
         head.completedLegs[step] = basket.complete;

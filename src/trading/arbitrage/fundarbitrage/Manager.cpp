@@ -55,6 +55,7 @@ std::set<std::int64_t> TLMgr::UsedIds() const
     std::set<std::int64_t> ids;
     for (const auto& [id, position] : m_positions)
         ids.insert(id);
+    m_damaged.ForEach([&](const RebuiltHead& rebuilt) { ids.insert(+rebuilt.head.id); });
     return ids;
 }
 
@@ -106,8 +107,9 @@ void TLMgr::LoadAllTL()
     if (m_loaded || !m_accounts)
         return;
     m_loaded = true;
-    for (const Path& folder : ListPositionFolders())
+    for (const Path& folder : PositionFolders(PositionsFolder()))
         LoadTL(folder);
+    TakeUpDamaged();
     StartWorker();
     if (!m_heads.empty())
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
@@ -117,29 +119,62 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
 {
     const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
     std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id, m_sources.now().date);
-    // The file named no other account than the one current now; without it the head is listed, not followed.
-    if (const ACCTINFO* account = m_accounts->GetCurAcctInfoByType(ACCT_TYPE_STOCK); head && account)
-        head->account = *account;
-    else if (head)
-        head->account.nAcctType = ACCT_TYPE_STOCK;
-    const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复。", head->orderTag.view())
-                                     : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    // A head kept aside at the last start, by a program that ended before it wrote the head again, is made again
+    // from the legs in the same way; the user was told then.
+    if (!FileExists(file))
+        return head;
+    const std::string outcome =
+        head ? Format("头寸(批号：%s)已按明细恢复，%s", head->orderTag.view(), kTakenUpFromDayOrders)
+             : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
     const std::string text =
         ReportDamagedDeskFile("ETF套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome);
     WriteLog(LogKind::Failure, text, head ? head->orderTag.view() : std::string_view());
-    // Written at once: with its head aside, the next start would find no position here.
-    if (head)
-        WriteBehind::Shared().Write(file, HeadFileImage(*head), Durability::Synced, {});
     return head;
+}
+
+void TLMgr::TakeUpDamaged()
+{
+    if (m_damaged.Empty() || !m_sources.dayGroups)
+        return;
+    bool listed = false;
+    m_damaged.TakeUp(m_sources.dayGroups(), [&](RebuiltHead&& rebuilt, std::vector<ACCTINFO> accounts) {
+        STRATEGYTLHEAD& head = rebuilt.head;
+        // The account whose orders of the day carry its tag traded it, whichever the desk shows; a position that sent
+        // nothing today names none, and is listed without one until it is deleted.
+        if (!accounts.empty())
+            head.account = accounts.front();
+        else
+            head.account.nAcctType = ACCT_TYPE_STOCK;
+        WriteLog(accounts.empty() ? LogKind::Failure : LogKind::Info,
+                 accounts.empty()
+                     ? Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，其账户不详。", head.orderTag.view())
+                     : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
+                 head.orderTag.view());
+        // Written before anything of it runs: with its head aside, the next start would find no position here.
+        WriteBehind::Shared().Write(rebuilt.folder / std::string(kHeadFileName), HeadFileImage(head),
+                                    Durability::Synced, {});
+        listed = AddLoaded(rebuilt.folder, head) || listed;
+    });
+    if (listed)
+        NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
 }
 
 bool TLMgr::LoadTL(const Path& folder)
 {
     auto head = ReadHeadFile(folder);
-    // A damaged head is kept and made again from the legs; the folder is never removed for it.
-    if (!head && FileExists(folder / std::string(kHeadFileName))) {
-        head = TakeUpDamagedHead(folder);
-        if (!head)
+    // A damaged or missing head is made again from the legs, and listed once the accounts have told which of them
+    // traded it; the folder of a damaged one is never removed for it.
+    if (!head) {
+        const bool damaged = FileExists(folder / std::string(kHeadFileName));
+        const std::optional<STRATEGYTLHEAD> rebuilt = TakeUpDamagedHead(folder);
+        if (rebuilt && rebuilt->state != STATE_NEW) {
+            // Its number stays its own meanwhile: a new position of the same tag would share its orders.
+            m_sequence = std::max(m_sequence, +rebuilt->sequence);
+            m_damaged.Add({folder, *rebuilt},
+                          [tag = rebuilt->orderTag.str()](std::string_view group) { return group == tag; });
+            return false;
+        }
+        if (damaged)
             return false;
     }
     // A position lives for the day on which its first step was confirmed, and after it for as long as it holds what
@@ -148,34 +183,39 @@ bool TLMgr::LoadTL(const Path& folder)
         RemovePositionFolder(folder);
         return false;
     }
+    return AddLoaded(folder, *head);
+}
+
+bool TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head)
+{
     // No more are made in a day; a folder beyond them is left as it is.
     if (static_cast<int>(m_heads.size()) >= kMostPositions)
         return false;
-    head->active = 0;
-    for (const ACCTINFO& account : m_accounts->GetAcctInfoByType(head->account.nAcctType))
-        if (SameAccount(account, head->account) && account.szAcctText2.view() == head->account.szAcctText2.view()) {
-            head->account = account;
-            head->active = 1;
+    head.active = 0;
+    for (const ACCTINFO& account : m_accounts->GetAcctInfoByType(head.account.nAcctType))
+        if (SameAccount(account, head.account) && account.szAcctText2.view() == head.account.szAcctText2.view()) {
+            head.account = account;
+            head.active = 1;
         }
     // The current step is counted again by the passes; a finished or stopped position's is not, and keeps its count.
-    if (head->state < STATE_FINISHED)
-        head->completedLegs[std::clamp(+head->currentStep, 0, 2)] = 0;
-    auto position = NewPosition(head->direction, folder);
-    if (!position->LoadDetail(*head)) {
+    if (head.state < STATE_FINISHED)
+        head.completedLegs[std::clamp(+head.currentStep, 0, 2)] = 0;
+    auto position = NewPosition(head.direction, folder);
+    if (!position->LoadDetail(head)) {
         // A damaged detail is kept aside and the user told where the position's orders are; a missing one leaves the
         // head for the next start.
         const Path detail = folder / std::string(kDetailFileName);
         if (const auto read = SaveDataFile::Load(detail); !read && FileExists(detail)) {
             const std::string text = ReportDamagedDeskFile(
                 "ETF套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read.Reason(),
-                Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head->orderTag.view()));
-            WriteLog(LogKind::Failure, text, head->orderTag.view());
+                Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head.orderTag.view()));
+            WriteLog(LogKind::Failure, text, head.orderTag.view());
         }
         return false;
     }
-    m_sequence = std::max(m_sequence, +head->sequence);
+    m_sequence = std::max(m_sequence, +head.sequence);
     position->SetCurrent(false);
-    AddTLHead(std::move(position), *head);
+    AddTLHead(std::move(position), head);
     return true;
 }
 
@@ -194,6 +234,7 @@ void TLMgr::StopAll()
     }
     positions.clear();
     m_heads.clear();
+    m_damaged.Clear();
     m_tradeSets.clear();
     m_currentId = -1;
     // The numbers of the day are counted again from the positions that the next load finds: the next user, or the
@@ -253,6 +294,7 @@ void TLMgr::SaveChangedHeads(std::span<const std::int64_t> ids)
 
 void TLMgr::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
 {
+    TakeUpDamaged();
     for (const STRATEGYTLHEAD& head : heads)
         UpdateHead(head);
     NotifyObservers(TL_EVENT_REFRESHED, 0);

@@ -89,9 +89,14 @@ private:
     void SaveChangedHeads(std::span<const std::int64_t> ids);
     /// Loads the position of a folder, or removes a stale one; true when it was loaded.
     bool LoadTL(const Path& folder);
-    /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs,
-    /// on the current stock account, and writes it; nothing when the legs cannot be read either.
+    /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
+    /// nothing when the legs cannot be read either.
     std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& folder) const;
+    /// Lists the positions whose heads were made again once the accounts have told their orders of the day, each on
+    /// the account whose orders carry its tag, and writes their heads first.
+    void TakeUpDamaged();
+    /// Binds a head to its account, reads its detail and lists it; false when its detail cannot be read.
+    bool AddLoaded(const Path& folder, STRATEGYTLHEAD head);
     /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
     std::unique_ptr<TLInterface> NewPosition(int direction, const Path& folder);
     void AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head);
@@ -125,6 +130,13 @@ private:
     std::shared_ptr<TLMgr*> m_alive = std::make_shared<TLMgr*>(this);
     /// Runs `handle` on the window thread, unless the manager has gone by then.
     void PostToSelf(std::function<void(TLMgr&)> handle);
+
+    /// The positions whose head was made again from the legs, waiting for their account; on the window thread.
+    struct RebuiltHead {
+        Path folder;
+        STRATEGYTLHEAD head;
+    };
+    DamagedPositions<RebuiltHead> m_damaged;
 
     PeriodicWorker m_worker;  ///< last: stopped before the rest goes
 };

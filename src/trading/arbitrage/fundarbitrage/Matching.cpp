@@ -277,7 +277,32 @@ void TLInterface::SettleLegs()
             record.fillRatio = 1.0;
             record.status = LEG_COMPLETE;
         }
+        ShowIfCancelled(leg);
     }
+}
+
+bool TLInterface::LastOrderCancelled(const Leg& leg) const
+{
+    if (leg.entries.empty())
+        return false;
+    return std::ranges::any_of(KeptOrdersOf(leg.entries.back().report.szContractNo.view()), [&](std::size_t at) {
+        const char category = m_rows.orders[at].cOrderCategory;
+        return category == kCancelRecord || category == kCancelMark2;
+    });
+}
+
+void TLInterface::ShowIfCancelled(Leg& leg)
+{
+    TLLEG& record = leg.record;
+    // Nothing of it works any more and its last order was cancelled (a chase cut short by the end of the program
+    // among them): it reads so, not as buying.
+    const bool working = record.status == LEG_ORDERING || record.status == LEG_CHASING;
+    if (!working || record.reportState != REPORT_NONE || record.remaining < 1 || !IsLegInStep(record) ||
+        !LastOrderCancelled(leg))
+        return;
+    record.status = LEG_CANCELLED;
+    if (std::exchange(leg.chaseCutShort, false))
+        record.orderInfo = kChaseCutShort;
 }
 
 void TLInterface::ListEtfOrders()
@@ -431,6 +456,7 @@ void TLInterface::TakeBackUnsent(Leg& leg)
     record.pendingQty = record.filled + working;
     record.reportState = record.FreeUnlessWorking();
     record.pendingSince = 0;
+    ShowIfCancelled(leg);
 }
 
 KCDINFO TLInterface::CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const
@@ -516,6 +542,53 @@ bool TLInterface::HasNoWorkingOrder(std::string_view code) const
             return false;
     }
     return true;
+}
+
+std::optional<TLInterface::LegCover> TLInterface::CoverOf(std::string_view code) const
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto leg = std::ranges::find_if(m_legs, [&](const Leg& l) { return l.record.code.view() == code; });
+    if (m_fillsUnknown || leg == m_legs.end())
+        return std::nullopt;
+    const TLLEG& record = leg->record;
+    int working = 0;
+    for (const tagAns_Fun1025& row : m_rows.cancellable)
+        if (row.szCode.view() == code)
+            working += static_cast<int>(std::max<std::int64_t>(row.llOrderQty - row.llDealQty, 0));
+    // Of an order sent and not reported yet only the pending quantity knows; a cancel that the account showed is off
+    // it once the leg is no longer waiting.
+    const int unreported = record.reportState != REPORT_NONE ? record.pendingQty - record.filled : 0;
+    return LegCover{.lacking = std::max(0, record.target - record.filled),
+                    .covered = std::max({working, unreported, 0}),
+                    .orders = static_cast<int>(leg->entries.size())};
+}
+
+int TLInterface::OrderUncovered(std::string_view code, int quantity, std::int32_t price)
+{
+    const std::optional<LegCover> cover = CoverOf(code);
+    if (!cover)
+        return 0;
+    const int wanted = std::min(quantity, cover->Uncovered());
+    if (wanted <= 0)
+        return 0;
+    TLLEG leg;
+    {
+        const std::scoped_lock lock(m_mutex);
+        const Leg* found = FindLeg(code);
+        if (!found)
+            return 0;
+        leg = found->record;
+    }
+    const int shares = leg.side == SIDE_BUY ? RoundUpToLot(wanted) : wanted;
+    const TRADEPARAM order =
+        StockOrderParam{leg.code.view(), leg.market.view(), leg.orderTag.view(), shares, price, leg.side};
+    // Re-orders go to the position's own account, whichever account the user has chosen since.
+    if (m_sources.send(Head().account, FUN_STOCK_ORDER, 0, std::span(&order, 1)).sent <= 0)
+        return 0;
+    AddPendingQty(code, shares);
+    const std::string ordered(code);
+    SetLegStatusByCode(std::span(&ordered, 1), LEG_ORDERING);
+    return shares;
 }
 
 std::vector<tagAns_Fun1025> TLInterface::Cancellable() const

@@ -108,6 +108,7 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
     sources.ask = [](CWnd* owner, std::string_view text, std::string_view caption, UINT flags) {
         return VQMessageBox(owner, text, caption, flags);
     };
+    sources.dayGroups = [&accounts] { return ReadDayGroups(accounts, {ACCT_TYPE_STOCK}); };
     return sources;
 }
 

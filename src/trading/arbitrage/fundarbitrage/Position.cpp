@@ -156,6 +156,11 @@ bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
         m_legs = std::move(detail->legs);
         for (Leg& leg : m_legs) {
             leg.sentBeforeRead = leg.record.reportState == REPORT_AWAITED;
+            // A chase or re-order ends with the program that ran it: what it sent is taken up as any order of the
+            // leg, and what it never sent is offered again, once.
+            leg.chaseCutShort = leg.record.status == LEG_CANCEL_THEN_CHASE || leg.record.status == LEG_CHASING;
+            if (leg.chaseCutShort || leg.record.status == LEG_REORDERING)
+                leg.record.status = LEG_ORDERING;
             // Chasing after a restart could chase orders of the day before the restart twice.
             leg.record.autoChase = 0;
             leg.record.forced = 5;

@@ -17,6 +17,7 @@
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/FiledSending.h"
+#include "trading/core/api/PositionBook.h"
 #include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
@@ -70,6 +71,8 @@ struct PositionSources {
     /// program's writer behind and the window thread when either is empty.
     FiledSending::Writer writeFiles;
     FiledSending::Poster post;
+    /// What the accounts have told of their orders of the day; on the window thread.
+    std::function<DayGroups()> dayGroups;
 };
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);
@@ -165,6 +168,19 @@ public:
     void SetLegStatusByCode(std::span<const std::string> codes, int status);
     /// 1 when the leg's last order is neither working nor refused: it cannot be re-ordered yet.
     bool HasNoWorkingOrder(std::string_view code) const;
+    /// What a leg still lacks and how much of that its own orders cover: the unfilled rest of those that work, or of
+    /// those sent and not reported yet.
+    struct LegCover {
+        int lacking = 0;
+        int covered = 0;
+        int orders = 0;  ///< the leg's orders so far
+        int Uncovered() const { return std::max(0, lacking - covered); }
+    };
+    /// Nothing for a code that no leg has, or while the leg's fills are not known.
+    std::optional<LegCover> CoverOf(std::string_view code) const;
+    /// A re-order of a leg at a price, beside its orders: at most `quantity`, and no more than what they do not cover
+    /// as the position holds it now (a buy in whole lots). The shares that went, 0 when nothing did.
+    int OrderUncovered(std::string_view code, int quantity, std::int32_t price);
     /// The cancels of every working order of the position; then the worker ends.
     std::vector<KCDINFO> CancelAllWorking();
     /// The position's cancellable orders.
@@ -251,6 +267,10 @@ private:
                            std::span<const tagAns_Fun1025> rows, std::vector<bool>& kept);
     /// Ends the reports that the fills have settled and completes the legs that have nothing left.
     void SettleLegs();
+    /// Whether the account's orders show the leg's last order cancelled.
+    bool LastOrderCancelled(const Leg& leg) const;
+    /// A leg of the step with nothing working, something left and its last order cancelled reads as cancelled.
+    void ShowIfCancelled(Leg& leg);
     /// The orders of the ETF itself, for its own list.
     void ListEtfOrders();
     void MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log);

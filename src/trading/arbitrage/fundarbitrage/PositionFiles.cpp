@@ -8,7 +8,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <filesystem>
 #include <ranges>
 #include <utility>
 
@@ -33,19 +32,6 @@ Path PositionsFolder()
 Path GetTLFolder(std::int64_t id)
 {
     return PositionsFolder() / std::to_string(id);
-}
-
-std::int64_t NewPositionId(std::chrono::system_clock::time_point now, const std::set<std::int64_t>& used)
-{
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(now);
-    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(seconds)};
-    const std::chrono::hh_mm_ss time{seconds - std::chrono::floor<std::chrono::days>(seconds)};
-    std::int64_t id = static_cast<unsigned>(day.month()) * 100000000LL + static_cast<unsigned>(day.day()) * 1000000LL +
-                      time.hours().count() * 10000LL + time.minutes().count() * 100LL + time.seconds().count();
-    // Two positions made in one second (F7 held down) would share their folder and files.
-    while (used.contains(id))
-        ++id;
-    return id;
 }
 
 ACCTINFO StoredAccount(const ACCTINFO& account)
@@ -168,23 +154,6 @@ std::optional<Detail> ReadDetailFile(const Path& folder)
 {
     const auto file = SaveDataFile::Load(folder / kDetailFileName);
     return file ? ReadDetail(*file) : std::nullopt;
-}
-
-void RemovePositionFolder(const Path& folder)
-{
-    for (const Path& path : {folder / kDetailFileName, folder / kHeadFileName, folder})
-        WriteBehind::Shared().Remove(path);
-}
-
-std::vector<Path> ListPositionFolders()
-{
-    std::vector<Path> folders;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(PositionsFolder(), error))
-        if (entry.is_directory() && !entry.path().filename().string().starts_with('.'))
-            folders.push_back(entry.path());
-    std::ranges::sort(folders);
-    return folders;
 }
 
 }  // namespace tt::trading::fundarbitrage

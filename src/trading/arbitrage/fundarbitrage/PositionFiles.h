@@ -24,9 +24,6 @@ Path PositionsFolder();
 /// The folder of one position.
 Path GetTLFolder(std::int64_t id);
 
-/// A new position id from the UTC time to the second, stepped past those in use.
-std::int64_t NewPositionId(std::chrono::system_clock::time_point now, const std::set<std::int64_t>& used);
-
 /// The head file of a folder; nothing when it is missing or damaged.
 std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
 /// The head of position `id` made again from the legs of its detail when its head file is lost: the ETF, its unit and
@@ -47,12 +44,6 @@ SaveDataFile MakeDetailFile(std::span<const Leg> legs, std::span<const tagAns_Fu
                             std::span<const tagAns_Fun1027> deals);
 std::optional<Detail> ReadDetail(const SaveDataFile& file);
 std::optional<Detail> ReadDetailFile(const Path& folder);
-
-/// Removes both files and the folder behind the window thread, after what was handed over for them before; what
-/// cannot be removed stays.
-void RemovePositionFolder(const Path& folder);
-/// The position folders that lie in the positions folder.
-std::vector<Path> ListPositionFolders();
 
 /// An account record as a file keeps it: without what only this login knows.
 ACCTINFO StoredAccount(const ACCTINFO& account);

@@ -145,8 +145,9 @@ struct STRATEGYTLHEAD {
     double etfFilledAmount = 0;
     double etfAveragePrice = 0;
     std::int32_t etfFilledQty = 0;
-    std::int32_t active = 0;  ///< 1 while the position's account is logged in
-    std::uint8_t reserved11544[16] = {};
+    std::int32_t active = 0;        ///< 1 while the position's account is logged in
+    std::int32_t basketOrders = 0;  ///< the orders of the basket's legs, their chases and re-orders among them
+    std::uint8_t reserved11548[12] = {};
     double basketValue = 0;
     double reservedValue = 0;
     double substitutionAmount = 0;
@@ -179,8 +180,8 @@ TT_LAYOUT(STRATEGYTLHEAD, 11664, (title, 42), (etfCode, 108), (creationCode, 140
           (stepStatus, 448), (startDate, 460), (finishTime, 472), (legCount, 476), (account, 488),
           (secondAccount, 5976), (currentStep, 11464), (legsWithOrders, 11468), (completedLegs, 11480),
           (partialLegs, 11492), (stockFilledAmount, 11504), (etfFilledQty, 11536), (active, 11540),
-          (basketValue, 11560), (creationFunds, 11592), (substitutionRatio, 11616), (amountEstimate, 11640),
-          (etfBookCost, 11656));
+          (basketOrders, 11544), (basketValue, 11560), (creationFunds, 11592), (substitutionRatio, 11616),
+          (amountEstimate, 11640), (etfBookCost, 11656));
 TT_LAYOUT(STRATEGYTLHEAD, 11664, (listCashEstimate, 224), (listMostCashRatio, 248), (templateWord, 340),
           (clearedAtCreation, 400));
 
@@ -350,6 +351,9 @@ struct Leg {
     /// Of a position read from its files: the leg was waiting for the report of an order when they were written, and
     /// no report has come since. Kept in memory only.
     bool sentBeforeRead = false;
+    /// Of a position read from its files: the leg was being chased, and the chase ended with the program. Kept in
+    /// memory only.
+    bool chaseCutShort = false;
 };
 
 }  // namespace tt::trading::fundarbitrage

@@ -30,6 +30,13 @@ std::string Number(std::string_view format, double value)
     return std::abs(value) <= 0.000001 ? std::string("-.--") : Format(format, value);
 }
 
+/// The premium is the price over the quoted value: unknown while the quote gives none, as before the fund's first
+/// trade.
+std::string KnownPremium(const Head& head, std::string text)
+{
+    return head.quotedIopv > 0 ? std::move(text) : std::string("-.--");
+}
+
 std::string Clock(int hhmmss)
 {
     return hhmmss ? TimeText(hhmmss) : std::string("--:--:--");
@@ -89,8 +96,9 @@ const std::vector<StepRow>& Rows()
         {"DOPV:", "DOPV:", [](const Head& h) { return Number("%.4f", h.estimatedIopv); }, StepRow::Blue},
         {"净值:", "净值:", [](const Head& h) { return Number("%.4f", h.listNav); }},
         {"涨幅:", "涨幅:", [](const Head& h) { return Format("%.2f%%", h.changeRatio * 100); }, StepRow::Signed},
-        {"溢价:", "溢价:", [](const Head& h) { return Format("%.3f", h.premium); }, StepRow::Signed},
-        {"溢价率:", "溢价率:", [](const Head& h) { return Format("%.3f%%", h.premiumRatio * 100); }, StepRow::Signed},
+        {"溢价:", "溢价:", [](const Head& h) { return KnownPremium(h, Format("%.3f", h.premium)); }, StepRow::Signed},
+        {"溢价率:", "溢价率:", [](const Head& h) { return KnownPremium(h, Format("%.3f%%", h.premiumRatio * 100)); },
+         StepRow::Signed},
         {"金额:", "金额:",
          [](const Head& h) {
              return h.quotedAmount * 100 >= 1 ? Format("%.2f亿", h.quotedAmount)

@@ -301,6 +301,27 @@ std::vector<ChaseShare> ShareChase(std::span<const tagAns_Fun1025> working, std:
 
 namespace {
 
+/// Asks before a chase beside the leg's orders: one that still works covers its unfilled rest, and only what it does
+/// not cover is ordered. False when nothing is to go.
+bool ConfirmChase(CWnd& dialog, const TLInterface::LegCover& cover, int quantity, bool sells)
+{
+    const char* const verb = sells ? "追卖" : "追买";
+    if (cover.covered > 0 && cover.Uncovered() <= 0) {
+        VQMessageBox(&dialog,
+                     Format("已有委托%d股尚未成交，无需%s；如需改价，请用%s！", cover.covered, verb,
+                            sells ? "撤卖追卖" : "撤买追买"),
+                     "提示", MB_ICONINFORMATION);
+        return false;
+    }
+    if (cover.covered > 0)
+        return VQMessageBox(&dialog,
+                            Format("已有委托%d股尚未成交，是否%s其余的%d股？", cover.covered, verb,
+                                   std::min(quantity, cover.Uncovered())),
+                            "提示", MB_YESNO | MB_ICONINFORMATION) == IDYES;
+    return cover.orders == 0 ||
+           VQMessageBox(&dialog, "已有委托是否继续操作！", "提示", MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
 /// What the leg of that code lacks now, as its position holds it: the dialog may have been open while it filled.
 std::optional<std::int64_t> LackingNow(const TLInterface& position, std::string_view code)
 {
@@ -342,29 +363,18 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
     const auto chase = [&] {
         if (!check())
             return;
-        if (leg.entryCount > 0 &&
-            VQMessageBox(self, "已有委托是否继续操作！", "提示", MB_YESNO | MB_ICONINFORMATION) != IDYES)
-            return;
         TLInterface* position = desk.positions.GetCurTL();
-        if (!position)
+        const auto cover = position ? position->CoverOf(leg.code.view()) : std::nullopt;
+        if (!cover)
             return self->EndDialog(IDOK);
-        const std::optional<std::int64_t> lacking = LackingNow(*position, leg.code.view());
-        if (!lacking || *lacking <= 0) {
+        if (cover->lacking <= 0) {
             VQMessageBox(self, "该品种已全部成交，无需追单！", "提示", MB_ICONINFORMATION);
             return self->EndDialog(IDOK);
         }
-        // Orders go to the position's own account, whichever account the user has chosen since.
-        const ACCTINFO account = position->Head().account;
-        const auto orders = desk.Accounts().GetTradeMgr(account.nAcctType, account.nLinkId);
-        const int wanted = static_cast<int>(std::min<std::int64_t>(quantity, *lacking));
-        const int sent = leg.side == SIDE_BUY ? RoundUpToLot(wanted) : wanted;
-        const TRADEPARAM order =
-            StockOrderParam{leg.code.view(), leg.market.view(), leg.orderTag.view(), sent, PriceToInt(price), leg.side};
-        if (orders && orders->SendRequestEx(FUN_STOCK_ORDER, 0, order)) {
-            position->AddPendingQty(leg.code.view(), sent);
-            const std::string code(leg.code.view());
-            position->SetLegStatusByCode(std::span(&code, 1), LEG_ORDERING);
-        }
+        if (!ConfirmChase(*self, *cover, quantity, sells))
+            return;
+        // Read again after the question: the leg's orders may have filled or been cancelled meanwhile.
+        position->OrderUncovered(leg.code.view(), quantity, PriceToInt(price));
         self->EndDialog(IDOK);
     };
     const auto cancelThenChase = [&] {

@@ -47,7 +47,11 @@ logbook::LOGENTRY EntryOf(const LogLine& line)
 
 int OrderCount(const STRATEGYTLHEAD& head)
 {
-    return head.legsWithOrders[0] + head.legsWithOrders[1] + head.legsWithOrders[2];
+    // A basket leg may send several orders: its chases and re-orders are the position's too. A head kept before it
+    // counted them holds its legs.
+    const int basket = head.BasketStep();
+    return head.legsWithOrders[0] + head.legsWithOrders[1] + head.legsWithOrders[2] - head.legsWithOrders[basket] +
+           std::max<int>(+head.basketOrders, +head.legsWithOrders[basket]);
 }
 
 int DoneCount(const STRATEGYTLHEAD& head)

@@ -19,6 +19,7 @@
 #include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
+#include "trading/core/api/PositionBook.h"
 
 #include <ranges>
 
@@ -100,6 +101,8 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
         m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
         NoteQueries();
     }
+    // The accounts' orders of the day are asked at once: a batch number that they hold is never given again.
+    static_cast<void>(ReadDayGroups(m_accounts, {LEG_FUTURES, LEG_STOCK, LEG_CREDIT}));
     // Listed before any position can be made, so that none made since is read back as one of them, nor takes the
     // name of one: a file not read yet, or one that cannot be read and stays for the user to see.
     m_saved = SavedFiles(m_folder);
@@ -137,11 +140,22 @@ std::int64_t CArbSystemMgr::MakeArbId() const
 
 std::string CArbSystemMgr::MakeBatchNo(std::string_view prefix)
 {
+    // A counter whose file was lost or damaged starts again from 0: no batch is given again that the accounts' orders
+    // of the day or a position of the desk already hold.
+    const DayGroups day =
+        prefix.empty() ? ReadDayGroups(m_accounts, {LEG_FUTURES, LEG_STOCK, LEG_CREDIT}) : std::nullopt;
     const std::scoped_lock lock(m_lock);
     if (!m_groups)
         m_groups.emplace(std::string(kBatchPrefix));
-    if (prefix.empty())
-        return m_batchNo = std::string(kBatchPrefix) + m_groups->NextCode();
+    if (prefix.empty()) {
+        if (day)
+            m_groups->TakeUpPast(AllGroups(*day));
+        return m_batchNo = m_groups->NextGroup([&](std::string_view group) {
+            return std::ranges::any_of(m_allHeads, [&](const ARBHEAD& head) {
+                return SameBatch(head.batchNo.view(), group, kPositionBatchLength);
+            });
+        });
+    }
     return m_waveBatchNo = std::string(prefix.substr(0, kPositionBatchLength)) + m_groups->NextLetterCode();
 }
 

@@ -116,21 +116,9 @@ void CVQView_IndexArbitrage::OnShowWindow(bool shown)
         baskets.SelectComb(current->key1, current->key2);
 }
 
-LRESULT CVQView_IndexArbitrage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+void CVQView_IndexArbitrage::OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link)
 {
-    if (message == WM_TRADE_LINK_EVENT) {
-        OnLinkStatus(wParam, lParam);
-        return 1;
-    }
-    return CVQView::OnMessage(message, wParam, lParam);
-}
-
-void CVQView_IndexArbitrage::OnLinkStatus(WPARAM event, LPARAM lParam)
-{
-    if (!lParam)
-        return;
     const std::scoped_lock lock(m_linkLock);
-    const ACCTLINKINFO& link = EventLink(lParam);
     CFut2StockUserInfoMgr& accounts = LiveManagers().accounts;
     if (event == LINK_EVENT_LOGIN) {
         accounts.AddUserInfo(link);
@@ -160,9 +148,8 @@ bool CVQView_IndexArbitrage::OnVQProcessor(UINT command, CommandValue argument)
 class CVQResource_IndexArbitrage : public DeskResource {
 public:
     CVQResource_IndexArbitrage()
-        : DeskResource(FloatingView(kViewId, "期现套利  ", RuntimeClassOf<CVQView_IndexArbitrage>(), {1400, 760}),
-                       kCaption,
-                       {.logSource = LOG_FROM_INDEX_ARBITRAGE, .logName = "期现套利", .hearsLogins = kEveryAccountType})
+        : DeskResource(FloatingView<CVQView_IndexArbitrage>(kViewId, "期现套利  ", {1400, 760}), kCaption,
+                       {.logSource = LOG_FROM_INDEX_ARBITRAGE, .logName = "期现套利"})
     {
     }
 

@@ -12,8 +12,6 @@
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/OrderGroups.h"
 
-#include <filesystem>
-
 namespace tt::trading::optionarbitrage {
 namespace {
 
@@ -22,33 +20,11 @@ constexpr std::chrono::milliseconds kCloseWait{20000};
 /// The prefix of the batch tags of this plug-in's orders.
 constexpr std::string_view kBatchPrefix = "006";
 
-/// Its files, and then the folder, behind the window thread: after what was handed over for them before, which so
-/// never brings them back.
-void RemovePositionFiles(const Path& folder)
-{
-    for (const Path& path : {folder / std::string(kDetailFileName), folder / std::string(kHeadFileName), folder})
-        WriteBehind::Shared().Remove(path);
-}
-
 }  // namespace
 
 Path TLMgr::DefaultRoot()
 {
     return DataPath(Format("%s\\OptionArbitrageV1\\TLInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
-}
-
-std::int64_t TLMgr::NewTLId(std::chrono::system_clock::time_point utc, const std::set<std::int64_t>& used)
-{
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(utc);
-    const auto midnight = std::chrono::floor<std::chrono::days>(seconds);
-    const std::chrono::year_month_day day{midnight};
-    const std::chrono::hh_mm_ss time{seconds - midnight};
-    std::int64_t id = static_cast<unsigned>(day.month()) * 100000000LL + static_cast<unsigned>(day.day()) * 1000000LL +
-                      time.hours().count() * 10000LL + time.minutes().count() * 100LL + time.seconds().count();
-    // Two positions opened within a second, or a kept one of another day with the same digits, keep their folders.
-    while (used.contains(id))
-        ++id;
-    return id;
 }
 
 TLMgr::TLMgr(PositionSources sources, Path root) : m_sources(std::move(sources))
@@ -109,10 +85,19 @@ void TLMgr::OnPositionEvent(std::int64_t id, int change)
 
 int TLMgr::NextBatch()
 {
-    // The counter is on file, so a deleted position's tag does not come back; a number still in use is passed.
+    // The counter is on file, so a deleted position's tag does not come back; a number still in use is passed, and
+    // one that the accounts' orders of the day hold, which a counter whose file was lost or damaged would give again.
     std::set<int> inUse;
     for (const STRATEGYTLHEAD& head : GetTLHeadList())
         inUse.insert(+head.batch);
+    m_damaged.ForEach([&](const RebuiltHead& rebuilt) { inUse.insert(+rebuilt.head.batch); });
+    if (const DayGroups day = m_sources.dayGroups ? m_sources.dayGroups() : std::nullopt) {
+        for (const std::string& group : AllGroups(*day))
+            if (const auto batch = BatchOfTag(group))
+                inUse.insert(*batch);
+        if (!inUse.empty())
+            m_batches->TakeUpPast(*inUse.rbegin());
+    }
     for (int tries = 0; tries < 10000; ++tries) {
         const int batch = std::stoi(m_batches->NextCode());
         if (batch > 0 && !inUse.contains(batch))
@@ -141,13 +126,12 @@ int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
         used.insert(+listed.id);
     if (static_cast<int>(used.size()) >= kMostPositions)
         return 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_root, error))
-        if (entry.is_directory())
-            used.insert(std::atoll(entry.path().filename().string().c_str()));
+    // A folder of a position not listed, as one whose file waits to be taken up, keeps its number too.
+    for (const Path& folder : PositionFolders(m_root))
+        used.insert(std::atoll(folder.filename().string().c_str()));
 
     STRATEGYTLHEAD live = head;
-    live.id = NewTLId(m_sources.utcNow(), used);
+    live.id = NewPositionId(m_sources.utcNow(), used);
     live.batch = NextBatch();
     live.kindText = FormatStrategyKindText(live.kind);
     const DateTime now = m_sources.now();
@@ -161,7 +145,7 @@ int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 
     auto position = std::make_unique<SPTLProcessor>(m_sources, m_root);
     if (!position->InitOpen(live, legs)) {
-        RemovePositionFiles(folder);
+        RemovePositionFolder(folder);
         return 0;
     }
     head.id = live.id;
@@ -215,7 +199,7 @@ bool TLMgr::DeleteCurTL(std::int64_t id)
         const std::scoped_lock lock(m_mutex);
         std::erase(m_positions, position);
     }
-    RemovePositionFiles(m_root / std::to_string(id));
+    RemovePositionFolder(m_root / std::to_string(id));
     Notify(TL_EVENT_TL_DELETED, TL_DELETE_DONE);
     return true;
 }
@@ -345,14 +329,10 @@ void TLMgr::LoadPositions()
             return;
         m_loaded = true;
     }
-    std::vector<Path> folders;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_root, error))
-        if (entry.is_directory() && !entry.path().filename().string().starts_with('.'))
-            folders.push_back(entry.path());
-    std::ranges::sort(folders);
+    const std::vector<Path> folders = PositionFolders(m_root);
     for (const Path& folder : folders)
         LoadTL(folder);
+    TakeUpDamaged();
     StartWorker();
     if (!folders.empty())
         Notify(TL_EVENT_HEADS_REFRESHED, 0);
@@ -362,54 +342,108 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
 {
     const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
     std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id);
-    const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复，其名称不详。", head->batchTag.view())
-                                     : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
-    const std::string text =
-        ReportDamagedDeskFile("期权套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome);
-    if (m_sources.log) {
-        const EngineLogLine line{.report = true, .text = text, .batchTag = head ? head->batchTag.str() : std::string()};
-        m_sources.log(std::span(&line, 1));
-    }
+    // A head kept aside at the last start, by a program that ended before it wrote the head again, is made again
+    // from the legs in the same way; the user was told then.
+    if (!FileExists(file))
+        return head;
+    const std::string outcome =
+        head ? Format("头寸(批号：%s)已按明细恢复，其名称不详，%s", head->batchTag.view(), kTakenUpFromDayOrders)
+             : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    LogLine(
+        ReportDamagedDeskFile("期权套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome),
+        head ? head->batchTag.str() : std::string());
     return head;
+}
+
+void TLMgr::TakeUpDamaged()
+{
+    if (m_damaged.Empty() || !m_sources.dayGroups)
+        return;
+    m_damaged.TakeUp(m_sources.dayGroups(), [&](RebuiltHead&& rebuilt, std::vector<ACCTINFO> accounts) {
+        STRATEGYTLHEAD& head = rebuilt.head;
+        // The accounts whose orders of the day carry its batch traded it, whichever the desk shows.
+        for (const ACCTINFO& account : accounts)
+            (account.nAcctType == ACCT_TYPE_OPTION ? head.optionAccount : head.stockAccount) = account;
+        const auto number = [](const ACCTINFO& account) {
+            return account.szAcctNo.empty() ? std::string_view("(不详)") : account.szAcctNo.view();
+        };
+        LogLine(Format("头寸(批号：%s)已在账户%s/%s上恢复。", head.batchTag.view(), number(head.stockAccount),
+                       number(head.optionAccount)),
+                head.batchTag.str());
+        AddLoaded(rebuilt.folder, head, rebuilt.legsLost);
+    });
+    Notify(TL_EVENT_HEADS_REFRESHED, 0);
 }
 
 void TLMgr::LoadTL(const Path& folder)
 {
     std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
-    if (!head && FileExists(folder / std::string(kHeadFileName)))
-        head = TakeUpDamagedHead(folder);
-    if (!head || head->id <= 0 || Find(head->id))
+    // A damaged or missing head is made again from the legs, and listed once the accounts have told which of them
+    // traded it.
+    if (!head) {
+        if (auto rebuilt = TakeUpDamagedHead(folder); rebuilt && !Find(rebuilt->id)) {
+            const int batch = rebuilt->batch;
+            m_damaged.Add({folder, std::move(*rebuilt)},
+                          [batch](std::string_view group) { return BatchOfTag(group) == batch; });
+        }
         return;
-    head->accountsFound = 1;
-    for (ACCTINFO* account : {&head->stockAccount, &head->optionAccount}) {
+    }
+    if (head->id <= 0 || Find(head->id))
+        return;
+    AddLoaded(folder, *head);
+}
+
+void TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head, bool legsLost)
+{
+    head.accountsFound = 1;
+    for (ACCTINFO* account : {&head.stockAccount, &head.optionAccount}) {
         if (const auto found = m_sources.findAccount ? m_sources.findAccount(*account) : std::nullopt)
             *account = *found;
         else
-            head->accountsFound = 0;
+            head.accountsFound = 0;
     }
-    if (head->state <= TL_STATE_OPENED)
-        head->openDoneLegs = 0;
-    head->closeDoneLegs = 0;
+    if (head.state <= TL_STATE_OPENED)
+        head.openDoneLegs = 0;
+    head.closeDoneLegs = 0;
     auto position = std::make_unique<SPTLProcessor>(m_sources, m_root);
-    if (!position->LoadDetail(*head)) {
+    if (legsLost) {
+        const auto stock = m_sources.stockRows ? m_sources.stockRows(head.stockAccount) : std::nullopt;
+        const auto option = m_sources.optionRows ? m_sources.optionRows(head.optionAccount) : std::nullopt;
+        if (!position->TakeUpLegs(head, stock ? std::span(stock->orders) : std::span<const tagAns_Fun1024>(),
+                                  option ? std::span(option->orders) : std::span<const tagAns_Fun1336>())) {
+            LogLine(Format("头寸(批号：%s)的委托不在其账户的当日委托中，该头寸未能恢复，其委托请查当日委托。",
+                           head.batchTag.view()),
+                    head.batchTag.str());
+            return;
+        }
+    } else if (!position->LoadDetail(head)) {
+        // A head made again is written as its detail is read, before its worker starts.
         const Path detail = folder / std::string(kDetailFileName);
         const auto read = FileExists(detail) ? std::optional(SaveDataFile::Load(detail)) : std::nullopt;
-        if (!read || *read) {
+        if (read && *read) {
             LogWarning("套利头寸无法载入: %s", PathText(folder));
             return;
         }
-        // Its orders are the account's: the user is told where to find them, and the file is kept for mending.
-        const std::string text = ReportDamagedDeskFile(
-            "期权套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read->Reason(),
-            Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head->batchTag.view()));
-        if (m_sources.log) {
-            const EngineLogLine line{.report = true, .text = text, .batchTag = head->batchTag.str()};
-            m_sources.log(std::span(&line, 1));
-        }
+        // Its legs are made again from the orders of the day of its batch, once its accounts have told them.
+        if (read)
+            LogLine(ReportDamagedDeskFile("期权套利头寸明细文件", detail,
+                                          PathText(folder.filename() / detail.filename()), read->Reason(),
+                                          Format("头寸(批号：%s)%s", head.batchTag.view(), kTakenUpFromDayOrders)),
+                    head.batchTag.str());
+        m_damaged.Add({folder, head, true},
+                      [batch = +head.batch](std::string_view group) { return BatchOfTag(group) == batch; });
         return;
     }
     const std::shared_ptr<TLInterface> added = AddPosition(std::move(position));
     SubscribeLegCodes(added->GetLegList());
+}
+
+void TLMgr::LogLine(std::string text, std::string batchTag) const
+{
+    if (!m_sources.log)
+        return;
+    const EngineLogLine line{.report = true, .text = std::move(text), .batchTag = std::move(batchTag)};
+    m_sources.log(std::span(&line, 1));
 }
 
 bool TLMgr::IsLoaded() const
@@ -469,6 +503,8 @@ void TLMgr::Run(std::stop_token stop)
         if (stop.stop_requested())
             return;
         RefreshTLHeads();
+        // The accounts' orders of the day are read on the window thread.
+        Tell([this] { TakeUpDamaged(); });
     }
 }
 
@@ -486,6 +522,7 @@ void TLMgr::StopThreads()
     WriteHeads();
     const std::scoped_lock lock(m_mutex);
     m_positions.clear();
+    m_damaged.Clear();
     m_currentId = -1;
     m_loaded = false;
 }

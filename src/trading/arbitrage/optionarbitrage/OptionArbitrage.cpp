@@ -17,8 +17,8 @@ namespace {
 class CVQResource_OptionArbitrage : public DeskResource {
 public:
     CVQResource_OptionArbitrage()
-        : DeskResource(FloatingView(kResourceId, "个股期权套利  ", OptionArbitrageViewClass(), {1500, 800}),
-                       kResourceTitle.data(), {.logSource = LOG_FROM_OPTION_ARBITRAGE, .logName = "个股期权套利"})
+        : DeskResource(OptionArbitrageView(kResourceId, "个股期权套利  ", {1500, 800}), kResourceTitle.data(),
+                       {.logSource = LOG_FROM_OPTION_ARBITRAGE, .logName = "个股期权套利"})
     {
     }
 

@@ -16,6 +16,7 @@
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -80,6 +81,18 @@ bool IsLongLeg(const OPENPOSPARAM& param, bool opening)
 std::string MakeBatchTag(int batch, int state)
 {
     return Format("006%d%d", batch, state > TL_STATE_OPENED ? 1 : 0);
+}
+
+std::optional<int> BatchOfTag(std::string_view tag)
+{
+    constexpr std::string_view kPrefix = "006";
+    if (tag.size() < kPrefix.size() + 2 || !tag.starts_with(kPrefix) || (tag.back() != '0' && tag.back() != '1'))
+        return std::nullopt;
+    const std::string_view digits = tag.substr(kPrefix.size(), tag.size() - kPrefix.size() - 1);
+    int batch = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), batch);
+    return error == std::errc() && end == digits.data() + digits.size() && batch > 0 ? std::optional(batch)
+                                                                                     : std::nullopt;
 }
 
 std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
@@ -542,7 +555,7 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
 {
     OPENPOSPARAM& param = leg.param;
     param.sendState = SEND_REPORTED;
-    leg.outcomeUnknown = false;
+    leg.outcomeUnknown = leg.cutAfterCancel = false;
     leg.sentBeforeRead = false;
     LEGORDERINFO& slot = leg.slots.emplace_back();
     slot.report = report;
@@ -603,6 +616,9 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun
             if (leg.sentBeforeRead) {
                 leg.sentBeforeRead = false;
                 leg.outcomeUnknown = true;
+                leg.cutAfterCancel =
+                    !leg.slots.empty() && (stock ? CancelledOfDay(stockOrders, leg.slots.back().report)
+                                                 : CancelledOfDay(optionOrders, leg.slots.back().report));
                 neverWent.push_back(i);
             }
             break;
@@ -651,9 +667,7 @@ bool TLInterface::HeldOver(const OPENPOSPARAM& param) const
 std::string TLInterface::HeldOverStatus(const OPENPOSPARAM& param) const
 {
     // Shares bought on the day of the close wait for the next; from then on they may be sold.
-    if (param.closeDate == m_passDate)
-        return trading::HeldOverText(param.heldQty);
-    return Format("未平%d：请平仓补单", +param.heldQty);
+    return trading::HeldOverText(param.heldQty, param.closeDate, m_passDate);
 }
 
 double TLInterface::FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const
@@ -697,7 +711,7 @@ void TLInterface::UpdateLegStatus()
                 if (param.targetQty <= 0) {
                     status = "开仓完成";
                 } else if (leg.outcomeUnknown) {
-                    status = kOutcomeUnknown;
+                    status = leg.cutAfterCancel ? kChaseCutShort : kOutcomeUnknown;
                 } else if (result == TRADE_RESULT_REFUSED) {
                     status = Format("开仓失败-%s (%s)", tradeType, error);
                 } else if (result != TRADE_RESULT_OK) {
@@ -714,7 +728,7 @@ void TLInterface::UpdateLegStatus()
                 if (param.heldQty <= 0)
                     status = "平仓完成";
                 else if (leg.outcomeUnknown)
-                    status = kOutcomeUnknown;
+                    status = leg.cutAfterCancel ? kChaseCutShort : kOutcomeUnknown;
                 else if (HeldOver(param))
                     status = HeldOverStatus(param);
                 else if (result == TRADE_RESULT_REFUSED)

@@ -5,6 +5,7 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegBlocks.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/api/TradeTexts.h"
@@ -702,6 +703,87 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
         // no position here.
         if (!FileExists(m_root / std::to_string(head.id) / std::string(kHeadFileName)))
             KeepOnFile();
+        const DateTime now = m_sources.now();
+        m_readFromFile = {now.date, now.time};
+        m_ordersUnread = true;
+        BuildCancelInfoList();
+        BuildOrderInfoList();
+    }
+    StartWorker();
+    return 1;
+}
+
+int SPTLProcessor::TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const tagAns_Fun1024> stockOrders,
+                              std::span<const tagAns_Fun1336> optionOrders)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_head = head;
+        m_batchTag = head.batchTag.str();
+        m_legs.clear();
+        // A leg for each security and side of the orders of its tag; what went out is what it was to trade.
+        const auto take = [&](const auto& order, LegKind kind) {
+            if (order.szOrderGroup.view() != m_batchTag)
+                return;
+            const char side = SideOfDayOrder(order);
+            auto leg = std::ranges::find_if(m_legs, [&](const Leg& known) {
+                return SameCode(known.param.code.view(), order.szCode.view(), kOptionCode) && known.param.side == side;
+            });
+            if (leg == m_legs.end()) {
+                leg = m_legs.emplace(m_legs.end());
+                OPENPOSPARAM& param = leg->param;
+                param.code = order.szCode.view();
+                param.name = order.szName.view();
+                param.market = GetQuoteMarketCode(order.cMarket);
+                param.legKind = kind;
+                param.side = param.strategySide = side;
+                param.batchTag = m_batchTag;
+                param.lastOrderDate = order.nOrderDate;
+                param.lastOrderTime = order.nOrderTime;
+                param.orderPrice = order.nOrderPrice;
+                param.sendState = SEND_REPORTED;
+                if (kind == LEG_KIND_STOCK) {
+                    param.securityType = ACCT_TYPE_STOCK;
+                    param.tradeAccountType = m_head.stockAccount.nAcctType;
+                    param.tradeTypeText = side == SIDE_BUY ? "直接买入" : "直接卖出";
+                } else {
+                    param.securityType = param.tradeAccountType = ACCT_TYPE_OPTION;
+                    param.tradeTypeText = side == SIDE_BUY ? "买入开仓" : "卖出开仓";
+                    if constexpr (requires { order.cOpenClose; }) {
+                        param.tradeKind = order.cOpenClose;
+                        param.covered = order.cCovered;
+                    }
+                    const auto quote =
+                        m_sources.quote ? m_sources.quote(param.code.view(), param.market.view()) : std::nullopt;
+                    if (quote && quote->contract) {
+                        param.optionKind = quote->contract->callOrPut;
+                        param.multiplier = std::max(1, +quote->contract->contractUnit);
+                    }
+                }
+            }
+            if (order.cOrderCategory != CATEGORY_REJECTED) {
+                leg->param.targetQty += order.nOrderQty;
+                leg->param.toOpenQty += order.nOrderQty;
+                leg->param.sentQty += order.nOrderQty;
+            }
+        };
+        for (const tagAns_Fun1024& order : stockOrders)
+            take(order, LEG_KIND_STOCK);
+        for (const tagAns_Fun1336& order : optionOrders)
+            take(order, LEG_KIND_OPTION);
+        if (m_legs.empty())
+            return 0;
+        m_head.legsOrdered = static_cast<std::int32_t>(m_legs.size());
+        m_head.furtherLegs = 0;
+        m_head.openDoneLegs = m_head.closeDoneLegs = 0;
+        m_stockOrders.clear();
+        m_optionOrders.clear();
+        m_stockDeals.clear();
+        m_optionDeals.clear();
+        m_stockCancellable.clear();
+        m_optionCancellable.clear();
+        // Written anew beside the file kept aside, before the worker starts.
+        KeepOnFile();
         const DateTime now = m_sources.now();
         m_readFromFile = {now.date, now.time};
         m_ordersUnread = true;

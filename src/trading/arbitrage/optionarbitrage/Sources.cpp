@@ -119,11 +119,10 @@ PositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes)
     sources.utcNow = [] { return std::chrono::system_clock::now(); };
     sources.log = WriteEngineLog;
     sources.findAccount = [&accounts](const ACCTINFO& stored) -> std::optional<ACCTINFO> {
-        // A head made again from its legs names no account: it trades the one of that kind that is current.
-        if (stored.szAcctNo.empty()) {
-            const ACCTINFO* current = accounts.GetCurAcctInfoByType(stored.nAcctType);
-            return current ? std::optional(*current) : std::nullopt;
-        }
+        // A head made again names the accounts whose orders of the day carry its batch, else none: never the one that
+        // the desk shows.
+        if (stored.szAcctNo.empty())
+            return std::nullopt;
         for (const ACCTINFO& account : accounts.GetAcctInfoByType(stored.nAcctType))
             if (account.szAcctNo == stored.szAcctNo && account.szAcctText2 == stored.szAcctText2)
                 return account;
@@ -131,6 +130,9 @@ PositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes)
     };
     sources.subscribe = Subscriber(quotes);
     sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
+    sources.dayGroups = [&accounts] {
+        return ReadDayGroups(accounts, {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT, ACCT_TYPE_OPTION});
+    };
     return sources;
 }
 

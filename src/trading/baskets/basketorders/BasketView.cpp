@@ -29,7 +29,8 @@ constexpr CSize kViewSize{1400, 700};
 /// Opens one more view, "组合交易1" to "组合交易3"; four views in all.
 void OpenFurtherView();
 
-class CVQView_BasketOrders : public CVQView {
+/// It hears the logins of every account type, as "组合交易" does.
+class CVQView_BasketOrders : public LinkEventView<CVQView, kEveryAccountType> {
 private:
     int OnCreate() override
     {
@@ -163,20 +164,22 @@ private:
         m_orders->SelectOrder(orderId);
     }
 
+    void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override
+    {
+        m_desk.hub.accounts.OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
+        m_desk.hub.AccountsChanged();
+        // Without a stock or credit account there is nothing to trade in any basket view.
+        if (event != LINK_EVENT_LOGIN && !m_desk.hub.accounts.IsExistAcct()) {
+            CloseEveryView();
+            return;
+        }
+        m_trade->ReloadAccounts();
+        ShowOrders();
+    }
+
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         switch (message) {
-        case WM_TRADE_LINK_EVENT:
-            m_desk.hub.accounts.OnLinkEvent(wParam, lParam);
-            m_desk.hub.AccountsChanged();
-            // Without a stock or credit account there is nothing to trade in any basket view.
-            if (wParam != LINK_EVENT_LOGIN && !m_desk.hub.accounts.IsExistAcct()) {
-                CloseEveryView();
-                return 1;
-            }
-            m_trade->ReloadAccounts();
-            ShowOrders();
-            return 1;
         case WM_BASKET_ORDERS_CHANGED: ShowOrders(); return 1;
         case WM_BASKET_VIEW_LAYOUT: DockPanes(); return 0;
         case WM_TRADE_NOTIFY:
@@ -203,8 +206,8 @@ private:
 class CVQResource_BasketOrders : public DeskResource {
 public:
     CVQResource_BasketOrders()
-        : DeskResource(FloatingView(kViewId, kCaption, RuntimeClassOf<CVQView_BasketOrders>(), kViewSize), kCaption,
-                       {.logSource = LOG_FROM_BASKET_ORDERS, .logName = "组合交易", .hearsLogins = kEveryAccountType})
+        : DeskResource(FloatingView<CVQView_BasketOrders>(kViewId, kCaption, kViewSize), kCaption,
+                       {.logSource = LOG_FROM_BASKET_ORDERS, .logName = "组合交易"})
     {
     }
 

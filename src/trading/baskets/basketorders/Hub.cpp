@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
+#include "trading/core/api/PositionBook.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -94,6 +95,14 @@ void CDataMgr::Release()
     m_codes.reset();
 }
 
+OrderGroupCounter& CDataMgr::Codes()
+{
+    // A counter whose file was lost or damaged starts again from 0, and would give a group again that went out today.
+    if (const DayGroups day = ReadDayGroups(accounts, {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT}))
+        m_codes->TakeUpPast(AllGroups(*day));
+    return *m_codes;
+}
+
 const ACCTINFO* CDataMgr::CurrentAccount() const
 {
     if (const ACCTINFO* chosen = accounts.GetCurAcctInfoByType(m_acctType))
@@ -105,6 +114,20 @@ std::optional<tagAns_Fun1023_0> CDataMgr::FundsOf(const ACCTINFO* account) const
 {
     const auto queries = account ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
     return queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+}
+
+std::optional<tagAns_Fun1056> CDataMgr::CreditAssetsOf(const ACCTINFO* account) const
+{
+    const bool credit = account && account->nAcctType == ACCT_TYPE_CREDIT;
+    const auto queries = credit ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
+    return queries ? queries->FirstRow<tagAns_Fun1056>() : std::nullopt;
+}
+
+void CDataMgr::AskCreditAssets(const ACCTINFO* account) const
+{
+    const bool credit = account && account->nAcctType == ACCT_TYPE_CREDIT;
+    if (const auto queries = credit ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr)
+        queries->SendRequest(FUN_CREDIT_ASSET_DEBT);
 }
 
 void CDataMgr::ViewShown(const void* view, bool shown)

@@ -3,6 +3,7 @@
 // The module's services, one of each: its accounts, the order-group codes, the trade settings and the combination
 // orders. Declared in the order in which they must go: the orders' worker stops before the accounts it reads.
 
+#include "frameworkapi/tradechannel/CreditRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/CombOrderMgr.h"
@@ -40,18 +41,25 @@ public:
     const ACCTINFO* CurrentAccount() const;
     /// The funds row of an account's latest funds answer; nothing without an account or before the answer.
     std::optional<tagAns_Fun1023_0> FundsOf(const ACCTINFO* account) const;
+    /// The assets and debts of a credit account, which give its margin, as its latest answer had them; nothing before
+    /// the answer. `AskCreditAssets` asks anew.
+    std::optional<tagAns_Fun1056> CreditAssetsOf(const ACCTINFO* account) const;
+    void AskCreditAssets(const ACCTINFO* account) const;
     /// The window is told (WM_TRADE_NOTIFY, FUN_FUNDS_AND_POSITIONS, SUB_FUNDS) of every funds answer of every
-    /// account, present and future, so that a funds figure follows them while it shows.
+    /// account, present and future, and of every answer of a credit account's assets (FUN_CREDIT_ASSET_DEBT), so
+    /// that a funds figure follows them while it shows.
     void FollowFunds(const CWnd& window)
     {
         accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, window.GetSafeHwnd());
+        accounts.RegObj4Mgr(FUN_CREDIT_ASSET_DEBT, 0, window.GetSafeHwnd());
     }
     /// The account bar's choice: the registry's current account of its type becomes the current one.
     void ChooseAccount(int acctType, int index);
 
     CUserInfoMgr accounts;
-    /// The order-group codes; made by `Init`, once the user's document folder is known.
-    OrderGroupCounter& Codes() { return *m_codes; }
+    /// The order-group codes; made by `Init`, once the user's document folder is known. Taken past the groups of the
+    /// accounts' orders of the day as they are handed out. Window thread.
+    OrderGroupCounter& Codes();
     CombTradeSettings settings;
     CReplaceStopStockMgr replacements;
     CCombOrderDataMgr orders;

@@ -117,11 +117,11 @@ int PriceModeCode(int index)
 std::int32_t WeightTarget(double weight, double amount, double latest, double previousClose)
 {
     const double price = latest > 0 ? latest : previousClose;
+    // Without a price nothing is sized: such a member stays at 0 for the user to size.
     auto target = price > 0 ? static_cast<std::int64_t>(weight * amount / price) : 0;
+    // Less than half a lot still buys one, so that a small weight is not dropped from the basket.
     if (OddLotOf(target) > 0)
-        target = RoundToNearestLot(target);
-    if (target <= 0)
-        target = kLot;
+        target = std::max(RoundToNearestLot(target), std::int64_t{kLot});
     return static_cast<std::int32_t>(target);
 }
 

@@ -32,10 +32,27 @@ OrderProgress MeasureProgress(std::span<const COMBLEG> legs)
             ++progress.done;
         else if (leg.state == COMB_STATE_OPENING || leg.state == COMB_STATE_CLOSING)
             ++progress.open;
+        else if (leg.state == COMB_STATE_REFUSED)
+            ++progress.refused;
+        progress.working += leg.tracking != LEG_TRACK_NONE;
         progress.ordered += leg.orderQty;
         progress.filled += OrderedFilled(leg);
     }
     return progress;
+}
+
+std::string ProgressHint(const OrderProgress& progress, std::size_t legs, int cancellable)
+{
+    if (legs == 0)
+        return "正在执行(0%), 可撤单：0 已完成：0";
+    if (progress.Complete(legs))
+        return Format("执行完成(100%%), 未完成：%d 可撤单：%d 已完成：%d", progress.open, cancellable, progress.done);
+    const int percent = PercentReached(progress.Share());
+    const std::string refused = progress.refused > 0 ? Format(" 错误：%d", progress.refused) : std::string();
+    // Nothing works any more: the legs that stayed out wait for the user, not for the broker.
+    const bool ended = progress.working == 0 && cancellable == 0;
+    return Format("%s(%d%%), 未完成：%d 可撤单：%d 已完成：%d%s", ended ? "执行结束" : "正在执行", percent,
+                  progress.open, cancellable, progress.done, refused);
 }
 
 std::vector<COMBLEG> UnfinishedLegs(std::vector<COMBLEG> legs)
@@ -437,8 +454,15 @@ protected:
 
     void OnTradeNotify(WPARAM function, LPARAM sub) override
     {
-        if (function == FUN_FUNDS_AND_POSITIONS && sub == SUB_FUNDS)
+        if (function == FUN_FUNDS_AND_POSITIONS && sub == SUB_FUNDS) {
+            // The margin moves with the funds: it is asked for again, and shown when its own answer comes.
+            if (BuysOnMargin())
+                m_desk.hub.AskCreditAssets(Account());
+            else
+                ShowFunds(true);
+        } else if (function == FUN_CREDIT_ASSET_DEBT && BuysOnMargin()) {
             ShowFunds(true);
+        }
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -509,6 +533,10 @@ protected:
         m_selectAll = m_list.GetRecordCount() > 0 ? 1 : 0;
         m_group.UpdateData(false);
         ShowTotals();
+        // The rules choose what pays for the buys: financing buys are paid from the margin.
+        if (BuysOnMargin() && !m_desk.hub.CreditAssetsOf(Account()))
+            m_desk.hub.AskCreditAssets(Account());
+        ShowFunds();
     }
 
     std::size_t ClampedPart() const
@@ -549,13 +577,36 @@ protected:
         Invalidate();
     }
 
+    /// What pays for the window's buys: the cash, or for financing buys the credit account's margin, which then
+    /// limits them; nothing before the account's answer.
+    struct BuyingFunds {
+        std::string_view name;
+        std::optional<double> available;
+    };
+    BuyingFunds FundsForBuys() const
+    {
+        if (BuysOnMargin()) {
+            const auto assets = m_desk.hub.CreditAssetsOf(Account());
+            return {"可用保证金", assets ? std::optional<double>(assets->dAvailMargin) : std::nullopt};
+        }
+        const auto funds = m_desk.hub.FundsOf(Account());
+        return {"可用资金", funds ? std::optional<double>(funds->dAvailable) : std::nullopt};
+    }
+
+    bool BuysOnMargin() const
+    {
+        return std::ranges::any_of(m_list.Rows<COMBLEG>(), [](const COMBLEG& leg) {
+            return IsBuySide(leg.side) && leg.creditDirection == CREDIT_FINANCING_BUY;
+        });
+    }
+
     /// At creation, on each funds answer and as the followed order moves; an answer without funds leaves out the unit.
     void ShowFunds(bool answered = false)
     {
-        const auto funds = m_desk.hub.FundsOf(Account());
-        m_funds->SetText(funds      ? Format("可用资金：%0.2f万", funds->dAvailable / 10000)
-                         : answered ? "可用资金：--.--"
-                                    : "可用资金：--.--万");
+        const BuyingFunds funds = FundsForBuys();
+        m_funds->SetText(funds.available ? Format("%s：%0.2f万", funds.name, *funds.available / 10000)
+                         : answered      ? Format("%s：--.--", funds.name)
+                                         : Format("%s：--.--万", funds.name));
         Invalidate();
     }
 
@@ -583,8 +634,8 @@ protected:
             return;
         if (const auto shortfall = FundsShortfall(ticked)) {
             if (VQMessageBox(this,
-                             Format("可用资金不足, 是否继续下单？\n委托金额：%0.2f万元\n可用资金：%0.2f万元",
-                                    shortfall->amount / 10000, shortfall->available / 10000),
+                             Format("%s不足, 是否继续下单？\n委托金额：%0.2f万元\n%s：%0.2f万元", shortfall->funds,
+                                    shortfall->amount / 10000, shortfall->funds, shortfall->available / 10000),
                              "警告", MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) != IDOK)
                 return;
             // The list is priced anew while the user reads the question: what goes out is what it shows at the answer.
@@ -645,6 +696,7 @@ protected:
     }
 
     struct Shortfall {
+        std::string_view funds;  ///< what pays
         double amount = 0;
         double available = 0;
     };
@@ -657,11 +709,11 @@ protected:
         for (const COMBLEG& leg : ticked)
             if (IsBuySide(leg.side))
                 amount += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty);
-        const auto funds = m_desk.hub.FundsOf(Account());
-        const double available = funds ? funds->dAvailable : 0;
+        const BuyingFunds funds = FundsForBuys();
+        const double available = funds.available.value_or(0);
         if (available > 0 && amount <= available)
             return std::nullopt;
-        return Shortfall{amount, available};
+        return Shortfall{funds.name, amount, available};
     }
 
     /// After sending the window follows the order: its progress, chase and cancel.
@@ -700,16 +752,10 @@ protected:
         if (m_listFollows)
             m_list.Refresh(legs);
         const OrderProgress progress = MeasureProgress(legs);
-        if (legs.empty()) {
-            m_hint->SetText("正在执行(0%), 可撤单：0 已完成：0");
-        } else if (progress.Complete(legs.size())) {
-            m_hint->SetText(
-                Format("执行完成(100%%), 未完成：%d 可撤单：%d 已完成：%d", progress.open, cancellable, progress.done));
+        m_hint->SetText(ProgressHint(progress, legs.size(), cancellable));
+        if (progress.Complete(legs.size())) {
             m_chase->Enable(false);
             m_cancel->Enable(false);
-        } else {
-            m_hint->SetText(Format("正在执行(%d%%), 未完成：%d 可撤单：%d 已完成：%d", PercentReached(progress.Share()),
-                                   progress.open, cancellable, progress.done));
         }
         ShowTotals();
         ShowFunds();

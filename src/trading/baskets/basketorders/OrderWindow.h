@@ -49,6 +49,8 @@ bool OpenCloseWindow(CWnd* owner, const DeskServices& desk, std::int64_t orderId
 struct OrderProgress {
     int done = 0;
     int open = 0;
+    int refused = 0;  ///< legs whose order the broker refused or that never went ("错误")
+    int working = 0;  ///< legs that still wait for an order of theirs
     std::int64_t ordered = 0;
     std::int64_t filled = 0;  ///< of closing legs, what they closed
     bool Complete(std::size_t legs) const { return legs > 0 && done >= static_cast<int>(legs); }
@@ -56,6 +58,9 @@ struct OrderProgress {
     double Share() const { return ordered > 0 ? static_cast<double>(filled) / static_cast<double>(ordered) : 0; }
 };
 OrderProgress MeasureProgress(std::span<const COMBLEG> legs);
+/// The window's line of how far a sent order has come: running while a leg still works, ended once none does, and
+/// naming the legs that stayed out.
+std::string ProgressHint(const OrderProgress& progress, std::size_t legs, int cancellable);
 
 /// The legs that the window shows after sending: those with something ordered and not yet filled.
 std::vector<COMBLEG> UnfinishedLegs(std::vector<COMBLEG> legs);

@@ -6,8 +6,10 @@
 #include "frameworkapi/tradechannel/LinkRecords.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +17,12 @@ namespace tt::trading {
 
 /// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
 inline constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
+/// What a leg says of a chase cut short: the program ended after the chase's cancel went and before its new order did.
+/// A chase dies with the program that runs it, and no desk finishes one by itself at the next start, where the market
+/// may stand elsewhere: the leg reads as its account's orders of the day have it (cancelled, nothing working) and its
+/// re-order (补单) offers what no working order covers, once; an order that the chase did send is the leg's, taken up
+/// as any order of the day.
+inline constexpr std::string_view kChaseCutShort = "原委托已撤，新委托未发出，请补单";
 /// What a position read back shows of its progress until its orders of the day are taken up from the accounts.
 inline constexpr std::string_view kStateUnknown = "状态未知";
 /// What a desk says of an order for a leg of such a position (a re-order, a chase, a close): it would order again what
@@ -35,6 +43,18 @@ inline MarkedSend OutcomeOfMarkedSend(int atBroker, int known)
     if (atBroker <= 0)
         return MarkedSend::Unknown;
     return known < atBroker ? MarkedSend::Went : MarkedSend::NeverWent;
+}
+
+/// Whether the account's orders of the day show the order that a leg's last report names cancelled: an order of the
+/// leg marked as sending that never went out (MarkedSend::NeverWent) came, then, after that cancel, as a chase's or a
+/// re-order's does, and the leg says kChaseCutShort, not kOutcomeUnknown.
+template <class OrderRow>
+bool CancelledOfDay(std::span<const OrderRow> orders, const struExchangeOrderInfo& last)
+{
+    return !last.szContractNo.empty() && std::ranges::any_of(orders, [&](const OrderRow& order) {
+        return order.szContractNo.view() == last.szContractNo.view() && order.nOrderDate == last.nDate &&
+               order.cOrderCategory == CATEGORY_CANCEL;
+    });
 }
 
 /// Whether a leg of a desk read back from its file leaves the account's orders of the day alone on this pass: it awaits

@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Desktop.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@ namespace tt::trading {
 inline std::string HoldingText(std::string_view side, double value)
 {
     return Format("%s %0.2f万元", side, value / 10000);
+}
+
+/// The same of a value that may not be known yet: "持多 -.--万元".
+inline std::string HoldingText(std::string_view side, std::optional<double> value)
+{
+    return value ? HoldingText(side, *value) : Format("%s -.--万元", side);
 }
 
 /// The questions before "平仓" closes the chosen position: none chosen, or one that closes already, is told of; one

@@ -123,5 +123,8 @@ inline constexpr std::string_view kClosableNextDay = "当日买入的股票须�
 /// The state of a closing leg whose close ordered less than it held, once all that it ordered is done: what stays
 /// open of it, and why ("未平1000：当日买入的股票须下一交易日才能卖出").
 TT_API std::string HeldOverText(std::int64_t left);
+/// The same, told by the day: on the day of the close why, from the next day on, when what was bought may be sold,
+/// what to do ("未平1000：请平仓补单").
+TT_API std::string HeldOverText(std::int64_t left, int closeDate, int today);
 
 }  // namespace tt::trading

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,12 @@ public:
     /// The prefix and the next code that `taken` does not refuse. The counters wrap around after 9999 and a load
     /// may reset them, so a code can come round again: it is skipped while a batch of that number exists.
     std::string NextGroup(const std::function<bool(std::string_view group)>& taken);
+    /// Takes the digit code on past `code`, unless it is past it already: a counter whose file was lost or damaged
+    /// starts again from 0, and would give a batch number again that went out today.
+    void TakeUpPast(int code);
+    /// The same for the batches of this prefix among `groups`, the order groups of the accounts' orders of the day:
+    /// the prefix, four digits and whatever a desk adds after them.
+    void TakeUpPast(std::span<const std::string> groups);
 
     const std::string& Prefix() const { return m_prefix; }
 

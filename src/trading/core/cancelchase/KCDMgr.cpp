@@ -210,6 +210,10 @@ private:
                 } else if (result.sent > 0) {
                     Log(row.szOrderGroup, Format("%s(代码：%s)请求已经发送！", Rules::kCancelled, row.szCode));
                     cancelled.push_back(batch[i]);
+                } else {
+                    // The link has gone, or the account left the registry: the order still works at the broker.
+                    Log(row.szOrderGroup, Format("%s(代码：%s)账户未连接，请求未发送！", Rules::kCancelled, row.szCode),
+                        true);
                 }
             }
         }

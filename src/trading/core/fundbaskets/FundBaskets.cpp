@@ -22,7 +22,7 @@ namespace {
 constexpr int kViewId = TradingModuleIdOf("FundBaskets");
 constexpr const char* kCaption = "ETF清单";
 
-class CVQView_FundBaskets : public CVQView {
+class CVQView_FundBaskets : public LinkEventView<CVQView, ACCT_TYPE_STOCK> {
 public:
     CVQWnd_FundBaskets& Baskets() { return m_window; }
 
@@ -46,21 +46,17 @@ protected:
             m_window.ShowFirst();
     }
 
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override
     {
-        if (message != WM_TRADE_LINK_EVENT)
-            return CVQView::OnMessage(message, wParam, lParam);
-        const ACCTLINKINFO& link = EventLink(lParam);
-        if (wParam == LINK_EVENT_LOGIN) {
+        if (event == LINK_EVENT_LOGIN) {
             Accounts().AddUserInfo(link);
             AskBroker(link.nLinkId);
-        } else {
-            Accounts().DelUserInfo(link);
-            CFundBasketsMgr::GetInstance().DropLink(link.nLinkId);
-            if (!Accounts().IsExistAcct() && m_shown)
-                DestoryVQView(*this);
+            return;
         }
-        return 1;
+        Accounts().DelUserInfo(link);
+        CFundBasketsMgr::GetInstance().DropLink(link.nLinkId);
+        if (!Accounts().IsExistAcct() && std::exchange(m_shown, false))
+            DestoryVQView(*this);
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override
@@ -116,10 +112,7 @@ EtfCodeKind KindOf(quotes::Code code)
 class CVQResource_FundBaskets : public DeskResource {
 public:
     CVQResource_FundBaskets()
-        : DeskResource({.id = kViewId,
-                        .title = "ETF清单",
-                        .viewClass = RuntimeClassOf<CVQView_FundBaskets>(),
-                        .size = {600, 560}},
+        : DeskResource(DeskViewOf<CVQView_FundBaskets>({.id = kViewId, .title = "ETF清单", .size = {600, 560}}),
                        kCaption)
     {
     }

@@ -31,9 +31,7 @@ private:
 class CVQResource_FundGroups : public DeskResource {
 public:
     CVQResource_FundGroups()
-        : DeskResource(
-              {.id = kViewId, .title = kCaption, .viewClass = RuntimeClassOf<CVQView_FundGroups>(), .size = {640, 420}},
-              kCaption)
+        : DeskResource(DeskViewOf<CVQView_FundGroups>({.id = kViewId, .title = kCaption, .size = {640, 420}}), kCaption)
     {
     }
 

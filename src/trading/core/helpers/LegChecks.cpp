@@ -190,4 +190,11 @@ std::string HeldOverText(std::int64_t left)
     return Format("未平%lld：%s", static_cast<long long>(left), kClosableNextDay);
 }
 
+std::string HeldOverText(std::int64_t left, int closeDate, int today)
+{
+    if (closeDate >= today)
+        return HeldOverText(left);
+    return Format("未平%lld：请平仓补单", static_cast<long long>(left));
+}
+
 }  // namespace tt::trading

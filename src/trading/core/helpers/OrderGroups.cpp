@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/Environment.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace tt::trading {
 namespace {
@@ -131,6 +132,40 @@ std::string OrderGroupCounter::NextGroup(const std::function<bool(std::string_vi
             return group;
     }
     return m_prefix + NextCode();
+}
+
+void OrderGroupCounter::TakeUpPast(int code)
+{
+    constexpr int kLastCode = 9999;
+    int next = 0;
+    for (int i = 3; i >= 0; --i)
+        next = next * 10 + m_digits[static_cast<std::size_t>(i)];
+    // A code at the end comes round with the counters' next round, which its callers' check of the batches in use
+    // passes over.
+    if (code < next || code >= kLastCode)
+        return;
+    int value = code + 1;
+    for (int& digit : m_digits) {
+        digit = value % 10;
+        value /= 10;
+    }
+    Save();
+}
+
+void OrderGroupCounter::TakeUpPast(std::span<const std::string> groups)
+{
+    int highest = -1;
+    for (const std::string& group : groups) {
+        if (group.size() < m_prefix.size() + 4 || !group.starts_with(m_prefix))
+            continue;
+        const std::string_view digits = std::string_view(group).substr(m_prefix.size(), 4);
+        int code = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+        if (error == std::errc() && end == digits.data() + digits.size())
+            highest = std::max(highest, code);
+    }
+    if (highest >= 0)
+        TakeUpPast(highest);
 }
 
 }  // namespace tt::trading

@@ -194,10 +194,7 @@ class CVQView_RejectDesk : public CVQView {
 class CVQResource_RejectDesk : public DeskResource {
 public:
     CVQResource_RejectDesk()
-        : DeskResource({.id = kViewId,
-                        .title = "未处理废单",
-                        .viewClass = RuntimeClassOf<CVQView_RejectDesk>(),
-                        .size = FirstViewSize()},
+        : DeskResource(DeskViewOf<CVQView_RejectDesk>({.id = kViewId, .title = "未处理废单", .size = FirstViewSize()}),
                        kCaption, {.logSource = LOG_FROM_REJECT_DESK, .logName = "废单处理"})
     {
     }

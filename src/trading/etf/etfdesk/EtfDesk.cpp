@@ -56,7 +56,7 @@ struct PageKey {
 constexpr PageKey kPageKeys[] = {
     {VK_F3, PAGE_CANCEL}, {VK_F6, PAGE_ORDERS}, {VK_F4, PAGE_DEALS}, {VK_F5, PAGE_POSITIONS}};
 
-class CVQView_EtfDesk : public CVQSettingsView {
+class CVQView_EtfDesk : public LinkEventView<CVQSettingsView, ACCT_TYPE_STOCK> {
 public:
     CVQWnd_SelfETFTrade& Basket() { return *m_basket; }
     CVQWnd_BuySaleNew& SingleOrder() { return *m_order; }
@@ -140,7 +140,6 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         switch (message) {
-        case WM_TRADE_LINK_EVENT: OnLinkEvent(wParam, EventLink(lParam)); return 1;
         case WM_ETFDESK_SETTINGS: ActivePropertyPage(); return 1;
         case fundgroups::WM_FUNDGROUPS_COLLAPSE: Redock(wParam); return 0;
         case fundgroups::WM_FUNDGROUPS_PICK_ETF:
@@ -150,7 +149,7 @@ private:
         }
     }
 
-    void OnLinkEvent(WPARAM event, const ACCTLINKINFO& link)
+    void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override
     {
         if (event == LINK_EVENT_LOGIN) {
             m_desk.Accounts().AddUserInfo(link);
@@ -222,7 +221,7 @@ private:
 class CVQResource_EtfDesk : public DeskResource {
 public:
     CVQResource_EtfDesk()
-        : DeskResource(FloatingView(kViewId, kCaption, RuntimeClassOf<CVQView_EtfDesk>(), {1500, 700}), kCaption,
+        : DeskResource(FloatingView<CVQView_EtfDesk>(kViewId, kCaption, {1500, 700}), kCaption,
                        {.logSource = LOG_FROM_ETF_DESK, .logName = "ETF自助交易"})
     {
     }

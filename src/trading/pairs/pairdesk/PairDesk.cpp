@@ -16,7 +16,10 @@ namespace {
 
 constexpr const char* kCaption = "期现配对";
 
-class CVQView_PairDesk : public CVQSettingsView {
+/// The desk's accounts: the stock, credit and futures tickets'.
+constexpr int kDeskAccountTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_FUTURES;
+
+class CVQView_PairDesk : public LinkEventView<CVQSettingsView, kDeskAccountTypes> {
 public:
     CVQWnd_PairDesk& Desk() { return m_window; }
 
@@ -35,13 +38,7 @@ private:
 
     CSetMgr& ViewSettings() override { return m_desk.settings; }
 
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != WM_TRADE_LINK_EVENT)
-            return CVQView::OnMessage(message, wParam, lParam);
-        m_window.OnLinkStatus(wParam, EventLink(lParam));
-        return 1;
-    }
+    void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override { m_window.OnLinkStatus(event, link); }
 
     // Opened again, as from the home page, the desk is for typing an order; a click in it keeps the keys where it was.
     void OnActivateVQView(bool active) override
@@ -68,7 +65,7 @@ private:
 class CVQResource_PairDesk : public DeskResource {
 public:
     CVQResource_PairDesk()
-        : DeskResource(FloatingView(kViewId, "期现配对交易", RuntimeClassOf<CVQView_PairDesk>(), {1200, 700}), kCaption,
+        : DeskResource(FloatingView<CVQView_PairDesk>(kViewId, "期现配对交易", {1200, 700}), kCaption,
                        {.logSource = LOG_FROM_PAIR_DESK, .logName = "期现配对交易"})
     {
     }

@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "trading/core/api/OrderParams.h"
 #include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
@@ -253,6 +254,11 @@ void SideOrders::Price(const trading::DeskQuotes& quotes, bool allowUpper, bool 
                                            .offsetSteps = OffsetSteps(),
                                            .quantity = leg.quantity,
                                            .creditFlag = kind.creditKind});
+        // Before the day's first trade the book may be empty: the previous close is then the price. A halted
+        // security has none.
+        const bool traded = quote && (*quote)[Field::Last] >= kNothing;
+        if (leg.orderPrice <= 0 && !traded && leg.lastClose >= kNothing && leg.limitState != LIMIT_STATE_HALTED)
+            leg.orderPrice = trading::PriceToInt(leg.lastClose);
         const bool held = leg.limitState == LIMIT_STATE_HALTED || (leg.limitState == LIMIT_STATE_UP && !allowUpper) ||
                           (leg.limitState == LIMIT_STATE_DOWN && !allowLower);
         leg.orderQty = held || !leg.ticked ? 0 : leg.quantity;
@@ -362,7 +368,11 @@ bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice
             if (leg.orderQty <= 0)
                 continue;
             ordered = true;
-            if (auto why = LegRefusalOf(leg, *side, opening)) {
+            // The trading core would leave an order without a price out; it is named here, with the others.
+            auto why = leg.orderPrice > 0
+                           ? LegRefusalOf(leg, *side, opening)
+                           : std::optional<std::string>(trading::UnsentText(trading::UnsentReason::NoPrice));
+            if (why) {
                 refused.push_back({Format("%s %s", leg.code, leg.name), std::move(*why)});
                 leftOut.push_back(leg.code);
             } else {

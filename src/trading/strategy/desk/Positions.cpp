@@ -147,6 +147,16 @@ LegOrderChoice OpeningChoice(const std::vector<STRATEGYLEG>& longLegs, const std
     return choice;
 }
 
+/// The figures of a position that a close or a re-order dialog shows beside it; nothing once it is no longer the
+/// current one.
+std::optional<HeldFigures> HeldFiguresOf(TLMgr& positions, std::int64_t id)
+{
+    const auto current = positions.GetCurTLHead();
+    if (!current || current->id != id)
+        return std::nullopt;
+    return HeldFigures{current->profit, current->longValue, current->shortValue};
+}
+
 /// Keeps the choices of a confirmed opening for the next one.
 void SaveOpeningChoice(const LegOrderChoice& chosen, CTradeSetMgr& settings)
 {
@@ -689,9 +699,11 @@ std::optional<trading::ClosePaneChoice> CVQWnd_ClosePos::Chosen() const
     const auto head = m_heads.SelectedHead();
     if (!head)
         return std::nullopt;
+    // Read back after a restart, its figures are not known until its orders of the day are taken up.
+    const auto known = [&head](double value) { return head->ordersUnread ? std::nullopt : std::optional(value); };
     return trading::ClosePaneChoice{.name = head->strategyName.str(),
-                                    .longValue = head->longValue,
-                                    .shortValue = head->shortValue,
+                                    .longValue = known(head->longValue),
+                                    .shortValue = known(head->shortValue),
                                     .closable = CanClose(*head)};
 }
 
@@ -723,12 +735,7 @@ bool CVQWnd_ClosePos::Close()
     const std::vector<TLLeg> shortLegs = positions.GetTLLegData(head->id, LEG_LIST_SHORT);
     const auto account = m_desk.accounts.GetCurAcctInfo();
     CTradeSetMgr& settings = m_desk.settings;
-    const auto held = [&positions, id = head->id]() -> std::optional<HeldFigures> {
-        const auto current = positions.GetCurTLHead();
-        if (!current || current->id != id)
-            return std::nullopt;
-        return HeldFigures{current->profit, current->longValue, current->shortValue};
-    };
+    const auto held = [&positions, id = head->id] { return HeldFiguresOf(positions, id); };
     const auto close = [&](const STRATEGYTLHEAD& request, const std::vector<STRATEGYTLLEG>& longOrders,
                            const std::vector<STRATEGYTLLEG>& shortOrders, const LegOrderChoice& chosen) {
         if (!positions.CloseTL(request, longOrders, shortOrders))
@@ -901,12 +908,7 @@ bool RunRebuy(CWnd* owner, const DeskServices& desk, const std::function<void()>
         std::ranges::move(positions.GetTLLegData(id, LEG_LIST_SHORT), std::back_inserter(now));
         FollowLegs(chosen, now, positions.GetCurTLOrders(), opening);
     };
-    dialog.held = [&positions, id]() -> std::optional<HeldFigures> {
-        const auto current = positions.GetCurTLHead();
-        if (!current || current->id != id)
-            return std::nullopt;
-        return HeldFigures{current->profit, current->longValue, current->shortValue};
-    };
+    dialog.held = [&positions, id] { return HeldFiguresOf(positions, id); };
     dialog.mayConfirm = [&positions](CWnd& shown) {
         if (positions.GetCurTLOrders().empty())
             return true;

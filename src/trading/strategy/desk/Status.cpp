@@ -55,7 +55,7 @@ std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns(TLMgr& positions, const tra
         const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
         if (!quote)
             return;
-        const double last = (*quote)[Field::Last], reference = quote->lastClose;
+        const double last = quote->currentPrice(), reference = quote->lastClose;
         cell.textColor = last > reference ? kRed : last < reference ? kGreen : 0;
         OnCursorWhite(cell);
     };
@@ -72,7 +72,8 @@ std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns(TLMgr& positions, const tra
         {"最新价", 64,
          [&quotes](const Leg& leg) {
              const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
-             return quote ? Format("%0.3f", (*quote)[Field::Last]) : std::string(" ");
+             // Before its first trade the previous close is its price.
+             return quote ? Format("%0.3f", quote->currentPrice()) : std::string(" ");
          },
          right, lastColor},
         FromOrders({"浮动盈亏", 80,

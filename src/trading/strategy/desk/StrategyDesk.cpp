@@ -21,7 +21,7 @@ constexpr const char* kCaption = "策略交易";
 constexpr const char* kDockTitle = "策略交易  ";
 constexpr COLORREF kBackground = 0x7D;
 
-class CVQWiew_StrategyDesk : public CVQView {
+class CVQWiew_StrategyDesk : public trading::LinkEventView<CVQView, ACCT_TYPE_CREDIT> {
     int OnCreate() override
     {
         if (CVQView::OnCreate() < 0)
@@ -58,19 +58,11 @@ class CVQWiew_StrategyDesk : public CVQView {
         LogInfo("策略交易: OnDestroy执行完毕！");
     }
 
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != trading::WM_TRADE_LINK_EVENT)
-            return CVQView::OnMessage(message, wParam, lParam);
-        // The desk's account tab first: the notice may close the view.
-        m_desk.OnLinkEvent(wParam, trading::EventLink(lParam));
-        OnAccountNotice(wParam, trading::EventLink(lParam));
-        return 1;
-    }
-
     /// The home page logged an account in or out; an account that was removed counts as logged out.
-    void OnAccountNotice(WPARAM event, const trading::ACCTLINKINFO& link)
+    void OnLinkEvent(trading::LinkEvent event, const trading::ACCTLINKINFO& link) override
     {
+        // The desk's account tab first: the notice may close the view.
+        m_desk.OnLinkEvent(event, link);
         const std::scoped_lock lock(m_accountNotices);
         CUserInfoMgr& accounts = m_services.accounts;
         const auto textOf = [&]() -> std::string {
@@ -112,8 +104,8 @@ class CVQWiew_StrategyDesk : public CVQView {
 class CVQResource_StrategyDesk : public trading::DeskResource {
 public:
     CVQResource_StrategyDesk()
-        : DeskResource(trading::FloatingView(kViewId, kDockTitle, RuntimeClassOf<CVQWiew_StrategyDesk>(), {1200, 700}),
-                       kCaption, {.logSource = trading::LOG_FROM_STRATEGY_DESK, .logName = "策略交易"})
+        : DeskResource(trading::FloatingView<CVQWiew_StrategyDesk>(kViewId, kDockTitle, {1200, 700}), kCaption,
+                       {.logSource = trading::LOG_FROM_STRATEGY_DESK, .logName = "策略交易"})
     {
     }
 };

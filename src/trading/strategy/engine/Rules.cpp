@@ -242,15 +242,10 @@ std::string FormatTLProgress(const STRATEGYTLHEAD& head)
         return legs <= 0 ? std::string("正在开仓(0%)")
                          : Format("正在开仓(%.2f%%)", trading::ShownPercent(head.openedLegs * 100.0 / legs, 2));
     case TL_OPENED: return "开仓完成";
-    case TL_CLOSING: {
-        // A leg that opened nothing is closed from the start: the progress counts those that have something to close.
-        const int toClose = legs - head.emptyLegs;
-        if (toClose > 0)
-            return Format("正在平仓(%.2f%%)",
-                          trading::ShownPercent(std::max(head.closedLegs - head.emptyLegs, 0) * 100.0 / toClose, 2));
+    case TL_CLOSING:
+        // A leg that opened nothing counts as closed from the start.
         return legs <= 0 ? std::string("正在平仓(0%)")
                          : Format("正在平仓(%.2f%%)", trading::ShownPercent(head.closedLegs * 100.0 / legs, 2));
-    }
     case TL_CLOSED: return "平仓完成";
     default: return {};
     }

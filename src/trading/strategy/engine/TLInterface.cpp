@@ -9,12 +9,14 @@
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/RecordSecurity.h"
+#include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -445,6 +447,87 @@ bool TLInterface::Load()
     return true;
 }
 
+std::optional<STRATEGYTLHEAD> TLInterface::HeadOfDetail(const std::string& folder, std::int64_t id)
+{
+    std::vector<STRATEGYTLLEG> rows;
+    CVQDataChannelCtrl file(DetailFile(folder));
+    file.RegisterSaveDataAddress(BLOCK_LEGS, rows, kMostLegs);
+    if (id <= 0 || !file.ReadRegistSaveData() || rows.empty())
+        return std::nullopt;
+    // The tag is "001", the batch number and the phase digit.
+    const std::string_view tag = rows.front().orderTag.view();
+    int sequence = 0;
+    if (tag.size() < 5 || !tag.starts_with("001") ||
+        std::from_chars(tag.data() + 3, tag.data() + tag.size() - 1, sequence).ec != std::errc())
+        return std::nullopt;
+    STRATEGYTLHEAD head;
+    head.id = id;
+    head.sequence = sequence;
+    head.orderTag = tag;
+    head.phase = tag.back() == '1' ? TL_CLOSING : TL_OPENING;
+    head.strategyName = "(名称未知)";
+    head.openDate = rows.front().openDate;
+    head.openTime = std::max(1, +rows.front().openTime);
+    for (const STRATEGYTLLEG& row : rows) {
+        ++(row.list == LEG_LIST_SHORT ? head.shortCount : head.longCount);
+        if (row.closeDate > 0 && (head.closeDate == 0 || row.closeDate < head.closeDate))
+            std::tie(head.closeDate, head.closeTime) = std::pair(+row.closeDate, +row.closeTime);
+    }
+    return head;
+}
+
+bool TLInterface::TakeUpLegs(std::span<const tagAns_Fun1024> orders)
+{
+    const std::scoped_lock lock(m_lock);
+    const std::string opening = MakeOrderTag(m_head.sequence, TL_OPENING);
+    m_legs.clear();
+    for (const tagAns_Fun1024& order : orders) {
+        if (order.szOrderGroup.view() != opening)
+            continue;
+        const auto same = [&](const TLLeg& leg) {
+            return leg.row.code.view() == order.szCode.view() && leg.row.side == order.cBsType;
+        };
+        auto leg = std::ranges::find_if(m_legs, same);
+        if (leg == m_legs.end()) {
+            leg = m_legs.emplace(m_legs.end());
+            STRATEGYTLLEG& row = leg->row;
+            row.code = order.szCode.view();
+            row.name = order.szName.view();
+            row.market = trading::GetQuoteMarketCode(order.cMarket);
+            row.side = order.cBsType;
+            // A short sale on credit is bought back to return the shares, not sold back.
+            row.creditKind = order.cBsSubType;
+            row.list = order.cBsType == SIDE_SELL ? LEG_LIST_SHORT : LEG_LIST_LONG;
+            row.orderTag = opening;
+            row.openDate = m_head.openDate;
+            row.openTime = m_head.openTime;
+            row.orderState = LEG_ACCEPTED;
+        }
+        // What went out is what the leg was to open; the day's orders and deals tell what it did.
+        if (order.cOrderCategory != CATEGORY_REJECTED) {
+            leg->row.targetQty += order.nOrderQty;
+            leg->row.toOpenQty += order.nOrderQty;
+            leg->row.onOrderQty += order.nOrderQty;
+        }
+    }
+    if (m_legs.empty())
+        return false;
+    m_head.longCount = static_cast<std::int32_t>(
+        std::ranges::count(m_legs, +LEG_LIST_LONG, [](const TLLeg& leg) { return +leg.row.list; }));
+    m_head.shortCount = static_cast<std::int32_t>(m_legs.size()) - m_head.longCount;
+    m_head.openedLegs = m_head.closedLegs = 0;
+    const DateTime now = Clock::Now();
+    m_readFromFile = {now.date, now.time};
+    m_ordersUnread = true;
+    return true;
+}
+
+bool TLInterface::WriteFiles()
+{
+    const std::scoped_lock lock(m_lock);
+    return SaveIfChanged();
+}
+
 std::optional<STRATEGYTLHEAD> TLInterface::ReadHead(const std::string& folder)
 {
     STRATEGYTLHEAD head;
@@ -637,7 +720,7 @@ void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report, bo
     }
     leg.orders.push_back(record);
     row.lastReport = report;
-    leg.outcomeUnknown = false;
+    leg.outcomeUnknown = leg.cutAfterCancel = false;
     leg.sentBeforeRead = false;
 }
 
@@ -678,6 +761,8 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(const std::vector<tagAns_F
             if (leg.sentBeforeRead) {
                 leg.sentBeforeRead = false;
                 leg.outcomeUnknown = true;
+                leg.cutAfterCancel =
+                    !leg.orders.empty() && trading::CancelledOfDay(std::span(rows), leg.orders.back().report);
                 neverWent.push_back(i);
             }
             break;
@@ -909,9 +994,9 @@ void TLInterface::UpdateLegStatus()
         if (opening && row.targetQty <= 0)
             row.status = done;
         else if (leg.outcomeUnknown)
-            row.status = kOutcomeUnknown;
+            row.status = leg.cutAfterCancel ? trading::kChaseCutShort : kOutcomeUnknown;
         else if (!opening && HeldOver(row))
-            row.status = trading::HeldOverText(row.toCloseQty);
+            row.status = trading::HeldOverText(row.toCloseQty, m_head.closeDate, today);
         else if (reportOfPhase && row.lastReport.szResult == TRADE_RESULT_REFUSED)
             row.status = RefusedStatus(row, opening);
         else if (reportOfPhase ? row.lastReport.szResult != TRADE_RESULT_OK : !nothingLeft)
@@ -940,9 +1025,6 @@ STRATEGYTLHEAD TLInterface::Head() const
     const std::scoped_lock lock(m_lock);
     STRATEGYTLHEAD head = m_head;
     head.ordersUnread = m_ordersUnread ? 1 : 0;
-    if (!IsOpening(head.phase))
-        head.emptyLegs = static_cast<std::int32_t>(
-            std::ranges::count_if(m_legs, [](const TLLeg& leg) { return leg.row.openedQty <= 0; }));
     return head;
 }
 

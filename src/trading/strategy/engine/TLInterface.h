@@ -58,6 +58,16 @@ public:
     bool Load();
     /// The head that a position folder holds; nothing without a valid one.
     static std::optional<STRATEGYTLHEAD> ReadHead(const std::string& folder);
+    /// The head of position `id` made again from the legs of its detail when its head file is lost: the batch and the
+    /// phase from the legs' tag, the sides' counts from their lists, the opening and closing from the legs; the
+    /// account is for the caller to give. Nothing when the detail cannot be read either.
+    static std::optional<STRATEGYTLHEAD> HeadOfDetail(const std::string& folder, std::int64_t id);
+    /// Of a position whose detail could not be read: its legs made again from the account's orders of the day under
+    /// its opening's tag, one for each security and side, the buys long and the sales short, each taking up its orders
+    /// as a position read back does. False when none of them carries the tag.
+    bool TakeUpLegs(std::span<const tagAns_Fun1024> orders);
+    /// Writes the files now, on the caller's thread, which may wait for the disk; whether they are on disk.
+    bool WriteFiles();
 
     /// Starts the worker that refreshes the position.
     void Start()

@@ -5,13 +5,16 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/WriteBehind.h"
+#include "common/SaveDataFile.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/PeriodicWorker.h"
+#include "trading/core/api/PositionBook.h"
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/TLInterface.h"
@@ -20,6 +23,7 @@
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <thread>
 
 namespace tt::strategy {
@@ -68,14 +72,10 @@ std::vector<STRATEGYTLLEG> RowsOf(const std::vector<TLLeg>& legs)
     return rows;
 }
 
-/// Removes a position's files and then its folder behind the window thread, after what was handed over for them
-/// before, which so never brings them back.
-void RemovePositionFiles(const std::string& folder)
+/// A position's folder, as the files name it, on disk.
+Path FolderOnDisk(const std::string& folder)
 {
-    for (const std::string& file : {folder + "StrategyTLDetail.Detail", folder + "StrategyTLHead.head"})
-        WriteBehind::Shared().Remove(DataPath(file));
-    if (const auto path = ResolvePath(folder))
-        WriteBehind::Shared().Remove(*path);
+    return DataPath(folder.substr(0, folder.size() - 1));
 }
 
 /// A position id from the clock in universal time: month to second, without the year.
@@ -159,37 +159,156 @@ TLMgr::~TLMgr()
     StopWorkers();
 }
 
+namespace {
+
+/// A position whose head or detail could not be read at the start, waiting for the account whose orders of the day
+/// carry its tag: its head as read or made again from the legs, and whether its legs are to be made again too.
+struct RebuiltPosition {
+    std::string folder;
+    STRATEGYTLHEAD head;
+    bool legsLost = false;
+};
+
+/// Whether an order group is of a position's opening or closing.
+std::function<bool(std::string_view)> OfBatch(const STRATEGYTLHEAD& head)
+{
+    return [opening = MakeOrderTag(head.sequence, TL_OPENING), closing = MakeOrderTag(head.sequence, TL_CLOSING)](
+               std::string_view group) { return group == opening || group == closing; };
+}
+
+constexpr auto kDayOrdersWait = 500ms;
+
+/// A file that is there and cannot be read.
+bool IsDamaged(const Path& file)
+{
+    return FileExists(file) && !SaveDataFile::Load(file);
+}
+
+}  // namespace
+
 void TLMgr::LoadAll()
 {
     State& state = *m_state;
     if (state.loader.joinable() || state.totals.IsRunning())
         return;
-    std::vector<std::string> folders;
-    for (const Path& folder : ListFolders(DataPath(PositionsFolder())))
-        if (const std::string name = folder.filename().string(); !name.starts_with("."))
-            folders.push_back(PositionsFolder() + name + "\\");
+    const std::vector<Path> folders = trading::PositionFolders(DataPath(PositionsFolder()));
     state.loader = std::jthread([this, folders](std::stop_token stop) {
-        for (const std::string& folder : folders) {
+        trading::DamagedPositions<RebuiltPosition> damaged;
+        for (const Path& path : folders) {
             if (stop.stop_requested())
                 return;
-            auto head = TLInterface::ReadHead(folder);
-            if (!head)
+            const std::string folder = PositionsFolder() + PathText(path.filename()) + "\\";
+            // Looked at before the framework reads it, which would put a damaged file aside without a word of what
+            // became of its position.
+            const bool headDamaged = IsDamaged(path / std::string(trading::kPositionHeadFile));
+            auto head = headDamaged ? std::nullopt : TLInterface::ReadHead(folder);
+            // A damaged or missing head is made again from the legs; its account is the one whose orders carry it.
+            if (!head) {
+                if (auto rebuilt = TakeUpDamagedHead(path, folder))
+                    damaged.Add({folder, *rebuilt, false}, OfBatch(*rebuilt));
                 continue;
+            }
             // The detail file counts the legs that are done again.
             head->openedLegs = 0;
             head->closedLegs = 0;
             auto position = std::make_unique<TLInterface>(*head, folder, AccountServices(m_accounts, *this, m_quotes));
-            if (!position->Load())
+            if (IsDamaged(path / std::string(trading::kPositionDetailFile)) || !position->Load()) {
+                // Legs that cannot be read are made again from the account's orders of the day of its tag.
+                if (TakeUpDamagedDetail(path, *head))
+                    damaged.Add({folder, *head, true}, OfBatch(*head));
                 continue;
-            m_state->quotes.Add(RowsOf(position->Legs()));
-            const std::scoped_lock lock(m_state->lock);
-            m_state->sequence = std::max(m_state->sequence, +head->sequence);
-            position->Start();
-            m_state->positions.emplace(+head->id, std::move(position));
+            }
+            AddLoaded(std::move(position));
+        }
+        while (!damaged.Empty() && !stop.stop_requested()) {
+            const std::vector<trading::ACCTINFO> accounts = m_accounts.GetAccounts();
+            damaged.TakeUp(trading::ReadDayGroups(m_accounts.Registry(), accounts),
+                           [this](RebuiltPosition&& rebuilt, std::vector<trading::ACCTINFO> found) {
+                               TakeUp(std::move(rebuilt.folder), rebuilt.head, rebuilt.legsLost, found);
+                           });
+            if (!damaged.Empty()) {
+                std::mutex waiting;
+                std::unique_lock lock(waiting);
+                std::condition_variable_any().wait_for(lock, stop, kDayOrdersWait, [] { return false; });
+            }
         }
         MarkCurAcctTLHeads();
         m_state->totals.Start(kTotalsPeriod, [this] { RefreshTotals(); });
     });
+}
+
+void TLMgr::AddLoaded(std::unique_ptr<TLInterface> position)
+{
+    const STRATEGYTLHEAD head = position->Head();
+    m_state->quotes.Add(RowsOf(position->Legs()));
+    const std::scoped_lock lock(m_state->lock);
+    m_state->sequence = std::max(m_state->sequence, +head.sequence);
+    position->Start();
+    m_state->positions.emplace(+head.id, std::move(position));
+}
+
+std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& path, const std::string& folder) const
+{
+    const auto [file, reason, id] = trading::ExamineHeadFile(path, trading::kPositionHeadFile);
+    std::optional<STRATEGYTLHEAD> head = TLInterface::HeadOfDetail(folder, id);
+    // A head kept aside at the last start, by a program that ended before it wrote the head again, is made again
+    // from the legs in the same way; the user was told then.
+    if (!FileExists(file))
+        return head;
+    const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复，其名称不详，%s", head->orderTag.view(),
+                                              trading::kTakenUpFromDayOrders)
+                                     : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    const std::string text = trading::ReportDamagedDeskFile(
+        "策略头寸文件", file, PathText(path.filename() / file.filename()), reason, outcome);
+    WriteOrderLog(text, head ? head->orderTag.view() : std::string_view(), true);
+    return head;
+}
+
+bool TLMgr::TakeUpDamagedDetail(const Path& path, const STRATEGYTLHEAD& head) const
+{
+    const Path file = path / std::string(trading::kPositionDetailFile);
+    const auto read = SaveDataFile::Load(file);
+    // One that reads but holds no position is not one of its orders, nor is a position that never opened.
+    if (read || head.openDate <= 0) {
+        LogWarning("组合无法恢复: %s", PathText(path));
+        return false;
+    }
+    if (FileExists(file)) {
+        const std::string text = trading::ReportDamagedDeskFile(
+            "策略头寸明细文件", file, PathText(path.filename() / file.filename()), read.Reason(),
+            Format("头寸(批号：%s)%s", head.orderTag.view(), trading::kTakenUpFromDayOrders));
+        WriteOrderLog(text, head.orderTag.view(), true);
+    }
+    return true;
+}
+
+void TLMgr::TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost, std::span<const trading::ACCTINFO> accounts)
+{
+    // The account whose orders of the day carry its tag traded it, whichever is current.
+    if (!accounts.empty()) {
+        head.fundAccount = accounts.front().szAcctNo.view();
+        head.accountType = accounts.front().nAcctType;
+    }
+    head.openedLegs = head.closedLegs = 0;
+    auto position = std::make_unique<TLInterface>(head, folder, AccountServices(m_accounts, *this, m_quotes));
+    const auto queries = accounts.empty()
+                             ? nullptr
+                             : m_accounts.Registry().GetDataMgr(accounts.front().nAcctType, accounts.front().nLinkId);
+    const bool rebuilt = legsLost ? queries && position->TakeUpLegs(queries->Rows<tagAns_Fun1024>()) : position->Load();
+    if (!rebuilt) {
+        WriteOrderLog(Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，该头寸未能恢复，其委托请查当日委托。",
+                             head.orderTag.view()),
+                      head.orderTag.view(), true);
+        return;
+    }
+    // On file before anything of it runs: with a file aside, the next start would not find it whole.
+    if (!position->WriteFiles())
+        LogWarning("组合文件无法写入: %s", folder);
+    WriteOrderLog(accounts.empty()
+                      ? Format("头寸(批号：%s)已恢复，其账户不详。", head.orderTag.view())
+                      : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.fundAccount.view()),
+                  head.orderTag.view(), accounts.empty());
+    AddLoaded(std::move(position));
 }
 
 std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYLEG> longLegs,
@@ -235,7 +354,7 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
     }
     auto position = std::make_unique<TLInterface>(head, folder, AccountServices(m_accounts, *this, m_quotes));
     if (!position->Open(longLegs, shortLegs)) {
-        RemovePositionFiles(folder);
+        trading::RemovePositionFolder(FolderOnDisk(folder));
         return refuse("策略没有可开仓的品种");
     }
     state.quotes.Add(RowsOf(position->Legs()));
@@ -285,7 +404,7 @@ bool TLMgr::DeleteTL(std::int64_t id)
     }
     const std::string folder = position->Folder();
     position.reset();  // stops and joins its worker
-    RemovePositionFiles(folder);
+    trading::RemovePositionFolder(FolderOnDisk(folder));
     NotifyObservers(STRATEGY_EVENT_TL_DELETED, 0);
     return true;
 }

@@ -67,8 +67,8 @@ void CVQWnd_ClosePane::ShowChosen()
         m_close->Enable(chosen->closable);
         m_name->SetText(chosen->name);
     }
-    m_long->SetText(HoldingText("持多", chosen ? chosen->longValue : 0));
-    m_short->SetText(HoldingText("持空", chosen ? chosen->shortValue : 0));
+    m_long->SetText(HoldingText("持多", chosen ? chosen->longValue : 0.0));
+    m_short->SetText(HoldingText("持空", chosen ? chosen->shortValue : 0.0));
     Invalidate();
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kTitle = "信用账户快速交易";
 
-using CVQView_CreditTicket = TicketView<CVQWnd_CreditTicket>;
+using CVQView_CreditTicket = TicketView<CVQWnd_CreditTicket, ACCT_TYPE_CREDIT>;
 
 class CVQResource_CreditTicket : public TicketResource<CVQView_CreditTicket, kViewId> {
 public:
@@ -19,7 +19,7 @@ public:
     {
         LoadDockView(
             {.id = kViewId, .title = kTitle, .viewClass = RuntimeClassOf<CVQView_CreditTicket>(), .size = {1100, 338}});
-        HearLinkEvents(kViewId, ACCT_TYPE_CREDIT);
+        HearLinkEvents<CVQView_CreditTicket>(kViewId);
     }
 
     void OnOpenUserDocument() override

@@ -15,8 +15,11 @@ namespace {
 constexpr const char* kCaption = "涡轮交易";
 constexpr CSize kViewSize{980, 560};
 
+/// The panel's accounts: stock, credit and options.
+constexpr int kPanelAccountTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION;
+
 /// The one view: the panel's window, the accounts that come and go, and the settings pages.
-class CVQView_ZazorovEravi : public CVQSettingsView {
+class CVQView_ZazorovEravi : public LinkEventView<CVQSettingsView, kPanelAccountTypes> {
 public:
     CVQView_ZazorovEravi()
     {
@@ -33,7 +36,7 @@ private:
     int OnCreate() override
     {
         InstallCrashDumpFilter();
-        Accounts().Init(this, ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION);
+        Accounts().Init(this, kPanelAccountTypes);
         m_desk.onSettings = [this] { ActivePropertyPage(); };
         if (!m_desk.CreateDocked({}, *this))
             return -1;
@@ -51,17 +54,16 @@ private:
         Accounts().InitUserInfo();
     }
 
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override
     {
-        if (message != WM_TRADE_LINK_EVENT)
-            return CVQView::OnMessage(message, wParam, lParam);
-        const ACCTLINKINFO& link = EventLink(lParam);
-        if (wParam != LINK_EVENT_LOGIN)
-            m_desk.AccountStrip().NoteRemovedLink(link);
-        Accounts().OnLinkEvent(wParam, lParam);
-        if (wParam != LINK_EVENT_LOGIN && !Accounts().IsExistAcct())
+        if (event == LINK_EVENT_LOGIN) {
+            Accounts().AddUserInfo(link);
+            return;
+        }
+        m_desk.AccountStrip().NoteRemovedLink(link);
+        Accounts().DelUserInfo(link);
+        if (!Accounts().IsExistAcct())
             DestoryVQView(*this);
-        return 1;
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override

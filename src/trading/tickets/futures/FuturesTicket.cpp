@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kCaption = "快速交易(期货账户)";
 
-class CVQView_FuturesTicket : public TicketView<CVQWnd_FuturesTicket> {
+class CVQView_FuturesTicket : public TicketView<CVQWnd_FuturesTicket, ACCT_TYPE_FUTURES> {
 public:
     CVQView_FuturesTicket() : TicketView({LOG_FROM_FUTURES_TICKET, "股指期货交易", "922600620004"}) {}
 

@@ -113,12 +113,28 @@ std::optional<stock_hq> QuoteOf(const Position& position)
     return quotes::GetQuoteByCode(position.szCode, QuoteMarketOf(position));
 }
 
-double LivePrice(const Position& position)
+/// The one price of a position's row and its profit there. The broker's profit is of the broker's last price, which
+/// lags behind the quote: it is moved to the quote's wherever the quote gives the contract's size, and otherwise the
+/// row keeps to the broker's price.
+struct RowMark {
+    double price = 0;
+    double profit = 0;
+};
+
+RowMark MarkOf(const Position& position)
 {
+    const double brokers = PriceFromInt(position.nLastPrice);
     const auto quote = QuoteOf(position);
     if (!quote)
-        return PriceFromInt(position.nLastPrice);
-    return (*quote)[Field::Last] > 0 ? (*quote)[Field::Last] : (*quote)[Field::PreviousClose];
+        return {brokers, position.dProfit};
+    const double live = (*quote)[Field::Last] > 0 ? (*quote)[Field::Last] : (*quote)[Field::PreviousClose];
+    const int unit = quote->contract ? quote->contract->contractUnit : 0;
+    if (brokers <= 0 || live <= 0)
+        return {brokers > 0 ? brokers : live, position.dProfit};
+    if (unit <= 0)
+        return {brokers, position.dProfit};
+    const double gain = (live - brokers) * position.nHoldQty * unit;
+    return {live, position.dProfit + (position.cDirection == SIDE_BUY ? gain : -gain)};
 }
 
 /// The arrow beside the last price tells the day's change against the previous settlement; white on the cursor line,
@@ -159,8 +175,8 @@ const CVQList_HoldStock::Columns kPositionColumns = {
      {.id = kTodayApartColumn, .hidden = true}},
     {"开仓均价", 72, [](const Position& row) { return PriceFromInt(row.llOpenPrice); }, {.decimals = 3}},
     PriceColumn<Position>("持仓均价", 72, &Position::nCostPrice),
-    {"最新价", 72, LivePrice, {.decimals = 3}, MarkLivePrice},
-    {"持仓盈亏", 72, &Position::dProfit, {.decimals = 2}},
+    {"最新价", 72, [](const Position& row) { return MarkOf(row).price; }, {.decimals = 3}, MarkLivePrice},
+    {"持仓盈亏", 72, [](const Position& row) { return MarkOf(row).profit; }, {.decimals = 2}},
     {"投保", kNarrow, Hedge},
     {"市场", kNarrow, [](const Position& row) { return GetMarketText(row.cMarket); }},
     {"合约账户", 88, &Position::szFundAcct},

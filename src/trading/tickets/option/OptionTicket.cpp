@@ -12,7 +12,7 @@ constexpr const char* kCaption = "快速交易(衍生品账户)";
 /// Below the board: the pages and the order window.
 constexpr int kLowerHeight = 330;
 
-class CVQView_OptionTicket : public TicketView<CVQWnd_QuikTradeSP> {
+class CVQView_OptionTicket : public TicketView<CVQWnd_QuikTradeSP, ACCT_TYPE_OPTION> {
 public:
     CVQView_OptionTicket() : TicketView({LOG_FROM_OPTION_TICKET, "个股期权交易", "922600620005"}) {}
 };

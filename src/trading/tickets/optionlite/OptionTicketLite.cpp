@@ -15,7 +15,8 @@ class CVQResource_OptionTicketLite : public CVQResource {
 public:
     void OnOpenUserDocument() override
     {
-        OfferTicketView<TicketView<CVQWnd_OptionTicketLite>>(kViewId, kCaption, kCaption, {1024, 568});
+        OfferTicketView<TicketView<CVQWnd_OptionTicketLite, ACCT_TYPE_OPTION>>(kViewId, kCaption, kCaption,
+                                                                               {1024, 568});
     }
 };
 

@@ -11,24 +11,12 @@ namespace {
 constexpr const char* kCaption = "快速交易(证券账户)";
 constexpr int kFirstExtraViewId = 40001;
 
-class CVQView_StockTicket : public TicketView<CVQWnd_StockTicket> {
+class CVQView_StockTicket : public TicketView<CVQWnd_StockTicket, ACCT_TYPE_STOCK> {
 public:
     CVQView_StockTicket() : TicketView({LOG_FROM_STOCK_TICKET, "证券交易", "922600620002"}) {}
-
-private:
-    /// The home page knows only the first view, which passes its events on to the further ones.
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_TRADE_LINK_EVENT && GetViewID() == kViewId) {
-            for (CVQView* view : GetVQViewRegistList()) {
-                if (view != this && dynamic_cast<CVQView_StockTicket*>(view))
-                    view->SendMessage(message, wParam, lParam);
-            }
-        }
-        return TicketView::OnMessage(message, wParam, lParam);
-    }
 };
 
+/// The first view, or a further one: each hears the logins.
 void OfferView(int id)
 {
     LoadDockView({.id = id,
@@ -36,15 +24,12 @@ void OfferView(int id)
                   .viewClass = RuntimeClassOf<CVQView_StockTicket>(),
                   .size = {1060, 338},
                   .listed = id == kViewId});
+    HearLinkEvents<CVQView_StockTicket>(id);
 }
 
 class CVQResource_StockTicket : public TicketResource<CVQView_StockTicket, kViewId> {
 public:
-    void OnInitResource() override
-    {
-        OfferView(kViewId);
-        HearLinkEvents(kViewId, ACCT_TYPE_STOCK);
-    }
+    void OnInitResource() override { OfferView(kViewId); }
     void OnOpenUserDocument() override
     {
         ForgetOrderChoices();

@@ -211,5 +211,17 @@ TEST_F(BasketAllocatorsTest, AMemberOnAMarketWhereTheAccountHasNoShareholderAcco
     }
 }
 
+TEST_F(BasketAllocatorsTest, AHaltedMemberIsNotOrderedAndSaysWhy)
+{
+    m_quotes.facts["600000"].halted = true;
+    const auto orders = Run("等量买入", 'B', BASKET_QUANTITY, {Member(100)}, 2, both);
+    ASSERT_EQ(orders.size(), 2u);
+    for (const CGroupOrder& order : orders) {
+        EXPECT_EQ(order.orderVolume, 0) << "no order at a price of 0, which would hold the whole batch back";
+        EXPECT_EQ(order.iTargetVolume, 200);
+        EXPECT_EQ(order.chRemark.view(), "停牌");
+    }
+}
+
 }  // namespace
 }  // namespace tt::trading::groupaccounts

@@ -306,7 +306,7 @@ TEST_F(BatchTest, AnAccountThatIsNotLoggedInIsNotSent)
     EXPECT_EQ(task->groupOrders[1].szTxtStatus.view(), "下单失败");
 }
 
-TEST_F(BatchTest, ABatchWithoutVolumeFinishesAtOnceAndAnUntickedShareKeepsOneOpen)
+TEST_F(BatchTest, ABatchWithoutVolumeFinishesAtOnceAndAnUntickedShareStaysOutAndIsNamed)
 {
     FakeAccount account(m_accounts, "88010001");
     auto empty = Batch({Share(account, 0), Share(account, 0)});
@@ -321,7 +321,18 @@ TEST_F(BatchTest, ABatchWithoutVolumeFinishesAtOnceAndAnUntickedShareKeepsOneOpe
     m_manager.OnOrderReports(account, std::vector{Report(account.sent.back(), "C1")});
     m_manager.OnDeals(account, std::vector{Fill(account.sent.back(), "C1", "F1", 100)});
     EXPECT_EQ(partial->groupOrders[0].chStatus, GROUP_FILLED);
-    EXPECT_NE(partial->nTaskStatus, TASK_FINISHED);
+    EXPECT_EQ(partial->nTaskStatus, TASK_CANCELLED) << "over, not finished: the unticked share never went";
+    EXPECT_EQ(partial->szTxtStatus.view(), "已结束(100%)");
+    EXPECT_EQ(partial->progressLine, "已结束(100%),未完成:1,可撤单:0 已完成:1 未下单:1");
+    EXPECT_EQ(partial->groupOrders[1].szTxtStatus.view(), "未下单");
+
+    // Nothing went at all, and a share that was to go stayed out: not done either.
+    CGroupOrder noHolder = Share(account, 0);
+    noHolder.bIsSelected = false;
+    auto none = Batch({Share(account, 0), noHolder});
+    ASSERT_TRUE(m_manager.Execute(none));
+    EXPECT_EQ(none->nTaskStatus, TASK_CANCELLED);
+    EXPECT_EQ(none->progressLine, "已结束,未完成:1,可撤单:0 已完成:1 未下单:1");
 }
 
 TEST_F(BatchTest, ABatchWhoseOrdersWereAllRefusedOrCancelledElsewhereIsOver)

@@ -190,11 +190,11 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
     m_manager.SetStore(nullptr);
 }
 
-TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwnPrice)
+TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsNotFinishedByTheRestartAndIsOfferedOnce)
 {
     // The program ends once the store holds the chase: before its cancel went out, or after it and before the
-    // broker's confirmation, which the broker may never have had. The restart reads the batch as chasing by its
-    // settings, cancels what still works, and orders the unfilled rest at the price the chase was asked for.
+    // broker's confirmation. The restart cancels and orders nothing by itself, where the market may stand elsewhere:
+    // the group order says that its chase did not go, and the user's next chase orders the unfilled rest once.
     for (const bool cancelSent : {false, true}) {
         SCOPED_TRACE(cancelSent ? "the cancel went out" : "the cancel had not gone out");
         const Path file = DataRoot() / Format("Chased%d.db", cancelSent);
@@ -206,60 +206,43 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
         CTaskManager& restarted = restart.manager;
         const auto task = restarted.Find(number);
         ASSERT_TRUE(task);
-        // The account's list of the day's orders, first with "A1" working, then cancelled.
+        // The account's list of the day's orders: "A1" cancelled, or still working.
         COrderItem row = *task->groupOrders[0].orders[0];
-        row.chStatus = ORDER_REPORTED;
+        row.chStatus = cancelSent ? ORDER_CANCELLED : ORDER_REPORTED;
         restarted.OnOrders(m_account, std::span(&row, 1));
         restarted.OnOrders(m_account, std::span(&row, 1));
-        // Whether or not the broker had it: a cancel of a filled or cancelled order is only refused.
-        ASSERT_EQ(m_account.cancelled.size(), 1u) << "what still works is cancelled, once";
-        EXPECT_TRUE(m_account.sent.empty());
-        row.chStatus = ORDER_CANCELLED;
-        restarted.OnOrders(m_account, std::span(&row, 1));
+        EXPECT_FALSE(m_ui.WaitUntil([&] { return !m_account.sent.empty() || !m_account.cancelled.empty(); }, 300))
+            << "nothing goes by itself";
+        const CGroupOrder& share = task->groupOrders[0];
+        EXPECT_EQ(share.chStatus, GROUP_NO_CHASE_PRICE);
+        EXPECT_EQ(share.szTxtStatus.view(), "未追单");
+        EXPECT_EQ(task->nTaskStatus, cancelSent ? TASK_CANCELLED : TASK_CHASING) << "over once nothing works";
+
+        // Chased again: what still works is cancelled, and the rest goes once, at the price now asked.
+        restarted.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
+        if (!cancelSent) {
+            ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.cancelled.size() == 1; }));
+            row.chStatus = ORDER_CANCELLED;
+            restarted.OnOrders(m_account, std::span(&row, 1));
+        }
         ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 1; }));
         EXPECT_EQ(m_account.sent[0].orderVolume, 600);
-        EXPECT_DOUBLE_EQ(m_account.sent[0].dOrderPrice, 10.06) << "卖① and one tick, as the chase was asked";
-        EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_CHASED);
-        EXPECT_EQ(task->groupOrders[0].szPriceModeText.view(), "卖①+1");
+        EXPECT_DOUBLE_EQ(m_account.sent[0].dOrderPrice, 10.06);
+        EXPECT_EQ(share.chStatus, GROUP_CHASED);
+        EXPECT_FALSE(m_ui.WaitUntil([&] { return m_account.sent.size() > 1; }, 300)) << "and once";
+        m_account.sent.clear();
+        m_account.cancelled.clear();
     }
 }
 
-TEST_F(ChaseTest, ACancelThatTheRestartCouldNotSendYetGoesOnceTheAccountTakesIt)
-{
-    // Read back at a start, the batch is refreshed while its account, logged in, has no list of the day's orders yet,
-    // and cannot send a cancel: the cancel goes when the list shows the order working, and the chase follows.
-    const Path file = DataRoot() / "ChasedUnready.db";
-    const std::string number = EndedInAChase(file, false);
-    ASSERT_FALSE(number.empty());
-    m_account.acceptsCancels = false;
-    Restart restart{m_accounts, m_quotes};
-    ASSERT_TRUE(restart.Open(file));
-    CTaskManager& restarted = restart.manager;
-    const auto task = restarted.Find(number);
-    ASSERT_TRUE(task);
-    EXPECT_TRUE(m_account.cancelled.empty());
-
-    m_account.acceptsCancels = true;
-    COrderItem row = *task->groupOrders[0].orders[0];
-    row.chStatus = ORDER_REPORTED;
-    restarted.OnOrders(m_account, std::span(&row, 1));
-    restarted.OnOrders(m_account, std::span(&row, 1));
-    ASSERT_EQ(m_account.cancelled.size(), 1u) << "sent once the account takes it, and once";
-    EXPECT_EQ(m_account.cancelled[0].chOrderNumber.view(), "A1");
-    row.chStatus = ORDER_CANCELLED;
-    restarted.OnOrders(m_account, std::span(&row, 1));
-    ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 1; }));
-    EXPECT_EQ(m_account.sent[0].orderVolume, 600);
-    EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_CHASED);
-}
-
-TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenDueAsItsBatchIsReadBackAndNotChasedAgainAfterIt)
+TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenChasedAgainAfterARestartAndNotChasedAgainAfterIt)
 {
     // A chase is due on the cancel's confirmation, or, when the account then lacked the funds for the rest and the
-    // program ended, as the batch is read back at the next start with the funds there. At the send the file holds the
-    // chase orders; what it holds then is what a program ended right after the send finds.
+    // program ended, as the user chases the batch again after the next start, with the funds there. At the send the
+    // file holds the chase orders; what it holds then is what a program ended right after the send finds.
     for (const bool dueAtStart : {false, true}) {
-        SCOPED_TRACE(dueAtStart ? "due as the batch is read back" : "due on the cancel's confirmation");
+        SCOPED_TRACE(dueAtStart ? "due as the batch is chased again after the start"
+                                : "due on the cancel's confirmation");
         const Path file = DataRoot() / Format("Due%d.db", dueAtStart);
         const Path atSend = DataRoot() / Format("Due%dAsSent.db", dueAtStart);
         const std::vector<std::pair<char, std::int64_t>> chased{{ORDER_CANCELLED, 1000}, {ORDER_NEW, 600}};
@@ -295,6 +278,10 @@ TEST_F(ChaseTest, AChaseIsInTheFileBeforeItGoesOutAlsoWhenDueAsItsBatchIsReadBac
             Restart restart{m_accounts, m_quotes};
             ASSERT_TRUE(restart.Open(file));
             CTaskManager& restarted = restart.manager;
+            // Not finished by itself: it is offered, and the user's chase orders the rest.
+            EXPECT_FALSE(m_ui.WaitUntil([&] { return !m_account.sent.empty(); }, 300));
+            EXPECT_EQ(restarted.Find(number)->groupOrders[0].chStatus, GROUP_NO_CHASE_PRICE);
+            restarted.ChaseBatch(*restarted.Find(number), {Setting('B', 0, kAsk1Row, 1)});
             EXPECT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 1; }));
             restart.store.Flush();
             EXPECT_EQ(restarted.Find(number)->groupOrders[0].chStatus, GROUP_CHASED);

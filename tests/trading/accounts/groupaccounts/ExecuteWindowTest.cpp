@@ -80,6 +80,28 @@ TEST_F(ExecuteTest, ShowsTheBatchWithItsTotalsAndSendsNothingWithoutAVolume)
     EXPECT_TRUE(one.sent.empty());
 }
 
+TEST_F(ExecuteTest, TheProgressOfABatchNamesTheSharesThatStayedOut)
+{
+    auto task = TwoAccountBuy();
+    for (int i = 0; i < 120; ++i) {
+        CGroupOrder left = Share(two, 0);
+        left.iTargetVolume = 300;
+        left.chRemark = "无该市场股东账户";
+        left.bIsSelected = false;
+        task->groupOrders.push_back(left);
+    }
+    auto window = Open(task);
+    ASSERT_TRUE(window->Send());
+    window->RefreshCycle();
+    Pump();
+    const std::string line = [&] {
+        std::scoped_lock guard(task->lock);
+        return task->progressLine;
+    }();
+    EXPECT_TRUE(line.ends_with(" 未下单:120")) << line;
+    EXPECT_TRUE(Shows(*window, line));
+}
+
 TEST_F(ExecuteTest, ATypedRandomPriceStaysOnTheTickGridBetweenTheTwoPricesAndInsideTheLimits)
 {
     auto task = TwoAccountBuy();
@@ -216,12 +238,30 @@ TEST_F(ExecuteTest, TheVolumeEditorPutsATypedVolumeIntoItsRowAndZeroLeavesTheRow
     ASSERT_EQ(batch.size(), 1u) << "a row edited to nothing stays but is not sent";
     EXPECT_EQ(batch[0].orderVolume, 1500);
     EXPECT_EQ(list.GetRecordCount(), 2);
+    EXPECT_TRUE(list.LeftOutOrders().empty()) << "edited to nothing by the user, not left out for a reason";
 
     // A click on the volume cell opens the editor there.
     const auto cell = FindText(list, "1500");
     ASSERT_TRUE(cell);
     Click(list, cell->rect.CenterPoint());
     EXPECT_TRUE(list.IsEditingQuantity());
+}
+
+TEST_F(ExecuteTest, ARowThatWantedSharesAndOrdersNoneForAReasonGoesWithTheBatchUnticked)
+{
+    CVQList_AllocOrder list;
+    ASSERT_TRUE(list.Create({}, &Host(), 1, {0, 0, 900, 300}));
+    CGroupOrder shenzhen = Share(two, 0);
+    shenzhen.iTargetVolume = 300;
+    shenzhen.chRemark = "无该市场股东账户";
+    list.SetAllocResult('B', {Share(one, 1000), shenzhen});
+    list.CheckAll();
+    EXPECT_EQ(list.FillBatchOrders().size(), 1u);
+    const auto left = list.LeftOutOrders();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(left[0].bIsSelected);
+    EXPECT_EQ(left[0].chRemark.view(), "无该市场股东账户");
+    EXPECT_EQ(left[0].iTargetVolume, 300);
 }
 
 TEST_F(ExecuteTest, EnterInTheDialogSendsFromTheConfirmButtonAndLeavesTheDialogOpen)

@@ -139,8 +139,8 @@ private:
                 if (std::ranges::any_of(task.groupOrders, IsChaseUnderWay))
                     m_chasesCut.insert(task.chBatchNO.str());
             });
-            // A chase that the kill cut goes on by the settings it was asked: what still works is cancelled, and the
-            // rest is ordered again and numbered by the broker.
+            // A chase that the kill cut is not finished by the restart: nothing more goes out for it, and what its
+            // chase orders that went out before the kill are is taken up from the broker.
             const auto chased = [&] {
                 bool done = true;
                 ForEachBatch(desk.tasks, [&](CTask& task) {
@@ -157,7 +157,7 @@ private:
                 ForEachBatch(desk.tasks, [&](CTask& task) {
                     for (const CGroupOrder& group : task.groupOrders)
                         if (group.chStatus == ORDER_CHASE_CANCEL)
-                            ADD_FAILURE() << ToUtf8(Format("%s: a chase cut by the kill is not finished: %s",
+                            ADD_FAILURE() << ToUtf8(Format("%s: a chase cut by the kill still reads as chasing: %s",
                                                            task.chBatchNO, group.chRemark));
                 });
             ForEachBatch(desk.tasks, [&](CTask& task) { batches.push_back(std::make_unique<CTask>(task)); });
@@ -224,10 +224,11 @@ private:
         return sound ? std::optional(named) : std::nullopt;
     }
 
-    /// Its cancels went out for a chase whose orders have not, or its chase orders are not at the broker.
+    /// Its cancels went out for a chase whose orders had not (read back, it says that its chase did not go), or its
+    /// chase orders are not at the broker.
     static bool IsChaseUnderWay(const CGroupOrder& group)
     {
-        return group.chStatus == ORDER_CHASE_CANCEL || std::ranges::any_of(group.orders, [](const auto& order) {
+        return group.chStatus == GROUP_NO_CHASE_PRICE || std::ranges::any_of(group.orders, [](const auto& order) {
                    return order->nOrderSourceFlag == SOURCE_CHASE && order->chOrderNumber.empty();
                });
     }

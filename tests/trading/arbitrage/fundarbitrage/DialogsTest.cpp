@@ -1,8 +1,10 @@
 // The leg dialogs: the buy plan of "个股设置" and the re-order dialog "追单交易".
 
 #include "OwnDesk.h"
+#include "QuietPosition.h"
 #include "frameworkapi/controls/Form.h"
 #include "support/trading/PaperTrading.h"
+#include "support/trading/TradingTest.h"
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/arbitrage/fundarbitrage/StockDialogs.h"
@@ -141,6 +143,114 @@ TEST_F(ReTrade, AChaseThatTheExchangeWouldRefuseIsToldAndNotSent)
     OpenReTrade(Host(), desk.Services(), leg, DIRECTION_PREMIUM);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(Boxes().front().text.starts_with("委托价格超出涨跌停范围(8.00-9.00)")) << Boxes().front().text;
+}
+
+/// A premium position of 1,000 shares of 000001 whose basket went out as the current one of a desk of the test's own,
+/// logged in to the paper broker; its account rows are what the test says, and its orders are kept, not sent.
+class ChaseBesideAnOrder : public test::TradingTest {
+protected:
+    ChaseBesideAnOrder()
+    {
+        PositionSources sources = QuietSources();
+        sources.account = [this](const ACCTINFO&, bool) {
+            const std::scoped_lock lock(m_mutex);
+            return std::optional(m_rows);
+        };
+        sources.send = [this](const ACCTINFO&, unsigned, HWND, std::span<const TRADEPARAM> orders) {
+            const std::scoped_lock lock(m_mutex);
+            for (const TRADEPARAM& order : orders)
+                m_sent.push_back(std::get<StockOrderParam>(order));
+            return SendResult{.sent = 1};
+        };
+        sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = 1e7}); };
+        manager.Setup(registry, std::move(sources));
+        manager.LoadAllTL();
+        NewPremium position = NewPremiumPosition("000001", "159901", "深100ETF", "SZ", 1000000);
+        position.head.account = *AccountsOf(ACCT_TYPE_STOCK).front();
+        position.legs.front().orderPrice = 200100;
+        manager.SetCurTL(manager.CreateTL(position.head, position.legs));
+        const std::vector<Leg> legs = manager.GetCurTL()->GetLegs();
+        manager.DoCurStep1(nullptr, std::span(&legs.front().record, 1), true);
+        EXPECT_TRUE(WaitUntil([&] { return Sent().size() == 1; })) << "once its files are on disk";
+        leg = manager.GetCurTL()->GetLegs().front().record;
+        // Its order is accepted and works, nothing of it filled.
+        struExchangeOrderInfo report;
+        report.szResult = TRADE_RESULT_OK;
+        report.szCode = "000001";
+        report.cDirection = SIDE_BUY;
+        report.nOrderQty = 1000;
+        report.szOrderGroup = leg.orderTag.view();
+        report.szContractNo = "7001";
+        tagAns_Fun1025 working;
+        working.szCode = "000001";
+        working.szContractNo = "7001";
+        working.llOrderQty = 1000;
+        Answer([&](StockAccountRows& rows) {
+            rows.reports = {report};
+            rows.cancellable = {working};
+        });
+        EXPECT_TRUE(WaitUntil([&] { return manager.GetCurTL()->CoverOf("000001")->covered == 1000; }));
+        // The leg as the basket list shows it, with its order.
+        leg = manager.GetCurTL()->GetLegs().front().record;
+        TakeRequests();
+    }
+    ~ChaseBesideAnOrder() override { manager.StopAll(); }
+
+    void Answer(const std::function<void(StockAccountRows&)>& change)
+    {
+        const std::scoped_lock lock(m_mutex);
+        change(m_rows);
+    }
+    std::vector<StockOrderParam> Sent()
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_sent;
+    }
+    /// "追买" pressed, every question answered yes.
+    void Chase()
+    {
+        AnswerModal([&](CWnd& dialog) {
+            AnswerBox(IDYES);
+            ClickText(dialog, "追买");
+        });
+        OpenReTrade(Host(), desk, leg, DIRECTION_PREMIUM);
+    }
+
+    OwnDesk own{registry};
+    TLMgr& manager = own.positions;
+    const DeskServices desk = own.Services();
+    TLLEG leg;
+
+private:
+    std::mutex m_mutex;
+    StockAccountRows m_rows;
+    std::vector<StockOrderParam> m_sent;
+};
+
+TEST_F(ChaseBesideAnOrder, BuysNothingThatTheWorkingOrderCoversAndOnceItIsCancelledWhatTheLegLacks)
+{
+    Chase();
+    EXPECT_EQ(Boxes().empty() ? "" : Boxes().back().text, "已有委托1000股尚未成交，无需追买；如需改价，请用撤买追买！");
+    EXPECT_EQ(Sent().size(), 1u) << "the basket's order alone";
+    EXPECT_TRUE(TakeRequests().empty()) << "nothing reached the broker beside the position";
+
+    // The order is cancelled: the question says no more that one works, and the chase buys what the leg lacks.
+    Answer([](StockAccountRows& rows) {
+        tagAns_Fun1024 cancelled;
+        cancelled.szCode = "000001";
+        cancelled.szContractNo = "7001";
+        cancelled.cOrderCategory = CATEGORY_CANCEL;
+        cancelled.nCancelQty = 1000;
+        rows.orders = {cancelled};
+        rows.cancellable.clear();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return manager.GetCurTL()->CoverOf("000001")->covered == 0; }));
+    Chase();
+    EXPECT_EQ(Boxes().back().text, "已有委托是否继续操作！");
+    const std::vector<StockOrderParam> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().nQty, 1000);
+    EXPECT_EQ(sent.back().szOrderGroup.view(), leg.orderTag.view()) << "the leg's order";
 }
 
 using LegSettings = DeskDialogs;

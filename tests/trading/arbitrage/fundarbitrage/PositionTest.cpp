@@ -108,6 +108,7 @@ protected:
         };
         sources.writeFiles = disk.Writer();
         sources.post = [](std::function<void()> action) { action(); };
+        sources.dayGroups = [this] { return dayGroups; };
         if (behindTheWindow) {
             // As the program has it: the writer behind the window thread, and sends posted back to the test's thread.
             sources.writeFiles = WriteFilesBehind;
@@ -304,6 +305,8 @@ protected:
 
     std::map<std::string, KrvDynamicData_Packet> records;
     StockAccountRows rows;
+    /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
+    DayGroups dayGroups = std::vector<AccountDayGroups>{};
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
     /// Runs as each request goes out.
@@ -355,6 +358,21 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
     EXPECT_DOUBLE_EQ(head.mustAmount, 5000);
     EXPECT_NEAR(head.estimatedIopv, (10 * 1234 + 5 * 1000 + 5000 + 1000) / double{kUnit}, 1e-9)
         << "a halted component counts at its previous close, a cash-only one at its amount";
+}
+
+TEST_F(PositionTest, BeforeTheFundsFirstTradeItsPreviousCloseIsItsPriceAndItsPremiumIsNotKnown)
+{
+    Quote("510050", 28000, LIMIT_STATE_HALTED);  // no trade yet, and no quoted value
+    auto position = Make();
+    ASSERT_EQ(position->Pass(), PassResult::Done);
+    STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+    EXPECT_DOUBLE_EQ(head.etfLast, 2.8);
+    EXPECT_DOUBLE_EQ(head.changeRatio, 0);
+    EXPECT_DOUBLE_EQ(head.premium, 0);
+
+    records["510050"].extension[Extension::Iopv] = 27900;
+    head = position->RefreshHead(EstimateProfit);
+    EXPECT_NEAR(head.premium, 0.01, 1e-9) << "at the previous close, once the quote gives the value";
 }
 
 TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersAreOrdered)
@@ -494,6 +512,43 @@ TEST_F(PositionTest, AChaseRefusedBesideAnOrderStillWorkingTakesOffOnlyItsOwnQua
     EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);
 }
 
+TEST_F(PositionTest, AReorderBesideAWorkingOrderOrdersOnlyWhatThatOrderDoesNotCoverAndCountsAsTheLegsOrder)
+{
+    auto position = BoughtWithAWorkingRest();
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.szContractNo = "7001";
+    working.llOrderQty = 1300;
+    working.llDealQty = 300;
+    rows.cancellable = {working};
+    position->Pass();
+    const int lacking = LegOf(*position, "600000").target - 300;
+    const auto cover = position->CoverOf("600000");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->lacking, lacking);
+    EXPECT_EQ(cover->covered, 1000);
+    EXPECT_EQ(position->OrderUncovered("600000", lacking, 100100), 0) << "7001's rest still buys what the leg lacks";
+    EXPECT_TRUE(sent.empty());
+
+    // Once its rest is cancelled, the re-order buys what the leg lacks, in whole lots, under the leg's tag.
+    rows.cancellable.clear();
+    rows.orders = {Cancelled("7001", 1000)};
+    position->Pass();
+    EXPECT_EQ(position->CoverOf("600000")->covered, 0);
+    EXPECT_EQ(position->OrderUncovered("600000", lacking, 100100), RoundUpToLot(lacking));
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& order = std::get<StockOrderParam>(sent.front().second);
+    EXPECT_EQ(order.nQty, RoundUpToLot(lacking));
+    EXPECT_EQ(order.szOrderGroup.view(), LegOf(*position, "600000").orderTag.view());
+    EXPECT_EQ(position->CoverOf("600000")->covered, RoundUpToLot(lacking)) << "sent and not reported yet";
+    EXPECT_EQ(position->OrderUncovered("600000", lacking, 100100), 0) << "no second press buys it again";
+
+    // Its report makes it the leg's second order, which the position's orders count.
+    rows.reports.push_back(Report("600000", RoundUpToLot(lacking), "7002"));
+    position->Pass();
+    EXPECT_EQ(OrderCount(position->RefreshHead({})), 2) << "the first order of 600000 and its re-order";
+}
+
 TEST_F(PositionTest, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
 {
     auto position = BoughtWithAWorkingRest();
@@ -508,6 +563,107 @@ TEST_F(PositionTest, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
     position->Pass();
     EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 300);
     EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);
+}
+
+TEST_F(PositionTest, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOfferedOnceAtTheNextStart)
+{
+    const Path folder = DataRoot() / "chase";
+    const Path killed = DataRoot() / "chase-killed";
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(killed);
+    auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    BuyBasket(*position);
+    const std::string tag = LegOf(*position, "600000").orderTag.str();
+    auto first = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                 .contract = "7001",
+                                                 .group = tag,
+                                                 .side = SIDE_BUY,
+                                                 .quantity = 1300,
+                                                 .date = now.date,
+                                                 .time = now.time});
+    first.nDealQty = 300;
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.szContractNo = "7001";
+    working.llOrderQty = 1300;
+    working.llDealQty = 300;
+    rows.reports = {Report("600000", 1300, "7001")};
+    rows.orders = {first};
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+    rows.cancellable = {working};
+    position->Pass();
+    // Where the program ends before the chase's marks reach the files.
+    WriteBehind::Shared().Flush();
+    const Path unmarked = DataRoot() / "chase-unmarked";
+    std::filesystem::remove_all(unmarked);
+    std::filesystem::copy(folder, unmarked, std::filesystem::copy_options::recursive);
+
+    // The rest of 7001 is chased, as the chase service takes it: the leg waits for the chase's order.
+    const std::string code = "600000";
+    position->AddPendingQty(code, 1000);
+    position->SetLegStatusByCode(std::span(&code, 1), LEG_CANCEL_THEN_CHASE);
+    position->Pass();
+    // Its cancel goes, and the program ends before the new order does: the files stay as they were.
+    first.cOrderCategory = CATEGORY_CANCEL;
+    first.nCancelQty = 1000;
+    rows.orders = {first};
+    rows.cancellable.clear();
+    position->Pass();
+    WriteBehind::Shared().Flush();
+    ASSERT_EQ(ReadDetailFile(folder)->legs.front().record.status, LEG_CHASING) << "as the files were written";
+    // Kept twice: a position read back writes its files again.
+    const Path wentCopy = DataRoot() / "chase-went";
+    std::filesystem::remove_all(wentCopy);
+    for (const Path& copy : {killed, wentCopy})
+        std::filesystem::copy(folder, copy, std::filesystem::copy_options::recursive);
+    position.reset();
+
+    const std::unique_ptr<TLInterface> loaded = ReadBack(killed);
+    ASSERT_TRUE(loaded);
+    rows.reports.clear();
+    for (int pass = 0; pass < 2; ++pass)
+        loaded->Pass();
+    const TLLEG& leg = LegOf(*loaded, "600000");
+    EXPECT_EQ(+leg.filled, 300);
+    EXPECT_EQ(+leg.pendingQty, 300) << "nothing of it works";
+    EXPECT_EQ(+leg.reportState, REPORT_NONE);
+    EXPECT_EQ(+leg.status, LEG_CANCELLED) << "not read as buying";
+    EXPECT_EQ(leg.orderInfo.view(), kChaseCutShort);
+    EXPECT_FALSE(loaded->HasNoWorkingOrder("600000")) << "offered to be ordered again";
+    EXPECT_EQ(loaded->CoverOf("600000")->Uncovered(), leg.target - 300);
+    EXPECT_TRUE(sent.empty()) << "nothing goes by itself";
+    EXPECT_EQ(OrderCount(loaded->RefreshHead({})), 1) << "the broker holds 7001 alone";
+
+    // Had the chase's marks not reached the files, the leg reads what the account's orders say all the same.
+    const std::unique_ptr<TLInterface> early = ReadBack(unmarked);
+    ASSERT_TRUE(early);
+    for (int pass = 0; pass < 2; ++pass)
+        early->Pass();
+    EXPECT_EQ(+LegOf(*early, "600000").status, LEG_CANCELLED);
+    EXPECT_EQ(+LegOf(*early, "600000").pendingQty, 300);
+    EXPECT_FALSE(early->HasNoWorkingOrder("600000"));
+
+    // Had the chase's order gone out before the end, it is the leg's: taken up, working and counted.
+    auto chase = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                 .contract = "7002",
+                                                 .group = tag,
+                                                 .side = SIDE_BUY,
+                                                 .quantity = 1000,
+                                                 .date = now.date,
+                                                 .time = now.time});
+    rows.orders = {first, chase};
+    working.szContractNo = "7002";
+    working.llOrderQty = 1000;
+    working.llDealQty = 0;
+    rows.cancellable = {working};
+    const std::unique_ptr<TLInterface> went = ReadBack(wentCopy);
+    ASSERT_TRUE(went);
+    for (int pass = 0; pass < 2; ++pass)
+        went->Pass();
+    EXPECT_EQ(+LegOf(*went, "600000").pendingQty, 1300);
+    EXPECT_EQ(+LegOf(*went, "600000").status, LEG_ORDERING);
+    EXPECT_EQ(went->CoverOf("600000")->Uncovered(), 0) << "nothing offered beside the chase's order";
+    EXPECT_EQ(OrderCount(went->RefreshHead({})), 2);
 }
 
 TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
@@ -1419,7 +1575,7 @@ TEST_F(PositionTest, APositionOfAnEarlierDayIsKeptWhileItHoldsWhatItMade)
     }
 }
 
-TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
+TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAccountThatTradedIt)
 {
     auto [head, legs] = NewPremiumPosition();
     head.id = 20261229100000;
@@ -1438,28 +1594,50 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
         stored.push_back({leg, {}});
     }
     ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
+    // The desk shows 88010001; the position's orders of the day are 66010001's, which another position's share.
+    const auto accountOf = [](std::string_view number) {
+        ACCTINFO account;
+        account.szAcctNo = number;
+        account.nAcctType = ACCT_TYPE_STOCK;
+        return account;
+    };
+    const std::vector<AccountDayGroups> day = {{accountOf("88010001"), {"00720"}},
+                                               {accountOf("66010001"), {"00720", head.orderTag.str()}}};
     const Path headFile = folder / kHeadFileName;
-    test::ForEachDamage(headFile, HeadFileImage(head), [&](const Bytes& damaged, const std::vector<std::string>& told) {
-        CUserInfoMgr accounts;
-        ManagerInTest setUp(accounts, Sources());
-        setUp.manager.LoadAllTL();
-        const auto heads = setUp.manager.GetTLHeadList();
-        setUp.manager.StopAll();
-        ASSERT_EQ(heads.size(), 1u) << "the position stays";
-        EXPECT_EQ(+heads[0].id, +head.id);
-        EXPECT_EQ(heads[0].orderTag.view(), head.orderTag.view());
-        EXPECT_EQ(heads[0].etfCode.view(), std::ranges::find_if(legs, &TLLEG::IsEtf)->code.view()) << "of the ETF leg";
-        EXPECT_EQ(+heads[0].direction, DIRECTION_PREMIUM);
-        EXPECT_EQ(+heads[0].state, STATE_STEP1);
-        EXPECT_EQ(+heads[0].stepStatus[0], STEP_SENT) << "the basket is being bought, not unstarted";
-        EXPECT_EQ(+heads[0].startTime, 100512) << "it started with its first order";
-        EXPECT_TRUE(FileExists(folder / kDetailFileName)) << "the folder is kept";
-        EXPECT_EQ(ReadFile(Path(headFile).concat(".damaged"))->size(), damaged.size()) << "kept aside";
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
-        WriteBehind::Shared().Flush();
-        EXPECT_TRUE(ReadHeadFile(folder)) << "written again at once";
-    });
+    test::ForEachDamage(
+        headFile, HeadFileImage(head),
+        [&](const Bytes& damaged, const std::vector<std::string>& told) {
+            CUserInfoMgr accounts;
+            ManagerInTest setUp(accounts, Sources());
+            // Until every account has told its orders of the day, nothing is listed on any of them.
+            dayGroups = std::nullopt;
+            setUp.manager.LoadAllTL();
+            EXPECT_TRUE(setUp.manager.GetTLHeadList().empty());
+            setUp.manager.StopAll();
+            dayGroups = day;
+            setUp.manager.LoadAllTL();
+            const auto heads = setUp.manager.GetTLHeadList();
+            setUp.manager.StopAll();
+            ASSERT_EQ(heads.size(), 1u) << "the position stays";
+            EXPECT_EQ(+heads[0].id, +head.id);
+            EXPECT_EQ(heads[0].account.szAcctNo.view(), "66010001") << "the account of its orders";
+            EXPECT_EQ(heads[0].orderTag.view(), head.orderTag.view());
+            EXPECT_EQ(heads[0].etfCode.view(), std::ranges::find_if(legs, &TLLEG::IsEtf)->code.view())
+                << "of the ETF leg";
+            EXPECT_EQ(+heads[0].direction, DIRECTION_PREMIUM);
+            EXPECT_EQ(+heads[0].state, STATE_STEP1);
+            EXPECT_EQ(+heads[0].stepStatus[0], STEP_SENT) << "the basket is being bought, not unstarted";
+            EXPECT_EQ(+heads[0].startTime, 100512) << "it started with its first order";
+            EXPECT_TRUE(FileExists(folder / kDetailFileName)) << "the folder is kept";
+            EXPECT_EQ(ReadFile(Path(headFile).concat(".damaged"))->size(), damaged.size()) << "kept aside";
+            ASSERT_GE(told.size(), 1u);
+            EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
+            WriteBehind::Shared().Flush();
+            const auto written = ReadHeadFile(folder);
+            ASSERT_TRUE(written) << "written again";
+            EXPECT_EQ(written->account.szAcctNo.view(), "66010001");
+        },
+        test::kEveryDamage);
     // A damaged detail leaves nothing to take the legs up from: kept aside, and the user told where its orders are.
     std::vector<std::string> told;
     SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });

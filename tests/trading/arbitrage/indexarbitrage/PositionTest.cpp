@@ -1091,6 +1091,35 @@ TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrd
     });
 }
 
+TEST_F(Positions, ADamagedOrderGroupCounterGivesNoBatchAgainThatTheDayAlreadyHolds)
+{
+    const Path counter =
+        DataPath(GetVQKrvSystemInformation(SYSINFO_DOC_DIR)) / "OrderGroupMgr" / "00D" / "OrderGroupSet.ini";
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    const std::string first = desk.Positions().GetCurHead()->batchNo.str();
+    const Path file = CurrentFile();
+    desk.Positions().SaveAll();
+    WriteBehind::Shared().Flush();
+    struct Case {
+        const char* name;
+        bool fileKept;  ///< the first position's own file is there to be read, else only the day's orders hold it
+    };
+    for (const Case c : {Case{"with its file", true}, Case{"from the day's orders", false}}) {
+        desk.view.reset();
+        ASSERT_TRUE(ReplaceFile(counter, Bytes(96, 0xB7))) << "random bytes";
+        std::filesystem::remove(Path(counter).concat(".bak"));
+        if (!c.fileKept)
+            std::filesystem::remove(file);
+        desk.RestartPositions();
+        Start();
+        Pump();
+        ASSERT_TRUE(Open(SmallLegs())) << c.name;
+        EXPECT_NE(desk.Positions().GetCurHead()->batchNo.view(), first) << c.name;
+        WriteBehind::Shared().Flush();
+    }
+}
+
 TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
 {
     // The clock stands at the id of a file that cannot be read, which is kept aside for the user to see: as it does

@@ -15,6 +15,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,9 @@ protected:
         quote.last = quote.previousClose = last;
     }
 
+    /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
+    DayGroups dayGroups = std::vector<AccountDayGroups>{};
+
     PositionSources Sources()
     {
         PositionSources sources;
@@ -99,6 +103,7 @@ protected:
         sources.findAccount = [](const ACCTINFO& stored) { return std::optional(stored); };
         sources.subscribe = [this](std::span<const SecurityKey> keys) { subscribed.assign(keys.begin(), keys.end()); };
         sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
+        sources.dayGroups = [this] { return dayGroups; };
         return sources;
     }
 
@@ -778,7 +783,7 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     EXPECT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
 }
 
-TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
+TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAccountsThatTradedIt)
 {
     const std::int64_t id = Open();
     const STRATEGYTLHEAD opened = Manager().Find(id)->Head();
@@ -786,25 +791,52 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegs)
     Manager().Find(id)->Pass();
     manager.reset();
     WriteBehind::Shared().Flush();
+    // The desk shows other accounts, whose orders of the day are another batch's.
+    ACCTINFO shownStock = stockAccount, shownOption = optionAccount;
+    shownStock.szAcctNo = "88010001";
+    shownOption.szAcctNo = "88080001";
+    const std::vector<AccountDayGroups> day = {{shownStock, {"00690"}},
+                                               {stockAccount, {opened.batchTag.str()}},
+                                               {shownOption, {"00690"}},
+                                               {optionAccount, {"00690", opened.batchTag.str()}}};
     const Path head = Root() / std::to_string(id) / std::string(kHeadFileName);
-    test::ForEachDamage(head, *ReadFile(head), [&](const Bytes& damaged, const std::vector<std::string>& told) {
+    const auto check = [&](const Bytes& damaged, const std::vector<std::string>& told) {
+        dayGroups = std::nullopt;
         Manager().LoadPositions();
+        EXPECT_TRUE(Manager().GetTLHeadList().empty()) << "listed on no account before they have told their orders";
+        dayGroups = day;
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            return !Manager().GetTLHeadList().empty();
+        })) << "taken up as the accounts tell";
         const auto heads = Manager().GetTLHeadList();
         ASSERT_EQ(heads.size(), 1u) << "the position stays";
         EXPECT_EQ(+heads[0].id, id);
         EXPECT_EQ(heads[0].batchTag.view(), opened.batchTag.view());
+        EXPECT_EQ(heads[0].stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
+        EXPECT_EQ(heads[0].optionAccount.szAcctNo.view(), optionAccount.szAcctNo.view());
         EXPECT_EQ(+heads[0].state, TL_STATE_OPENING);
         EXPECT_EQ(Manager().Find(id)->GetLegList().size(), 3u);
-        EXPECT_EQ(*ReadFile(Path(head).concat(".damaged")), damaged) << "kept aside";
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
+        if (!damaged.empty() || FileExists(Path(head).concat(".damaged"))) {
+            EXPECT_EQ(*ReadFile(Path(head).concat(".damaged")), damaged) << "kept aside";
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find("已按明细恢复"), std::string::npos) << told[0];
+        }
         // Taken up as any position read back: the account's answers give what its legs filled.
         Manager().Find(id)->Pass();
         EXPECT_EQ(+Manager().Find(id)->GetLegList()[0].openedQty, 10000);
         WriteBehind::Shared().Flush();
-        ASSERT_TRUE(ReadHeadFile(head.parent_path())) << "written again at once";
+        const auto written = ReadHeadFile(head.parent_path());
+        ASSERT_TRUE(written) << "written again at once";
+        EXPECT_EQ(written->stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
         manager.reset();
-    });
+    };
+    test::ForEachDamage(head, *ReadFile(head), check, test::kEveryDamage);
+    // A program that ended after the head went aside and before it was written again left no head: the same.
+    WriteBehind::Shared().Flush();
+    std::filesystem::remove(head);
+    std::filesystem::remove(Path(head).concat(".damaged"));
+    check({}, {});
 }
 
 TEST_F(PositionsTest, AHeadMadeAgainFromTheLegsOpenedWithTheFirstOrderNotTheLastReorder)
@@ -1012,6 +1044,56 @@ TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARe
     EXPECT_EQ(restarted->GetLegList()[0].statusText.view(), "正在开仓-直接买入");
 }
 
+TEST_F(PositionsTest, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOfferedOnceAtTheNextStart)
+{
+    const std::int64_t id = OpenWithHalfTheStockFilled();
+    const Path folder = Root() / std::to_string(id);
+    const Path killed = Root() / "chase-killed";
+    const std::string tag = Manager().Find(id)->Head().batchTag.str();
+    {
+        const auto position = Manager().Find(id);
+        // The rest of a second stock order S2 is chased: its cancel shows, and the program ends before the chase's
+        // new order goes.
+        Report("510050", 'B', 5000, "S2", false, tag);
+        position->Pass();
+        TLCANCELINFO chase;
+        chase.batchTag = tag;
+        chase.code = "510050";
+        chase.orderQty = 5000;
+        Manager().MatchOrderAnswers(std::span(&chase, 1), ANSWER_RESENT);
+        {
+            const std::scoped_lock lock(mutex);
+            stock.orders = {test::DayOrderOf<tagAns_Fun1024>(stock.reports[0], tag),
+                            test::DayOrderOf<tagAns_Fun1024>(stock.reports[1], tag)};
+            stock.orders[1].cOrderCategory = CATEGORY_CANCEL;
+            stock.orders[1].nCancelQty = -5000;
+        }
+        position->Pass();
+        WriteBehind::Shared().Flush();
+        ASSERT_EQ(+position->GetLegList()[0].sendState, SEND_AWAITING) << "waiting for the chase's order";
+        std::filesystem::copy(folder, killed, std::filesystem::copy_options::recursive);
+    }
+    manager.reset();
+    test::RemoveFolder(folder);
+    std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
+    {
+        const std::scoped_lock lock(mutex);
+        stock.reports.clear();
+        option.reports.clear();
+    }
+    sent.clear();
+    Manager().LoadPositions();
+    const auto restarted = Manager().Find(id);
+    ASSERT_TRUE(restarted);
+    for (int pass = 0; pass < 2; ++pass)
+        restarted->Pass();
+    const OPENPOSPARAM leg = restarted->GetLegList()[0];
+    EXPECT_EQ(restarted->CanCloseLeg("510050"), 0) << "offered to be ordered again";
+    EXPECT_EQ(+leg.sentQty, 5000) << "what S1 dealt; S2 was cancelled";
+    EXPECT_EQ(leg.statusText.view(), trading::kChaseCutShort) << "known from the day's orders, not unknown";
+    EXPECT_TRUE(sent.empty()) << "nothing goes by itself";
+}
+
 TEST_F(PositionsTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
 {
     // The first wave went and filled; then the program was ended.
@@ -1154,22 +1236,52 @@ TEST_F(PositionsTest, APassAndTheHeadsTotalsWriteNothingUnderTheLocksThatTheWind
     }
 }
 
-TEST_F(PositionsTest, ADamagedDetailIsKeptAsideAndTheUserToldWhereItsOrdersAre)
+TEST_F(PositionsTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromTheOrdersOfTheDayOfItsBatch)
 {
-    const std::int64_t id = Open();
+    const std::int64_t id = OpenWithLegsFilled();
     const std::string tag = Manager().Find(id)->Head().batchTag.str();
-    Manager().RefreshTLHeads();
+    Manager().Find(id)->Pass();
+    ASSERT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
     manager.reset();
+    WriteBehind::Shared().Flush();
+    {
+        // The orders of the day of its accounts, and another position's beside them.
+        const std::scoped_lock lock(mutex);
+        for (const struExchangeOrderInfo& report : stock.reports)
+            stock.orders.push_back(test::DayOrderOf<tagAns_Fun1024>(report, tag));
+        for (const struExchangeOrderInfo& report : option.reports)
+            option.orders.push_back(test::DayOrderOf<tagAns_Fun1336>(report, tag));
+        stock.orders.push_back(test::DayOrder<tagAns_Fun1024>(
+            {.code = "600000", .contract = "X1", .group = "006990", .side = 'B', .quantity = 100, .date = kToday}));
+    }
     const Path detail = Root() / std::to_string(id) / "StrategyTLDetail.Detail";
-    ASSERT_TRUE(ReplaceFile(detail, BytesOfAll(std::string_view("cut short"))));
-    std::vector<std::string> told;
-    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    Manager().LoadPositions();
-    SetDamagedFileTeller({});
-    EXPECT_TRUE(Manager().GetTLHeadList().empty());
-    EXPECT_EQ(ReadFile(Path(detail).concat(".damaged"))->size(), std::string_view("cut short").size());
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find(Format("批号：%s)未能恢复，其委托请查当日委托", tag)), std::string::npos) << told[0];
+    test::ForEachDamage(
+        detail, *ReadFile(detail),
+        [&](const Bytes& damaged, const std::vector<std::string>& told) {
+            Manager().LoadPositions();
+            const auto position = Manager().Find(id);
+            ASSERT_TRUE(position) << "still listed: its ETF, short call and long put are to be closed from the desk";
+            EXPECT_EQ(*ReadFile(Path(detail).concat(".damaged")), damaged) << "kept aside";
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(Format("批号：%s)将按其批号", tag)), std::string::npos) << told[0];
+            for (int pass = 0; pass < 2; ++pass)
+                position->Pass();
+            const auto legs = position->GetLegList();
+            ASSERT_EQ(legs.size(), 3u) << "of its own batch only";
+            const auto opened = [&](std::string_view code) {
+                const auto leg =
+                    std::ranges::find_if(legs, [&](const OPENPOSPARAM& l) { return l.code.view() == code; });
+                return leg == legs.end() ? -1 : +leg->openedQty;
+            };
+            EXPECT_EQ(opened("510050"), 10000);
+            EXPECT_EQ(opened(kCall), 1);
+            EXPECT_EQ(opened(kPut), 1);
+            EXPECT_EQ(+position->Head().state, TL_STATE_OPENED) << "every leg filled";
+            WriteBehind::Shared().Flush();
+            EXPECT_TRUE(SaveDataFile::Load(detail)) << "written again";
+            manager.reset();
+        },
+        test::kEveryDamage);
 }
 
 TEST_F(PositionsTest, DeletingRemovesTheFolderBehindTheWindowThread)
@@ -1202,9 +1314,9 @@ TEST_F(PositionsTest, IdsAndBatchesNeverComeBack)
     const std::int64_t third = Open();
     EXPECT_NE(+Manager().Find(third)->Head().batch, firstBatch);
     EXPECT_NE(+Manager().Find(third)->Head().batch, firstBatch + 1);
-    EXPECT_EQ(TLMgr::NewTLId(std::chrono::sys_days{std::chrono::year{2026} / 3 / 7} + std::chrono::hours{9} +
-                                 std::chrono::minutes{30} + std::chrono::seconds{5},
-                             {}),
+    EXPECT_EQ(NewPositionId(std::chrono::sys_days{std::chrono::year{2026} / 3 / 7} + std::chrono::hours{9} +
+                                std::chrono::minutes{30} + std::chrono::seconds{5},
+                            {}),
               307093005);
 }
 

@@ -100,6 +100,8 @@ TEST(QuantityRulesTest, WeightTargetsInLots)
     EXPECT_EQ(WeightTarget(0.1, 50000, 0, 10), 500);
     EXPECT_EQ(WeightTarget(0.1, 3000, 10, 10), 100);  // 30 is less than a lot
     EXPECT_EQ(WeightTarget(0.1, 6000, 10, 10), 100);  // 60 rounds up
+    EXPECT_EQ(WeightTarget(0.1, 50000, 0, 0), 0);     // no price: not sized
+    EXPECT_EQ(WeightTarget(0, 50000, 10, 10), 0);
 }
 
 TEST(LegOrdersTest, EachLegCarriesTheBatchCodeAndTheFunctionOfItsDirection)

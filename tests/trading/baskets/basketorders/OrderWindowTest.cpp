@@ -42,6 +42,36 @@ TEST(OrderWindowTest, ProgressCountsDoneAndOpenLegsAndTheFilledShare)
     EXPECT_FALSE(MeasureProgress({}).Complete(0));
 }
 
+TEST(OrderWindowTest, TheProgressLineSaysWhetherALegStillWorksAndNamesTheLegsThatStayedOut)
+{
+    const COMBLEG opened = Leg(COMB_STATE_OPENED, 200, 200), refused = Leg(COMB_STATE_REFUSED, 500, 0);
+    COMBLEG opening = Leg(COMB_STATE_OPENING, 300, 100);
+    opening.tracking = LEG_TRACK_WORKING;
+    COMBLEG cancelled = Leg(COMB_STATE_OPENING, 300, 100);
+    struct Case {
+        const char* what;
+        std::vector<COMBLEG> legs;
+        int cancellable;
+        std::string_view hint;
+    };
+    const Case cases[] = {
+        {"a leg works", {opened, opening}, 1, "正在执行(60%), 未完成：1 可撤单：1 已完成：1"},
+        {"a leg works beside one that stayed out",
+         {opened, opening, refused},
+         1,
+         "正在执行(30%), 未完成：1 可撤单：1 已完成：1 错误：1"},
+        {"nothing works, one stayed out", {opened, refused}, 0, "执行结束(29%), 未完成：0 可撤单：0 已完成：1 错误：1"},
+        {"a leg cancelled, nothing works",
+         {opened, cancelled, refused},
+         0,
+         "执行结束(30%), 未完成：1 可撤单：0 已完成：1 错误：1"},
+        {"every leg done", {opened}, 0, "执行完成(100%), 未完成：0 可撤单：0 已完成：1"},
+        {"no legs", {}, 0, "正在执行(0%), 可撤单：0 已完成：0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgressHint(MeasureProgress(c.legs), c.legs.size(), c.cancellable), c.hint) << c.what;
+}
+
 TEST(OrderWindowTest, AfterSendingOnlyLegsWithSomethingLeftToFillAreShown)
 {
     const std::vector<COMBLEG> shown =

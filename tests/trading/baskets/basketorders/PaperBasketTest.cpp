@@ -1205,6 +1205,38 @@ TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnly
     hub.Release();
 }
 
+TEST_F(PaperBasketTest, FinancingBuysShowAndAskTheMarginThatPaysForThem)
+{
+    CDataMgr& hub = WindowHub(ACCT_TYPE_CREDIT);
+    COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_CREDIT);
+    settings.acctType = ACCT_TYPE_CREDIT;
+    settings.open.buyDirection = 1;  // 融资买入
+    settings.open.buyPriceMode = 6;  // 成交价
+    // An earlier financing buy has taken part of the margin, and none of the cash.
+    Order(ACCT_TYPE_CREDIT, FUN_CREDIT_ORDER,
+          CreditOrderParam{"600000", "SH", "", 300'000, PriceToInt(10), SIDE_BUY, CREDIT_FINANCING_BUY});
+    const double margin = Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0).dAvailMargin;
+    ASSERT_GT(margin, 0);
+    ASSERT_NE(margin, Ask<tagAns_Fun1023_0>(ACCT_TYPE_CREDIT).at(0).dAvailable);
+    // Worth more than the margin, though not more than the cash.
+    const auto shares = static_cast<std::int32_t>(RoundUpToLot(static_cast<std::int64_t>(margin / 10) + 100));
+    const baskets::VQCOMBDETAIL member = Member600000(shares);
+    const OrderWindowSubject subject = OneMemberBasket(OrderWindowKind::Buy, "融资组合", member, settings);
+    quotes.SetPrice("600000", 10.00);
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, Format("可用保证金：%0.2f万", margin / 10000)); }));
+        EXPECT_FALSE(Shows(window, "可用资金："));
+        AnswerBox(IDCANCEL);
+        ClickText(window, "确认买入");
+        ClickText(window, "返回");
+    });
+    EXPECT_EQ(OpenOrderWindow(&Host(), desk.services, subject), 0) << "kept back at the question";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().front().text, Format("可用保证金不足, 是否继续下单？\n委托金额：%0.2f万元\n可用保证金：%0.2f万元",
+                                           shares * 10.0 / 10000, margin / 10000));
+    hub.Release();
+}
+
 TEST_F(PaperBasketTest, TheFundsFiguresShowTheFundsThatComeAfterTheirWindowsOpenAndFollowThem)
 {
     // The broker does not answer the funds that the login asks for before the view and the order window open.

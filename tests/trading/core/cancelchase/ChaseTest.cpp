@@ -65,6 +65,19 @@ TEST_P(Chase, ACancelThatTheTradingCoreLeftOutIsLoggedAsNotSentAndTheOthersGo)
     EXPECT_EQ(lines("证券撤单(代码：699999)请求已经发送！", logbook::LOG_LEVEL_USAGE), 0);
 }
 
+TEST_P(Chase, ACancelOfAnAccountThatLoggedOutIsLoggedAsNotSent)
+{
+    const auto logged = test::CaptureLogEntries();
+    registry.DelUserInfo(Link(GetParam()));
+    ASSERT_TRUE(Operate(KCD_MODE_CANCEL));
+    Wait();
+    const auto said = std::ranges::find_if(*logged, [](const test::LoggedEntry& line) {
+        return line.text.find("账户未连接，请求未发送！") != std::string::npos;
+    });
+    ASSERT_NE(said, logged->end()) << "the trader is told that nothing was cancelled";
+    EXPECT_EQ(said->level, logbook::LOG_LEVEL_ERROR);
+}
+
 TEST_P(Chase, OnlyWhatWasCancelledIsOrderedAgainAndOnlyOnce)
 {
     broker->Fill(LastOrder(GetParam()), 300);

@@ -30,6 +30,8 @@ struct Handed {
 
 class CloseDialog : public test::UiTest {
 protected:
+    CloseDialog() { quotes.Add("SH", "600004", "白云机场", SecurityType::AShare, 8); }
+
     /// Runs the dialog on a position of two long legs and one short one, with what the user does in it.
     std::optional<Handed> Close(std::function<void(CWnd&)> act,
                                 std::function<std::int64_t(std::string_view)> sellable = nullptr)
@@ -53,6 +55,7 @@ protected:
         return handed;
     }
 
+    test::TestQuotes quotes;
     Engine engine;
 };
 
@@ -139,7 +142,6 @@ TEST_F(CloseDialog, LongLegsThatCannotAllBeSoldTodayAreAskedAboutBeforeTheShorts
 
 TEST_F(CloseDialog, ALegBeyondTheDaysLimitsIsNamedBeforeTheQuestionAndHandedOverWithNothingToOrder)
 {
-    test::TestQuotes quotes;
     const auto handed = Close([&](CWnd& dialog) {
         // 600000's limits close in below the price that the dialog shows, before it prices the legs again.
         quotes.Edit("600000", [](stock_hq& quote) {
@@ -161,12 +163,36 @@ TEST_F(CloseDialog, ALegBeyondTheDaysLimitsIsNamedBeforeTheQuestionAndHandedOver
     EXPECT_EQ(handed->shortOrders.at(0).orderQty, 400);
 }
 
+TEST_F(CloseDialog, BeforeTheDaysFirstTradesALegIsPricedAtThePreviousCloseAndOneWithoutAPriceIsNamed)
+{
+    for (const char* code : {"600000", "000001", "600004"})
+        quotes.Edit(code, [](stock_hq& quote) {
+            quote.time = 0;
+            quote[Field::Last] = quote[Field::Volume] = 0;
+            quote.book = {};
+        });
+    // Of 600004 nothing is known that would price it.
+    quotes.Edit("600004", [](stock_hq& quote) { quote[Field::PreviousClose] = quote.lastClose = 0; });
+    const auto handed = Close([&](CWnd& dialog) {
+        AnswerBox(IDOK);
+        ClickText(dialog, "确认平仓");
+    });
+    ASSERT_FALSE(Boxes().empty());
+    const std::string& named = Boxes().front().text;
+    EXPECT_NE(named.find("600004"), std::string::npos) << named;
+    EXPECT_NE(named.find("没有委托价格"), std::string::npos) << named;
+    ASSERT_TRUE(handed) << "the user sends the others";
+    EXPECT_EQ(+handed->longOrders.at(0).orderPrice, trading::PriceToInt(10));
+    EXPECT_EQ(+handed->longOrders.at(0).orderQty, 300);
+    EXPECT_EQ(+handed->longOrders.at(1).orderQty, 0);
+    EXPECT_EQ(+handed->shortOrders.at(0).orderPrice, trading::PriceToInt(20));
+}
+
 /// An opening runs the same dialog: a hedge, of which nothing goes while a leg would be refused.
 class OpenDialog : public CloseDialog {};
 
 TEST_F(OpenDialog, ALegThatWouldBeRefusedStopsTheOpeningBeforeAnythingGoes)
 {
-    test::TestQuotes quotes;
     LegOrderChoice choice;
     choice.longSide = {.kindText = "直接买入", .kindChoices = {"直接买入"}};
     choice.longSide.legs = {{.code = "600000", .name = "600000", .market = "SH", .quantity = 1000}};

@@ -1,13 +1,17 @@
 // The engine's accounts, and what its positions send through their managers, against the paper broker.
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
+#include "frameworkapi/framework/Environment.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/strategy/engine/TLInterface.h"
 #include "trading/strategy/engine/api/Engine.h"
 #include "trading/strategy/engine/api/Observer.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
+#include "support/saves/DamagedFiles.h"
 #include "support/trading/TradingTest.h"
 
 #include <gmock/gmock.h>
@@ -149,6 +153,87 @@ TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
     EXPECT_TRUE(Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT).empty()) << "nothing works any more";
     const auto after = Ask<tagAns_Fun1024>(ACCT_TYPE_CREDIT);
     EXPECT_EQ(after.size(), 2u) << "the cancels placed no order";
+}
+
+TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOfItsOrdersWithItsLegs)
+{
+    constexpr std::int64_t kId = 302100000;
+    const std::string folder = Format("%s\\StrategyDesk\\TLInfo\\%lld\\", GetVQKrvSystemInformation(SYSINFO_USER_DIR),
+                                      static_cast<long long>(kId));
+    ASSERT_TRUE(CreateFolder(DataPath(folder)));
+    STRATEGYTLHEAD head;
+    head.id = kId;
+    head.sequence = 7;
+    head.openDate = kToday;
+    head.openTime = 100000;
+    head.fundAccount = Account(ACCT_TYPE_CREDIT).szAcctNo.view();
+    head.accountType = ACCT_TYPE_CREDIT;
+    broker->SetMatching(true);
+    {
+        TLInterface position(head, folder, AccountServices(accounts, engine.positions, engine.quotes));
+        // A buy, and a short sale on credit to be bought back.
+        STRATEGYLEG buy;
+        buy.code = "600000";
+        buy.market = "SH";
+        buy.side = SIDE_BUY;
+        buy.targetQty = buy.orderQty = 100;
+        buy.orderPrice = 101000;
+        STRATEGYLEG sale = buy;
+        sale.code = "000001";
+        sale.market = "SZ";
+        sale.side = SIDE_SELL;
+        sale.creditKind = CREDIT_LENDING_SELL;
+        sale.orderPrice = 200000;  // a short sale goes at no less than the last price
+        ASSERT_TRUE(position.Open(std::vector{buy}, std::vector{sale}));
+        ASSERT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
+        Pump();
+        // The sale rests at the last price until a buyer comes.
+        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 100);
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            position.Refresh(ReadBrokerAnswers(accounts), accounts.GetCurLinkStatus());
+            const auto legs = position.Legs();
+            return !position.IsSending() && legs[0].row.openedQty == 100 && legs[1].row.openedQty == 100;
+        })) << position.Legs()[1].row.status.view();
+        ASSERT_TRUE(position.WriteFiles());
+    }
+    const Path stored = DataPath(folder.substr(0, folder.size() - 1));
+    // Each start is a new engine over the same accounts: the position must come back on the account whose orders of
+    // the day carry its tag, with the leg that it filled.
+    const auto restart = [&](const std::vector<std::string>& told, std::string_view expected) {
+        Engine again;
+        again.accounts.LoadAccounts(nullptr);
+        Pump();
+        again.positions.LoadAll();
+        again.positions.SetCurTL(kId);
+        again.positions.SetShown(true);
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            const auto bought = again.positions.GetTLLegData(kId, LEG_LIST_LONG);
+            const auto sold = again.positions.GetTLLegData(kId, LEG_LIST_SHORT);
+            return bought.size() == 1 && bought[0].row.openedQty == 100 && sold.size() == 1 &&
+                   sold[0].row.openedQty == 100;
+        })) << "the position and its filled legs come back: "
+            << again.positions.GetTLHeadList().size() << " listed";
+        EXPECT_EQ(again.positions.GetTLLegData(kId, LEG_LIST_SHORT)[0].row.creditKind, CREDIT_LENDING_SELL)
+            << "a short sale, to be bought back";
+        const auto heads = again.positions.GetTLHeadList();
+        ASSERT_EQ(heads.size(), 1u);
+        EXPECT_EQ(heads[0].fundAccount.view(), Account(ACCT_TYPE_CREDIT).szAcctNo.view());
+        EXPECT_EQ(heads[0].orderTag.view(), "00170");
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_THAT(told[0], testing::HasSubstr(std::string(expected)));
+        again.positions.StopAll();
+        WriteBehind::Shared().Flush();
+        EXPECT_TRUE(TLInterface::ReadHead(folder)) << "written back";
+    };
+    for (const char* file : {"StrategyTLHead.head", "StrategyTLDetail.Detail"}) {
+        SCOPED_TRACE(file);
+        test::ForEachDamage(
+            stored / file, *ReadFile(stored / file),
+            [&](const Bytes&, const std::vector<std::string>& told) { restart(told, "将按其批号"); },
+            test::kEveryDamage);
+    }
 }
 
 }  // namespace

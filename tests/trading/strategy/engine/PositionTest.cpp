@@ -566,6 +566,7 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
 
 TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
 {
+    Clock::Freeze({20260302, 100000});
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_NO_FATAL_FAILURE(OpenFilled(position));
     // The shares of 600036 were bought today: its close orders none of them.
@@ -581,6 +582,11 @@ TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
     EXPECT_EQ(+position.Head().phase, TL_CLOSING) << "100 shares stay open";
     EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
     EXPECT_EQ(position.Legs()[1].row.status.view(), trading::HeldOverText(100));
+    // The next day the shares may be sold: the leg says what to do.
+    Clock::Freeze({20260303, 100000});
+    position.Refresh({}, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(position.Legs()[1].row.status.view(), "未平100：请平仓补单");
+    Clock::Reset();
 }
 
 TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalOfTheOpeningIsAFailedClose)
@@ -595,7 +601,7 @@ TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalO
     ASSERT_EQ(position.Legs()[1].row.status.view(), "开仓失败-直接买入 (资金不足)");
     SellLegs(position, [](const TLLeg&) { return 0; });
     position.Refresh({}, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(FormatTLProgress(position.Head()), "正在平仓(0.00%)");
+    EXPECT_EQ(FormatTLProgress(position.Head()), "正在平仓(50.00%)") << "the empty leg is closed from the start";
     EXPECT_EQ(position.Legs()[0].row.status.view(), trading::HeldOverText(100));
     EXPECT_EQ(position.Legs()[1].row.status.view(), "平仓完成") << "nothing to close, and no close of it refused";
 }
@@ -1004,6 +1010,57 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
     EXPECT_EQ(+restored.Legs()[0].row.onOrderQty, 200);
     restored.Refresh({.reports = {Report("600000", "000", "C2")}, .orders = {first}}, LINK_STATUS_LOGGED_IN);
     EXPECT_NE(restored.Legs()[0].row.status.view(), "委托结果未知，请查当日委托");
+}
+
+TEST_F(Position, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOfferedOnceAtTheNextStart)
+{
+    const Path folder = DataPath(kFolder);
+    const Path killed = DataPath("StrategyDesk\\Killed");
+    const auto order = [](std::string_view contract, char category) {
+        auto row = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                   .contract = contract,
+                                                   .group = "001120",
+                                                   .side = SIDE_BUY,
+                                                   .quantity = 100,
+                                                   .date = 20260302,
+                                                   .time = 100000});
+        row.cOrderCategory = category;
+        return row;
+    };
+    {
+        TLInterface position(head, std::string(kFolder), Services());
+        OpenWithHalfFilled(position);
+        // The rest is bought again, C2 works, and is chased: the chase marks what it will order, its cancel of C2
+        // goes, and the program ends before the chase's new order does.
+        position.SendLegs(std::vector{position.Legs()[0].row});
+        Filed(position);
+        position.Refresh({.reports = {Report("600000", "000", "C1"), Report("600000", "000", "C2")},
+                          .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}},
+                         LINK_STATUS_LOGGED_IN);
+        position.MarkLegSent("600000", 100);
+        std::filesystem::copy(folder, killed,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
+    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    ASSERT_TRUE(stored);
+    TLInterface restored(*stored, std::string(kFolder), Services());
+    ASSERT_TRUE(restored.Load());
+    ASSERT_EQ(+restored.Legs()[0].row.orderState, LEG_SENT) << "as the file was written";
+
+    sentLegs.clear();
+    const BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)},
+                                .orders = {order("C1", CATEGORY_NORMAL), order("C2", CATEGORY_CANCEL)}};
+    for (int pass = 0; pass < 2; ++pass)
+        restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    const TLLeg leg = restored.Legs()[0];
+    EXPECT_EQ(+leg.row.onOrderQty, 100) << "C1's fill; C2 cancelled and nothing in its place";
+    EXPECT_EQ(+leg.row.orderState, LEG_FREE);
+    EXPECT_FALSE(restored.IsLegBusy("600000")) << "offered to be bought again";
+    EXPECT_EQ(leg.row.status.view(), trading::kChaseCutShort) << "the day's orders show C2 cancelled";
+    EXPECT_TRUE(sentLegs.empty()) << "nothing goes by itself";
 }
 
 }  // namespace

@@ -191,6 +191,9 @@ TEST(StrategyRules, Progress)
     head.shortCount = 2;
     head.openedLegs = 2;
     EXPECT_EQ(FormatTLProgress(head), "正在开仓(40.00%)");
+    head.phase = TL_CLOSING;
+    head.closedLegs = 3;
+    EXPECT_EQ(FormatTLProgress(head), "正在平仓(60.00%)");
     head.phase = TL_CLOSED;
     EXPECT_EQ(FormatTLProgress(head), "平仓完成");
 }

@@ -84,6 +84,14 @@ TEST_F(ClosePaneWindow, OnlyAClosablePositionCanBeClosedAndOnlyUntilItsCloseWent
     ClickText(pane, "平仓");
     EXPECT_EQ(pane.closes, 0) << "a position that closes already";
 
+    // Read back after a restart, before its orders of the day are taken up, its values are not known.
+    pane.chosen->longValue = pane.chosen->shortValue = std::nullopt;
+    pane.ShowChosen();
+    Pump();
+    EXPECT_TRUE(Shows(pane, "持多 -.--万元") && Shows(pane, "持空 -.--万元"));
+    pane.chosen->longValue = 28017;
+    pane.chosen->shortValue = 600;
+
     pane.chosen->closable = true;
     pane.closeGoesOut = false;
     StepTimers(2000);

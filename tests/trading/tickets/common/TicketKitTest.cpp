@@ -23,7 +23,7 @@ namespace {
 using TradingTestFixture = test::TradingTest;
 
 /// A ticket's view, shown and hidden by hand.
-class ShownView : public TicketView<credit::CVQWnd_CreditTicket> {
+class ShownView : public TicketView<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT> {
 public:
     explicit ShownView(UsagePoint usage) : TicketView(usage) {}
     using TicketView::OnShowWindow;

@@ -522,6 +522,7 @@ TEST_F(ShanghaiFutures, AReOrderOfACloseOfTodaysClosesTodaysAgain)
 TEST_F(FuturesTicket, APositionsLastPriceIsMarkedByTheDaysChangeInItsOwnColour)
 {
     // A short row is written in blue, so that the mark's red or green is the mark's alone.
+    quotes.Edit("IH2603", [](stock_hq& quote) { quote.contract = OPTION_CONTRACT_INFO{.contractUnit = 300}; });
     Place("IH2603", SIDE_SELL, 1, HEDGE_SPECULATION, 2400);
     ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "持仓明细(1)"); }));
     struct Case {
@@ -539,6 +540,25 @@ TEST_F(FuturesTicket, APositionsLastPriceIsMarkedByTheDaysChangeInItsOwnColour)
         EXPECT_EQ(CountPixels(m_ticket, TradeColor::Red, cell) > 0, red) << last;
         EXPECT_EQ(CountPixels(m_ticket, TradeColor::Green, cell) > 0, green) << last;
     }
+}
+
+TEST_F(FuturesTicket, APositionsProfitIsReckonedAtTheLastPriceBesideIt)
+{
+    quotes.Edit("IH2603", [](stock_hq& quote) { quote.contract = OPTION_CONTRACT_INFO{.contractUnit = 300}; });
+    Place("IH2603", SIDE_SELL, 2, HEDGE_SPECULATION, 2400);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "持仓明细(1)"); }));
+    const double cost = std::stod(test::CellUnder(*this, m_ticket, "持仓均价", "IH2603"));
+    const tagAns_Fun1115_1 brokers = Ask<tagAns_Fun1115_1>(ACCT_TYPE_FUTURES).at(0);
+    // The quote moves on before the broker has marked the position at it.
+    quotes.SetPrice("IH2603", 2437.4);
+    StepTimers(1000);
+    ASSERT_EQ(test::CellUnder(*this, m_ticket, "最新价", "IH2603"), "2437.400");
+    EXPECT_EQ(test::CellUnder(*this, m_ticket, "持仓盈亏", "IH2603"), Format("%.2f", (cost - 2437.4) * 2 * 300));
+    // Where the quote does not say how large a contract is, the row keeps to the broker's price and profit.
+    quotes.Edit("IH2603", [](stock_hq& quote) { quote.contract.reset(); });
+    StepTimers(1000);
+    EXPECT_EQ(test::CellUnder(*this, m_ticket, "最新价", "IH2603"), Format("%.3f", PriceFromInt(brokers.nLastPrice)));
+    EXPECT_EQ(test::CellUnder(*this, m_ticket, "持仓盈亏", "IH2603"), Format("%.2f", brokers.dProfit));
 }
 
 TEST_F(FuturesTicket, AnIndexFuturesPositionHasNoTodaysAndYesterdaysLotsAndItsHedgeFlagInView)

@@ -127,6 +127,14 @@ protected:
     void SendStatusReport(bool asked);
     /// The login is answered; an accepted connection starts to take requests.
     void SetLoginResult(LoginState state, std::string text = {});
+    /// A relay's answer to a receive login names neither the form of its pushes nor any Hong Kong service: its markets
+    /// are what it grants, the financial market among them.
+    void TakeRelayGrant(std::uint8_t decoderVersion)
+    {
+        m_login.decoderVersion = decoderVersion;
+        m_hongKong.kinds =
+            HongKongRights::Stocks | HongKongRights::Warrants | HongKongRights::Forex | HongKongRights::System;
+    }
 
     void OnConnected() override;
     void OnConnectionClosed(bool broken) override;

@@ -138,6 +138,7 @@ bool HQClient::TakeHongKongRights()
         return true;
     m_hongKong.kinds = HongKongRights::Stocks;
     if (m_siteMarkets & MarketBit(Market::HK)) {
+        Feed().KeepHongKongServices(m_login.services);
         m_hongKong.kinds = 0;
         for (const ServiceItem& item : m_login.services) {
             m_hongKong.names += (m_hongKong.names.empty() ? "" : "_") + item.name.str();

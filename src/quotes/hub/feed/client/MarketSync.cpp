@@ -215,10 +215,10 @@ void MarketSync::OnSystemSettings(ByteView body)
     auto settings = ReadSystemSettings(body);
     if (!settings || m_settingsReceived || m_client.GetLoginResult() != LoginState::Accepted)
         return;
-    m_served = GrantedMarkets(*settings);
+    m_served = (m_served & ~m_plain) | (GrantedMarkets(*settings) & m_plain);
     m_stale = 0;
     for (const SystemSettings::Market& market : settings->markets) {
-        if (IsMarket(market.number) && (m_served & MarketBit(market.number)))
+        if (IsMarket(market.number) && (m_served & m_plain & MarketBit(market.number)))
             SetUpMarket(market);
     }
     RequestBaseDataFiles(m_client, *settings);
@@ -314,14 +314,14 @@ void MarketSync::OnReceiveStockCodeOver()
         ApplyMarketCodeTables(std::exchange(m_tables, {}));
         const auto lock = LockFeed();
         m_tablesComplete = true;
-        Feed().OnReceiveStockCodeOver(m_served);
+        Feed().OnReceiveStockCodeOver(m_served & m_plain);
     });
 }
 
 void MarketSync::RequestQuotes(bool updatesOnly)
 {
     std::uint32_t withLevels = 0;
-    for (const int market : MarketsOf(m_served)) {
+    for (const int market : MarketsOf(m_served & m_plain)) {
         if (Engine().GetDataLevel(market) > 0)
             withLevels |= MarketBit(market);
         else if (m_pushing)

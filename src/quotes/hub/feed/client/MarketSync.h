@@ -24,6 +24,9 @@ public:
     /// The markets that the server serves to this connection.
     std::uint32_t Served() const { return m_served; }
     void SetServed(std::uint32_t markets);
+    /// Only these markets take their settings, tables and records from here: a relay's receive connection takes the
+    /// others from their kept streams.
+    void SetPlainMarkets(std::uint32_t markets) { m_plain = markets; }
 
     void RequestSystemSettings();
     bool IsSettingsReceived() const { return m_settingsReceived; }
@@ -66,6 +69,7 @@ private:
 
     CVQNetFrameProcessor_HQClient& m_client;
     std::uint32_t m_served = 0;
+    std::uint32_t m_plain = ~0u;
     std::uint32_t m_stale = 0;
     bool m_settingsReceived = false;
     bool m_tablesComplete = false;

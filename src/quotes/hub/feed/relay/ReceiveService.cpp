@@ -12,6 +12,8 @@ namespace tt::quotes {
 namespace {
 
 constexpr int kChecksPerEtfList = 6;
+/// A server that sends the connection away so often before it has had its code tables is not starting a new day.
+constexpr int kMostClearingsUntaken = 3;
 
 struct EtfNames {
     int market;
@@ -78,9 +80,15 @@ void CVQHqReceiveService::OnLinkBroken(bool broken, CloseReason reason)
     if (m_state == State::Registering && m_client->GetLoginResult() == LoginState::Refused)
         return EndRegistration(Refusal(), true);
     m_client->PostStatusLine(broken ? "线路中断!" : "断开连接!", broken ? feed::LinkBrokenLine : feed::FeedLine);
+    const bool tablesCame = m_client->Markets().IsCodeTablesComplete();
     DropLink();
-    if (reason == CloseReason::NewCodeTables)
+    if (reason == CloseReason::NewCodeTables) {
+        // Sent away again and again before it took anything, it could only go on trying: it says why, and waits.
+        if (!tablesCame && ++m_clearingsUntaken >= kMostClearingsUntaken)
+            return EndRegistration(
+                Format(FeedText("服务器连续%d次在登录后即要求重新连接，未能接收行情!"), m_clearingsUntaken), true);
         return Enter(State::Clearing, FeedText("正在清盘!"));
+    }
     Enter(broken && settings.reconnects ? State::Waiting : State::Ended, FeedText(broken ? "连接中断!" : "已经终止!"));
     if (m_state == State::Waiting)
         MessageBeep();
@@ -88,6 +96,8 @@ void CVQHqReceiveService::OnLinkBroken(bool broken, CloseReason reason)
 
 void CVQHqReceiveService::CheckConnected()
 {
+    if (m_client->Markets().IsCodeTablesComplete())
+        m_clearingsUntaken = 0;
     if (settings.stopTime && Clock::TimeOfDay() > *settings.stopTime)
         Stop();
     else if ((std::exchange(m_etfListCame, false) || m_checks % kChecksPerEtfList == 0) && !m_etfLists.empty())

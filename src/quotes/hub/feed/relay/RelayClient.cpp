@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/net/Digests.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
 
 namespace tt::quotes {
@@ -23,6 +24,27 @@ constexpr std::uint32_t kSaveClientBit = 1u << 15;
 std::uint32_t Recomposed(std::uint32_t mask)
 {
     return (mask & (kSaveClientBit - 1)) | mask >> 16 << 14;
+}
+
+/// The Hong Kong services that a grant of these markets holds, which the relay grants its own terminals in turn.
+std::vector<ServiceItem> HongKongServicesOf(std::uint32_t markets)
+{
+    std::vector<ServiceItem> services;
+    for (const std::string_view name : {"HKSTOCK", "HKRPS", "HKSYS"})
+        if (markets & MarketBit(Market::HK))
+            services.push_back({name, 1});
+    if (markets & MarketBit(Market::KF))
+        services.push_back({"HKFOREX", 1});
+    return services;
+}
+
+/// The markets whose day the answer carries, named in its markets or not.
+std::uint32_t DatedMarkets(const LoginRecord& record)
+{
+    std::uint32_t dated = 0;
+    for (int market = 0; market < std::ssize(record.relayedCounts); ++market)
+        dated |= record.relayedCounts[static_cast<std::size_t>(market)] > 0 ? MarketBit(market) : 0;
+    return dated;
 }
 
 std::uint32_t MarketsWithData(std::uint32_t markets)
@@ -105,16 +127,25 @@ void RelayClient::OnReceiveLoginAnswer(ByteView body)
         PostStatusLine(Format("登陆 %s %s!", m_settings.server.host, "失败"));
         return SetLoginResult(LoginState::Refused, record.loginText.str());
     }
-    const std::uint32_t markets = MarketsWithData(Recomposed(record.markets) & m_settings.markets);
-    for (const int market : MarketsOf(markets))
+    // The markets that the server keeps no stream of, but has a day of, come as they come to a terminal.
+    const std::uint32_t streamed = MarketsWithData(Recomposed(record.markets) & m_settings.markets);
+    const std::uint32_t plain =
+        MarketsWithData(DatedMarkets(record) & ~Recomposed(record.markets) & m_settings.markets);
+    if ((streamed | plain) == 0) {
+        PostStatusLine(Format("登陆 %s %s!", m_settings.server.host, "失败"));
+        return SetLoginResult(LoginState::Refused, FeedText("服务器没有可接收的市场!"));
+    }
+    if (std::vector<ServiceItem> services = HongKongServicesOf(streamed | plain); !services.empty())
+        Feed().KeepHongKongServices(std::move(services));
+    for (const int market : MarketsOf(streamed | plain))
         Engine().GetDynDataHead(market)->connectionCounts =
             std::bit_cast<std::array<std::int32_t, 3>>(record.connectionCounters);
-    Afterwards([this, markets] {
+    Afterwards([this, streamed, plain] {
         const bool hasLevel2 =
             std::ranges::any_of(MarketsOf(~0u), [](int market) { return Engine().GetDataLevel(market) == 2; });
         m_saves = (m_record->markets & kSaveClientBit) ||
                   (!hasLevel2 && (AskHomePage(HomeCommand::SaveClientMask).Int() & 1));
-        StartUpkeep(markets);
+        StartUpkeep(streamed, plain);
     });
 }
 
@@ -145,13 +176,21 @@ void RelayClient::OnLevel2SaveRegistration(const Packet& packet)
         StartUpkeep(reply.markets);
 }
 
-void RelayClient::StartUpkeep(std::uint32_t streamMarkets)
+void RelayClient::StartUpkeep(std::uint32_t streamMarkets, std::optional<std::uint32_t> plainMarkets)
 {
     const auto lock = LockFeed();
-    Markets().SetServed(streamMarkets);
+    Markets().SetServed(streamMarkets | plainMarkets.value_or(0));
+    if (plainMarkets)
+        Markets().SetPlainMarkets(*plainMarkets);
     SetLoginResult(LoginState::Accepted, m_record ? m_record->loginText.str() : "");
     m_streams.Start(streamMarkets, m_saves);
     m_timer.Start(kCheckPeriod, [this] { OnTimerCheck(); });
+    if (plainMarkets.value_or(0) != 0) {
+        m_takesPlain = true;
+        TakeRelayGrant(RelayDecoderVersion);
+        RequestLevel2Resync();
+        Markets().RequestSystemSettings();
+    }
 }
 
 std::string RelayClient::UserName() const
@@ -190,6 +229,8 @@ void RelayClient::OnTimerCheck()
     ++m_checks;
     if (m_registered)
         FollowRegisteredRelay();
+    else if (m_takesPlain)
+        FollowPlainMarkets();
     if (m_settings.keepsAlive && m_checks % kChecksPerKeepAlive == 0) {
         const auto lock = LockFeed();
         SendPacket(TELEPACKET_KEEP_ALIVE, Slots().NewRequestId());
@@ -214,6 +255,17 @@ void RelayClient::FollowRegisteredRelay()
         if (m_wantsPush && nearOpen && Engine().GetDataDate(market) == now.date)
             SendPacket(TELEPACKET_MARKET_PUSH, Slots().IdBase() + market + kPushIdOffset);
     }
+}
+
+/// The markets that come as to a terminal: their tables once the settings are in, then the push of every record.
+void RelayClient::FollowPlainMarkets()
+{
+    const auto lock = LockFeed();
+    if (!Markets().IsSettingsReceived())
+        return;
+    Markets().RequestStaleTables();
+    if (Markets().IsCodeTablesComplete() && !Markets().IsPushing())
+        Markets().RequestQuotes(true);
 }
 
 void RelayClient::SendStartPageData()

@@ -55,9 +55,11 @@ private:
     void OnReceiveLoginAnswer(ByteView body);
     void OnRelayRegistration(const feed::Packet& packet);
     void OnLevel2SaveRegistration(const feed::Packet& packet);
-    void StartUpkeep(std::uint32_t streamMarkets);
+    /// Takes these markets from their kept streams and, when given, these others as a terminal takes them.
+    void StartUpkeep(std::uint32_t streamMarkets, std::optional<std::uint32_t> plainMarkets = {});
     void OnTimerCheck();
     void FollowRegisteredRelay();
+    void FollowPlainMarkets();
     void SendStartPageData();
 
     ReceiveSettings m_settings;
@@ -66,6 +68,7 @@ private:
     bool m_registered = false;
     bool m_wantsPush = false;
     bool m_marketsChecked = false;
+    bool m_takesPlain = false;
     std::atomic<std::int64_t> m_lastReceipt = 0;
     int m_checks = 0;
     ServerStreams m_streams{*this};

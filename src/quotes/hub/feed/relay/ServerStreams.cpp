@@ -227,12 +227,15 @@ void ServerStreams::OnTablesApplied()
         m_client.PostStatusLine(
             Format(stream.mode == Mode::Continue ? "请求 %s 动态行情!" : "重新请求 %s 动态行情!", FlagOf(market)));
     }
-    PostToUiThread([this, client = m_client.weak_from_this()] {
+    std::uint32_t markets = 0;
+    for (const int market : m_streams | std::views::keys)
+        markets |= MarketBit(market);
+    PostToUiThread([this, client = m_client.weak_from_this(), markets] {
         if (client.expired())
             return;
         const auto lock = LockFeed();
         m_client.Markets().SetCodeTablesComplete();
-        Feed().OnReceiveStockCodeOver(m_client.Markets().Served());
+        Feed().OnReceiveStockCodeOver(markets);
     });
     // In the order in which they came, which a message among them that completes the tables again also keeps.
     std::vector<Message> waiting = std::move(*m_waiting);

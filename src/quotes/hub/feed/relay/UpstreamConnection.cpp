@@ -21,6 +21,7 @@ std::string UpstreamConnection::ConnectingText() const
 void UpstreamConnection::StartByHand()
 {
     m_turnedAway = false;
+    m_clearingsUntaken = 0;
     Start();
 }
 

@@ -65,6 +65,7 @@ protected:
     std::string m_status;
     std::string m_toldRefusal;
     bool m_turnedAway = false;
+    int m_clearingsUntaken = 0;  ///< the server's clearings in a row that came before the code tables
 };
 
 }  // namespace tt::quotes

@@ -24,6 +24,7 @@ constexpr Choice kMarketChoices[] = {
     {"SP", "国内期货(3合1)", {}, {"MemSize_SP"}, {32}},
     {"CF", "金融指数期货", {"一档", "五档"}, {"MemSize_CF", "MemSize_CF2"}, {24, 32}},
     {"HK", "港股", {}, {"MemSize_HK2"}, {320}},
+    {"KF", "香港金融市场", {}, {"MemSize_KF"}, {24}},
     {"SHF", "上海商品", {}, {"MemSize_SQ"}, {20}},
     {"CZC", "郑州商品", {}, {"MemSize_ZZ"}, {20}},
     {"DCE", "大连商品", {}, {"MemSize_DL"}, {20}},

@@ -76,6 +76,9 @@ std::string ClientKindText(const TerminalLogin& login, const ClassicClient& clie
     return std::string(kLinuxKinds[kind < kLinuxKinds.size() ? kind : 0]);
 }
 
+/// A terminal's connections each have a block of request ids, its login included: the second is the Hong Kong one.
+constexpr int kHongKongConnection = 1;
+
 /// Markets 14 on lie two bits higher in the word of a receive login, past the bits of its own flags.
 std::uint32_t ComposedMarkets(std::uint32_t markets)
 {
@@ -183,10 +186,7 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     // it others since, such as the Hong Kong futures with the Hong Kong market, and a terminal gets every market that
     // has a day here.
     ServeAlso(MarketsWithADay());
-    for (int market = 0; market < kMarketCount; ++market) {
-        m_dates[market] = m_engine.GetDataDate(market);
-        m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
-    }
+    RememberDays();
     m_marketText = ServedMarketsText();
     SetLinkText(RelaySlot::Markets, m_marketText);
     SetLinkText(RelaySlot::State, "已经登录!");
@@ -196,9 +196,19 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     SendNow(m_loginHead, WriteLoginAnswer({.result = LoginAnswer::Result::Accepted,
                                            .positions = form,
                                            .decoderVersion = kDecoderVersion,
-                                           .services = m_services,
+                                           .services = m_services.empty() ? HongKongServices() : m_services,
                                            .text = std::string(kWelcome)}));
     registry::PostStatusLine(0, m_user, Format("%s ||| %4d: %s", kWelcome, static_cast<int>(GetId()), PeerText()));
+}
+
+// The rates, metals and shares of Hong Kong's financial market come on the Hong Kong connection only to a user whom
+// the server names the services that hold them; a mainland connection told of them would take Hong Kong for its own.
+std::vector<ServiceItem> CVQNetFrameProcessor_HQServer::HongKongServices() const
+{
+    const bool hongKongConnection = m_loginHead.requestId / RequestIdsPerConnection == kHongKongConnection;
+    if (!hongKongConnection || !(MarketsWithADay() & MarketBit(Market::HK)) || !m_shared->hongKongServices)
+        return {};
+    return m_shared->hongKongServices();
 }
 
 void CVQNetFrameProcessor_HQServer::RefuseTerminal(std::string_view text, std::string_view state)
@@ -242,7 +252,9 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
     const int build = login.version[2];
     int code = m_engine.GetDataLevel(Market::SZ) >= 2 && build < kFirstLevel2Build ? kTooOld
                                                                                    : registry::CheckReceiveLogin(asked);
-    std::uint32_t granted = 0;
+    // As a terminal, a relay further down may take every market that has a day here, not only those of the settings.
+    ServeAlso(MarketsWithADay());
+    Granted granted;
     bool accepted = code == registry::Accepted;
     if (accepted) {
         if (const int limit = registry::GetConnectionLimit(); limit > 0 && m_shared->receiveConnections >= limit)
@@ -250,14 +262,16 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
         else
             granted = GrantedMarkets(login.markets, answer);
         // A connection that would take no market is turned away too, with the code that the registry gave.
-        accepted = code == registry::Accepted && granted != 0;
+        accepted = code == registry::Accepted && (granted.streamed | granted.plain) != 0;
     }
     if (accepted) {
         ++m_shared->receiveConnections;
         m_login = Login::Accepted;
+        // The days that the answer grants are those that the connection holds from now on.
+        RememberDays();
         UserListManager::InesrtUser(*this, m_user);
         answer.result = ReceiveLoginResult::Accepted;
-        answer.markets = ComposedMarkets(granted);
+        answer.markets = ComposedMarkets(granted.streamed);
         answer.loginText = Format("已经登录!(%d)", static_cast<int>(answer.serverValue));
         SetLinkText(RelaySlot::Markets, m_marketText);
         AddLinkCount(RelaySlot::Logins, 1);
@@ -301,9 +315,8 @@ void CVQNetFrameProcessor_HQServer::OnUserLogin(const Packet& request)
             const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
             if (Serves(market) && head && head->date > 0)
                 answer.markets |= MarketBit(market);
-            m_dates[market] = m_engine.GetDataDate(market);
-            m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
         }
+        RememberDays();
         SetLinkText(RelaySlot::User, answer.displayName.view());
         SetLinkText(RelaySlot::Markets, answer.connectionText.view());
         SetLinkText(RelaySlot::State, "已经登录!");
@@ -334,10 +347,14 @@ std::string CVQNetFrameProcessor_HQServer::ServedMarketsText() const
     return text;
 }
 
-// A market is granted when it has a day here; the answer carries its head's words and its level.
-std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked, VQTELEPACKET_HQRESOURCE_LOGIN& answer)
+// A market is granted when it has a day here; the answer carries its head's words and its level. Those whose Level-2
+// stream the relay keeps are named in the answer's markets, and go by their stream; the others, such as the markets
+// that the relay takes from its own server as a terminal does, carry their day and level alone, and the connection
+// takes them as a terminal takes them.
+CVQNetFrameProcessor_HQServer::Granted
+CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked, VQTELEPACKET_HQRESOURCE_LOGIN& answer)
 {
-    std::uint32_t granted = 0;
+    Granted granted;
     std::string text;
     for (int market = 0; market < kMarketCount; ++market) {
         if (!(asked & MarketBit(market)) || !Serves(market))
@@ -347,7 +364,9 @@ std::uint32_t CVQNetFrameProcessor_HQServer::GrantedMarkets(std::uint32_t asked,
             text += Format("x%s;", m_engine.GetExchangeFileFlag(market));
             continue;
         }
-        granted |= MarketBit(market);
+        const std::optional<KeptStream> kept = KeptStreamOf(market);
+        (kept && kept->state.recordCount > 0 && kept->state.tableLength > 0 ? granted.streamed : granted.plain) |=
+            MarketBit(market);
         answer.relayedCounts[static_cast<std::size_t>(market)] = head->date;
         if (market < std::ssize(answer.relayedLevels))
             answer.relayedLevels[static_cast<std::size_t>(market)] =
@@ -411,10 +430,7 @@ void CVQNetFrameProcessor_HQServer::AcceptUpstream()
     m_kind = Kind::Upstream;
     m_login = Login::Accepted;
     m_user = m_upload->user;
-    for (int market = 0; market < kMarketCount; ++market) {
-        m_dates[market] = m_engine.GetDataDate(market);
-        m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
-    }
+    RememberDays();
     m_upload->login = 1;
     SetLinkText(RelaySlot::User, m_user);
     SetLinkText(RelaySlot::State, "已经登录!");

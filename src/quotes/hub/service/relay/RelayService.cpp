@@ -9,6 +9,7 @@
 #include "quotes/hub/alarms/AlarmService.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/RelayRegistry.h"
+#include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/DelayedQuotes.h"
 #include "quotes/hub/service/MarketFiles.h"
@@ -77,6 +78,7 @@ void RelayService::AddCommands(CommandTable& commands)
         const auto* delayed = DataService().FindPart<DelayedQuotes>();
         return delayed ? delayed->GetDelayDynHqData(Market::HK) : nullptr;
     };
+    m_shared->hongKongServices = [] { return Feed().HongKongServices(); };
     commands[static_cast<std::uint32_t>(DataMenu::SetService)] = MenuItem([this] { OnSetHQService(); });
     commands[static_cast<std::uint32_t>(DataMenu::StartService)] = MenuItem([this] { StartFromMenu(); });
 }

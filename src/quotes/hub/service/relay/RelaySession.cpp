@@ -402,6 +402,14 @@ bool CVQNetFrameProcessor_HQServer::SeesReload()
     return false;
 }
 
+void CVQNetFrameProcessor_HQServer::RememberDays()
+{
+    for (int market = 0; market < kMarketCount; ++market) {
+        m_dates[market] = m_engine.GetDataDate(market);
+        m_loadTimes[market] = m_engine.GetLastLoadTimes(market);
+    }
+}
+
 std::uint32_t CVQNetFrameProcessor_HQServer::MarketsWithADay() const
 {
     std::uint32_t markets = 0;

@@ -54,6 +54,8 @@ struct RelayShared {
     void SetUserCheck(UserCheck check);
     /// The Hong Kong market as users entitled to delayed quotes see it now; null for the live one.
     std::function<std::shared_ptr<const DelayedMarket>()> delayedHongKong;
+    /// What the relay's own Hong Kong server granted it, which its terminals' Hong Kong connections are granted.
+    std::function<std::vector<feed::ServiceItem>()> hongKongServices;
 
     /// Asks the relay's own server for a ranking and its updates, in place of the last request for it.
     void AskUpstream(const KrvLevel2DynStatData_Head& ranking);
@@ -122,7 +124,7 @@ public:
 
     /// Polls that a refused session stays before the link is closed.
     static constexpr int kRefusedPolls = 10;
-    static constexpr int kDecoderVersion = 1;
+    static constexpr int kDecoderVersion = feed::RelayDecoderVersion;
     /// Quiet polls after which an upload link of Hong Kong says that it lives.
     static constexpr int kKeepAlivePolls = 50;
 
@@ -185,7 +187,13 @@ private:
     void AcceptTerminal(feed::PositionForm form);
     /// The markets that have a day here, with their levels, as "SZ2;SH2;".
     std::string ServedMarketsText() const;
-    std::uint32_t GrantedMarkets(std::uint32_t asked, feed::VQTELEPACKET_HQRESOURCE_LOGIN& answer);
+    /// What a receive connection is granted: markets that go by the relay's kept streams, and those that go as to a
+    /// terminal.
+    struct Granted {
+        std::uint32_t streamed = 0;
+        std::uint32_t plain = 0;
+    };
+    Granted GrantedMarkets(std::uint32_t asked, feed::VQTELEPACKET_HQRESOURCE_LOGIN& answer);
     /// An upload session's login at the server at the other end.
     void SendUpstreamLogin();
     void OnRelayLoginAnswer(const feed::Packet& answer);
@@ -276,6 +284,8 @@ private:
     bool IsClearing() const;
     void Stop(int afterPolls);
     bool SeesReload();
+    /// The day and the count of loads of every market as the client logs in, against which a reload is seen.
+    void RememberDays();
     /// The markets in use here that have a day, which a terminal is served.
     std::uint32_t MarketsWithADay() const;
     void RequestWatched();
@@ -292,6 +302,8 @@ private:
     std::string m_marketText;  ///< the markets granted to a receive connection, as "SZ2;SH2;"
     feed::PositionForm m_form = feed::PositionForm::Plain;
     std::vector<feed::ServiceItem> m_services;  ///< what the outside check granted, told in the login answer
+    /// What a terminal is granted of Hong Kong without an outside check: the services of the relay's own server.
+    std::vector<feed::ServiceItem> HongKongServices() const;
     bool m_delayedHongKong = false;
     std::shared_ptr<const DelayedMarket> m_delayedPages;  ///< the copy whose pages a user of delayed quotes sees
     feed::VQTELEPACKET_HEAD m_loginHead;

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
 #include "trading/arbitrage/indexarbitrage/api/Module.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/ViewIds.h"
 
 #include <functional>
@@ -48,7 +49,8 @@ using PaneMaker = std::function<OwnedWnd<CVQWnd>(const DeskServices& desk)>;
 /// Registers the window of a pane; views made later use it.
 void SetPaneMaker(int id, PaneMaker maker);
 
-class CVQView_IndexArbitrage : public CVQView {
+/// It hears the logins of every account type: a basket may be traded in a stock or a credit account.
+class CVQView_IndexArbitrage : public LinkEventView<CVQView, kEveryAccountType> {
 public:
     CVQView_IndexArbitrage();
     ~CVQView_IndexArbitrage() override;
@@ -62,11 +64,10 @@ protected:
     int OnCreate() override;
     void OnDestroy() override;
     void OnShowWindow(bool shown) override;
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 private:
-    void OnLinkStatus(WPARAM event, LPARAM link);
+    void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override;
 
     /// The managers that live with the view, over the process's own: its windows take them from here.
     std::unique_ptr<LiveDesk> m_desk;

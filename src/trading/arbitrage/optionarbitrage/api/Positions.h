@@ -26,6 +26,7 @@
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/core/api/PositionBook.h"
 #include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/PriceModes.h"
 
@@ -54,6 +55,8 @@ struct Leg {
     /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
     /// of the day know it (yet), or the one it was marked as sending never went out.
     bool outcomeUnknown = false;
+    /// The order that never went out came after the leg's last order was cancelled: a chase or re-order cut short.
+    bool cutAfterCancel = false;
     /// Of a position read from its files: the leg was marked as sending when they were written, and no report of that
     /// order has come since.
     bool sentBeforeRead = false;
@@ -96,6 +99,8 @@ struct PositionSources {
     /// How a wave's files reach the disk before its orders go; the program's writer behind the window thread when
     /// empty.
     FiledSending::Writer writeFiles;
+    /// What the stock, credit and option accounts have told of their orders of the day; on the window thread.
+    std::function<DayGroups()> dayGroups;
 };
 /// The sources of the running program: the plug-in's accounts, the quote service, the log.
 TT_API PositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes);
@@ -105,6 +110,8 @@ enum class PassResult { Done, LinkDown };
 
 /// The batch tag of a phase: "006", the batch number, then 0 opening or 1 closing.
 TT_API std::string MakeBatchTag(int batch, int state);
+/// The batch number of such a tag; nothing for another desk's.
+TT_API std::optional<int> BatchOfTag(std::string_view tag);
 
 /// The two files of a position's folder.
 inline constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
@@ -294,6 +301,11 @@ public:
     ~SPTLProcessor() override;
 
     int LoadDetail(const STRATEGYTLHEAD& head) override;
+    /// Of a position whose detail could not be read: its legs made again from its accounts' orders of the day under
+    /// its batch tag, one for each security and side, each taking up its orders as a position read back does; writes
+    /// the files and starts the worker. 0 when none of the orders carries the tag.
+    int TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const tagAns_Fun1024> stockOrders,
+                   std::span<const tagAns_Fun1336> optionOrders);
 
 protected:
     void SendLegOrders(std::span<Leg> legs) override;
@@ -396,14 +408,20 @@ public:
     /// "OptionArbitrageV1\TLInfo" of the users' folder.
     static Path DefaultRoot();
     Path Root() const { return m_root; }
-    /// A position id from the UTC time, MMDDhhmmss, stepped past `used`; below 2^31.
-    static std::int64_t NewTLId(std::chrono::system_clock::time_point utc, const std::set<std::int64_t>& used);
 
 private:
     void LoadTL(const Path& folder);
+    /// Binds a head to its accounts, reads its detail (or makes its legs again from the orders of the day) and lists
+    /// it.
+    void AddLoaded(const Path& folder, STRATEGYTLHEAD head, bool legsLost = false);
     /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
-    /// nothing when they cannot be read either.
+    /// nothing when they cannot be read either. The same without a word for a head that is missing.
     std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& folder) const;
+    /// Lists the positions whose heads were made again once the accounts have told their orders of the day, each on
+    /// the accounts whose orders carry its batch; on the window thread.
+    void TakeUpDamaged();
+    /// A line of the system log that the desktop shows too.
+    void LogLine(std::string text, std::string batchTag) const;
     /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
     std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
@@ -435,6 +453,13 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
     PositionWorker m_worker{m_wake};
+    /// The positions whose head was made again from the legs, waiting for their accounts; on the window thread.
+    struct RebuiltHead {
+        Path folder;
+        STRATEGYTLHEAD head;
+        bool legsLost = false;  ///< its detail too is to be made again, from the orders of the day
+    };
+    DamagedPositions<RebuiltHead> m_damaged;
     /// Posted notices run only while the manager lives.
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };

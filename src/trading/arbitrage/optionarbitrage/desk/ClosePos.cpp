@@ -302,9 +302,11 @@ std::optional<ClosePaneChoice> CVQWnd_ClosePos::Chosen() const
     const auto head = m_list.Selected();
     if (!head)
         return std::nullopt;
+    // Read back after a restart, its figures are not known until its orders of the day are taken up.
+    const auto known = [&head](double value) { return head->ordersUnread ? std::nullopt : std::optional(value); };
     return ClosePaneChoice{.name = head->name.str(),
-                           .longValue = head->longValue,
-                           .shortValue = head->shortValue,
+                           .longValue = known(head->longValue),
+                           .shortValue = known(head->shortValue),
                            .closable = head->state < TL_STATE_CLOSING && head->accountsFound};
 }
 

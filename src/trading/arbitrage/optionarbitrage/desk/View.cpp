@@ -14,7 +14,10 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-class CVQView_OptionArbitrage : public CVQSettingsView {
+/// The desk's accounts: stock, credit and options.
+constexpr int kDeskAccountTypes = ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION;
+
+class CVQView_OptionArbitrage : public LinkEventView<CVQSettingsView, kDeskAccountTypes> {
 public:
     ~CVQView_OptionArbitrage() override { WriteDebugLog("~CVQView_OptionArbitrage"); }
 
@@ -58,24 +61,14 @@ private:
 
     CSetMgr& ViewSettings() override { return m_desk.settings; }
 
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != WM_TRADE_LINK_EVENT)
-            return CVQView::OnMessage(message, wParam, lParam);
-        OnLinkEvent(wParam, lParam ? &EventLink(lParam) : nullptr);
-        return 1;
-    }
-
-    void OnLinkEvent(WPARAM event, const ACCTLINKINFO* link)
+    void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override
     {
         const std::scoped_lock lock(m_linkMutex);
-        if (!link)
-            return;
         CUserInfoMgr& accounts = m_desk.accounts;
         if (event == LINK_EVENT_LOGIN)
-            accounts.AddUserInfo(*link);
+            accounts.AddUserInfo(link);
         else if (event == LINK_EVENT_LOGOUT || event == LINK_EVENT_REMOVED)
-            accounts.DelUserInfo(*link);
+            accounts.DelUserInfo(link);
         else
             return;
         // The positions find their accounts again; the engine goes on for the whole process, so closing the view
@@ -105,9 +98,9 @@ private:
 
 }  // namespace
 
-CRuntimeClass<CVQView> OptionArbitrageViewClass()
+DeskView OptionArbitrageView(int id, std::string title, CSize size)
 {
-    return RuntimeClassOf<CVQView_OptionArbitrage>();
+    return FloatingView<CVQView_OptionArbitrage>(id, std::move(title), size);
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -2,12 +2,11 @@
 
 // The plug-in's view: the desk, over the plug-in's accounts and the engine that it starts at its first showing.
 
-#include "frameworkapi/framework/RuntimeClass.h"
-#include "frameworkapi/framework/View.h"
+#include "trading/core/api/DeskResource.h"
 
 namespace tt::trading::optionarbitrage {
 
-/// The class that the resource docks as "个股期权套利".
-CRuntimeClass<CVQView> OptionArbitrageViewClass();
+/// The view that the resource docks as "个股期权套利", floating, `size` large at first.
+DeskView OptionArbitrageView(int id, std::string title, CSize size);
 
 }  // namespace tt::trading::optionarbitrage

@@ -140,8 +140,7 @@ struct STRATEGYTLHEAD {
     /// 1 while a position read back has not taken up its orders of the day from the account, so that its progress is
     /// not known; worked out in memory, 0 on disk.
     std::int32_t ordersUnread = 0;
-    /// While closing, the legs that opened nothing, which have nothing to close; worked out in memory, 0 on disk.
-    std::int32_t emptyLegs = 0;
+    std::uint8_t reserved464[4] = {};
     std::int32_t openedLegs = 0;
     std::uint8_t reserved472[12] = {};
     std::int32_t closedLegs = 0;

@@ -3,7 +3,9 @@
 // Arbitrage positions: each runs one strategy with real orders, opening its legs and later closing them, on a
 // worker of its own that follows the broker's answers. TLMgr keeps them all, with their heads, and their files.
 
+#include "base/Paths.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/core/api/AcctInfo.h"
 #include "trading/core/api/DeskQuotes.h"
 #include "trading/strategy/engine/api/Observer.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
@@ -24,6 +26,8 @@ struct TLLeg {
     /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
     /// of the day know it (yet).
     bool outcomeUnknown = false;
+    /// The order that never went out came after the leg's last order was cancelled: a chase or re-order cut short.
+    bool cutAfterCancel = false;
     /// Of a position read from its files: the leg was marked as sending when they were written, and neither has a
     /// report of that order come since nor has the leg been sent again.
     bool sentBeforeRead = false;
@@ -31,6 +35,7 @@ struct TLLeg {
 
 class CUserInfoMgr;
 class StrategyMgr;
+class TLInterface;
 
 class TT_API TLMgr : public Observer {
 public:
@@ -87,6 +92,17 @@ public:
 
 private:
     void StopWorkers();
+    /// Lists a position read back and starts its worker.
+    void AddLoaded(std::unique_ptr<TLInterface> position);
+    /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
+    /// nothing when they cannot be read either. The same without a word for a head that is missing.
+    std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& path, const std::string& folder) const;
+    /// Keeps a detail file that cannot be read aside and tells the user; whether its legs are to be made again from
+    /// the day's orders.
+    bool TakeUpDamagedDetail(const Path& path, const STRATEGYTLHEAD& head) const;
+    /// Lists a position whose file was damaged on the account whose orders of the day carry its tag, its legs made
+    /// again from them when they were lost, and writes its files before its worker starts.
+    void TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost, std::span<const trading::ACCTINFO> accounts);
     const CUserInfoMgr& m_accounts;
     const StrategyMgr& m_strategies;
     trading::DeskQuotes& m_quotes;

@@ -60,6 +60,7 @@ public:
     }
     /// The registry of the accounts, for the windows that observe their queries and for the cancel service.
     trading::CUserInfoMgr& Registry() { return m_registry; }
+    const trading::CUserInfoMgr& Registry() const { return m_registry; }
 
     /// Asks, in a request of its own numbered `number`, how much of a security the current account can lend and
     /// sell; the channel answers `replyTo` with WM_TRADE_DATA_RESPONSE, lParam (1051 << 16) + number. False when the

@@ -14,8 +14,9 @@ namespace tt::trading {
 /// The position under the list's cursor, as the column shows it.
 struct ClosePaneChoice {
     std::string name;
-    double longValue = 0, shortValue = 0;  ///< market values, yuan
-    bool closable = false;                 ///< "平仓" may start on it
+    /// Market values, yuan; nothing while they are not known, as after a restart before the account's orders are read.
+    std::optional<double> longValue, shortValue;
+    bool closable = false;  ///< "平仓" may start on it
 };
 
 /// How a desk draws the column, as its other panes draw theirs.

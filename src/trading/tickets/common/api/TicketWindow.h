@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/common/api/StockLists.h"
@@ -147,9 +148,9 @@ struct UsagePoint {
     std::string_view name, id;
 };
 
-/// A dock view that a ticket's main window fills.
-template <class Window>
-class TicketView : public CVQView {
+/// A dock view that a ticket's main window fills, over the accounts of `AccountType`, whose logins it hears.
+template <class Window, int AccountType>
+class TicketView : public LinkEventView<CVQView, AccountType> {
 public:
     /// `shownUsage`, where the ticket names one, is logged each time the view is shown.
     explicit TicketView(UsagePoint shownUsage = {}) : m_shownUsage(shownUsage) {}
@@ -170,13 +171,7 @@ protected:
             m_ticket.FocusOrderEntry();
     }
 
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != WM_TRADE_LINK_EVENT)
-            return CVQView::OnMessage(message, wParam, lParam);
-        m_ticket.SetLinkStatus(wParam, EventLink(lParam));
-        return 1;
-    }
+    void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override { m_ticket.SetLinkStatus(event, link); }
 
 private:
     UsagePoint m_shownUsage;
@@ -197,13 +192,14 @@ inline constexpr std::uint32_t RESCMD_TICKET_SELECT_ACCOUNT = 5002;
 TT_API void ShowTicketOfAccount(const ACCTINFO& account);
 
 /// What a ticket offers as each user's document opens: its module to the trade channel under `module`, and its view
-/// `View` to the frame, in the view menu under `title` and at first `size` large.
+/// `View` to the frame, in the view menu under `title` and at first `size` large, hearing the logins of its accounts.
 template <class View>
 void OfferTicketView(int viewId, const char* module, std::string_view title, CSize size)
 {
     tradechannel::RegisterModule(viewId, module);
     LoadDockView(
         {.id = viewId, .title = std::string(title), .viewClass = RuntimeClassOf<View>(), .size = size, .listed = true});
+    HearLinkEvents<View>(viewId);
 }
 
 /// The resource of a ticket plug-in, whose view `View` with the id `ViewId` takes the account that a desk chooses.

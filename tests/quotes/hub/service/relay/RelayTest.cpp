@@ -25,6 +25,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "quotes/hub/api/UserCheck.h"
 #include "quotes/hub/feed/Broadcasts.h"
+#include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/feed/client/PartialFile.h"
 #include "quotes/hub/service/bridge/Bridge.h"
@@ -157,11 +158,13 @@ protected:
     }
 
     /// Logs in as that user, with the password of the settings unless another is given; the login's answer.
-    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user, std::optional<std::string> password = {})
+    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user, std::optional<std::string> password = {},
+                      std::int16_t requestId = 100)
     {
         if (!terminal.IsConnected())
             Connect(terminal);
-        const Bytes login = test::TerminalLoginPacket(user, password.value_or(PracticeSettings::Read().password));
+        const Bytes login =
+            test::TerminalLoginPacket(user, password.value_or(PracticeSettings::Read().password), requestId);
         terminal.Send(login.data(), static_cast<int>(login.size()));
         if (!WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }))
             return {};
@@ -859,10 +862,11 @@ TEST_F(Relay, AFileOfAServedFolderThatTheRelayLacksIsFetchedFromItsServerAndThen
 
 TEST_F(Relay, TheSettingsKeepTheirRecordAndNameTheMarketsWithTheirLevels)
 {
-    const int checked[] = {1, 1, 0, 0, 0, 1, 0, 0, 0, 0}, levels[] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+    const int checked[] = {1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0}, levels[] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(CDialog_HQService::MarketsText(checked, levels), "SZ2;SH2;CF1;");
-    const int hongKong[] = {0, 0, 0, 0, 0, 0, 1}, level1[] = {1, 1, 1, 1, 1, 1, 1};
-    EXPECT_EQ(CDialog_HQService::MarketsText(hongKong, level1), "HK2;");
+    // Hong Kong's financial market has a box of its own, beside the exchange's.
+    const int hongKong[] = {0, 0, 0, 0, 0, 0, 1, 1}, level1[] = {1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(CDialog_HQService::MarketsText(hongKong, level1), "HK2;KF1;");
     EXPECT_EQ(
         std::tuple(StoredRankingSeconds(0), StoredRankingSeconds(-2), StoredRankingSeconds(4), StoredRankingSeconds(9)),
         std::tuple(3, 3, 4, 6));
@@ -913,9 +917,11 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAMarketAndARoomOfItsOwn)
     EXPECT_EQ(ReceiveLoginResult{noMarket.result}, ReceiveLoginResult::Refused);
     EXPECT_EQ(noMarket.loginText.view(), "用户名称或密码错误(1)!");
 
+    // The relay takes its quotes as a terminal and keeps no stream of them: it names no market of a stream, and gives
+    // the days and levels of those that go as to a terminal.
     const auto accepted = logIn(first, 93);
     EXPECT_EQ(ReceiveLoginResult{accepted.result}, ReceiveLoginResult::Accepted);
-    EXPECT_EQ(+accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
+    EXPECT_EQ(+accepted.markets, 0u);
     EXPECT_EQ(accepted.relayedCounts[Market::SZ], Engine().GetDynDataHead(Market::SZ)->date);
     EXPECT_EQ(accepted.relayedLevels[Market::SH], 2);
 
@@ -936,6 +942,50 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAMarketAndARoomOfItsOwn)
         const auto user = link.texts.find(RelaySlot::User);
         return user != link.texts.end() && user->second == name;
     }));
+}
+
+// A relay below this one holds the day that its login was granted: it is not sent away as if a new one had begun.
+TEST_F(Relay, AReceiveConnectionKeepsItsLinkThroughTheDayItWasGranted)
+{
+    SecondTerminal relay;
+    Connect(relay);
+    const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
+                                              .passwordDigest = GetMD5(PracticeSettings::Read().password),
+                                              .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
+                                              .version = {6, 0, 93, 0}};
+    relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
+    const auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
+    ASSERT_EQ(ReceiveLoginResult{answer.result}, ReceiveLoginResult::Accepted);
+    // The session looks for a new day at each of its polls, 20 ms apart.
+    EXPECT_FALSE(WaitUntil([&] { return relay.Count(TELEPACKET_MARKET_VERSION) > 0 || relay.Closed(); }, 1500))
+        << "told of a new day of " << ReadRecord<MarketVersion>(relay.Take(TELEPACKET_MARKET_VERSION).at(0)).date
+        << ", granted " << answer.relayedCounts[Market::SZ];
+}
+
+// A relay below this one takes a market of no stream as a terminal does: the push of every record, in the form of
+// its session's positions, which the head of each answer names.
+TEST_F(Relay, AReceiveConnectionIsPushedTheMarketsOfNoStreamInTheFormThatTheirAnswersName)
+{
+    SecondTerminal relay;
+    Connect(relay);
+    const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
+                                              .passwordDigest = GetMD5(PracticeSettings::Read().password),
+                                              .markets = MarketBit(Market::SZ),
+                                              .version = {6, 0, 93, 0}};
+    relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
+    ASSERT_NO_FATAL_FAILURE(LoadMarkets(relay));
+    relay.Ask(TELEPACKET_MARKET_STATISTICS, BytesOf(std::uint8_t{0}), 100, MarketBit(Market::SZ));
+    int decoded = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const Bytes& body : relay.Take(TELEPACKET_MARKET_STATISTICS))
+            decoded += relay.decoder.DecodePush(body);
+        return decoded >= Engine().GetStockItems(Market::SZ) - kFirstStockIndex;
+    })) << decoded
+        << " records decoded";
+    const StockPosition first = MakePosition(Market::SZ, kFirstStockIndex);
+    EXPECT_EQ(relay.engine.GetDynRecord(first)->previousClose, Engine().GetDynRecord(first)->previousClose);
 }
 
 TEST_F(Relay, ThePipeAnswersTheBridgeUntilTheClientSaysGoodbye)
@@ -1545,6 +1595,23 @@ KeptStream KeepStream(int market, int records)
     return kept;
 }
 
+TEST_F(Relay, AReceiveConnectionTakesTheKeptStreamOfAMarketThatHasOne)
+{
+    KeepStream(Market::SZ, 3);
+    SecondTerminal relay;
+    Connect(relay);
+    const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
+                                              .passwordDigest = GetMD5(PracticeSettings::Read().password),
+                                              .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
+                                              .version = {6, 0, 93, 0}};
+    relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
+    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
+    const auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
+    ASSERT_EQ(ReceiveLoginResult{answer.result}, ReceiveLoginResult::Accepted);
+    EXPECT_EQ(+answer.markets, MarketBit(Market::SZ)) << "Shanghai, of no stream, goes as to a terminal";
+    EXPECT_EQ(answer.relayedCounts[Market::SH], Engine().GetDynDataHead(Market::SH)->date);
+}
+
 /// The server further up that an upload connection logs in at: it keeps what the relay sends, and answers the login
 /// with the verdict that it is given.
 struct UpstreamServer {
@@ -1615,11 +1682,15 @@ std::unique_ptr<UploadList> StartUploadTo(UpstreamServer& upstream)
     return list;
 }
 
-/// A server that lets every receive connection in, under a name of its own for the user.
+/// A server that lets every receive connection in, under a name of its own for the user, and grants it the day of
+/// the markets that it is given; one that sends the connection away sends it a new day's notice at once.
 struct NamingServer {
     static constexpr std::string_view kName = "甲用户";
 
     class End : public CVZNetWorkServer {
+    public:
+        explicit End(const NamingServer& server) : m_server(server) {}
+
     protected:
         void OnReceive(const void* data, int length) override
         {
@@ -1627,24 +1698,37 @@ struct NamingServer {
             while (const auto packet = m_splitter.Next()) {
                 if (packet->head.type != TELEPACKET_LOGIN)
                     continue;
-                const VQTELEPACKET_HQRESOURCE_LOGIN answer{
+                VQTELEPACKET_HQRESOURCE_LOGIN answer{
                     .user = kName, .result = ReceiveLoginResult::Accepted, .loginText = "已经登录!(1)"};
-                const Bytes bytes = MakePacket(packet->head, BytesOf(answer));
+                for (const int market : MarketsOf(m_server.granted))
+                    answer.relayedCounts[static_cast<std::size_t>(market)] = Engine().GetDataDate(market);
+                Bytes bytes = MakePacket(packet->head, BytesOf(answer));
+                if (m_server.sendsAway) {
+                    const MarketVersion notice{Market::SZ,
+                                               static_cast<std::uint32_t>(Engine().GetDataDate(Market::SZ))};
+                    const Bytes away =
+                        MakePacket({.requestId = LinkRequestId, .type = TELEPACKET_MARKET_VERSION}, BytesOf(notice));
+                    bytes.insert(bytes.end(), away.begin(), away.end());
+                }
                 Send(bytes.data(), static_cast<int>(bytes.size()));
             }
         }
 
     private:
+        const NamingServer& m_server;
         PacketSplitter m_splitter;
     };
 
-    NamingServer()
+    explicit NamingServer(std::uint32_t granted = MarketBit(Market::SZ), bool sendsAway = false)
+        : granted(granted), sendsAway(sendsAway)
     {
         CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), "命名",
-                                       [] { return std::make_unique<End>(); });
+                                       [this] { return std::make_unique<End>(*this); });
     }
     ~NamingServer() { CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port)); }
 
+    const std::uint32_t granted;
+    const bool sendsAway;
     const int port = FreePort();
 };
 
@@ -1678,6 +1762,40 @@ TEST_F(Relay, TheReceiveViewShowsTheUserAsTheServerNamesThem)
     line = list.GetItemData<ReceiveLine>(0);
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->userName.empty()) << "the name is the server's, while it lets the user in";
+}
+
+// A connection that is let in but cannot take its quotes says why, and waits for the user rather than trying again
+// unseen: a server that grants no market, or one that sends it away each time before it has had its code tables.
+TEST_F(Relay, AReceiveConnectionThatCannotTakeItsQuotesSaysWhy)
+{
+    const std::pair<std::unique_ptr<NamingServer>, std::string_view> cases[] = {
+        {std::make_unique<NamingServer>(0), "服务器没有可接收的市场!"},
+        {std::make_unique<NamingServer>(MarketBit(Market::SZ), true),
+         "服务器连续3次在登录后即要求重新连接，未能接收行情!"}};
+    for (const auto& [server, reason] : cases) {
+        SCOPED_TRACE(reason);
+        ReceiveList list;
+        StoredConnection connection{
+            .stopAtTime = 0, .name = "上游", .address = "127.0.0.1", .port = server->port, .user = "relay"};
+        connection.SetPassword("p");
+        ASSERT_TRUE(list.Add(connection));
+        list.Start(0);
+        const CVQHqReceiveService& service = *list.At(0)->service;
+        const auto check = [&] {
+            static_cast<void>(WaitUntil([] { return false; }, 100));
+            list.Supervise();
+        };
+        for (int checks = 0; checks < 200 && service.StatusText() != reason; ++checks)
+            check();
+        ASSERT_EQ(service.StatusText(), reason);
+        for (int checks = 0; checks < 10; ++checks) {
+            check();
+            EXPECT_TRUE(service.GetState() == UpstreamConnection::State::Ended ||
+                        service.GetState() == UpstreamConnection::State::Idle)
+                << "tried again: " << service.StatusText();
+        }
+        list.StopAll();
+    }
 }
 
 /// A server that takes the link of a receive connection and never answers it.
@@ -1756,6 +1874,12 @@ TEST_F(Relay, ARelayTakesItsQuotesFromARelayOfItsBuildAndOneTurnedAwaySaysWhyAnd
             return service.GetState() == State::Connected || service.GetState() == State::Ended;
         }));
         EXPECT_EQ(service.GetState(), State::Connected) << service.StatusText();
+        // The relay keeps no stream of its markets: they come as to a terminal, their records pushed.
+        EXPECT_TRUE(WaitUntil([&] {
+            list.Supervise();
+            const auto lock = LockFeed();
+            return service.Client() && service.Client()->Markets().IsPushing();
+        })) << service.StatusText();
         list.StopAll();
     }
     // A market that the connection has no day of is not asked for: a login that asks for none is turned away with
@@ -1894,12 +2018,66 @@ protected:
     HongKongRelay() : Relay(2, "HK2;") {}
 };
 
+// A terminal's Hong Kong connection is granted what the relay's own server granted the relay, the financial market's
+// rates, metals and shares among them; its mainland connection is told of no Hong Kong service.
+TEST_F(HongKongRelay, ATerminalsHongKongConnectionIsGrantedTheServicesOfTheRelaysServer)
+{
+    ASSERT_TRUE(WaitUntil([] { return Engine().GetDataDate(Market::KF) > 0; })) << "the relay has the financial market";
+    const auto names = [](const LoginAnswer& answer) {
+        std::vector<std::string> granted;
+        std::ranges::transform(answer.services, std::back_inserter(granted),
+                               [](const ServiceItem& item) { return item.name.str(); });
+        return granted;
+    };
+    SecondTerminal hongKong, mainland;
+    const LoginAnswer ofHongKong = LogIn(hongKong, PracticeSettings::Read().userName, {}, RequestIdsPerConnection);
+    ASSERT_EQ(ofHongKong.result, LoginAnswer::Result::Accepted) << ofHongKong.text;
+    EXPECT_EQ(names(ofHongKong), (std::vector<std::string>{"HKVER1", "HKSTOCK", "HKRPS", "HKFOREX", "HKSYS"}));
+    const LoginAnswer ofMainland = LogIn(mainland, PracticeSettings::Read().userName);
+    ASSERT_EQ(ofMainland.result, LoginAnswer::Result::Accepted) << ofMainland.text;
+    EXPECT_TRUE(ofMainland.services.empty());
+
+    // What its settings then name, the financial market is among, as a market of its own.
+    hongKong.Ask(TELEPACKET_SYSTEM_SETTINGS, {}, RequestIdsPerConnection);
+    ASSERT_TRUE(WaitUntil([&] { return hongKong.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
+    const SystemSettings settings = ReadSystemSettings(hongKong.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
+    EXPECT_TRUE(std::ranges::any_of(settings.markets, [](const auto& market) { return market.number == Market::KF; }));
+}
+
 TEST_F(HongKongRelay, AnUploadLinkOfHongKongSaysThatItLivesWhenItHasNothingToSend)
 {
     UpstreamServer upstream(FreePort());
     const std::unique_ptr<UploadList> list = StartUploadTo(upstream);
     ASSERT_TRUE(SuperviseUntil(*list, [&] { return !upstream.Take(TELEPACKET_LINK_ALIVE).empty(); }));
     list->StopAll();
+}
+
+// A relay below grants its own terminals the Hong Kong services of the markets that it was granted, the financial
+// market's among them, as a relay that takes them from its server grants that server's.
+TEST_F(HongKongRelay, ARelayBelowGrantsTheHongKongServicesOfWhatItWasGranted)
+{
+    ASSERT_TRUE(WaitUntil([] { return Engine().GetDataDate(Market::KF) > 0; }));
+    Feed().KeepHongKongServices({});
+    StoredConnection connection{.stopAtTime = 0,
+                                .markets = MarketBit(Market::HK) | MarketBit(Market::KF),
+                                .name = "上游",
+                                .address = "127.0.0.1",
+                                .port = m_port,
+                                .user = PracticeSettings::Read().userName};
+    connection.SetPassword(PracticeSettings::Read().password);
+    ReceiveList list;
+    ASSERT_TRUE(list.Add(connection));
+    list.Start(0);
+    const CVQHqReceiveService& service = *list.At(0)->service;
+    ASSERT_TRUE(WaitUntil([&] {
+        list.Supervise();
+        return service.GetState() == UpstreamConnection::State::Connected;
+    })) << service.StatusText();
+    std::vector<std::string> names;
+    for (const ServiceItem& item : Feed().HongKongServices())
+        names.push_back(item.name.str());
+    EXPECT_EQ(names, (std::vector<std::string>{"HKSTOCK", "HKRPS", "HKSYS", "HKFOREX"}));
+    list.StopAll();
 }
 
 class LevelOneRelay : public Relay {
@@ -2418,7 +2596,8 @@ TEST(ReceiveDialog, OkNeedsAUserAndAPasswordAndKeepsOnlyTheMarketsShown)
     EXPECT_EQ(reason, "请输入用户密码!");
     dialog.typedPassword = "p";
     ASSERT_TRUE(dialog.Complete());
-    EXPECT_EQ(dialog.Edited().markets, 0x00FFFCCFu);
+    // Hong Kong's financial market (bit 9) has a box beside the exchange's.
+    EXPECT_EQ(dialog.Edited().markets, 0x00FFFECFu);
     EXPECT_EQ(dialog.Edited().silenceLimit, 10);
     EXPECT_EQ(dialog.Edited().resumeFromNow, 0);
     EXPECT_EQ(dialog.Edited().PasswordDigest(), GetMD5("p"));

@@ -1,0 +1,121 @@
+#include "trading/core/api/PositionBook.h"
+
+#include "base/WriteBehind.h"
+#include "frameworkapi/tradechannel/FuturesRecords.h"
+#include "frameworkapi/tradechannel/OptionRecords.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/core/api/UserInfoMgr.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tt::trading {
+namespace {
+
+/// The groups of an account's orders of the day, of the query that its kind lists them in; nothing before its answer.
+template <class OrderRow>
+std::optional<std::vector<std::string>> GroupsOf(IDataMgr& queries)
+{
+    queries.SendRequest(OrderRow::kQuery.function);
+    if (!queries.Answered(OrderRow::kQuery.function))
+        return std::nullopt;
+    std::vector<std::string> groups;
+    for (const OrderRow& order : queries.Rows<OrderRow>())
+        if (!order.szOrderGroup.empty())
+            groups.push_back(order.szOrderGroup.str());
+    std::ranges::sort(groups);
+    groups.erase(std::ranges::unique(groups).begin(), groups.end());
+    return groups;
+}
+
+std::optional<std::vector<std::string>> DayGroupsOf(IDataMgr& queries, int type)
+{
+    switch (type) {
+    case ACCT_TYPE_STOCK:
+    case ACCT_TYPE_CREDIT: return GroupsOf<tagAns_Fun1024>(queries);
+    case ACCT_TYPE_FUTURES: return GroupsOf<tagAns_Fun1113>(queries);
+    case ACCT_TYPE_OPTION: return GroupsOf<tagAns_Fun1336>(queries);
+    }
+    return std::vector<std::string>{};
+}
+
+}  // namespace
+
+std::vector<Path> PositionFolders(const Path& root)
+{
+    std::vector<Path> folders;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(root, error))
+        if (entry.is_directory() && !entry.path().filename().string().starts_with('.'))
+            folders.push_back(entry.path());
+    std::ranges::sort(folders);
+    return folders;
+}
+
+void RemovePositionFolder(const Path& folder)
+{
+    for (const Path& path :
+         {folder / std::string(kPositionDetailFile), folder / std::string(kPositionHeadFile), folder})
+        WriteBehind::Shared().Remove(path);
+}
+
+std::int64_t NewPositionId(std::chrono::system_clock::time_point utc, const std::set<std::int64_t>& used)
+{
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(utc);
+    const auto midnight = std::chrono::floor<std::chrono::days>(seconds);
+    const std::chrono::year_month_day day{midnight};
+    const std::chrono::hh_mm_ss time{seconds - midnight};
+    std::int64_t id = static_cast<unsigned>(day.month()) * 100000000LL + static_cast<unsigned>(day.day()) * 1000000LL +
+                      time.hours().count() * 10000LL + time.minutes().count() * 100LL + time.seconds().count();
+    while (used.contains(id))
+        ++id;
+    return id;
+}
+
+DayGroups ReadDayGroups(const CUserInfoMgr& registry, std::span<const ACCTINFO> accounts)
+{
+    std::vector<AccountDayGroups> told;
+    bool answered = true;
+    for (const ACCTINFO& account : accounts) {
+        const auto queries = registry.GetDataMgr(account.nAcctType, account.nLinkId);
+        // An account without a query manager has gone since it was listed: it tells nothing, and waits for nobody.
+        if (!queries)
+            continue;
+        // Each is asked, also after one that has not answered yet.
+        auto groups = DayGroupsOf(*queries, account.nAcctType);
+        if (groups)
+            told.push_back({account, std::move(*groups)});
+        else
+            answered = false;
+    }
+    return answered ? DayGroups(std::move(told)) : std::nullopt;
+}
+
+DayGroups ReadDayGroups(const CUserInfoMgr& registry, std::initializer_list<int> types)
+{
+    std::vector<ACCTINFO> accounts;
+    for (const int type : types)
+        for (const ACCTINFO& account : registry.GetAcctInfoByType(type))
+            accounts.push_back(account);
+    return ReadDayGroups(registry, accounts);
+}
+
+std::vector<std::string> AllGroups(std::span<const AccountDayGroups> accounts)
+{
+    std::vector<std::string> groups;
+    for (const AccountDayGroups& account : accounts)
+        groups.insert(groups.end(), account.groups.begin(), account.groups.end());
+    return groups;
+}
+
+std::vector<ACCTINFO> AccountsOfBatch(std::span<const AccountDayGroups> accounts,
+                                      const std::function<bool(std::string_view group)>& ofBatch)
+{
+    std::vector<ACCTINFO> found;
+    for (const AccountDayGroups& account : accounts)
+        if (std::ranges::any_of(account.groups, [&](const std::string& group) { return ofBatch(group); }))
+            found.push_back(account.account);
+    return found;
+}
+
+}  // namespace tt::trading
