@@ -106,9 +106,12 @@ void RelayClient::OnReceiveLoginAnswer(ByteView body)
         return SetLoginResult(LoginState::Refused, record.loginText.str());
     }
     const std::uint32_t markets = MarketsWithData(Recomposed(record.markets) & m_settings.markets);
-    for (const int market : MarketsOf(markets))
-        Engine().GetDynDataHead(market)->connectionCounts =
-            std::bit_cast<std::array<std::int32_t, 3>>(record.connectionCounters);
+    {
+        const auto lock = Engine().Lock();
+        for (const int market : MarketsOf(markets))
+            Engine().ChangeDynDataHead(market)->connectionCounts =
+                std::bit_cast<std::array<std::int32_t, 3>>(record.connectionCounters);
+    }
     Afterwards([this, markets] {
         const bool hasLevel2 =
             std::ranges::any_of(MarketsOf(~0u), [](int market) { return Engine().GetDataLevel(market) == 2; });
