@@ -42,8 +42,9 @@ protected:
 
 TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndTheirFilesLand)
 {
-    test::LiveTerminal terminal(*this, {.plugins = test::ProgramPlugins(), .waitingPlugins = true,
-                                         .beforeStart = [&] { syncs.watching = true; }});
+    test::LiveTerminal terminal(*this, {.plugins = test::ProgramPlugins(), .waitingPlugins = true, .beforeStart = [&] {
+                                            syncs.watching = true;
+                                        }});
     // The markets are set up from the server's settings once its quotes come.
     ASSERT_TRUE(terminal.Sees("000002"));
     ASSERT_TRUE(WaitUntil([] { return !GetPrivateProfileString_UserDef("Markets").empty(); }));
