@@ -138,9 +138,12 @@ void RelayClient::OnReceiveLoginAnswer(ByteView body)
     m_granted = streamed | plain;
     if (std::vector<ServiceItem> services = HongKongServicesOf(streamed | plain); !services.empty())
         Feed().KeepHongKongServices(std::move(services));
-    for (const int market : MarketsOf(streamed | plain))
-        Engine().GetDynDataHead(market)->connectionCounts =
-            std::bit_cast<std::array<std::int32_t, 3>>(record.connectionCounters);
+    {
+        const auto lock = Engine().Lock();
+        for (const int market : MarketsOf(streamed | plain))
+            Engine().ChangeDynDataHead(market)->connectionCounts =
+                std::bit_cast<std::array<std::int32_t, 3>>(record.connectionCounters);
+    }
     Afterwards([this, streamed, plain] {
         const bool hasLevel2 =
             std::ranges::any_of(MarketsOf(~0u), [](int market) { return Engine().GetDataLevel(market) == 2; });

@@ -380,12 +380,11 @@ TEST_F(Relay, ATerminalThatLoggedInBeforeTheRelayHadAMarketsDayConnectsAgainOnce
     ASSERT_NE(besides, 0u) << "the server gave the relay no market beyond its settings";
     for (const int market : {int{Market::SZ}, std::countr_zero(besides)}) {
         SCOPED_TRACE(market);
-        VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
-        const std::int32_t today = head.date;
+        const std::int32_t today = Engine().GetDynDataHead(market)->date;
         // The day has not come yet.
         {
             const auto lock = Engine().Lock();
-            head.date = 0;
+            Engine().ChangeDynDataHead(market)->date = 0;
         }
         SecondTerminal terminal;
         ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
@@ -398,7 +397,7 @@ TEST_F(Relay, ATerminalThatLoggedInBeforeTheRelayHadAMarketsDayConnectsAgainOnce
 
         {
             const auto lock = Engine().Lock();
-            head.date = today;
+            Engine().ChangeDynDataHead(market)->date = today;
         }
         ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_MARKET_VERSION) > 0; }));
         const auto version = ReadRecord<MarketVersion>(terminal.Take(TELEPACKET_MARKET_VERSION).at(0));
@@ -1584,10 +1583,13 @@ KeptStream KeepStream(int market, int records)
         kept.stream.insert(kept.stream.end(), record.begin(), record.end());
     }
     kept.firstClose = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->previousClose;
-    VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
-    head.streamState[HeadLength] = saved.length;
-    std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
-    head.streamPosition = static_cast<std::int32_t>(kept.stream.size());
+    {
+        const auto lock = Engine().Lock();
+        const auto head = Engine().ChangeDynDataHead(market);
+        head->streamState[HeadLength] = saved.length;
+        std::ranges::copy(saved.words, head->streamState.begin() + TableLength);
+        head->streamPosition = static_cast<std::int32_t>(kept.stream.size());
+    }
     Engine().InitilizeServerDataSave(market, kept.area);
     EXPECT_TRUE(Engine().WriteLevel2DataSaveToBuffer(market, 0, kept.stream));
     return kept;
@@ -2296,7 +2298,7 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
     const KeptStream next = KeepStream(market, 3);
     {
         const auto lock = Engine().Lock();
-        ++Engine().GetDynDataHead(market)->streamState[RecordCount];
+        ++Engine().ChangeDynDataHead(market)->streamState[RecordCount];
     }
     EXPECT_EQ(headPieces(next.area.size()), next.area);
 }
