@@ -2,6 +2,8 @@
 // places the same items on the visible bars.
 
 #include "chartkernel/api/BaseChart.h"
+#include "chartkernel/api/ChartPane.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Application.h"
 #include "harness/Bench.h"
 #include "harness/Painting.h"
@@ -45,8 +47,9 @@ public:
     explicit Scene(bool marks)
     {
         m_screen.Create(nullptr, CRect::At({}, kScreen), WS_POPUP | WS_VISIBLE);
-        m_chart.m_bExternData = marks;
         m_chart.Create("", &m_screen, 1, CRect::At({}, kScreen));
+        // After `Create`, which shows the marks on every main chart.
+        m_chart.m_bExternData = marks;
         m_chart.Show();
         m_chart.m_KChartStatus.showItems = kShown;
         m_chart.SetKChartStockCode(m_market.Quote());
@@ -56,12 +59,31 @@ public:
 
     void Repaint()
     {
-        m_chart.m_KChartStatus.firstItem = kLoaded - kShown - 20 + ++m_step % 2;
+        ++m_step;
+        CWnd& prices = *m_chart.Panes().front();
+        CClientDC(prices).SetPixel(prices.GetClientRect().CenterPoint(), kUnpainted);
+        m_chart.m_KChartStatus.firstItem = FirstShown();
         m_chart.Reflash();
         bench::PaintWhatIsDue(m_chart);
+        if (m_step == 1)
+            m_barsHeld = m_chart.m_KChartCtrl.bars.size();
+    }
+
+    /// Whether the last repaint painted the price pane again, over a pixel marked before it.
+    bool PaintedPrices() const
+    {
+        CWnd& prices = *m_chart.Panes().front();
+        return CClientDC(prices).GetPixel(prices.GetClientRect().CenterPoint()) != kUnpainted;
     }
 
     std::span<const analysisdata> Bars() const { return m_market.bars; }
+    /// Whether the last repaint drew the bars asked for: a chart whose bars were let go paints little more than its
+    /// frame.
+    bool ShowsItsBars() const
+    {
+        return !m_chart.m_KChartCtrl.bars.empty() && m_chart.m_KChartCtrl.bars.size() == m_barsHeld &&
+               m_chart.m_KChartStatus.firstItem == FirstShown();
+    }
     /// The marks drawn by the last repaint.
     std::size_t Marks() const
     {
@@ -73,7 +95,13 @@ private:
     test::SampleBars& m_market = test::SampleBars::Install(kLoaded);
     CWnd m_screen;
     chartkernel::CVQWndPLXBaseChart m_chart;
+    /// A colour that no chart paints.
+    static constexpr COLORREF kUnpainted = RGB(1, 2, 3);
+
     int m_step = 0;
+    std::size_t m_barsHeld = 0;
+
+    int FirstShown() const { return kLoaded - kShown - 20 + m_step % 2; }
 };
 
 /// For each item's date, the x of the first bar of that date or after it, by a search per item.
@@ -96,14 +124,26 @@ const bench::Benchmark chartOverlays("chart-overlays", [] {
     const auto items = WriteDiaryItems(marked.Bars());
     const auto shown = marked.Bars().subspan(kLoaded - kShown - 20, kShown);
     marked.Repaint();
+    plain.Repaint();
     // A repaint that drew no marks would time nothing of them.
     if (marked.Marks() == 0)
         throw std::logic_error("chart-overlays: no marks were drawn");
-    const bench::Measurement measured = bench::Compare([&] { marked.Repaint(); },
-                                                       [&] {
-                                                           plain.Repaint();
-                                                           bench::Keep(PlainPlacement(shown, items));
-                                                       });
+    // Each timed call is checked to have done its work: a batch of repaints that drew less would read as the best.
+    const auto check = [](const Scene& scene, std::size_t marks) {
+        if (!scene.PaintedPrices() || !scene.ShowsItsBars() || scene.Marks() != marks)
+            throw std::logic_error("chart-overlays: a timed repaint did not draw its bars and marks");
+    };
+    const std::size_t marks = marked.Marks();
+    const bench::Measurement measured = bench::Compare(
+        [&] {
+            marked.Repaint();
+            check(marked, marks);
+        },
+        [&] {
+            plain.Repaint();
+            check(plain, 0);
+            bench::Keep(PlainPlacement(shown, items));
+        });
     chartkernel::UnregistExternDrawTemplate(chartkernel::kKLineOverlayTemplate);
     return measured;
 });
