@@ -1,5 +1,5 @@
 // A K-line repaint with the information marks, against the same repaint without them plus the plainest loop that
-// places the same items on the visible bars.
+// places the same items on the visible bars and plain painter calls that draw the same marks.
 
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartPane.h"
@@ -11,6 +11,9 @@
 #include "info/infocenter/overlays/ChartInfo.h"
 #include "support/chart/SampleBars.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -85,11 +88,12 @@ public:
                m_chart.m_KChartStatus.firstItem == FirstShown();
     }
     /// The marks drawn by the last repaint.
-    std::size_t Marks() const
+    std::span<const ChartMarkHit> Hits() const
     {
         const auto* overlay = dynamic_cast<const CVQKChartInfo*>(m_chart.m_pExternDraw.get());
-        return overlay ? overlay->Hits().size() : 0;
+        return overlay ? std::span(overlay->Hits()) : std::span<const ChartMarkHit>();
     }
+    std::size_t Marks() const { return Hits().size(); }
 
 private:
     test::SampleBars& m_market = test::SampleBars::Install(kLoaded);
@@ -102,6 +106,38 @@ private:
     std::size_t m_barsHeld = 0;
 
     int FirstShown() const { return kLoaded - kShown - 20 + m_step % 2; }
+};
+
+/// The marks drawn the plainest way: one painter on a picture of the screen, and for each mark a diamond filled and
+/// outlined in its colour, where the overlay draws the same marks, a hit's stacked boxes as wide as they are high.
+class PlainMarks {
+public:
+    explicit PlainMarks(std::span<const ChartMarkHit> hits) : m_pixels(kScreen.cx, kScreen.cy, QImage::Format_RGB32)
+    {
+        for (const ChartMarkHit& hit : hits) {
+            const int size = hit.area.Width();
+            for (int bottom = hit.area.bottom; bottom - size >= hit.area.top; bottom -= size) {
+                const int top = bottom - size + 1, middle = (top + bottom) / 2, centre = (hit.area.left + hit.area.right) / 2;
+                m_diamonds.push_back(QPolygon({QPoint(centre, top), QPoint(hit.area.right - 1, middle),
+                                               QPoint(centre, bottom - 1), QPoint(hit.area.left, middle)}));
+            }
+        }
+    }
+
+    std::size_t Count() const { return m_diamonds.size(); }
+
+    void Draw()
+    {
+        QPainter painter(&m_pixels);
+        painter.setPen(QColor(255, 128, 0));
+        painter.setBrush(QColor(255, 128, 0));
+        for (const QPolygon& diamond : m_diamonds)
+            painter.drawPolygon(diamond);
+    }
+
+private:
+    QImage m_pixels;
+    std::vector<QPolygon> m_diamonds;
 };
 
 /// For each item's date, the x of the first bar of that date or after it, by a search per item.
@@ -134,6 +170,7 @@ const bench::Benchmark chartOverlays("chart-overlays", [] {
             throw std::logic_error("chart-overlays: a timed repaint did not draw its bars and marks");
     };
     const std::size_t marks = marked.Marks();
+    PlainMarks plainMarks(marked.Hits());
     const bench::Measurement measured = bench::Compare(
         [&] {
             marked.Repaint();
@@ -143,6 +180,7 @@ const bench::Benchmark chartOverlays("chart-overlays", [] {
             plain.Repaint();
             check(plain, 0);
             bench::Keep(PlainPlacement(shown, items));
+            plainMarks.Draw();
         });
     chartkernel::UnregistExternDrawTemplate(chartkernel::kKLineOverlayTemplate);
     return measured;
