@@ -3,8 +3,8 @@
 
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartPane.h"
-#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/DC.h"
 #include "harness/Bench.h"
 #include "harness/Painting.h"
 #include "info/infocenter/diary/DiaryIndex.h"
@@ -117,7 +117,8 @@ public:
         for (const ChartMarkHit& hit : hits) {
             const int size = hit.area.Width();
             for (int bottom = hit.area.bottom; bottom - size >= hit.area.top; bottom -= size) {
-                const int top = bottom - size + 1, middle = (top + bottom) / 2, centre = (hit.area.left + hit.area.right) / 2;
+                const int top = bottom - size + 1, middle = (top + bottom) / 2,
+                          centre = (hit.area.left + hit.area.right) / 2;
                 m_diamonds.push_back(QPolygon({QPoint(centre, top), QPoint(hit.area.right - 1, middle),
                                                QPoint(centre, bottom - 1), QPoint(hit.area.left, middle)}));
             }

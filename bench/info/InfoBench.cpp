@@ -114,8 +114,9 @@ std::string PlainPage(const NamedText& input)
             else
                 page += text.substr(at, end - at);
             at = end;
-        } else if (const NamedSecurity* named =
-                       nameEndingRun ? std::exchange(nameEndingRun, nullptr) : IsLeadByte(byte) ? nameAt(at) : nullptr) {
+        } else if (const NamedSecurity* named = nameEndingRun      ? std::exchange(nameEndingRun, nullptr)
+                                                : IsLeadByte(byte) ? nameAt(at)
+                                                                   : nullptr) {
             link(*named, named->name);
             at += named->name.size();
         } else {

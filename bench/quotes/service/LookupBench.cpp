@@ -238,10 +238,10 @@ void Trade(StockPosition position, int tick)
 }
 
 /// The feed writes a quote every 50 us or so and a worker reads a 400-option chain at once every 5 ms, as the T board's
-/// parity scan and a basket's refresh do on a busy day; meanwhile the window thread takes the engine's lock every 200 us.
-/// Its waits with the chain read, against its waits with the feed alone; measured once for the rows. An uncontended wait
-/// is some 100 ns and moves with where the threads run, so the two sides take turns in rounds on the same three
-/// threads, and each side's figures come from the waits of all its rounds.
+/// parity scan and a basket's refresh do on a busy day; meanwhile the window thread takes the engine's lock every
+/// 200 us. Its waits with the chain read, against its waits with the feed alone; measured once for the rows. An
+/// uncontended wait is some 100 ns and moves with where the threads run, so the two sides take turns in rounds on the
+/// same three threads, and each side's figures come from the waits of all its rounds.
 const std::pair<Waits, Waits>& ChainWaits()
 {
     static const std::pair<Waits, Waits> measured = [] {
