@@ -90,19 +90,24 @@ void ForEachSum(std::size_t count, At at, std::size_t n, Store store)
 {
     // Callers divide by the sum: a rounding residue must not pass for a quantity, so a window of zeros sums to exactly
     // 0. The series goes in blocks of n, and every window that ends in a block holds the block's first bar: where that
-    // is not 0, no window of the block is zeros, and its bars are summed with no test at all.
+    // is not 0, no window of the block is zeros. The blocks up to the next one that begins with 0 are summed in one run
+    // with no test at all, and that block with its zeros counted.
     const auto leaving = [at, n](std::size_t i) { return i < n ? 0.0 : at(i - n); };
     double sum = 0;
-    for (std::size_t start = 0; start < count; start += n) {
-        const std::size_t end = std::min(start + n, count);
-        if (at(start) == 0) [[unlikely]] {
-            sum = SumCountingZeros(at, n, start, end, sum, leaving, store);
-        } else if (start == 0) {
-            for (std::size_t i = 0; i < end; ++i)
-                store(i, sum += at(i));
-        } else {
-            for (std::size_t i = start; i < end; ++i)
-                store(i, sum += at(i) - at(i - n));
+    for (std::size_t i = 0; i < count;) {
+        std::size_t end = i;
+        while (end < count && at(end) != 0)
+            end += n;
+        end = std::min(end, count);
+        // The window fills, then moves.
+        for (; i < std::min(end, n); ++i)
+            store(i, sum += at(i));
+        for (; i < end; ++i)
+            store(i, sum += at(i) - at(i - n));
+        if (i < count) {
+            const std::size_t blockEnd = std::min(i + n, count);
+            sum = SumCountingZeros(at, n, i, blockEnd, sum, leaving, store);
+            i = blockEnd;
         }
     }
 }
