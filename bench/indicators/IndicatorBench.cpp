@@ -2,6 +2,7 @@
 #include "formula/api/Indicators.h"
 #include "harness/Bench.h"
 
+#include <algorithm>
 #include <random>
 
 // Each built-in indicator runs as a chart asks for it: the catalogue's row and defaults, one length set, the lines
@@ -90,6 +91,31 @@ const bench::Benchmark ema("indicator-ema", [] {
         for (std::size_t i = 0; i < bars.size(); ++i)
             out[i] = average += alpha * (bars[i].close - average);
     });
+});
+
+// The same running sum over a plain array of the closes, made before.
+const bench::Benchmark maCloses("indicator-ma-closes", [] {
+    originalData data = Request(IndicatorKey::MA, {20});
+    std::vector<double> closes(kBars);
+    std::ranges::transform(data.bars, closes.begin(), &analysisdata::close);
+    std::vector<double> line(kBars);
+    return bench::Compare([&] { calc_analysis_Line_System(data); },
+                          [&] {
+                              // The fastest plain form: the window filled, then moved, times the reciprocal.
+                              constexpr int n = 20;
+                              constexpr double perBar = 1.0 / n;
+                              double sum = 0;
+                              for (int i = 0; i < n; ++i) {
+                                  sum += closes[i];
+                                  line[i] = 0;
+                              }
+                              line[n - 1] = sum * perBar;
+                              for (int i = n; i < kBars; ++i) {
+                                  sum += closes[i] - closes[i - n];
+                                  line[i] = sum * perBar;
+                              }
+                              bench::Keep(line.back());
+                          });
 });
 
 const bench::Benchmark ma("indicator-ma", [] {

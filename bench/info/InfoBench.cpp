@@ -5,6 +5,7 @@
 #include "info/infocenter/TextToHtml.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <set>
 #include <stdexcept>
@@ -35,10 +36,19 @@ std::size_t TwoBytes(std::string_view text, std::size_t at)
     return static_cast<unsigned char>(text[at]) << 8 | static_cast<unsigned char>(text[at + 1]);
 }
 
+/// The bytes that end a plain run whatever follows them: a line end, a blank, a tab, or a digit that may begin a code.
+constexpr std::array<bool, 256> kRunEnds = [] {
+    std::array<bool, 256> ends{};
+    for (const char byte : std::string_view("\r \t0123456789"))
+        ends[static_cast<unsigned char>(byte)] = true;
+    return ends;
+}();
+
 /// The same page in one plain pass over the text: the securities found in hash tables (reserved) by code and by name,
 /// a name looked for only where a character stands that one of them begins with (a table of the names' first two
-/// bytes), a link's pieces appended where one is met, the plain runs between the bytes that change copied whole, and
-/// line ends, blanks and tabs converted as they come.
+/// bytes), a link's pieces appended where one is met, the plain runs between the bytes that change (a table of the
+/// bytes that end a run) copied whole, the name that ends a run taken without a second look, and line ends, blanks and
+/// tabs converted as they come.
 std::string PlainPage(const NamedText& input)
 {
     std::unordered_map<std::string_view, const NamedSecurity*> codes, names;
@@ -78,6 +88,7 @@ std::string PlainPage(const NamedText& input)
         page += "</A>";
     };
     std::size_t lineStart = page.size();
+    const NamedSecurity* nameEndingRun = nullptr;
     for (std::size_t at = 0; at < text.size();) {
         const char byte = text[at];
         if (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
@@ -103,15 +114,22 @@ std::string PlainPage(const NamedText& input)
             else
                 page += text.substr(at, end - at);
             at = end;
-        } else if (const NamedSecurity* named = IsLeadByte(byte) ? nameAt(at) : nullptr) {
+        } else if (const NamedSecurity* named = nameEndingRun      ? std::exchange(nameEndingRun, nullptr)
+                                                : IsLeadByte(byte) ? nameAt(at)
+                                                                   : nullptr) {
             link(*named, named->name);
             at += named->name.size();
         } else {
-            // A plain run: up to the next byte that is converted, or that may begin a code or a name.
+            // A plain run: up to the next byte that is converted, or that begins a code or a name.
             std::size_t end = at + (IsLeadByte(byte) ? CharLength(text, at) : 1);
-            while (end < text.size() && text[end] != '\r' && text[end] != ' ' && text[end] != '\t' && !digit(end) &&
-                   !(IsLeadByte(text[end]) && nameAt(end)))
-                end += IsLeadByte(text[end]) ? CharLength(text, end) : 1;
+            while (end < text.size() && !kRunEnds[static_cast<unsigned char>(text[end])]) {
+                if (!IsLeadByte(text[end]))
+                    ++end;
+                else if ((nameEndingRun = nameAt(end)))
+                    break;
+                else
+                    end += CharLength(text, end);
+            }
             page += text.substr(at, end - at);
             at = end;
         }

@@ -202,7 +202,23 @@ void PlainBoll(std::span<const analysisdata> bars, PlainLines& lines)
 }
 const std::vector<int> kBollFirsts = {19, 19, 19};
 
-// MA(20) of the closes: a running sum, times the reciprocal of the length as good libraries write a moving average.
+// MA(20) of a price: a running sum, times the reciprocal of the length as good libraries write a moving average.
+void PlainMaOf(std::span<const double> prices, PlainLines& lines)
+{
+    double* const ma = lines.values[0].data();
+    constexpr int n = 20;
+    constexpr double perBar = 1.0 / n;
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += prices[i];
+    ma[n - 1] = sum * perBar;
+    for (int i = n; i < kBars; ++i) {
+        sum += prices[i] - prices[i - n];
+        ma[i] = sum * perBar;
+    }
+}
+
+// The same over the closes where the bars hold them.
 void PlainMa(std::span<const analysisdata> bars, PlainLines& lines)
 {
     double* const ma = lines.values[0].data();
@@ -218,6 +234,27 @@ void PlainMa(std::span<const analysisdata> bars, PlainLines& lines)
     }
 }
 const std::vector<int> kMaFirsts = {19};
+
+// The formula against the running sum over a plain array of the closes, made before: what a moving average costs where
+// the prices are a column already.
+bench::Measurement VersusCloses(std::string_view text)
+{
+    analysis_LineProperty definition;
+    FormulaError error;
+    const ByteCode code = CompilerExpression(text, definition, error).value();
+    originalData block = Chart();
+    std::vector<double> closes(kBars);
+    std::ranges::transform(block.bars, closes.begin(), &analysisdata::close);
+    PlainLines lines(kMaFirsts);
+    RunExpression(block, code);
+    PlainMaOf(closes, lines);
+    CheckSameLines(text, block, lines);
+    return bench::Compare([&] { bench::Keep(RunExpression(block, code)); },
+                          [&] {
+                              PlainMaOf(closes, lines);
+                              bench::Keep(lines.values.back().data());
+                          });
+}
 
 // The price below which half the chips lie, with one distribution carried from bar to bar in the best plain way: one
 // factor for the decay of all holdings, two Fenwick trees (of the changes from step to step, and of the changes times
@@ -324,6 +361,7 @@ const bench::Benchmark bollVariables("formula-boll-variables", [] {
 });
 
 const bench::Benchmark ma("formula-ma", [] { return Versus("M:MA(C,20);", PlainMa, kMaFirsts); });
+const bench::Benchmark maCloses("formula-ma-closes", [] { return VersusCloses("M:MA(C,20);"); });
 
 const bench::Benchmark window("formula-window", [] {
     bench::Measurement worst{0, 1};

@@ -209,17 +209,17 @@ const bench::Benchmark basket("quote-basket", [] {
     return measured;
 });
 
-/// The window thread's waits for the engine's lock, in microseconds: their mean, which a few long ones move, their
-/// median and their 99th percentile.
+/// The window thread's waits for the engine's lock, in microseconds: their mean, which a few long ones move, and their
+/// 99th and 99.9th percentiles, the waits that a user meets.
 struct Waits {
-    double mean = 0, median = 0, slowest = 0;
+    double mean = 0, slow = 0, slowest = 0;
 
     static Waits Of(std::vector<double> waited)
     {
         Waits waits{.mean = std::reduce(waited.begin(), waited.end()) / std::ssize(waited)};
         std::ranges::sort(waited);
-        waits.median = waited[waited.size() / 2];
-        waits.slowest = waited[waited.size() * 99 / 100];
+        waits.slow = waited[waited.size() * 99 / 100];
+        waits.slowest = waited[waited.size() * 999 / 1000];
         return waits;
     }
 };
@@ -237,15 +237,15 @@ void Trade(StockPosition position, int tick)
     Engine().OnProcessorKrvDynamicData(position, record);
 }
 
-/// The feed writes a quote every 50 us or so and a worker reads a 400-option chain every 5 ms, as the T board's parity
-/// scan and a basket's refresh do on a busy day; meanwhile the window thread takes the engine's lock every 200 us. Its
-/// waits for the lock with the chain read at once, against one read for each option; measured once for the three rows.
-/// An uncontended wait is some 100 ns and moves with where the threads run, so the two sides take turns in rounds on
-/// the same three threads, and each side's figures come from the waits of all its rounds.
+/// The feed writes a quote every 50 us or so and a worker reads a 400-option chain at once every 5 ms, as the T board's
+/// parity scan and a basket's refresh do on a busy day; meanwhile the window thread takes the engine's lock every
+/// 200 us. Its waits with the chain read, against its waits with the feed alone; measured once for the rows. An
+/// uncontended wait is some 100 ns and moves with where the threads run, so the two sides take turns in rounds on the
+/// same three threads, and each side's figures come from the waits of all its rounds.
 const std::pair<Waits, Waits>& ChainWaits()
 {
     static const std::pair<Waits, Waits> measured = [] {
-        constexpr int kSecurities = kChainMarketSecurities, kRounds = 20, kTakesPerRound = 250;
+        constexpr int kSecurities = kChainMarketSecurities, kRounds = 40, kTakesPerRound = 250;
         std::pair<Waits, Waits> both;
         WithService([&] {
             const auto codes = MakeMarket(kSecurities);
@@ -270,8 +270,6 @@ const std::pair<Waits, Waits>& ChainWaits()
                     const Side scanning = side;
                     if (scanning == Ours)
                         bench::Keep(GetQuotesByCode(chain));
-                    else
-                        ReadAlone(chain);
                     ++scans[scanning];
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
@@ -281,7 +279,7 @@ const std::pair<Waits, Waits>& ChainWaits()
                 // Each pair of rounds puts the other side first.
                 const Side turn = (round % 2 == 0) == (round / 2 % 2 == 0) ? Ours : Floor;
                 side = turn;
-                // Its waits count once the scanner has read the chain its way.
+                // Its waits count once the scanner has read the chain, or let a turn pass without it.
                 for (const int before = scans[turn]; scans[turn] == before;)
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 for (int take = 0; take < kTakesPerRound; ++take) {
@@ -307,8 +305,8 @@ bench::Measurement WaitsBy(double Waits::*figure)
 }
 
 const bench::Benchmark waits("quote-chain-waits", [] { return WaitsBy(&Waits::mean); });
-const bench::Benchmark waitsMedian("quote-chain-waits-median", [] { return WaitsBy(&Waits::median); });
-const bench::Benchmark waitsSlowest("quote-chain-waits-p99", [] { return WaitsBy(&Waits::slowest); });
+const bench::Benchmark waitsSlow("quote-chain-waits-p99", [] { return WaitsBy(&Waits::slow); });
+const bench::Benchmark waitsSlowest("quote-chain-waits-p999", [] { return WaitsBy(&Waits::slowest); });
 
 }  // namespace
 }  // namespace tt::quotes

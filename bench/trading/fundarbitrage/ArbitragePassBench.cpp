@@ -5,6 +5,7 @@
 #include "support/trading/BookedRecords.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
 
+#include <bit>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -98,24 +99,46 @@ KnownReports ReportsOf(const World& world)
     return reports;
 }
 
+/// Each contract's first deal, in an open-addressed table of deal numbers reserved for all the deals and probed in
+/// turn, with a chain from each deal to the next of its contract.
+class DealIndex {
+public:
+    static constexpr int kNone = -1;
+
+    explicit DealIndex(const std::vector<tagAns_Fun1027>& deals)
+        : m_deals(deals), m_slots(std::bit_ceil(2 * deals.size() + 1), kNone), m_next(deals.size(), kNone)
+    {
+        for (int deal = static_cast<int>(deals.size()) - 1; deal >= 0; --deal) {
+            int& slot = Slot(deals[deal].szContractNo.view());
+            m_next[deal] = slot;
+            slot = deal;
+        }
+    }
+
+    int First(std::string_view contract) { return Slot(contract); }
+    int Next(int deal) const { return m_next[deal]; }
+
+private:
+    int& Slot(std::string_view contract)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = std::hash<std::string_view>()(contract) & mask;; at = (at + 1) & mask)
+            if (m_slots[at] == kNone || m_deals[m_slots[at]].szContractNo.view() == contract)
+                return m_slots[at];
+    }
+
+    const std::vector<tagAns_Fun1027>& m_deals;
+    std::vector<int> m_slots;
+    std::vector<int> m_next;
+};
+
 /// The floor, primed as ours is: the legs' reports known from a first pass, the account's rows read once, as the
 /// trading core hands them out (a copy), each leg's record read once for its prices and limit state, its fills summed
-/// through one index: a table reserved for all the deals, of each contract's first deal, and a chain from each deal to
-/// the next of its contract.
+/// through one index of the deals.
 double PlainPass(const World& world, const KnownReports& reports)
 {
     const StockAccountRows rows = world.rows;
-    constexpr int kNone = -1;
-    std::unordered_map<std::string_view, int> firstDeal;
-    firstDeal.reserve(rows.deals.size());
-    std::vector<int> nextDeal(rows.deals.size(), kNone);
-    for (int deal = static_cast<int>(rows.deals.size()) - 1; deal >= 0; --deal) {
-        const auto [first, made] = firstDeal.try_emplace(rows.deals[deal].szContractNo.view(), deal);
-        if (!made) {
-            nextDeal[deal] = first->second;
-            first->second = deal;
-        }
-    }
+    DealIndex deals(rows.deals);
     double total = 0;
     for (const TLLEG& leg : world.legs) {
         const KrvDynamicData_Packet record = world.records.find(leg.code.view())->second;
@@ -130,9 +153,8 @@ double PlainPass(const World& world, const KnownReports& reports)
         double amount = 0;
         int filled = 0;
         const auto report = reports.find(leg.code.view());
-        const auto first =
-            report == reports.end() ? firstDeal.end() : firstDeal.find(report->second->szContractNo.view());
-        for (int at = first == firstDeal.end() ? kNone : first->second; at != kNone; at = nextDeal[at]) {
+        const int first = report == reports.end() ? DealIndex::kNone : deals.First(report->second->szContractNo.view());
+        for (int at = first; at != DealIndex::kNone; at = deals.Next(at)) {
             const tagAns_Fun1027& deal = rows.deals[at];
             filled += deal.nDealQty;
             amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;

@@ -64,27 +64,51 @@ constexpr double ExponentialFactor(double n)
 // The kernels of the moving sums and of smoothing, over inputs that `at(i)` reads for i below `count`: a member of
 // each bar, for a routine that would otherwise copy the prices out first.
 
+/// The block of `ForEachSum` from `start` to `end`, whose first bar is 0: the sum is made 0 wherever the last n bars
+/// are. Gives the sum at the block's end.
+template <class At, class Leaving, class Store>
+[[gnu::noinline]] double SumCountingZeros(At at, std::size_t n, std::size_t start, std::size_t end, double sum,
+                                          Leaving leaving, Store& store)
+{
+    std::size_t zeros = 0;
+    while (zeros < n && zeros < start && at(start - zeros - 1) == 0)
+        ++zeros;
+    for (std::size_t i = start; i < end; ++i) {
+        const double x = at(i);
+        sum += x - leaving(i);
+        zeros = x == 0 ? zeros + 1 : 0;
+        if (zeros >= n)
+            sum = 0;
+        store(i, sum);
+    }
+    return sum;
+}
+
 /// Calls `store(i, sum)` with the running sum of every window.
 template <class At, class Store>
 void ForEachSum(std::size_t count, At at, std::size_t n, Store store)
 {
+    // Callers divide by the sum: a rounding residue must not pass for a quantity, so a window of zeros sums to exactly
+    // 0. The series goes in blocks of n, and every window that ends in a block holds the block's first bar: where that
+    // is not 0, no window of the block is zeros. The blocks up to the next one that begins with 0 are summed in one run
+    // with no test at all, and that block with its zeros counted.
+    const auto leaving = [at, n](std::size_t i) { return i < n ? 0.0 : at(i - n); };
     double sum = 0;
-    std::size_t zeros = 0;
-    const auto step = [&](std::size_t i, double x, double change) {
-        sum += change;
-        // Callers divide by the sum: a rounding residue must not pass for a quantity.
-        zeros = x == 0 ? zeros + 1 : 0;
-        if (zeros >= n) [[unlikely]]
-            sum = 0;
-        store(i, sum);
-    };
-    // The window fills, then moves: two loops, so that no bar asks which.
-    std::size_t i = 0;
-    for (; i < std::min(n, count); ++i)
-        step(i, at(i), at(i));
-    for (; i < count; ++i) {
-        const double x = at(i);
-        step(i, x, x - at(i - n));
+    for (std::size_t i = 0; i < count;) {
+        std::size_t end = i;
+        while (end < count && at(end) != 0)
+            end += n;
+        end = std::min(end, count);
+        // The window fills, then moves.
+        for (; i < std::min(end, n); ++i)
+            store(i, sum += at(i));
+        for (; i < end; ++i)
+            store(i, sum += at(i) - at(i - n));
+        if (i < count) {
+            const std::size_t blockEnd = std::min(i + n, count);
+            sum = SumCountingZeros(at, n, i, blockEnd, sum, leaving, store);
+            i = blockEnd;
+        }
     }
 }
 

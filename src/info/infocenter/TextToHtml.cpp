@@ -207,9 +207,15 @@ public:
         return found == m_codes.end() ? nullptr : found->second;
     }
 
+    /// Whether a name may begin at `at`: most characters of a text begin none.
+    bool MayBeginName(std::string_view page, std::size_t at) const
+    {
+        return at + 2 <= page.size() && m_nameLeads.test(LeadOf(page.substr(at)));
+    }
+
     const NamedSecurity* NameAt(std::string_view page, std::size_t at) const
     {
-        if (at + 2 > page.size() || !m_nameLeads.test(LeadOf(page.substr(at))))
+        if (!MayBeginName(page, at))
             return nullptr;
         for (const std::size_t length : m_nameLengths) {
             if (at + length > page.size())
@@ -258,12 +264,17 @@ std::string LinkSecurities(const std::string& page, const std::vector<NamedSecur
         copied = end;
     };
     for (std::size_t at = 0; at < page.size();) {
-        if (page[at] == '<' && StartsWithNoCase(std::string_view(page).substr(at), "<a ")) {
+        const char byte = page[at];
+        // Most of a text is characters that begin no name and marks that begin nothing: they are passed at once.
+        if (IsLeadByte(byte) ? !index.MayBeginName(page, at) : byte != '<' && !IsLetterOrDigit(byte)) {
+            at += CharLength(page, at);
+            continue;
+        }
+        if (byte == '<' && StartsWithNoCase(std::string_view(page).substr(at), "<a ")) {
             const std::size_t close = FindText(page, "</", at);
             at = close == std::string::npos ? page.size() : close;
             continue;
         }
-        const char byte = page[at];
         const char before = at > 0 ? page[at - 1] : ' ';
         // A code inside a longer number, or after "#", is no code; nor is the whole or the fraction of an amount.
         const bool afterPoint = before == '.' && at > 1 && IsDigit(page[at - 2]);

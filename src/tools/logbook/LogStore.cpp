@@ -7,6 +7,9 @@
 #include "frameworkapi/ui/Wnd.h"
 #include "trading/core/varietykit/api/ComfTools.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace tt::logbook {
 namespace {
 
@@ -165,8 +168,21 @@ std::vector<LOGMODULE_ROW> CLog::TakePending(bool force)
 
 void CLog::WriteToFile(const std::vector<LOGMODULE_ROW>& rows)
 {
-    for (const LOGMODULE_ROW& row : rows)
-        Log4cxxEx(row.level, row.source.view(), "[%d-%d] [%s] %s", row.date, row.time, row.id, row.text);
+    // "[date-time] [id] text", put together by hand: a wave of orders logs hundreds of lines at once, and a checked
+    // format takes three times as long for each.
+    std::string line;
+    const auto number = [&line](std::int32_t value) {
+        char digits[16];
+        line.append(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
+    };
+    for (const LOGMODULE_ROW& row : rows) {
+        line = '[';
+        number(row.date);
+        line += '-';
+        number(row.time);
+        line.append("] [").append(row.id.view()).append("] ").append(row.text.view());
+        WriteLog4cxxEx(row.level, row.source.view(), line);
+    }
     FlushLog4cxxEx();
 }
 

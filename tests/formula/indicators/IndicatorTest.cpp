@@ -48,6 +48,29 @@ TEST(Windows, AgreeWithComputingEachWindowAnew)
     EXPECT_EQ(Over(MovingSum, Series{1e9 + 0.1, 0.7, 0, 0}, 2).back(), 0);
 }
 
+// A window of zeros after large values sums to exactly 0, and one that still holds a value does not, wherever the runs
+// of zeros begin and however long they are.
+TEST(Windows, AWindowOfZerosSumsToExactlyZero)
+{
+    std::mt19937 dice(5);
+    Series x;
+    while (x.size() < 2000) {
+        x.insert(x.end(), 1 + dice() % 6, 0.0);
+        for (int k = 0, values = 1 + dice() % 4; k < values; ++k)
+            x.push_back(1e9 + dice() % 1000 / 7.0);
+    }
+    x.insert(x.begin(), 3, 0.0);
+    for (const int n : {1, 2, 3, 5}) {
+        const Series sums = Over(MovingSum, x, n), averages = Over(MovingAverage, x, n);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const Values window = Values(x).first(i + 1).last(std::min<std::size_t>(i + 1, n));
+            const bool zeros = std::ranges::all_of(window, [](double value) { return value == 0; });
+            ASSERT_EQ(sums[i] == 0, zeros) << n << " " << i;
+            ASSERT_EQ(averages[i] == 0, zeros) << n << " " << i;
+        }
+    }
+}
+
 // Smoothing a stored series takes two bars at a time; it must give the values of the bar-by-bar form that takes
 // computed prices, to the last bit, also over the series itself, and stay close to the plain recursion.
 TEST(Windows, SmoothingAStoredSeriesGivesTheValuesOfTheGeneralForm)
