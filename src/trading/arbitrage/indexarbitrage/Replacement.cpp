@@ -1,27 +1,47 @@
-// The replacement of suspended and limit-locked basket stocks.
+// The replacement of suspended and limit-locked basket stocks of the order being built, spread as the core spreads
+// it (StopReplacement.h).
 
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
-#include "trading/core/api/Apportion.h"
 #include "trading/core/api/QuoteHelpers.h"
-#include "trading/core/api/TradeValues.h"
+#include "trading/core/api/StopReplacement.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
 
 constexpr std::size_t kRoomAhead = 500;
 
-/// To the nearest lot: half a lot or more goes up.
-int RoundToLot(int quantity)
+/// The stocks as the core spreads them, and what it spread back into them.
+std::vector<ReplacingStock> Spreadable(std::span<const REPSTOCK> rows)
 {
-    return RoundToNearestLot(quantity);
+    std::vector<ReplacingStock> spread;
+    spread.reserve(rows.size());
+    for (const REPSTOCK& row : rows)
+        spread.push_back({.held = row.holdQty,
+                          .quantity = row.quantity,
+                          .fixed = row.fixed != 0,
+                          .latest = row.last,
+                          .previousClose = row.referencePrice,
+                          .weightPercent = row.weightPct,
+                          .weight = row.weightRatio,
+                          .amount = row.amount});
+    return spread;
 }
 
-double PriceOf(const REPSTOCK& row, bool useLast)
+void TakeSpread(std::span<REPSTOCK> rows, std::span<const ReplacingStock> spread)
 {
-    return useLast && row.last > 0.00005 ? row.last : row.referencePrice;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        REPSTOCK& row = rows[i];
+        row.quantity = spread[i].quantity;
+        row.fixed = spread[i].fixed ? 1 : 0;
+        row.last = spread[i].latest;
+        row.referencePrice = spread[i].previousClose;
+        row.weightPct = spread[i].weightPercent;
+        row.weightRatio = spread[i].weight;
+        row.amount = spread[i].amount;
+    }
 }
 
 }  // namespace
@@ -48,7 +68,7 @@ void CReplaceStopStockMgr::Release()
 
 double CReplaceStopStockMgr::ValueOf(const STOPSTOCK& stock)
 {
-    return stock.quantity * (stock.state == LIMIT_STATE_HALTED ? stock.secondPrice : stock.firstPrice);
+    return ReplacedValue(stock.quantity, stock.state, stock.firstPrice, stock.secondPrice);
 }
 
 int CReplaceStopStockMgr::SetStopStocks(std::span<const STOPSTOCK> rows)
@@ -81,7 +101,7 @@ int CReplaceStopStockMgr::SetRepStocks(std::span<const REPSTOCK> rows)
     if (rows.empty())
         return EmptyRepList();
     m_reps.assign(rows.begin(), rows.end());
-    if (m_mode != MODE_OTHER_STOCKS)
+    if (m_mode != REPLACE_OTHER_MEMBERS)
         RefreshHeld();
     return RepListTaken(NOTICE_REP_LIST);
 }
@@ -127,22 +147,18 @@ void CReplaceStopStockMgr::SelectStopStock(int index, int selected)
     if (selected <= 0) {
         --m_selectedCount;
         m_selectedValue -= ValueOf(stock);
-        if (m_mode == MODE_OTHER_STOCKS) {
+        if (m_mode == REPLACE_OTHER_MEMBERS) {
             AddRepStocks(std::span(&row, 1));
         } else if (const auto found = FindCode(m_reps, stock.code); found != m_reps.end()) {
             // A stock taken back keeps its own quantity among the replacements.
-            found->quantity = stock.quantity;
-            found->amount = found->quantity * (found->last >= 0.00005 ? found->last : found->referencePrice);
-            if (const auto weight = FractionOfSum(*found, m_reps, &REPSTOCK::amount)) {
-                found->weightRatio = *weight;
-                found->weightPct = *weight * 100;
-            }
-            found->fixed = 1;
+            std::vector<ReplacingStock> spread = Spreadable(m_reps);
+            TakeOverMember(spread, static_cast<std::size_t>(found - m_reps.begin()), stock.quantity);
+            TakeSpread(m_reps, spread);
         }
     } else {
         ++m_selectedCount;
         m_selectedValue += ValueOf(stock);
-        if (m_mode == MODE_OTHER_STOCKS)
+        if (m_mode == REPLACE_OTHER_MEMBERS)
             RemoveRepStocks(std::span(&row, 1));
     }
     m_target = m_selectedValue;
@@ -188,50 +204,16 @@ int CReplaceStopStockMgr::Recalc(double amount)
 {
     if (m_reps.empty())
         return -1;
-    const auto quote = [&](REPSTOCK& row) {
-        if (const auto facts = m_quotes.Facts(row.code, row.market)) {
-            row.last = facts->lastPrice;
-            row.referencePrice = facts->lastClose;
-        }
-    };
-    // Which rows take part and their shares.
-    std::vector<double> ratios(m_reps.size(), -1);
-    const double count = static_cast<double>(m_reps.size());
-    if (m_equalWeight) {
-        for (std::size_t index = 0; index < m_reps.size(); ++index) {
-            ratios[index] = 1 / count;
-            m_reps[index].weightPct = 100 / count;
-        }
-    } else if (m_mode == MODE_OWN_STOCKS) {
-        double sum = 0;
-        for (const REPSTOCK& row : m_reps)
-            sum += row.weightPct;
-        if (sum > 0.00005)
-            for (std::size_t index = 0; index < m_reps.size(); ++index)
-                if (!m_reps[index].fixed)
-                    ratios[index] = m_reps[index].weightPct / sum;
-    } else {
-        double sum = 0;
-        for (REPSTOCK& row : m_reps) {
-            quote(row);
-            sum += row.holdQty * PriceOf(row, m_useLast);
-        }
-        if (sum > 0.00005)
-            for (std::size_t index = 0; index < m_reps.size(); ++index) {
-                ratios[index] = m_reps[index].holdQty * PriceOf(m_reps[index], m_useLast) / sum;
-                m_reps[index].weightPct = ratios[index] * 100;
-            }
-    }
-    m_repTotal = SpreadByFractions(amount, ratios, [&](std::size_t index, double target) {
-        REPSTOCK& row = m_reps[index];
-        quote(row);
-        const double price = PriceOf(row, m_useLast);
-        if (price > 0.00005)
-            row.quantity = static_cast<int>(target / price);
-        row.quantity = RoundToLot(row.quantity);
-        row.amount = row.quantity * price;
-        return row.amount;
+    std::vector<ReplacingStock> spread = Spreadable(m_reps);
+    const ReplaceRule rule{
+        .mode = static_cast<ReplaceMode>(m_mode), .equalWeight = m_equalWeight != 0, .basedOnLatest = m_useLast != 0};
+    m_repTotal = SpreadReplacement(amount, spread, rule, [&](std::size_t index) -> std::optional<ReplacingPrices> {
+        const REPSTOCK& row = m_reps[index];
+        if (const auto facts = m_quotes.Facts(row.code, row.market))
+            return ReplacingPrices{.latest = facts->lastPrice, .previousClose = facts->lastClose};
+        return std::nullopt;
     });
+    TakeSpread(m_reps, spread);
     NotifyObservers(NOTICE_REP_CALC, 0);
     return 0;
 }

@@ -21,8 +21,7 @@ struct UsagePoint {
 inline constexpr UsagePoint kUsageBuy{"组合买入", "922600610002"}, kUsageSell{"组合卖出", "922600610003"},
     kUsageClose{"组合平仓", "922600610004"}, kUsageSwitchAccount{"切换账户", "922600610005"},
     kUsageChase{"组合追单补单", "922600610007"}, kUsageReorder{"组合补单", "922600610008"},
-    kUsageCancelReorder{"组合撤单补单", "922600610009"},
-    kUsageReplace{"替代停牌", "922600640008", LOG_FROM_INDEX_ARBITRAGE};
+    kUsageCancelReorder{"组合撤单补单", "922600610009"}, kUsageReplace{"替代停牌", "922600640008"};
 void LogUsage(const UsagePoint& point);
 
 }  // namespace tt::trading::basketorders

@@ -217,7 +217,7 @@ std::optional<Replacement> EditReplacement(CWnd* owner, const DeskQuotes& quotes
             .Check("等权重", &equal)
             .OnChange(rebuild)
             .Label("替代方式")
-            .Combo({"自设替代品种", "分配给其余品种"}, &mode)
+            .Combo(kReplaceModeNames, &mode)
             .OnChange(rechoose);
         form.Row()
             .Label("基准价格:")

@@ -3,10 +3,8 @@
 #include "base/Files.h"
 #include "base/IniFile.h"
 #include "common/SaveDataFile.h"
-#include "trading/core/api/Apportion.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RecordSecurity.h"
-#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 
@@ -17,7 +15,6 @@ constexpr std::string_view kFileTitle = "设置文件";
 constexpr std::size_t kMostStocks = 2000;
 constexpr std::string_view kSwitchSection = "TradeTerm";
 constexpr std::string_view kSwitchKey = "StopRelpace";  // the key as earlier versions wrote it
-constexpr double kLeast = 0.00005;
 
 /// The state of a leg as the replacement names it: 0 upper limit, 1 lower limit, 2 halted; -1 tradable.
 bool IsChosen(const STOPREPHEAD& head, int limitState)
@@ -35,6 +32,37 @@ REPSTOCK StockOf(const COMBLEG& leg)
     return stock;
 }
 
+/// The stocks as the core spreads them, and what it spread back into them.
+std::vector<ReplacingStock> Spreadable(std::span<const REPSTOCK> stocks)
+{
+    std::vector<ReplacingStock> spread;
+    spread.reserve(stocks.size());
+    for (const REPSTOCK& stock : stocks)
+        spread.push_back({.held = stock.currentQty,
+                          .quantity = stock.replaceQty,
+                          .fixed = stock.fixed != 0,
+                          .latest = stock.latest,
+                          .previousClose = stock.previousClose,
+                          .weightPercent = stock.weightPercent,
+                          .weight = stock.weight,
+                          .amount = stock.amount});
+    return spread;
+}
+
+void TakeSpread(std::span<REPSTOCK> stocks, std::span<const ReplacingStock> spread)
+{
+    for (std::size_t i = 0; i < stocks.size(); ++i) {
+        REPSTOCK& stock = stocks[i];
+        stock.replaceQty = spread[i].quantity;
+        stock.fixed = spread[i].fixed ? 1 : 0;
+        stock.latest = spread[i].latest;
+        stock.previousClose = spread[i].previousClose;
+        stock.weightPercent = spread[i].weightPercent;
+        stock.weight = spread[i].weight;
+        stock.amount = spread[i].amount;
+    }
+}
+
 Path FileOf(const Path& folder, std::int64_t id)
 {
     return folder / ("StopReplace_" + std::to_string(id) + ".set");
@@ -42,22 +70,12 @@ Path FileOf(const Path& folder, std::int64_t id)
 
 }  // namespace
 
-std::int32_t ReplacementShares(double value, double price)
-{
-    if (price <= kLeast)
-        return 0;
-    const auto shares = static_cast<std::int32_t>(value / price);
-    return RoundToNearestLot(shares);
-}
-
 double Replacement::ReplacedValue() const
 {
     double value = 0;
     for (const PREREPSTOCK& member : members)
         if (member.checked)
-            value += member.quantity * (member.state == LIMIT_STATE_HALTED || member.latest <= 0.000001
-                                            ? member.previousClose
-                                            : member.latest);
+            value += trading::ReplacedValue(member.quantity, member.state, member.latest, member.previousClose);
     return value;
 }
 
@@ -81,61 +99,22 @@ void Replacement::CheckMember(std::size_t index, bool checked)
     }
     if (checked || same == stocks.end())
         return;
-    same->replaceQty = member.quantity;
-    same->amount = member.quantity * (same->latest >= kLeast ? same->latest : same->previousClose);
-    same->fixed = 1;
-    if (const auto weight = FractionOfSum(*same, stocks, &REPSTOCK::amount)) {
-        same->weight = *weight;
-        same->weightPercent = *weight * 100;
-    }
+    std::vector<ReplacingStock> spread = Spreadable(stocks);
+    TakeOverMember(spread, static_cast<std::size_t>(same - stocks.begin()), member.quantity);
+    TakeSpread(stocks, spread);
 }
 
 void Replacement::Recalc(double value, const LegQuoteReader& quotes)
 {
-    if (stocks.empty())
-        return;
-    const auto priceOf = [&](REPSTOCK& stock) {
-        if (const auto quote = quotes ? quotes(stock.code.view(), stock.market.view()) : std::nullopt) {
-            stock.latest = quote->latest;
-            stock.previousClose = quote->previousClose;
-        }
-        return !basedOnLatest || stock.latest <= kLeast ? stock.previousClose : stock.latest;
-    };
-    std::vector<double> fractions(stocks.size(), -1);  // below 0: keeps what it has
-    if (equalWeight) {
-        for (std::size_t i = 0; i < stocks.size(); ++i) {
-            stocks[i].weightPercent = 100.0 / static_cast<double>(stocks.size());
-            fractions[i] = stocks[i].weightPercent / 100;
-        }
-    } else if (mode == REPLACE_CHOSEN) {
-        double sum = 0;
-        for (const REPSTOCK& stock : stocks)
-            sum += stock.weightPercent;
-        if (sum <= kLeast)
-            return;
-        for (std::size_t i = 0; i < stocks.size(); ++i)
-            if (!stocks[i].fixed)
-                fractions[i] = stocks[i].weightPercent / sum;
-    } else {
-        double sum = 0;
-        for (REPSTOCK& stock : stocks)
-            sum += stock.currentQty * priceOf(stock);
-        if (sum <= kLeast)
-            return;
-        for (std::size_t i = 0; i < stocks.size(); ++i) {
-            fractions[i] = stocks[i].currentQty * priceOf(stocks[i]) / sum;
-            stocks[i].weightPercent = fractions[i] * 100;
-        }
-    }
-    SpreadByFractions(value, fractions, [&](std::size_t index, double allotment) {
-        REPSTOCK& stock = stocks[index];
-        stock.weight = fractions[index];
-        const double price = priceOf(stock);
-        if (price > kLeast)
-            stock.replaceQty = ReplacementShares(allotment, price);
-        stock.amount = stock.replaceQty * price;
-        return stock.amount;
+    std::vector<ReplacingStock> spread = Spreadable(stocks);
+    const ReplaceRule rule{.mode = mode, .equalWeight = equalWeight, .basedOnLatest = basedOnLatest};
+    SpreadReplacement(value, spread, rule, [&](std::size_t index) -> std::optional<ReplacingPrices> {
+        const REPSTOCK& stock = stocks[index];
+        if (const auto quote = quotes ? quotes(stock.code.view(), stock.market.view()) : std::nullopt)
+            return ReplacingPrices{.latest = quote->latest, .previousClose = quote->previousClose};
+        return std::nullopt;
     });
+    TakeSpread(stocks, spread);
 }
 
 Replacement ReplacementFor(const STOPREPHEAD& head, std::span<const REPSTOCK> saved, std::span<const COMBLEG> legs,

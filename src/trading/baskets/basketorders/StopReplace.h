@@ -1,20 +1,17 @@
 #pragma once
 
-// "替代停牌": members that cannot be traded today (halted, or at a limit) give their value to other stocks, chosen by
-// the user or the basket's other members, in lots of 100. The choice is kept per basket and applied again.
+// "替代停牌" of a basket order: members that cannot be traded today (halted, or at a limit) give their value to other
+// stocks, chosen by the user or the basket's other members, as the core spreads it (StopReplacement.h). The choice is
+// kept per basket and applied again.
 
 #include "base/Paths.h"
 #include "base/Result.h"
 #include "trading/baskets/basketorders/CombOrder.h"
+#include "trading/core/api/StopReplacement.h"
 
 #include <map>
 
 namespace tt::trading::basketorders {
-
-enum ReplaceMode : std::int32_t { REPLACE_CHOSEN = 0, REPLACE_OTHER_MEMBERS = 1 };
-
-/// Shares of a value at a price, rounded to the nearer lot of 100.
-std::int32_t ReplacementShares(double value, double price);
 
 /// One replacement being edited or applied.
 struct Replacement {

@@ -444,7 +444,7 @@ TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
     EXPECT_EQ(spread[2].quantity, 1100);
     EXPECT_NEAR(replacement.GetRepTotal(), 100000, 1000);
     replacement.SetEqualWeight(0);
-    EXPECT_EQ(replacement.GetMode(), CReplaceStopStockMgr::MODE_OWN_STOCKS);
+    EXPECT_EQ(replacement.GetMode(), REPLACE_CHOSEN);
 }
 
 TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)

@@ -4,6 +4,8 @@
 #include "trading/baskets/basketorders/TradeSettings.h"
 
 #include "base/IniFile.h"
+#include "support/trading/LoggedTexts.h"
+#include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <fstream>
@@ -142,6 +144,15 @@ TEST(StopReplaceTest, AMemberLeftOutRejoinsTheOtherMembersOrKeepsItsOwnQuantity)
     const Replacement again = ReplacementFor(head, own.stocks, legs, kQuotes);
     EXPECT_EQ(+again.stocks[0].fixed, 0);
     EXPECT_EQ(+again.stocks[0].replaceQty, 600);  // 43.1 of the 93.1 weight of 13,000 yuan at 10 yuan: 601 shares
+}
+
+TEST(StopReplaceTest, TheUseOfTheReplacementIsLoggedUnderBasketOrders)
+{
+    const auto entries = test::CaptureLogEntries();
+    LogUsage(kUsageReplace);
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->front().text, "功能点:替代停牌");
+    EXPECT_EQ(entries->front().source, LOG_FROM_BASKET_ORDERS);
 }
 
 TEST(StopReplaceTest, ASavedChoiceIsAppliedToNewLegsOnlyWhileAutomatic)

@@ -6,6 +6,7 @@
 
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/core/api/Observer.h"
+#include "trading/core/api/StopReplacement.h"
 
 #include <string>
 #include <vector>
@@ -17,13 +18,6 @@ class CVQUploadStocks;
 
 class CReplaceStopStockMgr : public Observer {
 public:
-    /// How the value is spread.
-    enum Mode : int {
-        MODE_OWN_STOCKS = 0,    ///< "自设替代品种": by the weights the user gave
-        MODE_OTHER_STOCKS = 1,  ///< "分配给其余品种": by the value held of the basket's other stocks
-    };
-    /// The names of the modes, as the replacement window offers them.
-    static constexpr std::string_view kModeNames[] = {"自设替代品种", "分配给其余品种"};
     enum ReplaceState : int { REPLACE_IDLE = 0, REPLACE_RUNNING = 1, REPLACE_DONE = 2 };
     enum Origin : int { ORIGIN_NEW_ORDER = 0, ORIGIN_REORDER = 1 };
 
@@ -70,7 +64,7 @@ public:
             RegObserver(window);
     }
 
-    /// Spreads an amount (yuan) over the replacement stocks; -1 without any.
+    /// Spreads an amount (yuan) over the replacement stocks by the mode (a `ReplaceMode`); -1 without any.
     int Recalc(double amount);
     /// The held quantities of the replacement stocks from the order being built; -1 without rows or legs.
     int RefreshHeld();
@@ -87,8 +81,8 @@ private:
     CVQUploadStocks& m_subscriptions;
     const DeskQuotes& m_quotes;
     int m_life = 0;
-    int m_mode = MODE_OWN_STOCKS;
-    int m_putAsideMode = MODE_OWN_STOCKS;
+    int m_mode = REPLACE_CHOSEN;
+    int m_putAsideMode = REPLACE_CHOSEN;
     int m_replaceState = REPLACE_IDLE;
     int m_origin = ORIGIN_NEW_ORDER;
     int m_equalWeight = 0;

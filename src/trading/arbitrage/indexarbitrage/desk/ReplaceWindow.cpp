@@ -326,7 +326,7 @@ void CVQWnd_ReplaceStopStock::CreateCtrl()
     m_upperCheck = &m_group.AddCheck("涨停", &m_upper, CMD_UPPER);
     m_lowerCheck = &m_group.AddCheck("跌停", &m_lower, CMD_LOWER);
     m_equalCheck = &m_group.AddCheck("等权重", &m_equalWeight, CMD_EQUAL);
-    m_modeCombo = &m_group.AddCombo({"自设替代品种", "分配给其余品种"}, &m_mode).OnChange([this] { LoadMode(false); });
+    m_modeCombo = &m_group.AddCombo(kReplaceModeNames, &m_mode).OnChange([this] { LoadMode(false); });
     // Importing a basket of replacements is not offered yet.
     m_import = &m_group.AddButton("导入组合", CMD_IMPORT).Enable(false);
     m_recalc = &m_group.AddButton("重新计算", CMD_RECALC);
@@ -381,7 +381,7 @@ void CVQWnd_ReplaceStopStock::LoadMode(bool initial)
 {
     CReplaceStopStockMgr& model = m_desk.replacement;
     model.SetMode(m_mode);
-    if (m_mode == CReplaceStopStockMgr::MODE_OWN_STOCKS)
+    if (m_mode == REPLACE_CHOSEN)
         model.SetRepStocks({});
     else
         TakeBasketStocks();

@@ -1,0 +1,69 @@
+#pragma once
+
+// "替代停牌": the members of a basket that cannot be traded now (halted, or at a limit) give their value to other
+// stocks, which take it in lots of 100. The spread and its rules, which basket orders and futures-spot arbitrage
+// both drive from their own windows and records.
+
+#include "base/Export.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tt::trading {
+
+/// How the value is spread; stored as these numbers in a basket's replacement settings.
+enum ReplaceMode : std::int32_t {
+    REPLACE_CHOSEN = 0,         ///< "自设替代品种": by the weights the user gave
+    REPLACE_OTHER_MEMBERS = 1,  ///< "分配给其余品种": by the value held of the basket's other members
+};
+/// The names of the modes, in their order, as the replacement windows offer them.
+inline const std::vector<std::string> kReplaceModeNames = {"自设替代品种", "分配给其余品种"};
+
+/// How one spread is made.
+struct ReplaceRule {
+    ReplaceMode mode = REPLACE_CHOSEN;
+    bool equalWeight = false;   ///< every stock the same share, whatever the mode
+    bool basedOnLatest = true;  ///< else on the previous close
+};
+
+/// What the spread reads and writes of one stock that takes a share of the value.
+struct ReplacingStock {
+    std::int32_t held = 0;      ///< of its code in the order: its weight among the other members
+    std::int32_t quantity = 0;  ///< shares to add
+    bool fixed = false;         ///< took over the quantity of a member taken back: kept out of the spread
+    double latest = 0;
+    double previousClose = 0;
+    double weightPercent = 0;
+    double weight = 0;
+    double amount = 0;  ///< yuan
+};
+
+/// A stock's prices now, as the spread reads them.
+struct ReplacingPrices {
+    double latest = 0;
+    double previousClose = 0;
+};
+/// The prices of the stock at an index of the spread, or nothing where its quote is unknown (it keeps its own).
+using ReplacingQuotes = std::function<std::optional<ReplacingPrices>(std::size_t index)>;
+
+/// Shares of a value at a price, to the nearer lot of 100; none without a price.
+TT_API std::int32_t ReplacementShares(double value, double price);
+
+/// The value that a member gives: a halted one, or one without a latest price, at its previous close.
+TT_API double ReplacedValue(std::int32_t quantity, int limitState, double latest, double previousClose);
+
+/// Spreads `value` over the stocks by the rule, each in whole lots making up what the rounding before it missed; a
+/// fixed stock keeps its own in the chosen mode. A stock without a price keeps its quantity. The amount placed; 0,
+/// and nothing changed, while the weights sum to nothing.
+TT_API double SpreadReplacement(double value, std::span<ReplacingStock> stocks, const ReplaceRule& rule,
+                                const ReplacingQuotes& quotes = {});
+
+/// A member taken back in the chosen mode, whose code is also among the stocks at `index`: that stock takes over the
+/// member's quantity, is fixed, and weighs its amount's share of all the stocks' amounts.
+TT_API void TakeOverMember(std::span<ReplacingStock> stocks, std::size_t index, std::int32_t quantity);
+
+}  // namespace tt::trading
