@@ -691,6 +691,39 @@ TEST_F(Positions, TheCloseWindowsLegsKeepWhatTheyOrderedAndWhyTheRestStays)
     build.SetBuildMode(CArbBuildInfo::BUILD_NEW);
 }
 
+TEST_F(Positions, ACloseGoesOnTheNewLinksOfThePositionsAccountsOnceTheyLoggedInAgain)
+{
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    CArbBuildInfo& build = desk.Build();
+    build.SetBuildMode(CArbBuildInfo::BUILD_CLOSE);
+    std::vector<ARBLEG> closing = ClosingLegs();
+    closing.at(1).availQty = closing.at(1).orderQty;
+    GiveShares(ACCT_TYPE_STOCK, closing.at(1).code, closing.at(1).orderQty);
+    // Both accounts log out and in again on the home page, which the desk does not hear.
+    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_FUTURES}) {
+        const int former = Account(type).nLinkId;
+        LogOut(Account(type));
+        ASSERT_TRUE(LogIn(Account(type)));
+        ASSERT_NE(Account(type).nLinkId, former);
+    }
+    const std::string stockBefore = LastOrder(ACCT_TYPE_STOCK);
+    const std::string futuresBefore = LastOrder(ACCT_TYPE_FUTURES);
+    std::vector<std::string> told;
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, closing, TellingWindow(told)));
+    EXPECT_TRUE(std::ranges::none_of(told, [](const std::string& text) {
+        return text.starts_with(kRefusedOrders) || text.find("未登录") != std::string::npos;
+    })) << (told.empty() ? "" : told.front());
+    EXPECT_TRUE(WaitUntil([&] {
+        Pump();
+        return LastOrder(ACCT_TYPE_STOCK) != stockBefore && LastOrder(ACCT_TYPE_FUTURES) != futuresBefore;
+    })) << "both sides of the close reached the broker";
+    const ARBHEAD head = *desk.Positions().GetCurHead();
+    EXPECT_EQ(head.stockAccount.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
+    EXPECT_EQ(head.futuresAccount.nLinkId, Account(ACCT_TYPE_FUTURES).nLinkId);
+    build.SetBuildMode(CArbBuildInfo::BUILD_NEW);
+}
+
 TEST_F(Positions, AChaseOfALegFilledInPartsThenCancelledOrdersAgainOnlyWhatDidNotFill)
 {
     CArbitragyInfo* held = OpenHeld();
