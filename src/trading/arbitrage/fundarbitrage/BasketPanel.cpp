@@ -486,6 +486,7 @@ void CVQWnd_ETFMuster::CancelOrders(bool selectedOnly)
     std::vector<KCDINFO> cancels;
     std::vector<std::string> codes;
     if (position && service && (!selectedOnly || selected)) {
+        position->RenewAccount();
         const STRATEGYTLHEAD head = position->Head();
         for (const tagAns_Fun1025& row : position->Cancellable()) {
             if (selectedOnly && row.szCode.view() != selected->code.view())
@@ -521,6 +522,8 @@ void CVQWnd_ETFMuster::ReorderAll()
     EtfPosition* position = manager.GetCurTL();
     if (!position || position->Id() != id)
         return;
+    // The re-orders go from the position's own account as it is logged in now.
+    position->RenewAccount();
     const STRATEGYTLHEAD head = position->Head();
     const std::vector<Leg> legs = position->GetLegs();
     std::vector<LogLine> locked;

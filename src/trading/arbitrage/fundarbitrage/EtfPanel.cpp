@@ -338,6 +338,7 @@ void CVQList_ETFBSBase::CancelOrders(bool all)
     CKCDMgr* service = m_desk.Chase();
     if (!position || !service)
         return;
+    position->RenewAccount();
     const STRATEGYTLHEAD head = position->Head();
     const std::vector<tagAns_Fun1025> cancellable = position->Cancellable();
     const std::vector<Row> orders = position->Rows().etfOrders;

@@ -340,6 +340,10 @@ void EtfPositionBook::HandToChase(std::int64_t id, std::vector<KCDINFO> chases)
     EtfPosition* position = Find(id);
     if (chases.empty() || !m_chase || !position)
         return;
+    // Made on the worker with the link that the position had then: they go from its account as it is logged in now.
+    const ACCTINFO account = position->RenewAccount();
+    for (KCDINFO& chase : chases)
+        chase.nLinkId = account.nLinkId;
     const int type = chases.front().nAcctType;
     if (!m_chase->KCDOprate(chases, KCD_MODE_CHASE))
         return;

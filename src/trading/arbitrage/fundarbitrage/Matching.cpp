@@ -583,7 +583,7 @@ int EtfPosition::OrderUncovered(std::string_view code, int quantity, std::int32_
     const TRADEPARAM order =
         StockOrderParam{leg.code.view(), leg.market.view(), leg.orderTag.view(), shares, price, leg.side};
     // Re-orders go to the position's own account, whichever account the user has chosen since.
-    if (m_sources.send(Head().account, FUN_STOCK_ORDER, 0, std::span(&order, 1)).sent <= 0)
+    if (m_sources.send(RenewAccount(), FUN_STOCK_ORDER, 0, std::span(&order, 1)).sent <= 0)
         return 0;
     AddPendingQty(code, shares);
     const std::string ordered(code);

@@ -111,6 +111,10 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
         const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);
         return queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
     };
+    sources.renewed = [&accounts](const ACCTINFO& account) -> std::optional<ACCTINFO> {
+        const ACCTINFO* now = accounts.Renewed(account.nAcctType, account.szAcctNo.view());
+        return now ? std::optional(*now) : std::nullopt;
+    };
     sources.ask = [](CWnd* owner, std::string_view text, std::string_view caption, UINT flags) {
         return VQMessageBox(owner, text, caption, flags);
     };

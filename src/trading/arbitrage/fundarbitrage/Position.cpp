@@ -324,6 +324,17 @@ void EtfPosition::SetAccount(const ACCTINFO& account, bool loggedIn)
     m_wake.notify_all();
 }
 
+ACCTINFO EtfPosition::RenewAccount()
+{
+    const ACCTINFO kept = Head().account;
+    const auto now = m_sources.renewed ? m_sources.renewed(kept) : std::nullopt;
+    // A link that moved is one logged in now: the registry moves an account only to a usable link.
+    if (!now || now->nLinkId == kept.nLinkId)
+        return kept;
+    SetAccount(*now, true);
+    return *now;
+}
+
 void EtfPosition::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
 {
     const std::scoped_lock lock(m_mutex);

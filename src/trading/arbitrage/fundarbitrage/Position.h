@@ -69,6 +69,10 @@ struct PositionSources {
         accountRefusal;
     /// The funds of an account, or nothing before their answer.
     std::function<std::optional<tagAns_Fun1023_0>(const ACCTINFO& account)> funds;
+    /// An account as it is logged in now, by its type and number (`CUserInfoMgr::Renewed`): one logged out and in
+    /// again on the home page is on its new link. Nothing when the registry has none; on the window thread. The
+    /// position keeps its account as it is when empty.
+    std::function<std::optional<ACCTINFO>(const ACCTINFO& account)> renewed;
     /// Asks the user; IDYES, IDNO or IDOK.
     std::function<int(CWnd* owner, std::string_view text, std::string_view caption, UINT flags)> ask;
     /// How a step's files reach the disk before its orders go, and how the send comes back to the window thread; the
@@ -141,6 +145,10 @@ public:
     bool IsCurrent() const;
     /// The account logged in again (with its record) or out. A position whose account is away does no pass.
     void SetAccount(const ACCTINFO& account, bool loggedIn);
+    /// The position's own account, by its number whichever the desk shows, as it is logged in now (the sources'
+    /// `renewed`): one logged in again on a new link is taken up there, and the worker goes on. On the window thread,
+    /// before anything of the position is checked and sent.
+    ACCTINFO RenewAccount();
     /// Changes the head under the worker's lock.
     void EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit);
     /// Ends the worker and waits for it; it never waits on the window thread, so this returns at its next boundary.

@@ -541,12 +541,14 @@ void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
 
 void EtfPosition::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
+    RenewAccount();
     if (!SettingsPending(owner))
         (this->*Procedure()[0])(owner, rows, noConfirm);
 }
 
 void EtfPosition::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
+    RenewAccount();
     if (FillsKnown())
         (this->*Procedure()[1])(owner, rows, noConfirm);
     else
@@ -555,6 +557,7 @@ void EtfPosition::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfi
 
 void EtfPosition::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
+    RenewAccount();
     if (FillsKnown())
         (this->*Procedure()[2])(owner, rows, noConfirm);
     else

@@ -350,8 +350,8 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
             return VQMessageBox(&owner, "委托数量不能够小于等于0！", "操作失败", MB_ICONERROR), false;
         // Like any order, by the trading core's check: a sale sells what the redemption gave the position.
         const int ordered = sells ? quantity : RoundUpToLot(quantity);
-        const EtfPosition* position = desk.positions.GetCurTL();
-        const std::optional<ACCTINFO> account = position ? std::optional(position->Head().account) : std::nullopt;
+        EtfPosition* position = desk.positions.GetCurTL();
+        const std::optional<ACCTINFO> account = position ? std::optional(position->RenewAccount()) : std::nullopt;
         if (const auto refusal = ListedLegRefusal({.code = leg.code.view(),
                                                    .market = leg.market.view(),
                                                    .account = account ? &*account : nullptr,
@@ -397,7 +397,7 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
         }
         std::vector<KCDINFO> chased, cancelled;
         for (const ChaseShare& share : ShareChase(working, std::min<std::int64_t>(quantity, lacking))) {
-            const ACCTINFO account = position->Head().account;
+            const ACCTINFO account = position->RenewAccount();
             KCDINFO entry = CancelEntryOf(share.order, account, leg.orderTag.view());
             entry.bFixPrice = entry.bFixQty = true;
             entry.nFixPrice = PriceToInt(price);

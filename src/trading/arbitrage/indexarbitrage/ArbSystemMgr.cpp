@@ -219,6 +219,47 @@ std::optional<CurrentPosition> CArbSystemMgr::GetCurPosition() const
     return CurrentPosition{*head, order};
 }
 
+std::optional<CurrentPosition> CArbSystemMgr::RenewCurPosition()
+{
+    auto position = GetCurPosition();
+    if (!position)
+        return position;
+    ARBHEAD& head = position->head;
+    const int stockType = position->order->StockAccountType();
+    const auto linkNow = [&](int type, const ACCTINFO& kept) {
+        const ACCTINFO* now = m_accounts.Renewed(type, kept.szAcctNo.view());
+        return now ? now->nLinkId : kept.nLinkId;
+    };
+    const int futLink = linkNow(LEG_FUTURES, head.futuresAccount);
+    const int stockLink = linkNow(stockType, head.stockAccount);
+    if (futLink == head.futuresAccount.nLinkId && stockLink == head.stockAccount.nLinkId)
+        return position;
+    head.futuresAccount.nLinkId = futLink;
+    head.stockAccount.nLinkId = stockLink;
+    // A manager of either link may be missing (a link logged out and never in again): the order keeps what it has.
+    const auto futTrade = m_accounts.GetTradeMgr(LEG_FUTURES, futLink);
+    const auto stockTrade = m_accounts.GetTradeMgr(stockType, stockLink);
+    const auto futData = m_accounts.GetDataMgr(LEG_FUTURES, futLink);
+    const auto stockData = m_accounts.GetDataMgr(stockType, stockLink);
+    if (futTrade && stockTrade)
+        position->order->SetTradeMgrs(futTrade, stockTrade);
+    if (futData && stockData)
+        position->order->SetDataMgrs(futData, stockData);
+    const std::scoped_lock lock(m_lock);
+    for (auto* heads : {&m_heads, &m_allHeads})
+        for (ARBHEAD& kept : *heads)
+            if (kept.id == head.id) {
+                kept.futuresAccount.nLinkId = futLink;
+                kept.stockAccount.nLinkId = stockLink;
+            }
+    if (m_futAccount && m_futAccount->szAcctNo == head.futuresAccount.szAcctNo)
+        m_futAccount->nLinkId = futLink;
+    if (m_stockAccount && m_stockAccount->szAcctNo == head.stockAccount.szAcctNo)
+        m_stockAccount->nLinkId = stockLink;
+    NoteQueries();
+    return position;
+}
+
 bool CArbSystemMgr::Select(int index)
 {
     const std::scoped_lock lock(m_lock);

@@ -141,10 +141,17 @@ WaveAccounts CurrentAccounts(CFut2StockUserInfoMgr& accounts)
     return {renewed(LEG_FUTURES), renewed(accounts.StockAccountType())};
 }
 
-/// A position's own, as it keeps them: it sends through their links.
-WaveAccounts PositionAccounts(const ARBHEAD& head)
+/// A position's own, as they are logged in now (`CArbSystemMgr::RenewCurPosition`), by their numbers: whichever
+/// accounts the desk shows, it sends through their links. One that the registry no longer lists is checked as the
+/// position keeps it, so that the check names it.
+WaveAccounts PositionAccounts(CFut2StockUserInfoMgr& accounts, const CurrentPosition& position)
 {
-    return {&head.futuresAccount, &head.stockAccount};
+    const ARBHEAD& head = position.head;
+    const auto renewed = [&](int type, const ACCTINFO& kept) {
+        const ACCTINFO* now = accounts.Renewed(type, kept.szAcctNo.view());
+        return now ? now : &kept;
+    };
+    return {renewed(LEG_FUTURES, head.futuresAccount), renewed(position.order->StockAccountType(), head.stockAccount)};
 }
 
 /// Why the exchange or the account would refuse a leg of a wave, by the trading core's one check: its account, its
@@ -314,7 +321,7 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
 bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
     CArbSystemMgr& manager = desk.positions;
-    const auto position = manager.GetCurPosition();
+    const auto position = manager.RenewCurPosition();
     if (!position)
         return false;
     const ARBHEAD& head = position->head;
@@ -323,7 +330,7 @@ bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const W
         return false;
     CArbBuildInfo& build = desk.Build();
     build.SetDataMgrs(order->GetFutDataMgr(), order->GetStockDataMgr());
-    if (!RefusedLegsLeftOut(legs, window, false, PositionAccounts(head)) ||
+    if (!RefusedLegsLeftOut(legs, window, false, PositionAccounts(desk.accounts, *position)) ||
         !FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true))
         return false;
     if (window.nameFigures)
@@ -352,13 +359,13 @@ bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const W
 bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
     CArbSystemMgr& manager = desk.positions;
-    const auto position = manager.GetCurPosition();
+    const auto position = manager.RenewCurPosition();
     if (!position)
         return false;
     if (!FillsKnown(*position->order, window))
         return false;
     const std::string wave = manager.MakeBatchNo(position->head.batchNo);
-    if (legs.empty() || !RefusedLegsLeftOut(legs, window, true, PositionAccounts(position->head)) ||
+    if (legs.empty() || !RefusedLegsLeftOut(legs, window, true, PositionAccounts(desk.accounts, *position)) ||
         !ShortCloseAgreed(legs, window))
         return false;
     const TRADESETUNIT closeUnit = desk.Build().GetTradeUnits().units[SLOT_STOCK_CLOSE];
@@ -608,7 +615,7 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
                  const ChaseDialog& dialog)
 {
     CArbSystemMgr& manager = desk.positions;
-    const auto position = manager.GetCurPosition();
+    const auto position = manager.RenewCurPosition();
     if (!position || legs.empty())
         return false;
     std::vector<ARBLEG> ticked;
@@ -708,7 +715,7 @@ bool CancelOrders(const DeskServices& desk, std::span<const ARBLEG> legs, const 
         return false;
     }
     CArbSystemMgr& manager = desk.positions;
-    const auto position = manager.GetCurPosition();
+    const auto position = manager.RenewCurPosition();
     if (!position)
         return false;
     const ArbSnapshot running = position->order->Snapshot();

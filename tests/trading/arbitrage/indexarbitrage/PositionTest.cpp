@@ -691,6 +691,39 @@ TEST_F(Positions, TheCloseWindowsLegsKeepWhatTheyOrderedAndWhyTheRestStays)
     build.SetBuildMode(CArbBuildInfo::BUILD_NEW);
 }
 
+TEST_F(Positions, ACloseGoesOnTheNewLinksOfThePositionsAccountsOnceTheyLoggedInAgain)
+{
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    CArbBuildInfo& build = desk.Build();
+    build.SetBuildMode(CArbBuildInfo::BUILD_CLOSE);
+    std::vector<ARBLEG> closing = ClosingLegs();
+    closing.at(1).availQty = closing.at(1).orderQty;
+    GiveShares(ACCT_TYPE_STOCK, closing.at(1).code, closing.at(1).orderQty);
+    // Both accounts log out and in again on the home page, which the desk does not hear.
+    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_FUTURES}) {
+        const int former = Account(type).nLinkId;
+        LogOut(Account(type));
+        ASSERT_TRUE(LogIn(Account(type)));
+        ASSERT_NE(Account(type).nLinkId, former);
+    }
+    const std::string stockBefore = LastOrder(ACCT_TYPE_STOCK);
+    const std::string futuresBefore = LastOrder(ACCT_TYPE_FUTURES);
+    std::vector<std::string> told;
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, closing, TellingWindow(told)));
+    EXPECT_TRUE(std::ranges::none_of(told, [](const std::string& text) {
+        return text.starts_with(kRefusedOrders) || text.find("未登录") != std::string::npos;
+    })) << (told.empty() ? "" : told.front());
+    EXPECT_TRUE(WaitUntil([&] {
+        Pump();
+        return LastOrder(ACCT_TYPE_STOCK) != stockBefore && LastOrder(ACCT_TYPE_FUTURES) != futuresBefore;
+    })) << "both sides of the close reached the broker";
+    const ARBHEAD head = *desk.Positions().GetCurHead();
+    EXPECT_EQ(head.stockAccount.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
+    EXPECT_EQ(head.futuresAccount.nLinkId, Account(ACCT_TYPE_FUTURES).nLinkId);
+    build.SetBuildMode(CArbBuildInfo::BUILD_NEW);
+}
+
 TEST_F(Positions, AChaseOfALegFilledInPartsThenCancelledOrdersAgainOnlyWhatDidNotFill)
 {
     CArbitragyInfo* held = OpenHeld();
@@ -778,6 +811,73 @@ TEST_F(Positions, AChaseOfAReorderWaveOrdersAgainInThatWavesBatch)
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->szOrderGroup.view(), wave);
     EXPECT_EQ(+placed->nOrderQty, 1000);
+}
+
+TEST_F(Positions, AReorderAndAChaseGoOnTheNewLinksOfThePositionsAccountsOnceTheyLoggedInAgain)
+{
+    CArbitragyInfo* held = OpenHeld();
+    ASSERT_NE(held, nullptr);
+    CArbitragyInfo& order = *held;
+    std::vector<std::string> told;
+    const WaveWindow window = TellingWindow(told);
+    // The new links' funds may not have answered yet, which their question asks about: only a refusal matters here.
+    const auto refused = [&] {
+        return std::ranges::any_of(told, [](const std::string& text) {
+            return text.starts_with(kRefusedOrders) || text.find("未登录") != std::string::npos;
+        });
+    };
+    std::vector<ARBLEG> legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1;
+    }));
+    ASSERT_TRUE(CancelOrders(desk.Services(), legs, window));
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        TakeAnswers(order);
+        return order.Snapshot().legs[1].orderStep == STEP_IDLE;
+    }));
+
+    // Both accounts log out and in again on the home page, which the desk does not hear.
+    const int formerStock = Account(ACCT_TYPE_STOCK).nLinkId;
+    const int formerFutures = Account(ACCT_TYPE_FUTURES).nLinkId;
+    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_FUTURES}) {
+        LogOut(Account(type));
+        ASSERT_TRUE(LogIn(Account(type)));
+    }
+    ASSERT_NE(Account(ACCT_TYPE_STOCK).nLinkId, formerStock);
+    const std::string first = LastOrder(ACCT_TYPE_STOCK);
+    TakeRequests();
+    std::vector<ARBLEG> reorder{order.Snapshot().legs[1]};
+    reorder[0].orderStep = STEP_IDLE;
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmReorder, reorder, window));
+    EXPECT_FALSE(refused()) << (told.empty() ? "" : told.front());
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return LastOrder(ACCT_TYPE_STOCK) != first;
+    })) << "the re-order reached the broker";
+    const ARBHEAD head = *desk.Positions().GetCurHead();
+    EXPECT_EQ(head.stockAccount.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
+    EXPECT_EQ(head.futuresAccount.nLinkId, Account(ACCT_TYPE_FUTURES).nLinkId);
+    EXPECT_NE(head.futuresAccount.nLinkId, formerFutures);
+    EXPECT_EQ(head.stockAccount.szAcctNo.view(), Account(ACCT_TYPE_STOCK).szAcctNo.view()) << "the same account";
+
+    // Its order is reported on the new link, and a chase of it cancels and orders again there.
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1 && order.Snapshot().legs[1].orderStep == STEP_REPORTED;
+    }));
+    const std::string reordered = LastOrder(ACCT_TYPE_STOCK);
+    reorder[0].sendFlag = 1;
+    ASSERT_TRUE(ChaseOrders(desk.Services(), reorder, CArbBuildInfo::BUILD_REORDER, window,
+                            [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
+    EXPECT_FALSE(refused()) << (told.empty() ? "" : told.front());
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        TakeAnswers(order);
+        return LastOrder(ACCT_TYPE_STOCK) != reordered;
+    })) << "the chase reached the broker";
 }
 
 /// A close of the 1,000 shares in one wave or more, each selling a part, filling some of it and having the rest

@@ -107,6 +107,10 @@ public:
     CArbitragyInfo* GetCurArbInfo() const;
     /// The current head with the order that runs it, read together; nothing while either is missing.
     std::optional<CurrentPosition> GetCurPosition() const;
+    /// The same, once its own accounts are as they are logged in now (`CUserInfoMgr::Renewed`): an account logged out
+    /// and in again on the home page goes on, in its head and in what its order sends and asks through, on its new
+    /// link. For the window thread, before anything of the position is checked and sent.
+    std::optional<CurrentPosition> RenewCurPosition();
     /// Makes a head current: its order is refreshed every second, the one before every 30 s.
     bool Select(int index);
     bool SetHeadPrices(int index, const ARBCLOSEPRICES& prices);

@@ -52,13 +52,14 @@ void Tell(CWnd* owner, std::string_view text, UINT icon)
     VQMessageBox(owner, text, "提示", MB_OK | icon);
 }
 
-/// The selected position with its order's rows, or nothing.
+/// The selected position with its order's rows, or nothing; its chases and cancels go from its own accounts as they
+/// are logged in now.
 struct Selection : CurrentPosition {
     ArbSnapshot rows;
 };
-std::optional<Selection> CurrentSelection(const CArbSystemMgr& positions)
+std::optional<Selection> CurrentSelection(CArbSystemMgr& positions)
 {
-    const auto position = positions.GetCurPosition();
+    const auto position = positions.RenewCurPosition();
     if (!position)
         return std::nullopt;
     return Selection{*position, position->order->Snapshot()};
