@@ -73,6 +73,8 @@ public:
     CVQList_Report& Report() { return m_presenter.Pane().Report(); }
     /// The items of the information section shown, as its list has them, and the one whose text the page shows.
     const std::vector<info::InfoItem>& InfoItems() const { return m_presenter.Texts().InfoItems(); }
+    /// Whether the section's information list is asked for and not answered yet ("刷新信息" waits for it).
+    bool AsksForInfoList() const;
     int CurrentInfoItem() const { return m_presenter.Texts().Picks().infoItem; }
     /// Follows a link of a page, as a click does.
     void FollowLink(std::string_view address);
@@ -224,7 +226,6 @@ private:
     void RequestInfoFiles(bool whole = false);
     /// "刷新信息" of an information section.
     void RefreshInfoList();
-    bool AsksForInfoList() const;
     /// A fund of a line of every fund's tables becomes the one shown; the tables stay as they are.
     void TakeListedFund(std::string_view code);
 

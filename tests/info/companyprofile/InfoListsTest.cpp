@@ -238,7 +238,7 @@ TEST_F(InfoSectionWalk, RefreshAsksTheServerAgainAndAListTheServerDoesNotHaveSay
     ASSERT_TRUE(local);
     ASSERT_TRUE(ReplaceFile(*local, {}));
     view.ShowSection(kNotices);
-    EXPECT_TRUE(WaitUntil([&] { return !view.InfoItems().empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !view.InfoItems().empty() && !view.AsksForInfoList(); }));
     // The list's menu asks for the whole file again.
     list.SetFocus();
     ChooseMenu("刷新信息");
