@@ -10,6 +10,8 @@
 
 namespace tt::trading::dual {
 
+class VQWnd_ZazorovEravi;
+
 /// Writes a line of the panel to the log.
 void LogPanelLine(std::uint32_t level, std::string_view text);
 /// The log's line for a query of the panel's lists; empty for one that is not logged.
@@ -58,9 +60,6 @@ private:
 
 using CVQList_StockKCD = CancelKeys<CVQList_KCD>;
 
-/// Hands the security of a row to both tickets of the panel.
-void LoadIntoBothTickets(std::string_view code);
-
 /// A fills page's switch between the deals and their sums, which the panel's F4 turns too.
 class SummarySwitch {
 public:
@@ -96,7 +95,7 @@ private:
     {
         this->onActivate = [this](int line) {
             if (const Deal* deal = this->template GetItemData<Deal>(line))
-                LoadIntoBothTickets(deal->szCode.view());
+                this->m_account.onPickSecurity({.market = {}, .code = deal->szCode.view()});
         };
     }
 
@@ -148,10 +147,11 @@ public:
     explicit CVQList_StockOrder(TicketAccount& account);
 };
 
-/// The positions of a stock or credit account at live prices, with the profit over the cost.
+/// The positions of a stock or credit account at live prices, with the profit over the cost; a double click or Enter
+/// loads a position's security into the panel's tickets.
 class CVQList_StockHold : public LoggedQueries<CVQList_HoldStock> {
 public:
-    explicit CVQList_StockHold(TicketAccount& account);
+    CVQList_StockHold(TicketAccount& account, VQWnd_ZazorovEravi& desk);
 };
 
 /// The contract numbers of today's option orders whose cancel the broker reported, each with its codes.
