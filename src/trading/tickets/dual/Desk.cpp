@@ -316,7 +316,7 @@ VQWnd_ZazorovEraviBase::VQWnd_ZazorovEraviBase(const DeskServices& services, VQW
         m_orders.AddPage<CVQList_OptionOrder>("委托(F6)", account);
         m_fills.AddPage<CVQList_OptionMade>("成交(F4)", account);
         m_fills.AddPage<CVQList_OptionHold>("持仓(F5)", account);
-        m_fills.AddPage<option::CVQList_HisMade>("历史成交(F7)", account);
+        m_fills.AddPage<option::OptionHistoryFillList>("历史成交(F7)", account);
         return;
     }
     m_orders.AddPage<CVQList_StockKCD>("可撤单(F3)", account);

@@ -137,9 +137,9 @@ public:
     explicit CVQList_StockMade(TicketAccount& account);
 };
 
-using CVQList_OptionMade = SummedFills<LoggedQueries<option::CVQList_Made>>;
-using CVQList_OptionOrder = LoggedQueries<option::CVQList_Order>;
-using CVQList_OptionHold = LoggedQueries<option::CVQList_HoldStock>;
+using CVQList_OptionMade = SummedFills<LoggedQueries<option::OptionFillList>>;
+using CVQList_OptionOrder = LoggedQueries<option::OptionOrderList>;
+using CVQList_OptionHold = LoggedQueries<option::OptionPositionList>;
 
 /// The day's orders of a stock or credit account, a cancelled one "撤-" and a refused one "废单-" before its kind.
 class CVQList_StockOrder : public LoggedQueries<CVQList_Order> {
@@ -165,7 +165,7 @@ private:
 };
 
 /// The option accounts' working orders, with "撤单不确认" of their own.
-class CVQList_OptionKCD : public CancelKeys<option::CVQList_KCD> {
+class CVQList_OptionKCD : public CancelKeys<option::OptionCancelList> {
 public:
     explicit CVQList_OptionKCD(TicketAccount& account);
 
