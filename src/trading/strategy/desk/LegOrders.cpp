@@ -10,7 +10,7 @@
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/engine/api/Helpers.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 #include <chrono>
 #include <cmath>
@@ -59,7 +59,7 @@ public:
         if ((key >> 16) != FUN_CREDIT_MAX_QTY || found == m_pending.end())
             return;
         const auto account = m_desk.accounts.GetCurAcctInfo();
-        const auto lendable = account ? CUserInfoMgr::ReadLendable(account->nLinkId, number) : std::nullopt;
+        const auto lendable = account ? StrategyAccounts::ReadLendable(account->nLinkId, number) : std::nullopt;
         if (found->second < legs.size())
             legs[found->second].lendable = lendable.value_or(LegOrder::kLendableFailed);
         m_pending.erase(found);
@@ -402,7 +402,7 @@ int LegOrderChoice::Count(int limitState) const
     return static_cast<int>(count(longSide) + count(shortSide));
 }
 
-bool LegOrderDialog::CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const CUserInfoMgr& accounts) const
+bool LegOrderDialog::CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const StrategyAccounts& accounts) const
 {
     const auto shortfalls =
         OpeningShortfalls(choice, accounts.Rows<tagAns_Fun1023_0>(), accounts.Rows<tagAns_Fun1056>());
@@ -435,7 +435,7 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     std::array<std::vector<ListColumn<LegOrder>>, 2> columns = {Columns(choice.longSide), Columns(choice.shortSide)};
 
     // An opening asks for the account's funds and, for a side lent and sold, what can be lent of its legs.
-    const CUserInfoMgr& accounts = desk.accounts;
+    const StrategyAccounts& accounts = desk.accounts;
     if (opening) {
         accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
         accounts.Ask(FUN_CREDIT_ASSET_DEBT);

@@ -147,7 +147,7 @@ private:
     /// Whether the user goes on although the orders are warned of.
     bool GoOnDespite(CWnd& owner, std::span<const std::string> warnings) const;
     /// Whether the account can carry the opening whole; else what it lacks is told and nothing goes.
-    bool CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const CUserInfoMgr& accounts) const;
+    bool CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const StrategyAccounts& accounts) const;
     /// Names the legs that the exchange or the account would refuse, before the questions; true when none is or the
     /// user sends the others without them, whose codes go to `leftOut`.
     bool RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice, std::vector<std::string>& leftOut) const;

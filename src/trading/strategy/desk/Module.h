@@ -9,7 +9,7 @@ namespace tt::strategy {
 struct Engine;
 class StrategyMgr;
 class TLMgr;
-class CUserInfoMgr;
+class StrategyAccounts;
 class CTradeSetMgr;
 
 namespace desk {
@@ -19,7 +19,7 @@ namespace desk {
 struct DeskServices {
     StrategyMgr& strategies;  ///< the strategy server's link, its strategies, messages and notices
     TLMgr& positions;
-    CUserInfoMgr& accounts;       ///< the credit accounts, the current one's queries, and the strategy server's address
+    StrategyAccounts& accounts;       ///< the credit accounts, the current one's queries, and the strategy server's address
     CTradeSetMgr& settings;       ///< how the last opening and the last close ordered
     trading::DeskQuotes& quotes;  ///< the legs' quotes and books
 };

@@ -13,7 +13,7 @@
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/Helpers.h"
 #include "trading/strategy/engine/api/TradeSetMgr.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
@@ -354,7 +354,7 @@ std::string AccountFiguresText(const AccountFigures& figures)
 
 void CVQWnd_OpenPos::AskFigures(bool funds) const
 {
-    const CUserInfoMgr& accounts = m_desk.accounts;
+    const StrategyAccounts& accounts = m_desk.accounts;
     if (funds)
         accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
     accounts.Ask(FUN_CREDIT_ASSET_DEBT);
@@ -420,7 +420,7 @@ void CVQWnd_OpenPos::OnAmountChanged()
 
 void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
 {
-    const CUserInfoMgr& accounts = m_desk.accounts;
+    const StrategyAccounts& accounts = m_desk.accounts;
     if (event == FUN_FUNDS_AND_POSITIONS) {
         // A missing answer leaves the last figures.
         if (const auto funds = accounts.Rows<tagAns_Fun1023_0>(); !funds.empty()) {
@@ -746,7 +746,7 @@ bool CVQWnd_ClosePos::Close()
         return true;
     };
     // What can be sold today, asked afresh: shares bought today are sold from the next trading day on.
-    const CUserInfoMgr& accounts = m_desk.accounts;
+    const StrategyAccounts& accounts = m_desk.accounts;
     accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS);
     const auto sellable = [&accounts](std::string_view code) -> std::int64_t {
         for (const tagAns_Fun1023_1& row : accounts.Rows<tagAns_Fun1023_1>())

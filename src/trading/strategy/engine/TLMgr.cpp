@@ -20,7 +20,7 @@
 #include "trading/strategy/engine/TLInterface.h"
 #include "trading/strategy/engine/api/Helpers.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -87,7 +87,7 @@ std::int64_t PositionStamp()
 
 }  // namespace
 
-PositionServices AccountServices(const CUserInfoMgr& accounts, Observer& positions, const trading::DeskQuotes& quotes)
+PositionServices AccountServices(const StrategyAccounts& accounts, Observer& positions, const trading::DeskQuotes& quotes)
 {
     return {
         // Nobody is told of the answers: the positions follow their orders in the order reports.
@@ -146,7 +146,7 @@ struct TLMgr::State {
     }
 };
 
-TLMgr::TLMgr(const CUserInfoMgr& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes)
+TLMgr::TLMgr(const StrategyAccounts& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes)
     : m_accounts(accounts), m_strategies(strategies), m_quotes(quotes), m_state(std::make_unique<State>(quotes))
 {
     if (const Status made = CreateFolder(DataPath(PositionsFolder())); !made)

@@ -9,7 +9,7 @@
 #include "trading/strategy/engine/TLInterface.h"
 #include "trading/strategy/engine/api/Engine.h"
 #include "trading/strategy/engine/api/Observer.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 #include "support/saves/DamagedFiles.h"
 #include "support/trading/TradingTest.h"
@@ -42,7 +42,7 @@ protected:
     }
 
     Engine engine;
-    CUserInfoMgr& accounts = engine.accounts;
+    StrategyAccounts& accounts = engine.accounts;
 };
 
 TEST_F(EngineTrading, TakesTheLoggedInCreditAccountWithItsShareholderEntries)

@@ -8,7 +8,7 @@
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 #include "trading/strategy/engine/api/TradeSetMgr.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 namespace tt::strategy {
 
@@ -22,7 +22,7 @@ struct TT_API Engine {
     trading::DeskQuotes& quotes;
     // Made in this order and ended in the reverse: the strategy server's link first, as it tells the positions, then
     // the positions' workers, which trade through the accounts' managers.
-    CUserInfoMgr accounts;
+    StrategyAccounts accounts;
     TLMgr positions;
     StrategyMgr strategies;
     CTradeSetMgr settings;

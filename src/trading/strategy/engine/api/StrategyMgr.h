@@ -34,14 +34,14 @@ struct StrategyList {
     int ownCount = 0;
 };
 
-class CUserInfoMgr;
+class StrategyAccounts;
 class TLMgr;
 
 class TT_API StrategyMgr : public Observer {
 public:
     /// Reaches the strategy server as the broker record of `accounts` says, gives `positions` the published
     /// strategies' news, and knows the legs' codes by `quotes`.
-    StrategyMgr(const CUserInfoMgr& accounts, TLMgr& positions, trading::DeskQuotes& quotes);
+    StrategyMgr(const StrategyAccounts& accounts, TLMgr& positions, trading::DeskQuotes& quotes);
     ~StrategyMgr() override;
 
     /// Starts loading the own strategies on a worker; STRATEGY_EVENT_LIST_CHANGED (0) follows.
@@ -100,7 +100,7 @@ private:
     std::vector<std::string> AccountsCopy() const;
     void SendAccounts(strategyfetch::UserOperation operation, const std::vector<std::string>& accounts) const;
 
-    const CUserInfoMgr& m_accounts;
+    const StrategyAccounts& m_accounts;
     TLMgr& m_positions;
     trading::DeskQuotes& m_quotes;
     struct State;

@@ -33,7 +33,7 @@ struct TLLeg {
     bool sentBeforeRead = false;
 };
 
-class CUserInfoMgr;
+class StrategyAccounts;
 class StrategyMgr;
 class TLInterface;
 
@@ -41,7 +41,7 @@ class TT_API TLMgr : public Observer {
 public:
     /// The positions trade through the managers of the current account of `accounts`, open the strategy that
     /// `strategies` has picked, and value their legs at `quotes`.
-    TLMgr(const CUserInfoMgr& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes);
+    TLMgr(const StrategyAccounts& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes);
     ~TLMgr() override;
 
     /// Restores every position folder on a worker, then starts the totals worker.
@@ -103,7 +103,7 @@ private:
     /// Lists a position whose file was damaged on the account whose orders of the day carry its tag, its legs made
     /// again from them when they were lost, and writes its files before its worker starts.
     void TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost, std::span<const trading::ACCTINFO> accounts);
-    const CUserInfoMgr& m_accounts;
+    const StrategyAccounts& m_accounts;
     const StrategyMgr& m_strategies;
     trading::DeskQuotes& m_quotes;
     struct State;

@@ -20,11 +20,11 @@ enum AccountChange : int { ACCOUNT_ADDED = 0, ACCOUNT_REMOVED = 1 };
 
 class StrategyMgr;
 
-class TT_API CUserInfoMgr : public Observer {
+class TT_API StrategyAccounts : public Observer {
 public:
     /// Tells `strategies` of each account and of a new server address.
-    explicit CUserInfoMgr(StrategyMgr& strategies);
-    ~CUserInfoMgr() override;
+    explicit StrategyAccounts(StrategyMgr& strategies);
+    ~StrategyAccounts() override;
 
     /// Reads the trade channel's user entry and the home page's broker record again: when the view is created, as
     /// the user may have logged in anew since the last.
