@@ -87,7 +87,7 @@ std::int64_t PositionStamp()
 
 }  // namespace
 
-PositionServices AccountServices(const StrategyAccounts& accounts, Observer& positions, const trading::DeskQuotes& quotes)
+PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserver& positions, const trading::DeskQuotes& quotes)
 {
     return {
         // Nobody is told of the answers: the positions follow their orders in the order reports.

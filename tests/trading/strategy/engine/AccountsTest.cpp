@@ -8,7 +8,7 @@
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/strategy/engine/TLInterface.h"
 #include "trading/strategy/engine/api/Engine.h"
-#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/PostingObserver.h"
 #include "trading/strategy/engine/api/StrategyAccounts.h"
 
 #include "support/saves/DamagedFiles.h"
@@ -84,7 +84,7 @@ using EngineObservers = test::UiTest;
 
 TEST_F(EngineObservers, AViewDestroyedWithoutLeavingIsForgottenAsAnotherComes)
 {
-    Observer observer;
+    PostingObserver observer;
     auto gone = std::make_unique<test::NoticeWindow>();
     test::NoticeWindow kept;
     observer.RegObserver(gone->GetSafeHwnd());

@@ -6,7 +6,7 @@
 
 #include "info/landingpage/api/StartPage.h"
 #include "trading/core/api/UserInfoMgr.h"
-#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/PostingObserver.h"
 
 #include <memory>
 #include <optional>
@@ -20,7 +20,7 @@ enum AccountChange : int { ACCOUNT_ADDED = 0, ACCOUNT_REMOVED = 1 };
 
 class StrategyMgr;
 
-class TT_API StrategyAccounts : public Observer {
+class TT_API StrategyAccounts : public PostingObserver {
 public:
     /// Tells `strategies` of each account and of a new server address.
     explicit StrategyAccounts(StrategyMgr& strategies);

@@ -5,7 +5,7 @@
 
 #include "net/strategyfetch/api/StrategyMessages.h"
 #include "trading/core/api/DeskQuotes.h"
-#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/PostingObserver.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
 #include <filesystem>
@@ -37,7 +37,7 @@ struct StrategyList {
 class StrategyAccounts;
 class TLMgr;
 
-class TT_API StrategyMgr : public Observer {
+class TT_API StrategyMgr : public PostingObserver {
 public:
     /// Reaches the strategy server as the broker record of `accounts` says, gives `positions` the published
     /// strategies' news, and knows the legs' codes by `quotes`.

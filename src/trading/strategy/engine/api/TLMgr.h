@@ -7,7 +7,7 @@
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/core/api/AcctInfo.h"
 #include "trading/core/api/DeskQuotes.h"
-#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/PostingObserver.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
 #include <map>
@@ -37,7 +37,7 @@ class StrategyAccounts;
 class StrategyMgr;
 class TLInterface;
 
-class TT_API TLMgr : public Observer {
+class TT_API TLMgr : public PostingObserver {
 public:
     /// The positions trade through the managers of the current account of `accounts`, open the strategy that
     /// `strategies` has picked, and value their legs at `quotes`.
