@@ -51,13 +51,13 @@ LEGKINDSET KindSet(std::string_view buy, std::string_view sell)
 
 }  // namespace
 
-Path CTradeSetMgr::DefaultFile()
+Path OptionTradeSets::DefaultFile()
 {
     return DataPath(
         Format("%s\\TradeSet\\OptionArbitrage\\TradeV2.Set", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR)));
 }
 
-std::span<const TRADETYPE> CTradeTypeMgr::List(int legKind, char side)
+std::span<const TRADETYPE> OptionTradeTypes::List(int legKind, char side)
 {
     const bool buy = side == SIDE_BUY;
     switch (legKind) {
@@ -68,7 +68,7 @@ std::span<const TRADETYPE> CTradeTypeMgr::List(int legKind, char side)
     }
 }
 
-void CTradeTypeMgr::GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter)
+void OptionTradeTypes::GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter)
 {
     if (legKind != ACCT_TYPE_STOCK && legKind != ACCT_TYPE_CREDIT && legKind != ACCT_TYPE_OPTION)
         return;
@@ -81,7 +81,7 @@ void CTradeTypeMgr::GetTradeTypeList(std::string& out, int legKind, char side, c
     }
 }
 
-const TRADETYPE* CTradeTypeMgr::GetTradeType(std::string_view text, int legKind, char side)
+const TRADETYPE* OptionTradeTypes::GetTradeType(std::string_view text, int legKind, char side)
 {
     for (const TRADETYPE& type : List(legKind, side))
         if (type.text.view() == text)
@@ -89,7 +89,7 @@ const TRADETYPE* CTradeTypeMgr::GetTradeType(std::string_view text, int legKind,
     return nullptr;
 }
 
-std::string CTradeTypeMgr::GetTradeTypeText(char side, char kind, char covered)
+std::string OptionTradeTypes::GetTradeTypeText(char side, char kind, char covered)
 {
     if (side == SIDE_BUY) {
         switch (kind) {
@@ -111,19 +111,19 @@ std::string CTradeTypeMgr::GetTradeTypeText(char side, char kind, char covered)
     return {};
 }
 
-CTradeSetMgr::CTradeSetMgr(Path file) : m_file(std::move(file)), m_set(Defaults())
+OptionTradeSets::OptionTradeSets(Path file) : m_file(std::move(file)), m_set(Defaults())
 {
     Load();
 }
 
-void CTradeSetMgr::UseFile(Path file)
+void OptionTradeSets::UseFile(Path file)
 {
     m_file = std::move(file);
     m_set = Defaults();
     Load();
 }
 
-TLTRADESET CTradeSetMgr::Defaults()
+TLTRADESET OptionTradeSets::Defaults()
 {
     TLTRADESET set;
     set.open.stock = KindSet("直接买入", "直接卖出");
@@ -133,7 +133,7 @@ TLTRADESET CTradeSetMgr::Defaults()
     return set;
 }
 
-void CTradeSetMgr::Load()
+void OptionTradeSets::Load()
 {
     // A missing or unreadable file leaves the defaults, which are written at the first change: an unreadable one is
     // kept aside first.
@@ -148,7 +148,7 @@ void CTradeSetMgr::Load()
     block->CopyElement(0, WritableBytesOf(m_set));
 }
 
-bool CTradeSetMgr::SaveTradeSet(const TLTRADESET& set, int half)
+bool OptionTradeSets::SaveTradeSet(const TLTRADESET& set, int half)
 {
     if (half == HALF_OPEN)
         m_set.open = set.open;
@@ -163,7 +163,7 @@ bool CTradeSetMgr::SaveTradeSet(const TLTRADESET& set, int half)
     return static_cast<bool>(saved);
 }
 
-const LEGKINDSET* CTradeSetMgr::GetLegTradeSet(int legKind, int half) const
+const LEGKINDSET* OptionTradeSets::GetLegTradeSet(int legKind, int half) const
 {
     if (half != HALF_OPEN && half != HALF_CLOSE)
         return nullptr;
@@ -175,7 +175,7 @@ const LEGKINDSET* CTradeSetMgr::GetLegTradeSet(int legKind, int half) const
     return nullptr;
 }
 
-void CTradeSetMgr::SetLegKindText(const ACCTINFO& account, int half)
+void OptionTradeSets::SetLegKindText(const ACCTINFO& account, int half)
 {
     if (half != HALF_OPEN && half != HALF_CLOSE)
         return;

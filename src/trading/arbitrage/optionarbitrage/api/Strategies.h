@@ -164,12 +164,12 @@ private:
 TT_API STRATEGYLEG ParseImportLine(std::string_view line);
 
 /// The strategy manager of the desk.
-class TT_API StrategyMgr : public Observer {
+class TT_API OptionStrategyMgr : public Observer {
 public:
     /// "OptionArbitrageV1\SelfStrategyInfo" of the users' folder.
     static Path DefaultOwnFolder();
-    StrategyMgr(StrategySources sources, Path ownFolder);
-    ~StrategyMgr() override;
+    OptionStrategyMgr(StrategySources sources, Path ownFolder);
+    ~OptionStrategyMgr() override;
     /// Forgets the own strategies and the current one; the own ones are kept in `folder` from now on.
     void UseOwnFolder(Path folder);
 

@@ -22,7 +22,7 @@ struct DeskFiles {
     /// The program's own folders.
     static DeskFiles Default()
     {
-        return {TLMgr::DefaultRoot(), StrategyMgr::DefaultOwnFolder(), CTradeSetMgr::DefaultFile()};
+        return {TLMgr::DefaultRoot(), OptionStrategyMgr::DefaultOwnFolder(), OptionTradeSets::DefaultFile()};
     }
     /// The same files, all under `root`.
     static DeskFiles Under(const Path& root)
@@ -57,8 +57,8 @@ struct DeskManagers {
     CSetMgr settings;
     StockLegAccount stockLeg;
     TLMgr positions;
-    StrategyMgr strategies;
-    CTradeSetMgr tradeSets;
+    OptionStrategyMgr strategies;
+    OptionTradeSets tradeSets;
     CAutoOpenPosSetMgr autoOpen{LiveCalcSources(LiveQuotes(), settings, stockLeg), tradeSets, LiveQuotes()};
     DeskChase chase{accounts, positions};
     OptionArbitrageEngine engine{Services()};
