@@ -10,7 +10,7 @@ struct Engine;
 class StrategyMgr;
 class TLMgr;
 class StrategyAccounts;
-class CTradeSetMgr;
+class StrategyTradeSets;
 
 namespace desk {
 
@@ -20,7 +20,7 @@ struct DeskServices {
     StrategyMgr& strategies;  ///< the strategy server's link, its strategies, messages and notices
     TLMgr& positions;
     StrategyAccounts& accounts;       ///< the credit accounts, the current one's queries, and the strategy server's address
-    CTradeSetMgr& settings;       ///< how the last opening and the last close ordered
+    StrategyTradeSets& settings;       ///< how the last opening and the last close ordered
     trading::DeskQuotes& quotes;  ///< the legs' quotes and books
 };
 

@@ -130,7 +130,7 @@ auto OrderedSide(const Legs& legs, const SideOrders& side, RecordOf recordOf)
 
 /// The open dialog's choices of the last opening, or the plain ones before the first.
 LegOrderChoice OpeningChoice(const std::vector<STRATEGYLEG>& longLegs, const std::vector<STRATEGYLEG>& shortLegs,
-                             CTradeSetMgr& settings)
+                             StrategyTradeSets& settings)
 {
     LegOrderChoice choice;
     // Legs at a limit are ordered unless the user unticks them; a halted one never is.
@@ -157,7 +157,7 @@ std::optional<HeldFigures> HeldFiguresOf(TLMgr& positions, std::int64_t id)
 }
 
 /// Keeps the choices of a confirmed opening for the next one.
-void SaveOpeningChoice(const LegOrderChoice& chosen, CTradeSetMgr& settings)
+void SaveOpeningChoice(const LegOrderChoice& chosen, StrategyTradeSets& settings)
 {
     TRADESET_RECORD record = settings.GetTradeSet();
     std::ranges::copy(SavedChoiceOf(chosen), std::begin(record.open));
@@ -733,7 +733,7 @@ bool CVQWnd_ClosePos::Close()
     const std::vector<TLLeg> longLegs = positions.GetTLLegData(head->id, LEG_LIST_LONG);
     const std::vector<TLLeg> shortLegs = positions.GetTLLegData(head->id, LEG_LIST_SHORT);
     const auto account = m_desk.accounts.GetCurAcctInfo();
-    CTradeSetMgr& settings = m_desk.settings;
+    StrategyTradeSets& settings = m_desk.settings;
     const auto held = [&positions, id = head->id] { return HeldFiguresOf(positions, id); };
     const auto close = [&](const STRATEGYTLHEAD& request, const std::vector<STRATEGYTLLEG>& longOrders,
                            const std::vector<STRATEGYTLLEG>& shortOrders, const LegOrderChoice& chosen) {

@@ -25,7 +25,7 @@ struct TT_API Engine {
     StrategyAccounts accounts;
     TLMgr positions;
     StrategyMgr strategies;
-    CTradeSetMgr settings;
+    StrategyTradeSets settings;
 };
 
 /// The process's engine, made on first use: the one that the view of the strategy desk works with.
