@@ -14,7 +14,7 @@ namespace {
 struct FundArbitrageManagers {
     TicketAccount account{ACCT_TYPE_STOCK};
     TLMgr positions;
-    CFundBasketsMgr funds{account.Registry(), LiveQuotes()};
+    FundArbitrageEtfs funds{account.Registry(), LiveQuotes()};
     CSetMgr settings;
     ChaseSlot chase;
 
