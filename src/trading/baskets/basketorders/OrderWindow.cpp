@@ -363,7 +363,7 @@ protected:
         m_list.onFilterChanged = [this] { ReloadFollowed(); };
         CreateOrderCtrls();
 
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         if (const ACCTINFO* account = Account()) {
             m_fundAccount->SetText(account->szAcctNo.view());
             m_list.SetCredit(account->nAcctType == ACCT_TYPE_CREDIT);
@@ -502,7 +502,7 @@ protected:
     /// The account the order goes or went through: the followed order's, else the current one.
     const ACCTINFO* Account() const
     {
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         const ACCTINFO* current = hub.CurrentAccount();
         if (m_followed <= 0 || !current)
             return current;
@@ -773,7 +773,7 @@ protected:
     void SwitchAutoReplace()
     {
         m_group.UpdateData(true);
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         ReportUnsaved(this, "“是否自动替代”", hub.replacements.SetAutoReplace(m_autoReplace != 0));
         if (!m_autoReplace)
             m_replacement.reset();
@@ -782,7 +782,7 @@ protected:
 
     void EditSettings()
     {
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         if (!EditTradeSettings(this, hub.settings, AcctType(), UsesCloseRules()))
             return;
         hub.settings.SetChaseRules(Rules());
@@ -813,7 +813,7 @@ protected:
     void Chase()
     {
         LogUsage(kUsageChase);
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         const auto order = FollowedData();
         const auto record = m_followed > 0 ? hub.orders.FindOrderInfo(m_followed) : std::nullopt;
         const ACCTINFO* account = Account();
@@ -867,7 +867,7 @@ protected:
     /// A trade manager of the account that the order goes through; says so when there is none.
     std::shared_ptr<ITradeMgr> TradeOrSay()
     {
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         const ACCTINFO* account = Account();
         auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
         if (!trade)
@@ -937,7 +937,7 @@ private:
         if (!trade)
             return sent(0);
         LogUsage(m_side == SIDE_BUY ? kUsageBuy : kUsageSell);
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         NewOrderRequest request;
         request.name = m_subject.basket.name.str();
         request.side = m_side;
@@ -1002,7 +1002,7 @@ private:
 
     void Send(std::vector<COMBLEG> ticked, Sent sent) override
     {
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         const auto record = hub.orders.FindOrderInfo(m_subject.orderId);
         const auto trade = record ? TradeOrSay() : nullptr;
         if (!trade)
@@ -1055,7 +1055,7 @@ private:
         if (!trade)
             return sent(0);
         LogUsage(kUsageClose);
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         COMBTRADESET settings = Settings();
         if (m_subject.kind == OrderWindowKind::CloseHeld) {
             NewOrderRequest request;
@@ -1175,7 +1175,7 @@ bool OpenReorderWindow(CWnd* owner, const DeskServices& desk, std::int64_t order
 
 bool OpenCloseWindow(CWnd* owner, const DeskServices& desk, std::int64_t orderId)
 {
-    CDataMgr& hub = desk.hub;
+    BasketHub& hub = desk.hub;
     auto subject = SubjectOfOrder(
         hub.orders, OrderWindowKind::Close, orderId, [&hub, &quotes = desk.quotes, orderId](const COMBORDERHEAD& head) {
             return [&hub, &quotes, orderId, acctType = head.account.nAcctType](double part) {

@@ -83,9 +83,9 @@ protected:
     }
 
     /// The test's own hub, for an order window, on the first account of a type.
-    CDataMgr& WindowHub(int acctType)
+    BasketHub& WindowHub(int acctType)
     {
-        CDataMgr& hub = desk.hub;
+        BasketHub& hub = desk.hub;
         hub.Init(&Host());
         hub.accounts.InitUserInfo();
         hub.AccountsChanged();
@@ -1073,7 +1073,7 @@ TEST_F(PaperBasketTest, LegsOfEveryKindArePricedAgainByTheKindThatTheyWerePriced
 
 TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIsSent)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_CREDIT);
+    BasketHub& hub = WindowHub(ACCT_TYPE_CREDIT);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_CREDIT);
     settings.acctType = ACCT_TYPE_CREDIT;
     settings.open.sellDirection = 1;
@@ -1109,7 +1109,7 @@ TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIs
 
 TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenItIsAnswered)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_STOCK);
     settings.open.buyPriceMode = 6;  // 成交价
     // 10,050,000 yuan at 10.05, more than the account has, so that 确认买入 asks first.
@@ -1146,7 +1146,7 @@ TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenI
 
 TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnlyTheRest)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_STOCK);
     settings.open.notAboveAvailable = 0;
     settings.open.sellAllAvailable = 0;
@@ -1207,7 +1207,7 @@ TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnly
 
 TEST_F(PaperBasketTest, FinancingBuysShowAndAskTheMarginThatPaysForThem)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_CREDIT);
+    BasketHub& hub = WindowHub(ACCT_TYPE_CREDIT);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_CREDIT);
     settings.acctType = ACCT_TYPE_CREDIT;
     settings.open.buyDirection = 1;  // 融资买入
@@ -1241,7 +1241,7 @@ TEST_F(PaperBasketTest, TheFundsFiguresShowTheFundsThatComeAfterTheirWindowsOpen
 {
     // The broker does not answer the funds that the login asks for before the view and the order window open.
     SetConnected(ACCT_TYPE_STOCK, false);
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     CVQWnd_CombTradeMgr pane{desk.services};
     ASSERT_TRUE(pane.Create({}, &Host(), 1, {0, 0, 1000, 400}));
     pane.Show();
@@ -1272,7 +1272,7 @@ TEST_F(PaperBasketTest, TheFundsFiguresShowTheFundsThatComeAfterTheirWindowsOpen
 
 TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
     const COMBTRADESET settings = hub.settings.Of(ACCT_TYPE_STOCK);
     baskets::VQCOMBDETAIL member;
@@ -1332,7 +1332,7 @@ TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
 
 TEST_F(PaperBasketTest, TheReorderAndCloseWindowsOpenOnlyOverAnOrderThatTheCentreFollows)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     const COMBTRADESET settings = hub.settings.Of(ACCT_TYPE_STOCK);
     const baskets::VQCOMBDETAIL member = Member600000(100);
     AnswerModal([&](CWnd& window) {
