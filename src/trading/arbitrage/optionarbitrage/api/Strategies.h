@@ -10,7 +10,7 @@
 #include "base/Paths.h"
 #include "trading/arbitrage/optionarbitrage/api/Calculators.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
-#include "trading/arbitrage/optionarbitrage/api/QuoteSubscription.h"
+#include "trading/arbitrage/optionarbitrage/api/OptionQuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/core/api/Observer.h"
 
@@ -78,7 +78,7 @@ protected:
     int m_direction = 0;
 
 private:
-    QuoteSubscription m_quotes;  ///< the store's load thread subscribes too
+    OptionQuoteSubscription m_quotes;  ///< the store's load thread subscribes too
 };
 
 /// The selected row of a calculated list, as the windows hand it.
