@@ -39,7 +39,7 @@ private:
 };
 
 /// One leg's order, worked out from a copy of the leg.
-struct LegOrder {
+struct StrategyLegOrder {
     int line = 0;  ///< "序": its place in its side's list, from 1
     std::string code, name, market;
     double weight = 0;  ///< share of the amount, when the quantity follows an amount
@@ -68,7 +68,7 @@ struct SideOrders {
     std::int32_t kind = 0;
     std::int32_t mode = 0;            ///< index in the price-mode list
     std::int32_t offset = kNoOffset;  ///< index in the offset list
-    std::vector<LegOrder> legs;
+    std::vector<StrategyLegOrder> legs;
 
     /// Prices, limits and last prices from the live book; quantities at a limit or halted are held at 0.
     void Price(const trading::DeskQuotes& quotes, bool allowUpper, bool allowLower);

@@ -73,7 +73,7 @@ std::string AccountTypeText(int type)
     }
 }
 
-LegOrder OrderOf(const STRATEGYLEG& leg)
+StrategyLegOrder OrderOf(const STRATEGYLEG& leg)
 {
     return {.code = std::string(leg.code.view()),
             .name = std::string(leg.name.view()),
@@ -83,7 +83,7 @@ LegOrder OrderOf(const STRATEGYLEG& leg)
 
 /// A copy of the engine's leg, with the order the dialog worked out for it.
 template <class Leg>
-Leg Ordered(Leg leg, const LegOrder& order, const SideOrders& side)
+Leg Ordered(Leg leg, const StrategyLegOrder& order, const SideOrders& side)
 {
     const TradeKind kind = GetTradeKindByText(side.kindText).value_or(TradeKind{});
     leg.side = kind.side;
@@ -199,7 +199,7 @@ void FollowLegs(LegOrderChoice& choice, std::span<const TLLeg> legs, std::span<c
     std::array<std::size_t, 2> next = {0, 0};
     for (const TLLeg& leg : legs) {
         const bool isLong = leg.row.list == LEG_LIST_LONG;
-        std::vector<LegOrder>& side = isLong ? choice.longSide.legs : choice.shortSide.legs;
+        std::vector<StrategyLegOrder>& side = isLong ? choice.longSide.legs : choice.shortSide.legs;
         std::size_t& index = next[isLong ? 0 : 1];
         if (index >= side.size() || side[index].code != leg.row.code.view())
             continue;
@@ -808,7 +808,7 @@ void KeepClosingChoice(const LegOrderChoice& chosen, TRADESET_RECORD& saved)
 bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request)
 {
     const auto toClose = [](const TLLeg& leg) {
-        return LegOrder{.code = std::string(leg.row.code.view()),
+        return StrategyLegOrder{.code = std::string(leg.row.code.view()),
                         .name = std::string(leg.row.name.view()),
                         .market = std::string(leg.row.market.view()),
                         .quantity = std::max(leg.row.openedQty - leg.row.closedQty, 0)};
@@ -828,7 +828,7 @@ bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request)
     if (request.sellable)
         dialog.mayConfirm = [&](CWnd& owner) {
             std::vector<trading::ShortClose> shorts;
-            for (const LegOrder& leg : choice.longSide.legs) {
+            for (const StrategyLegOrder& leg : choice.longSide.legs) {
                 const std::int64_t sellable = request.sellable(leg.code);
                 if (leg.ticked && leg.orderQty > sellable)
                     shorts.push_back({leg.code, leg.name, leg.orderQty, sellable,
