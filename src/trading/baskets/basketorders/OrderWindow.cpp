@@ -82,11 +82,11 @@ constexpr int kRefreshMs = 2000;
 constexpr UINT WM_ORDER_LEGS_CHANGED = 0x809;
 
 /// The parts of a leg that a close takes.
-struct ClosePart {
+struct CloseFraction {
     std::string_view text;
     double factor;
 };
-constexpr ClosePart kCloseParts[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
+constexpr CloseFraction kCloseFractions[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
                                      {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
 
 /// A price in ten-thousandths, blank when there is none.
@@ -541,11 +541,11 @@ protected:
 
     std::size_t ClampedPart() const
     {
-        return static_cast<std::size_t>(std::clamp(m_partIndex, 0, static_cast<int>(std::size(kCloseParts)) - 1));
+        return static_cast<std::size_t>(std::clamp(m_partIndex, 0, static_cast<int>(std::size(kCloseFractions)) - 1));
     }
 
     /// The part of each leg that a close takes (1 the whole).
-    double PartSold() const { return kCloseParts[ClampedPart()].factor; }
+    double PartSold() const { return kCloseFractions[ClampedPart()].factor; }
 
     void OnQuantityChanged()
     {
@@ -1029,7 +1029,7 @@ private:
         for (VQCtrlGroup_Item* item : {m_sizeEdit, m_unitCaption, m_autoReplaceItem})
             item->Show(false);
         std::vector<std::string> parts;
-        for (const ClosePart& part : kCloseParts)
+        for (const CloseFraction& part : kCloseFractions)
             parts.emplace_back(part.text);
         m_part = &m_group.AddCombo(parts, &m_partIndex).OnChange([this] {
             m_group.UpdateData(true);
