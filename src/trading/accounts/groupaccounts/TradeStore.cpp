@@ -214,10 +214,8 @@ const StoredColumns<COrderItem>& RealColumns()
 {
     using O = COrderItem;
     static const StoredColumns<O> columns = {
-        Plain<O, &O::nOrderTime>("nOrderTimeInSeconds"),
-        Plain<O, &O::chRemark>("chRemark"),
-        Plain<O, &O::chOrderSource>("chOrderSource"),
-        Plain<O, &O::nOrderSourceFlag>("nOrderSourceFlag"),
+        Plain<O, &O::nOrderTime>("nOrderTimeInSeconds"), Plain<O, &O::chRemark>("chRemark"),
+        Plain<O, &O::chOrderSource>("chOrderSource"),    Plain<O, &O::nOrderSourceFlag>("nOrderSourceFlag"),
         Plain<O, &O::nOrderDate>("nOrderDate"),
     };
     return columns;

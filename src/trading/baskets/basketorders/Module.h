@@ -14,7 +14,7 @@ namespace tt::trading::basketorders {
 class BasketHub;
 
 struct DeskServices {
-    BasketHub& hub;                     ///< the accounts, codes, settings, replacements, orders and chase of the desk
+    BasketHub& hub;                    ///< the accounts, codes, settings, replacements, orders and chase of the desk
     baskets::CVQBasketStore& baskets;  ///< the baskets that are ordered, edited and measured
     DeskQuotes& quotes;                ///< the members' quotes and books
 };

@@ -87,7 +87,7 @@ struct CloseFraction {
     double factor;
 };
 constexpr CloseFraction kCloseFractions[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
-                                     {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
+                                             {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
 
 /// A price in ten-thousandths, blank when there is none.
 std::string PriceText(std::int64_t price)

@@ -111,7 +111,9 @@ std::vector<ListColumn<StrategyLegOrder>> Columns(const SideOrders& side)
         {"委托数量", 60, &StrategyLegOrder::orderQty},
         {"委托方式", 60, [&side](const StrategyLegOrder&) { return side.kindText; }, {}, bySide},
         {"取价方式", 60,
-         [&side](const StrategyLegOrder&) { return std::string(GetPriceModeText(side.mode, PRICE_TABLE_PLAIN).szText); }},
+         [&side](const StrategyLegOrder&) {
+             return std::string(GetPriceModeText(side.mode, PRICE_TABLE_PLAIN).szText);
+         }},
         {"委托价格", 60, &StrategyLegOrder::orderPrice, {.decimals = 3, .divisor = 10000}},
         {"现价", 56, &StrategyLegOrder::last, {.decimals = 3}, byLastClose},
     };
@@ -432,7 +434,8 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     std::string refusal;
     std::array<TickingList, 2> lists{TickingList(kRepricePeriod), TickingList(kRepricePeriod)};
     std::array<SideOrders*, 2> sides = {&choice.longSide, &choice.shortSide};
-    std::array<std::vector<ListColumn<StrategyLegOrder>>, 2> columns = {Columns(choice.longSide), Columns(choice.shortSide)};
+    std::array<std::vector<ListColumn<StrategyLegOrder>>, 2> columns = {Columns(choice.longSide),
+                                                                        Columns(choice.shortSide)};
 
     // An opening asks for the account's funds and, for a side lent and sold, what can be lent of its legs.
     const StrategyAccounts& accounts = desk.accounts;

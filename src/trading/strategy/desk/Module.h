@@ -19,8 +19,8 @@ namespace desk {
 struct DeskServices {
     StrategyMgr& strategies;  ///< the strategy server's link, its strategies, messages and notices
     TLMgr& positions;
-    StrategyAccounts& accounts;       ///< the credit accounts, the current one's queries, and the strategy server's address
-    StrategyTradeSets& settings;       ///< how the last opening and the last close ordered
+    StrategyAccounts& accounts;   ///< the credit accounts, the current one's queries, and the strategy server's address
+    StrategyTradeSets& settings;  ///< how the last opening and the last close ordered
     trading::DeskQuotes& quotes;  ///< the legs' quotes and books
 };
 

@@ -12,8 +12,8 @@
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/Helpers.h"
-#include "trading/strategy/engine/api/TradeSetMgr.h"
 #include "trading/strategy/engine/api/StrategyAccounts.h"
+#include "trading/strategy/engine/api/TradeSetMgr.h"
 #include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
@@ -809,9 +809,9 @@ bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request)
 {
     const auto toClose = [](const TLLeg& leg) {
         return StrategyLegOrder{.code = std::string(leg.row.code.view()),
-                        .name = std::string(leg.row.name.view()),
-                        .market = std::string(leg.row.market.view()),
-                        .quantity = std::max(leg.row.openedQty - leg.row.closedQty, 0)};
+                                .name = std::string(leg.row.name.view()),
+                                .market = std::string(leg.row.market.view()),
+                                .quantity = std::max(leg.row.openedQty - leg.row.closedQty, 0)};
     };
     LegOrderChoice choice = ClosingChoice(request.saved);
     std::ranges::transform(request.longLegs, std::back_inserter(choice.longSide.legs), toClose);

@@ -53,7 +53,10 @@ struct StrategyAccounts::State {
     }
 };
 
-StrategyAccounts::StrategyAccounts(StrategyMgr& strategies) : m_strategies(strategies), m_state(std::make_unique<State>()) {}
+StrategyAccounts::StrategyAccounts(StrategyMgr& strategies)
+    : m_strategies(strategies), m_state(std::make_unique<State>())
+{
+}
 
 StrategyAccounts::~StrategyAccounts() = default;
 
@@ -185,7 +188,7 @@ bool StrategyAccounts::Ask(unsigned fun, int sub, HWND replyTo) const
 }
 
 bool StrategyAccounts::AskLendable(std::string_view code, std::string_view market, int price, int number,
-                               HWND replyTo) const
+                                   HWND replyTo) const
 {
     const auto account = GetCurAcctInfo();
     const auto where = orderpricing::GetTradeMarketKind(code, market);

@@ -14,8 +14,8 @@
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/ServerLink.h"
-#include "trading/strategy/engine/api/TLMgr.h"
 #include "trading/strategy/engine/api/StrategyAccounts.h"
+#include "trading/strategy/engine/api/TLMgr.h"
 
 #include <algorithm>
 #include <map>

@@ -200,6 +200,7 @@ class StrategyAccounts;
 BrokerAnswers ReadBrokerAnswers(const StrategyAccounts& accounts);
 
 /// What the positions do through the current account's managers; their notices are those of `positions`.
-PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserver& positions, const trading::DeskQuotes& quotes);
+PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserver& positions,
+                                 const trading::DeskQuotes& quotes);
 
 }  // namespace tt::strategy

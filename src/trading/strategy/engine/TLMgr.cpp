@@ -19,8 +19,8 @@
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/TLInterface.h"
 #include "trading/strategy/engine/api/Helpers.h"
-#include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/StrategyAccounts.h"
+#include "trading/strategy/engine/api/StrategyMgr.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -87,7 +87,8 @@ std::int64_t PositionStamp()
 
 }  // namespace
 
-PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserver& positions, const trading::DeskQuotes& quotes)
+PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserver& positions,
+                                 const trading::DeskQuotes& quotes)
 {
     return {
         // Nobody is told of the answers: the positions follow their orders in the order reports.

@@ -138,11 +138,13 @@ VQWnd_Trade::VQWnd_Trade(const DeskServices& services, VQWnd_ZazorovEravi& desk,
 void VQWnd_Trade::CreateCtrl()
 {
     m_clock = &m_group.AddLabel({});
-    m_noConfirm =
-        &m_group.AddCheck("委托不确认", &m_services.flags.noConfirm, IDC_NO_CONFIRM).OnChange([this] { OnNoConfirmTicked(); });
+    m_noConfirm = &m_group.AddCheck("委托不确认", &m_services.flags.noConfirm, IDC_NO_CONFIRM).OnChange([this] {
+        OnNoConfirmTicked();
+    });
     m_keep = &m_group.AddCheck("保留数量", &m_services.flags.keepQuantity, IDC_KEEP_QTY);
-    m_oneKey =
-        &m_group.AddCheck("一键下单", &m_services.flags.oneKey, IDC_ONEKEY_RECONFIRM).OnChange([this] { OnOneKeyTicked(); });
+    m_oneKey = &m_group.AddCheck("一键下单", &m_services.flags.oneKey, IDC_ONEKEY_RECONFIRM).OnChange([this] {
+        OnOneKeyTicked();
+    });
     m_enable = &m_group.AddCheck(" ", &m_bothEnabled, IDC_BOTH_ENABLE);
     m_send = &m_group.AddButton("同时下单", IDC_BOTH_SEND).SetTextColor(TradeColor::Blue).Enable(false);
     m_spread = &m_group.AddLabel({}).Show(false);
@@ -269,7 +271,8 @@ void VQWnd_Trade::OnNoConfirmTicked()
         return;
     m_services.flags.noConfirm = false;
     m_group.UpdateData(false);
-    m_services.flags.noConfirm = VQMessageBox(this, kNoConfirmWarning, "委托不确认", MB_YESNO | MB_ICONINFORMATION) == IDYES;
+    m_services.flags.noConfirm =
+        VQMessageBox(this, kNoConfirmWarning, "委托不确认", MB_YESNO | MB_ICONINFORMATION) == IDYES;
     m_group.UpdateData(false);
 }
 
@@ -544,8 +547,7 @@ void VQWnd_ZazorovEravi::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             m_panels.RegisterPanel(type, made);
         }
     } else if (wParam == UINOTIFY_USERTYPE_CHANGED) {
-        VQWnd_ZazorovEraviBase* old =
-            std::exchange(m_panel, m_panels.FindPanel(m_panels.CurUserType()));
+        VQWnd_ZazorovEraviBase* old = std::exchange(m_panel, m_panels.FindPanel(m_panels.CurUserType()));
         if (old && old != m_panel)
             old->Show(false);
         if (m_panel) {

@@ -296,7 +296,8 @@ bool CVQWnd_OptionTrade::SendStep(const Way& way, int quantity)
     if (compared < quantity && !AskYes(*this, std::string(way.shortfall)))
         return false;
     if (m_services.Settings().perOrderPrompt && quantity > m_services.Settings().perOrderLimit &&
-        !AskYes(*this, Format("%s数量超过每笔最大限制%d手，是否继续交易？", way.action, m_services.Settings().perOrderLimit)))
+        !AskYes(*this,
+                Format("%s数量超过每笔最大限制%d手，是否继续交易？", way.action, m_services.Settings().perOrderLimit)))
         return false;
 
     const stock_hq& quote = Quote();

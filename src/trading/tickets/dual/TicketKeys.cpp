@@ -50,8 +50,8 @@ bool CVQWnd_BaseTrade::PreTranslateMessage(MSG& message)
         if (box)
             box->SetFocus();
     }
-    if (m_services.Settings().priceFromTheRight && m_group.GetFocusItem() == m_priceItem && !m_rightToLeft.PointTyped() &&
-        m_rightToLeft.OnPriceKey(message, m_priceItem->Control<CNumberEdit>())) {
+    if (m_services.Settings().priceFromTheRight && m_group.GetFocusItem() == m_priceItem &&
+        !m_rightToLeft.PointTyped() && m_rightToLeft.OnPriceKey(message, m_priceItem->Control<CNumberEdit>())) {
         if (message.message == WM_KEYDOWN) {
             m_pendingDefault = false;
             SetPriceType(GetDefaultPriceType(m_account.Type(), m_priceType), false);

@@ -159,7 +159,8 @@ int CalcAutoBookPrice(const stock_hq& quote, char kind, int quantity)
 
 CVQWnd_BaseTrade::CVQWnd_BaseTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk, TicketAccount& account,
                                    int side, TicketLayout layout)
-    : m_services(services), m_desk(desk), m_account(account), m_side(side), m_layout(std::move(layout)), m_priceType(GetDefaultPriceType(account.Type()))
+    : m_services(services), m_desk(desk), m_account(account), m_side(side), m_layout(std::move(layout)),
+      m_priceType(GetDefaultPriceType(account.Type()))
 {
     m_group.SetObserver(this);
 }
@@ -211,8 +212,9 @@ void CVQWnd_BaseTrade::CreateCtrl()
 
 void CVQWnd_BaseTrade::SetFocusOrder()
 {
-    m_focusOrder = m_services.Settings().quantityAfterPrice ? std::vector{m_codeItem, m_priceItem, m_quantityItem, m_sendItem}
-                                                 : std::vector{m_codeItem, m_quantityItem, m_priceItem, m_sendItem};
+    m_focusOrder = m_services.Settings().quantityAfterPrice
+                       ? std::vector{m_codeItem, m_priceItem, m_quantityItem, m_sendItem}
+                       : std::vector{m_codeItem, m_quantityItem, m_priceItem, m_sendItem};
     m_focusSwitch.SetItems(m_group, m_focusOrder);
 }
 
@@ -792,7 +794,8 @@ bool CVQWnd_BaseTrade::DispatchLogged(unsigned function, const TRADEPARAM& order
 bool CVQWnd_BaseTrade::SendStockOrder(char side)
 {
     m_group.UpdateData(true);
-    if (m_services.Settings().sharePrompt && !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
+    if (m_services.Settings().sharePrompt &&
+        !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
         return false;
     if (!m_account.Current() || !ValidateOrder())
         return false;
@@ -813,7 +816,8 @@ bool CVQWnd_BaseTrade::SendStockOrder(char side)
 bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
 {
     m_group.UpdateData(true);
-    if (m_services.Settings().sharePrompt && !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
+    if (m_services.Settings().sharePrompt &&
+        !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
         return false;
     if (!m_account.Current() || !ValidateOrder())
         return false;

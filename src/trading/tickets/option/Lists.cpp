@@ -138,7 +138,8 @@ const OptionPositionList::Columns kPositionColumns = {
 
 }  // namespace
 
-OptionCancelList::OptionCancelList(TicketAccount& account) : CancelPage(FUN_OPT_CANCEL, account, kWorkingColumns, "可撤单委托")
+OptionCancelList::OptionCancelList(TicketAccount& account)
+    : CancelPage(FUN_OPT_CANCEL, account, kWorkingColumns, "可撤单委托")
 {
     m_copyMenu = true;
 }

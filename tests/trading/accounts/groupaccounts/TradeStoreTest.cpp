@@ -536,8 +536,9 @@ TEST_F(TradeStoreTest, AFileThatAnOlderVersionWroteReadsIntoTheRecordsAndIsWritt
     EXPECT_EQ(stored("GroupOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "szBlokerName",
                                     "nOrderTimeInSeconds"}),
               "800|800|8020|10.025|模拟期货|93015250");
-    EXPECT_EQ(stored("TrueOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "nOrderTimeInSeconds"}),
-              "800|800|8020|10.025|93016");
+    EXPECT_EQ(
+        stored("TrueOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "nOrderTimeInSeconds"}),
+        "800|800|8020|10.025|93016");
 }
 
 TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)

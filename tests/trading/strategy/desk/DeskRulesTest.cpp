@@ -148,7 +148,8 @@ TEST(DeskRules, EachSaleOfACloseAllIsLoggedOnceFromItsOrderReport)
 
 TEST(DeskRules, EachSideTotalsItsOrdersUnderTheWordOfItsDirection)
 {
-    const std::vector<StrategyLegOrder> legs{{.orderQty = 7600, .orderPrice = 130000}, {.orderQty = 200, .orderPrice = 55000}};
+    const std::vector<StrategyLegOrder> legs{{.orderQty = 7600, .orderPrice = 130000},
+                                             {.orderQty = 200, .orderPrice = 55000}};
     for (const auto& [kind, text] : std::initializer_list<std::pair<const char*, const char*>>{
              {"直接买入", "买入委托金额：9.99万"},
              {"融资买入", "买入委托金额：9.99万"},

@@ -61,7 +61,8 @@ void PopUpOpportunityMenu(CWnd& owner, CPoint point, bool parity)
 }
 
 /// What a menu entry asks of the strategy manager: make the selection current as listed or reversed, or save it.
-bool RunOpportunityMenu(OptionStrategyMgr& strategies, UINT command, int asListed, int reversed, int saveEvent, int table)
+bool RunOpportunityMenu(OptionStrategyMgr& strategies, UINT command, int asListed, int reversed, int saveEvent,
+                        int table)
 {
     switch (command) {
     case ID_OPMENU_FORWARD: strategies.OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, asListed, table, 0); return true;

@@ -5,10 +5,10 @@
 // two tests share one.
 
 #include "trading/core/api/DeskQuotes.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 #include "trading/strategy/engine/api/TradeSetMgr.h"
-#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 namespace tt::strategy {
 
