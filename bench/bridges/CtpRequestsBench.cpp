@@ -24,6 +24,7 @@ constexpr int kSlots = 3;
 constexpr int kSessionLimit = 2;
 constexpr const char* kInvestor = "88020001";
 constexpr const char* kBroker = "PAPER";
+constexpr const char* kPassword = "practice";
 
 /// The plainest client: one connection, one question at a time.
 class PlainClient : public ctp::TraderSpi {
@@ -34,7 +35,7 @@ public:
         m_api->RegisterFront(front);
         m_api->Init();
         Await([&] { return m_connected; });
-        m_api->ReqUserLogin({.brokerId = kBroker, .userId = kInvestor}, NextId());
+        m_api->ReqUserLogin({.brokerId = kBroker, .userId = kInvestor, .password = kPassword}, NextId());
         Await([&] { return m_answered; });
     }
     ~PlainClient() override { m_api->Release(); }
@@ -113,8 +114,8 @@ const bench::Benchmark requests("ctp-requests", [] {
     test::UiDriver ui;
     Clock::Set({.date = 20260302, .time = 100000});
     const auto port = static_cast<unsigned short>(44000 + getpid() % 2000);
-    auto front = std::make_unique<practice::ctp::CtpFront>(
-        practice::ctp::CtpFront::Options{.port = port, .brokerFile = DataRoot() / "PaperBroker.db"});
+    auto front = std::make_unique<practice::ctp::CtpFront>(practice::ctp::CtpFront::Options{
+        .port = port, .brokerFile = DataRoot() / "PaperBroker.db", .password = kPassword});
     if (!front->Start())
         throw std::runtime_error("the practice front cannot listen");
     const std::string address = Format("tcp://127.0.0.1:%d", port);
@@ -145,6 +146,7 @@ const bench::Benchmark requests("ctp-requests", [] {
     } request;
     request.body.investorId = request.body.accountId = kInvestor;
     request.body.brokerId = kBroker;
+    request.body.password = kPassword;
     struct Buffers {
         MidAnswerHead head{};
         std::vector<std::uint8_t> funds = std::vector<std::uint8_t>(20 * sizeof(MidFundsRow));

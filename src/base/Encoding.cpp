@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iconv.h>
+#include <utility>
 
 namespace tt {
 namespace {
@@ -54,6 +55,48 @@ std::string FromUtf8(std::string_view utf8)
 {
     thread_local const Converter<char, char> convert("UTF-8", Gbk);
     return convert(utf8);
+}
+
+bool IsUtf8BeyondAscii(std::string_view bytes)
+{
+    bool beyond = false;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        // The lead byte gives the length and the least value that the sequence may stand for (no overlong forms).
+        const auto [length, least] = lead < 0x80   ? std::pair(1, 0u)
+                                     : lead < 0xC2 ? std::pair(0, 0u)
+                                     : lead < 0xE0 ? std::pair(2, 0x80u)
+                                     : lead < 0xF0 ? std::pair(3, 0x800u)
+                                     : lead < 0xF5 ? std::pair(4, 0x10000u)
+                                                   : std::pair(0, 0u);
+        if (length == 0 || at + length > bytes.size())
+            return false;
+        unsigned value = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+        for (int n = 1; n < length; ++n) {
+            const auto next = static_cast<unsigned char>(bytes[at + n]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            value = value << 6 | (next & 0x3F);
+        }
+        if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        beyond = beyond || length > 1;
+        at += length;
+    }
+    return beyond;
+}
+
+bool IsGbkText(std::string_view bytes)
+{
+    for (std::size_t at = 0; at < bytes.size(); at += CharLength(bytes, at)) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F || byte == 0x80 ||
+            byte == 0xFF)
+            return false;
+        if (IsLeadByte(bytes[at]) && CharLength(bytes, at) == 1)
+            return false;  // a lead byte without its trail
+    }
+    return true;
 }
 
 std::u16string ToUtf16(std::string_view gbk)

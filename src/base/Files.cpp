@@ -387,6 +387,38 @@ DamageTeller& Teller()
     return teller;
 }
 
+/// Where a report waits that no desktop could show: one made before the desktop starts, after it ends, or by a program
+/// without one (the launcher, the updater, the practice server). One file a report, as several programs may write.
+Path UntoldFolder()
+{
+    return DataRoot() / "log" / "untold";
+}
+
+void KeepUntold(const std::string& text)
+{
+    static std::atomic<int> serial;
+    const Path file = UntoldFolder() / Format("%d-%d.txt", getpid(), ++serial);
+    if (const Status kept = ReplaceFile(file, BytesOfAll(text), Durability::Unsynced); !kept)
+        LogWarning("文件损坏的报告未能保存：%s", kept.Reason());
+}
+
+/// Tells the reports that waited, oldest first, and lets them go.
+void TellUntold(const std::function<void(const std::string&)>& tell)
+{
+    std::vector<std::pair<fs::file_time_type, Path>> untold;
+    for (const Path& file : ListFiles(UntoldFolder(), ".txt")) {
+        std::error_code gone;
+        untold.emplace_back(fs::last_write_time(file, gone), file);
+    }
+    std::ranges::sort(untold);
+    for (const auto& [written, file] : untold) {
+        if (const auto text = ReadFile(file))
+            tell(std::string(TextOf(*text)));
+        if (const Status removed = RemoveFile(file); !removed)
+            LogWarning("%s", removed.Reason());
+    }
+}
+
 }  // namespace
 
 void ReportDamagedFile(const std::string& text)
@@ -396,6 +428,8 @@ void ReportDamagedFile(const std::string& text)
     const std::scoped_lock lock(teller.mutex);
     if (teller.tell)
         teller.tell(text);
+    else
+        KeepUntold(text);
 }
 
 void SetDamagedFileTeller(std::function<void(const std::string&)> tell)
@@ -403,6 +437,8 @@ void SetDamagedFileTeller(std::function<void(const std::string&)> tell)
     DamageTeller& teller = Teller();
     const std::scoped_lock lock(teller.mutex);
     teller.tell = std::move(tell);
+    if (teller.tell)
+        TellUntold(teller.tell);
 }
 
 std::uint64_t RemoveAbandonedAsideFiles(const Path& folder)

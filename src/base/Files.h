@@ -56,9 +56,11 @@ TT_API Result<Path> KeepAside(const Path& path);
 TT_API std::string KeptAsideText(const Result<Path>& aside);
 
 /// Tells the user of a file that was found damaged and what became of it: logged, and shown once the desktop has said
-/// how. Any thread may call.
+/// how, also when this program has no desktop (the report then waits under the data root for the terminal's). Any
+/// thread may call.
 TT_API void ReportDamagedFile(const std::string& text);
-/// How the desktop shows those reports; an empty one stops showing them.
+/// How the desktop shows those reports, which it is first told those that waited for it; an empty one stops showing
+/// them.
 TT_API void SetDamagedFileTeller(std::function<void(const std::string&)> tell);
 
 /// Removes, in the folder and all below it, what writers that have ended left of their files written aside (a kill

@@ -50,8 +50,8 @@ std::string OneLine(std::string_view text)
     return Join(Split(text, "\r\n"), " ");
 }
 
-/// The last copy of a settings file that was written whole, beside it: what the file is checked against when it is
-/// read, and what it goes back to when it was cut short or lost a part.
+/// The last copy of a settings file that was written whole, beside it: what the file goes back to when it was cut
+/// short or spoilt.
 Path LastGoodCopyOf(const Path& path)
 {
     return path.native() + ".bak";
@@ -92,17 +92,8 @@ Result<IniFile::Read> IniFile::ReadSettings(const Path& path)
     // Every line that this program writes ends: a file that stops inside one was cut, and its last line is not read.
     if (!text.empty() && !text.ends_with('\n'))
         return Read{.file = IniFile(text.substr(0, text.rfind('\n') + 1)), .damage = "在一行中间结束"};
-    Read read{.file = IniFile(text)};
-    if (const auto good = ReadFile(LastGoodCopyOf(path))) {
-        const std::vector<std::string> sections = read.file.Sections();
-        for (const std::string& section : IniFile(TextOf(*good)).Sections()) {
-            if (std::ranges::none_of(sections, [&](const std::string& name) { return EqualsNoCase(name, section); })) {
-                read.damage = Format("缺了原有的“[%s]”一节", section);
-                break;
-            }
-        }
-    }
-    return read;
+    // A section that is not there was taken out, as a user drops settings by hand: the file is read as it stands.
+    return Read{.file = IniFile(text)};
 }
 
 Result<IniFile> IniFile::Mend(const Path& path)

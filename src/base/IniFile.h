@@ -21,10 +21,10 @@ public:
     IniFile() = default;
     explicit IniFile(std::string_view text);
 
-    /// A missing file reads as an empty one. One that exists but cannot be read fails, so that nobody saves over it.
-    /// One that is damaged (not text, ending inside a line, or without a section that its last good copy has) is moved
-    /// aside and reported, and reads as that copy, else as what it has of whole lines. Each save keeps the file's last
-    /// good copy beside it, as "name.bak".
+    /// A missing file reads as an empty one, and a missing section as one without keys. One that exists but cannot be
+    /// read fails, so that nobody saves over it. One that is damaged (not text, or ending inside a line) is moved
+    /// aside and reported, and reads as its last good copy, else as what it has of whole lines. Each save keeps the
+    /// file's last good copy beside it, as "name.bak".
     static Result<IniFile> Load(const Path& path);
     /// For callers that only read: any failure gives an empty file, and so the defaults.
     static IniFile LoadOrEmpty(const Path& path);

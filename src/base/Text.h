@@ -20,6 +20,12 @@ TT_API std::u16string ToUtf16(std::string_view gbk);
 TT_API std::string FromUtf16(std::u16string_view utf16);
 TT_API std::string ToBig5(std::string_view gbk);
 TT_API std::string FromBig5(std::string_view big5);
+/// Whether the bytes are UTF-8 and hold a character beyond ASCII, as a file that an editor saved in UTF-8. GBK's
+/// Chinese is seldom valid UTF-8, while UTF-8's Chinese often passes for GBK: this is the test that tells them apart.
+TT_API bool IsUtf8BeyondAscii(std::string_view bytes);
+/// Whether the bytes are text in GBK (or GB18030): no control character but tab and line ends, every lead byte with
+/// its trail.
+TT_API bool IsGbkText(std::string_view bytes);
 
 constexpr bool IsLeadByte(char byte)
 {

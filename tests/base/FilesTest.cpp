@@ -188,7 +188,7 @@ TEST(IniFile, ASpoiltFileIsKeptAsideAndTheSettingsStartAfresh)
     EXPECT_EQ(IniFile::LoadOrEmpty(path).GetText("S", "j"), "2");
 }
 
-TEST(IniFile, AFileCutShortOrWithoutASectionItHadGoesBackToItsLastGoodCopyAndIsReported)
+TEST(IniFile, AFileCutShortGoesBackToItsLastGoodCopyAndIsReportedWhileOneEditedByHandIsReadAsItStands)
 {
     const Path path = DataPath("Users.ini");
     std::vector<std::string> told;
@@ -209,9 +209,8 @@ TEST(IniFile, AFileCutShortOrWithoutASectionItHadGoesBackToItsLastGoodCopyAndIsR
         const char* reported;
     };
     const Case cases[] = {
-        {"cut to nothing", "", "缺了原有的“[张三]”一节"},
         {"cut in a line", whole.substr(0, whole.size() / 2), "在一行中间结束"},
-        {"a section lost", "[张三]\r\nPasswordHash=abcdef\r\n", "缺了原有的“[李四]”一节"},
+        {"not text", std::string("[张三]\r\nPassword\0Hash=abcdef\r\n", 30), "不是文本"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -228,6 +227,16 @@ TEST(IniFile, AFileCutShortOrWithoutASectionItHadGoesBackToItsLastGoodCopyAndIsR
         ASSERT_TRUE(RemoveFile(kept.back()));
     }
 
+    // A section or all of them taken out by hand: the settings that are left, and the defaults of the others.
+    for (const std::string& edited : {std::string("[张三]\r\nPasswordHash=abcdef\r\n"), std::string()}) {
+        told.clear();
+        ASSERT_TRUE(ReplaceFile(path, BytesOfAll(edited)));
+        EXPECT_EQ(IniFile::LoadOrEmpty(path).Text(), edited);
+        EXPECT_EQ(IniFile::LoadOrEmpty(path).GetText("李四", "PasswordHash", "none"), "none");
+        EXPECT_TRUE(told.empty());
+        EXPECT_TRUE(ListFiles(DataRoot(), ".damaged").empty());
+    }
+
     // Without a copy, the whole lines are read; the one cut is not.
     told.clear();
     ASSERT_TRUE(RemoveFile(DataPath("Users.ini.bak")));
@@ -236,6 +245,23 @@ TEST(IniFile, AFileCutShortOrWithoutASectionItHadGoesBackToItsLastGoodCopyAndIsR
     EXPECT_EQ(IniFile::LoadOrEmpty(path).Text(), "[S]\r\nk=1\r\n");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_THAT(told[0], testing::HasSubstr("其余设置照常读取"));
+    SetDamagedFileTeller({});
+}
+
+// Before the terminal's desktop starts, or in a program without one: the report waits for the next desktop.
+TEST(DamagedFiles, AReportThatNoDesktopShowsIsToldToTheNextOneOnce)
+{
+    ReportDamagedFile("设置文件“a.ini”不是文本");
+    ReportDamagedFile("设置文件“b.ini”不是文本");
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    EXPECT_THAT(told, testing::ElementsAre("设置文件“a.ini”不是文本", "设置文件“b.ini”不是文本"));
+    ReportDamagedFile("设置文件“c.ini”不是文本");
+    EXPECT_EQ(told.size(), 3u);
+    SetDamagedFileTeller({});
+    told.clear();
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    EXPECT_TRUE(told.empty());
     SetDamagedFileTeller({});
 }
 

@@ -37,6 +37,30 @@ TEST(Text, SecondBytesAreNeverTakenForCharacters)
     EXPECT_EQ(CutText("a银行", 4), "a银");
 }
 
+TEST(Text, TellsUtf8FromGbk)
+{
+    const std::string chinese = "后台处理方式=模拟";
+    struct Case {
+        std::string bytes;
+        bool utf8, gbk;
+    };
+    const Case cases[] = {
+        {chinese, false, true},
+        // UTF-8's Chinese passes for GBK byte by byte: the UTF-8 test comes first.
+        {ToUtf8(chinese), true, true},
+        {"plain=1\r\n", false, true},
+        {"\xC0\xAF", false, true},                    // an overlong slash
+        {"\xED\xA0\x80", false, false},               // a surrogate
+        {ToUtf8(chinese).substr(0, 4), false, true},  // cut inside a character
+        {"a\x00b", false, false},
+        {"ab\xB3", false, false},  // a lead byte without its trail
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(IsUtf8BeyondAscii(each.bytes), each.utf8) << ToUtf8(each.bytes);
+        EXPECT_EQ(IsGbkText(each.bytes), each.gbk) << ToUtf8(each.bytes);
+    }
+}
+
 TEST(Text, ReadsNumbers)
 {
     EXPECT_EQ(ParseInt(" +12 "), 12);

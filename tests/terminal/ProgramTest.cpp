@@ -183,10 +183,11 @@ TEST(Program, AProgramOutsideTradesThePaperFuturesAccountsThroughTheFrontThatThe
     settings.Set("后台处理方式", "前置地址", Format("tcp://127.0.0.1:%d", port));
     settings.Set("后台处理方式", "经纪人代码", "PAPER");
     ASSERT_TRUE(settings.Save(outside / "CtpBridge" / "CtpBridge.INI"));
-    auto host = Process::Start(ProgramFolder() / "OutsideHost",
-                               {.arguments = {PathText(ProgramFolder() / "libCtpBridge.so"), "88020001", "PAPER"},
-                                .environment = {"TRADETERM_HOME=" + PathText(outside)},
-                                .piped = true});
+    auto host =
+        Process::Start(ProgramFolder() / "OutsideHost",
+                       {.arguments = {PathText(ProgramFolder() / "libCtpBridge.so"), "88020001", "PAPER", "practice"},
+                        .environment = {"TRADETERM_HOME=" + PathText(outside)},
+                        .piped = true});
     ASSERT_TRUE(host) << host.Reason();
     const std::optional<std::string> login = host->ReadLine(60s);
     ASSERT_TRUE(login);

@@ -47,7 +47,8 @@ void Run(ByteView input)
     } else {
         static_cast<void>(ReplaceFile(BridgeFolder() / "CtpBridge.INI", content, Durability::Unsynced));
     }
-    LoadSettings();
+    // Bytes that are neither encoding are refused and leave the defaults, which must hold as well.
+    static_cast<void>(LoadSettings());
     const auto settings = Current();
     for (int market = 0; market < kMarkets; ++market)
         static_cast<void>(settings->Exchange(static_cast<Market>(market)));

@@ -1,5 +1,6 @@
 #include "bridges/ctpbridge/api/Exports.h"
 
+#include "base/Format.h"
 #include "base/Text.h"
 #include "bridges/ctpbridge/Bridge.h"
 #include "bridges/ctpbridge/PushSubject.h"
@@ -98,8 +99,7 @@ int Zor2014_Quit(int slot)
 
 int Zor2014_ReadSet()
 {
-    LoadSettings();
-    return 1;
+    return LoadSettings() ? 1 : 0;
 }
 
 int Zor2014_ModiSet()
@@ -151,9 +151,17 @@ int Zor2014_GetAnswer(std::intptr_t, int slot, std::intptr_t, const MidRequest* 
                       MidAnswerHead* head, void* rows1, int length1, void* rows2, int length2, void* rows3, int length3,
                       std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t)
 {
-    SlotContext* context = SlotOf(slot);
-    if (!context || !request || !head)
+    if (!request || !head)
         return 0;
+    SlotContext* context = SlotOf(slot);
+    if (!context) {
+        // The host reads its answer from the head, whatever the return says.
+        head->function = request->function;
+        head->result = kResultFailed;
+        head->message = slot >= 0 && slot < kSlots ? Format("工作线程%d未初始化", slot)
+                                                   : Format("工作线程号%d不在0..%d之内", slot, kSlots - 1);
+        return 0;
+    }
     const auto buffer = [](void* data, int length) {
         return RowBuffer{static_cast<std::uint8_t*>(data), length > 0 ? static_cast<std::size_t>(length) : 0};
     };

@@ -24,7 +24,8 @@ char StatusCode(const ctp::Order& order)
     }
 }
 
-bool IsWorking(char status)
+/// All traded, or still queueing: the statuses whose cancelled volume is what neither traded nor waits.
+bool IsTradedOrQueueing(char status)
 {
     return status == ctp::kAllTraded || status == ctp::kPartTradedQueueing || status == ctp::kNoTradeQueueing;
 }
@@ -33,7 +34,7 @@ bool IsWorking(char status)
 std::int64_t CancelledVolume(const ctp::Order& order)
 {
     const std::int64_t original = order.volumeTotalOriginal, traded = order.volumeTraded;
-    if (IsWorking(order.orderStatus))
+    if (IsTradedOrQueueing(order.orderStatus))
         return original - order.volumeTotal - traded;
     if (order.orderStatus == ctp::kCanceled)
         return original - traded;
@@ -83,7 +84,7 @@ void FillOrderCommon(MidOrderCommon& row, const ctp::Order& order, const std::op
     row.direction = order.direction == ctp::kDirectionSell ? 'S' : 'B';
     row.offset = HostOffsetOfOrder(order.combOffsetFlag[0]);
     row.hedge = HostHedge(order.combHedgeFlag[0]);
-    row.ended = IsWorking(order.orderStatus) ? '0' : '1';
+    row.ended = IsTradedOrQueueing(order.orderStatus) ? '0' : '1';
     if (Current()->queryTradingCodes)
         row.clientId = order.clientId;
     row.instrument = order.instrumentId;

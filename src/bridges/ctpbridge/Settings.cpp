@@ -1,5 +1,6 @@
 #include "bridges/ctpbridge/Settings.h"
 
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "base/Log.h"
@@ -15,6 +16,53 @@ constexpr std::string_view kSection = "后台处理方式";
 constexpr std::string_view kCounterSection = "委托序号";
 constexpr std::string_view kBranchSection = "其它营业部";
 constexpr std::string_view kRedirectSection = "配置路径";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+/// A settings file as its user saved it: in GBK, as this library writes it, or in UTF-8, as many editors do. It is
+/// written back in the form that it was read in.
+struct SettingsText {
+    IniFile file;
+    bool utf8 = false;
+    bool marked = false;  ///< UTF-8 with its byte order mark
+};
+
+/// A missing file reads as an empty one; one that is neither GBK nor UTF-8 fails.
+Result<SettingsText> ReadSettingsText(const Path& path)
+{
+    if (!FileExists(path))
+        return SettingsText{};
+    const auto bytes = ReadFile(path);
+    if (!bytes)
+        return Failure{bytes.Reason()};
+    std::string_view text = TextOf(*bytes);
+    const bool marked = text.starts_with(kUtf8Mark);
+    if (marked)
+        text.remove_prefix(kUtf8Mark.size());
+    if (marked || IsUtf8BeyondAscii(text))
+        return SettingsText{IniFile(FromUtf8(text)), true, marked};
+    if (!IsGbkText(text))
+        return Failure{"既不是GBK也不是UTF-8文本"};
+    return SettingsText{IniFile(text)};
+}
+
+Status WriteSettingsText(const Path& path, const SettingsText& settings)
+{
+    const std::string text = settings.file.Text();
+    if (!settings.utf8)
+        return ReplaceFile(path, BytesOfAll(text));
+    return ReplaceFile(path, BytesOfAll((settings.marked ? std::string(kUtf8Mark) : std::string()) + ToUtf8(text)));
+}
+
+/// Reads, changes and writes back the settings file, in its own encoding.
+Status ChangeSettingsFile(const std::function<void(IniFile&)>& change)
+{
+    const Path path = SettingsFile();
+    auto read = ReadSettingsText(path);
+    if (!read)
+        return Failure{Format("设置文件“%s”无法读取：%s", PathText(path), read.Reason())};
+    change(read->file);
+    return WriteSettingsText(path, *read);
+}
 
 /// A text key of the file and the width of its field.
 struct TextKey {
@@ -136,7 +184,11 @@ Path BridgeFolder()
 
 Path SettingsFile()
 {
-    const IniFile redirect = IniFile::LoadOrEmpty(BridgeFolder() / "redirect.ini");
+    const Path redirectFile = BridgeFolder() / "redirect.ini";
+    const auto read = ReadSettingsText(redirectFile);
+    if (!read)
+        LogError("期货中间件：重定向文件“%s”无法读取（%s），改用默认位置", PathText(redirectFile), read.Reason());
+    const IniFile redirect = read ? read->file : IniFile();
     const std::string chosen = Fitted(redirect.GetText(kRedirectSection, "绝对路径"), 128);
     if (redirect.GetInt(kRedirectSection, "类型", 0) == 1 && !chosen.empty()) {
         if (const auto path = ResolvePath(chosen))
@@ -157,11 +209,18 @@ void ClampNumbers(MidSettings& settings)
         settings.sessionLimit = 6;
 }
 
-void LoadSettings()
+Status LoadSettings()
 {
     OrderCounters& counters = Counters();
     std::unique_lock counting(counters.mutex);
-    const IniFile file = IniFile::LoadOrEmpty(SettingsFile());
+    const Path path = SettingsFile();
+    const auto read = ReadSettingsText(path);
+    Status readable;
+    if (!read) {
+        readable = Failure{Format("设置文件“%s”无法读取（%s），各项设置取默认值", PathText(path), read.Reason())};
+        LogError("期货中间件：%s", readable.Reason());
+    }
+    const IniFile file = read ? read->file : IniFile();
     for (int slot = 0; slot < kSlots; ++slot)
         counters.slots[slot] = CounterOf(file.GetInt(kCounterSection, Format("线程%d计数", slot), 1));
     counting.unlock();
@@ -198,32 +257,29 @@ void LoadSettings()
                                         Fitted(file.GetText(kBranchSection, Format("营业部%d名称", n)), 29),
                                         Fitted(file.GetText(kBranchSection, Format("营业部%d市场", n)), 9)});
     Change([&](MidSettings& settings) { settings = std::move(loaded); });
+    return readable;
 }
 
 Status SaveSettings()
 {
-    const Path path = SettingsFile();
-    auto loaded = IniFile::Load(path);
-    if (!loaded)
-        return Failure{loaded.Reason()};
-    IniFile& file = *loaded;
     OrderCounters& counters = Counters();
     const std::scoped_lock counting(counters.mutex);
     const auto settings = Current();
     const MidSettings& live = *settings;
-    for (const TextKey& text : kTextKeys)
-        file.Set(kSection, text.key, live.*text.field);
-    for (int market = 0; market < kMarkets; ++market)
-        file.Set(kSection, kExchangeKeys[market], live.exchanges[market]);
-    for (const NumberKey& number : kNumberKeys)
-        file.Set(kSection, number.key, live.*number.field);
-    file.Set(kSection, "查询交易编码", live.queryTradingCodes ? 1 : 0);
-    file.Set(kSection, "备用地址个数", static_cast<int>(live.backupAddresses.size()));
-    for (std::size_t n = 0; n < live.backupAddresses.size(); ++n)
-        file.Set(kSection, Format("备用地址%d", n), live.backupAddresses[n]);
-    for (int slot = 0; slot < kSlots; ++slot)
-        file.Set(kCounterSection, Format("线程%d计数", slot), counters.slots[slot]);
-    return file.Save(path);
+    return ChangeSettingsFile([&](IniFile& file) {
+        for (const TextKey& text : kTextKeys)
+            file.Set(kSection, text.key, live.*text.field);
+        for (int market = 0; market < kMarkets; ++market)
+            file.Set(kSection, kExchangeKeys[market], live.exchanges[market]);
+        for (const NumberKey& number : kNumberKeys)
+            file.Set(kSection, number.key, live.*number.field);
+        file.Set(kSection, "查询交易编码", live.queryTradingCodes ? 1 : 0);
+        file.Set(kSection, "备用地址个数", static_cast<int>(live.backupAddresses.size()));
+        for (std::size_t n = 0; n < live.backupAddresses.size(); ++n)
+            file.Set(kSection, Format("备用地址%d", n), live.backupAddresses[n]);
+        for (int slot = 0; slot < kSlots; ++slot)
+            file.Set(kCounterSection, Format("线程%d计数", slot), counters.slots[slot]);
+    });
 }
 
 int TakeOrderNumber(int slot)
@@ -233,8 +289,8 @@ int TakeOrderNumber(int slot)
     int& counter = counters.slots[slot];
     const int number = slot * 1'000'000 + counter;
     counter = counter >= 999'999 ? 1 : counter + 1;
-    const Status saved =
-        IniFile::Update(SettingsFile(), kCounterSection, Format("线程%d计数", slot), std::to_string(counter));
+    const Status saved = ChangeSettingsFile(
+        [&](IniFile& file) { file.Set(kCounterSection, Format("线程%d计数", slot), std::to_string(counter)); });
     if (!saved)
         LogError("期货中间件：委托序号无法保存：%s", saved.Reason());
     return number;

@@ -65,8 +65,9 @@ Path SettingsFile();
 /// The folder of the redirect file and of the flow files: "CtpBridge" under the data root.
 Path BridgeFolder();
 
-/// Loads the settings and the order counters from the settings file.
-void LoadSettings();
+/// Loads the settings and the order counters from the settings file, in GBK or in UTF-8. A file that cannot be read
+/// fails, saying why, and leaves the defaults in force, as a missing one does.
+Status LoadSettings();
 /// Writes the settings in force and the order counters to the settings file; the other branches are not written.
 Status SaveSettings();
 /// The next order number of a slot. Its counter is saved at once, so that a restart does not repeat it, and a load of

@@ -62,7 +62,15 @@ int SectionTree::OnCreate()
         if (!number)
             return;
         m_told = *number;
+        m_chosenSinceClick = true;
         if (onSection)
+            onSection(*number);
+    };
+    // A click on the row that is shown already shows it again, with the figures of the moment. The press of a click
+    // on another row has chosen it, and told of it, already.
+    m_tree.onClick = [this](HTREEITEM item) {
+        const int* number = m_tree.GetItemData<int>(item);
+        if (!std::exchange(m_chosenSinceClick, false) && number && *number == m_told && onSection)
             onSection(*number);
     };
     return CVQWnd::OnCreate();

@@ -41,6 +41,8 @@ private:
     CTreeCtrl m_tree;
     /// The section last selected or told of: a selected row of another is a choice that is still to be told.
     int m_told = 0;
+    /// Whether a row was chosen since the last click: by the press of the click that follows, or by a key.
+    bool m_chosenSinceClick = false;
 };
 
 }  // namespace tt::profile

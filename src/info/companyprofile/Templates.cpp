@@ -253,6 +253,8 @@ std::string DividendText(std::span<const BaseData_FP> newestFirst, int n)
 std::string InfoItemText(std::span<const InfoLine> items, int n, int today)
 {
     constexpr int kFirstCategory = 100, kFirstColumn = 200, kFirstDate = 10000;
+    // As long as the item's own fields hold, whatever source gave a longer text.
+    constexpr std::size_t kLongestTitle = 63, kLongestClass = 18;
     const int item = n >= kFirstDate ? n - kFirstDate : n >= kFirstColumn ? n - kFirstColumn : n % kFirstCategory;
     if (n == 0 && items.empty())
         return "没有相关记录...";
@@ -263,10 +265,11 @@ std::string InfoItemText(std::span<const InfoLine> items, int n, int today)
     if (n >= kFirstDate)
         return DateText(line.date, "%04d.%02d.%02d") + (ahead ? " *" : "");
     if (n >= kFirstColumn)
-        return EscapeHtml(line.column);
+        return EscapeHtml(CutText(line.column, kLongestClass));
     if (n >= kFirstCategory)
-        return ahead ? "    " : EscapeHtml(line.category);
-    return Format("<a href=\"%s%d]\">%s</a>  <br>", kTextItemLink, item, EscapeHtml(line.title));
+        return ahead ? "    " : EscapeHtml(CutText(line.category, kLongestClass));
+    return Format("<A href=\"%s%d]\">%s</A>  <br>", kTextItemLink, item,
+                  EscapeHtml(CutText(line.title, kLongestTitle)));
 }
 
 std::string FundText(const FundProfileRecord* fund, const FundCompanyRecord* company, const PageColors& colors, int n)

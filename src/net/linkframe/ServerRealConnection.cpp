@@ -229,10 +229,10 @@ bool CVZServerNetFrameProcessor::UnInit()
     return true;
 }
 
-bool CVZServerNetFrameProcessor::Listen(unsigned port)
+bool CVZServerNetFrameProcessor::Listen(unsigned port, bool loopbackOnly)
 {
-    return port <= 0xFFFF &&
-           CVZNetWorkServer::CreateServer<CServerRealConnection>(static_cast<unsigned short>(port), "internal");
+    return port <= 0xFFFF && CVZNetWorkServer::CreateServer<CServerRealConnection>(
+                                 static_cast<unsigned short>(port), "internal", {.loopbackOnly = loopbackOnly});
 }
 
 bool CVZServerNetFrameProcessor::StopListen(unsigned port)

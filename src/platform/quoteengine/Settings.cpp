@@ -259,8 +259,11 @@ Status CVQTradeData::ReadSystemSet()
             if (ParseSettings(*bytes, *m_state))
                 return {};
         }
-        if (const auto aside = KeepAside(file); !aside)
+        const auto aside = KeepAside(file);
+        if (!aside)
             return Failure{aside.Reason()};
+        ReportDamagedFile(Format("系统设置文件“%s”无法读取（不足24个市场的记录），%s，各市场的行情设置恢复为默认。",
+                                 PathText(file.filename()), KeptAsideText(aside)));
     }
     return _SaveSystemSet();
 }
@@ -488,7 +491,8 @@ void CVQTradeData::RecallClosedDates(int market) const
         LogWarning("休市日文件“%s”有%d天与行情日历不符, 不予采用", PathText(file), refused);
     // A spoilt file is kept for a look; the days taken from it are kept anew.
     if (kept.spoilt)
-        (void)KeepAside(file);
+        ReportDamagedFile(Format("休市日文件“%s”无法全部读取，%s，读出的日子照常采用。", PathText(file.filename()),
+                                 KeptAsideText(KeepAside(file))));
     if (learnt > 0 || refused > 0 || kept.spoilt)
         SaveClosedDates(file, closed);
     known.recalled = true;

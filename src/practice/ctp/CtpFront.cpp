@@ -345,6 +345,12 @@ struct CtpFront::State : IBrokerListener {
     void NoteUnheard(const std::string& account);
     /// Whether a link has logged in to the account. Requires the mutex.
     bool Heard(std::string_view account) const;
+    /// The password that the account logs in with now. Requires the mutex.
+    const std::string& PasswordOf(const std::string& account) const
+    {
+        const auto set = passwords.find(account);
+        return set != passwords.end() ? set->second : options.password;
+    }
     void SendToAccount(std::string_view account, const Bytes& message);
     /// An answer to a link, now or after the answer delay.
     void Answer(FrontLink& link, const Bytes& message);
@@ -362,7 +368,7 @@ struct CtpFront::State : IBrokerListener {
     std::map<std::string, OrderTag> tags;                       ///< by order number
     std::map<std::string, std::pair<int, int>> reportedOrders;  ///< filled and left of each order, as last told
     std::set<std::string> reportedTrades;
-    std::map<std::string, std::string> passwords;  ///< set by a change; none is asked for before
+    std::map<std::string, std::string> passwords;  ///< set by a change; the practice password before
     std::map<std::string, int> confirmations;      ///< settlement confirmed, by account
     std::map<std::string, double> bankBalances;
     std::vector<TransferSerial> transfers;
@@ -708,10 +714,10 @@ void FrontLink::Handle(const Message& message)
     case Call::UserPasswordUpdate:
         if (const auto request = message.As<UserPasswordUpdate>(); request && loggedIn(message.head.call)) {
             const std::scoped_lock lock(m_front.mutex);
-            auto& password = m_front.passwords[request->userId.str()];
-            const bool matches = password.empty() || password == request->oldPassword.view();
+            const std::string account = request->userId.str();
+            const bool matches = m_front.PasswordOf(account) == request->oldPassword.view();
             if (matches)
-                password = request->newPassword.str();
+                m_front.passwords[account] = request->newPassword.str();
             Reply(message.head.call, id, &*request, matches ? RspInfo{} : Error(9, "原口令不匹配"));
         }
         break;
@@ -877,23 +883,19 @@ void FrontLink::Login(const ReqUserLogin& request, int id)
     const auto accounts = m_front.broker->Accounts();
     const bool futures = std::ranges::any_of(
         accounts, [&](const BrokerAccount& each) { return each.type == ACCT_TYPE_FUTURES && each.number == account; });
+    const bool knowsPassword = [&] {
+        const std::scoped_lock lock(m_front.mutex);
+        return m_front.PasswordOf(account) == request.password.view();
+    }();
     // The terminal may have logged the account in already: its session is shared, not started anew.
-    if (!futures || !m_front.broker->Join(account)) {
-        Reply<RspUserLogin>(Call::UserLogin, id, nullptr, Error(3, "不合法的登录"));
-        return;
-    }
-    if (m_front.broker->Session(account).account.szAcctCode != request.brokerId) {
+    if (!futures || !knowsPassword || !m_front.broker->Join(account) ||
+        m_front.broker->Session(account).account.szAcctCode != request.brokerId) {
         Reply<RspUserLogin>(Call::UserLogin, id, nullptr, Error(3, "不合法的登录"));
         return;
     }
     int sessionId = 0;
     {
         const std::scoped_lock lock(m_front.mutex);
-        const auto password = m_front.passwords.find(account);
-        if (password != m_front.passwords.end() && password->second != request.password.view()) {
-            Reply<RspUserLogin>(Call::UserLogin, id, nullptr, Error(3, "不合法的登录"));
-            return;
-        }
         sessionId = ++m_front.lastSession;
         ++m_front.logins;
     }
@@ -901,6 +903,7 @@ void FrontLink::Login(const ReqUserLogin& request, int id)
         const std::scoped_lock lock(m_sessionMutex);
         m_session = {request.brokerId.str(), account, sessionId, 1};
     }
+    Admit();
     const DateTime now = Clock::Now();
     const RspUserLogin answer{.tradingDay = DateText(now.date),
                               .loginTime = TimeText(now.time),
@@ -1139,10 +1142,11 @@ Status CtpFront::Start()
     if (!m_state->broker->Unreadable().empty())
         return Failure{m_state->broker->Unreadable()};
     State& state = *m_state;
-    // Its accounts take any password until one is set: nobody but this machine's programs reaches them.
-    if (!CVZNetWorkServer::CreateServer(state.options.port, "PracticeCtpFront",
-                                        [&state] { return std::make_unique<FrontLink>(state); },
-                                        {.loopbackOnly = true}))
+    // Only this machine's programs reach it, and every user's among them: a login takes the account's password.
+    const VZServerOptions listening{.admitMilliseconds = static_cast<int>(state.options.loginWait.count()),
+                                    .loopbackOnly = true};
+    if (!CVZNetWorkServer::CreateServer(
+            state.options.port, "PracticeCtpFront", [&state] { return std::make_unique<FrontLink>(state); }, listening))
         return Failure{Format("端口%d已被占用", state.options.port)};
     state.listening = true;
     state.worker = std::jthread([&state](std::stop_token stop) { state.Work(stop); });

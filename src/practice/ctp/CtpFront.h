@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace tt::practice::ctp {
 
@@ -28,6 +29,10 @@ public:
         std::shared_ptr<PaperBroker> broker = nullptr;
         /// How long every answer to a request takes, as a slow or distant front.
         std::chrono::milliseconds answerDelay{0};
+        /// What every account takes at its login until its user sets another: the practice user's password.
+        std::string password;
+        /// A link that has not logged in by then is closed, so that links that only connect keep nobody out.
+        std::chrono::milliseconds loginWait{5000};
     };
 
     explicit CtpFront(Options options);

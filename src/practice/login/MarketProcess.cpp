@@ -1,11 +1,19 @@
 #include "practice/login/MarketProcess.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Text.h"
 
 namespace tt::practice {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+/// A file that the server found damaged, told as the terminal's own are.
+constexpr std::string_view kDamagedLine = "damaged ";
+
+}  // namespace
 
 Result<std::unique_ptr<MarketProcess>> MarketProcess::Start(std::string_view options)
 {
@@ -40,6 +48,10 @@ bool MarketProcess::TakeLine(std::chrono::milliseconds timeout)
     const auto line = m_process.ReadLine(timeout);
     if (!line)
         return false;
+    if (line->starts_with(kDamagedLine)) {
+        ReportDamagedFile(line->substr(kDamagedLine.size()));
+        return true;
+    }
     const auto words = Split(*line, " ");
     if (words.size() == 4 && words[0] == "clock")
         Clock::Set({ToInt(words[1]), ToInt(words[2])}, ToDouble(words[3]));

@@ -1,6 +1,7 @@
 // The practice quote server. See docs/practice-market.md.
 
 #include "base/Calendar.h"
+#include "base/Files.h"
 #include "base/Log.h"
 #include "base/Process.h"
 #include "practice/server/QuoteServer.h"
@@ -75,6 +76,11 @@ int Run(QCoreApplication& application)
         LogError("%s", options.Reason());
         return 2;
     }
+    // The terminal that started it shows what it finds damaged (its clock's file above all): a line says so.
+    SetDamagedFileTeller([](const std::string& text) {
+        std::puts(("damaged " + text).c_str());
+        std::fflush(stdout);
+    });
     QuoteServer server(*options);
     if (const Status started = server.Start(); !started) {
         LogError("%s", started.Reason());

@@ -195,15 +195,19 @@ int FreePort()
 /// Free ports tried before the server gives up.
 constexpr int kFreePortTries = 20;
 
-/// Listens on the port asked for, or on a free one for 0; the port, else 0.
+/// Listens on the port asked for, or on a free one for 0; the port, else 0. On the loopback, as the practice
+/// market's other ports: the practice login names 127.0.0.1 as the strategy server.
 int ListenForStrategies(int asked)
 {
+    const auto listen = [](int port) {
+        return CVZServerNetFrameProcessor::Listen(static_cast<unsigned>(port), /*loopbackOnly=*/true);
+    };
     if (asked != 0)
-        return CVZServerNetFrameProcessor::Listen(static_cast<unsigned>(asked)) ? asked : 0;
+        return listen(asked) ? asked : 0;
     // The frame listens on a port that it is given, so a free one is chosen first. On a busy machine another program
     // can take it before the frame listens there, and then the next one is tried.
     for (int tried = 0; tried < kFreePortTries; ++tried)
-        if (const int port = FreePort(); port != 0 && CVZServerNetFrameProcessor::Listen(static_cast<unsigned>(port)))
+        if (const int port = FreePort(); port != 0 && listen(port))
             return port;
     return 0;
 }

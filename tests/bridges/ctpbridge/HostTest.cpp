@@ -21,6 +21,7 @@
 #include "support/net/RawPeer.h"
 #include "support/ui/UiTest.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -40,6 +41,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kInvestor = "88020001";
 constexpr const char* kBroker = "PAPER";
+/// What the paper accounts take at their login until it is changed.
+constexpr const char* kPassword = "practice";
 /// The day on which each test begins.
 constexpr int kFirstDay = 20260302;
 constexpr int kSlotCount = 3;
@@ -164,7 +167,8 @@ protected:
         for (int attempt = 0; attempt < 5 && !started; ++attempt) {
             delete s_front;
             s_port = test::FreePort();
-            s_front = new practice::ctp::CtpFront({.port = s_port, .brokerFile = s_root / "PaperBroker.db"});
+            s_front = new practice::ctp::CtpFront(
+                {.port = s_port, .brokerFile = s_root / "PaperBroker.db", .password = kPassword});
             started = s_front->Start();
         }
         ASSERT_TRUE(started) << started.Reason();
@@ -287,6 +291,7 @@ protected:
         body.investorId = kInvestor;
         body.accountId = kInvestor;
         body.brokerId = kBroker;
+        body.password = kPassword;
         return body;
     }
 
@@ -427,36 +432,90 @@ TEST_F(CtpHost, ConnectionNoticesGoToTheWindowOfSlotZero)
     EXPECT_TRUE(s_heard.notices[0].text.view().ends_with("连接上期柜台成功"));
 }
 
-TEST_F(CtpHost, AProgramWithoutQtOfItsOwnLogsInAndAsksThroughTheInterface)
+/// What a trading program of the user's own prints as it logs in with this password and asks for the funds: its
+/// lines, then "exit N", or "hangs" where it did not end.
+std::vector<std::string> RunOutsideProgram(const Path& root, unsigned short port, std::string_view password)
 {
-    const Path root = s_root / "outside";
     std::filesystem::create_directories(root / "CtpBridge");
     IniFile file;
-    file.Set("后台处理方式", "前置地址", Format("tcp://127.0.0.1:%d", s_port));
+    file.Set("后台处理方式", "前置地址", Format("tcp://127.0.0.1:%d", port));
     file.Set("后台处理方式", "经纪人代码", kBroker);
     file.Set("后台处理方式", "超时时间", kTimeOut);
-    ASSERT_TRUE(file.Save(root / "CtpBridge" / "CtpBridge.INI"));
-    auto host = Process::Start(ProgramFolder() / "OutsideHost",
-                               {.arguments = {PathText(ProgramFolder() / "libCtpBridge.so"), kInvestor, kBroker},
-                                .environment = {"TRADETERM_HOME=" + PathText(root)},
-                                .piped = true});
-    ASSERT_TRUE(host) << host.Reason();
-    // One that hangs goes with the test.
-    const struct Ender {
-        Process& process;
-        ~Ender()
-        {
-            if (process.IsRunning())
-                process.Kill();
-        }
-    } ender{*host};
-    const std::optional<std::string> login = host->ReadLine(std::chrono::seconds(4 * kTimeOut));
-    ASSERT_TRUE(login);
-    EXPECT_TRUE(login->starts_with("login 000")) << *login;
-    EXPECT_EQ(host->ReadLine(std::chrono::seconds(4 * kTimeOut)), "funds 000 1");
+    EXPECT_TRUE(file.Save(root / "CtpBridge" / "CtpBridge.INI"));
+    auto host = Process::Start(
+        ProgramFolder() / "OutsideHost",
+        {.arguments = {PathText(ProgramFolder() / "libCtpBridge.so"), kInvestor, kBroker, std::string(password)},
+         .environment = {"TRADETERM_HOME=" + PathText(root)},
+         .piped = true});
+    if (!host)
+        return {host.Reason()};
+    std::vector<std::string> printed;
+    while (const std::optional<std::string> line = host->ReadLine(std::chrono::seconds(4 * kTimeOut)))
+        printed.push_back(*line);
     const auto ended = host->Wait(std::chrono::seconds(4 * kTimeOut));
-    ASSERT_TRUE(ended && *ended) << (ended ? ended->Reason() : "still running");
-    EXPECT_EQ(**ended, 0);
+    if (!ended || !*ended) {
+        host->Kill();
+        printed.emplace_back("hangs");
+    } else {
+        printed.push_back(Format("exit %d", **ended));
+    }
+    return printed;
+}
+
+TEST_F(CtpHost, AProgramWithoutQtOfItsOwnLogsInAndAsksThroughTheInterface)
+{
+    const auto printed = RunOutsideProgram(s_root / "outside", s_port, kPassword);
+    ASSERT_EQ(printed.size(), 3u) << testing::PrintToString(printed);
+    EXPECT_TRUE(printed[0].starts_with("login 000")) << printed[0];
+    EXPECT_EQ(printed[1], "funds 000 1");
+    EXPECT_EQ(printed[2], "exit 0");
+}
+
+TEST_F(CtpHost, AnotherProgramLogsInOnlyWithThePasswordAndLinksThatNeverLogInKeepItNotOut)
+{
+    std::vector<test::RawPeer> idle(1300);
+    for (test::RawPeer& link : idle)
+        ASSERT_TRUE(link.Connect(s_port));
+    for (const std::string_view password : {"", "practic", "practice1"}) {
+        const auto refused = RunOutsideProgram(s_root / "outside", s_port, password);
+        ASSERT_FALSE(refused.empty());
+        EXPECT_EQ(refused[0], "login 111 Err3:不合法的登录") << password;
+        EXPECT_THAT(refused, testing::Not(testing::Contains("funds 000 1"))) << password;
+    }
+    const auto printed = RunOutsideProgram(s_root / "outside", s_port, kPassword);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_TRUE(printed[0].starts_with("login 000")) << printed[0];
+    EXPECT_THAT(printed, testing::Contains("funds 000 1"));
+}
+
+TEST_F(CtpHost, AFrontClosesALinkThatDoesNotLogInAndKeepsOneThatDid)
+{
+    const unsigned short port = test::FreePort();
+    practice::ctp::CtpFront front(
+        {.port = port, .brokerFile = s_root / "WaitingBroker.db", .password = kPassword, .loginWait = 500ms});
+    ASSERT_TRUE(front.Start());
+    test::RawPeer idle;
+    ASSERT_TRUE(idle.Connect(port));
+    struct Program : ctp::TraderSpi {
+        std::atomic<bool> connected = false, loggedIn = false, dropped = false;
+        void OnFrontConnected() override { connected = true; }
+        void OnFrontDisconnected(int) override { dropped = true; }
+        void OnRspUserLogin(const ctp::RspUserLogin* login, const ctp::RspInfo*, int, bool) override
+        {
+            loggedIn = login != nullptr;
+        }
+    } program;
+    ctp::TraderApi* api = ctp::CreateTraderApi(PathText(s_root / "Waiting"));
+    api->RegisterSpi(&program);
+    api->RegisterFront(Format("tcp://127.0.0.1:%d", port));
+    api->Init();
+    ASSERT_TRUE(test::Eventually([&] { return program.connected.load(); }));
+    api->ReqUserLogin({.brokerId = kBroker, .userId = kInvestor, .password = kPassword}, 1);
+    ASSERT_TRUE(test::Eventually([&] { return program.loggedIn.load(); }));
+    EXPECT_TRUE(idle.Closed());
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(program.dropped);
+    api->Release();
 }
 
 TEST_F(CtpHost, AFrontOnATakenPortFailsNamingItAndLeavesTheServerThatHoldsIt)
@@ -507,8 +566,16 @@ TEST_F(CtpHost, EveryExportRefusesSlotsOutsideTheTable)
         EXPECT_EQ(s_exports->init(slot, &s_window, 0, 0, 0), 0) << slot;
         EXPECT_EQ(s_exports->quit(slot), 0) << slot;
         EXPECT_EQ(s_exports->remote(0, slot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0) << slot;
-        EXPECT_EQ(Ask(1110, Account(), slot).result, 0) << slot;
+        const Answer refused = Ask(1110, Account(), slot);
+        EXPECT_EQ(refused.result, 0) << slot;
+        EXPECT_EQ(refused.head.result, kResultFailed) << slot;
+        EXPECT_EQ(refused.head.message, Format("工作线程号%d不在0..99之内", slot));
     }
+    // One in the table that the host never started.
+    const Answer refused = Ask(1110, Account(), 50);
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.head.result, kResultFailed);
+    EXPECT_EQ(refused.head.message, "工作线程50未初始化");
     EXPECT_EQ(s_exports->remote(0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
     EXPECT_EQ(s_exports->hardId(1, 2), 0);
 }
@@ -518,6 +585,7 @@ TEST_F(CtpHost, LoginAnswersTheAccountItsCodesAndTheFunctions)
     MidLoginBody body{};
     body.echoed = 'x';
     body.userId = kInvestor;
+    body.password = kPassword;
     const Answer answer = Ask(1002, body);
     ASSERT_EQ(answer.result, 1);
     ASSERT_EQ(answer.head.result, kResultOk) << answer.head.message;
@@ -786,6 +854,7 @@ TEST_F(CtpHost, ASessionIsNamedByItsInvestor)
 {
     MidLoginBody login{};
     login.userId = kInvestor;
+    login.password = kPassword;
     ASSERT_EQ(Ask(1002, login).head.result, kResultOk);
     const int logins = s_front->Logins();
     // A request of the investor under another funds account reuses the investor's session.

@@ -232,15 +232,13 @@ TEST_F(InfoSectionWalk, RefreshAsksTheServerAgainAndAListTheServerDoesNotHaveSay
         view.ShowSection(kNotices);
         return !view.InfoItems().empty();
     }));
-    // A copy that went wrong here stays wrong while the file is not due again.
+    // A copy that went wrong here is asked for again at the next showing: the page asks for more files than the
+    // eight that the browser remembers, so its own have been pushed out.
     const auto local = ResolvePath(InfoTitleFile("SH", "600000"));
     ASSERT_TRUE(local);
     ASSERT_TRUE(ReplaceFile(*local, {}));
-    view.ShowSection(kInfoHeading);
     view.ShowSection(kNotices);
-    AwaitPage();
-    EXPECT_TRUE(view.InfoItems().empty());
-    EXPECT_TRUE(Shows("本栏目暂无资料"));
+    EXPECT_TRUE(WaitUntil([&] { return !view.InfoItems().empty(); }));
     // The list's menu asks for the whole file again.
     list.SetFocus();
     ChooseMenu("刷新信息");

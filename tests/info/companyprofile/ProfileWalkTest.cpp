@@ -152,8 +152,9 @@ TEST_F(ProfileWalk, TheSummaryShowsTheLastPriceOfTheMomentItIsShown)
     ASSERT_TRUE(WaitUntil([&] { return Shows("最新价") && Shows(first); }));
     std::string moved;
     ASSERT_TRUE(WaitUntil([&] { return (moved = lastPrice()) != first; }, 60000)) << "000001 did not trade";
-    view.ShowSection(SectionNo::Summary);
-    EXPECT_TRUE(Shows(moved)) << moved << " after " << first;
+    // A click on the row of the page that is shown reads the price again.
+    ClickText(view.Tree(), "最新摘要");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(moved); })) << moved << " after " << first;
 }
 
 TEST_F(ProfileWalk, TheViewKeepsItsSecurityOverARestart)
@@ -1710,6 +1711,15 @@ TEST(RequestThrottle, AsksForAFileOnceInFiveMinutesUnlessTheUserRefreshes)
     EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 3000));
     EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.rep", 3000));
     EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 4000 + RequestThrottle::kPeriod));
+}
+
+TEST(RequestThrottle, RemembersTheEightFilesAskedForLast)
+{
+    RequestThrottle throttle;
+    for (int file = 1; file <= 9; ++file)
+        EXPECT_TRUE(throttle.IsDue(Format("basedata\\sz\\00000%d.hld", file), 1000 + file));
+    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 2000)) << "the ninth pushed the first out";
+    EXPECT_FALSE(throttle.IsDue("basedata\\sz\\000009.hld", 2000));
 }
 
 TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)

@@ -249,22 +249,29 @@ TEST(InfoListPage, TenLinesAPageWithTheLinksThatTurnThem)
 
 TEST(InfoItemText, TheItemsAreLinksWithTheirDatesCategoriesAndColumns)
 {
-    const InfoLine items[] = {{20261201, "年报<摘要>", "公司研究", "SZ"}, {20261231, "预告", "公司研究", "SZ"}};
+    // The third's texts are longer than an item holds: a title of 63 bytes, a category and a column of 18.
+    const std::string longTitle = "2026年第三季度报告全文及正文摘要与董事会关于本次利润分配预案的说明公告";
+    const InfoLine items[] = {{20261201, "年报<摘要>", "公司研究", "SZ"},
+                              {20261231, "预告", "公司研究", "SZ"},
+                              {20261101, longTitle, "上市公司定期报告栏目", "深圳证券交易所临时公告"}};
     constexpr int kToday = 20261215;
     struct Case {
         int n;
         std::string_view text;
     };
     const Case kCases[] = {
-        {0, "<a href=\"app:hlink[Hot:0]\">年报&lt;摘要&gt;</a>  <br>"},
-        {1, "<a href=\"app:hlink[Hot:1]\">预告</a>  <br>"},
-        {2, "      "},
+        {0, "<A href=\"app:hlink[Hot:0]\">年报&lt;摘要&gt;</A>  <br>"},
+        {1, "<A href=\"app:hlink[Hot:1]\">预告</A>  <br>"},
+        {2, "<A href=\"app:hlink[Hot:2]\">2026年第三季度报告全文及正文摘要与董事会关于本次利润分配预案的</A>  <br>"},
+        {102, "深圳证券交易所临时"},
+        {202, "上市公司定期报告栏"},
+        {3, "      "},
         {100, "SZ"},
         {101, "    "},  // not yet: no category
         {200, "公司研究"},
         {10000, "2026.12.01"},
         {10001, "2026.12.31 *"},
-        {10002, "      "},
+        {10003, "      "},
     };
     for (const Case& each : kCases)
         EXPECT_EQ(InfoItemText(items, each.n, kToday), each.text) << each.n;

@@ -39,8 +39,14 @@ TEST(Settings, AreCreatedKeptAndRecovered)
     EXPECT_TRUE(second.IsMarketInUse(Market::HK));
 
     std::filesystem::resize_file(file, 5000);
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
     ASSERT_TRUE(CVQTradeData().ReadSystemSet());
+    SetDamagedFileTeller({});
     EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_THAT(told[0], testing::AllOf(testing::HasSubstr("VQKrvSet.set"), testing::HasSubstr("VQKrvSet.set.damaged"),
+                                        testing::HasSubstr("恢复为默认")));
 }
 
 // The settings are written outside the engine's lock, and two saves reach the file in their order however their

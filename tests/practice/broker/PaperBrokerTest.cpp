@@ -475,7 +475,7 @@ TEST_F(Paper, TheFuturesFrontTradesTheTerminalsAccountsBesideIt)
     ASSERT_EQ(reported, 1u);
 
     const unsigned short port = test::FreePort();
-    practice::ctp::CtpFront front({.port = port, .broker = broker});
+    practice::ctp::CtpFront front({.port = port, .broker = broker, .password = "practice"});
     ASSERT_TRUE(front.Start());
     struct Program : ctp::TraderSpi {
         std::atomic<bool> connected = false, loggedIn = false;
@@ -495,6 +495,7 @@ TEST_F(Paper, TheFuturesFrontTradesTheTerminalsAccountsBesideIt)
     ctp::ReqUserLogin login;
     login.brokerId = broker->Session(futures).account.szAcctCode.view();
     login.userId = futures;
+    login.password = "practice";
     api->ReqUserLogin(login, 1);
     ASSERT_TRUE(WaitUntil([&] { return program.loggedIn.load(); }));
     EXPECT_EQ(program.failure, 0);

@@ -1,4 +1,6 @@
+#include "base/Files.h"
 #include "base/Paths.h"
+#include "base/Text.h"
 #include "frameworkapi/quoteengine/History.h"
 #include "quotes/feedwire/api/FileMessages.h"
 #include "quotes/feedwire/api/LinkMessages.h"
@@ -103,6 +105,18 @@ TEST_F(PracticeServer, EndsWithItsInputAlsoWhileItsDayIsBeingMade)
     EXPECT_TRUE(server.waitForFinished(kTerminalsPatience));
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
+}
+
+// It has no desktop of its own: the terminal that reads its output shows the report.
+TEST_F(PracticeServer, ReportsADamagedClockFileOnALineOfItsOwn)
+{
+    ASSERT_TRUE(ReplaceFile(DataPath("practice\\clock.ini"), BytesOfAll(std::string("[Clock]\nDate=2026\0\n", 19))));
+    Start({}, "practice");
+    const std::string damaged = NextLine();
+    EXPECT_TRUE(damaged.starts_with("damaged 设置文件")) << ToUtf8(damaged);
+    EXPECT_NE(damaged.find("clock.ini”不是文本"), std::string::npos) << ToUtf8(damaged);
+    EXPECT_TRUE(NextLine().starts_with("port "));
+    EXPECT_TRUE(Stop());
 }
 
 TEST_F(PracticeServer, ListensWithoutLoadingTheWindowLibraries)

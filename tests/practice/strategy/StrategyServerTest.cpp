@@ -5,6 +5,11 @@
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace tt::practice {
 namespace {
 
@@ -31,6 +36,27 @@ std::string ContentOf(const Rqt_sps_stra_baseinfo& info)
 }
 
 class PracticeStrategyTest : public test::UiTest {};
+
+/// Whether a link to the port at this address of the machine is taken.
+bool Connects(const char* address, int port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port))};
+    ::inet_pton(AF_INET, address, &to.sin_addr);
+    const bool connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
+    ::close(socket);
+    return connected;
+}
+
+// As the market's other ports: the practice login names the loopback as the strategy server's host.
+TEST_F(PracticeStrategyTest, ListensOnTheLoopbackAlone)
+{
+    StrategyServer server({});
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(Connects("127.0.0.1", server.Port()));
+    // Another address of the machine: a server that listens on every address takes it.
+    EXPECT_FALSE(Connects("127.0.0.2", server.Port()));
+}
 
 TEST_F(PracticeStrategyTest, PublishesStrategiesOfPracticeSharesAndSendsTheirDocuments)
 {

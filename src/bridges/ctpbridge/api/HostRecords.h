@@ -277,7 +277,7 @@ struct MidOrderCommon {
     char offset;
     char hedge;
     std::uint8_t reserved121[2];
-    char ended;  ///< '0' still working, '1' no longer
+    char ended;  ///< '0' all traded or still queueing, '1' out of the book unfilled (cancelled, or not queueing)
     FixedText<16> clientId;
     FixedText<24> instrument;
     FixedText<22> name;

@@ -19,6 +19,13 @@ inline bool IsHongKongSecurity(const stock_hq& quote)
     return quote.market == "HK" && IsCashSecurity(quote);
 }
 
+/// Whether the Hong Kong connection quotes it: the exchange's market, or the financial market beside it (rates,
+/// metals, New York shares), whose books carry none of Level-2's totals beyond the levels shown.
+inline bool IsOnHongKongFeed(const stock_hq& quote)
+{
+    return quote.market == "HK" || quote.market == "KF";
+}
+
 inline bool HasLevel2Book(const stock_hq& quote)
 {
     return quote.dataLevel >= 2 && IsCashSecurity(quote);

@@ -158,8 +158,9 @@ private:
         case Field::LastInterestChange:
         case Field::InterestChange: return BySign(m_value == 0 ? "" : Signed(m_value, 0));
         case Field::Holding:
-        case Field::Unit:
-        case Field::HkUnit: return FieldText{Fixed(m_value, 0)};
+        case Field::Unit: return FieldText{Fixed(m_value, 0)};
+        // A security that trades in no lots, a rate or a metal of Hong Kong's financial market, has no unit to show.
+        case Field::HkUnit: return FieldText{m_value > 0 ? Fixed(m_value, 0) : std::string()};
         case Field::HighChange:
         case Field::LowChange:
             return BySign(IsAbbreviated() ? WithoutLastZero(Signed(m_value, m_decimals)) : Signed(m_value, m_decimals));

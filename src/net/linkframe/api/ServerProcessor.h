@@ -34,7 +34,8 @@ public:
     static bool Init();
     /// Stops the server slow-send workers.
     static bool UnInit();
-    static bool Listen(unsigned port);
+    /// Listens on every address, or on this machine's loopback alone for a server that only its own programs reach.
+    static bool Listen(unsigned port, bool loopbackOnly = false);
     static bool StopListen(unsigned port);
     /// The host-like name that the server's greeting carries.
     static void SetServerName(std::string_view name);

@@ -71,16 +71,18 @@ public:
 
 private:
     /// A trading program outside the terminal trades the paper futures accounts through the futures interface, whose
-    /// default front this is, as the market's own futures counter would serve it. A second terminal on the machine
-    /// leaves the port to the first.
+    /// default front this is, as the market's own futures counter would serve it, with the practice user's password.
+    /// A second terminal on the machine leaves the port to the first.
     void StartFuturesFront()
     {
-        const MarketSettings market = MarketSettingsOf(PracticeSettings::Read().marketOptions);
+        const PracticeSettings practice = PracticeSettings::Read();
+        const MarketSettings market = MarketSettingsOf(practice.marketOptions);
         const int port = GetSettingsFile().GetInt("Practice", "FuturesFrontPort", ctp::CtpFront::kDefaultPort);
         m_front = std::make_unique<ctp::CtpFront>(ctp::CtpFront::Options{.port = static_cast<unsigned short>(port),
                                                                          .seed = market.seed,
                                                                          .stockCount = market.stockCount,
-                                                                         .broker = m_broker});
+                                                                         .broker = m_broker,
+                                                                         .password = practice.password});
         if (const Status started = m_front->Start(); !started) {
             LogInfo("模拟期货前置未能启动：%s", started.Reason());
             m_front.reset();

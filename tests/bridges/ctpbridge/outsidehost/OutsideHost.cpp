@@ -1,7 +1,7 @@
 // A trading program outside the terminal, as a user writes one: no Qt of its own, the futures interface loaded by its
 // path and found by its exports. It logs an account in, asks for its funds and prints what it was answered:
 //
-//   OutsideHost LIBRARY ACCOUNT BROKER
+//   OutsideHost LIBRARY ACCOUNT BROKER PASSWORD
 //
 // prints "login RESULT MESSAGE" and "funds RESULT ROWS", one line each. The settings are the library's own, under the
 // data root that TRADETERM_HOME names.
@@ -51,8 +51,8 @@ Answer Ask(decltype(Zor2014_GetAnswer)* answer, std::uint32_t function, const Bo
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: OutsideHost LIBRARY ACCOUNT BROKER\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: OutsideHost LIBRARY ACCOUNT BROKER PASSWORD\n");
         return 2;
     }
     void* library = dlopen(argv[1], RTLD_NOW);
@@ -79,6 +79,7 @@ int main(int argc, char** argv)
 
     MidLoginBody login{};
     login.userId = argv[2];
+    login.password = argv[4];
     const Answer loggedIn = Ask(answer, 1002, login);
     std::printf("login %s %s\n", loggedIn.head.result.str().c_str(), loggedIn.head.message.str().c_str());
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     account.investorId = argv[2];
     account.accountId = argv[2];
     account.brokerId = argv[3];
+    account.password = argv[4];
     const Answer funds = Ask(answer, 1110, account);
     std::printf("funds %s %u\n", funds.head.result.str().c_str(), funds.head.rowCounts[0]);
     std::fflush(stdout);

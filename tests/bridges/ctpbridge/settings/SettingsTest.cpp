@@ -1,5 +1,7 @@
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "base/Text.h"
 #include "bridges/ctpbridge/Bridge.h"
 #include "bridges/ctpbridge/Rows.h"
 #include "frameworkapi/net/VZNetWork.h"
@@ -43,18 +45,54 @@ protected:
 TEST_F(CtpSettings, NumbersOutsideTheirRangesAreMended)
 {
     WriteSettings({{"Api数量", "4"}, {"工作线程数", "60"}, {"最大在线会话数", "1"}, {"超时时间", "0"}});
-    LoadSettings();
+    EXPECT_TRUE(LoadSettings());
     EXPECT_EQ(Current()->instanceCount, 10);
     EXPECT_EQ(Current()->workerThreads, 50);
     EXPECT_EQ(Current()->sessionLimit, 6);
     EXPECT_EQ(Current()->timeoutSeconds, 1);
 }
 
+// An editor may save the file in UTF-8: it is read so and written back so, as an order's counter is saved.
+TEST_F(CtpSettings, AFileInUtf8OrGbkIsReadAndKeepsItsEncodingAndOneInNeitherIsRefusedSayingSo)
+{
+    const std::string gbk = "[后台处理方式]\r\n经纪人代码=PAPER\r\n营业部名称=模拟营业部\r\n";
+    const Path file = BridgeFolder() / "CtpBridge.INI";
+    std::filesystem::create_directories(BridgeFolder());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"GBK", gbk, false},
+        {"UTF-8", ToUtf8(gbk), true},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + ToUtf8(gbk), true},
+    };
+    for (const Case& each : cases) {
+        Change([](MidSettings& settings) { settings = {}; });
+        ASSERT_TRUE(ReplaceFile(file, BytesOfAll(each.bytes)));
+        EXPECT_TRUE(LoadSettings()) << each.name;
+        EXPECT_EQ(Current()->brokerId, "PAPER") << each.name;
+        EXPECT_EQ(Current()->branchName, "模拟营业部") << each.name;
+        const int number = TakeOrderNumber(3);
+        const std::string saved(TextOf(*ReadFile(file)));
+        EXPECT_EQ(IsUtf8BeyondAscii(saved), each.utf8) << each.name;
+        EXPECT_TRUE(LoadSettings()) << each.name;
+        EXPECT_EQ(Current()->brokerId, "PAPER") << each.name;
+        EXPECT_EQ(TakeOrderNumber(3), number + 1) << each.name;
+    }
+    ASSERT_TRUE(ReplaceFile(file, BytesOfAll(std::string("[\x01\x02]\r\n经纪人代码=PAPER\x00\r\n", 25))));
+    const Status refused = LoadSettings();
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.Reason().find("既不是GBK也不是UTF-8文本"), std::string::npos) << refused.Reason();
+    EXPECT_EQ(Current()->brokerId, "2030");
+}
+
 TEST_F(CtpSettings, ABrokerIdThatLeavesTheFlowFolderIsRefused)
 {
     for (const char* broker : {"../x", "a/b", "a\\b", "..", "c:"}) {
         WriteSettings({{"经纪人代码", broker}});
-        LoadSettings();
+        EXPECT_TRUE(LoadSettings());
         EXPECT_EQ(Current()->brokerId, "2030") << broker;
         const MidServerEntry servers[] = {Server("tcp://127.0.0.1:1", 0, broker)};
         ApplyServers(servers);
@@ -96,7 +134,7 @@ TEST_F(CtpSettings, TheProxyIsWrittenAfterAnAddressOfAnyLength)
 TEST_F(CtpSettings, TheProxyReachesTheApiOnlyOnceAndNeverTheSettings)
 {
     WriteSettings({{"前置地址", "tcp://a:1"}, {"备用地址个数", "1"}, {"备用地址0", "tcp://b:2"}});
-    LoadSettings();
+    EXPECT_TRUE(LoadSettings());
     MidProxySet proxy;
     proxy.kind = 4;
     proxy.host = "proxy";
@@ -122,7 +160,7 @@ TEST_F(CtpSettings, TheProxyReachesTheApiOnlyOnceAndNeverTheSettings)
 TEST_F(CtpSettings, ASpoiltCountOfBackupAddressesReadsTheAddressesThatAreThere)
 {
     WriteSettings({{"备用地址个数", "2000000000"}, {"备用地址0", "tcp://b:2"}, {"备用地址1", "tcp://c:3"}});
-    LoadSettings();
+    EXPECT_TRUE(LoadSettings());
     EXPECT_EQ(Current()->backupAddresses, (std::vector<std::string>{"tcp://b:2", "tcp://c:3"}));
 }
 

@@ -350,6 +350,21 @@ TEST_F(CombinedBoard, AHongKongDepthChartCountsSharesAsItsCurrentVolumeDoes)
     EXPECT_TRUE(Shows(*board, "300000"));
 }
 
+// A rate's or a metal's book comes on the Hong Kong connection, ten levels deep with no totals beyond them.
+TEST_F(CombinedBoard, OnlyAMainlandBookOfLevel2TakesTheLevel2Board)
+{
+    CVQDrawPricePan painter(view);
+    painter.SetToMMPPan(5);
+    for (const auto& [market, level2] : {std::pair("SH", true), std::pair("HK", false), std::pair("KF", false)}) {
+        stock_hq quote = SampleQuote();
+        quote.market = market;
+        quote.dataLevel = 2;
+        painter.SetStockHQ(&quote);
+        EXPECT_EQ(painter.IsLevel2(), level2) << market;
+    }
+    painter.SetStockHQ(nullptr);
+}
+
 TEST_F(CombinedBoard, AUserBoardTakesNoMoreThanIsSaved)
 {
     UserBoards boards;

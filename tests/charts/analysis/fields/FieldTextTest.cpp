@@ -69,6 +69,8 @@ TEST(FieldText, FollowsEachFieldsRule)
         {Field::Amount, 0, "0", Rise, Abbreviated},
         {Field::LastVolume, 2500, "25.0万", Level, Plain, SecurityType::Index},
         {Field::Date, 20261231, "2026-12-31"},
+        {Field::HkUnit, 500, "500"},
+        {Field::HkUnit, 0, ""},  // a rate's: none
     };
     for (const auto& [id, value, text, colorClass, unit, type] : cases) {
         stock_hq quote = Quote(type);

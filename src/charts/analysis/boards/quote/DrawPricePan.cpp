@@ -90,7 +90,7 @@ int CVQDrawPricePan::Slot() const
 
 bool CVQDrawPricePan::IsLevel2() const
 {
-    return m_mode == Mode::Book && m_quote && HasLevel2Book(*m_quote) && m_quote->market != "HK";
+    return m_mode == Mode::Book && m_quote && HasLevel2Book(*m_quote) && !IsOnHongKongFeed(*m_quote);
 }
 
 bool CVQDrawPricePan::ShowsBrokerBook() const
