@@ -14,10 +14,14 @@ constexpr unsigned kOrderFunctions[] = {FUN_STOCK_ORDER,  FUN_CANCEL_ORDER,     
 /// What is pushed after every change, whatever a window subscribed to: some lists never ask.
 std::array<unsigned, 4> PushedFunctions(int accountType)
 {
-    if (accountType == ACCT_TYPE_FUTURES)
+    switch (static_cast<AcctType>(accountType)) {
+    case ACCT_TYPE_STOCK:
+    case ACCT_TYPE_CREDIT: break;
+    case ACCT_TYPE_FUTURES:
         return {FUN_FUT_FUNDS_AND_POSITIONS, FUN_FUT_TODAY_ORDERS, FUN_FUT_CANCELLABLE_ORDERS, FUN_FUT_TODAY_DEALS};
-    if (accountType == ACCT_TYPE_OPTION)
+    case ACCT_TYPE_OPTION:
         return {FUN_OPT_FUNDS_AND_POSITIONS, FUN_OPT_TODAY_ORDERS, FUN_OPT_CANCELLABLE_ORDERS, FUN_OPT_TODAY_DEALS};
+    }
     return {FUN_FUNDS_AND_POSITIONS, FUN_TODAY_ORDERS, FUN_CANCELLABLE_ORDERS, FUN_TODAY_DEALS};
 }
 

@@ -159,9 +159,12 @@ private:
 
     int TypesOfLoginKind() const
     {
-        return m_loginKind == LOGIN_KIND_FUTURES  ? ACCT_TYPE_FUTURES
-               : m_loginKind == LOGIN_KIND_CREDIT ? ACCT_TYPE_CREDIT
-                                                  : ACCT_TYPE_STOCK | ACCT_TYPE_OPTION;
+        switch (static_cast<LoginKind>(m_loginKind.load())) {
+        case LOGIN_KIND_SECURITIES: break;
+        case LOGIN_KIND_FUTURES: return ACCT_TYPE_FUTURES;
+        case LOGIN_KIND_CREDIT: return ACCT_TYPE_CREDIT;
+        }
+        return ACCT_TYPE_STOCK | ACCT_TYPE_OPTION;
     }
 
     bool UserEntry(const ResourceCommand& command, bool set)

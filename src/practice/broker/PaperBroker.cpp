@@ -28,9 +28,13 @@ std::string_view BrokerName(std::string_view broker)
 
 char ClassOf(int accountType)
 {
-    return accountType == ACCT_TYPE_CREDIT   ? ACCT_CLASS_CREDIT
-           : accountType == ACCT_TYPE_OPTION ? ACCT_CLASS_OPTION
-                                             : ACCT_CLASS_STOCK;
+    switch (static_cast<AcctType>(accountType)) {
+    case ACCT_TYPE_STOCK:
+    case ACCT_TYPE_FUTURES: break;
+    case ACCT_TYPE_CREDIT: return ACCT_CLASS_CREDIT;
+    case ACCT_TYPE_OPTION: return ACCT_CLASS_OPTION;
+    }
+    return ACCT_CLASS_STOCK;
 }
 
 /// The markets in which an account has a shareholder account.

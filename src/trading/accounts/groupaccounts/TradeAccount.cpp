@@ -165,14 +165,15 @@ DealRow FromFuturesDealRow(const tagAns_Fun1121& row)
 std::unique_ptr<CTradeAccount> MakeTradeAccount(const DeskQuotes& quotes, const ACCTINFO& account,
                                                 std::shared_ptr<IDataMgr> queries, std::shared_ptr<ITradeMgr> orders)
 {
-    switch (account.nAcctType) {
+    switch (static_cast<AcctType>(account.nAcctType)) {
     case ACCT_TYPE_STOCK:
     case ACCT_TYPE_CREDIT:
         return std::make_unique<CStockAccount>(quotes, account, std::move(queries), std::move(orders));
     case ACCT_TYPE_FUTURES:
         return std::make_unique<CFuturesAccount>(quotes, account, std::move(queries), std::move(orders));
-    default: return nullptr;
+    case ACCT_TYPE_OPTION: break;
     }
+    return nullptr;
 }
 
 CTradeAccount::CTradeAccount(const DeskQuotes& quotes, const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,

@@ -60,12 +60,13 @@ Path OptionTradeSets::DefaultFile()
 std::span<const TRADETYPE> OptionTradeTypes::List(int legKind, char side)
 {
     const bool buy = side == SIDE_BUY;
-    switch (legKind) {
+    switch (static_cast<AcctType>(legKind)) {
     case ACCT_TYPE_STOCK: return buy ? std::span<const TRADETYPE>(kStockBuy) : kStockSell;
     case ACCT_TYPE_CREDIT: return buy ? std::span<const TRADETYPE>(kCreditBuy) : kCreditSell;
     case ACCT_TYPE_OPTION: return buy ? std::span<const TRADETYPE>(kOptionBuy) : kOptionSell;
-    default: return {};
+    case ACCT_TYPE_FUTURES: break;
     }
+    return {};
 }
 
 void OptionTradeTypes::GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter)

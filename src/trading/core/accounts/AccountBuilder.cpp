@@ -1,23 +1,15 @@
 #include "trading/core/accounts/AccountBuilder.h"
 
 #include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/core/api/AccountKinds.h"
 
 namespace tt::trading {
 namespace {
 
-constexpr char kAcctKindStock = '0';
-constexpr char kAcctKindCredit = '1';
-
-bool BelongsTo(const tagAns_Fun1020_Ext& row, const ACCTLINKINFO& link)
+bool BelongsTo(const tagAns_Fun1020_Ext& row, int link, const AccountKind& kind)
 {
-    if (row.nLinkId != link.nLinkId)
-        return false;
-    switch (link.nAcctType) {
-    case ACCT_TYPE_STOCK: return row.cAcctClass == ACCT_CLASS_STOCK || row.cAcctClass == ACCT_CLASS_STOCK2;
-    case ACCT_TYPE_CREDIT: return row.cAcctClass == ACCT_CLASS_CREDIT;
-    case ACCT_TYPE_OPTION: return row.cAcctClass == ACCT_CLASS_OPTION;
-    default: return true;
-    }
+    return row.nLinkId == link &&
+           (kind.holderClasses.empty() || kind.holderClasses.find(row.cAcctClass) != std::string_view::npos);
 }
 
 void PutPreferredHoldersFirst(ACCTINFO& account)
@@ -34,7 +26,8 @@ void PutPreferredHoldersFirst(ACCTINFO& account)
 std::optional<ACCTINFO> BuildAccount(const ACCTLINKINFO& link, std::span<const tagAns_Fun1002_0> accountRows,
                                      std::span<const tagAns_Fun1020_Ext> holderRows)
 {
-    if (accountRows.empty())
+    const AccountKind* kind = FindAccountKind(link.nAcctType);
+    if (!kind || accountRows.empty())
         return std::nullopt;
     const tagAns_Fun1002_0& first = accountRows.front();
     const TRADELINKINFO info = tradechannel::GetLinkInfo(link.nLinkId);
@@ -47,14 +40,12 @@ std::optional<ACCTINFO> BuildAccount(const ACCTLINKINFO& link, std::span<const t
                      .szAcctCode = first.szAcctCode,
                      .szHolderName = first.szHolderName,
                      .szAcctText2 = first.szAcctText2,
-                     .cAcctKind = link.nAcctType == ACCT_TYPE_STOCK    ? kAcctKindStock
-                                  : link.nAcctType == ACCT_TYPE_CREDIT ? kAcctKindCredit
-                                                                       : first.cAcctKind,
+                     .cAcctKind = kind->acctKind != 0 ? kind->acctKind : first.cAcctKind,
                      .nGroup = 0,
                      .nLinkParam = info.nLinkParam};
 
     for (const tagAns_Fun1020_Ext& row : holderRows) {
-        if (!BelongsTo(row, link) || account.nHolderCount == std::ssize(account.holders))
+        if (!BelongsTo(row, link.nLinkId, *kind) || account.nHolderCount == std::ssize(account.holders))
             continue;
         account.holders[account.nHolderCount++] = {.acct = row.acct,
                                                    .szHolderAcct = row.szHolderAcct,
@@ -67,7 +58,7 @@ std::optional<ACCTINFO> BuildAccount(const ACCTLINKINFO& link, std::span<const t
     }
     if (account.nHolderCount == 0)
         return std::nullopt;
-    if (link.nAcctType == ACCT_TYPE_STOCK)
+    if (kind->preferredHoldersFirst)
         PutPreferredHoldersFirst(account);
     return account;
 }

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/core/accounts/AccountBuilder.h"
+#include "trading/core/api/AccountKinds.h"
 
 namespace tt::trading {
 
@@ -62,13 +63,8 @@ void LogOut(ACCTINFO& account)
 
 std::string_view GetAcctTypeText(int type)
 {
-    switch (type) {
-    case ACCT_TYPE_STOCK: return "股票";
-    case ACCT_TYPE_FUTURES: return "期货";
-    case ACCT_TYPE_CREDIT: return "信用";
-    case ACCT_TYPE_OPTION: return "期权";
-    default: return {};
-    }
+    const AccountKind* kind = FindAccountKind(type);
+    return kind ? kind->name : std::string_view();
 }
 
 }  // namespace tt::trading

@@ -7,16 +7,16 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/accounts/AccountBuilder.h"
+#include "trading/core/api/AccountKinds.h"
 
 namespace tt::trading {
 namespace {
 
 /// Stock and credit accounts share one settings file.
-std::optional<ACCTINFO> ReadSavedAccount(int type)
+std::optional<ACCTINFO> ReadSavedAccount(const AccountKind& kind)
 {
     const std::string folder = GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR) + "\\AcctInfo";
-    const int fileNumber = type == ACCT_TYPE_STOCK ? ACCT_TYPE_CREDIT : type;
-    const auto file = SaveDataFile::Load(DataPath(Format("%s\\AcctInfo_%d.inf", folder, fileNumber)));
+    const auto file = SaveDataFile::Load(DataPath(Format("%s\\AcctInfo_%d.inf", folder, kind.savedFile)));
     const SaveDataBlock* block = file ? file->blocks.Find(0) : nullptr;
     ACCTINFO saved;
     if (!block || !block->CopyElement(0, WritableBytesOf(saved)) || saved.szAcctNo.empty())
@@ -24,21 +24,13 @@ std::optional<ACCTINFO> ReadSavedAccount(int type)
     return saved;
 }
 
-LoginKind LoginKindOf(int type)
-{
-    return type == ACCT_TYPE_FUTURES  ? LOGIN_KIND_FUTURES
-           : type == ACCT_TYPE_CREDIT ? LOGIN_KIND_CREDIT
-                                      : LOGIN_KIND_SECURITIES;
-}
-
-bool CheckLinkIsType(int link, int type)
+bool CheckLinkIsType(int link, const AccountKind& kind)
 {
     const auto holders = tradechannel::ReadShareholders(link);
     const bool futures = std::ranges::any_of(holders, [](const auto& row) {
         return row.cMarket == TRADE_MARKET_FUTURES || row.cMarket == TRADE_MARKET_COMMODITY;
     });
-    return futures == (type == ACCT_TYPE_FUTURES) &&
-           BuildAccount({link, type}, tradechannel::ReadAccounts(link), holders);
+    return futures == kind.futuresMarkets && BuildAccount({link, kind.type}, tradechannel::ReadAccounts(link), holders);
 }
 
 void OnDisConnect(int link)
@@ -130,12 +122,15 @@ void IUserInfo::NotifyClient(ACCTNOTIFYINFO notice) const
 
 int IUserInfo::Login() const
 {
-    tradechannel::Send(TRADECTRL_PREPARE_LOGIN, LoginKindOf(m_type));
-    const auto saved = ReadSavedAccount(m_type);
+    const AccountKind* kind = FindAccountKind(m_type);
+    if (!kind)
+        return -1;
+    tradechannel::Send(TRADECTRL_PREPARE_LOGIN, kind->login);
+    const auto saved = ReadSavedAccount(*kind);
     const int link = saved ? LogInSaved(*saved) : tradechannel::Send(TRADECTRL_LOGIN_INTERACTIVE);
     if (link <= 0 || tradechannel::Send(TRADECTRL_CHECK_LOGIN, link) == 0)
         return -1;
-    if (CheckLinkIsType(link, m_type))
+    if (CheckLinkIsType(link, *kind))
         return link;
     OnDisConnect(link);
     VQMessageBox(nullptr, "账号类型不匹配，登录失败!", "信息", MB_OK | MB_ICONERROR);

@@ -1,6 +1,7 @@
 #include "trading/core/api/UserInfoMgr.h"
 
 #include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/core/api/AccountKinds.h"
 #include "trading/core/api/AccountLogin.h"
 
 namespace tt::trading {
@@ -19,8 +20,8 @@ std::vector<Row> Limited(std::vector<Row> rows)
 
 CUserInfoMgr::CUserInfoMgr()
 {
-    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_FUTURES, ACCT_TYPE_CREDIT, ACCT_TYPE_OPTION})
-        m_userInfos[type] = std::make_shared<IUserInfo>(type);
+    for (const AccountKind& kind : AccountKinds())
+        m_userInfos[kind.type] = std::make_shared<IUserInfo>(kind.type);
 }
 
 CUserInfoMgr::~CUserInfoMgr()

@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/AccountKinds.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/cancelchase/ProductRules.h"
 
@@ -471,10 +472,8 @@ class CDealKCDFactory : public std::enable_shared_from_this<CDealKCDFactory> {
 public:
     CDealKCDFactory(CUserInfoMgr& accounts, ChaseCallback callback) : m_callback(std::move(callback))
     {
-        m_products[ACCT_TYPE_STOCK] = std::make_unique<Product<StockRules>>(accounts, m_callback, m_orderText);
-        m_products[ACCT_TYPE_CREDIT] = std::make_unique<Product<StockRules>>(accounts, m_callback, m_orderText);
-        m_products[ACCT_TYPE_FUTURES] = std::make_unique<Product<FuturesRules>>(accounts, m_callback, m_orderText);
-        m_products[ACCT_TYPE_OPTION] = std::make_unique<Product<OptionRules>>(accounts, m_callback, m_orderText);
+        for (const AccountKind& kind : AccountKinds())
+            m_products[kind.type] = MakeProduct(kind.cancel, accounts);
     }
 
     IDealKCDProduct* Find(int accountType) const
@@ -504,6 +503,16 @@ public:
     }
 
 private:
+    std::unique_ptr<IDealKCDProduct> MakeProduct(CancelRules rules, CUserInfoMgr& accounts) const
+    {
+        switch (rules) {
+        case CancelRules::Stock: return std::make_unique<Product<StockRules>>(accounts, m_callback, m_orderText);
+        case CancelRules::Futures: return std::make_unique<Product<FuturesRules>>(accounts, m_callback, m_orderText);
+        case CancelRules::Option: return std::make_unique<Product<OptionRules>>(accounts, m_callback, m_orderText);
+        }
+        return nullptr;
+    }
+
     void Step()
     {
         for (const auto& [type, product] : m_products) {

@@ -77,8 +77,16 @@ std::optional<UnsentReason> SizeFaultOf(const OptionOrderParam& order)
     return SizeFault(order.nQty, order.nPrice, !atMarket);
 }
 
-/// Cancels, repayments, creations and commands are not left out for their size.
-std::optional<UnsentReason> SizeFaultOf(const auto&)
+template <class T, class... Listed>
+concept OneOf = (std::same_as<T, Listed> || ...);
+
+/// Cancels, repayments, creations and commands are not left out for their size. Every other record says what size
+/// it needs, or it does not compile.
+template <class Param>
+concept Unsized = OneOf<Param, EtfOrderParam, StockCancelParam, DirectRepayParam, DirectReturnParam, FuturesCancelParam,
+                        FuturesCommandParam, OptionCancelParam, CoverLockParam>;
+
+std::optional<UnsentReason> SizeFaultOf(const Unsized auto&)
 {
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "trading/core/api/DataMgr.h"
 
+#include "trading/core/api/AccountKinds.h"
 #include "trading/core/queries/DataInterface.h"
 
 namespace tt::trading {
@@ -7,23 +8,6 @@ namespace {
 
 constexpr UINT kPushTimer = 1000;
 constexpr int kPushMilliseconds = 2000;
-
-/// The queries of an account type, and the one that a new link asks first.
-struct QuerySet {
-    std::span<const QuerySpec> queries;
-    unsigned first = 0;
-};
-
-QuerySet QuerySetOf(int accountType)
-{
-    switch (accountType) {
-    case ACCT_TYPE_STOCK:
-    case ACCT_TYPE_CREDIT: return {StockQueries(), FUN_FUNDS_AND_POSITIONS};
-    case ACCT_TYPE_FUTURES: return {FuturesQueries(), FUN_FUT_FUNDS_AND_POSITIONS};
-    case ACCT_TYPE_OPTION: return {OptionQueries(), FUN_OPT_FUNDS_AND_POSITIONS};
-    default: return {};
-    }
-}
 
 }  // namespace
 
@@ -33,14 +17,14 @@ IDataMgr::~IDataMgr() = default;
 
 std::shared_ptr<IDataMgr> IDataMgr::Init(CWnd* parent, const ACCTINFO& account)
 {
-    const QuerySet set = QuerySetOf(account.nAcctType);
-    if (set.queries.empty())
+    const AccountKind* kind = FindAccountKind(account.nAcctType);
+    if (!kind)
         return nullptr;
     std::shared_ptr<IDataMgr> manager(new IDataMgr(account));
-    for (const QuerySpec& spec : set.queries)
+    for (const QuerySpec& spec : kind->queries())
         manager->m_queries[spec.id] = std::make_unique<IDataInterface>(spec, +account.nLinkId);
-    manager->Open(parent, {FUN_TODAY_ORDERS, FUN_FUT_TODAY_ORDERS, FUN_OPT_TODAY_ORDERS});
-    manager->SendRequest(set.first);
+    manager->Open(parent, {kind->orderPush});
+    manager->SendRequest(kind->firstQuery);
     manager->SetTimer(kPushTimer, kPushMilliseconds);
     return manager;
 }
@@ -169,8 +153,8 @@ void IDataMgr::OnTimer(UINT id)
     if (id != kPushTimer)
         return;
     SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    if (GetBindAcctInfo().nAcctType == ACCT_TYPE_CREDIT)
-        SendRequest(FUN_TODAY_ORDERS);
+    if (const AccountKind* kind = FindAccountKind(GetBindAcctInfo().nAcctType); kind && kind->pollQuery != 0)
+        SendRequest(kind->pollQuery);
 }
 
 }  // namespace tt::trading

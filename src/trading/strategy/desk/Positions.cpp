@@ -65,12 +65,13 @@ COLORREF ProfitColor(double value)
 
 std::string AccountTypeText(int type)
 {
-    switch (type) {
-    case 1: return "普通";
-    case 4: return "信用";
-    case 2: return "期货";
-    default: return std::to_string(type);
+    switch (static_cast<AcctType>(type)) {
+    case ACCT_TYPE_STOCK: return "普通";
+    case ACCT_TYPE_CREDIT: return "信用";
+    case ACCT_TYPE_FUTURES: return "期货";
+    case ACCT_TYPE_OPTION: break;
     }
+    return std::to_string(type);
 }
 
 StrategyLegOrder OrderOf(const STRATEGYLEG& leg)

@@ -1,36 +1,14 @@
 #include "trading/tickets/common/api/TicketWindow.h"
 
 #include "base/Format.h"
-#include "frameworkapi/tradechannel/CreditRecords.h"
-#include "frameworkapi/tradechannel/FuturesRecords.h"
+#include "trading/core/api/AccountKinds.h"
 #include "trading/tickets/common/api/Amounts.h"
 
 namespace tt::trading {
 namespace {
 
-/// The tickets that take a desk's account, by account type.
-struct AccountTicket {
-    int type;
-    TypedCommand<void(const TicketAccountChoice*)> select;
-};
-constexpr AccountTicket kAccountTickets[] = {
-    {ACCT_TYPE_STOCK, {"StockTicket", RESCMD_TICKET_SELECT_ACCOUNT}},
-    {ACCT_TYPE_FUTURES, {"FuturesTicket", RESCMD_TICKET_SELECT_ACCOUNT}},
-    {ACCT_TYPE_CREDIT, {"CreditTicket", RESCMD_TICKET_SELECT_ACCOUNT}},
-    {ACCT_TYPE_OPTION, {"OptionTicket", RESCMD_TICKET_SELECT_ACCOUNT}},
-};
-
-/// The funds of an account type, which its order window asks for while it is shown. A window without one, as a desk
-/// holds it beside windows of other accounts, asks itself, or its funds would stand still while the market moves.
-struct AccountFunds {
-    int type;
-    QueryId query;
-};
-constexpr AccountFunds kFundsOfAccount[] = {
-    {ACCT_TYPE_STOCK, tagAns_Fun1023_0::kQuery},
-    {ACCT_TYPE_FUTURES, tagAns_Fun1115_0::kQuery},
-    {ACCT_TYPE_CREDIT, tagAns_Fun1056::kQuery},
-};
+/// A window without an order window, as a desk holds it beside windows of other accounts, asks for its account's
+/// funds itself while it is shown, or they would stand still while the market moves.
 constexpr UINT kFundsTimer = 1106;
 constexpr int kFundsInterval = 3000;
 
@@ -38,11 +16,11 @@ constexpr int kFundsInterval = 3000;
 
 void ShowTicketOfAccount(const ACCTINFO& account)
 {
-    const auto ticket = std::ranges::find(kAccountTickets, +account.nAcctType, &AccountTicket::type);
-    if (ticket == std::end(kAccountTickets))
+    const AccountKind* kind = FindAccountKind(account.nAcctType);
+    if (!kind)
         return;
     const TicketAccountChoice choice{account.nAcctType, account.nLinkId, account.szAcctNo};
-    ticket->select(&choice);
+    TypedCommand<void(const TicketAccountChoice*)>{kind->ticket, RESCMD_TICKET_SELECT_ACCOUNT}(&choice);
 }
 
 void CVQWnd_QureyInfo::CreateCtrl()
@@ -142,9 +120,9 @@ void TicketWindow::CreateCtrl()
 
 void TicketWindow::OnTimer(UINT id)
 {
-    const auto funds = std::ranges::find(kFundsOfAccount, m_account.Type(), &AccountFunds::type);
-    if (id == kFundsTimer && funds != std::end(kFundsOfAccount) && IsWindowVisible() && m_account.Current())
-        m_account.Ask(funds->query);
+    const AccountKind* kind = FindAccountKind(m_account.Type());
+    if (id == kFundsTimer && kind && kind->funds && IsWindowVisible() && m_account.Current())
+        m_account.Ask(*kind->funds);
 }
 
 void TicketWindow::ResetCtrlPos(const CRect& area)

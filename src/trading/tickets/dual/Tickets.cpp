@@ -97,12 +97,13 @@ bool IsFollowPriceType(int type)
 
 int GetDefaultPriceType(int accountType, int current)
 {
-    switch (accountType) {
+    switch (static_cast<AcctType>(accountType)) {
     case ACCT_TYPE_STOCK: return PT_STK_FIXED;
     case ACCT_TYPE_CREDIT: return PT_CRD_LIMIT;
     case ACCT_TYPE_OPTION: return current == PT_OPT_FOLLOW_FOK ? PT_OPT_LIMIT_FOK : PT_OPT_LIMIT;
-    default: return PT_NONE;
+    case ACCT_TYPE_FUTURES: break;
     }
+    return PT_NONE;
 }
 
 int NextPriceType(int accountType, int type)
