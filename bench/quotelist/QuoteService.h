@@ -48,9 +48,9 @@ public:
     {
         const auto lock = engine.Lock();
         for (int index = kFirstStockIndex; index < kFirstStockIndex + std::ssize(Records()); ++index) {
-            KrvDynamicData_Packet& record = *engine.ChangeDynRecord(MakePosition(Market::SH, index));
-            record.last = 90000 + static_cast<int>(m_random() % 20000);
-            record.volume += static_cast<int>(m_random() % 500);
+            const auto record = engine.ChangeDynRecord(MakePosition(Market::SH, index));
+            record->last = 90000 + static_cast<int>(m_random() % 20000);
+            record->volume += static_cast<int>(m_random() % 500);
         }
         ++updates;
     }

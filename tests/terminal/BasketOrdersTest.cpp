@@ -630,7 +630,10 @@ TEST_F(BasketOrders, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReasonAn
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "000001"); })) << "the members are shown as legs";
 
     AnswerModal([&](CWnd& window) {
-        ConfirmBuyingAndExpectTold(window, "1只成份股无该市场股东账户，委托未发送：000001");
+        // The leg is named before anything goes, and the others go once the user agrees.
+        AnswerBox(IDOK);
+        ConfirmBuyingAndExpectTold(
+            window, Format("%s\r\n\r\n000001 ：无该市场股东账户\r\n\r\n%s", kRefusedOrdersLeftOut, kSendTheRest));
         // The window follows the order: the leg that did not go shows as refused, with the reason.
         EXPECT_TRUE(WaitUntil([&] { return Shows(window, "无该市场股东账户"); }, 20000));
         // At the window's first size, without scrolling sideways.

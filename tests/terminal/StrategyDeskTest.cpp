@@ -158,7 +158,7 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     request.openScale = 1;
     request.fundAccount = account.szAcctNo;
     request.accountType = ACCT_TYPE_CREDIT;
-    TLMgr& positions = LiveEngine().positions;
+    StrategyPositionBook& positions = LiveEngine().positions;
     // Opened with purchases on credit. They can be sold from the next trading day on, which a restart that makes them
     // yesterday's stands in for; short sales, which could be bought back at once, may not be priced below the last
     // trade and so meet no bid in this still market.
@@ -241,7 +241,7 @@ TEST_F(StrategyDesk, TheNewestPositionBecomesCurrentThoughTheClockWasSetBack)
     request.fundAccount = account.szAcctNo;
     request.accountType = ACCT_TYPE_CREDIT;
     const auto bought = Marketable(Strategies().GetLongLegs(), SIDE_BUY, CREDIT_FINANCING_BUY);
-    TLMgr& positions = LiveEngine().positions;
+    StrategyPositionBook& positions = LiveEngine().positions;
     const std::int64_t older = positions.OpenTL(request, bought, {});
     ASSERT_NE(older, 0);
     // As after a restart of the practice market, which starts its day again: the next id is the lower.
@@ -443,7 +443,7 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     EXPECT_EQ(noAmount->text, "开仓金额不能够小于等于0，请输入开仓金额！");
     EXPECT_TRUE(refusedShown);
     EXPECT_TRUE(stayedOpen);
-    TLMgr& positions = LiveEngine().positions;
+    StrategyPositionBook& positions = LiveEngine().positions;
     ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
     const STRATEGYTLHEAD opened = positions.GetTLHeadList().front();
     EXPECT_EQ(opened.strategyName.view(), first.name.view());
@@ -692,7 +692,7 @@ TEST_F(StrategyDesk, TheOneKeyCloseLogsEachSaleWhenItsReportComes)
     request.openScale = 1;
     request.fundAccount = LiveEngine().accounts.GetCurAcctInfo()->szAcctNo;
     request.accountType = ACCT_TYPE_CREDIT;
-    TLMgr& positions = LiveEngine().positions;
+    StrategyPositionBook& positions = LiveEngine().positions;
     // The engine drops an order request sent within 5 s of one still unanswered, as an earlier terminal of this
     // process may have left it: an opening that sent nothing is made again.
     bool bought = false;

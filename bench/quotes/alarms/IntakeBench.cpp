@@ -77,23 +77,20 @@ const bench::Benchmark intake("alarm-intake", [] {
     engine._CreateVQDynDataFromVQCode(Market::SH, 20240315, codes);
     const auto records = engine.GetDynDataPacket(Market::SH);
     const auto statistics = engine.GetStaDataPacket(Market::SH);
-    // The feed writes a security's statistics in place, as a decoder does.
-    const auto statisticsToChange = [&](int index) -> VQHQStatistic_Packet& {
-        return *engine.ChangeStaRecord(MakePosition(Market::SH, index));
-    };
     for (int row = 0; row < kSecurities; ++row) {
-        VQHQDynamic_Packet& record = records[row + kFirstStockIndex];
-        record.lotSize = 100;
-        record.last = record.high = record.low = record.previousClose = ScaledPrice(10);
-        record.upperLimit = ScaledPrice(11);
-        record.lowerLimit = ScaledPrice(9);
-        record.timeWord = 34200;
-        VQHQStatistic_Packet& statistic = statisticsToChange(row + kFirstStockIndex);
+        const StockPosition position = MakePosition(Market::SH, row + kFirstStockIndex);
+        const auto record = engine.ChangeLevel1Record(position);
+        record->lotSize = 100;
+        record->last = record->high = record->low = record->previousClose = ScaledPrice(10);
+        record->upperLimit = ScaledPrice(11);
+        record->lowerLimit = ScaledPrice(9);
+        record->timeWord = 34200;
+        const auto statistic = engine.ChangeStaRecord(position);
         // A stock's past as it usually is: far from today's prices and volume.
-        statistic.history.allTimeHigh = ScaledPrice(25);
-        statistic.history.allTimeLow = ScaledPrice(4);
-        statistic.history.allTimeVolume = 2'000'000;
-        for (PeriodMark& mark : statistic.periods.ago)
+        statistic->history.allTimeHigh = ScaledPrice(25);
+        statistic->history.allTimeLow = ScaledPrice(4);
+        statistic->history.allTimeVolume = 2'000'000;
+        for (PeriodMark& mark : statistic->periods.ago)
             mark.level = 1000;  // 10 yuan in steps of a cent
     }
 
@@ -110,6 +107,12 @@ const bench::Benchmark intake("alarm-intake", [] {
     Alarms().Register(ours);
     std::uint64_t pushed = 0;
     int update = 0;
+    // The feed writes a security's record and statistics in place, as a decoder does.
+    const auto step = [&](int index) {
+        const auto record = engine.ChangeLevel1Record(MakePosition(Market::SH, index));
+        const auto statistic = engine.ChangeStaRecord(MakePosition(Market::SH, index));
+        Step(*record, *statistic, ++update);
+    };
     const auto theirs = AllConditions();
     std::vector<feed::SysAlarmState> states(kSecurities);
     std::uint64_t plainRaised = 0;
@@ -119,7 +122,7 @@ const bench::Benchmark intake("alarm-intake", [] {
         [&] {
             for (std::size_t n = 0; n < rows.size(); ++n) {
                 const int index = rows[n] + kFirstStockIndex;
-                Step(records[index], statisticsToChange(index), ++update);
+                step(index);
                 Alarms().Push(MakePosition(Market::SH, index));
                 ++pushed;
                 if ((n + 1) % kUpdatesPerDrain == 0)
@@ -129,7 +132,7 @@ const bench::Benchmark intake("alarm-intake", [] {
         [&] {
             for (const int row : rows) {
                 const int index = row + kFirstStockIndex;
-                Step(records[index], statisticsToChange(index), ++update);
+                step(index);
                 for (int kind = 0; kind < kSysAlarmKindCount; ++kind) {
                     feed::SysAlarmResult result;
                     feed::EvaluateSysAlarm(records[index], statistics[index], &result,

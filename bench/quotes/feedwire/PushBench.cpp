@@ -15,7 +15,8 @@ Bytes NextPush(CVQTradeData& server, CVQSendCache& cache, int round)
 {
     ByteWriter blocks;
     for (int index = kFirstStockIndex; index < kFirstStockIndex + Securities; ++index) {
-        bench::TradeOnce(*server.ChangeDynRecord(MakePosition(Market::SH, index)), index, round);
+        const auto record = server.ChangeDynRecord(MakePosition(Market::SH, index));
+        bench::TradeOnce(*record, index, round);
         cache.CompressStockData(MakePosition(Market::SH, index), Send::Record | Send::Book, false, blocks);
     }
     return MakeBody(PushHead{.longCodes = 1, .count = Securities}, blocks.View());

@@ -51,8 +51,10 @@ public:
 void Trade(CVQTradeData& engine, int round)
 {
     const auto lock = engine.Lock();
-    for (int index = kFirstStockIndex; index < kFirstStockIndex + kSecurities; ++index)
-        bench::TradeOnce(*engine.ChangeDynRecord(MakePosition(Market::SH, index)), index, round);
+    for (int index = kFirstStockIndex; index < kFirstStockIndex + kSecurities; ++index) {
+        const auto record = engine.ChangeDynRecord(MakePosition(Market::SH, index));
+        bench::TradeOnce(*record, index, round);
+    }
 }
 
 /// Every block that is due of the market, the record and what follows it of each share: the whole of one push.

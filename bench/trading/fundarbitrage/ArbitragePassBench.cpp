@@ -29,7 +29,7 @@ std::string ContractOf(int leg)
 World MakeWorld()
 {
     World world;
-    const std::string tag = TLInterface::MakeOrderTag(1);
+    const std::string tag = EtfPosition::MakeOrderTag(1);
     for (int n = 0; n <= kLegs; ++n) {
         const bool etf = n == kLegs;
         const std::string code = etf ? "510300" : std::to_string(600000 + n);

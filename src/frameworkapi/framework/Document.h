@@ -148,7 +148,8 @@ TT_API CVQDocument* CreateProjectVQDocument(std::string_view type, std::string_v
 TT_API CVQDocument* OpenProjectVQDocument(std::string_view type, std::string_view name = {});
 /// Opens the document at a stored path; one that is open is returned as it is.
 TT_API CVQDocument* OpenVQRegistFile(std::string_view fileName);
-/// Makes a missing file a copy of "template\default.<extension>", or an empty document when there is no such template.
+/// Makes a missing file a copy of "template\default.<extension>", or an empty document when there is no such template:
+/// there at once for every reader, and on the disk once the program's writer has written it. False when it was there.
 TT_API bool CopyTemplateFileToUserDocument(std::string_view extension, std::string_view fileName);
 
 /// The view of the type that was active last (in a split frame its current view). With `create`, a document named after

@@ -35,10 +35,8 @@ TT_API std::array<int, 4> GetProgramVersion();
 
 /// The settings file, read once and kept (see `IniFile::Kept`): what this process changes in it is seen at once.
 TT_API IniFile GetSettingsFile();
-/// Changes one value of the settings file, on the disk and for every reader after.
-TT_API Status SetSettingsValue(std::string_view section, std::string_view key, std::string_view value);
-/// The same for every reader at once, and on the disk later, without waiting for it (see `IniFile::UpdateBehind`): for
-/// a value that a user would not miss after a crash. A failure is logged.
+/// Changes one value of the settings file for every reader at once, and on the disk later, by the program's writer
+/// (see `IniFile::UpdateBehind`), so that the window thread never waits for the disk. A failure is logged.
 TT_API void SetSettingsValueBehind(std::string_view section, std::string_view key, std::string_view value);
 
 /// The user's own settings: section "UserDef" of the settings file.

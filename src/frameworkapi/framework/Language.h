@@ -4,6 +4,7 @@
 #include "base/Export.h"
 
 #include "base/Result.h"
+#include "base/WriteBehind.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,9 +60,11 @@ public:
     /// Removes a group with its items.
     bool DeleteLanguageKeyID(std::int64_t group);
 
-    /// Writes the file of the interface language when there is none yet.
-    Status CreateLanguageFile();
-    Status SaveLanguageFile();
+    /// Hands the file of the interface language to the program's writer (see `WriteBehind`) when there is none yet; a
+    /// failure is logged.
+    void CreateLanguageFile();
+    /// Hands the file to the program's writer; `failed` hears on the writer why it could not be written.
+    void SaveLanguageFile(WriteBehind::OnFailure failed = {});
 };
 
 /// The one language store.

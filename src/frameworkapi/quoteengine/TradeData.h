@@ -12,12 +12,45 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <utility>
 
 namespace tt {
 
 namespace engine {
 struct State;
 }
+
+/// A live record taken to be written in place while the engine's lock is held. The engine gives a security's whole
+/// quote again while its count of changes stands, and the change moves that count as it ends: a quote read while the
+/// writes were under way, as by a listener that the change calls, is made again at its next read. A change that has
+/// no name serves the one write of its statement (`engine.ChangeDynRecord(position)->last = price;`); the record
+/// itself is given only by a change that has one, so that no reference to it outlives the change. Empty without a
+/// record.
+template <class Record>
+class RecordChange {
+public:
+    RecordChange() = default;
+    RecordChange(Record& record, std::uint32_t& changes) : m_record(&record), m_changes(&changes) {}
+    RecordChange(RecordChange&& other) noexcept
+        : m_record(std::exchange(other.m_record, nullptr)), m_changes(std::exchange(other.m_changes, nullptr))
+    {
+    }
+    RecordChange& operator=(RecordChange&&) = delete;
+    ~RecordChange()
+    {
+        if (m_changes)
+            ++*m_changes;
+    }
+
+    explicit operator bool() const { return m_record != nullptr; }
+    Record& operator*() const& { return *m_record; }
+    Record& operator*() const&& = delete;
+    Record* operator->() const { return m_record; }
+
+private:
+    Record* m_record = nullptr;
+    std::uint32_t* m_changes = nullptr;
+};
 
 /// While it lives, whoever waits for the engine's lock spins for it a while rather than sleep: see
 /// CVQTradeData::ReadInTurns().
@@ -183,8 +216,8 @@ public:
     // Code tables. A market text may be empty (all markets), a flag or an internal name.
 
     /// Today's table and the history table: row r has index r + 2. History positions never change but through
-    /// WriteStockCodeTable(). Callers may write searchMark and flags.
-    std::span<VQStockCode_Packet> GetDynStockCode(int market) const;
+    /// WriteStockCodeTable().
+    std::span<const VQStockCode_Packet> GetDynStockCode(int market) const;
     std::span<VQStockCode_Packet> GetStockCodeIndexLS(int market) const;
     int GetStockItems(int market) const { return static_cast<int>(GetDynStockCode(market).size()); }
     int GetStockItemsLS(int market) const { return static_cast<int>(GetStockCodeIndexLS(market).size()); }
@@ -206,20 +239,26 @@ public:
     // Live records, addressed by stock index: elements 0 and 1 are unused.
 
     /// Null until the market has a day.
-    VQHQDynamic_Head* GetDynDataHead(int market) const;
+    const VQHQDynamic_Head* GetDynDataHead(int market) const;
+    /// The head to write in place while the caller holds Lock(), as ChangeDynRecord() says of a record: the quotes of
+    /// all of the market's securities are made again after it. Empty until the market has a day.
+    RecordChange<VQHQDynamic_Head> ChangeDynDataHead(int market);
     VQIndexSumRecord_Packet* GetDynSumPacket(int market) const;
     /// Empty at data level 0.
     std::span<const KrvDynamicData_Packet> GetDynDataL2Packet(int market) const;
-    /// A security's record of those, to write in place while the caller holds Lock(); null without one. The engine
-    /// keeps the whole quotes that it made, and this is how it knows that one is to be made again: take the record
-    /// anew after any call that may read the quote, such as OnProcessorKrvDynamicData(), whose listener may.
-    KrvDynamicData_Packet* ChangeDynRecord(StockPosition position);
+    /// A security's record of those, to write in place while the caller holds Lock() (see `RecordChange`); empty
+    /// without one.
+    RecordChange<KrvDynamicData_Packet> ChangeDynRecord(StockPosition position);
     /// Empty at the other levels.
-    std::span<VQHQDynamic_Packet> GetDynDataPacket(int market) const;
+    std::span<const VQHQDynamic_Packet> GetDynDataPacket(int market) const;
+    /// A security's record of those, to write in place as ChangeDynRecord() says, as a Level-1 server's source does.
+    RecordChange<VQHQDynamic_Packet> ChangeLevel1Record(StockPosition position);
     std::span<const VQHQStatistic_Packet> GetStaDataPacket(int market) const;
     /// A security's statistics of those, to write in place as ChangeDynRecord() says.
-    VQHQStatistic_Packet* ChangeStaRecord(StockPosition position);
-    std::span<VQHQExData_Packet> GetExDataPacket(int market) const;
+    RecordChange<VQHQStatistic_Packet> ChangeStaRecord(StockPosition position);
+    std::span<const VQHQExData_Packet> GetExDataPacket(int market) const;
+    /// A security's extension values, to write in place as ChangeDynRecord() says.
+    RecordChange<VQHQExData_Packet> ChangeExRecord(StockPosition position);
     /// A copy of the full record, which the engine keeps at every level.
     std::optional<KrvDynamicData_Packet> GetDynRecord(StockPosition position) const;
     /// The record in its Level-1 form, at every level.

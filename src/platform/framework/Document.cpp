@@ -1,6 +1,8 @@
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Environment.h"
@@ -358,7 +360,9 @@ bool CopyTemplateFileToUserDocument(std::string_view extension, std::string_view
         return false;
     const auto model = SaveDataFile::Load(
         DataPath(Format("%s\\default.%s", GetVQKrvSystemInformation(SYSINFO_TEMPLATE_DIR), extension)));
-    return static_cast<bool>((model ? *model : SaveDataFile{"设置文件", {}}).Save(DataPath(fileName)));
+    WriteBehind::Shared().Write(DataPath(fileName), (model ? *model : SaveDataFile{"设置文件", {}}).Encode(),
+                                Durability::Synced, [](const Failure& failure) { LogError("%s", failure.reason); });
+    return true;
 }
 
 CVQView* GetActiveVQDocumentView(std::string_view type, bool create)

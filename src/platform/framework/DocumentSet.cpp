@@ -72,8 +72,9 @@ CVQDocument* DocumentSet::Create(std::string_view fileName, CWnd* parent)
 {
     CVQDocument* created =
         Add(fileName, [&](CVQDocument& document) { return document.NewVQDocument(fileName, parent); });
+    // Its file is in place at once for every reader, and on the disk once the writer has been there.
     if (created)
-        created->SaveVQDocumentRegistData();
+        created->SaveVQDocumentBehind();
     return created;
 }
 

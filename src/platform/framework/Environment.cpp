@@ -53,11 +53,6 @@ IniFile GetSettingsFile()
     return IniFile::Kept(SettingsPath());
 }
 
-Status SetSettingsValue(std::string_view section, std::string_view key, std::string_view value)
-{
-    return IniFile::Update(SettingsPath(), section, key, value);
-}
-
 void SetSettingsValueBehind(std::string_view section, std::string_view key, std::string_view value)
 {
     IniFile::UpdateBehind(SettingsPath(), section, key, value,

@@ -1,7 +1,9 @@
 #include "frameworkapi/framework/Language.h"
 
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "base/Log.h"
 #include "base/Text.h"
 
 #include <atomic>
@@ -238,22 +240,22 @@ bool CVQLanguageString::DeleteLanguageKeyID(std::int64_t group)
     return true;
 }
 
-Status CVQLanguageString::CreateLanguageFile()
+void CVQLanguageString::CreateLanguageFile()
 {
-    const Path file = LanguageFile(texts.code);
-    if (std::error_code ignored; std::filesystem::exists(file, ignored))
-        return {};
-    return SaveLanguageFile();
+    // A file that waits to be written counts as there.
+    if (FileExists(LanguageFile(texts.code)))
+        return;
+    SaveLanguageFile([](const Failure& failure) { LogWarning("%s", failure.reason); });
 }
 
-Status CVQLanguageString::SaveLanguageFile()
+void CVQLanguageString::SaveLanguageFile(WriteBehind::OnFailure failed)
 {
     IniFile file;
     {
         const std::lock_guard lock(texts.mutex);
         file = FileText();
     }
-    return file.Save(LanguageFile(texts.code));
+    file.SaveBehind(LanguageFile(texts.code), std::move(failed));
 }
 
 CVQLanguageString& GetLanguageManager()

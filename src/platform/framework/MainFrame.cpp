@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "platform/framework/CurrentUser.h"
@@ -218,7 +219,7 @@ void RecordOpenDocuments(FrameWindow& frame)
     if (files == frame.openDocuments)
         return;
     frame.openDocuments = std::move(files);
-    SavedState::UserRoot().SaveRegistSaveData();
+    SaveRegistSaveDataBehind(SavedState::UserRoot());
 }
 
 void ReportFailures(const CWnd& frame, const std::vector<PluginFailure>& failures)

@@ -125,6 +125,20 @@ void SaveClosedDates(const Path& file, std::span<const std::int32_t> closed)
                                 [](const Failure& failure) { LogWarning("休市日文件未能保存: %s", failure.reason); });
 }
 
+/// The settings file's content; under the engine's lock.
+Bytes SettingsBytes(const engine::State& state)
+{
+    const VQKrvSystemSet_Head& head = state.settings;
+    ByteWriter out;
+    out.Write(head);
+    for (const MarketData& market : state.markets) {
+        const std::size_t offset = head.firstBlockOffset + static_cast<std::size_t>(market.number) * head.blockStride;
+        out.WriteZeros(offset - out.Size());
+        out.Write(market.settings);
+    }
+    return out.Take();
+}
+
 Path SettingsFile(const Path& root)
 {
     return ResolvePath(root, "vqconfig\\VQKrvSet.set").value_or(Path());
@@ -265,24 +279,22 @@ Status CVQTradeData::ReadSystemSet()
         ReportDamagedFile(Format("系统设置文件“%s”无法读取（不足24个市场的记录），%s，各市场的行情设置恢复为默认。",
                                  PathText(file.filename()), KeptAsideText(aside)));
     }
-    return _SaveSystemSet();
+    // The defaults are there for every reader at once, and on the disk once the program's writer has been there: a
+    // start, which reads them on the window thread when its settings changed, does not wait for the disk.
+    const auto lock = Lock();
+    WriteBehind::Shared().Write(SettingsFile(Root()), SettingsBytes(*m_state), Durability::Synced,
+                                [](const Failure& failure) { LogError("%s", failure.reason); });
+    return {};
 }
 
 Status CVQTradeData::_SaveSystemSet()
 {
     auto lock = Lock();
-    const VQKrvSystemSet_Head& head = m_state->settings;
-    ByteWriter out;
-    out.Write(head);
-    for (const MarketData& market : m_state->markets) {
-        const std::size_t offset = head.firstBlockOffset + static_cast<std::size_t>(market.number) * head.blockStride;
-        out.WriteZeros(offset - out.Size());
-        out.Write(market.settings);
-    }
+    const Bytes settings = SettingsBytes(*m_state);
     const std::uint64_t place = m_state->settingsWrites.Take();
     // Quotes and their readers go on while the disk works.
     lock.unlock();
-    return m_state->settingsWrites.Land(place, [&] { return ReplaceFile(SettingsFile(Root()), out.View()); });
+    return m_state->settingsWrites.Land(place, [&] { return ReplaceFile(SettingsFile(Root()), settings); });
 }
 
 VQKrvSystemSet_Head& CVQTradeData::SystemSet()

@@ -161,14 +161,14 @@ const SecurityStreams& SecurityExtras::NoStreams()
 
 void Security::Publish() const
 {
-    KrvDynamicData_Packet& record = RecordToChange();
-    CopyCounters(record);
+    const auto record = RecordToChange();
+    CopyCounters(*record);
     if (const int waiting = Extras().waitingForTicks)
-        record.streams[static_cast<int>(StreamKind::Ticks)].held.records += waiting;
+        record->streams[static_cast<int>(StreamKind::Ticks)].held.records += waiting;
     if (const int waiting = Extras().waitingForMatches)
-        record.streams[static_cast<int>(StreamKind::Matches)].held.records += waiting;
+        record->streams[static_cast<int>(StreamKind::Matches)].held.records += waiting;
     if (market->level == 0)
-        market->level1[index] = Level1Form(record);
+        market->level1[index] = Level1Form(*record);
     market->changed = true;
 }
 
@@ -178,11 +178,12 @@ void Security::PackWaitingTicks() const
         return;
     market->TakeInStreams(index);
     // Taken out first: the minutes read their own stream, which packs what waits.
-    std::vector<WaitingTick> waiting = std::exchange(Extras().waitingTicks, {});
-    Extras().waitingForTicks = Extras().waitingForMatches = 0;
+    const SecurityExtras& extras = Extras();
+    std::vector<WaitingTick> waiting = std::exchange(extras.waitingTicks, {});
+    extras.waitingForTicks = extras.waitingForMatches = 0;
     const bool perLevel = market->head.flags & VQHQDynamic_Head::kQueuePerLevel;
     const auto append = [&](StreamKind kind, const Row& row) {
-        Extras().OwnStreams()[static_cast<int>(kind)].AppendRow({.kind = kind, .queuePerLevel = perLevel}, row);
+        extras.OwnStreams()[static_cast<int>(kind)].AppendRow({.kind = kind, .queuePerLevel = perLevel}, row);
     };
     thread_local Row row;
     for (const WaitingTick& each : waiting) {
@@ -199,7 +200,7 @@ void Security::PackWaitingTicks() const
     if (waiting.capacity() > kWaitingTicksKept || 2 * waiting.size() <= waiting.capacity())
         return;
     waiting.clear();
-    Extras().waitingTicks = std::move(waiting);
+    extras.waitingTicks = std::move(waiting);
 }
 
 void Security::PagesForWaitingTicks(std::vector<std::uint8_t*>& pages) const
@@ -225,14 +226,14 @@ void Security::TakeListedFields() const
 {
     // Written only where they differ: a lent record's pages are the file's until they are first written.
     const VQStockCode_Packet& code = Code();
-    KrvDynamicData_Packet& record = RecordToChange();
-    SetIfOther(record.code, code.code);
-    SetIfOther(record.name, code.name);
-    SetIfOther(record.secondName, code.secondName);
-    SetIfOther(record.type, code.type);
-    SetIfOther(record.lotSize, code.lotSize);
-    SetIfOther(record.market, code.market);
-    SetIfOther(record.decimals, static_cast<std::int8_t>(code.decimals));
+    const auto record = RecordToChange();
+    SetIfOther(record->code, code.code);
+    SetIfOther(record->name, code.name);
+    SetIfOther(record->secondName, code.secondName);
+    SetIfOther(record->type, code.type);
+    SetIfOther(record->lotSize, code.lotSize);
+    SetIfOther(record->market, code.market);
+    SetIfOther(record->decimals, static_cast<std::int8_t>(code.decimals));
 }
 
 KrvDynamicData_Packet Security::PackedRecord() const
@@ -248,23 +249,29 @@ void Security::ClearTrades() const
     // The saved streams must not come back after this.
     market->TakeInStreams(index);
     const KrvDynamicData_Packet old = Record();
-    RecordToChange() = {.code = old.code,
-                        .name = old.name,
-                        .secondName = old.secondName,
-                        .type = old.type,
-                        .lotSize = old.lotSize,
-                        .market = old.market,
-                        .decimals = old.decimals,
-                        .sessions = old.sessions,
-                        .previousClose = old.previousClose,
-                        .upperLimit = old.upperLimit,
-                        .lowerLimit = old.lowerLimit,
-                        .volumeRatioBase = old.volumeRatioBase,
-                        .circulatingShares = old.circulatingShares,
-                        .contract = old.contract,
-                        .history = old.history};
-    PeriodsToChange() = {};
-    Extras() = {.finance = Extras().finance};
+    {
+        const auto record = RecordToChange();
+        *record = {.code = old.code,
+                   .name = old.name,
+                   .secondName = old.secondName,
+                   .type = old.type,
+                   .lotSize = old.lotSize,
+                   .market = old.market,
+                   .decimals = old.decimals,
+                   .sessions = old.sessions,
+                   .previousClose = old.previousClose,
+                   .upperLimit = old.upperLimit,
+                   .lowerLimit = old.lowerLimit,
+                   .volumeRatioBase = old.volumeRatioBase,
+                   .circulatingShares = old.circulatingShares,
+                   .contract = old.contract,
+                   .history = old.history};
+        const auto periods = PeriodsToChange();
+        *periods = {};
+        // The count of changes goes on from where it stood: a quote kept at a count that came back would be given.
+        const auto extras = ExtrasToChange();
+        *extras = {.finance = extras->finance, .changes = extras->changes};
+    }
     Publish();
 }
 

@@ -155,37 +155,40 @@ struct WaitingTick {
     bool toMatches = false;
 };
 
-/// What a security has beside its live record.
+/// What a security has beside its live record. What its quote reads is written through `Security::ExtrasToChange()`;
+/// the streams and their intake, which no quote reads and whose readers pack what waits as they read, are written in
+/// place.
 struct SecurityExtras {
     /// Made as they are first written or given: a start takes in thousands of securities, whose saved streams come
     /// once the first screen is drawn, and their room would be most of what it writes for each.
-    std::unique_ptr<SecurityStreams> streams;
+    mutable std::unique_ptr<SecurityStreams> streams;
     /// Packing a tick and adding it to its minute cost more than applying its quote, so it waits for the packer or for
     /// the first reader of those streams, whichever comes first.
-    std::vector<WaitingTick> waitingTicks;
+    mutable std::vector<WaitingTick> waitingTicks;
     /// Of them, those for the tick stream and those for the trade stream.
-    int waitingForTicks = 0;
-    int waitingForMatches = 0;
+    mutable int waitingForTicks = 0;
+    mutable int waitingForMatches = 0;
     /// The minute that is not over yet, as its only element.
-    std::vector<VQOneMinuteData> openMinute;
+    mutable std::vector<VQOneMinuteData> openMinute;
     /// The source's number of the last step held; steps before it may be missing.
-    int stepNumber = 0;
+    mutable int stepNumber = 0;
     VQStockLinkedSecurity linked;
     std::array<std::uint32_t, 10> hongKongFigures{};
     const BaseData_HZ* finance = nullptr;
     double basketValue = 0;
     BasketFundamentals basketFigures;  ///< of a basket: its members' company figures
     /// Its whole quote's place in the quote cache, and the cache's count of reads at its last read; see QuoteCache.
-    int cachedQuote = -1;
-    std::uint64_t lastQuoteRead = 0;
-    /// Moves on each time its record or statistics are taken to be written: a quote kept at the same count is still
-    /// what they make.
-    std::uint32_t changes = 0;
+    /// The cache's own, which a read writes.
+    mutable int cachedQuote = -1;
+    mutable std::uint64_t lastQuoteRead = 0;
+    /// Moves on as each change of its record, statistics, extension values or these extras ends (`RecordChange`): a
+    /// quote kept at the same count is still what they make.
+    mutable std::uint32_t changes = 0;
 
     /// Its streams to read: empty ones while it has none of its own.
     const SecurityStreams& Streams() const { return streams ? *streams : NoStreams(); }
     /// Its streams to write, made empty if it has none.
-    SecurityStreams& OwnStreams()
+    SecurityStreams& OwnStreams() const
     {
         if (!streams)
             streams = std::make_unique<SecurityStreams>();
@@ -223,20 +226,24 @@ struct Security {
     explicit operator bool() const { return market != nullptr; }
     VQStockCode_Packet& Code() const;
     const KrvDynamicData_Packet& Record() const;
-    /// The record to write, which moves its count of changes: its kept quote is made again at its next read. Taken
-    /// again after any call that may read the quote (a feed listener does), as a write after that read would be missed.
-    KrvDynamicData_Packet& RecordToChange() const;
-    SecurityExtras& Extras() const;
+    /// The record to write, whose change moves its count of changes as it ends: its kept quote is made again at its
+    /// next read.
+    RecordChange<KrvDynamicData_Packet> RecordToChange() const;
+    const SecurityExtras& Extras() const;
+    /// The same to write, as RecordToChange().
+    RecordChange<SecurityExtras> ExtrasToChange() const;
+    /// Its extension values to write, as RecordToChange().
+    RecordChange<VQHQExData_Packet> ExtraWordsToChange() const;
     /// The tick and trade streams are first brought up to date.
     DayStream& Stream(StreamKind kind) const;
     /// The feed writes these into the statistics packet of a Level-1 market and into the record of any other.
     const HistoryStatistics& History() const;
     const PeriodStatistics& Periods() const;
     /// The same to write, as RecordToChange().
-    HistoryStatistics& HistoryToChange() const;
-    PeriodStatistics& PeriodsToChange() const;
+    RecordChange<HistoryStatistics> HistoryToChange() const;
+    RecordChange<PeriodStatistics> PeriodsToChange() const;
     /// The statistics packet of a Level-1 market to write, as RecordToChange().
-    VQHQStatistic_Packet& StatisticsToChange() const;
+    RecordChange<VQHQStatistic_Packet> StatisticsToChange() const;
     const exchange_time& Sessions() const;
 
     template <class Item>
@@ -275,9 +282,9 @@ private:
     /// as many reads: a list scrolled or a board turned over reads quotes that nothing reads again soon.
     static constexpr int kSize = 256;
 
-    /// What a quote reads beyond its security's records: the reader's minute options, the market's day, level,
-    /// sessions and value, the first index, and the security's company figures and links. Without room between its
-    /// members, so that it is compared as one run of bytes.
+    /// What a quote reads beyond its security's records: the reader's minute options, the market's day, its
+    /// head's count of changes, level, sessions and value, the first index, and the security's company figures and
+    /// links. Without room between its members, so that it is compared as one run of bytes.
     struct Surroundings {
         double previousValue = 0;
         double basketValue = 0;
@@ -290,6 +297,7 @@ private:
         std::int32_t bookKind = 0;
         std::int32_t indexPreviousClose = 0;
         std::uint32_t indexType = 0;
+        std::uint32_t headChanges = 0;
         exchange_time sessions;
         exchange_time firstSessions;
 
@@ -299,7 +307,7 @@ private:
         StockPosition position = kNoPosition;
         /// The security's count of changes when the quote was made.
         std::uint32_t changes = 0;
-        /// Callers of the code table may write it in place.
+        /// The engine writes the code table's marks in place.
         VQStockCode_Packet code;
         Surroundings surroundings;
         stock_hq quote;
@@ -339,6 +347,8 @@ struct MarketData {
     OrderedWrites codeWrites;
     int loadTimes = 0;
     VQHQDynamic_Head head;
+    /// Moves on as each change of the head ends, as a security's count does for its own records.
+    std::uint32_t headChanges = 0;
     VQIndexSumRecord_Packet summary;
     /// The market value of its stocks at their previous closes, in 10,000 yuan.
     double previousValue = 0;
@@ -510,15 +520,24 @@ inline const KrvDynamicData_Packet& Security::Record() const
     return market->records[index];
 }
 
-inline KrvDynamicData_Packet& Security::RecordToChange() const
+inline RecordChange<KrvDynamicData_Packet> Security::RecordToChange() const
 {
-    ++Extras().changes;
-    return market->records[index];
+    return {market->records[index], Extras().changes};
 }
 
-inline SecurityExtras& Security::Extras() const
+inline const SecurityExtras& Security::Extras() const
 {
     return market->extras[index];
+}
+
+inline RecordChange<SecurityExtras> Security::ExtrasToChange() const
+{
+    return {market->extras[index], Extras().changes};
+}
+
+inline RecordChange<VQHQExData_Packet> Security::ExtraWordsToChange() const
+{
+    return {market->extraWords[index], Extras().changes};
 }
 
 inline DayStream& Security::Stream(StreamKind kind) const
@@ -540,20 +559,19 @@ inline const PeriodStatistics& Security::Periods() const
     return market->level == 0 ? market->statistics[index].periods : Record().periods;
 }
 
-inline HistoryStatistics& Security::HistoryToChange() const
+inline RecordChange<HistoryStatistics> Security::HistoryToChange() const
 {
-    return market->level == 0 ? StatisticsToChange().history : RecordToChange().history;
+    return {market->level == 0 ? market->statistics[index].history : market->records[index].history, Extras().changes};
 }
 
-inline PeriodStatistics& Security::PeriodsToChange() const
+inline RecordChange<PeriodStatistics> Security::PeriodsToChange() const
 {
-    return market->level == 0 ? StatisticsToChange().periods : RecordToChange().periods;
+    return {market->level == 0 ? market->statistics[index].periods : market->records[index].periods, Extras().changes};
 }
 
-inline VQHQStatistic_Packet& Security::StatisticsToChange() const
+inline RecordChange<VQHQStatistic_Packet> Security::StatisticsToChange() const
 {
-    ++Extras().changes;
-    return market->statistics[index];
+    return {market->statistics[index], Extras().changes};
 }
 
 inline const exchange_time& Security::Sessions() const

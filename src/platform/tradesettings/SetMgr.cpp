@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "platform/tradesettings/FeeRatePage.h"
 
@@ -93,7 +94,7 @@ public:
     void SaveIfChanged()
     {
         Follow();
-        if (m_unsaved && m_file->SaveRegistSaveData())
+        if (m_unsaved && SaveRegistSaveDataBehind(*m_file))
             m_unsaved = false;
     }
 

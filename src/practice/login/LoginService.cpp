@@ -43,8 +43,7 @@ void OfferHongKong()
 {
     if (!GetPrivateProfileString_UserDef("Markets").empty())
         return;
-    if (const Status saved = SetSettingsValue("UserDef", "Markets", kPracticeMarkets); !saved)
-        LogError("Markets=%s: %s", kPracticeMarkets, saved.Reason());
+    SetSettingsValueBehind("UserDef", "Markets", kPracticeMarkets);
 }
 
 /// The practice user is known by the settings, which every installation can read anyway.

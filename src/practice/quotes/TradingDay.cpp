@@ -162,8 +162,10 @@ void TradingDay::CatchUp(Quote& quote)
         return;
     Publish(quote);
     const auto lock = m_engine.Lock();
-    (m_settings.level > 0 ? m_engine.ChangeDynRecord(quote.position)->periods
-                          : m_engine.ChangeStaRecord(quote.position)->periods) = periods;
+    if (m_settings.level > 0)
+        m_engine.ChangeDynRecord(quote.position)->periods = periods;
+    else
+        m_engine.ChangeStaRecord(quote.position)->periods = periods;
 }
 
 void TradingDay::AdvanceTo(int seconds)

@@ -1,7 +1,6 @@
 // "VQFC多语言编辑器": the texts of the interface language, by group, for translators.
 
 #include "base/Chinese.h"
-#include "base/Log.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "tools/phraseeditor/EditorView.h"
@@ -84,8 +83,7 @@ class CVQFCLanguageResource : public CVQResource {
 public:
     bool OnCreate() override
     {
-        if (const Status made = GetLanguageManager().CreateLanguageFile(); !made)
-            LogWarning("%s", made.Reason());
+        GetLanguageManager().CreateLanguageFile();
         return true;
     }
 

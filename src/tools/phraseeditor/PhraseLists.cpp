@@ -5,6 +5,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 
@@ -100,8 +101,9 @@ void ApplyTexts()
 
 void SaveTexts(const CWnd& owner)
 {
-    if (const Status saved = Store().SaveLanguageFile(); !saved)
-        VQMessageBox(&owner, saved.Reason(), "错误", MB_ICONERROR);
+    Store().SaveLanguageFile([window = WndRef<CWnd>(&owner)](const Failure& failure) {
+        PostToUiThread([window, reason = failure.reason] { VQMessageBox(window.get(), reason, "错误", MB_ICONERROR); });
+    });
 }
 
 CVQWndGroupList::CVQWndGroupList(const DisplayMode& mode, CVQWndStringList& strings) : m_mode(mode), m_strings(strings)

@@ -129,9 +129,9 @@ TEST(CostDistribution, ARegionCountsOnlyItsOwnBars)
 
 TEST(PriceVolumePanel, IsOfferedUnlessTheUsersSettingKeepsItOut)
 {
-    ASSERT_TRUE(SetSettingsValue("UserDef", "MINEPRCVOL", "1"));
+    SetSettingsValueBehind("UserDef", "MINEPRCVOL", "1");
     EXPECT_FALSE(OffersPriceVolumePanel());
-    ASSERT_TRUE(SetSettingsValue("UserDef", "MINEPRCVOL", "0"));
+    SetSettingsValueBehind("UserDef", "MINEPRCVOL", "0");
     EXPECT_TRUE(OffersPriceVolumePanel());
 }
 

@@ -128,7 +128,7 @@ TEST_F(MainFrame, SavedPhrasesApplyFromTheNextStartAndUnsavedOnesEndWithTheRun)
     (void)GetVFCLanguageString(kGroup, "自选股");
     (void)GetVFCLanguageString(kGroup, "板块");
     ASSERT_TRUE(phrases.SetLanguageItem(kGroup, "自选股", 1, "我的股票"));
-    ASSERT_TRUE(phrases.SaveLanguageFile());
+    phrases.SaveLanguageFile();
     // Edits after the save, which the next start must not see.
     ASSERT_TRUE(phrases.SetLanguageItem(kGroup, "自选股", 1, ""));
     ASSERT_TRUE(phrases.SetLanguageItem(kGroup, "板块", 2, "板塊"));
@@ -363,6 +363,8 @@ TEST_F(MainFrame, AQuitWritesEachFileOnceAndBehindTheWindow)
     const Path userFolder = DataPath("users\\张三");
     NewWatchlist("甲", {1});
     Chart();
+    // The new documents' files, written behind, land before the quit is watched.
+    WriteBehind::Shared().Flush();
     {
         // Asked to end, as at log-out, and the user's document closed as the frame goes: a window thread that wrote a
         // file itself would get past the held writer.
@@ -381,6 +383,7 @@ TEST_F(MainFrame, AQuitWritesEachFileOnceAndBehindTheWindow)
     Start();
     NewWatchlist("乙", {2});
     Chart();
+    WriteBehind::Shared().Flush();
     PlacedFiles placed(userFolder);
     frame->SendMessage(WM_CLOSE);
     frame.reset();
@@ -402,6 +405,7 @@ TEST_F(MainFrame, WithSlowSyncsTheQuitServesTheWindowUntilEveryFileIsOnDisk)
     RegistVQExtResource({51, "设置", "", RuntimeClassOf<SavesAsItCloses>()});
     NewWatchlist("乙", {2});
     Chart();
+    WriteBehind::Shared().Flush();
     PlacedFiles placed(DataPath("users\\张三"));
     // Each sync waits for the window thread to run what it posts as it begins, as a slow disk takes its time: a window
     // thread that waited for the writer would not run it, nor paint.

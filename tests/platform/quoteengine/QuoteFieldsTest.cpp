@@ -230,7 +230,8 @@ TEST(QuoteFields, AStretchOfMinutesTakesTheKnownMarksWithinIt)
     engine.Trade("000001", 103000, 10.00, 5000);
     {
         const auto writing = engine.Lock();
-        auto& marks = engine.ChangeDynRecord(engine.At("000001"))->periods.ago;
+        const auto record = engine.ChangeDynRecord(engine.At("000001"));
+        auto& marks = record->periods.ago;
         marks = {};
         // In cents, the share's price steps: none a minute ago, nor beyond half an hour.
         for (const auto& [ago, cents] : {std::pair(2, 1005), {5, 1020}, {7, 1001}, {10, 990}, {30, 1000}})
@@ -401,7 +402,8 @@ TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
         for (int read = 0; read < 3; ++read)
             engine.Quote("000001");
         const auto writing = engine.Lock();
-        change(*engine.ChangeDynRecord(engine.At("000001")));
+        const auto record = engine.ChangeDynRecord(engine.At("000001"));
+        change(*record);
     };
     inPlace([](KrvDynamicData_Packet& r) { r.queues.bid.volumes[3] = 4200; });
     ASSERT_TRUE(engine.Quote("000001").queues);
@@ -428,6 +430,51 @@ TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
         level1.ChangeStaRecord(level1.At("000001"))->periods.ago[5].level += 7;
     }
     EXPECT_NE(level1.Quote("000001")[Field::PreviousTickPrice + 2], before);
+}
+
+/// A record, statistics or head taken to be written and held across a read of the quote, as a decoder holds one
+/// across the feed's call whose listener reads it: what is written after the read is in the next quote.
+TEST(QuoteFields, AChangeHeldAcrossAReadOfTheQuoteIsInTheNextQuote)
+{
+    struct Door {
+        const char* name;
+        int level;
+        int field;
+        std::function<void(Exchange&, const std::function<void()>& read)> write;
+    };
+    const std::vector<Door> doors{
+        {"the record", 2, Field::BidVolume1,
+         [](Exchange& engine, const auto& read) {
+             const auto record = engine.ChangeDynRecord(engine.At("000001"));
+             read();
+             record->book.bid.volumes[0] += 500;
+         }},
+        {"the statistics of a Level-1 market", 0, Field::PreviousTickPrice + 2,
+         [](Exchange& engine, const auto& read) {
+             const auto statistics = engine.ChangeStaRecord(engine.At("000001"));
+             read();
+             statistics->periods.ago[5].level += 7;
+         }},
+        {"the market's head", 2, Field::Date,
+         [](Exchange& engine, const auto& read) {
+             const auto head = engine.ChangeDynDataHead(Market::SZ);
+             read();
+             head->date = AddDays(head->date, 1);
+         }},
+    };
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name);
+        Exchange engine(door.level, door.name);
+        Feed(engine, "000001", 1);
+        for (int read = 0; read < 3; ++read)
+            engine.Quote("000001");
+        const double before = engine.Quote("000001")[door.field];
+        {
+            const auto writing = engine.Lock();
+            door.write(engine, [&] { EXPECT_EQ(engine.Quote("000001")[door.field], before); });
+        }
+        EXPECT_NE(engine.Quote("000001")[door.field], before);
+    }
 }
 
 }  // namespace

@@ -397,7 +397,7 @@ TEST(PracticeSession, TheCodeTablesGiveEachSecurityItsEnglishName)
 {
     Link link(1);
     for (const int market : {tt::Market::SZ, tt::Market::SH}) {
-        const std::span<VQStockCode_Packet> codes = link.client.GetDynStockCode(market);
+        const std::span<const VQStockCode_Packet> codes = link.client.GetDynStockCode(market);
         ASSERT_FALSE(codes.empty());
         for (const VQStockCode_Packet& code : codes) {
             const Exchange exchange = market == tt::Market::SH ? Exchange::Shanghai : Exchange::Shenzhen;

@@ -28,7 +28,8 @@ TEST_F(Level1, AChangeByHand)
 {
     server.OnProcessorKrvDynamicData(Stock, NextTrade(Stock, 101000, 500));
     Send(Stock);
-    VQHQDynamic_Packet& record = server.GetDynDataPacket(Market::SH)[IndexOf(Stock)];
+    const auto change = server.ChangeLevel1Record(Stock);
+    VQHQDynamic_Packet& record = *change;
     record.timeWord = 0x8600;
     record.last = 101100;
     record.high = 101300;
@@ -70,7 +71,8 @@ TEST_F(Level1, EveryKindOfSecurityStaysInStep)
 TEST_F(Level1, StatisticsAndTheSummary)
 {
     server.OnProcessorKrvDynamicData(Stock, NextTrade(Stock, 101000, 500));
-    VQHQStatistic_Packet& statistics = *server.ChangeStaRecord(Stock);
+    const auto change = server.ChangeStaRecord(Stock);
+    VQHQStatistic_Packet& statistics = *change;
     statistics.history = {.streak = -3, .high = {105000, 107000}, .buyShare = {5100}, .averageVolume = {900, 800}};
     statistics.periods.ago[2] = statistics.periods.ago[5] = {1007, 3, 0, 1};
     Send(Stock);

@@ -12,9 +12,9 @@ class Level2 : public TwoEngines {
 protected:
     Level2() : TwoEngines(2) {}
 
-    static KrvDynamicData_Packet& Live(CVQTradeData& engine, StockPosition position)
+    static const KrvDynamicData_Packet& Live(const CVQTradeData& engine, StockPosition position)
     {
-        return *engine.ChangeDynRecord(position);
+        return engine.GetDynDataL2Packet(MarketOf(position))[IndexOf(position)];
     }
 
     static Bytes Next(CVQSendCache& cache, StockPosition position, unsigned send)
@@ -40,7 +40,8 @@ protected:
 
 TEST_F(Level2, AQuoteRecordByHand)
 {
-    KrvDynamicData_Packet& record = Live(server, Stock);
+    const auto change = server.ChangeDynRecord(Stock);
+    KrvDynamicData_Packet& record = *change;
     record.time = 34203;
     record.last = 103000;
     record.volume = 1500;
@@ -86,7 +87,8 @@ TEST_F(Level2, EveryVersionAndFormKeepsTheClientInStep)
 TEST_F(Level2, SecondaryBlocksGoOnceEach)
 {
     server.OnProcessorKrvDynamicData(Option, NextTrade(Option, 101000, 5));
-    KrvDynamicData_Packet& record = Live(server, Option);
+    const auto change = server.ChangeDynRecord(Option);
+    KrvDynamicData_Packet& record = *change;
     {
         // The trade has woken the packer, which reads the record under the engine's lock.
         const auto writing = server.Lock();
@@ -97,7 +99,7 @@ TEST_F(Level2, SecondaryBlocksGoOnceEach)
         record.text = "停牌一小时";
         record.textVersion = 1;
         record.history.allTimeHigh = 123400;
-        server.GetExDataPacket(Market::SH)[IndexOf(Option)].value = 77;
+        server.ChangeExRecord(Option)->value = 77;
     }
     cache.ResetSentMarkers({});
 
@@ -127,10 +129,10 @@ TEST_F(Level2, StatisticsAndTermsThatCameAfterTheyWentGoAgain)
     ASSERT_EQ(got.history.high.back(), 0);
     {
         const auto writing = server.Lock();
-        KrvDynamicData_Packet& record = Live(server, Option);
-        record.history.high.back() = 175000;
-        record.history.low.back() = 118600;
-        record.contract = {.tradeCode = "510050C2601M03000", .strike = 30000};
+        const auto record = server.ChangeDynRecord(Option);
+        record->history.high.back() = 175000;
+        record->history.low.back() = 118600;
+        record->contract = {.tradeCode = "510050C2601M03000", .strike = 30000};
     }
     EXPECT_EQ(Send(cache, decoder, Option, Compact), 1 + kHistoryStatisticsParts);
     EXPECT_EQ(std::pair(got.history.high.back(), got.history.low.back()), std::pair(175000, 118600));
@@ -168,7 +170,7 @@ TEST_F(Level2, PeriodShortsLastUntilTheyChangeAndAFullRecordStartsThemAfresh)
     const auto trade = [&](std::int32_t price, std::initializer_list<std::pair<int, std::int16_t>> shorts) {
         server.OnProcessorKrvDynamicData(Stock, NextTrade(Stock, price, 500));
         for (const auto& [minutes, value] : shorts)
-            Live(server, Stock).periodShorts[minutes] = value;
+            server.ChangeDynRecord(Stock)->periodShorts[minutes] = value;
         Send(cache, decoder, Stock, Compact);
         EXPECT_EQ(Live(client, Stock).periodShorts, Live(server, Stock).periodShorts) << price;
     };
@@ -179,8 +181,11 @@ TEST_F(Level2, PeriodShortsLastUntilTheyChangeAndAFullRecordStartsThemAfresh)
     CVQLevel2Decoder afresh(client, ~0u, 0);
     afresh.SetPeriods(periods);
     cache.ResetSentMarkers(periods);
-    Live(server, Stock).periodShorts = {};
-    Live(server, Stock).periodShorts[60] = 7;
+    {
+        const auto record = server.ChangeDynRecord(Stock);
+        record->periodShorts = {};
+        record->periodShorts[60] = 7;
+    }
     Send(cache, afresh, Stock, Compact);
     EXPECT_EQ(Live(client, Stock).periodShorts, Live(server, Stock).periodShorts);
 }

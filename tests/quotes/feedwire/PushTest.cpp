@@ -178,7 +178,8 @@ Bytes NextPush(CVQTradeData& server, CVQSendCache& cache, Moves& moves, int roun
     int count = 0;
     const auto lock = server.Lock();
     for (int index = kFirstStockIndex; index < kFirstStockIndex + Securities; ++index) {
-        Move(*server.ChangeDynRecord(MakePosition(Market::SH, index)), moves, round);
+        const auto record = server.ChangeDynRecord(MakePosition(Market::SH, index));
+        Move(*record, moves, round);
         // Now and then the server sends the whole record again.
         count +=
             cache.CompressStockData(MakePosition(Market::SH, index), Sections, (index + round) % 9 == 0, blocks) > 0;

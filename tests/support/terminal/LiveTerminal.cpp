@@ -84,6 +84,8 @@ std::vector<std::string> ProgramPlugins()
 LiveTerminal::LiveTerminal(UiDriver& driver, Options options) : m_driver(driver), m_options(std::move(options))
 {
     WriteSettings();
+    if (m_options.beforeStart)
+        m_options.beforeStart();
     Start(Settle::Yes);
 }
 

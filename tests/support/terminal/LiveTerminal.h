@@ -28,6 +28,8 @@ public:
         CSize size{1600, 900};
         /// The plug-ins that the program opens after the first screen wait for it here too, once a start has seen them.
         bool waitingPlugins = false;
+        /// Runs once the test's settings are written, as the terminal starts: for a test that watches the start alone.
+        std::function<void()> beforeStart = {};
     };
     /// Whether a start runs what it posted before the test goes on.
     enum class Settle { Yes, No };

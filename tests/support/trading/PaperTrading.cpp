@@ -274,6 +274,14 @@ std::vector<trading::ACCTINFO*> PaperTrading::AccountsOf(int type)
     return accounts;
 }
 
+trading::ACCTINFO& PaperTrading::AccountNamed(std::string_view number)
+{
+    const auto found =
+        std::ranges::find(m_accounts, number, [](const trading::ACCTINFO& account) { return account.szAcctNo.view(); });
+    EXPECT_NE(found, m_accounts.end()) << number;
+    return found == m_accounts.end() ? m_accounts.front() : *found;
+}
+
 trading::ACCTLINKINFO PaperTrading::Link(int type)
 {
     return {Account(type).nLinkId, type};

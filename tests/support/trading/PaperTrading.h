@@ -78,6 +78,8 @@ public:
     trading::ACCTINFO& Account(int type);
     /// The home page's records of all the accounts of a type.
     std::vector<trading::ACCTINFO*> AccountsOf(int type);
+    /// The home page's record of an account by its number: "88010003" trades in Shanghai only.
+    trading::ACCTINFO& AccountNamed(std::string_view number);
     /// Its link, as WM_TRADE_LINK_EVENT carries it.
     trading::ACCTLINKINFO Link(int type);
     /// Gives an account shares that it can sell today.

@@ -25,7 +25,7 @@ TEST(LanguageStore, LearnsAskedTextsAndKeepsTheirTranslationsInTheFile)
     EXPECT_TRUE(item->string.empty());
     ASSERT_TRUE(store.SetLanguageItem(kGroup, "清空日志", 1, "清除"));
     EXPECT_EQ(GetVFCLanguageString(kGroup, "清空日志"), "清除");
-    ASSERT_TRUE(store.SaveLanguageFile());
+    store.SaveLanguageFile();
     EXPECT_EQ(IniFile::LoadOrEmpty(DataPath("language\\936.ini")).GetText("日志/词汇", "清空日志"), "清除");
     SetVFCLanguageCode(kSimplifiedChinese);
     EXPECT_EQ(GetVFCLanguageString(kGroup, "清空日志"), "清除");

@@ -109,7 +109,7 @@ private:
         if (records.empty())
             return;
         const auto wantedCode = CodeWantedIn(market);
-        for (VQStockCode_Packet& record : records) {
+        for (const VQStockCode_Packet& record : records) {
             if (!IsOffered(record))
                 continue;
             if (m_isChinese ? ContainsText(record.name, m_lower) : MatchesWords(market, record))
@@ -164,18 +164,19 @@ private:
     }
 
     /// By its initials, or in Hong Kong by its number.
-    bool MatchesWords(int market, VQStockCode_Packet& record) const
+    bool MatchesWords(int market, const VQStockCode_Packet& record) const
     {
         const bool isFuture = ClassOf(record.type) == SecurityClass::Future;
         if (m_lower.empty() || (m_wantsOptions && !m_hasLetter) ||
             (m_options.todayOnly && isFuture && StartsWithLetter()))
             return false;
-        if (record.initials.empty())
-            record.initials = CreatePyCode(record.name);
+        // Every listing has its initials; a record of the history table may not.
+        const std::string made = record.initials.empty() ? CreatePyCode(record.name) : std::string();
+        const std::string_view initials = made.empty() ? record.initials.view() : std::string_view(made);
         const auto sameSound = [&](char initial, char typed) {
             return initial == typed || (initial == 'n' && typed == 'l' && !m_options.chineseInput);
         };
-        if (!std::ranges::search(record.initials.view(), m_initials, sameSound).empty())
+        if (!std::ranges::search(initials, m_initials, sameSound).empty())
             return true;
         return IsHongKongMarket(market) && (((IsIndex(record.type) || isFuture) && Contains(record.code, m_upper)) ||
                                             (m_number != 0 && ToInt(record.code) == m_number));

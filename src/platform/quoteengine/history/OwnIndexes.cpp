@@ -98,7 +98,7 @@ double StartFromHistory(CVQTradeData& engine, Security security)
     const auto today = std::ranges::lower_bound(days, security.market->head.date, {}, &analysisdata::date);
     const double base = security.Code().baseValue > 0 ? security.Code().baseValue : kDefaultBaseValue;
     const double close = today != days.begin() ? std::prev(today)->close : base;
-    security.RecordToChange().previousClose = Saturated<std::int32_t>(close * kPriceScale);
+    security.RecordToChange()->previousClose = Saturated<std::int32_t>(close * kPriceScale);
     security.Publish();
     engine.SetHistoryStatistics(security.Code().position, days);
     return close;
@@ -132,8 +132,9 @@ void ApplyValues(CVQTradeData& engine, Security security, const BasketValues& va
     update.breadth = values.breadth;
     std::ranges::transform(values.askVolumes, update.book.ask.volumes.begin(), Saturated<std::int64_t>);
     std::ranges::transform(values.bidVolumes, update.book.bid.volumes.begin(), Saturated<std::int64_t>);
-    security.Extras().basketValue = values.marketValue;
-    security.Extras().basketFigures = values.fundamentals;
+    const auto extras = security.ExtrasToChange();
+    extras->basketValue = values.marketValue;
+    extras->basketFigures = values.fundamentals;
     engine.OnProcessorKrvDynamicData(security.Code().position, update);
 }
 
@@ -373,7 +374,8 @@ Status CVQTradeData::WriteSelfCombinedKData(const VQStockCode_Packet& basket, st
     const Security security = m_state->Find(code.code, code.market);
     if (!security)
         return written;
-    security.Code().type = security.RecordToChange().type = code.type;
+    const auto record = security.RecordToChange();
+    security.Code().type = record->type = code.type;
     security.Code().baseValue = static_cast<std::int32_t>(base);
     security.market->history.Put(Market::SL, security.Code());
     security.ClearTrades();

@@ -187,7 +187,8 @@ void MoveMinute(Security security, int minute)
     const int passed = MinuteSlot(security.Sessions(), minute * 60) - MinuteSlot(security.Sessions(), held.minute * 60);
     if (passed <= 0 && held.minute > 0)
         return;
-    PeriodStatistics& periods = security.PeriodsToChange();
+    const auto change = security.PeriodsToChange();
+    PeriodStatistics& periods = *change;
     const Units units(record);
     const PeriodMark mark{(record.last > 0 ? record.last : record.previousClose) / PriceStep(record.decimals),
                           Saturated<std::int32_t>(units.Lots(record.volume)),
@@ -330,7 +331,7 @@ void AppendTick(State& state, Security security, std::int32_t underlyingPrice)
 {
     // A tick is ordered after the last of each stream.
     security.market->TakeInStreams(security.index);
-    SecurityExtras& extras = security.Extras();
+    const SecurityExtras& extras = security.Extras();
     std::vector<WaitingTick>& ticks = extras.waitingTicks;
     // Also where the packer has lost sight of the security, as when its table was rebuilt.
     if (ticks.size() >= kMostWaitingTicks)
@@ -372,7 +373,7 @@ void PrefetchNext(Security security)
     const Security next = security.market->At(security.index + 1);
     if (!next)
         return;
-    SecurityExtras& extras = next.Extras();
+    const SecurityExtras& extras = next.Extras();
     if (extras.streams)
         Prefetch(extras.streams.get(), sizeof *extras.streams);
     if (extras.waitingTicks.size() < extras.waitingTicks.capacity())
@@ -384,7 +385,8 @@ void PrefetchNext(Security security)
 void Apply(State& state, Security security, const KrvDynamicData_Packet& update)
 {
     PrefetchNext(security);
-    KrvDynamicData_Packet& live = security.RecordToChange();
+    const auto change = security.RecordToChange();
+    KrvDynamicData_Packet& live = *change;
     const int time = static_cast<int>(update.time & TimeWord::Seconds);
     const bool ticked = update.last > 0 && (update.volume != live.volume || update.last != live.last);
     if (live.last <= 0)
@@ -570,10 +572,12 @@ void CVQTradeData::ProcessSourcePriceData_Client(StockPosition position, const V
     Apply(*m_state, security, update);
 
     // The source sees every tick and we may not.
-    KrvDynamicData_Packet& live = security.RecordToChange();
-    live.largeTradeCount = std::max(live.largeTradeCount, static_cast<std::int32_t>(source.largeTradeCount));
-    if (source.expiryDate != 0)
-        live.contract.expiryDate = source.expiryDate;
+    {
+        const auto live = security.RecordToChange();
+        live->largeTradeCount = std::max(live->largeTradeCount, static_cast<std::int32_t>(source.largeTradeCount));
+        if (source.expiryDate != 0)
+            live->contract.expiryDate = source.expiryDate;
+    }
     security.Publish();
     if (m_state->quoteListener)
         m_state->quoteListener(position);

@@ -159,7 +159,7 @@ int SearchStockFromeText(std::string_view code, std::string_view name, std::stri
     return plain.empty() || at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-std::span<VQStockCode_Packet> CVQTradeData::GetDynStockCode(int market) const
+std::span<const VQStockCode_Packet> CVQTradeData::GetDynStockCode(int market) const
 {
     const auto lock = Lock();
     return IsMarket(market) ? m_state->markets[market].today.View() : std::span<VQStockCode_Packet>();

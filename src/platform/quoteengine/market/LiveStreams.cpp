@@ -179,7 +179,7 @@ void CVQTradeData::OnWriteKrvDynStepData(StockPosition position, const VQStepDat
     const auto lock = Lock();
     if (const Security security = m_state->At(position)) {
         security.Append(StreamKind::Steps, step);
-        security.RecordToChange().lastStep = step;
+        security.RecordToChange()->lastStep = step;
         ++security.Extras().stepNumber;
         security.Publish();
     }
@@ -198,7 +198,7 @@ void CVQTradeData::OnWriteKrvDynOrderQueueDataAB50(StockPosition position, const
 {
     const auto lock = Lock();
     if (const Security security = m_state->At(position)) {
-        security.RecordToChange().queues = queues;
+        security.RecordToChange()->queues = queues;
         AppendQueues(security, {WordsOf(queues.ask), WordsOf(queues.bid)});
     }
 }
@@ -207,7 +207,7 @@ void CVQTradeData::SetVQStockDynData_AB200(StockPosition position, const KrvDyna
 {
     const auto lock = Lock();
     if (const Security security = m_state->At(position)) {
-        security.RecordToChange().queues = {BestQueue(queues.ask), BestQueue(queues.bid)};
+        security.RecordToChange()->queues = {BestQueue(queues.ask), BestQueue(queues.bid)};
         AppendQueues(security, queues);
     }
 }
@@ -230,7 +230,7 @@ void CVQTradeData::SetStockLinkedCode(StockPosition position, VQStockLinkedSecur
     const auto lock = Lock();
     if (const Security security = m_state->At(position)) {
         codes.resize(std::min(codes.size(), kMaxLinkedSecurities));
-        security.Extras().linked = std::move(codes);
+        security.ExtrasToChange()->linked = std::move(codes);
         security.Publish();
     }
 }
@@ -246,8 +246,8 @@ void CVQTradeData::_PutDynHKData(StockPosition position, const VQHQHKData_Packet
 {
     const auto lock = Lock();
     if (const Security security = m_state->At(position)) {
-        security.RecordToChange().brokerQueue = data.brokerQueue;
-        security.Extras().hongKongFigures = data.figures;
+        security.RecordToChange()->brokerQueue = data.brokerQueue;
+        security.ExtrasToChange()->hongKongFigures = data.figures;
         security.Publish();
     }
 }
@@ -319,11 +319,10 @@ bool CVQTradeData::DecompressKrvDynTickData_LastSteps(StockPosition position, By
     const Security security = m_state->At(position);
     if (!last || !security)
         return false;
-    int& known = security.Extras().stepNumber;
     for (int number = static_cast<int>(last->first); const VQStepData_Packet& step : last->second) {
-        if (++number > known) {
+        if (++number > security.Extras().stepNumber) {
             OnWriteKrvDynStepData(position, step);
-            known = number;
+            security.Extras().stepNumber = number;
         }
     }
     return true;

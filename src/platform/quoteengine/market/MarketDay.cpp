@@ -64,11 +64,17 @@ struct SideHoldings {
 
     void GiveTo(Security security)
     {
-        // The extras first: they carry the count of changes, which the statistics then move.
-        security.Extras() = std::move(extras);
-        if (security.market->level == 0)
-            security.StatisticsToChange() = statistics;
-        security.market->extraWords[security.index] = extraWord;
+        // The extras first: they carry the count of changes, which the other changes then move.
+        {
+            const auto own = security.ExtrasToChange();
+            *own = std::move(extras);
+        }
+        if (security.market->level == 0) {
+            const auto own = security.StatisticsToChange();
+            *own = statistics;
+        }
+        const auto words = security.ExtraWordsToChange();
+        *words = extraWord;
     }
 };
 
@@ -81,18 +87,19 @@ struct Holdings {
     {
         security.market->TakeInStreams(security.index);
         const MarketData& market = *security.market;
+        const auto extras = security.ExtrasToChange();
         return {security.Record(),
                 {market.level == 0 ? market.statistics[security.index] : VQHQStatistic_Packet{},
-                 market.extraWords[security.index], std::move(security.Extras())}};
+                 market.extraWords[security.index], std::move(*extras)}};
     }
 
     void GiveTo(Security security)
     {
         const ListedFields listed = ListedFields::Of(security.Record());
         side.GiveTo(security);
-        KrvDynamicData_Packet& fresh = security.RecordToChange();
-        fresh = record;
-        listed.To(fresh);
+        const auto fresh = security.RecordToChange();
+        *fresh = record;
+        listed.To(*fresh);
     }
 };
 
@@ -125,8 +132,8 @@ void TakeReferences(KrvDynamicData_Packet& record, const VQStockCode_Receive& li
 void AttachSummary(Security security, const BaseDataStore& store)
 {
     const BaseData_HZ* finance = store.GetBaseData_HZ(security.Code().code, security.Code().market);
-    security.Extras().finance = finance;
-    SetIfOther(security.RecordToChange().circulatingShares,
+    security.ExtrasToChange()->finance = finance;
+    SetIfOther(security.RecordToChange()->circulatingShares,
                finance ? Saturated<std::int64_t>((*finance)[Field::CirculatingShares]) : 0);
     security.Publish();
 }
@@ -301,7 +308,8 @@ void GiveStreams(SavedStreams& saved, Security security)
     if (!saved.Give(security.index - kFirstStockIndex, security.Extras().streams))
         return;
     // As they were saved, unless a stream was left out. A reading call may hand them over, and its quote changes.
-    security.CopyCounters(security.RecordToChange());
+    const auto record = security.RecordToChange();
+    security.CopyCounters(*record);
     if (security.market->level == 0)
         security.market->level1[security.index] = Level1Form(security.Record());
 }
@@ -560,7 +568,8 @@ bool CVQTradeData::_CreateVQDynDataFromVQCode(int number, int date, std::span<co
             break;
         if (const auto held = kept.find(security.Code().code.str()); held != kept.end())
             held->second.GiveTo(security);
-        TakeReferences(security.RecordToChange(), listing);
+        const auto record = security.RecordToChange();
+        TakeReferences(*record, listing);
     }
     market->hasDay = market->changed = true;
     market->builtLocally = false;
@@ -620,7 +629,10 @@ StockPosition CVQTradeData::InsertCodeToTable(int number, const VQStockCode_Rece
     Security security = market->Find(code.code);
     if (!security && !(security = AddListing(*market, code)))
         return kNoPosition;
-    TakeReferences(security.RecordToChange(), code);
+    {
+        const auto record = security.RecordToChange();
+        TakeReferences(*record, code);
+    }
     AttachSummary(security, *this);
     return security.Code().position;
 }
@@ -691,10 +703,18 @@ int CVQTradeData::GetDynLastUpdateTime(int market) const
     return m_state->Day(market) ? m_state->markets[market].summary.time : 0;
 }
 
-VQHQDynamic_Head* CVQTradeData::GetDynDataHead(int market) const
+const VQHQDynamic_Head* CVQTradeData::GetDynDataHead(int market) const
 {
     const auto lock = Lock();
     return m_state->Day(market) ? &m_state->markets[market].head : nullptr;
+}
+
+RecordChange<VQHQDynamic_Head> CVQTradeData::ChangeDynDataHead(int number)
+{
+    const auto lock = Lock();
+    MarketData* market = m_state->Day(number);
+    return market ? RecordChange<VQHQDynamic_Head>(market->head, market->headChanges)
+                  : RecordChange<VQHQDynamic_Head>();
 }
 
 VQIndexSumRecord_Packet* CVQTradeData::GetDynSumPacket(int market) const
@@ -710,18 +730,27 @@ std::span<const KrvDynamicData_Packet> CVQTradeData::GetDynDataL2Packet(int numb
     return market && market->level > 0 ? market->records.View() : std::span<KrvDynamicData_Packet>();
 }
 
-KrvDynamicData_Packet* CVQTradeData::ChangeDynRecord(StockPosition position)
+RecordChange<KrvDynamicData_Packet> CVQTradeData::ChangeDynRecord(StockPosition position)
 {
     const auto lock = Lock();
     const Security security = m_state->At(position);
-    return security && security.market->level > 0 ? &security.RecordToChange() : nullptr;
+    return security && security.market->level > 0 ? security.RecordToChange() : RecordChange<KrvDynamicData_Packet>();
 }
 
-std::span<VQHQDynamic_Packet> CVQTradeData::GetDynDataPacket(int number) const
+std::span<const VQHQDynamic_Packet> CVQTradeData::GetDynDataPacket(int number) const
 {
     const auto lock = Lock();
     const MarketData* market = m_state->Day(number);
     return market ? market->level1.View() : std::span<VQHQDynamic_Packet>();
+}
+
+RecordChange<VQHQDynamic_Packet> CVQTradeData::ChangeLevel1Record(StockPosition position)
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    return security && security.market->level == 0
+               ? RecordChange<VQHQDynamic_Packet>(security.market->level1[security.index], security.Extras().changes)
+               : RecordChange<VQHQDynamic_Packet>();
 }
 
 std::span<const VQHQStatistic_Packet> CVQTradeData::GetStaDataPacket(int number) const
@@ -731,18 +760,26 @@ std::span<const VQHQStatistic_Packet> CVQTradeData::GetStaDataPacket(int number)
     return market ? market->statistics.View() : std::span<VQHQStatistic_Packet>();
 }
 
-VQHQStatistic_Packet* CVQTradeData::ChangeStaRecord(StockPosition position)
+RecordChange<VQHQStatistic_Packet> CVQTradeData::ChangeStaRecord(StockPosition position)
 {
     const auto lock = Lock();
     const Security security = m_state->At(position);
-    return security && security.market->level == 0 ? &security.StatisticsToChange() : nullptr;
+    return security && security.market->level == 0 ? security.StatisticsToChange()
+                                                   : RecordChange<VQHQStatistic_Packet>();
 }
 
-std::span<VQHQExData_Packet> CVQTradeData::GetExDataPacket(int number) const
+std::span<const VQHQExData_Packet> CVQTradeData::GetExDataPacket(int number) const
 {
     const auto lock = Lock();
     const MarketData* market = m_state->Day(number);
     return market ? market->extraWords.View() : std::span<VQHQExData_Packet>();
+}
+
+RecordChange<VQHQExData_Packet> CVQTradeData::ChangeExRecord(StockPosition position)
+{
+    const auto lock = Lock();
+    const Security security = m_state->At(position);
+    return security ? security.ExtraWordsToChange() : RecordChange<VQHQExData_Packet>();
 }
 
 std::shared_ptr<const DelayedMarket> CVQTradeData::ReadDelayHQData(int number, int minutes)

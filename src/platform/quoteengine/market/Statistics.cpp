@@ -159,7 +159,8 @@ void CVQTradeData::SetHistoryStatistics(StockPosition position, std::span<const 
         return;
     while (!days.empty() && days.back().date >= security.market->head.date)
         days = days.first(days.size() - 1);
-    HistoryStatistics& figures = security.HistoryToChange() = {};
+    const auto change = security.HistoryToChange();
+    HistoryStatistics& figures = *change = {};
     if (days.empty())
         return;
 
@@ -175,7 +176,7 @@ void CVQTradeData::SetHistoryStatistics(StockPosition position, std::span<const 
 
     HistoryStatistics recent;
     SetPeriod(recent, 0, days, kVolumeRatioDays, units);
-    security.RecordToChange().volumeRatioBase = recent.averageVolume[0];
+    security.RecordToChange()->volumeRatioBase = recent.averageVolume[0];
     security.Publish();
 }
 

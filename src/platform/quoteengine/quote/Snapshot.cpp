@@ -103,6 +103,7 @@ QuoteCache::Surroundings QuoteCache::SurroundingsOf(const State& state, Security
             .bookKind = market.settings.kind,
             .indexPreviousClose = hasIndex ? market.records[kFirstStockIndex].previousClose : 0,
             .indexType = hasIndex ? market.records[kFirstStockIndex].type : 0,
+            .headChanges = market.headChanges,
             .sessions = market.settings.sessions,
             .firstSessions = state.markets[Market::SH].settings.sessions};
 }
@@ -112,7 +113,7 @@ bool QuoteCache::Surroundings::operator==(const Surroundings& o) const
     // What lies beyond the last member is the room that rounds the size up.
     constexpr std::size_t kLength = offsetof(Surroundings, firstSessions) + sizeof(exchange_time);
     static_assert(kLength == 4 * sizeof(double) + sizeof(BasketFundamentals) + sizeof(MinuteOptions) +
-                                 5 * sizeof(std::int32_t) + 2 * sizeof(exchange_time),
+                                 6 * sizeof(std::int32_t) + 2 * sizeof(exchange_time),
                   "no room between the members, whose bytes are compared");
     static_assert(sizeof(BasketFundamentals) == 14 * sizeof(double) + 2 * sizeof(std::int32_t));
     return std::memcmp(this, &o, kLength) == 0;
@@ -144,7 +145,7 @@ void QuoteCache::Entry::Take(Security security, const Surroundings& around, cons
 
 QuoteCache::Entry& QuoteCache::EntryOf(Security security)
 {
-    int& place = security.Extras().cachedQuote;
+    int& place = security.Extras().cachedQuote;  // the cache's own
     if (place >= 0 && m_entries[place]->position == security.Code().position)
         return *m_entries[place];
     if (m_entries.size() < kSize)

@@ -172,7 +172,7 @@ DecodedBlock::Content ReadSecurityBlock(CVQTradeData& engine, ByteReader& in, St
     using enum DecodedBlock::Content;
     const int market = MarketOf(position);
     const VQHQDynamic_Packet* record = RecordAt(engine.GetDynDataPacket(market), position);
-    VQHQStatistic_Packet* statistics = engine.ChangeStaRecord(position);
+    const auto statistics = engine.ChangeStaRecord(position);
     if (!record || !statistics)
         return Nothing;
 
@@ -182,7 +182,7 @@ DecodedBlock::Content ReadSecurityBlock(CVQTradeData& engine, ByteReader& in, St
     case Kind::Quote: ReadQuote(engine, in, head, position, *record, statistics->history); return Quote;
     case Kind::PeriodPrices: ReadPeriodPrices(in, *record, scale, statistics->periods); return Statistics;
     case Kind::ExtraData:
-        if (VQHQExData_Packet* extraData = RecordAt(engine.GetExDataPacket(market), position))
+        if (const auto extraData = engine.ChangeExRecord(position))
             extraData->value = in.Read<std::int16_t>();
         return Nothing;
     case Kind::PriceStatistics:

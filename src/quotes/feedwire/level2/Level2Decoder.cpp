@@ -49,7 +49,7 @@ CVQLevel2Decoder::CVQLevel2Decoder(CVQTradeData& engine, std::uint32_t markets, 
             continue;
         const int records = static_cast<int>(m_engine.GetDynDataL2Packet(market).size());
         for (int index = kFirstStockIndex; index < records; ++index) {
-            if (KrvDynamicData_Packet* record = m_engine.ChangeDynRecord(MakePosition(market, index)))
+            if (const auto record = m_engine.ChangeDynRecord(MakePosition(market, index)))
                 record->decoderFlags = record->updateCounter = 0;
         }
     }
@@ -237,7 +237,7 @@ void RestoreLevel2DataHead(CVQTradeData& engine, int market, const Level2CodeTab
     if (table.codes.empty())
         return;
     const auto lock = engine.Lock();
-    if (VQHQDynamic_Head* head = engine.GetDynDataHead(market))
+    if (const auto head = engine.ChangeDynDataHead(market))
         head->date = 0;
     engine.ApplyCodeTable(market, table);
 }

@@ -322,8 +322,8 @@ std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionFo
         ReadSummary(in, kind, *m_engine.GetDynSumPacket(MarketOf(position)));
     else if (IsQuoteRecord(kind))
         DecodeQuote(in, kind, position, *live);
-    else
-        DecodeSecondary(in, kind, position, *m_engine.ChangeDynRecord(position));
+    else if (const auto record = m_engine.ChangeDynRecord(position))
+        DecodeSecondary(in, kind, position, *record);
 
     return in.Ok() ? in.Position() : 0;
 }
@@ -364,16 +364,15 @@ void CVQLevel2Decoder::DecodeQuote(ByteReader& in, unsigned kind, StockPosition 
     if (!in.Ok())
         return;
 
+    const auto written = m_engine.ChangeDynRecord(position);
     if (full)
-        TakeTotals(*m_engine.ChangeDynRecord(position), m_working);
+        TakeTotals(*written, m_working);
     m_engine.OnProcessorKrvDynamicData(position, m_working);
-    // Taken again: the update's listener may have read the quote.
-    Record& written = *m_engine.ChangeDynRecord(position);
-    KeepServerValues(written, m_working);
+    KeepServerValues(*written, m_working);
     if (shortsChanged)
-        written.periodShorts = shorts;
+        written->periodShorts = shorts;
     if (full)
-        written.status = m_working.status;
+        written->status = m_working.status;
 }
 
 void CVQLevel2Decoder::DecodeSecondary(ByteReader& in, unsigned kind, StockPosition position, Record& live)
@@ -392,7 +391,8 @@ void CVQLevel2Decoder::DecodeSecondary(ByteReader& in, unsigned kind, StockPosit
 
     const int market = MarketOf(position);
     if (family == BlockKind::ExtendedValues) {
-        ReadExtendedValues(block, kind, live, RecordAt(m_engine.GetExDataPacket(market), position));
+        const auto extraData = m_engine.ChangeExRecord(position);
+        ReadExtendedValues(block, kind, live, extraData ? &*extraData : nullptr);
     } else if (family == BlockKind::PeriodStatistics) {
         ReadPeriodStatistics(block, kind, m_periods, live);
         live.periods.minute = m_engine.GetDynSumPacket(market)->time / 60;

@@ -56,8 +56,8 @@ inline constexpr DataCommand<std::optional<VQStockCode_Packet>(int market, int i
 /// A record of the history table, by its row (from 0).
 inline constexpr DataCommand<std::optional<VQStockCode_Packet>(int market, int row)> GetHistoryCodeRecord{
     DATA_GET_HISTORY_CODE_RECORD};
-/// The engine's table of today, valid until the market is next cleared. Callers may write `searchMark` and `flags`.
-inline constexpr DataCommand<std::span<VQStockCode_Packet>(int market)> GetDynCodes{DATA_GET_DYN_CODES};
+/// The engine's table of today, valid until the market is next cleared.
+inline constexpr DataCommand<std::span<const VQStockCode_Packet>(int market)> GetDynCodes{DATA_GET_DYN_CODES};
 /// The engine's history table, likewise.
 inline constexpr DataCommand<std::span<VQStockCode_Packet>(int market)> GetHistoryCodes{DATA_GET_HISTORY_CODES};
 

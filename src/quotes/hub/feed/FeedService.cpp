@@ -45,6 +45,11 @@ std::vector<feed::ServiceItem> FeedService::HongKongServices() const
 void FeedService::KeepHongKongServices(std::vector<feed::ServiceItem> services)
 {
     const std::scoped_lock lock(m_servicesMutex);
+    const auto same = [](const feed::ServiceItem& one, const feed::ServiceItem& other) {
+        return one.name == other.name && one.value == other.value;
+    };
+    if (!std::ranges::equal(m_hongKongServices, services, same))
+        ++m_servicesVersion;
     m_hongKongServices = std::move(services);
 }
 

@@ -54,6 +54,8 @@ public:
     /// Kong connections of its terminals in turn. Any thread.
     std::vector<feed::ServiceItem> HongKongServices() const;
     void KeepHongKongServices(std::vector<feed::ServiceItem> services);
+    /// Grows with each change of them.
+    int HongKongServicesVersion() const { return m_servicesVersion; }
 
     void AddCommands(CommandTable& commands) override;
     void OnCreate() override;
@@ -70,6 +72,7 @@ private:
     std::vector<VQTELEPACKET_HQSERVER> m_offered;
     mutable std::mutex m_servicesMutex;
     std::vector<feed::ServiceItem> m_hongKongServices;
+    std::atomic<int> m_servicesVersion = 0;
     FeedJobs m_jobs;
     OwnedWnd<CVQWndHQStatus> m_status;
     std::unique_ptr<ServerList> m_servers;

@@ -1,6 +1,6 @@
 #include "quotes/hub/service/MarketLevels.h"
 
-#include "base/Log.h"
+#include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/service/DataService.h"
 
@@ -33,8 +33,7 @@ void SetDynDataLevel(std::string_view market, int level)
         if (!flag.empty() && wanted != -1)
             list += wanted >= 0 ? Format("%s%d;", flag, wanted) : Format("%s;", flag);
     }
-    if (const Status saved = SetSettingsValue("UserDef", "Markets", list); !saved)
-        LogError("Markets=%s: %s", list, saved.Reason());
+    SetSettingsValueBehind("UserDef", "Markets", list);
 }
 
 }  // namespace tt::quotes

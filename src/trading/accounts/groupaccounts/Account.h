@@ -156,6 +156,12 @@ public:
     /// refuses its orders. An account that lists no entries, as one not logged in, and a code that is not known
     /// are not held back here: the send says why.
     virtual bool HasShareholderAccount(std::string_view /*code*/, std::string_view /*market*/) const { return true; }
+    /// Why an order of the security from it would be refused now, by the trading core's check of an account: its
+    /// link not logged in, or no shareholder account of the market. Nothing when it may go; a group has none.
+    virtual std::optional<std::string> TradeRefusal(std::string_view /*code*/, std::string_view /*market*/) const
+    {
+        return std::nullopt;
+    }
 
     /// Sends real orders at once; false when the account took none of them. Those that the trading core leaves out
     /// are marked failed with its reason, as a broker's refusal is: no report will come for them.

@@ -55,6 +55,9 @@ stock_hq CheckedQuote(const QuoteFacts& facts)
 /// when it may go, or when there is no quote to check it by and the broker decides.
 std::optional<std::string> RefusalOf(const DeskQuotes& quotes, CGroupOrder& order)
 {
+    if (const CAccount* account = order.Account())
+        if (auto refusal = account->TradeRefusal(order.chCode, order.chMarket))
+            return refusal;
     const auto facts = QuoteOf(quotes, order.chCode, order.chMarket);
     if (!facts)
         return std::nullopt;

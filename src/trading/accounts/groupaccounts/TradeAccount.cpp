@@ -5,6 +5,7 @@
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
@@ -257,6 +258,11 @@ bool CTradeAccount::HasShareholderAccount(std::string_view code, std::string_vie
     const auto where = quote ? std::optional(GetTradeMarketKind(*quote)) : std::nullopt;
     std::scoped_lock guard(m_mutex);
     return !where || Holders(m_info).empty() || FindHolderEntry(m_info, where->kind, where->market);
+}
+
+std::optional<std::string> CTradeAccount::TradeRefusal(std::string_view code, std::string_view market) const
+{
+    return AccountRefusal(CopyUnder(m_mutex, m_info), code, market);
 }
 
 bool CTradeAccount::IsLinkUsable() const

@@ -38,6 +38,7 @@ public:
     bool IsLinkUsable() const override;
 
     bool HasShareholderAccount(std::string_view code, std::string_view market) const override;
+    std::optional<std::string> TradeRefusal(std::string_view code, std::string_view market) const override;
     std::optional<PositionRow> FindPosition(std::string_view code, std::string_view market) const override;
     std::optional<PositionRow> FindClosedPosition(std::string_view code, std::string_view market,
                                                   char side) const override;

@@ -166,7 +166,7 @@ KCDINFO ReorderEntry(const ACCTINFO& account, const TLLEG& leg, const PriceRule&
 }
 
 /// What the service's last call took: chased orders await their cancel, orders placed anew their report.
-void MarkReordered(TLInterface& position, const CKCDMgr& service, int accountType)
+void MarkReordered(EtfPosition& position, const CKCDMgr& service, int accountType)
 {
     std::vector<std::string> chased, placed;
     for (const CDZDINFO& step : service.GetCDZDInfo(accountType)) {
@@ -252,7 +252,7 @@ void CVQList_ETFMusterBase::LayOutBands(CDC& dc, CRect& area)
 
 void CVQList_ETFMusterBase::FillRows()
 {
-    const TLInterface* position = m_desk.positions.GetCurTL();
+    const EtfPosition* position = m_desk.positions.GetCurTL();
     if (!position) {
         ClearListData();
         return;
@@ -271,7 +271,7 @@ void CVQList_ETFMusterBase::FillRows()
 
 void CVQList_ETFMusterBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     if (wParam == TL_EVENT_HEAD_CHANGED) {
         m_filter = FILTER_UNFINISHED;
         m_useStock = 0;
@@ -299,7 +299,7 @@ void CVQList_ETFMusterBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 void CVQList_ETFMusterBase::UseInventory()
 {
     m_group.UpdateData(true);
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ALL_LEGS;
     set.useInventory = m_useStock;
@@ -438,8 +438,8 @@ LRESULT CVQWnd_ETFMuster::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CVQWnd_ETFMuster::Command(UINT command)
 {
-    TLMgr& manager = m_desk.positions;
-    TLInterface* position = manager.GetCurTL();
+    EtfPositionBook& manager = m_desk.positions;
+    EtfPosition* position = manager.GetCurTL();
     switch (command) {
     case CMD_CANCEL_ALL: CancelOrders(false); return;
     case CMD_CANCEL: CancelOrders(true); return;
@@ -480,7 +480,7 @@ void CVQWnd_ETFMuster::Command(UINT command)
 
 void CVQWnd_ETFMuster::CancelOrders(bool selectedOnly)
 {
-    TLInterface* position = m_desk.positions.GetCurTL();
+    EtfPosition* position = m_desk.positions.GetCurTL();
     CKCDMgr* service = m_desk.Chase();
     const TLLEG* selected = m_list.SelectedLeg();
     std::vector<KCDINFO> cancels;
@@ -505,9 +505,9 @@ void CVQWnd_ETFMuster::CancelOrders(bool selectedOnly)
 
 void CVQWnd_ETFMuster::ReorderAll()
 {
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     CKCDMgr* service = m_desk.Chase();
-    const TLInterface* asked = manager.GetCurTL();
+    const EtfPosition* asked = manager.GetCurTL();
     if (!asked || !service)
         return;
     const std::int64_t id = asked->Id();
@@ -518,7 +518,7 @@ void CVQWnd_ETFMuster::ReorderAll()
     if (!choice)
         return;
     // The legs filled on while the question was open: what is ordered now is read again, from the position itself.
-    TLInterface* position = manager.GetCurTL();
+    EtfPosition* position = manager.GetCurTL();
     if (!position || position->Id() != id)
         return;
     const STRATEGYTLHEAD head = position->Head();
@@ -570,7 +570,7 @@ void CVQWnd_ETFMuster::ApplyPriceRule()
     m_group.UpdateData(true);
     m_intervalItem->Show(m_chase == 1);
     m_seconds->Show(m_chase == 1);
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ALL_LEGS;
     set.priceMode = GetPriceModeText(m_priceMode, PRICE_TABLE_PLAIN).nCode;
@@ -611,7 +611,7 @@ void CVQWnd_ETFMuster::FollowHead()
 
 void CVQWnd_ETFMuster::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     switch (wParam) {
     case FUN_ETF_CREATE_REDEEM: {
         const TRADEANSINFO& answer = OrderAnswer(lParam);

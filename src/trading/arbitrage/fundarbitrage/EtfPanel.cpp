@@ -62,7 +62,7 @@ struct EtfOfPosition {
     STRATEGYTLHEAD head;
     TLLEG etf;
 };
-std::optional<EtfOfPosition> EtfOf(const TLInterface* position)
+std::optional<EtfOfPosition> EtfOf(const EtfPosition* position)
 {
     if (!position)
         return std::nullopt;
@@ -243,7 +243,7 @@ int CVQList_ETFBSBase::Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const
 
 void CVQList_ETFBSBase::ShowOrders()
 {
-    const TLInterface* position = m_desk.positions.GetCurTL();
+    const EtfPosition* position = m_desk.positions.GetCurTL();
     if (!position) {
         ClearListData();
         return;
@@ -257,7 +257,7 @@ void CVQList_ETFBSBase::ShowOrders()
 
 void CVQList_ETFBSBase::Order(bool redeem)
 {
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     if (redeem)
         LogUsage(Usage::RedeemEtf);
     m_group.UpdateData(true);
@@ -334,7 +334,7 @@ void CVQList_ETFBSBase::OnAdjustHeadOrder(int from, int to)
 
 void CVQList_ETFBSBase::CancelOrders(bool all)
 {
-    TLInterface* position = m_desk.positions.GetCurTL();
+    EtfPosition* position = m_desk.positions.GetCurTL();
     CKCDMgr* service = m_desk.Chase();
     if (!position || !service)
         return;
@@ -372,7 +372,7 @@ void CVQList_ETFBSBase::CancelOrders(bool all)
 std::shared_ptr<IDataMgr> CVQList_ETFBSBase::OwnerQueries() const
 {
     // The position's account, whichever the user has chosen since; without a position the current one.
-    const TLInterface* position = m_desk.positions.GetCurTL();
+    const EtfPosition* position = m_desk.positions.GetCurTL();
     const ACCTINFO* account = m_desk.account.Current();
     const ACCTINFO owner = position ? position->Head().account : account ? *account : ACCTINFO{};
     return m_desk.Accounts().GetDataMgr(owner.nAcctType, owner.nLinkId);
@@ -394,7 +394,7 @@ void CVQList_ETFBSBase::OnChartPrice(const stock_hq& quote, int field)
     if (!IsPickableField(field))
         return Invalidate();
     m_price = quote[field];
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ONE_LEG;
     set.code = quote.code.view();

@@ -44,7 +44,7 @@ private:
     void OnShowWindow(bool shown) override
     {
         CVQView::OnShowWindow(shown);
-        TLMgr& manager = m_desk.positions;
+        EtfPositionBook& manager = m_desk.positions;
         if (shown) {
             m_desk.Accounts().InitUserInfo();
             m_shown = true;

@@ -172,7 +172,7 @@ void ShowStepProgress(STRATEGYTLHEAD& head, const BasketProgress& basket, std::s
 
 }  // namespace
 
-STRATEGYTLHEAD TLInterface::RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit)
+STRATEGYTLHEAD EtfPosition::RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit)
 {
     const std::scoped_lock lock(m_mutex);
     STRATEGYTLHEAD& head = m_head;

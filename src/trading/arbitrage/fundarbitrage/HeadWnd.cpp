@@ -203,7 +203,7 @@ void CVQList_TLHead::OnRButtonUp(UINT flags, CPoint point)
 void CVQList_TLHead::ChangeUnits(int units)
 {
     Invalidate();
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ALL_LEGS;
     set.units = units;
@@ -247,7 +247,7 @@ void CVQList_TLHead::DeleteSelected()
         m_deleting = false;
         return;
     }
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     if (!manager.DeleteTL(head.id)) {
         VQMessageBox(this, "删除失败！", "错误", MB_ICONERROR);
         m_deleting = false;
@@ -354,7 +354,7 @@ void CVQWnd_Head::AccountChosen()
     LogUsage(Usage::ChangeAccount);
     m_group.UpdateData(true);
     m_desk.Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, m_accountIndex);
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     const ACCTINFO* account = m_desk.account.Current();
     const auto head = manager.GetCurTLHead();
     // A position that has started keeps its account: its orders are already out there.

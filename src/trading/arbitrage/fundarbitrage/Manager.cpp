@@ -32,24 +32,30 @@ bool HoldsWhatItMade(const STRATEGYTLHEAD& head)
     return head.stockFilledAmount > 0 || head.etfFilledQty > 0;
 }
 
+/// Whether an order group is of a position's orders.
+std::function<bool(std::string_view)> OfTag(const STRATEGYTLHEAD& head)
+{
+    return [tag = head.orderTag.str()](std::string_view group) { return group == tag; };
+}
+
 }  // namespace
 
-TLMgr::TLMgr() = default;
+EtfPositionBook::EtfPositionBook() = default;
 
-TLMgr::~TLMgr()
+EtfPositionBook::~EtfPositionBook()
 {
     StopWorker();
     const std::scoped_lock lock(m_positionsMutex);
     m_positions.clear();
 }
 
-void TLMgr::Setup(CUserInfoMgr& accounts, PositionSources sources)
+void EtfPositionBook::Setup(CUserInfoMgr& accounts, PositionSources sources)
 {
     m_accounts = &accounts;
     m_sources = std::move(sources);
 }
 
-std::set<std::int64_t> TLMgr::UsedIds() const
+std::set<std::int64_t> EtfPositionBook::UsedIds() const
 {
     const std::scoped_lock lock(m_positionsMutex);
     std::set<std::int64_t> ids;
@@ -59,7 +65,7 @@ std::set<std::int64_t> TLMgr::UsedIds() const
     return ids;
 }
 
-TRADESET TLMgr::CreateTradeSet(const STRATEGYTLHEAD& head) const
+TRADESET EtfPositionBook::CreateTradeSet(const STRATEGYTLHEAD& head) const
 {
     TRADESET set;
     set.mode = TRADESET_ALL_LEGS;
@@ -72,7 +78,7 @@ TRADESET TLMgr::CreateTradeSet(const STRATEGYTLHEAD& head) const
     return set;
 }
 
-void TLMgr::PostToSelf(std::function<void(TLMgr&)> handle)
+void EtfPositionBook::PostToSelf(std::function<void(EtfPositionBook&)> handle)
 {
     PostToUiThread([alive = std::weak_ptr(m_alive), handle = std::move(handle)] {
         if (const auto manager = alive.lock())
@@ -80,17 +86,19 @@ void TLMgr::PostToSelf(std::function<void(TLMgr&)> handle)
     });
 }
 
-std::unique_ptr<TLInterface> TLMgr::NewPosition(int direction, const Path& folder)
+std::unique_ptr<EtfPosition> EtfPositionBook::NewPosition(int direction, const Path& folder)
 {
     auto position = MakePosition(direction, m_sources, folder);
     position->onPass = [this](PassReport report) {
         // The worker never waits for the window thread: the report is posted.
-        PostToSelf([report = std::move(report)](TLMgr& manager) mutable { manager.OnPositionPass(std::move(report)); });
+        PostToSelf([report = std::move(report)](EtfPositionBook& manager) mutable {
+            manager.OnPositionPass(std::move(report));
+        });
     };
     return position;
 }
 
-void TLMgr::AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head)
+void EtfPositionBook::AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head)
 {
     Subscribe(position->GetLegs());
     {
@@ -102,7 +110,7 @@ void TLMgr::AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEA
     m_tradeSets[+head.id] = CreateTradeSet(head);
 }
 
-void TLMgr::LoadAllTL()
+void EtfPositionBook::LoadAllTL()
 {
     if (m_loaded || !m_accounts)
         return;
@@ -115,7 +123,7 @@ void TLMgr::LoadAllTL()
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
 }
 
-std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
+std::optional<STRATEGYTLHEAD> EtfPositionBook::TakeUpDamagedHead(const Path& folder) const
 {
     const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
     std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id, m_sources.now().date);
@@ -132,7 +140,7 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
     return head;
 }
 
-void TLMgr::TakeUpDamaged()
+void EtfPositionBook::TakeUpDamaged()
 {
     if (m_damaged.Empty() || !m_sources.dayGroups)
         return;
@@ -150,16 +158,22 @@ void TLMgr::TakeUpDamaged()
                      ? Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，其账户不详。", head.orderTag.view())
                      : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
                  head.orderTag.view());
+        // The legs of a detail that could not be read are those of its ETF's list, once the list is known.
+        std::optional<std::vector<TLLEG>> legs;
+        if (rebuilt.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt)) {
+            m_damaged.Add(std::move(rebuilt), OfTag(head));
+            return;
+        }
         // Written before anything of it runs: with its head aside, the next start would find no position here.
         WriteBehind::Shared().Write(rebuilt.folder / std::string(kHeadFileName), HeadFileImage(head),
                                     Durability::Synced, {});
-        listed = AddLoaded(rebuilt.folder, head) || listed;
+        listed = AddLoaded(rebuilt.folder, head, legs ? &*legs : nullptr) || listed;
     });
     if (listed)
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
 }
 
-bool TLMgr::LoadTL(const Path& folder)
+bool EtfPositionBook::LoadTL(const Path& folder)
 {
     auto head = ReadHeadFile(folder);
     // A damaged or missing head is made again from the legs, and listed once the accounts have told which of them
@@ -170,8 +184,7 @@ bool TLMgr::LoadTL(const Path& folder)
         if (rebuilt && rebuilt->state != STATE_NEW) {
             // Its number stays its own meanwhile: a new position of the same tag would share its orders.
             m_sequence = std::max(m_sequence, +rebuilt->sequence);
-            m_damaged.Add({folder, *rebuilt},
-                          [tag = rebuilt->orderTag.str()](std::string_view group) { return group == tag; });
+            m_damaged.Add({folder, *rebuilt}, OfTag(*rebuilt));
             return false;
         }
         if (damaged)
@@ -186,7 +199,7 @@ bool TLMgr::LoadTL(const Path& folder)
     return AddLoaded(folder, *head);
 }
 
-bool TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head)
+bool EtfPositionBook::AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector<TLLEG>* legs)
 {
     // No more are made in a day; a folder beyond them is left as it is.
     if (static_cast<int>(m_heads.size()) >= kMostPositions)
@@ -201,15 +214,16 @@ bool TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head)
     if (head.state < STATE_FINISHED)
         head.completedLegs[std::clamp(+head.currentStep, 0, 2)] = 0;
     auto position = NewPosition(head.direction, folder);
-    if (!position->LoadDetail(head)) {
-        // A damaged detail is kept aside and the user told where the position's orders are; a missing one leaves the
-        // head for the next start.
+    if (legs ? !position->TakeUpLegs(head, *legs) : !position->LoadDetail(head)) {
+        // A damaged detail is kept aside and the user told; its legs are made again from its ETF's list and its
+        // orders of the day once its account has told them. A missing one leaves the head for the next start.
         const Path detail = folder / std::string(kDetailFileName);
-        if (const auto read = SaveDataFile::Load(detail); !read && FileExists(detail)) {
+        if (const auto read = SaveDataFile::Load(detail); !legs && !read && FileExists(detail)) {
             const std::string text = ReportDamagedDeskFile(
                 "ETF套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read.Reason(),
-                Format("头寸(批号：%s)未能恢复，其委托请查当日委托。", head.orderTag.view()));
+                Format("头寸(批号：%s)%s", head.orderTag.view(), kTakenUpFromDayOrders));
             WriteLog(LogKind::Failure, text, head.orderTag.view());
+            m_damaged.Add({folder, head, true}, OfTag(head));
         }
         return false;
     }
@@ -219,10 +233,10 @@ bool TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head)
     return true;
 }
 
-void TLMgr::StopAll()
+void EtfPositionBook::StopAll()
 {
     StopWorker();
-    std::map<std::int64_t, std::unique_ptr<TLInterface>> positions;
+    std::map<std::int64_t, std::unique_ptr<EtfPosition>> positions;
     {
         const std::scoped_lock lock(m_positionsMutex);
         positions.swap(m_positions);
@@ -243,7 +257,7 @@ void TLMgr::StopAll()
     m_loaded = false;
 }
 
-void TLMgr::TearDown()
+void EtfPositionBook::TearDown()
 {
     StopAll();
     m_chase = nullptr;
@@ -251,17 +265,17 @@ void TLMgr::TearDown()
     m_sources = {};
 }
 
-void TLMgr::StartWorker()
+void EtfPositionBook::StartWorker()
 {
     m_worker.Start(kPassPeriod, [this] { RefreshAll(); });
 }
 
-void TLMgr::StopWorker()
+void EtfPositionBook::StopWorker()
 {
     m_worker.Stop();
 }
 
-void TLMgr::RefreshAll()
+void EtfPositionBook::RefreshAll()
 {
     std::vector<STRATEGYTLHEAD> heads;
     std::vector<std::int64_t> written;
@@ -278,21 +292,22 @@ void TLMgr::RefreshAll()
     // Without the positions' lock, which the window thread takes for every report of a position: a synced write can
     // take a busy disk's while.
     SaveChangedHeads(written);
-    PostToSelf(
-        [heads = std::move(heads)](TLMgr& manager) mutable { manager.OnHeadsRefreshed(std::move(heads), false); });
+    PostToSelf([heads = std::move(heads)](EtfPositionBook& manager) mutable {
+        manager.OnHeadsRefreshed(std::move(heads), false);
+    });
 }
 
-void TLMgr::SaveChangedHeads(std::span<const std::int64_t> ids)
+void EtfPositionBook::SaveChangedHeads(std::span<const std::int64_t> ids)
 {
     const std::scoped_lock saving(m_savingMutex);
     // Each position writes its head as it is at the write, with the totals and whatever a step changed since they
     // were made; only on change: a second's pass over sixteen positions would sync sixteen files.
     for (const std::int64_t id : ids)
-        if (TLInterface* position = Find(id))
+        if (EtfPosition* position = Find(id))
             position->SaveHead();
 }
 
-void TLMgr::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
+void EtfPositionBook::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
 {
     TakeUpDamaged();
     for (const STRATEGYTLHEAD& head : heads)
@@ -302,14 +317,14 @@ void TLMgr::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApp
         NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_SETTINGS_APPLIED);
 }
 
-void TLMgr::UpdateHead(const STRATEGYTLHEAD& head)
+void EtfPositionBook::UpdateHead(const STRATEGYTLHEAD& head)
 {
     const auto found = std::ranges::find(m_heads, +head.id, &STRATEGYTLHEAD::id);
     if (found != m_heads.end())
         *found = head;
 }
 
-void TLMgr::OnPositionPass(PassReport report)
+void EtfPositionBook::OnPositionPass(PassReport report)
 {
     if (!Find(report.id))
         return;
@@ -320,9 +335,9 @@ void TLMgr::OnPositionPass(PassReport report)
         NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_SETTINGS_APPLIED);
 }
 
-void TLMgr::HandToChase(std::int64_t id, std::vector<KCDINFO> chases)
+void EtfPositionBook::HandToChase(std::int64_t id, std::vector<KCDINFO> chases)
 {
-    TLInterface* position = Find(id);
+    EtfPosition* position = Find(id);
     if (chases.empty() || !m_chase || !position)
         return;
     const int type = chases.front().nAcctType;
@@ -336,7 +351,7 @@ void TLMgr::HandToChase(std::int64_t id, std::vector<KCDINFO> chases)
     position->SetLegStatusByCode(codes, LEG_CANCEL_THEN_CHASE);
 }
 
-void TLMgr::Subscribe(std::span<const Leg> legs)
+void EtfPositionBook::Subscribe(std::span<const Leg> legs)
 {
     std::vector<SecurityKey> securities;
     for (const Leg& leg : legs)
@@ -344,7 +359,7 @@ void TLMgr::Subscribe(std::span<const Leg> legs)
     m_quotes.Add(securities);
 }
 
-void TLMgr::ResubscribeQuotes()
+void EtfPositionBook::ResubscribeQuotes()
 {
     const std::scoped_lock lock(m_positionsMutex);
     m_quotes.Clear();
@@ -352,13 +367,13 @@ void TLMgr::ResubscribeQuotes()
         Subscribe(position->GetLegs());
 }
 
-void TLMgr::SetCurTLActive(bool shown)
+void EtfPositionBook::SetCurTLActive(bool shown)
 {
-    if (TLInterface* position = GetCurTL())
+    if (EtfPosition* position = GetCurTL())
         position->SetCurrent(shown);
 }
 
-void TLMgr::OnAcctLogin(const ACCTINFO& account, bool loggedIn)
+void EtfPositionBook::OnAcctLogin(const ACCTINFO& account, bool loggedIn)
 {
     const std::scoped_lock lock(m_positionsMutex);
     for (const auto& [id, position] : m_positions)
@@ -368,7 +383,7 @@ void TLMgr::OnAcctLogin(const ACCTINFO& account, bool loggedIn)
         }
 }
 
-std::int64_t TLMgr::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
+std::int64_t EtfPositionBook::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
 {
     if (templateHead.state != STATE_NEW || legs.empty() || static_cast<int>(m_heads.size()) >= kMostPositions)
         return 0;
@@ -394,9 +409,9 @@ std::int64_t TLMgr::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const
     return live.id;
 }
 
-bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
+bool EtfPositionBook::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
 {
-    TLInterface* position = GetCurTL();
+    EtfPosition* position = GetCurTL();
     if (templateHead.state != STATE_NEW || !position || legs.empty())
         return false;
     STRATEGYTLHEAD head = position->Head();
@@ -431,7 +446,7 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
         if (!replacement->Init(head, legs))
             return false;
         replacement->SetCurrent(true);
-        std::unique_ptr<TLInterface> old;
+        std::unique_ptr<EtfPosition> old;
         {
             const std::scoped_lock lock(m_positionsMutex);
             old = std::move(m_positions[+head.id]);
@@ -449,40 +464,40 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
     return true;
 }
 
-TLInterface* TLMgr::Find(std::int64_t id) const
+EtfPosition* EtfPositionBook::Find(std::int64_t id) const
 {
     const std::scoped_lock lock(m_positionsMutex);
     const auto found = m_positions.find(id);
     return found == m_positions.end() ? nullptr : found->second.get();
 }
 
-bool TLMgr::SetCurTL(std::int64_t id)
+bool EtfPositionBook::SetCurTL(std::int64_t id)
 {
     if (id == m_currentId)
         return false;
-    if (TLInterface* old = GetCurTL())
+    if (EtfPosition* old = GetCurTL())
         old->SetCurrent(false);
     m_currentId = id;
-    if (TLInterface* position = GetCurTL())
+    if (EtfPosition* position = GetCurTL())
         position->SetCurrent(true);
     NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
     return true;
 }
 
-TLInterface* TLMgr::GetCurTL() const
+EtfPosition* EtfPositionBook::GetCurTL() const
 {
     return Find(m_currentId);
 }
 
-std::optional<STRATEGYTLHEAD> TLMgr::GetCurTLHead() const
+std::optional<STRATEGYTLHEAD> EtfPositionBook::GetCurTLHead() const
 {
-    const TLInterface* position = GetCurTL();
+    const EtfPosition* position = GetCurTL();
     return position ? std::optional(position->Head()) : std::nullopt;
 }
 
-void TLMgr::StopCurTL()
+void EtfPositionBook::StopCurTL()
 {
-    TLInterface* position = GetCurTL();
+    EtfPosition* position = GetCurTL();
     if (!position)
         return;
     const std::vector<KCDINFO> cancels = position->CancelAllWorking();
@@ -497,9 +512,9 @@ void TLMgr::StopCurTL()
     NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
 }
 
-bool TLMgr::DeleteTL(std::int64_t id)
+bool EtfPositionBook::DeleteTL(std::int64_t id)
 {
-    TLInterface* position = Find(id);
+    EtfPosition* position = Find(id);
     if (!position)
         return false;
     const STRATEGYTLHEAD head = position->Head();
@@ -514,9 +529,9 @@ bool TLMgr::DeleteTL(std::int64_t id)
     return true;
 }
 
-void TLMgr::RemoveTL(std::int64_t id)
+void EtfPositionBook::RemoveTL(std::int64_t id)
 {
-    std::unique_ptr<TLInterface> position;
+    std::unique_ptr<EtfPosition> position;
     {
         const std::scoped_lock lock(m_positionsMutex);
         const auto found = m_positions.find(id);
@@ -537,40 +552,40 @@ void TLMgr::RemoveTL(std::int64_t id)
     NotifyObservers(TL_EVENT_DELETED, 0);
 }
 
-void TLMgr::SetCurTradeSet(const TRADESET& set)
+void EtfPositionBook::SetCurTradeSet(const TRADESET& set)
 {
-    TLInterface* position = GetCurTL();
+    EtfPosition* position = GetCurTL();
     if (!position)
         return;
     m_tradeSets[m_currentId] = set;
     position->SetPendingTradeSet(set);
 }
 
-TRADESET TLMgr::GetCurTradeSet() const
+TRADESET EtfPositionBook::GetCurTradeSet() const
 {
     const auto found = m_tradeSets.find(m_currentId);
     return found == m_tradeSets.end() ? TRADESET{} : found->second;
 }
 
-void TLMgr::DoCurStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPositionBook::DoCurStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    if (TLInterface* position = GetCurTL())
+    if (EtfPosition* position = GetCurTL())
         position->DoStep1(owner, rows, noConfirm);
 }
 
-void TLMgr::DoCurStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPositionBook::DoCurStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    if (TLInterface* position = GetCurTL())
+    if (EtfPosition* position = GetCurTL())
         position->DoStep2(owner, rows, noConfirm);
 }
 
-void TLMgr::DoCurStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPositionBook::DoCurStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    if (TLInterface* position = GetCurTL())
+    if (EtfPosition* position = GetCurTL())
         position->DoStep3(owner, rows, noConfirm);
 }
 
-void TLMgr::OnChaseNotify(const KCDINFO& entry, ChaseResult result)
+void EtfPositionBook::OnChaseNotify(const KCDINFO& entry, ChaseResult result)
 {
     const auto* row = std::get_if<tagAns_Fun1025>(&entry.szOrderRow);
     if (!row)

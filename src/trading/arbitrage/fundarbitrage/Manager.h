@@ -28,10 +28,10 @@ enum CurrentChange : LPARAM { CURRENT_OTHER = 0, CURRENT_PASSED = 1, CURRENT_SET
 /// At most so many positions, of all accounts together.
 inline constexpr int kMostPositions = 16;
 
-class TLMgr : public Observer {
+class EtfPositionBook : public Observer {
 public:
-    TLMgr();
-    ~TLMgr() override;
+    EtfPositionBook();
+    ~EtfPositionBook() override;
 
     /// The registry whose accounts the positions trade for, and the sources they read; before LoadAllTL.
     void Setup(CUserInfoMgr& accounts, PositionSources sources);
@@ -60,8 +60,8 @@ public:
     /// A copy of the current position's head, read now.
     std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
     /// The current position, or null; for the window thread.
-    TLInterface* GetCurTL() const;
-    TLInterface* Find(std::int64_t id) const;
+    EtfPosition* GetCurTL() const;
+    EtfPosition* Find(std::int64_t id) const;
     /// Removes a position with its files. A running position must be current; its orders are cancelled first.
     bool DeleteTL(std::int64_t id);
     /// Cancels the current position's working orders and ends it.
@@ -95,11 +95,12 @@ private:
     /// Lists the positions whose heads were made again once the accounts have told their orders of the day, each on
     /// the account whose orders carry its tag, and writes their heads first.
     void TakeUpDamaged();
-    /// Binds a head to its account, reads its detail and lists it; false when its detail cannot be read.
-    bool AddLoaded(const Path& folder, STRATEGYTLHEAD head);
+    /// Binds a head to its account, reads its detail (or takes the legs given, of a detail that could not be read) and
+    /// lists it; false when its detail cannot be read.
+    bool AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector<TLLEG>* legs = nullptr);
     /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
-    std::unique_ptr<TLInterface> NewPosition(int direction, const Path& folder);
-    void AddTLHead(std::unique_ptr<TLInterface> position, const STRATEGYTLHEAD& head);
+    std::unique_ptr<EtfPosition> NewPosition(int direction, const Path& folder);
+    void AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head);
     void RemoveTL(std::int64_t id);
     void Subscribe(std::span<const Leg> legs);
     void OnPositionPass(PassReport report);
@@ -120,21 +121,22 @@ private:
     QuoteSubscription m_quotes;
 
     mutable std::mutex m_positionsMutex;  ///< the map; the window thread changes it, the worker reads it
-    std::map<std::int64_t, std::unique_ptr<TLInterface>> m_positions;
+    std::map<std::int64_t, std::unique_ptr<EtfPosition>> m_positions;
     /// Held while the worker writes heads, and while a deleted position and its folder go: a position found under it
     /// stays, and no head written after its folder went makes the folder again.
     std::mutex m_savingMutex;
 
     /// What the workers post to the window thread holds this weakly: a report that arrives after a test's own manager
     /// went is dropped, as a message to a window that is gone.
-    std::shared_ptr<TLMgr*> m_alive = std::make_shared<TLMgr*>(this);
+    std::shared_ptr<EtfPositionBook*> m_alive = std::make_shared<EtfPositionBook*>(this);
     /// Runs `handle` on the window thread, unless the manager has gone by then.
-    void PostToSelf(std::function<void(TLMgr&)> handle);
+    void PostToSelf(std::function<void(EtfPositionBook&)> handle);
 
     /// The positions whose head was made again from the legs, waiting for their account; on the window thread.
     struct RebuiltHead {
         Path folder;
         STRATEGYTLHEAD head;
+        bool legsLost = false;  ///< its detail too, whose legs are made again from its ETF's list
     };
     DamagedPositions<RebuiltHead> m_damaged;
 

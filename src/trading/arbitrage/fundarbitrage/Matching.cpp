@@ -44,7 +44,7 @@ bool HasEntrySince(const Leg& leg, int date, int time)
 
 }  // namespace
 
-bool TLInterface::IsLegInStep(const TLLEG& leg) const
+bool EtfPosition::IsLegInStep(const TLLEG& leg) const
 {
     const int state = m_head.state;
     if (state == STATE_FINISHED)
@@ -54,7 +54,7 @@ bool TLInterface::IsLegInStep(const TLLEG& leg) const
     return leg.IsEtf() ? state == STATE_STEP1 || state == STATE_STEP2 : state == STATE_STEP3;
 }
 
-bool TLInterface::IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const
+bool EtfPosition::IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const
 {
     const char side = entry.report.cDirection;
     if (side == SIDE_ETF_CREATE || side == SIDE_ETF_REDEEM)
@@ -62,7 +62,7 @@ bool TLInterface::IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) cons
     return leg.lastStep == 0 || leg.lastStep == 2;
 }
 
-void TLInterface::OnOrderCancelled(Leg& leg, std::size_t entry, int quantity)
+void EtfPosition::OnOrderCancelled(Leg& leg, std::size_t entry, int quantity)
 {
     TLLEG& record = leg.record;
     TLLEGORDER& order = leg.entries[entry];
@@ -73,7 +73,7 @@ void TLInterface::OnOrderCancelled(Leg& leg, std::size_t entry, int quantity)
     record.pendingSince = 0;
 }
 
-void TLInterface::IndexKeptRows()
+void EtfPosition::IndexKeptRows()
 {
     for (; m_kept.deals < m_rows.deals.size(); ++m_kept.deals)
         m_kept.dealsByContract[m_rows.deals[m_kept.deals].szContractNo.str()].push_back(m_kept.deals);
@@ -81,13 +81,13 @@ void TLInterface::IndexKeptRows()
         m_kept.ordersByContract[m_rows.orders[m_kept.orders].szContractNo.str()].push_back(m_kept.orders);
 }
 
-std::span<const std::size_t> TLInterface::KeptOrdersOf(std::string_view contract) const
+std::span<const std::size_t> EtfPosition::KeptOrdersOf(std::string_view contract) const
 {
     const auto group = m_kept.ordersByContract.find(contract);
     return group == m_kept.ordersByContract.end() ? std::span<const std::size_t>() : group->second;
 }
 
-void TLInterface::RefreshAccountData(StockAccountRows& rows)
+void EtfPosition::RefreshAccountData(StockAccountRows& rows)
 {
     m_rows.holdings.clear();
     m_rows.cancellable.clear();
@@ -114,7 +114,7 @@ void TLInterface::RefreshAccountData(StockAccountRows& rows)
     ListEtfOrders();
 }
 
-void TLInterface::TakeHolding(TLLEG& record, const tagAns_Fun1023_1* holding)
+void EtfPosition::TakeHolding(TLLEG& record, const tagAns_Fun1023_1* holding)
 {
     record.available = record.held = record.sellable = 0;
     record.holdingValue = 0;
@@ -128,7 +128,7 @@ void TLInterface::TakeHolding(TLLEG& record, const tagAns_Fun1023_1* holding)
     m_rows.holdings.push_back(*holding);
 }
 
-void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
+void EtfPosition::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
 {
     TLLEG& record = leg.record;
     const bool ownTag = record.orderTag.view() == m_head.orderTag.view();
@@ -196,7 +196,7 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
     }
 }
 
-int TLInterface::FilledOrders(const Leg& leg) const
+int EtfPosition::FilledOrders(const Leg& leg) const
 {
     const auto keys = KeysOf(leg.record);
     const auto filled = [&](const TLLEGORDER& entry) {
@@ -209,7 +209,7 @@ int TLInterface::FilledOrders(const Leg& leg) const
         leg.entries, [&](const TLLEGORDER& entry) { return IsOwnOrderKind(leg.record, entry) && filled(entry); }));
 }
 
-void TLInterface::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)
+void EtfPosition::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)
 {
     TLLEG& record = leg.record;
     const auto keys = KeysOf(record);
@@ -250,7 +250,7 @@ void TLInterface::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)
     }
 }
 
-void TLInterface::KeepWorkingOrders(const Leg& leg, const RowsByText<tagAns_Fun1025>& cancellable,
+void EtfPosition::KeepWorkingOrders(const Leg& leg, const RowsByText<tagAns_Fun1025>& cancellable,
                                     std::span<const tagAns_Fun1025> rows, std::vector<bool>& kept)
 {
     for (const TLLEGORDER& entry : leg.entries)
@@ -267,7 +267,7 @@ void TLInterface::KeepWorkingOrders(const Leg& leg, const RowsByText<tagAns_Fun1
         });
 }
 
-void TLInterface::SettleLegs()
+void EtfPosition::SettleLegs()
 {
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
@@ -281,7 +281,7 @@ void TLInterface::SettleLegs()
     }
 }
 
-bool TLInterface::LastOrderCancelled(const Leg& leg) const
+bool EtfPosition::LastOrderCancelled(const Leg& leg) const
 {
     if (leg.entries.empty())
         return false;
@@ -291,7 +291,7 @@ bool TLInterface::LastOrderCancelled(const Leg& leg) const
     });
 }
 
-void TLInterface::ShowIfCancelled(Leg& leg)
+void EtfPosition::ShowIfCancelled(Leg& leg)
 {
     TLLEG& record = leg.record;
     // Nothing of it works any more and its last order was cancelled (a chase cut short by the end of the program
@@ -305,7 +305,7 @@ void TLInterface::ShowIfCancelled(Leg& leg)
         record.orderInfo = kChaseCutShort;
 }
 
-void TLInterface::ListEtfOrders()
+void EtfPosition::ListEtfOrders()
 {
     m_rows.etfOrders.clear();
     if (m_legs.empty())
@@ -316,7 +316,7 @@ void TLInterface::ListEtfOrders()
             m_rows.etfOrders.push_back(order);
 }
 
-void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log)
+void EtfPosition::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log)
 {
     const RowsByText<struExchangeOrderInfo> byCode(
         reports, [](const struExchangeOrderInfo& report) { return report.szCode.view(); });
@@ -342,7 +342,7 @@ void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports,
     }
 }
 
-void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log, bool sentThisRun)
+void EtfPosition::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log, bool sentThisRun)
 {
     TLLEG& record = leg.record;
     record.reportState = REPORT_RECEIVED;
@@ -379,7 +379,7 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     }
 }
 
-std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log)
+std::vector<std::size_t> EtfPosition::TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log)
 {
     const RowsByText<tagAns_Fun1024> byCode(orders, [](const tagAns_Fun1024& order) { return order.szCode.view(); });
     std::vector<std::size_t> neverWent;
@@ -431,12 +431,12 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun
     return neverWent;
 }
 
-bool TLInterface::EndedWithItsDay(const TLLEGORDER& entry) const
+bool EtfPosition::EndedWithItsDay(const TLLEGORDER& entry) const
 {
     return trading::EndedWithItsDay(entry.report, m_storedBefore);
 }
 
-void TLInterface::EndEarlierDays()
+void EtfPosition::EndEarlierDays()
 {
     for (Leg& leg : m_legs)
         if (leg.record.reportState == REPORT_RECEIVED &&
@@ -444,7 +444,7 @@ void TLInterface::EndEarlierDays()
             TakeBackUnsent(leg);
 }
 
-void TLInterface::TakeBackUnsent(Leg& leg)
+void EtfPosition::TakeBackUnsent(Leg& leg)
 {
     TLLEG& record = leg.record;
     int working = 0;
@@ -459,7 +459,7 @@ void TLInterface::TakeBackUnsent(Leg& leg)
     ShowIfCancelled(leg);
 }
 
-KCDINFO TLInterface::CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const
+KCDINFO EtfPosition::CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const
 {
     KCDINFO entry =
         CancelEntryOf(row, m_head.account, leg.orderTag.view().empty() ? m_head.orderTag.view() : leg.orderTag.view());
@@ -468,7 +468,7 @@ KCDINFO TLInterface::CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const
     return entry;
 }
 
-std::vector<KCDINFO> TLInterface::AutoChase(int now)
+std::vector<KCDINFO> EtfPosition::AutoChase(int now)
 {
     std::vector<KCDINFO> chases;
     // Seconds since midnight: a difference of hhmmss numbers jumps by 40 at every minute.
@@ -493,7 +493,7 @@ std::vector<KCDINFO> TLInterface::AutoChase(int now)
     return chases;
 }
 
-void TLInterface::AddPendingQty(std::string_view code, int quantity)
+void EtfPosition::AddPendingQty(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_mutex);
     if (Leg* leg = FindLeg(code)) {
@@ -504,7 +504,7 @@ void TLInterface::AddPendingQty(std::string_view code, int quantity)
     }
 }
 
-void TLInterface::RemovePendingQty(std::string_view code, int quantity)
+void EtfPosition::RemovePendingQty(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_mutex);
     if (Leg* leg = FindLeg(code)) {
@@ -516,7 +516,7 @@ void TLInterface::RemovePendingQty(std::string_view code, int quantity)
     }
 }
 
-void TLInterface::SetLegStatusByCode(std::span<const std::string> codes, int status)
+void EtfPosition::SetLegStatusByCode(std::span<const std::string> codes, int status)
 {
     const std::scoped_lock lock(m_mutex);
     for (Leg& leg : m_legs)
@@ -524,7 +524,7 @@ void TLInterface::SetLegStatusByCode(std::span<const std::string> codes, int sta
             leg.record.status = status;
 }
 
-bool TLInterface::HasNoWorkingOrder(std::string_view code) const
+bool EtfPosition::HasNoWorkingOrder(std::string_view code) const
 {
     const std::scoped_lock lock(m_mutex);
     // Read back, what the leg filled is not known before its account has told: it stays as locked as an order awaited.
@@ -544,7 +544,7 @@ bool TLInterface::HasNoWorkingOrder(std::string_view code) const
     return true;
 }
 
-std::optional<TLInterface::LegCover> TLInterface::CoverOf(std::string_view code) const
+std::optional<EtfPosition::LegCover> EtfPosition::CoverOf(std::string_view code) const
 {
     const std::scoped_lock lock(m_mutex);
     const auto leg = std::ranges::find_if(m_legs, [&](const Leg& l) { return l.record.code.view() == code; });
@@ -563,7 +563,7 @@ std::optional<TLInterface::LegCover> TLInterface::CoverOf(std::string_view code)
                     .orders = static_cast<int>(leg->entries.size())};
 }
 
-int TLInterface::OrderUncovered(std::string_view code, int quantity, std::int32_t price)
+int EtfPosition::OrderUncovered(std::string_view code, int quantity, std::int32_t price)
 {
     const std::optional<LegCover> cover = CoverOf(code);
     if (!cover)
@@ -591,12 +591,12 @@ int TLInterface::OrderUncovered(std::string_view code, int quantity, std::int32_
     return shares;
 }
 
-std::vector<tagAns_Fun1025> TLInterface::Cancellable() const
+std::vector<tagAns_Fun1025> EtfPosition::Cancellable() const
 {
     return CopyUnder(m_mutex, m_rows.cancellable);
 }
 
-std::vector<KCDINFO> TLInterface::CancelAllWorking()
+std::vector<KCDINFO> EtfPosition::CancelAllWorking()
 {
     std::vector<KCDINFO> cancels;
     {

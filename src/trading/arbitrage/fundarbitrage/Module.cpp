@@ -3,7 +3,10 @@
 #include "base/Clock.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/arbitrage/fundarbitrage/FundList.h"
+#include "trading/arbitrage/fundarbitrage/ListLegs.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/core/api/EtfLists.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/ProcessDesk.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 
@@ -13,7 +16,7 @@ namespace {
 /// The process's managers, in the order of their making; the view and the resource share them.
 struct FundArbitrageManagers {
     TicketAccount account{ACCT_TYPE_STOCK};
-    TLMgr positions;
+    EtfPositionBook positions;
     FundArbitrageEtfs funds{account.Registry(), LiveQuotes()};
     CSetMgr settings;
     ChaseSlot chase;
@@ -39,7 +42,7 @@ TT_PROCESS_DESK(tt::trading::fundarbitrage::FundArbitrageManagers)
 
 namespace tt::trading::fundarbitrage {
 
-CKCDMgr& ChaseSlot::Make(CUserInfoMgr& accounts, TLMgr& positions)
+CKCDMgr& ChaseSlot::Make(CUserInfoMgr& accounts, EtfPositionBook& positions)
 {
     if (!m_chase)
         m_chase.emplace(accounts, [&positions](const KCDINFO& entry, ChaseResult result) {
@@ -101,6 +104,9 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
         const auto manager = accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
         return manager ? manager->SendOrders(function, replyTo, orders) : SendResult{};
     };
+    sources.accountRefusal = [](const ACCTINFO& account, std::string_view code, std::string_view market) {
+        return AccountRefusal(account, code, market);
+    };
     sources.funds = [&accounts](const ACCTINFO& account) -> std::optional<tagAns_Fun1023_0> {
         const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);
         return queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
@@ -109,6 +115,14 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
         return VQMessageBox(owner, text, caption, flags);
     };
     sources.dayGroups = [&accounts] { return ReadDayGroups(accounts, {ACCT_TYPE_STOCK}); };
+    sources.listLegs = [&quotes](const STRATEGYTLHEAD& head) -> std::optional<std::vector<TLLEG>> {
+        const auto etf = quotes.Quote(head.etfCode.view(), {});
+        const auto list = etf ? GetEtfDefinition(head.etfCode.view(), etf->market.view(), false) : std::nullopt;
+        if (!list || list->components.empty())
+            return std::nullopt;
+        return LegsOfList(*list, {head.etfCode.view(), head.etfName.view(), etf->market.view()},
+                          std::max(1, static_cast<int>(head.units)), head.IsPremium(), quotes);
+    };
     return sources;
 }
 

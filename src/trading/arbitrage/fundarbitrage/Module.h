@@ -16,7 +16,7 @@ class CFundGroupsMgr;
 
 namespace tt::trading::fundarbitrage {
 
-class TLMgr;
+class EtfPositionBook;
 class FundArbitrageEtfs;
 
 /// The resource "ETFAbrSys" and its view "ETF套利".
@@ -26,7 +26,7 @@ inline constexpr int kViewId = TradingModuleIdOf("FundArbitrage");
 class ChaseSlot {
 public:
     /// Makes it once, telling the position manager of each chase's outcome.
-    CKCDMgr& Make(CUserInfoMgr& accounts, TLMgr& positions);
+    CKCDMgr& Make(CUserInfoMgr& accounts, EtfPositionBook& positions);
     /// Stops following chases and lets the service go; a later `Make` makes a new one.
     void Release();
 
@@ -38,7 +38,7 @@ private:
 /// managers, and hands it to every window it makes; a test builds a desk of its own.
 struct DeskServices {
     TicketAccount& account;  ///< the stock account that orders go to, and its registry
-    TLMgr& positions;
+    EtfPositionBook& positions;
     FundArbitrageEtfs& funds;  ///< the ETFs of the account, and the chosen one's definition
     fundgroups::CFundGroupsMgr& groups;
     DeskQuotes& quotes;  ///< the ETFs' and their members' quotes and books

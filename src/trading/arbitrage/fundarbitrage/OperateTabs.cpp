@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/FundList.h"
+#include "trading/arbitrage/fundarbitrage/ListLegs.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/core/api/EtfLists.h"
@@ -145,7 +146,7 @@ void CVQWnd_OperateTabs::UnitsChosen(int units)
     if (units == m_appliedUnits)
         return;
     m_appliedUnits = units;
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     if (const auto head = manager.GetCurTLHead(); !head || head->state != STATE_NEW)
         return;
     TRADESET set = manager.GetCurTradeSet();
@@ -261,7 +262,7 @@ void CVQWnd_OperateTabs::EnableChoices(bool enable)
 
 void CVQWnd_OperateTabs::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     FundArbitrageEtfs& list = m_desk.funds;
     if (wParam == TL_EVENT_DELETED && manager.GetTLHeadList().empty()) {
         EnableChoices(true);
@@ -304,7 +305,7 @@ void CVQWnd_OperateTabs::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
 {
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     if (static_cast<int>(manager.GetTLHeadList().size()) >= kMostPositions) {
         VQMessageBox(this, "清单列表超出最大可用数(注：包括所有账号新建的清单)!", "新建失败", MB_ICONERROR);
         return false;
@@ -328,7 +329,6 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
         return false;
     }
     const bool premium = m_direction == 1;
-    const char side = premium ? SIDE_BUY : SIDE_SELL;
     const int units = std::clamp(m_units, 1, kMostUnits);
     STRATEGYTLHEAD head;
     head.direction = premium ? DIRECTION_PREMIUM : DIRECTION_DISCOUNT;
@@ -350,40 +350,8 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     head.etfCode = etf->code.view();
     head.etfName = etf->name.view().substr(0, 23);
     head.account = *account;
-    std::vector<TLLEG> legs;
-    for (const quotes::VQETFComponent& member : definition->components) {
-        TLLEG leg;
-        leg.code = member.code.view();
-        leg.name = member.name.view();
-        if (const auto found = m_desk.quotes.Quote(member.code.view(), {}))
-            leg.market = found->market.view();
-        leg.unitQuantity = member.quantity;
-        leg.cashFlag = static_cast<CashFlag>(CASH_FORBIDDEN + static_cast<int>(member.substitution));
-        leg.premiumRatio = member.premiumRatio;
-        leg.mustAmount = member.substitutionAmount;
-        leg.substState = SUBST_NONE;
-        leg.reserveState = RESERVE_NONE;
-        leg.priceMode = PRICE_MODE_AUTO;
-        leg.side = side;
-        leg.kind = LEG_KIND_STOCK;
-        leg.units = units;
-        leg.target = GetCashFlagClass(leg.cashFlag) == 2 ? 0 : member.quantity * units;
-        legs.push_back(leg);
-    }
-    TLLEG etfLeg;
-    etfLeg.code = etf->code.view();
-    etfLeg.name = etf->name.view().substr(0, 16);
-    etfLeg.market = etf->market.view();
-    etfLeg.creationCode = definition->creationCode.view();
-    etfLeg.unitQuantity = definition->unit;
-    etfLeg.target = definition->unit * units;
-    etfLeg.substState = SUBST_NONE;
-    etfLeg.reserveState = RESERVE_NONE;
-    etfLeg.priceMode = PRICE_MODE_AUTO;
-    etfLeg.kind = LEG_KIND_ETF;
-    etfLeg.units = units;
-    etfLeg.side = premium ? SIDE_SELL : SIDE_BUY;
-    legs.push_back(etfLeg);
+    const std::vector<TLLEG> legs = LegsOfList(*definition, {etf->code.view(), etf->name.view(), etf->market.view()},
+                                               units, premium, m_desk.quotes);
     m_appliedUnits = units;
     return rebuild ? manager.ModifyTL(head, legs) : manager.CreateTL(head, legs) != 0;
 }

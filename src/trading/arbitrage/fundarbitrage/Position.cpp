@@ -111,23 +111,23 @@ Leg LegFrom(const TLLEG& input, const STRATEGYTLHEAD& head)
 
 }  // namespace
 
-TLInterface::TLInterface(PositionSources sources, Path folder)
+EtfPosition::EtfPosition(PositionSources sources, Path folder)
     : m_sources(std::move(sources)), m_folder(std::move(folder)), m_today(m_sources.now().date),
       m_filing(FilingThrough(m_sources.writeFiles, m_sources.post))
 {
 }
 
-TLInterface::~TLInterface()
+EtfPosition::~EtfPosition()
 {
     StopWorker();
 }
 
-std::string TLInterface::MakeOrderTag(int sequence)
+std::string EtfPosition::MakeOrderTag(int sequence)
 {
     return Format("%s%d%d", "007", sequence, 0);
 }
 
-bool TLInterface::Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
+bool EtfPosition::Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
 {
     if (head.legCount <= 0 || legs.empty())
         return false;
@@ -143,7 +143,7 @@ bool TLInterface::Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
     return true;
 }
 
-bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
+bool EtfPosition::LoadDetail(const STRATEGYTLHEAD& head)
 {
     if (head.id <= 0 || head.startDate < 0 || head.startTime < 0)
         return false;
@@ -185,13 +185,40 @@ bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
     return true;
 }
 
-SaveDataFile TLInterface::DetailFile() const
+bool EtfPosition::TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
+{
+    if (legs.empty())
+        return false;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_head = head;
+        m_head.legCount = static_cast<std::int32_t>(legs.size());
+        m_legs.clear();
+        for (const TLLEG& input : legs) {
+            Leg& leg = m_legs.emplace_back(LegFrom(input, m_head));
+            // As after a restart: chasing could chase orders of the day twice.
+            leg.record.forced = 5;
+            leg.record.chaseCount = 3;
+        }
+        const DateTime now = m_sources.now();
+        m_storedBefore = {now.date, now.time};
+        m_fillsUnknown = true;
+    }
+    {
+        const std::scoped_lock lock(m_wakeMutex);
+        m_paused = !head.IsActive();
+    }
+    StartWorker();
+    return true;
+}
+
+SaveDataFile EtfPosition::DetailFile() const
 {
     const std::scoped_lock lock(m_mutex);
     return MakeDetailFile(m_legs, m_rows.orders, m_rows.deals);
 }
 
-void TLInterface::Run(std::stop_token stop)
+void EtfPosition::Run(std::stop_token stop)
 {
     std::unique_lock lock(m_wakeMutex);
     while (!stop.stop_requested()) {
@@ -209,33 +236,33 @@ void TLInterface::Run(std::stop_token stop)
     }
 }
 
-STRATEGYTLHEAD TLInterface::Head() const
+STRATEGYTLHEAD EtfPosition::Head() const
 {
     return CopyUnder(m_mutex, m_head);
 }
 
-std::vector<Leg> TLInterface::GetLegs() const
+std::vector<Leg> EtfPosition::GetLegs() const
 {
     return CopyUnder(m_mutex, m_legs);
 }
 
-PositionRows TLInterface::Rows() const
+PositionRows EtfPosition::Rows() const
 {
     return CopyUnder(m_mutex, m_rows);
 }
 
-PositionSnapshot TLInterface::Snapshot() const
+PositionSnapshot EtfPosition::Snapshot() const
 {
     const std::scoped_lock lock(m_mutex);
     return {m_head, m_legs, m_rows};
 }
 
-std::int64_t TLInterface::Id() const
+std::int64_t EtfPosition::Id() const
 {
     return CopyUnder(m_mutex, +m_head.id);
 }
 
-bool TLInterface::SetPendingLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
+bool EtfPosition::SetPendingLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
 {
     if (legs.empty())
         return false;
@@ -244,7 +271,7 @@ bool TLInterface::SetPendingLegs(const STRATEGYTLHEAD& head, std::span<const TLL
     return true;
 }
 
-void TLInterface::SetPendingTradeSet(const TRADESET& set)
+void EtfPosition::SetPendingTradeSet(const TRADESET& set)
 {
     {
         const std::scoped_lock lock(m_mutex);
@@ -255,19 +282,19 @@ void TLInterface::SetPendingTradeSet(const TRADESET& set)
     m_wake.notify_all();
 }
 
-bool TLInterface::FillsKnown() const
+bool EtfPosition::FillsKnown() const
 {
     const std::scoped_lock lock(m_mutex);
     return !m_fillsUnknown;
 }
 
-bool TLInterface::IsTradeSetPending() const
+bool EtfPosition::IsTradeSetPending() const
 {
     const std::scoped_lock lock(m_mutex);
     return m_pending.tradeSet.has_value();
 }
 
-void TLInterface::SetCurrent(bool current)
+void EtfPosition::SetCurrent(bool current)
 {
     {
         const std::scoped_lock lock(m_mutex);
@@ -279,12 +306,12 @@ void TLInterface::SetCurrent(bool current)
     m_wake.notify_all();
 }
 
-bool TLInterface::IsCurrent() const
+bool EtfPosition::IsCurrent() const
 {
     return CopyUnder(m_mutex, m_current);
 }
 
-void TLInterface::SetAccount(const ACCTINFO& account, bool loggedIn)
+void EtfPosition::SetAccount(const ACCTINFO& account, bool loggedIn)
 {
     {
         const std::scoped_lock lock(m_mutex);
@@ -297,19 +324,19 @@ void TLInterface::SetAccount(const ACCTINFO& account, bool loggedIn)
     m_wake.notify_all();
 }
 
-void TLInterface::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
+void EtfPosition::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
 {
     const std::scoped_lock lock(m_mutex);
     edit(m_head);
 }
 
-Leg* TLInterface::FindLeg(std::string_view code)
+Leg* EtfPosition::FindLeg(std::string_view code)
 {
     const auto found = std::ranges::find_if(m_legs, [&](const Leg& leg) { return leg.record.code.view() == code; });
     return found == m_legs.end() ? nullptr : &*found;
 }
 
-PassResult TLInterface::Pass()
+PassResult EtfPosition::Pass()
 {
     ACCTINFO account;
     {
@@ -377,7 +404,7 @@ bool SameLegs(const std::vector<Leg>& a, const std::vector<Leg>& b)
 
 }  // namespace
 
-std::vector<FileImage> TLInterface::SentStepFiles()
+std::vector<FileImage> EtfPosition::SentStepFiles()
 {
     if (m_folder.empty())
         return {};
@@ -395,7 +422,7 @@ std::vector<FileImage> TLInterface::SentStepFiles()
     return {{m_folder / kHeadFileName, HeadFileImage(head)}, {m_folder / kDetailFileName, detail.Encode()}};
 }
 
-void TLInterface::HandOver(std::vector<FileImage> files)
+void EtfPosition::HandOver(std::vector<FileImage> files)
 {
     const std::scoped_lock saving(m_savingMutex);
     for (FileImage& file : files)
@@ -406,13 +433,13 @@ void TLInterface::HandOver(std::vector<FileImage> files)
                                     });
 }
 
-void TLInterface::WriteStepFilesBehind()
+void EtfPosition::WriteStepFilesBehind()
 {
     const std::scoped_lock saving(m_savingMutex);
     HandOver(SentStepFiles());
 }
 
-void TLInterface::SaveHead()
+void EtfPosition::SaveHead()
 {
     if (m_folder.empty())
         return;
@@ -428,7 +455,7 @@ void TLInterface::SaveHead()
     HandOver({{m_folder / kHeadFileName, HeadFileImage(head)}});
 }
 
-void TLInterface::SaveDetail()
+void EtfPosition::SaveDetail()
 {
     if (m_folder.empty())
         return;
@@ -451,7 +478,7 @@ void TLInterface::SaveDetail()
     HandOver({{m_folder / kDetailFileName, file.Encode()}});
 }
 
-void TLInterface::ApplyPendingLegs()
+void EtfPosition::ApplyPendingLegs()
 {
     if (!m_pending.legs)
         return;
@@ -465,7 +492,7 @@ void TLInterface::ApplyPendingLegs()
     }
 }
 
-bool TLInterface::ApplyPendingTradeSet()
+bool EtfPosition::ApplyPendingTradeSet()
 {
     if (!m_pending.tradeSet)
         return false;
@@ -481,7 +508,7 @@ bool TLInterface::ApplyPendingTradeSet()
     return true;
 }
 
-void TLInterface::ApplyToAllLegs(const TRADESET& set)
+void EtfPosition::ApplyToAllLegs(const TRADESET& set)
 {
     // The units are those of the orders once they are out.
     if (m_head.state == STATE_NEW)
@@ -520,7 +547,7 @@ void TLInterface::ApplyToAllLegs(const TRADESET& set)
     }
 }
 
-void TLInterface::ApplyToLeg(const TRADESET& set)
+void EtfPosition::ApplyToLeg(const TRADESET& set)
 {
     Leg* leg = FindLeg(set.code);
     if (!leg || leg->record.market.view() != set.market)
@@ -561,7 +588,7 @@ void TLInterface::ApplyToLeg(const TRADESET& set)
     record.status = LEG_NONE;
 }
 
-void TLInterface::RefreshFromQuotes(const FEERATEALLDATA& fees)
+void EtfPosition::RefreshFromQuotes(const FEERATEALLDATA& fees)
 {
     m_head.substitutedLegs = m_head.tradableLegs = 0;
     m_head.amountEstimate = 0;
@@ -588,7 +615,7 @@ void TLInterface::RefreshFromQuotes(const FEERATEALLDATA& fees)
     }
 }
 
-void TLInterface::PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quote, int needed)
+void EtfPosition::PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quote, int needed)
 {
     PlanSubstitution(record);
     if (record.substPrice > 0.001)
@@ -618,7 +645,7 @@ void TLInterface::PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quot
     record.substPremium = LegSubstPremium(record);
 }
 
-void TLInterface::PlanSubstitution(TLLEG& leg) const
+void EtfPosition::PlanSubstitution(TLLEG& leg) const
 {
     if (m_head.state != STATE_NEW)
         return;
@@ -682,7 +709,7 @@ void TLInterface::PlanSubstitution(TLLEG& leg) const
     }
 }
 
-double TLInterface::EtfBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
+double EtfPosition::EtfBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
 {
     const BookSide& book = m_head.IsPremium() ? record.book.bid : record.book.ask;
     double cost = 0;
@@ -693,7 +720,7 @@ double TLInterface::EtfBookCost(const TLLEG& leg, const KrvDynamicData_Packet& r
     return cost / kPriceScale + leg.filled * leg.averagePrice;
 }
 
-std::unique_ptr<TLInterface> MakePosition(int direction, PositionSources sources, Path folder)
+std::unique_ptr<EtfPosition> MakePosition(int direction, PositionSources sources, Path folder)
 {
     if (direction == DIRECTION_DISCOUNT)
         return std::make_unique<ZJTLInterface>(std::move(sources), std::move(folder));

@@ -63,6 +63,10 @@ struct PositionSources {
     std::function<SendResult(const ACCTINFO& account, unsigned function, HWND replyTo,
                              std::span<const TRADEPARAM> orders)>
         send;
+    /// Why an account cannot trade a security now (logged out, no holder of its market), by the trading core's check;
+    /// none when empty.
+    std::function<std::optional<std::string>(const ACCTINFO& account, std::string_view code, std::string_view market)>
+        accountRefusal;
     /// The funds of an account, or nothing before their answer.
     std::function<std::optional<tagAns_Fun1023_0>(const ACCTINFO& account)> funds;
     /// Asks the user; IDYES, IDNO or IDOK.
@@ -73,6 +77,8 @@ struct PositionSources {
     FiledSending::Poster post;
     /// What the accounts have told of their orders of the day; on the window thread.
     std::function<DayGroups()> dayGroups;
+    /// The legs of a position's ETF's list as it would make them now; nothing while the list is not known.
+    std::function<std::optional<std::vector<TLLEG>>(const STRATEGYTLHEAD& head)> listLegs;
 };
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);
@@ -95,17 +101,21 @@ struct PositionSnapshot {
     PositionRows rows;
 };
 
-class TLInterface {
+class EtfPosition {
 public:
-    TLInterface(PositionSources sources, Path folder);
-    virtual ~TLInterface();
-    TLInterface(const TLInterface&) = delete;
-    TLInterface& operator=(const TLInterface&) = delete;
+    EtfPosition(PositionSources sources, Path folder);
+    virtual ~EtfPosition();
+    EtfPosition(const EtfPosition&) = delete;
+    EtfPosition& operator=(const EtfPosition&) = delete;
 
     /// Takes a new position's head and legs and starts the worker; false without legs.
     bool Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs);
     /// Takes a position of today from its folder and starts the worker, paused while its account is away.
     bool LoadDetail(const STRATEGYTLHEAD& head);
+    /// Of a position whose detail could not be read: takes its head and the legs of its ETF's list, each in the step
+    /// that the head is in, and starts the worker, which takes up the account's orders of the day of its tag as for
+    /// any position read back. False without legs.
+    bool TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs);
     /// The detail file as the worker writes it.
     SaveDataFile DetailFile() const;
 
@@ -215,7 +225,7 @@ protected:
     /// An order that the trading core left out: its leg tells why, as it tells a broker's refusal.
     void MarkUnsent(std::string_view code, UnsentReason reason);
     /// The three kinds of step; the head's direction tells the details.
-    using Step = void (TLInterface::*)(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
+    using Step = void (EtfPosition::*)(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
     /// The kinds of step that the direction takes first, second and third.
     virtual std::array<Step, 3> Procedure() const = 0;
     void RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
@@ -226,6 +236,8 @@ protected:
     bool SettingsPending(CWnd* owner) const;
     /// Asks the user unless the caller said not to; true for yes.
     bool Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const;
+    /// The sources' check of the account that a step's rows go from, for the step's rows.
+    std::function<std::optional<std::string>(const TLLEG& row)> AccountCheckOf(const ACCTINFO& account) const;
     /// Sends an ETF order of more than a million shares in pieces; what was sent, stopping at the first failure.
     int SendLargeEtfOrder(const TLLEG& row, char side);
 
@@ -380,9 +392,9 @@ private:
 /// buys the basket, creates ETF units and sells the ETF; discount arbitrage (`ZJTLInterface`) buys the ETF, redeems
 /// the units and sells the basket.
 template <Direction D>
-class DirectedTLInterface final : public TLInterface {
+class DirectedTLInterface final : public EtfPosition {
 public:
-    using TLInterface::TLInterface;
+    using EtfPosition::EtfPosition;
     // The worker calls the functions of the direction: it stops before they go.
     ~DirectedTLInterface() override { StopWorker(); }
     double LegSubstCost(const TLLEG& leg, bool atMarket) const override;
@@ -410,7 +422,7 @@ extern template class DirectedTLInterface<DIRECTION_PREMIUM>;
 extern template class DirectedTLInterface<DIRECTION_DISCOUNT>;
 
 /// The object of a direction.
-std::unique_ptr<TLInterface> MakePosition(int direction, PositionSources sources, Path folder);
+std::unique_ptr<EtfPosition> MakePosition(int direction, PositionSources sources, Path folder);
 
 }  // namespace tt::trading::fundarbitrage
 

@@ -230,7 +230,7 @@ void CVQList_PositionRows::LayOutBands(CDC& dc, CRect& area)
 
 void CVQList_PositionRows::Reload()
 {
-    const TLInterface* position = m_desk.positions.GetCurTL();
+    const EtfPosition* position = m_desk.positions.GetCurTL();
     if (!position)
         return;
     const PositionRows rows = position->Rows();

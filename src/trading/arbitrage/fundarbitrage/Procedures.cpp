@@ -62,14 +62,21 @@ struct CheckedRows {
     std::vector<TLLEG> going;
     std::vector<RefusedOrder> refused;
 };
-CheckedRows CheckRows(std::span<const TLLEG> rows, bool sells, bool ofBasket,
+/// Why the account cannot trade a row's security now, by the sources' check; nothing without one.
+using AccountCheck = std::function<std::optional<std::string>(const TLLEG& row)>;
+
+CheckedRows CheckRows(std::span<const TLLEG> rows, const AccountCheck& accountCheck, bool sells, bool ofBasket,
                       const std::optional<StockAccountRows>& account = std::nullopt,
                       std::optional<double> funds = std::nullopt)
 {
     CheckedRows checked;
     for (const TLLEG& row : rows) {
-        auto refusal =
-            row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, ofBasket, account, funds) : std::nullopt;
+        std::optional<std::string> refusal;
+        // A row without a price is the trading core's to leave out, and say why; its account is checked all the same.
+        if (row.target > 0)
+            refusal = accountCheck(row);
+        if (!refusal && row.target > 0 && row.orderPrice > 0)
+            refusal = RowRefusal(row, sells, ofBasket, account, funds);
         if (refusal)
             checked.refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
         else
@@ -111,12 +118,20 @@ double ValuePrice(const TLLEG& leg)
 
 }  // namespace
 
-bool TLInterface::Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const
+std::function<std::optional<std::string>(const TLLEG& row)> EtfPosition::AccountCheckOf(const ACCTINFO& account) const
+{
+    return [this, &account](const TLLEG& row) {
+        return m_sources.accountRefusal ? m_sources.accountRefusal(account, row.code.view(), row.market.view())
+                                        : std::nullopt;
+    };
+}
+
+bool EtfPosition::Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const
 {
     return noConfirm || m_sources.ask(owner, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-Leg* TLInterface::FindSentLeg(const Sent& order)
+Leg* EtfPosition::FindSentLeg(const Sent& order)
 {
     const auto found = std::ranges::find_if(m_legs, [&](const Leg& leg) {
         const TLLEG& record = leg.record;
@@ -128,7 +143,7 @@ Leg* TLInterface::FindSentLeg(const Sent& order)
     return found == m_legs.end() ? nullptr : &*found;
 }
 
-void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEntries)
+void EtfPosition::MarkSent(std::span<const Sent> orders, int step, bool clearEntries)
 {
     const DateTime now = m_sources.now();
     const std::scoped_lock lock(m_mutex);
@@ -154,7 +169,7 @@ void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEnt
     }
 }
 
-bool TLInterface::SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send)
+bool EtfPosition::SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send)
 {
     // One wave at a time: a second press while the first one's files are written would send its legs twice.
     if (marks.orders.empty() || m_filing.Waiting())
@@ -195,7 +210,7 @@ bool TLInterface::SendStep(const StepMarks& marks, std::function<std::vector<boo
     return true;
 }
 
-bool TLInterface::PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went)
+bool EtfPosition::PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went)
 {
     const bool any = std::ranges::find(went, true) != went.end();
     bool putBack = !any;
@@ -237,7 +252,7 @@ bool TLInterface::PutBack(const StepMarks& marks, const Before& before, const st
     return putBack;
 }
 
-void TLInterface::MarkUnsent(std::string_view code, UnsentReason reason)
+void EtfPosition::MarkUnsent(std::string_view code, UnsentReason reason)
 {
     const std::scoped_lock lock(m_mutex);
     for (Leg& leg : m_legs)
@@ -245,7 +260,7 @@ void TLInterface::MarkUnsent(std::string_view code, UnsentReason reason)
             leg.record.orderInfo = UnsentText(reason);
 }
 
-int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
+int EtfPosition::SendLargeEtfOrder(const TLLEG& row, char side)
 {
     const ACCTINFO account = Head().account;
     if (!m_sources.tradable(account))
@@ -306,7 +321,7 @@ constexpr EtfStepKind kBuyEtf{0, STATE_STEP1, "ETF代码:%s\nETF品种:%s\n买�
 
 }  // namespace
 
-bool TLInterface::SettingsPending(CWnd* owner) const
+bool EtfPosition::SettingsPending(CWnd* owner) const
 {
     if (!FillsKnown()) {
         m_sources.ask(owner, kFillsUnknown, "信息", MB_OK | MB_ICONINFORMATION);
@@ -318,12 +333,12 @@ bool TLInterface::SettingsPending(CWnd* owner) const
     return true;
 }
 
-void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     const STRATEGYTLHEAD head = Head();
     const BasketStepKind& kind = head.IsPremium() ? kBuyBasket : kSellBasket;
     // The legs that would be refused are named first and, once the user agrees, left out of the step.
-    const CheckedRows checked = CheckRows(rows, !head.IsPremium(), true);
+    const CheckedRows checked = CheckRows(rows, AccountCheckOf(head.account), !head.IsPremium(), true);
     double amount = 0;
     const std::vector<TRADEPARAM> orders = StockOrders(checked.going, amount);
     if (!MaySendWithoutRefused(owner, checked.refused, !orders.empty(), m_sources.ask))
@@ -391,7 +406,7 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     });
 }
 
-void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     const STRATEGYTLHEAD head = Head();
     if (rows.empty() || head.id == 0)
@@ -405,6 +420,12 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
                                        row.orderPrice, side, GetEtfOrderKind(static_cast<EtfCodeKind>(head.etfClass))});
     if (!m_sources.tradable(head.account))
         return;
+    if (const auto refusal = m_sources.accountRefusal ? m_sources.accountRefusal(head.account, head.etfCode.view(),
+                                                                                 rows.front().market.view())
+                                                      : std::nullopt) {
+        m_sources.ask(owner, *refusal, creates ? "确认申购ETF" : "确认赎回ETF", MB_OK | MB_ICONWARNING);
+        return;
+    }
     const std::string question =
         creates ? Format("申购代码:%s\n申购品种:%s\n申购份额:%0.0f\n现金替代比例:%0.2f%%(%d)\n申购所需资金:%0.2f\n\n\n"
                          "申购委托不能撤单",
@@ -443,7 +464,7 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
     RecordHotETF(head.etfCode.view());
 }
 
-void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     const STRATEGYTLHEAD head = Head();
     if (rows.empty() || GetLegs().empty() || head.id == 0)
@@ -460,7 +481,9 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     // The ETF bought is paid from the cash: an order beyond it is refused before the question.
     const auto cash = premium ? std::nullopt : m_sources.funds(head.account);
     const auto funds = cash ? std::optional(double{cash->dAvailable}) : std::nullopt;
-    if (!MaySendWithoutRefused(owner, CheckRows(rows, premium, false, holdings, funds).refused, false, m_sources.ask))
+    if (!MaySendWithoutRefused(owner,
+                               CheckRows(rows, AccountCheckOf(head.account), premium, false, holdings, funds).refused,
+                               false, m_sources.ask))
         return;
     if (!Confirm(owner, noConfirm,
                  Format(kind.question, head.etfCode, head.etfName, first.target, PriceFromInt(first.orderPrice)),
@@ -516,13 +539,13 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     });
 }
 
-void TLInterface::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     if (!SettingsPending(owner))
         (this->*Procedure()[0])(owner, rows, noConfirm);
 }
 
-void TLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     if (FillsKnown())
         (this->*Procedure()[1])(owner, rows, noConfirm);
@@ -530,7 +553,7 @@ void TLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfi
         SettingsPending(owner);
 }
 
-void TLInterface::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void EtfPosition::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     if (FillsKnown())
         (this->*Procedure()[2])(owner, rows, noConfirm);

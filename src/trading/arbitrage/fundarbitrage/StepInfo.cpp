@@ -297,7 +297,7 @@ void CVQWnd_ETFStepInfo::Refresh()
 
 void CVQWnd_ETFStepInfo::EndArbitrage()
 {
-    TLMgr& manager = m_desk.positions;
+    EtfPositionBook& manager = m_desk.positions;
     const auto head = manager.GetCurTLHead();
     if (!head)
         return (void)VQMessageBox(this, std::string(kNoPosition) + "!", "结束失败", MB_ICONERROR);

@@ -54,7 +54,7 @@ struct LegPriceBoxes {
 };
 
 /// Hands one leg's price rule, chase and the settings that `fill` adds to the current position.
-void StoreLegSet(TLMgr& manager, const TLLEG& leg, const LegPriceBoxes& price, int chase,
+void StoreLegSet(EtfPositionBook& manager, const TLLEG& leg, const LegPriceBoxes& price, int chase,
                  const std::function<void(TRADESET&)>& fill)
 {
     TRADESET set = manager.GetCurTradeSet();
@@ -303,7 +303,7 @@ namespace {
 
 /// Asks before a chase beside the leg's orders: one that still works covers its unfilled rest, and only what it does
 /// not cover is ordered. False when nothing is to go.
-bool ConfirmChase(CWnd& dialog, const TLInterface::LegCover& cover, int quantity, bool sells)
+bool ConfirmChase(CWnd& dialog, const EtfPosition::LegCover& cover, int quantity, bool sells)
 {
     const char* const verb = sells ? "追卖" : "追买";
     if (cover.covered > 0 && cover.Uncovered() <= 0) {
@@ -323,7 +323,7 @@ bool ConfirmChase(CWnd& dialog, const TLInterface::LegCover& cover, int quantity
 }
 
 /// What the leg of that code lacks now, as its position holds it: the dialog may have been open while it filled.
-std::optional<std::int64_t> LackingNow(const TLInterface& position, std::string_view code)
+std::optional<std::int64_t> LackingNow(const EtfPosition& position, std::string_view code)
 {
     for (const Leg& leg : position.GetLegs())
         if (leg.record.code.view() == code)
@@ -350,8 +350,11 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
             return VQMessageBox(&owner, "委托数量不能够小于等于0！", "操作失败", MB_ICONERROR), false;
         // Like any order, by the trading core's check: a sale sells what the redemption gave the position.
         const int ordered = sells ? quantity : RoundUpToLot(quantity);
+        const EtfPosition* position = desk.positions.GetCurTL();
+        const std::optional<ACCTINFO> account = position ? std::optional(position->Head().account) : std::nullopt;
         if (const auto refusal = ListedLegRefusal({.code = leg.code.view(),
                                                    .market = leg.market.view(),
+                                                   .account = account ? &*account : nullptr,
                                                    .price = price,
                                                    .quantity = ordered,
                                                    .sells = sells,
@@ -363,7 +366,7 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
     const auto chase = [&] {
         if (!check())
             return;
-        TLInterface* position = desk.positions.GetCurTL();
+        EtfPosition* position = desk.positions.GetCurTL();
         const auto cover = position ? position->CoverOf(leg.code.view()) : std::nullopt;
         if (!cover)
             return self->EndDialog(IDOK);
@@ -380,7 +383,7 @@ void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int dir
     const auto cancelThenChase = [&] {
         if (!check())
             return;
-        TLInterface* position = desk.positions.GetCurTL();
+        EtfPosition* position = desk.positions.GetCurTL();
         CKCDMgr* service = desk.Chase();
         // The working orders as they are now, and what the leg lacks now: the dialog may have been open while they
         // filled. The chases share the typed quantity; an order beyond it is only cancelled.

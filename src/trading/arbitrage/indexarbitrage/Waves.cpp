@@ -125,13 +125,42 @@ bool ShortCloseAgreed(std::span<const ARBLEG> legs, const WaveWindow& window)
            window.ask(OneSidedCloseQuestion(shorts), "平仓确认", ASK_OK_CANCEL | ASK_EXCLAMATION) == kAnswerOk;
 }
 
-/// Why the exchange or the account would refuse a leg of a wave, by the trading core's one check: its price within the
-/// day's limits, its lots, and of a stock sale the shares that it may sell. Of a close only the price is checked here:
-/// what its sales may sell today is the close question's, and the "不超可用" setting's.
-std::optional<std::string> WaveLegRefusal(const ARBLEG& leg, bool closing)
+/// The accounts that a wave's legs go from, as the trading core's check takes them.
+struct WaveAccounts {
+    const ACCTINFO* futures = nullptr;
+    const ACCTINFO* stock = nullptr;
+};
+
+/// A new position's: the current ones, as they are logged in now.
+WaveAccounts CurrentAccounts(CFut2StockUserInfoMgr& accounts)
 {
+    const auto renewed = [&](int type) {
+        const ACCTINFO* current = accounts.GetCurAcctInfoByType(type);
+        return current ? accounts.Renewed(type, current->szAcctNo.view()) : nullptr;
+    };
+    return {renewed(LEG_FUTURES), renewed(accounts.StockAccountType())};
+}
+
+/// A position's own, as it keeps them: it sends through their links.
+WaveAccounts PositionAccounts(const ARBHEAD& head)
+{
+    return {&head.futuresAccount, &head.stockAccount};
+}
+
+/// Why the exchange or the account would refuse a leg of a wave, by the trading core's one check: its account, its
+/// price within the day's limits, its lots, and of a stock sale the shares that it may sell. Of a close only the
+/// account and the price are checked here: what its sales may sell today is the close question's, and the "不超可用"
+/// setting's.
+std::optional<std::string> WaveLegRefusal(const ARBLEG& leg, bool closing, const WaveAccounts& accounts)
+{
+    if (leg.sendFlag != 1 || leg.orderQty == 0)
+        return std::nullopt;
+    const ACCTINFO* account = leg.accountType == LEG_FUTURES ? accounts.futures : accounts.stock;
+    if (account)
+        if (auto refusal = AccountRefusal(*account, leg.code.view(), leg.market.view()))
+            return refusal;
     // A leg at the market's price has none to check; the broker prices it.
-    if (leg.sendFlag != 1 || leg.orderQty == 0 || leg.orderPrice <= 0)
+    if (leg.orderPrice <= 0)
         return std::nullopt;
     const bool sells = leg.accountType != LEG_FUTURES && leg.side == SIDE_SELL;
     const int quantity = Abs(leg.orderQty);
@@ -148,13 +177,13 @@ std::optional<std::string> WaveLegRefusal(const ARBLEG& leg, bool closing)
 /// back, as do refused stock legs that leave none going: either side alone would go unhedged. Other refused stock legs,
 /// once the user agrees, go with nothing ordered and the reason in their remark, as the halted ones do. False when the
 /// wave does not go.
-bool RefusedLegsLeftOut(std::vector<ARBLEG>& legs, const WaveWindow& window, bool closing)
+bool RefusedLegsLeftOut(std::vector<ARBLEG>& legs, const WaveWindow& window, bool closing, const WaveAccounts& accounts)
 {
     std::vector<RefusedOrder> refused;
     std::vector<ARBLEG*> refusedLegs;
     bool futuresRefused = false, stocksGo = false;
     for (ARBLEG& leg : legs) {
-        auto refusal = WaveLegRefusal(leg, closing);
+        auto refusal = WaveLegRefusal(leg, closing, accounts);
         if (!refusal) {
             stocksGo = stocksGo || (leg.accountType != LEG_FUTURES && leg.sendFlag == 1 && leg.orderQty != 0);
             continue;
@@ -254,7 +283,7 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
     CTradeSetMgr& settings = desk.settings;
     const auto block = settings.GetTradeSet(settings.GetCurDirection());
     const bool opensFutures = block && block->units[SLOT_FUTURES_OPEN].kind == OFFSET_OPEN;
-    if (!RefusedLegsLeftOut(legs, window, false) ||
+    if (!RefusedLegsLeftOut(legs, window, false, CurrentAccounts(accounts)) ||
         !FundsAgreed(window, AvailableFunds(futData.get(), stockData.get()), opensFutures))
         return false;
     if (window.nameFigures)
@@ -294,7 +323,7 @@ bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const W
         return false;
     CArbBuildInfo& build = desk.Build();
     build.SetDataMgrs(order->GetFutDataMgr(), order->GetStockDataMgr());
-    if (!RefusedLegsLeftOut(legs, window, false) ||
+    if (!RefusedLegsLeftOut(legs, window, false, PositionAccounts(head)) ||
         !FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true))
         return false;
     if (window.nameFigures)
@@ -329,7 +358,8 @@ bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wav
     if (!FillsKnown(*position->order, window))
         return false;
     const std::string wave = manager.MakeBatchNo(position->head.batchNo);
-    if (legs.empty() || !RefusedLegsLeftOut(legs, window, true) || !ShortCloseAgreed(legs, window))
+    if (legs.empty() || !RefusedLegsLeftOut(legs, window, true, PositionAccounts(position->head)) ||
+        !ShortCloseAgreed(legs, window))
         return false;
     const TRADESETUNIT closeUnit = desk.Build().GetTradeUnits().units[SLOT_STOCK_CLOSE];
     std::vector<std::string> heldBack;

@@ -13,7 +13,7 @@ void OptionArbitrageEngine::OpenDocument()
 {
     // The managers live as long as the process; what they keep belongs to a data root, which may be another one now.
     Stop();
-    m_desk.positions.UseRoot(TLMgr::DefaultRoot());
+    m_desk.positions.UseRoot(OptionPositionBook::DefaultRoot());
     m_desk.strategies.UseOwnFolder(OptionStrategyMgr::DefaultOwnFolder());
     m_desk.tradeSets.UseFile(OptionTradeSets::DefaultFile());
     m_desk.autoOpen.Forget();
@@ -32,7 +32,7 @@ void OptionArbitrageEngine::Start(CWnd* owner)
     // The rest once: a view made again finds the positions and strategies loaded, each with one worker.
     if (m_started.exchange(true))
         return;
-    TLMgr& positions = m_desk.positions;
+    OptionPositionBook& positions = m_desk.positions;
     PositionSources sources = LivePositionSources(accounts, m_desk.quotes);
     sources.fees = [&settings = m_desk.settings] { return settings.GetFeeRateSetData(); };
     positions.Setup(std::move(sources));

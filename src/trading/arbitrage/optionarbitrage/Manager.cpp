@@ -22,17 +22,17 @@ constexpr std::string_view kBatchPrefix = "006";
 
 }  // namespace
 
-Path TLMgr::DefaultRoot()
+Path OptionPositionBook::DefaultRoot()
 {
     return DataPath(Format("%s\\OptionArbitrageV1\\TLInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
 }
 
-TLMgr::TLMgr(PositionSources sources, Path root) : m_sources(std::move(sources))
+OptionPositionBook::OptionPositionBook(PositionSources sources, Path root) : m_sources(std::move(sources))
 {
     UseRoot(std::move(root));
 }
 
-void TLMgr::UseRoot(Path root)
+void OptionPositionBook::UseRoot(Path root)
 {
     StopThreads();
     ForgetQuotes();
@@ -44,22 +44,22 @@ void TLMgr::UseRoot(Path root)
         m_batches = std::make_unique<OrderGroupCounter>(std::string(kBatchPrefix), m_root / "OrderGroupSet.ini");
 }
 
-TLMgr::~TLMgr()
+OptionPositionBook::~OptionPositionBook()
 {
     StopThreads();
 }
 
-void TLMgr::Setup(PositionSources sources)
+void OptionPositionBook::Setup(PositionSources sources)
 {
     m_sources = std::move(sources);
 }
 
-void TLMgr::Notify(WPARAM event, LPARAM argument)
+void OptionPositionBook::Notify(WPARAM event, LPARAM argument)
 {
     Tell([this, event, argument] { NotifyObservers(event, argument); });
 }
 
-void TLMgr::Tell(std::function<void()> notice)
+void OptionPositionBook::Tell(std::function<void()> notice)
 {
     // Workers never wait for a window: the notice goes to the window thread.
     if (m_sources.post)
@@ -71,7 +71,7 @@ void TLMgr::Tell(std::function<void()> notice)
         notice();
 }
 
-void TLMgr::OnPositionEvent(std::int64_t id, int change)
+void OptionPositionBook::OnPositionEvent(std::int64_t id, int change)
 {
     if (id != GetCurTLId())
         return;
@@ -83,7 +83,7 @@ void TLMgr::OnPositionEvent(std::int64_t id, int change)
     });
 }
 
-int TLMgr::NextBatch()
+int OptionPositionBook::NextBatch()
 {
     // The counter is on file, so a deleted position's tag does not come back; a number still in use is passed, and
     // one that the accounts' orders of the day hold, which a counter whose file was lost or damaged would give again.
@@ -106,9 +106,9 @@ int TLMgr::NextBatch()
     return 0;
 }
 
-std::shared_ptr<TLInterface> TLMgr::AddPosition(std::unique_ptr<TLInterface> position)
+std::shared_ptr<OptionPosition> OptionPositionBook::AddPosition(std::unique_ptr<OptionPosition> position)
 {
-    std::shared_ptr<TLInterface> shared = std::move(position);
+    std::shared_ptr<OptionPosition> shared = std::move(position);
     const std::int64_t id = shared->Id();
     shared->onEvent = [this, id](int change) { OnPositionEvent(id, change); };
     const std::scoped_lock lock(m_mutex);
@@ -116,7 +116,7 @@ std::shared_ptr<TLInterface> TLMgr::AddPosition(std::unique_ptr<TLInterface> pos
     return shared;
 }
 
-int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+int OptionPositionBook::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     const std::scoped_lock opening(m_openMutex);
     if (head.state != TL_STATE_OPENING || legs.empty())
@@ -155,12 +155,12 @@ int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
     return 1;
 }
 
-int TLMgr::CloseTL(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+int OptionPositionBook::CloseTL(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     const std::scoped_lock closing(m_closeMutex);
     if (head.state != TL_STATE_CLOSING)
         return 0;
-    const std::shared_ptr<TLInterface> position = Find(head.id);
+    const std::shared_ptr<OptionPosition> position = Find(head.id);
     if (!position)
         return 0;
     position->Pause();
@@ -187,9 +187,9 @@ int TLMgr::CloseTL(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> leg
     return 1;
 }
 
-bool TLMgr::DeleteCurTL(std::int64_t id)
+bool OptionPositionBook::DeleteCurTL(std::int64_t id)
 {
-    const std::shared_ptr<TLInterface> position = Find(id);
+    const std::shared_ptr<OptionPosition> position = Find(id);
     if (!position) {
         Notify(TL_EVENT_TL_DELETED, TL_DELETE_FAILED);
         return false;
@@ -204,9 +204,9 @@ bool TLMgr::DeleteCurTL(std::int64_t id)
     return true;
 }
 
-void TLMgr::SetCurTL(std::int64_t id)
+void OptionPositionBook::SetCurTL(std::int64_t id)
 {
-    std::shared_ptr<TLInterface> before, after;
+    std::shared_ptr<OptionPosition> before, after;
     {
         const std::scoped_lock lock(m_mutex);
         if (id == m_currentId)
@@ -230,18 +230,18 @@ void TLMgr::SetCurTL(std::int64_t id)
         after->SetActive(true);
 }
 
-std::int64_t TLMgr::GetCurTLId() const
+std::int64_t OptionPositionBook::GetCurTLId() const
 {
     return CopyUnder(m_mutex, m_currentId);
 }
 
-void TLMgr::ShowCurTL(bool active)
+void OptionPositionBook::ShowCurTL(bool active)
 {
     if (const auto position = GetCurTL())
         position->SetActive(active);
 }
 
-std::shared_ptr<TLInterface> TLMgr::Find(std::int64_t id) const
+std::shared_ptr<OptionPosition> OptionPositionBook::Find(std::int64_t id) const
 {
     const std::scoped_lock lock(m_mutex);
     for (const auto& position : m_positions)
@@ -250,20 +250,20 @@ std::shared_ptr<TLInterface> TLMgr::Find(std::int64_t id) const
     return nullptr;
 }
 
-std::shared_ptr<TLInterface> TLMgr::GetCurTL() const
+std::shared_ptr<OptionPosition> OptionPositionBook::GetCurTL() const
 {
     return Find(GetCurTLId());
 }
 
-std::optional<STRATEGYTLHEAD> TLMgr::GetCurTLHead() const
+std::optional<STRATEGYTLHEAD> OptionPositionBook::GetCurTLHead() const
 {
     const auto position = GetCurTL();
     return position ? std::optional(position->Head()) : std::nullopt;
 }
 
-std::vector<STRATEGYTLHEAD> TLMgr::GetTLHeadList() const
+std::vector<STRATEGYTLHEAD> OptionPositionBook::GetTLHeadList() const
 {
-    std::vector<std::shared_ptr<TLInterface>> positions;
+    std::vector<std::shared_ptr<OptionPosition>> positions;
     {
         const std::scoped_lock lock(m_mutex);
         positions = m_positions;
@@ -274,7 +274,7 @@ std::vector<STRATEGYTLHEAD> TLMgr::GetTLHeadList() const
     return heads;
 }
 
-void TLMgr::SetCurTLTradeSet(const LEGTRADESET& set, int which)
+void OptionPositionBook::SetCurTLTradeSet(const LEGTRADESET& set, int which)
 {
     if (which != 0 && which != 1)
         return;
@@ -282,9 +282,9 @@ void TLMgr::SetCurTLTradeSet(const LEGTRADESET& set, int which)
         position->EditHead([&](STRATEGYTLHEAD& head) { (which == 0 ? head.openSet : head.closeSet) = set; });
 }
 
-void TLMgr::RefreshTLAccounts()
+void OptionPositionBook::RefreshTLAccounts()
 {
-    std::vector<std::shared_ptr<TLInterface>> positions;
+    std::vector<std::shared_ptr<OptionPosition>> positions;
     {
         const std::scoped_lock lock(m_mutex);
         positions = m_positions;
@@ -301,9 +301,9 @@ void TLMgr::RefreshTLAccounts()
         });
 }
 
-void TLMgr::MatchOrderAnswers(std::span<const TLCANCELINFO> records, int mode)
+void OptionPositionBook::MatchOrderAnswers(std::span<const TLCANCELINFO> records, int mode)
 {
-    std::vector<std::shared_ptr<TLInterface>> positions;
+    std::vector<std::shared_ptr<OptionPosition>> positions;
     {
         const std::scoped_lock lock(m_mutex);
         positions = m_positions;
@@ -321,7 +321,7 @@ void TLMgr::MatchOrderAnswers(std::span<const TLCANCELINFO> records, int mode)
     }
 }
 
-void TLMgr::LoadPositions()
+void OptionPositionBook::LoadPositions()
 {
     {
         const std::scoped_lock lock(m_mutex);
@@ -338,7 +338,7 @@ void TLMgr::LoadPositions()
         Notify(TL_EVENT_HEADS_REFRESHED, 0);
 }
 
-std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
+std::optional<STRATEGYTLHEAD> OptionPositionBook::TakeUpDamagedHead(const Path& folder) const
 {
     const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
     std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id);
@@ -355,7 +355,7 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& folder) const
     return head;
 }
 
-void TLMgr::TakeUpDamaged()
+void OptionPositionBook::TakeUpDamaged()
 {
     if (m_damaged.Empty() || !m_sources.dayGroups)
         return;
@@ -375,7 +375,7 @@ void TLMgr::TakeUpDamaged()
     Notify(TL_EVENT_HEADS_REFRESHED, 0);
 }
 
-void TLMgr::LoadTL(const Path& folder)
+void OptionPositionBook::LoadTL(const Path& folder)
 {
     std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
     // A damaged or missing head is made again from the legs, and listed once the accounts have told which of them
@@ -393,7 +393,7 @@ void TLMgr::LoadTL(const Path& folder)
     AddLoaded(folder, *head);
 }
 
-void TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head, bool legsLost)
+void OptionPositionBook::AddLoaded(const Path& folder, STRATEGYTLHEAD head, bool legsLost)
 {
     head.accountsFound = 1;
     for (ACCTINFO* account : {&head.stockAccount, &head.optionAccount}) {
@@ -434,11 +434,11 @@ void TLMgr::AddLoaded(const Path& folder, STRATEGYTLHEAD head, bool legsLost)
                       [batch = +head.batch](std::string_view group) { return BatchOfTag(group) == batch; });
         return;
     }
-    const std::shared_ptr<TLInterface> added = AddPosition(std::move(position));
+    const std::shared_ptr<OptionPosition> added = AddPosition(std::move(position));
     SubscribeLegCodes(added->GetLegList());
 }
 
-void TLMgr::LogLine(std::string text, std::string batchTag) const
+void OptionPositionBook::LogLine(std::string text, std::string batchTag) const
 {
     if (!m_sources.log)
         return;
@@ -446,12 +446,12 @@ void TLMgr::LogLine(std::string text, std::string batchTag) const
     m_sources.log(std::span(&line, 1));
 }
 
-bool TLMgr::IsLoaded() const
+bool OptionPositionBook::IsLoaded() const
 {
     return CopyUnder(m_mutex, m_loaded);
 }
 
-void TLMgr::SubscribeLegCodes(std::span<const OPENPOSPARAM> legs)
+void OptionPositionBook::SubscribeLegCodes(std::span<const OPENPOSPARAM> legs)
 {
     std::vector<SecurityKey> securities;
     for (const OPENPOSPARAM& leg : legs)
@@ -459,17 +459,17 @@ void TLMgr::SubscribeLegCodes(std::span<const OPENPOSPARAM> legs)
     m_quotes.Add(securities, m_sources.subscribe);
 }
 
-bool TLMgr::SubscribeQuotes()
+bool OptionPositionBook::SubscribeQuotes()
 {
     return m_quotes.Again(m_sources.subscribe);
 }
 
-void TLMgr::ForgetQuotes()
+void OptionPositionBook::ForgetQuotes()
 {
     m_quotes.Forget(m_sources.subscribe);
 }
 
-int TLMgr::RefreshTLHeads()
+int OptionPositionBook::RefreshTLHeads()
 {
     const int count = WriteHeads();
     if (count > 0)
@@ -477,9 +477,9 @@ int TLMgr::RefreshTLHeads()
     return count;
 }
 
-int TLMgr::WriteHeads()
+int OptionPositionBook::WriteHeads()
 {
-    std::vector<std::shared_ptr<TLInterface>> positions;
+    std::vector<std::shared_ptr<OptionPosition>> positions;
     {
         const std::scoped_lock lock(m_mutex);
         positions = m_positions;
@@ -493,7 +493,7 @@ int TLMgr::WriteHeads()
     return static_cast<int>(positions.size());
 }
 
-void TLMgr::Run(std::stop_token stop)
+void OptionPositionBook::Run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
         {
@@ -508,10 +508,10 @@ void TLMgr::Run(std::stop_token stop)
     }
 }
 
-void TLMgr::StopThreads()
+void OptionPositionBook::StopThreads()
 {
     m_worker.Stop();
-    std::vector<std::shared_ptr<TLInterface>> positions;
+    std::vector<std::shared_ptr<OptionPosition>> positions;
     {
         const std::scoped_lock lock(m_mutex);
         positions = m_positions;

@@ -108,54 +108,54 @@ std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
     return head;
 }
 
-TLInterface::TLInterface(PositionSources sources, Path root)
+OptionPosition::OptionPosition(PositionSources sources, Path root)
     : m_sources(std::move(sources)), m_root(std::move(root)),
       m_filing(m_sources.writeFiles ? m_sources.writeFiles : WriteFilesBehind,
                m_sources.post ? m_sources.post : FiledSending::Poster(PostToUiThread))
 {
 }
 
-TLInterface::~TLInterface()
+OptionPosition::~OptionPosition()
 {
     StopWorker();
 }
 
-Path TLInterface::Folder() const
+Path OptionPosition::Folder() const
 {
     const std::scoped_lock lock(m_mutex);
     return m_root / std::to_string(m_head.id);
 }
 
-int TLInterface::Today() const
+int OptionPosition::Today() const
 {
     return m_sources.now().date;
 }
 
-void TLInterface::Log(std::vector<EngineLogLine> lines) const
+void OptionPosition::Log(std::vector<EngineLogLine> lines) const
 {
     if (!lines.empty() && m_sources.log)
         m_sources.log(lines);
 }
 
-void TLInterface::KeepOnFile()
+void OptionPosition::KeepOnFile()
 {
     WriteIfChanged(DetailFile());
     WriteIfChanged(HeadFile());
 }
 
-std::vector<FileImage> TLInterface::FilesNow()
+std::vector<FileImage> OptionPosition::FilesNow()
 {
     return {DetailFile().first, HeadFile().first};
 }
 
-std::pair<FileImage, bool> TLInterface::FileOnChange(std::string_view name, Bytes content, Bytes& written) const
+std::pair<FileImage, bool> OptionPosition::FileOnChange(std::string_view name, Bytes content, Bytes& written) const
 {
     const bool changed = content != written;
     written = content;
     return {{m_root / std::to_string(m_head.id) / std::string(name), std::move(content)}, changed};
 }
 
-void TLInterface::WriteIfChanged(std::pair<FileImage, bool> file) const
+void OptionPosition::WriteIfChanged(std::pair<FileImage, bool> file) const
 {
     auto& [image, changed] = file;
     if (!changed)
@@ -167,7 +167,7 @@ void TLInterface::WriteIfChanged(std::pair<FileImage, bool> file) const
                                 });
 }
 
-std::pair<FileImage, bool> TLInterface::HeadFile()
+std::pair<FileImage, bool> OptionPosition::HeadFile()
 {
     if (m_unsaved->head.exchange(false))
         m_savedHead.clear();
@@ -180,24 +180,24 @@ std::pair<FileImage, bool> TLInterface::HeadFile()
     return FileOnChange(kHeadFileName, file.Encode(), m_savedHead);
 }
 
-std::pair<FileImage, bool> TLInterface::DetailFile()
+std::pair<FileImage, bool> OptionPosition::DetailFile()
 {
     if (m_unsaved->detail.exchange(false))
         m_savedDetail.clear();
     return FileOnChange(kDetailFileName, EncodeDetail(), m_savedDetail);
 }
 
-void TLInterface::SaveHead()
+void OptionPosition::SaveHead()
 {
     WriteIfChanged(HeadFile());
 }
 
-void TLInterface::SaveDetail()
+void OptionPosition::SaveDetail()
 {
     WriteIfChanged(DetailFile());
 }
 
-int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+int OptionPosition::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     {
         const std::scoped_lock lock(m_mutex);
@@ -241,7 +241,7 @@ int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPAR
     return 1;
 }
 
-int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+int OptionPosition::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     {
         const std::scoped_lock lock(m_mutex);
@@ -279,7 +279,7 @@ int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPA
     return 1;
 }
 
-STRATEGYTLHEAD TLInterface::Head() const
+STRATEGYTLHEAD OptionPosition::Head() const
 {
     const std::scoped_lock lock(m_mutex);
     STRATEGYTLHEAD head = m_head;
@@ -291,50 +291,50 @@ STRATEGYTLHEAD TLInterface::Head() const
     return head;
 }
 
-std::int64_t TLInterface::Id() const
+std::int64_t OptionPosition::Id() const
 {
     return CopyUnder(m_mutex, +m_head.id);
 }
 
-void TLInterface::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
+void OptionPosition::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
 {
     const std::scoped_lock lock(m_mutex);
     edit(m_head);
 }
 
-std::vector<Leg> TLInterface::GetLegs() const
+std::vector<Leg> OptionPosition::GetLegs() const
 {
     return CopyUnder(m_mutex, m_legs);
 }
 
-std::vector<OPENPOSPARAM> TLInterface::GetLegList() const
+std::vector<OPENPOSPARAM> OptionPosition::GetLegList() const
 {
     return MembersUnder(m_mutex, m_legs, &Leg::param);
 }
 
-std::vector<TLCANCELINFO> TLInterface::GetOrderList() const
+std::vector<TLCANCELINFO> OptionPosition::GetOrderList() const
 {
     return CopyUnder(m_mutex, m_cancelInfos);
 }
 
-std::vector<TLORDERINFO> TLInterface::GetOrder1024List() const
+std::vector<TLORDERINFO> OptionPosition::GetOrder1024List() const
 {
     return CopyUnder(m_mutex, m_orderInfos);
 }
 
-Leg* TLInterface::FindLeg(std::string_view code)
+Leg* OptionPosition::FindLeg(std::string_view code)
 {
     const auto found =
         std::ranges::find_if(m_legs, [&](const Leg& leg) { return SameCode(leg.param.code.view(), code); });
     return found == m_legs.end() ? nullptr : &*found;
 }
 
-const Leg* TLInterface::FindLeg(std::string_view code) const
+const Leg* OptionPosition::FindLeg(std::string_view code) const
 {
-    return const_cast<TLInterface*>(this)->FindLeg(code);
+    return const_cast<OptionPosition*>(this)->FindLeg(code);
 }
 
-void TLInterface::MarkLegSent(std::string_view code, int quantity)
+void OptionPosition::MarkLegSent(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_mutex);
     if (Leg* leg = FindLeg(code)) {
@@ -345,7 +345,7 @@ void TLInterface::MarkLegSent(std::string_view code, int quantity)
     }
 }
 
-void TLInterface::UnmarkLegSent(std::string_view code, int quantity)
+void OptionPosition::UnmarkLegSent(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_mutex);
     if (Leg* leg = FindLeg(code)) {
@@ -356,14 +356,14 @@ void TLInterface::UnmarkLegSent(std::string_view code, int quantity)
     }
 }
 
-int TLInterface::CanCloseLeg(std::string_view code) const
+int OptionPosition::CanCloseLeg(std::string_view code) const
 {
     const std::scoped_lock lock(m_mutex);
     const Leg* leg = FindLeg(code);
     return leg ? CanCloseLegLocked(*leg) : 1;
 }
 
-int TLInterface::CanCloseLegLocked(const Leg& leg) const
+int OptionPosition::CanCloseLegLocked(const Leg& leg) const
 {
     // Read back, a leg may have filled what no pass has taken up yet: it takes no order until its account has told.
     if (m_ordersUnread)
@@ -383,7 +383,7 @@ int TLInterface::CanCloseLegLocked(const Leg& leg) const
     }
 }
 
-bool TLInterface::ReleaseSlotQty(Leg& leg, LEGORDERINFO& slot, int quantity)
+bool OptionPosition::ReleaseSlotQty(Leg& leg, LEGORDERINFO& slot, int quantity)
 {
     if (leg.param.sendState != SEND_REPORTED || slot.pendingQty < 1 || quantity < 1)
         return false;
@@ -393,7 +393,7 @@ bool TLInterface::ReleaseSlotQty(Leg& leg, LEGORDERINFO& slot, int quantity)
     return true;
 }
 
-void TLInterface::Pause()
+void OptionPosition::Pause()
 {
     {
         const std::scoped_lock lock(m_wakeMutex);
@@ -402,7 +402,7 @@ void TLInterface::Pause()
     m_wake.notify_all();
 }
 
-bool TLInterface::WaitPaused(std::chrono::milliseconds timeout)
+bool OptionPosition::WaitPaused(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_wakeMutex);
     // A worker that has ended runs no pass: it counts as holding.
@@ -411,7 +411,7 @@ bool TLInterface::WaitPaused(std::chrono::milliseconds timeout)
     return m_wake.wait_for(lock, timeout, [&] { return m_holding; });
 }
 
-void TLInterface::Resume()
+void OptionPosition::Resume()
 {
     {
         const std::scoped_lock lock(m_wakeMutex);
@@ -421,7 +421,7 @@ void TLInterface::Resume()
     m_wake.notify_all();
 }
 
-void TLInterface::SetActive(bool active)
+void OptionPosition::SetActive(bool active)
 {
     {
         const std::scoped_lock lock(m_wakeMutex);
@@ -433,12 +433,12 @@ void TLInterface::SetActive(bool active)
     m_wake.notify_all();
 }
 
-bool TLInterface::IsActive() const
+bool OptionPosition::IsActive() const
 {
     return CopyUnder(m_wakeMutex, m_active);
 }
 
-void TLInterface::Run(std::stop_token stop)
+void OptionPosition::Run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
         {
@@ -461,7 +461,7 @@ void TLInterface::Run(std::stop_token stop)
     }
 }
 
-PassResult TLInterface::Pass()
+PassResult OptionPosition::Pass()
 {
     bool tell = false;
     {
@@ -518,14 +518,14 @@ PassResult TLInterface::Pass()
     return PassResult::Done;
 }
 
-bool TLInterface::AllLegsDone(int state) const
+bool OptionPosition::AllLegsDone(int state) const
 {
     return std::ranges::none_of(m_legs, [&](const Leg& leg) {
         return state <= TL_STATE_OPENED ? leg.param.toOpenQty > 0 : leg.param.heldQty > 0;
     });
 }
 
-void TLInterface::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
+void OptionPosition::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
 {
     std::ranges::sort(reports, {}, [](const struExchangeOrderInfo& row) { return row.szCode.view(); });
     std::vector<EngineLogLine> log;
@@ -550,8 +550,8 @@ void TLInterface::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
     Log(std::move(log));
 }
 
-void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log,
-                             bool sentThisRun)
+void OptionPosition::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log,
+                                bool sentThisRun)
 {
     OPENPOSPARAM& param = leg.param;
     param.sendState = SEND_REPORTED;
@@ -587,8 +587,8 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     log.push_back({.report = true, .text = text, .batchTag = report.szOrderGroup.str()});
 }
 
-std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders,
-                                                      std::span<const tagAns_Fun1336> optionOrders)
+std::vector<std::size_t> OptionPosition::TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders,
+                                                         std::span<const tagAns_Fun1336> optionOrders)
 {
     std::vector<std::size_t> neverWent;
     std::vector<EngineLogLine> log;
@@ -629,7 +629,7 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun
     return neverWent;
 }
 
-void TLInterface::TakeBackUnsent(Leg& leg)
+void OptionPosition::TakeBackUnsent(Leg& leg)
 {
     OPENPOSPARAM& param = leg.param;
     int working = 0;
@@ -644,12 +644,12 @@ void TLInterface::TakeBackUnsent(Leg& leg)
     param.sentTime = 0;
 }
 
-bool TLInterface::EndedWithItsDay(const LEGORDERINFO& slot) const
+bool OptionPosition::EndedWithItsDay(const LEGORDERINFO& slot) const
 {
     return trading::EndedWithItsDay(slot.report, m_readFromFile);
 }
 
-void TLInterface::EndEarlierDays()
+void OptionPosition::EndEarlierDays()
 {
     for (Leg& leg : m_legs)
         if (leg.param.sendState == SEND_REPORTED &&
@@ -657,20 +657,20 @@ void TLInterface::EndEarlierDays()
             TakeBackUnsent(leg);
 }
 
-bool TLInterface::HeldOver(const OPENPOSPARAM& param) const
+bool OptionPosition::HeldOver(const OPENPOSPARAM& param) const
 {
     // Ordered by this close, all of it done, and more held than it ordered: what it left waits for a re-order.
     return param.batchTag.view() == m_batchTag && param.sendState == SEND_FREE &&
            param.phaseDealtQty >= param.orderQty && param.heldQty > 0;
 }
 
-std::string TLInterface::HeldOverStatus(const OPENPOSPARAM& param) const
+std::string OptionPosition::HeldOverStatus(const OPENPOSPARAM& param) const
 {
     // Shares bought on the day of the close wait for the next; from then on they may be sold.
     return trading::HeldOverText(param.heldQty, param.closeDate, m_passDate);
 }
 
-double TLInterface::FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const
+double OptionPosition::FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const
 {
     // The legs carry their closing sides while closing: the opening side is the strategy's.
     const char opening = param.strategySide == SIDE_SELL ? SIDE_SELL : SIDE_BUY;
@@ -689,7 +689,7 @@ double TLInterface::FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote
            OptionFillFees(of, rates, param.closedQty, param.closedAmount);
 }
 
-void TLInterface::UpdateLegStatus()
+void OptionPosition::UpdateLegStatus()
 {
     m_passDate = Today();
     const int state = m_head.state;
@@ -750,7 +750,7 @@ void TLInterface::UpdateLegStatus()
     }
 }
 
-STRATEGYTLHEAD TLInterface::RefreshHead()
+STRATEGYTLHEAD OptionPosition::RefreshHead()
 {
     const std::scoped_lock lock(m_mutex);
     STRATEGYTLHEAD& head = m_head;

@@ -4,7 +4,7 @@
 
 namespace tt::trading::optionarbitrage {
 
-int TLInterface::Reorder(std::span<const OPENPOSPARAM> rows)
+int OptionPosition::Reorder(std::span<const OPENPOSPARAM> rows)
 {
     const std::scoped_lock lock(m_mutex);
     // What the legs filled before a restart is not known until a pass has taken up their orders of the day.

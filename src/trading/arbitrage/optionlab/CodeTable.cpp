@@ -40,7 +40,7 @@ OptionCodeTable::~OptionCodeTable()
 int OptionCodeTable::Load()
 {
     m_today = Clock::Today();
-    const std::span<VQStockCode_Packet> codes = quotes::GetDynCodes(kShanghai);
+    const std::span<const VQStockCode_Packet> codes = quotes::GetDynCodes(kShanghai);
     if (codes.empty())
         return OptionCount();
     m_options.clear();

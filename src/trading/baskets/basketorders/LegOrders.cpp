@@ -131,10 +131,11 @@ bool IsBuyLeg(const COMBLEG& leg)
            leg.creditDirection == CREDIT_BUY_TO_RETURN;
 }
 
-std::optional<std::string> LegOrderRefusal(const COMBLEG& leg)
+std::optional<std::string> LegOrderRefusal(const COMBLEG& leg, const ACCTINFO* account)
 {
     return ListedLegRefusal({.code = leg.code.view(),
                              .market = leg.market.view(),
+                             .account = account,
                              .price = PriceFromInt(leg.orderPrice),
                              .quantity = leg.orderQty,
                              .sells = !IsBuyLeg(leg),

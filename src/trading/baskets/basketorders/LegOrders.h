@@ -27,10 +27,11 @@ void ApplyQuantityRules(COMBLEG& leg, const COMBTRADERULE& rules, double units, 
 /// Whether a leg buys (a plain buy, or a credit direction that buys).
 bool IsBuyLeg(const COMBLEG& leg);
 
-/// Why the exchange or the account would refuse the leg's order as it stands, by the trading core's one check: a sale
-/// may sell no more than the leg has available, and odd shares only as all of them. Nothing when it may go, when it
-/// orders nothing, or when there is no quote to check it by and the broker decides.
-std::optional<std::string> LegOrderRefusal(const COMBLEG& leg);
+/// Why the exchange or the account would refuse the leg's order as it stands, by the trading core's one check: the
+/// account that it goes from (null: not checked) logged in now with a holder of its market, and a sale no more than the
+/// leg has available, odd shares only as all of them. Nothing when it may go, when it orders nothing, or, but for the
+/// account, when there is no quote to check it by and the broker decides.
+std::optional<std::string> LegOrderRefusal(const COMBLEG& leg, const ACCTINFO* account);
 
 /// The credit kind of a side by the rules' direction (financing buy and its like); 0 for a plain buy or sale.
 char CreditKindOf(const COMBTRADERULE& rules, char side);

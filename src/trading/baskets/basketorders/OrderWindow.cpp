@@ -57,7 +57,13 @@ std::string ProgressHint(const OrderProgress& progress, std::size_t legs, int ca
 
 std::vector<COMBLEG> UnfinishedLegs(std::vector<COMBLEG> legs)
 {
-    std::erase_if(legs, [](const COMBLEG& leg) { return leg.orderQty == 0 || leg.orderQty <= OrderedFilled(leg); });
+    std::erase_if(legs, [](const COMBLEG& leg) {
+        // A refused leg waits for the user to order it again, even one that was left out before anything went and so
+        // ordered nothing.
+        if (leg.state == COMB_STATE_REFUSED)
+            return false;
+        return leg.orderQty == 0 || leg.orderQty <= OrderedFilled(leg);
+    });
     return legs;
 }
 
@@ -500,6 +506,13 @@ protected:
     bool IsWeight() const { return IsWeightBasket(m_subject.basket); }
 
     /// The account the order goes or went through: the followed order's, else the current one.
+    /// The order's account as it is logged in now, which the check before its question takes (`CUserInfoMgr::Renewed`).
+    const ACCTINFO* LoggedInAccount()
+    {
+        const ACCTINFO* account = Account();
+        return account ? m_desk.hub.accounts.Renewed(account->nAcctType, account->szAcctNo.view()) : nullptr;
+    }
+
     const ACCTINFO* Account() const
     {
         BasketHub& hub = m_desk.hub;
@@ -662,8 +675,9 @@ protected:
     {
         std::vector<RefusedOrder> named;
         bool anyGoes = false;
+        const ACCTINFO* account = LoggedInAccount();
         for (const COMBLEG& leg : ticked) {
-            auto refusal = LegOrderRefusal(leg);
+            auto refusal = LegOrderRefusal(leg, account);
             if (!refusal) {
                 anyGoes = anyGoes || leg.orderQty > 0;
                 continue;
@@ -677,14 +691,18 @@ protected:
         return true;
     }
 
-    /// The refused legs go with the order but order nothing, and say why.
-    static void OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused)
+    /// The refused legs go with the order but order nothing, and show as refused, with why, as a refusal by the
+    /// broker shows.
+    void OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused)
     {
+        const ACCTINFO* account = LoggedInAccount();
         for (COMBLEG& leg : ticked)
             if (std::ranges::find(refused, leg.code.view()) != refused.end()) {
-                if (const auto refusal = LegOrderRefusal(leg))
+                if (const auto refusal = LegOrderRefusal(leg, account))
                     leg.note = *refusal;
                 leg.orderQty = 0;
+                leg.state = COMB_STATE_REFUSED;
+                leg.status = kLegError;
             }
     }
 

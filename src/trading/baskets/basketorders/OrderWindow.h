@@ -62,7 +62,7 @@ OrderProgress MeasureProgress(std::span<const COMBLEG> legs);
 /// naming the legs that stayed out.
 std::string ProgressHint(const OrderProgress& progress, std::size_t legs, int cancellable);
 
-/// The legs that the window shows after sending: those with something ordered and not yet filled.
+/// The legs that the window shows after sending: those with something ordered and not yet filled, and those refused.
 std::vector<COMBLEG> UnfinishedLegs(std::vector<COMBLEG> legs);
 
 /// The price offset index after "+" (a step up, towards index 0) or "-" (towards 14).

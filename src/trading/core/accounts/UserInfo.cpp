@@ -115,6 +115,20 @@ bool IUserInfo::DelUserInfo(const ACCTLINKINFO& link)
     return true;
 }
 
+bool IUserInfo::Relink(int gone, const ACCTLINKINFO& link, std::span<const tagAns_Fun1002_0> accountRows,
+                       std::span<const tagAns_Fun1020_Ext> holderRows)
+{
+    const auto held = std::ranges::find(m_accounts, gone, &ACCTINFO::nLinkId);
+    auto account = held == m_accounts.end() ? std::nullopt : BuildAccount(link, accountRows, holderRows);
+    if (!account)
+        return false;
+    account->nAcctKey = held->nAcctKey;
+    *held = *account;
+    if (m_curLink == gone)
+        m_curLink = link.nLinkId;
+    return true;
+}
+
 void IUserInfo::NotifyClient(ACCTNOTIFYINFO notice) const
 {
     NotifyObservers(ACCTNOTIFY_WPARAM, reinterpret_cast<LPARAM>(&notice));

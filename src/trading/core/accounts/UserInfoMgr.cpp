@@ -161,6 +161,41 @@ const ACCTINFO* CUserInfoMgr::GetCurAcctInfoByType(int type) const
     return list ? list->GetCurAcctInfo() : nullptr;
 }
 
+const ACCTINFO* CUserInfoMgr::Renewed(int type, std::string_view acctNo)
+{
+    IUserInfo* list = GetUserInfoByType(type);
+    if (!list)
+        return nullptr;
+    const auto find = [&] {
+        const auto accounts = list->GetAcctInfo();
+        const auto found =
+            std::ranges::find_if(accounts, [&](const ACCTINFO& account) { return account.szAcctNo == acctNo; });
+        return found == accounts.end() ? nullptr : &*found;
+    };
+    const ACCTINFO* held = find();
+    if (held && IsLinkUsable(GetAcctLinkStatus(held->nLinkId)))
+        return held;
+    const auto logins = GetStartPageAccounts();
+    const auto login = std::ranges::find_if(logins, [&](const ACCTINFO& account) {
+        return account.nAcctType == type && account.szAcctNo == acctNo &&
+               account.nLoginState == LOGIN_STATE_LOGGED_IN && IsLinkUsable(GetAcctLinkStatus(account.nLinkId));
+    });
+    if (login == logins.end())
+        return held;
+    const ACCTLINKINFO link{login->nLinkId, type};
+    if (!held) {
+        AddUserInfo(link);
+        return find();
+    }
+    const int gone = held->nLinkId;
+    if (!list->Relink(gone, link, GetFun1002Data(link.nLinkId), GetGDCXExtData(link.nLinkId)))
+        return held;
+    RemoveDataAndTradeMgr(type, gone);
+    CreateDataAndTradeMgr(*list->GetAcctInfoByLink(link.nLinkId));
+    list->NotifyClient({link.nLinkId, type, ACCTNOTIFY_ADD});
+    return find();
+}
+
 std::vector<ACCTINFO> CUserInfoMgr::GetCSCombinAcctInfo() const
 {
     std::vector<ACCTINFO> combined;

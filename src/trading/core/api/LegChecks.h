@@ -6,6 +6,7 @@
 
 #include "base/Export.h"
 #include "frameworkapi/quoteengine/Quote.h"
+#include "trading/core/api/AcctInfo.h"
 #include "trading/core/api/OrderParams.h"
 
 #include <cstdint>
@@ -16,9 +17,19 @@
 
 namespace tt::trading {
 
+/// Why an account cannot send an order for a security now, in the words that name it: its link is not logged in now
+/// ("账号88020001未登录", or "账号88020001连接中断" where the link has dropped), or it has no shareholder account of
+/// the security's market ("无该市场股东账户"). Nothing when it can. The account is the one that the order would go
+/// from, as the desk's registry has it now
+/// (`CUserInfoMgr::Renewed`): a copy kept from before a logout names the link that has gone.
+TT_API std::optional<std::string> AccountRefusal(const ACCTINFO& account, std::string_view code,
+                                                 std::string_view market);
+
 /// One order as the checks see it.
 struct LegOrder {
     const stock_hq& quote;
+    /// The account that it goes from, checked first (`AccountRefusal`); null where the caller checked it.
+    const ACCTINFO* account = nullptr;
     double price = 0;  ///< yuan
     bool atMarket = false;
     double quantity = 0;
@@ -54,6 +65,8 @@ TT_API std::optional<std::string> LegRefusal(const LegOrder& leg);
 /// A stock order as a desk's row holds it, checked against its security's quote as it is when it is checked.
 struct ListedLeg {
     std::string_view code, market;
+    /// As `LegOrder::account`; checked also where the security has no quote.
+    const ACCTINFO* account = nullptr;
     double price = 0;  ///< yuan
     std::int64_t quantity = 0;
     /// Sells what is held: no more than is available, and odd shares only as all of them.
@@ -70,7 +83,7 @@ struct ListedLeg {
 };
 
 /// The same for such an order; nothing when it orders nothing, when it has no price (the trading core leaves it out and
-/// says why), or when the security has no quote to check it by and the broker decides.
+/// says why), or, but for its account, when the security has no quote to check it by and the broker decides.
 TT_API std::optional<std::string> ListedLegRefusal(const ListedLeg& leg);
 
 /// An order of a send of many that would be refused: what names it to the trader (account, code, name) and why.
@@ -94,11 +107,12 @@ TT_API std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> position
 
 /// Why the exchange or the account would refuse a futures order: a price beyond the contract's day limits, more
 /// contracts than one order takes, a quantity off its trading unit, a close of more than the positions hold, an open of
-/// more than `openable`, what the broker last said the order's side may open (unknown: the broker decides). Nothing
-/// when it may go.
+/// more than `openable`, what the broker last said the order's side may open (unknown: the broker decides), and first
+/// the account that it goes from, where given. Nothing when it may go.
 TT_API std::optional<std::string> FuturesLegRefusal(const stock_hq& contract, const FuturesOrderParam& order,
                                                     std::span<const tagAns_Fun1115_1> positions,
-                                                    std::optional<std::int64_t> openable = std::nullopt);
+                                                    std::optional<std::int64_t> openable = std::nullopt,
+                                                    const ACCTINFO* account = nullptr);
 
 /// A leg of a close that cannot close all it would today: shares bought today can be sold from the next trading day on.
 struct ShortClose {

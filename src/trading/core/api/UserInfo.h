@@ -43,6 +43,10 @@ public:
                      std::span<const tagAns_Fun1020_Ext> holderRows);
     /// False when the link had no account here.
     bool DelUserInfo(const ACCTLINKINFO& link);
+    /// Moves the account of a link that has gone to the new link of its next login, from that link's rows: it keeps
+    /// its place, its key and whether it is current. False when the rows give no account of this type.
+    bool Relink(int gone, const ACCTLINKINFO& link, std::span<const tagAns_Fun1002_0> accountRows,
+                std::span<const tagAns_Fun1020_Ext> holderRows);
     /// Sends an account notice to the observers.
     void NotifyClient(ACCTNOTIFYINFO notice) const;
 

@@ -48,6 +48,12 @@ public:
     const ACCTINFO* GetAcctInfo(int type, int index) const;
     /// The current account of a type, or null.
     const ACCTINFO* GetCurAcctInfoByType(int type) const;
+    /// The account of a type and fund account as it is logged in now, for whatever sends from it: one whose link has
+    /// gone and that the home page has logged in again on another link is moved there in its place (new managers, and
+    /// ACCTNOTIFY_ADD to the observers), one logged in that the list lacks is added. A logged-out one is given as it is
+    /// listed, so that the check before an order names it; null when the registry has none and none is logged in.
+    /// What a desk has heard of the logins does not matter here. For the window thread.
+    const ACCTINFO* Renewed(int type, std::string_view acctNo);
     /// The stock accounts, followed by the credit accounts.
     std::vector<ACCTINFO> GetCSCombinAcctInfo() const;
     /// Makes an account current and sends ACCTNOTIFY_CURRENT. Nothing for an index outside the list.

@@ -290,6 +290,12 @@ private:
     std::optional<std::string> Refusal(const KCDINFO& entry, const NewOrder& order, int price, double committed) const
     {
         const Working& row = RowOf(entry);
+        // The account as its order manager is bound to it, which a worker may read: logged in now, and holding a
+        // shareholder account of the order's market.
+        if (const auto manager = m_accounts.GetTradeMgr(entry.nAcctType, entry.nLinkId))
+            if (auto refusal =
+                    AccountRefusal(manager->GetBindAcctInfo(), row.szCode.view(), GetQuoteMarketCode(row.cMarket)))
+                return refusal;
         const auto quote = quotes::GetQuoteByCode(row.szCode, GetQuoteMarketCode(row.cMarket));
         if (!quote)
             return std::nullopt;

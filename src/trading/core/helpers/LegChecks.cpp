@@ -2,7 +2,9 @@
 
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/accounts/HolderLookup.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -75,10 +77,39 @@ bool IsContract(const stock_hq& quote)
     return type == SecurityType::IndexFuture || type == SecurityType::StockCall || type == SecurityType::StockPut;
 }
 
+/// The shareholder entry that the trading core would send an order of the security with; for a code that the quotes do
+/// not know (a creation code), that of its market. Null when there is none, or when the code is unknown anywhere.
+const tagFun_Block_Ext* SendingHolder(const ACCTINFO& account, std::string_view code, std::string_view market,
+                                      bool& unknown)
+{
+    unknown = false;
+    if (GetTradeMarketKind(code, market))
+        return HolderForCode(account, code, market);
+    if (market == "SH" || market == "SZ")
+        return FindHolderEntry(account, TRADE_KIND_RMB, market == "SH" ? TRADE_MARKET_SH : TRADE_MARKET_SZ);
+    unknown = true;
+    return nullptr;
+}
+
 }  // namespace
+
+std::optional<std::string> AccountRefusal(const ACCTINFO& account, std::string_view code, std::string_view market)
+{
+    // A link that has dropped is still there; one logged out is gone.
+    if (const int status = tradechannel::GetLinkStatus(account.nLinkId); !IsLinkUsable(status))
+        return Format("账号%s%s", account.szAcctNo, status == LINK_STATUS_DOWN ? "连接中断" : "未登录");
+    bool unknown = false;
+    // An unknown code is the order's own fault, which its window tells ("证券代码非法").
+    if (!SendingHolder(account, code, market, unknown) && !unknown)
+        return std::string(UnsentText(UnsentReason::NoHolder));
+    return std::nullopt;
+}
 
 std::optional<std::string> LegRefusal(const LegOrder& leg)
 {
+    if (leg.account)
+        if (auto refusal = AccountRefusal(*leg.account, leg.quote.code.view(), leg.quote.market.view()))
+            return refusal;
     for (const auto check : {PriceRefusal, SizeRefusal, AmountRefusal, FundsRefusal, LotRefusal}) {
         if (auto refusal = check(leg))
             return refusal;
@@ -102,6 +133,9 @@ std::optional<std::string> FundsShortfall(double needed, double available, std::
 std::optional<std::string> ListedLegRefusal(const ListedLeg& leg)
 {
     const bool priced = leg.quantity > 0 && leg.price > kNothing;
+    if (leg.account && leg.quantity > 0)
+        if (auto refusal = AccountRefusal(*leg.account, leg.code, leg.market))
+            return refusal;
     const auto quote = priced ? quotes::GetQuoteByCode(leg.code, leg.market) : std::nullopt;
     if (!quote)
         return std::nullopt;
@@ -150,10 +184,11 @@ std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, cons
 
 std::optional<std::string> FuturesLegRefusal(const stock_hq& contract, const FuturesOrderParam& order,
                                              std::span<const tagAns_Fun1115_1> positions,
-                                             std::optional<std::int64_t> openable)
+                                             std::optional<std::int64_t> openable, const ACCTINFO* account)
 {
     const bool closes = order.cOpenClose == OFFSET_CLOSE || order.cOpenClose == OFFSET_CLOSE_TODAY;
     return LegRefusal({.quote = contract,
+                       .account = account,
                        .price = PriceFromInt(order.nPrice),
                        .atMarket = order.cPriceType == PRICE_TYPE_MARKET,
                        .quantity = static_cast<double>(order.nQty),

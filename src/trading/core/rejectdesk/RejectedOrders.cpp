@@ -216,8 +216,11 @@ std::optional<std::string> RejectedOrders::Refusal(const REJECTINFO& order, int 
     } else if (const auto cash = queries && !onMargin ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt) {
         funds = +cash->dAvailable;
     }
+    // The account of the order's link, as its order manager is bound to it: logged in now, with a holder of the market.
+    const auto manager = m_accounts.GetTradeMgr(ACCT_TYPE_CREDIT, order.link);
     return ListedLegRefusal({.code = order.szCode.view(),
                              .market = GetQuoteMarketCode(order.cMarket),
+                             .account = manager ? &manager->GetBindAcctInfo() : nullptr,
                              .price = PriceFromInt(price),
                              .quantity = order.nOrderQty,
                              .sells = side == SIDE_SELL,

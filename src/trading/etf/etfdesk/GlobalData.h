@@ -73,7 +73,10 @@ public:
     /// Changes a row of the basket on the worker, before its next refresh; nothing when the row has gone.
     void EditRow(std::string_view code, std::function<void(ETFBASKETITEM&)> edit);
 
+    /// The current stock account as it is logged in now, which the orders go from (`CUserInfoMgr::Renewed`).
+    const ACCTINFO* LoggedInAccount();
     /// The whole basket of one side as 1010 orders; 0 when sent, -1 when it could not be, else the declining answer.
+    /// Rows that the account cannot trade now (logged out, no holder of their market) are named before the question.
     int OrderBasket(CWnd& owner, char side);
     /// A 1013 creation ('G') or redemption ('H') of the trade units.
     int CreateRedeemETF(CWnd& owner, char kind);
@@ -171,6 +174,7 @@ std::vector<BasketLine> BasketOrderLines(std::span<const TRADEPARAM> request, co
 /// Names the rows whose orders of a side the exchange or the account would refuse, before the basket's question, and
 /// once the user agrees to send the rest, orders nothing of them: their log lines say why. `declined` when the user
 /// keeps the basket back, or none of its rows could go.
-std::vector<BasketLine> LeaveOutRefusedRows(CWnd& owner, std::vector<ETFBASKETITEM>& rows, bool buys, bool& declined);
+std::vector<BasketLine> LeaveOutRefusedRows(CWnd& owner, std::vector<ETFBASKETITEM>& rows, bool buys,
+                                            const ACCTINFO& account, bool& declined);
 
 }  // namespace tt::trading::etfdesk

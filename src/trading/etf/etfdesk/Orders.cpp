@@ -67,7 +67,8 @@ std::vector<BasketLine> BasketOrderLines(std::span<const TRADEPARAM> request, co
     return lines;
 }
 
-std::vector<BasketLine> LeaveOutRefusedRows(CWnd& owner, std::vector<ETFBASKETITEM>& rows, bool buys, bool& declined)
+std::vector<BasketLine> LeaveOutRefusedRows(CWnd& owner, std::vector<ETFBASKETITEM>& rows, bool buys,
+                                            const ACCTINFO& account, bool& declined)
 {
     std::vector<RefusedOrder> refused;
     std::vector<ETFBASKETITEM*> refusedRows;
@@ -76,6 +77,7 @@ std::vector<BasketLine> LeaveOutRefusedRows(CWnd& owner, std::vector<ETFBASKETIT
         const SidePricing& pricing = buys ? row.buy : row.sell;
         auto refusal = ListedLegRefusal({.code = row.code.view(),
                                          .market = row.market.view(),
+                                         .account = &account,
                                          .price = PriceFromInt(pricing.orderPrice),
                                          .quantity = pricing.quantity,
                                          .sells = !buys,
@@ -101,13 +103,19 @@ std::vector<BasketLine> LeaveOutRefusedRows(CWnd& owner, std::vector<ETFBASKETIT
     return lines;
 }
 
+const ACCTINFO* CGlobalData::LoggedInAccount()
+{
+    const ACCTINFO* current = m_accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    return current ? m_accounts.Renewed(ACCT_TYPE_STOCK, current->szAcctNo.view()) : nullptr;
+}
+
 int CGlobalData::OrderBasket(CWnd& owner, char side)
 {
     const bool buys = side == SIDE_BUY;
     if (!buys)
         side = SIDE_SELL;
-    const auto orders = m_accounts.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
-    const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    const ACCTINFO* account = LoggedInAccount();
+    const auto orders = account ? m_accounts.GetTradeMgr(ACCT_TYPE_STOCK, account->nLinkId) : nullptr;
     if (!orders || !account || m_rows.empty()) {
         LogEtf("ETF交易：买卖篮子失败！", true);
         return -1;
@@ -115,7 +123,7 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     // Copied first: the worker may publish a new plan while the question is open.
     std::vector<ETFBASKETITEM> rows = m_rows;
     bool declined = false;
-    std::vector<BasketLine> lines = LeaveOutRefusedRows(owner, rows, buys, declined);
+    std::vector<BasketLine> lines = LeaveOutRefusedRows(owner, rows, buys, *account, declined);
     if (declined)
         return IDCANCEL;
     // The question counts what goes: the refused rows are left out.
@@ -186,13 +194,18 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
     const bool creates = kind == SIDE_ETF_CREATE;
     if (!creates)
         kind = SIDE_ETF_REDEEM;
-    const auto orders = m_accounts.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
+    const ACCTINFO* account = LoggedInAccount();
+    const auto orders = account ? m_accounts.GetTradeMgr(ACCT_TYPE_STOCK, account->nLinkId) : nullptr;
     const VQStockCode_Packet* etf = CurrentEtfCode();
     if (!orders || !etf || m_definition.unit <= 0) {
         LogEtf("ETF交易：ETF申购赎回失败！", true);
         return -1;
     }
     const VQStockCode_Packet current = *etf;
+    if (const auto refusal = AccountRefusal(*account, current.code.view(), current.market.view())) {
+        VQMessageBox(&owner, *refusal, "提示", MB_ICONINFORMATION);
+        return IDCANCEL;
+    }
     const double units = m_rules.units;
     const float price = creates ? m_summary.bid1 : m_summary.ask1;
     const EtfOrderParam order{kBasketGroup,

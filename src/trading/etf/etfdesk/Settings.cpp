@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 namespace tt::trading::etfdesk {
 namespace {
@@ -59,7 +60,7 @@ void CMySetMgr::OnUserPropertySet(PropertyPages& pages, int)
 
 void CMySetMgr::OnSaveSetData()
 {
-    m_file.SaveRegistSaveData();
+    SaveRegistSaveDataBehind(m_file);
 }
 
 }  // namespace tt::trading::etfdesk

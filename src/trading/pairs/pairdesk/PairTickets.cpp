@@ -296,7 +296,11 @@ std::optional<std::string> PairTicket::Refusal() const
     // Beyond one order the broker's most is the order's size, not what the funds buy.
     if (const auto largest = LargestOrder(); largest && m_quantity > *largest)
         return Format("委托数量超过单笔上限%d", *largest);
+    const ACCTINFO* account = OrderAccount().LoggedIn();
+    if (!account)
+        return Format("没有登录的%s账户", AccountKind());
     return LegRefusal({.quote = m_quote,
+                       .account = account,
                        .price = OrderPrice(),
                        .atMarket = m_mode == PRICE_MARKET,
                        .quantity = m_quantity,
@@ -309,12 +313,12 @@ void PairTicket::OrderOnce()
 {
     if (!CheckOrder())
         return;
-    if (const auto refusal = Refusal()) {
-        VQMessageBox(this, *refusal, "下单失败", MB_ICONINFORMATION);
-        return;
-    }
     if (!OrderAccount().Current()) {
         ReportNoAccount();
+        return;
+    }
+    if (const auto refusal = Refusal()) {
+        VQMessageBox(this, *refusal, "下单失败", MB_ICONINFORMATION);
         return;
     }
     if (!m_noConfirm && VQMessageBox(this, OrderQuestion(), "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)

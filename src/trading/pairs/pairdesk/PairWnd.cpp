@@ -392,7 +392,8 @@ void CVQWnd_PairDesk::OnOneKeyOrder()
     if (!m_stockTicket.NoConfirm() || !m_futuresTicket.NoConfirm()) {
         const std::string question =
             Format("%s\n\n\n%s", m_stockTicket.OrderQuestion(), m_futuresTicket.OrderQuestion());
-        if (VQMessageBox(this, question, "配对交易 下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        // An account may log out while the question is open: both legs are checked again before either goes.
+        if (VQMessageBox(this, question, "配对交易 下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES || !LegsMayGo())
             return;
     }
     LogUsagePoint(LOG_FROM_PAIR_DESK, "一键下单", "922600660002");

@@ -6,6 +6,7 @@
 #include "charts/analysis/api/StockCodeEdit.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Codes.h"
@@ -200,7 +201,7 @@ void CPairSetMgr::OnUserPropertySet(PropertyPages& pages, int)
 void CPairSetMgr::OnSaveSetData()
 {
     UseUserFolder();
-    m_file.SaveRegistSaveData();
+    SaveRegistSaveDataBehind(m_file);
 }
 
 }  // namespace tt::trading::pairs

@@ -201,7 +201,8 @@ std::optional<CloseAllBatch> RunCloseAllDialog(const trading::DeskQuotes& quotes
                                                std::span<const tagAns_Fun1023_1> holdings,
                                                trading::TicketAccount& account, CWnd* owner)
 {
-    const trading::ACCTINFO* current = account.Current();
+    // As it is logged in now: an account logged out and in again while the desk heard nothing is on a new link.
+    const trading::ACCTINFO* current = account.LoggedIn();
     if (!current)
         return std::nullopt;
     const int link = current->nLinkId;
@@ -285,6 +286,7 @@ std::optional<CloseAllBatch> RunCloseAllDialog(const trading::DeskQuotes& quotes
                 continue;
             if (auto why = trading::ListedLegRefusal({.code = item.code,
                                                       .market = item.market,
+                                                      .account = account.Current(),
                                                       .price = trading::PriceFromInt(item.orderPrice),
                                                       .quantity = item.orderQty,
                                                       .sells = true,

@@ -341,7 +341,8 @@ namespace {
 /// Why the exchange or the account would refuse a leg's order, by the trading core's one check. An opening's sale is
 /// lent and sold, no more than the broker said it would lend, or in lots of what is held; of a close or a re-order
 /// only the price is checked here: what its sales may sell today is the close's own question.
-std::optional<std::string> LegRefusalOf(const StrategyLegOrder& leg, const SideOrders& side, bool opening)
+std::optional<std::string> LegRefusalOf(const StrategyLegOrder& leg, const SideOrders& side, bool opening,
+                                        const trading::ACCTINFO* account)
 {
     const TradeKind kind = GetTradeKindByText(side.kindText).value_or(TradeKind{});
     const bool sells = kind.side == SIDE_SELL;
@@ -349,6 +350,7 @@ std::optional<std::string> LegRefusalOf(const StrategyLegOrder& leg, const SideO
     return trading::ListedLegRefusal(
         {.code = leg.code,
          .market = leg.market,
+         .account = account,
          .price = trading::PriceFromInt(leg.orderPrice),
          .quantity = leg.orderQty,
          .sells = sells,
@@ -359,7 +361,7 @@ std::optional<std::string> LegRefusalOf(const StrategyLegOrder& leg, const SideO
 
 }  // namespace
 
-bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice,
+bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice, const trading::ACCTINFO* account,
                                        std::vector<std::string>& leftOut) const
 {
     std::vector<trading::RefusedOrder> refused;
@@ -372,7 +374,7 @@ bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice
             ordered = true;
             // The trading core would leave an order without a price out; it is named here, with the others.
             auto why = leg.orderPrice > 0
-                           ? LegRefusalOf(leg, *side, opening)
+                           ? LegRefusalOf(leg, *side, opening, account)
                            : std::optional<std::string>(trading::UnsentText(trading::UnsentReason::NoPrice));
             if (why) {
                 refused.push_back({Format("%s %s", leg.code, leg.name), std::move(*why)});
@@ -437,7 +439,9 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     std::array<std::vector<ListColumn<StrategyLegOrder>>, 2> columns = {Columns(choice.longSide),
                                                                         Columns(choice.shortSide)};
 
-    // An opening asks for the account's funds and, for a side lent and sold, what can be lent of its legs.
+    // An opening asks for the account's funds and, for a side lent and sold, what can be lent of its legs: of the
+    // account as it is logged in now.
+    desk.accounts.RenewedCurrent();
     const StrategyAccounts& accounts = desk.accounts;
     if (opening) {
         accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
@@ -583,7 +587,10 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
         if (opening && !CarriedWhole(dialog, choice, accounts))
             return false;
         std::vector<std::string> leftOut;
-        if (!RefusedLegsAgreed(dialog, choice, leftOut) || (mayConfirm && !mayConfirm(dialog)))
+        // The account as it is logged in now: each leg's orders go from it.
+        const auto account = desk.accounts.RenewedCurrent();
+        if (!RefusedLegsAgreed(dialog, choice, account ? &*account : nullptr, leftOut) ||
+            (mayConfirm && !mayConfirm(dialog)))
             return false;
         if (const auto lines = warnings(); !lines.empty() && !GoOnDespite(dialog, lines))
             return false;

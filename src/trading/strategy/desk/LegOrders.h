@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/tradechannel/CreditRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
+#include "trading/core/api/AcctInfo.h"
 #include "trading/strategy/desk/Module.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
@@ -150,7 +151,8 @@ private:
     bool CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const StrategyAccounts& accounts) const;
     /// Names the legs that the exchange or the account would refuse, before the questions; true when none is or the
     /// user sends the others without them, whose codes go to `leftOut`.
-    bool RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice, std::vector<std::string>& leftOut) const;
+    bool RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice, const trading::ACCTINFO* account,
+                           std::vector<std::string>& leftOut) const;
     /// The legs left out go with nothing ordered, as the halted ones do.
     static void OrderNothingOf(LegOrderChoice& choice, std::span<const std::string> leftOut);
 };

@@ -8,7 +8,7 @@ namespace tt::strategy {
 
 struct Engine;
 class StrategyMgr;
-class TLMgr;
+class StrategyPositionBook;
 class StrategyAccounts;
 class StrategyTradeSets;
 
@@ -18,7 +18,7 @@ namespace desk {
 /// engine of its own.
 struct DeskServices {
     StrategyMgr& strategies;  ///< the strategy server's link, its strategies, messages and notices
-    TLMgr& positions;
+    StrategyPositionBook& positions;
     StrategyAccounts& accounts;   ///< the credit accounts, the current one's queries, and the strategy server's address
     StrategyTradeSets& settings;  ///< how the last opening and the last close ordered
     trading::DeskQuotes& quotes;  ///< the legs' quotes and books

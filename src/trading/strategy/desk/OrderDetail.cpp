@@ -83,7 +83,7 @@ std::vector<ListColumn<tagAns_Fun1024>> TodayColumns()
 }
 
 /// The buttons act for the account that the position belongs to.
-bool OfCurrentAccount(const TLMgr& positions)
+bool OfCurrentAccount(const StrategyPositionBook& positions)
 {
     const auto current = positions.GetCurTLHead();
     return current && current->ofCurrentAccount != 0;
@@ -181,7 +181,7 @@ void CVQWnd_OrderDetail::Reset()
 
 void CVQWnd_OrderDetail::Refill(bool keepTicks)
 {
-    TLMgr& positions = m_desk.positions;
+    StrategyPositionBook& positions = m_desk.positions;
     const auto current = positions.GetCurTLHead();
     ShowName(current ? current->strategyName.str() : std::string(" "));
     m_cancellable.SetOrders(current ? positions.GetCurTLOrders() : std::vector<tagAns_Fun1025>{}, keepTicks);

@@ -149,7 +149,7 @@ LegOrderChoice OpeningChoice(const std::vector<STRATEGYLEG>& longLegs, const std
 
 /// The figures of a position that a close or a re-order dialog shows beside it; nothing once it is no longer the
 /// current one.
-std::optional<HeldFigures> HeldFiguresOf(TLMgr& positions, std::int64_t id)
+std::optional<HeldFigures> HeldFiguresOf(StrategyPositionBook& positions, std::int64_t id)
 {
     const auto current = positions.GetCurTLHead();
     if (!current || current->id != id)
@@ -472,7 +472,7 @@ void CVQWnd_OpenPos::Open()
         VQMessageBox(this, "您还未登录账号!", "开仓失败", 0);
         return;
     }
-    TLMgr& positions = m_desk.positions;
+    StrategyPositionBook& positions = m_desk.positions;
     if (positions.GetTLHeadList().size() >= kMostPositions) {
         VQMessageBox(this, "套利头寸已经超出最大限制，请删除套利后再进行开仓！", "开仓失败", MB_ICONWARNING);
         return;
@@ -614,7 +614,7 @@ std::optional<STRATEGYTLHEAD> CVQList_TLHead::SelectedHead() const
 
 void CVQList_TLHead::Refill()
 {
-    TLMgr& positions = m_desk.positions;
+    StrategyPositionBook& positions = m_desk.positions;
     std::vector<STRATEGYTLHEAD> heads = positions.GetTLHeadList();
     const bool hasCurrent = std::ranges::find(heads, positions.GetCurTLId(), &STRATEGYTLHEAD::id) != heads.end();
     SetListData(std::move(heads));
@@ -628,7 +628,7 @@ void CVQList_TLHead::Refill()
 
 void CVQList_TLHead::OnTradeNotify(WPARAM event, LPARAM)
 {
-    TLMgr& positions = m_desk.positions;
+    StrategyPositionBook& positions = m_desk.positions;
     if (event == STRATEGY_EVENT_TL_OPENED) {
         Refill();
         if (const int count = GetRecordCount(); count > 0) {
@@ -671,7 +671,7 @@ void CVQList_TLHead::Delete()
     if (!head || std::exchange(m_deleting, true))
         return;
     const int line = GetCursorLine();
-    TLMgr& positions = m_desk.positions;
+    StrategyPositionBook& positions = m_desk.positions;
     if (DeleteWhenConfirmed(this, head->strategyName.view(), [&] { return positions.DeleteTL(head->id); })) {
         Refill();
         const int next = std::max(line - 1, 0);
@@ -717,7 +717,7 @@ void CVQWnd_ClosePos::OnTradeNotify(WPARAM event, LPARAM change)
 
 bool CVQWnd_ClosePos::Close()
 {
-    TLMgr& positions = m_desk.positions;
+    StrategyPositionBook& positions = m_desk.positions;
     if (!positions.GetCurTLOrders().empty()) {
         VQMessageBox(this, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败", 0);
         showOrders();
@@ -859,7 +859,7 @@ bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request)
 
 bool RunRebuy(CWnd* owner, const DeskServices& desk, const std::function<void()>& showOrders)
 {
-    TLMgr& positions = desk.positions;
+    StrategyPositionBook& positions = desk.positions;
     const auto head = positions.GetCurTLHead();
     if (!head)
         return false;

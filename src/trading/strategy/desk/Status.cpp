@@ -32,7 +32,7 @@ ListColumn<STRATEGYTLLEG> FromOrders(ListColumn<STRATEGYTLLEG> column)
                              [](const STRATEGYTLLEG& leg) { return leg.status.view() == trading::kStateUnknown; });
 }
 
-std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns(TLMgr& positions, const trading::DeskQuotes& quotes)
+std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns(StrategyPositionBook& positions, const trading::DeskQuotes& quotes)
 {
     using Leg = STRATEGYTLLEG;
     const ListColumnOptions right{.align = ListAlign::Right};
@@ -140,7 +140,7 @@ void CVQList_StrategyStatus::SetFilter(int filter)
 
 void CVQList_StrategyStatus::RefreshRows()
 {
-    TLMgr& positions = m_desk.positions;
+    StrategyPositionBook& positions = m_desk.positions;
     const auto current = positions.GetCurTLHead();
     std::vector<STRATEGYTLLEG> rows;
     for (const TLLeg& leg : current ? positions.GetCurTLLegs() : std::vector<TLLeg>{})
@@ -164,7 +164,7 @@ void CVQList_StrategyStatus::FollowHead()
 
 void CVQList_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM change)
 {
-    TLMgr& positions = m_desk.positions;
+    StrategyPositionBook& positions = m_desk.positions;
     if (event == STRATEGY_EVENT_CUR_TL_CHANGED && (change == CUR_TL_LEGS || change == CUR_TL_SWITCHED)) {
         RefreshRows();
         FollowHead();
@@ -214,7 +214,7 @@ void CVQWnd_StrategyStatus::FilterLegs(trading::LegFilter filter)
 
 void CVQWnd_StrategyStatus::Recount()
 {
-    TLMgr& positions = m_desk.positions;
+    StrategyPositionBook& positions = m_desk.positions;
     const auto current = positions.GetCurTLHead();
     int all = 0, unfinished = 0;
     if (current) {

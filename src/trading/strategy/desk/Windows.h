@@ -11,7 +11,7 @@
 #include "trading/strategy/desk/Module.h"
 #include "trading/strategy/desk/NoticeQueue.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
-#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/StrategyPositionBook.h"
 #include "trading/tickets/common/api/ClosePane.h"
 #include "trading/tickets/common/api/PositionTabs.h"
 #include "trading/tickets/common/api/WndBase.h"

@@ -5,7 +5,7 @@
 #include "base/Text.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/TradeValues.h"
-#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/StrategyPositionBook.h"
 
 #include <pugixml.hpp>
 

@@ -123,6 +123,24 @@ void StrategyAccounts::RemoveAccount(const ACCTLINKINFO& link)
     NotifyObservers(trading::ACCTNOTIFY_WPARAM, ACCOUNT_REMOVED);
 }
 
+std::optional<ACCTINFO> StrategyAccounts::RenewedCurrent()
+{
+    const auto current = GetCurAcctInfo();
+    const ACCTINFO* now = current ? m_registry.Renewed(ACCT_TYPE_CREDIT, current->szAcctNo.view()) : nullptr;
+    if (!now)
+        return current;
+    const ACCTINFO renewed = *now;
+    const std::scoped_lock lock(m_state->lock);
+    // The registry keeps an account's key when it moves it to a new link: the copy of the current one is found by it.
+    for (ACCTINFO& account : m_state->accounts)
+        if (account.szAcctNo == renewed.szAcctNo) {
+            account = renewed;
+            m_state->currentKey = renewed.nAcctKey;
+            m_state->hasCurrent = true;
+        }
+    return renewed;
+}
+
 std::vector<ACCTINFO> StrategyAccounts::GetAccounts() const
 {
     return trading::CopyUnder(m_state->lock, m_state->accounts);

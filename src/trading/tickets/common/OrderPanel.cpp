@@ -377,7 +377,8 @@ std::vector<int> OrderPanel::RequestQuantities(int shares) const
 
 std::optional<OrderPanel::CheckedOrder> OrderPanel::CheckOrder(const TicketAccount& sender, double price)
 {
-    if (!sender.Current() || !m_account.Current())
+    // The account as it is logged in now: one logged out and in again while the ticket heard nothing is on a new link.
+    if (!sender.LoggedIn() || !m_account.Current())
         return std::nullopt;
     if (!IsLoaded()) {
         // The price on the screen belongs to another security than the code does.
@@ -451,6 +452,7 @@ std::optional<std::string> OrderPanel::ExchangeRefusal(char side, double price, 
             if (row.cCurrency == CURRENCY_RMB && !funds)
                 funds = +row.dAvailable;
     return LegRefusal({.quote = order.security,
+                       .account = m_account.Current(),
                        .price = price,
                        .quantity = order.quantity,
                        .reduces = reduces,
@@ -467,7 +469,8 @@ bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view
     if (!checked)
         return false;
     const auto& [link, option, quantity] = *checked;
-    if (const auto refusal = LegRefusal({.quote = option, .price = price, .quantity = quantity})) {
+    if (const auto refusal =
+            LegRefusal({.quote = option, .account = options.Current(), .price = price, .quantity = quantity})) {
         VQMessageBox(this, *refusal, "下单失败");
         return false;
     }
@@ -599,6 +602,10 @@ bool OrderPanel::PlaceEtfOrder(char kind, const std::function<void(std::string_v
         return false;
     }
 
+    if (const auto refusal = AccountRefusal(*m_account.LoggedIn(), m_quote.code.view(), m_quote.market.view())) {
+        VQMessageBox(this, *refusal, "下单失败");
+        return false;
+    }
     const bool creates = kind == SIDE_ETF_CREATE;
     const int link = m_account.Link();
     const EtfOrderParam order{"003",

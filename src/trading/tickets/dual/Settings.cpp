@@ -4,6 +4,7 @@
 #include "charts/analysis/api/StockCodeEdit.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "quotes/hub/api/Codes.h"
 
 #include <limits>
@@ -47,7 +48,7 @@ void CZazorovEraviSetMgr::ReadSettings()
 
 void CZazorovEraviSetMgr::OnSaveSetData()
 {
-    m_file.SaveRegistSaveData();
+    SaveRegistSaveDataBehind(m_file);
 }
 
 void CZazorovEraviSetMgr::OnUserPropertySet(PropertyPages& pages, int)

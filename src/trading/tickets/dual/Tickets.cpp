@@ -713,8 +713,16 @@ bool CVQWnd_BaseTrade::ValidateOrder()
     return true;
 }
 
+std::optional<std::string> CVQWnd_BaseTrade::AccountRefusalNow() const
+{
+    const ACCTINFO* account = m_account.LoggedIn();
+    return account ? AccountRefusal(*account, m_quote.code.view(), m_quote.market.view()) : std::nullopt;
+}
+
 std::optional<std::string> CVQWnd_BaseTrade::DraftRefusal() const
 {
+    if (const auto refusal = m_drafts.empty() ? std::nullopt : AccountRefusalNow())
+        return Format("%s：%s", m_quote.code, *refusal);
     for (const TRADEPARAM& draft : m_drafts) {
         std::optional<LegOrder> leg;
         std::string_view action;
@@ -766,6 +774,9 @@ bool CVQWnd_BaseTrade::Dispatch(unsigned function, TRADEPARAM order, const std::
         if (m_nextDraft >= m_drafts.size())
             return false;
         order = m_drafts[m_nextDraft++];
+    } else if (const auto refusal = AccountRefusalNow()) {
+        VQMessageBox(this, *refusal, "下单失败", MB_ICONINFORMATION);
+        return false;
     } else if (!m_services.flags.noConfirm) {
         VQCtrlGroup_Item* focused = m_group.GetFocusItem();
         if (VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES) {

@@ -123,6 +123,8 @@ public:
     /// Why the broker would refuse an order kept for the simultaneous order (lots, the day's limits, a short sale
     /// below the latest trade), as "卖出 600000：委托数量须为100的整数倍"; nothing when each may go.
     std::optional<std::string> DraftRefusal() const;
+    /// Why the ticket's account cannot trade its security now: logged out, or no holder of its market.
+    std::optional<std::string> AccountRefusalNow() const;
     /// Presses the order button as the user does.
     void SendOrder() { OnCtrlGroupCommand(IDC_ORDER_SEND); }
 

@@ -555,7 +555,8 @@ void FuturesPositionList::CloseAllPositions(char side)
         VQMessageBox(this, "没有可平仓的交易！！！", "平仓", MB_ICONINFORMATION);
         return;
     }
-    const int link = m_account.Link();
+    const ACCTINFO* sender = m_account.LoggedIn();
+    const int link = sender->nLinkId;
     CVQDlg_SureClose dialog(side == SIDE_BUY    ? "是否确认全部平仓（平买）？"
                             : side == SIDE_SELL ? "是否确认全部平仓（平卖）？"
                                                 : "是否确认全部平仓？",
@@ -595,7 +596,7 @@ void FuturesPositionList::CloseAllPositions(char side)
         return;
     }
     // The question was of all of them: while one would be refused, none goes.
-    if (!PassesLegChecks(*this, orders, contracts, Rows<Position>()))
+    if (!PassesLegChecks(*this, orders, contracts, Rows<Position>(), sender))
         return;
     if (big && !Ask(this, Format("委托手数大于等于%d,是否继续?", Settings().BigOrderQuantity), "下单确认", MB_YESNO))
         return;

@@ -394,14 +394,16 @@ void CVQWnd_PairedTrade::SendLeg(Leg& leg)
 {
     if (!TakeInput(std::span(&leg, 1)))
         return;
-    // Taken before any question: quotes and logins go on while a box is open.
-    const int link = m_account.Link();
-    const std::string account = m_account.Current()->szAcctNo.str();
+    // Taken before any question, as it is logged in now: quotes and logins go on while a box is open.
+    const ACCTINFO* sender = m_account.LoggedIn();
+    const int link = sender->nLinkId;
+    const std::string account = sender->szAcctNo.str();
     const stock_hq contract = leg.quote;
     if (!Validate(leg))
         return;
     const FuturesOrderParam order = OrderOf(leg, OrderGroupNow("004"));
-    if (!PassesLegChecks(*this, std::span(&order, 1), std::span(&contract, 1), m_account.Rows<tagAns_Fun1115_1>()))
+    if (!PassesLegChecks(*this, std::span(&order, 1), std::span(&contract, 1), m_account.Rows<tagAns_Fun1115_1>(),
+                         sender))
         return;
     const std::string action = leg.Action();
     if (!AcceptsBigOrder(*this, order.nQty))
@@ -419,8 +421,9 @@ void CVQWnd_PairedTrade::SendPair()
 {
     if (!TakeInput(m_legs))
         return;
-    const int link = m_account.Link();
-    const std::string account = m_account.Current()->szAcctNo.str();
+    const ACCTINFO* sender = m_account.LoggedIn();
+    const int link = sender->nLinkId;
+    const std::string account = sender->szAcctNo.str();
     const Leg& buy = m_legs[0];
     const Leg& sell = m_legs[1];
     if (!Validate(m_legs[0]) || !Validate(m_legs[1]))
@@ -434,7 +437,7 @@ void CVQWnd_PairedTrade::SendPair()
     const FuturesOrderParam orders[] = {OrderOf(buy, group), OrderOf(sell, group)};
     const stock_hq contracts[] = {buy.quote, sell.quote};
     // A leg that would be refused holds the other back: sent alone it would leave the pair half open.
-    if (!PassesLegChecks(*this, orders, contracts, m_account.Rows<tagAns_Fun1115_1>()))
+    if (!PassesLegChecks(*this, orders, contracts, m_account.Rows<tagAns_Fun1115_1>(), sender))
         return;
     const auto shortOf = [](const Leg& leg, const FuturesOrderParam& order) {
         return leg.available && *leg.available < order.nQty ? "(可用数不足！)" : "";

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 #include <limits>
 
@@ -26,7 +27,7 @@ void CFuturesTicketSetMgr::ReadSettings()
         m_file->RegisterSaveData(id, *fields[id]);
     m_settings = {};
     if (!m_file->ReadRegistSaveData())
-        m_file->SaveRegistSaveData();
+        SaveRegistSaveDataBehind(*m_file);
 }
 
 void CFuturesTicketSetMgr::OnUserPropertySet(PropertyPages& pages, int)
@@ -48,7 +49,7 @@ void CFuturesTicketSetMgr::OnUserPropertySet(PropertyPages& pages, int)
 
 void CFuturesTicketSetMgr::OnSaveSetData()
 {
-    m_file->SaveRegistSaveData();
+    SaveRegistSaveDataBehind(*m_file);
 }
 
 CFuturesTicketSetMgr& GetFuturesTicketSetMgr()

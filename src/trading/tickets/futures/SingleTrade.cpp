@@ -235,9 +235,10 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
     m_group.UpdateData(true);
     if (m_code.Text() != m_quote.code.view())
         LoadContract();
-    // Taken before any question: quotes and logins go on while a box is open.
-    const int link = m_account.Link();
-    const std::string account = m_account.Current()->szAcctNo.str();
+    // Taken before any question, as it is logged in now: quotes and logins go on while a box is open.
+    const ACCTINFO* sender = m_account.LoggedIn();
+    const int link = sender->nLinkId;
+    const std::string account = sender->szAcctNo.str();
     const stock_hq contract = m_quote;
     ShowPriceOnTick();
     const double price = side == SIDE_BUY ? m_prices.buy : m_prices.sell;
@@ -257,7 +258,7 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
                                   .cPriceType = m_priceType};
     const std::optional<std::int64_t> openable[] = {side == SIDE_BUY ? m_openable : m_sellOpenable};
     if (!PassesLegChecks(*this, std::span(&order, 1), std::span(&contract, 1), m_account.Rows<tagAns_Fun1115_1>(),
-                         openable))
+                         sender, openable))
         return;
     const std::string action = ActionText(side, openClose, exchange);
     if (!AcceptsBigOrder(*this, quantity))

@@ -178,11 +178,12 @@ bool ValidateOrder(const CWnd& window, const stock_hq& contract, bool sendablePr
 }
 
 bool PassesLegChecks(const CWnd& window, std::span<const FuturesOrderParam> orders, std::span<const stock_hq> contracts,
-                     std::span<const tagAns_Fun1115_1> positions, std::span<const std::optional<std::int64_t>> openable)
+                     std::span<const tagAns_Fun1115_1> positions, const trading::ACCTINFO* account,
+                     std::span<const std::optional<std::int64_t>> openable)
 {
     for (std::size_t index = 0; index < orders.size(); ++index) {
         const auto refusal = FuturesLegRefusal(contracts[index], orders[index], positions,
-                                               index < openable.size() ? openable[index] : std::nullopt);
+                                               index < openable.size() ? openable[index] : std::nullopt, account);
         if (!refusal)
             continue;
         const std::string text = orders.size() > 1 ? Format("%s：%s", orders[index].szCode, *refusal) : *refusal;

@@ -348,6 +348,7 @@ bool CVQWnd_BuySale::Validate(const Kind& kind, double price)
     const bool reduces = kind.openClose != OFFSET_OPEN || kind.covered == COVERED_YES;
     const auto most = m_account.FirstRow<tagAns_Fun1332>(kind.sub);
     if (const auto refusal = LegRefusal({.quote = m_quote,
+                                         .account = m_account.Current(),
                                          .price = price,
                                          .atMarket = AtMarket(m_choice),
                                          .quantity = m_quantity,
@@ -360,11 +361,12 @@ bool CVQWnd_BuySale::Validate(const Kind& kind, double price)
 void CVQWnd_BuySale::SendOrder(const Kind& kind)
 {
     m_group.UpdateData(true);
-    if (!m_account.Current())
+    // Taken before any question, as it is logged in now: quotes, keys and logins go on while a box is open.
+    const ACCTINFO* sender = m_account.LoggedIn();
+    if (!sender)
         return;
-    // Taken before any question: quotes, keys and logins go on while a box is open.
-    const int link = m_account.Link();
-    const std::string account = m_account.Current()->szAcctNo.str();
+    const int link = sender->nLinkId;
+    const std::string account = sender->szAcctNo.str();
     const stock_hq contract = m_quote;
     const double price = kind.side == SIDE_BUY ? m_prices.buy : m_prices.sell;
     const double quantity = m_quantity;

@@ -254,9 +254,9 @@ TEST_F(Shell, TheRightsMenuIsCalledAsItsEditionSaysAndOffersTheSameChoices)
         return popup == analysis.items.end() ? std::string() : popup->text;
     };
     EXPECT_EQ(rightsMenu(), "除权处理");
-    ASSERT_TRUE(SetSettingsValue(kApplicationName, "OEMID", "0300000D"));
+    SetSettingsValueBehind(kApplicationName, "OEMID", "0300000D");
     EXPECT_EQ(rightsMenu(), "价格还权");
-    ASSERT_TRUE(SetSettingsValue(kApplicationName, "OEMID", "0"));
+    SetSettingsValueBehind(kApplicationName, "OEMID", "0");
 }
 
 TEST_F(Shell, AMonitorComesBackWithItsSecurities)

@@ -252,6 +252,18 @@ protected:
     Bytes m_content = Bytes(kVersion.size);
 };
 
+// A relay names its Hong Kong services to every connection of a terminal: one whose site does not carry Hong Kong
+// leaves them to the one that does, and keeps its markets.
+TEST_F(ScriptedServer, AConnectionWithoutHongKongLeavesTheHongKongServicesToTheOneWithIt)
+{
+    LoginAnswer answer{.services = {{"HKSTOCK", 1}, {"HKFOREX", 1}}};
+    LogIn(answer);
+    EXPECT_EQ(m_client->GetLoginResult(), LoginState::Accepted);
+    EXPECT_EQ(m_client->GetHongKongRights().kinds, HongKongRights{}.kinds) << "not cut to the shares alone";
+    EXPECT_EQ(m_client->Markets().Served(), MarketBit(Market::SZ));
+    EXPECT_TRUE(Feed().HongKongServices().empty()) << "what a relay grants its terminals comes from Hong Kong's";
+}
+
 TEST_F(ScriptedServer, TheLoginCarriesThePasswordsDigestOnlyWhenTheServerAsksForItWhereverItIs)
 {
     NoteUserPassword("secret");

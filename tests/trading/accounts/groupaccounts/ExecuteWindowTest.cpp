@@ -307,6 +307,17 @@ TEST_F(ExecuteTest, ABatchWithAnOrderThatWouldBeRefusedSendsNothingAndSaysWhichA
         EXPECT_TRUE(one.sent.empty() && two.sent.empty()) << "no line goes without the other";
     }
 
+    // An account that cannot trade now, whatever the batch heard of it, is named by the core's check.
+    two.refusal = "账号1002未登录";
+    {
+        auto window = Open(Batch({Share(one, 1000), Share(two, 600)}));
+        AnswerBox(IDOK);
+        EXPECT_FALSE(window->Send());
+        EXPECT_THAT(Boxes().back().text, ::testing::HasSubstr("1002 600000：账号1002未登录"));
+        EXPECT_TRUE(one.sent.empty() && two.sent.empty());
+    }
+    two.refusal.reset();
+
     // A sale of more than is available, and the same sale within it.
     for (const auto& [volume, refused] : {std::pair{400, true}, std::pair{300, false}}) {
         CGroupOrder sale = Share(one, volume);

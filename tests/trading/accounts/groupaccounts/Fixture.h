@@ -56,6 +56,7 @@ public:
     {
         return !marketsWithoutHolder.contains(std::string(market));
     }
+    std::optional<std::string> TradeRefusal(std::string_view, std::string_view) const override { return refusal; }
     std::optional<FundRow> GetFundRow(char) const override { return funds; }
     std::optional<PositionRow> FindPosition(std::string_view code, std::string_view) const override
     {
@@ -85,6 +86,8 @@ public:
     bool acceptsCancels = true;
     std::optional<FundRow> funds;
     std::set<std::string> marketsWithoutHolder;
+    /// What the trading core's check of the account says of any order from it now; nothing when it may trade.
+    std::optional<std::string> refusal;
     std::map<std::string, PositionRow> positions;
     std::vector<COrderItem> sent;
     std::vector<COrderItem> cancelled;

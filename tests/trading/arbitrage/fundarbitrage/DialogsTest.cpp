@@ -217,7 +217,7 @@ protected:
     }
 
     OwnDesk own{registry};
-    TLMgr& manager = own.positions;
+    EtfPositionBook& manager = own.positions;
     const DeskServices desk = own.Services();
     TLLEG leg;
 

@@ -61,7 +61,7 @@ protected:
     }
 
     OwnDesk own{registry};
-    TLMgr& manager = own.positions;
+    EtfPositionBook& manager = own.positions;
     const DeskServices desk = own.Services();
 
 private:

@@ -82,7 +82,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
 
     CUserInfoMgr registry;
     CSetMgr fees;
-    std::vector<std::unique_ptr<TLInterface>> positions;
+    std::vector<std::unique_ptr<EtfPosition>> positions;
 };
 
 TEST(PositionSendKills, AStepKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFilesSay)

@@ -61,7 +61,7 @@ protected:
     ~StepPane() override { manager.StopAll(); }
 
     OwnDesk own;
-    TLMgr& manager = own.positions;
+    EtfPositionBook& manager = own.positions;
     const DeskServices desk = own.Services();
 };
 

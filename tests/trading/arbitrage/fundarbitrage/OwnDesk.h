@@ -31,7 +31,7 @@ struct OwnDesk {
     }
 
     TicketAccount account;
-    TLMgr positions;
+    EtfPositionBook positions;
     FundArbitrageEtfs funds{account.Registry(), LiveQuotes()};
     fundgroups::CFundGroupsMgr groups;
     CSetMgr settings;

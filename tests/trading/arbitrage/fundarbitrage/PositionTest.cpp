@@ -35,7 +35,7 @@ constexpr int kUnit = 900000;
 
 /// A position over a small basket whose world the test writes: quotes, account rows, order sends.
 /// The basket members of a position, as its first step orders them.
-std::vector<TLLEG> BasketOf(const TLInterface& position)
+std::vector<TLLEG> BasketOf(const EtfPosition& position)
 {
     std::vector<TLLEG> basket;
     for (const Leg& leg : position.GetLegs())
@@ -100,6 +100,9 @@ protected:
             return result;
         };
         sources.funds = [this](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = available}); };
+        sources.accountRefusal = [this](const ACCTINFO& account, std::string_view code, std::string_view market) {
+            return accountRefusal ? accountRefusal(account, code, market) : std::nullopt;
+        };
         // The user agrees to every question, in the buttons that it offers (the low bits of its flags).
         sources.ask = [this](CWnd*, std::string_view text, std::string_view, UINT flags) {
             constexpr UINT kButtons = 0xF;
@@ -109,6 +112,9 @@ protected:
         sources.writeFiles = disk.Writer();
         sources.post = [](std::function<void()> action) { action(); };
         sources.dayGroups = [this] { return dayGroups; };
+        sources.listLegs = [this](const STRATEGYTLHEAD& head) {
+            return SourcesListLegs ? SourcesListLegs(head) : std::nullopt;
+        };
         if (behindTheWindow) {
             // As the program has it: the writer behind the window thread, and sends posted back to the test's thread.
             sources.writeFiles = WriteFilesBehind;
@@ -150,7 +156,7 @@ protected:
 
     /// A premium position created and waiting for its ETF sale, taken in by a first pass, and the ETF's order of one
     /// unit at `price`.
-    std::pair<std::unique_ptr<TLInterface>, TLLEG> AtTheEtfSale(std::int32_t price, const Path& folder = {})
+    std::pair<std::unique_ptr<EtfPosition>, TLLEG> AtTheEtfSale(std::int32_t price, const Path& folder = {})
     {
         auto position = Make(DIRECTION_PREMIUM, {}, folder);
         position->EditHead([](STRATEGYTLHEAD& head) {
@@ -166,7 +172,7 @@ protected:
     }
 
     /// A premium position of one unit, without its worker: the test runs the passes.
-    std::unique_ptr<TLInterface> Make(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {}, Path folder = {})
+    std::unique_ptr<EtfPosition> Make(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {}, Path folder = {})
     {
         if (legs.empty())
             legs = {Member("600000", 1234), Member("600001", 1000), Member("600002", 500, CASH_REQUIRED, 5000)};
@@ -196,7 +202,7 @@ protected:
     }
 
     /// The first step as the basket page sends it: every component leg at its planned price.
-    void BuyBasket(TLInterface& position)
+    void BuyBasket(EtfPosition& position)
     {
         position.Pass();
         std::vector<TLLEG> basket = BasketOf(position);
@@ -207,7 +213,7 @@ protected:
 
     /// A position whose files lie in `folder`, emptied first, with its basket bought; `then` runs on it before it ends
     /// as the program does. The order tag of its stock 600000.
-    std::string BoughtThenEnded(const Path& folder, const std::function<void(TLInterface&)>& then = {})
+    std::string BoughtThenEnded(const Path& folder, const std::function<void(EtfPosition&)>& then = {})
     {
         std::filesystem::remove_all(folder);
         const auto position = Make(DIRECTION_PREMIUM, {}, folder);
@@ -219,10 +225,10 @@ protected:
 
     /// The position that a start reads back from the files in `folder`, without its worker; none when they cannot be
     /// read.
-    std::unique_ptr<TLInterface> ReadBack(const Path& folder)
+    std::unique_ptr<EtfPosition> ReadBack(const Path& folder)
     {
         const auto head = ReadHeadFile(folder);
-        std::unique_ptr<TLInterface> loaded = head ? MakePosition(head->direction, Sources(), folder) : nullptr;
+        std::unique_ptr<EtfPosition> loaded = head ? MakePosition(head->direction, Sources(), folder) : nullptr;
         if (!loaded || !loaded->LoadDetail(*head))
             return nullptr;
         loaded->StopWorker();
@@ -230,7 +236,7 @@ protected:
     }
 
     /// The basket bought, and its order 7001 of 1300 shares of 600000 filled 300 with its rest still working.
-    std::unique_ptr<TLInterface> BoughtWithAWorkingRest()
+    std::unique_ptr<EtfPosition> BoughtWithAWorkingRest()
     {
         auto position = Make();
         BuyBasket(*position);
@@ -240,7 +246,7 @@ protected:
         return position;
     }
 
-    static const TLLEG& LegOf(const TLInterface& position, std::string_view code)
+    static const TLLEG& LegOf(const EtfPosition& position, std::string_view code)
     {
         static std::vector<Leg> legs;
         legs = position.GetLegs();
@@ -270,7 +276,7 @@ protected:
         report.cDirection = side;
         report.nOrderQty = quantity;
         report.nOrderPrice = 100010;
-        report.szOrderGroup = TLInterface::MakeOrderTag(3);
+        report.szOrderGroup = EtfPosition::MakeOrderTag(3);
         report.szContractNo = contract;
         return report;
     }
@@ -307,6 +313,8 @@ protected:
     StockAccountRows rows;
     /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
     DayGroups dayGroups = std::vector<AccountDayGroups>{};
+    /// The legs of a position's ETF's list; none unless a test says otherwise.
+    std::function<std::optional<std::vector<TLLEG>>(const STRATEGYTLHEAD&)> SourcesListLegs;
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
     /// Runs as each request goes out.
@@ -320,6 +328,8 @@ protected:
     /// Codes whose orders the trading core leaves out, and why.
     std::map<std::string, UnsentReason> leftOut;
     std::vector<std::string> asked;
+    /// The trading core's check of an account for a security, as the test has it; none when empty.
+    std::function<std::optional<std::string>(const ACCTINFO&, std::string_view, std::string_view)> accountRefusal;
     double available = 1e7;  ///< the account's cash
 };
 
@@ -456,10 +466,10 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
                                                        .time = now.time});
     tagAns_Fun1024 other = order;
     other.szContractNo = "9999";
-    other.szOrderGroup = TLInterface::MakeOrderTag(4);  // another position's
+    other.szOrderGroup = EtfPosition::MakeOrderTag(4);  // another position's
     rows.orders = {order, other};
     rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
-    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
+    const std::unique_ptr<EtfPosition> loaded = MakePosition(head->direction, Sources(), folder);
     ASSERT_TRUE(loaded->LoadDetail(*head));
     loaded->StopWorker();
     // Until the account has told its day, its empty lists say nothing of what the legs filled: none is ordered.
@@ -618,7 +628,7 @@ TEST_F(PositionTest, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOf
         std::filesystem::copy(folder, copy, std::filesystem::copy_options::recursive);
     position.reset();
 
-    const std::unique_ptr<TLInterface> loaded = ReadBack(killed);
+    const std::unique_ptr<EtfPosition> loaded = ReadBack(killed);
     ASSERT_TRUE(loaded);
     rows.reports.clear();
     for (int pass = 0; pass < 2; ++pass)
@@ -635,7 +645,7 @@ TEST_F(PositionTest, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOf
     EXPECT_EQ(OrderCount(loaded->RefreshHead({})), 1) << "the broker holds 7001 alone";
 
     // Had the chase's marks not reached the files, the leg reads what the account's orders say all the same.
-    const std::unique_ptr<TLInterface> early = ReadBack(unmarked);
+    const std::unique_ptr<EtfPosition> early = ReadBack(unmarked);
     ASSERT_TRUE(early);
     for (int pass = 0; pass < 2; ++pass)
         early->Pass();
@@ -656,7 +666,7 @@ TEST_F(PositionTest, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOf
     working.llOrderQty = 1000;
     working.llDealQty = 0;
     rows.cancellable = {working};
-    const std::unique_ptr<TLInterface> went = ReadBack(wentCopy);
+    const std::unique_ptr<EtfPosition> went = ReadBack(wentCopy);
     ASSERT_TRUE(went);
     for (int pass = 0; pass < 2; ++pass)
         went->Pass();
@@ -703,7 +713,7 @@ TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARes
     position->DoStep1(nullptr, std::span(&rest, 1), true);
     onSend = nullptr;
     position.reset();
-    const std::unique_ptr<TLInterface> loaded = ReadBack(killed);
+    const std::unique_ptr<EtfPosition> loaded = ReadBack(killed);
     ASSERT_TRUE(loaded);
     ASSERT_EQ(+LegOf(*loaded, "600000").reportState, REPORT_AWAITED) << "as the files were written";
 
@@ -732,14 +742,14 @@ TEST_F(PositionTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
 {
     const Path folder = DataRoot() / "again";
     // The first wave of the stock filled 300 of 1300 and the rest was cancelled; then the program was ended.
-    const std::string tag = BoughtThenEnded(folder, [&](TLInterface& position) {
+    const std::string tag = BoughtThenEnded(folder, [&](EtfPosition& position) {
         rows.reports = {Report("600000", 1300, "7001")};
         rows.orders = {Cancelled("7001", 1000)};
         rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
         for (int pass = 0; pass < 2; ++pass)
             position.Pass();
     });
-    const std::unique_ptr<TLInterface> loaded = ReadBack(folder);
+    const std::unique_ptr<EtfPosition> loaded = ReadBack(folder);
     ASSERT_TRUE(loaded);
     rows.reports.clear();
     loaded->Pass();
@@ -811,7 +821,7 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegWaitsForNothing
     }
     const auto head = ReadHeadFile(folder);
     ASSERT_TRUE(head);
-    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
+    const std::unique_ptr<EtfPosition> loaded = MakePosition(head->direction, Sources(), folder);
     ASSERT_TRUE(loaded->LoadDetail(*head));
     loaded->StopWorker();
     for (int pass = 0; pass < 2; ++pass)
@@ -1325,6 +1335,39 @@ TEST_F(PositionTest, OrdersBeyondTheDaysLimitsAreNamedBeforeTheQuestionAndNotSen
     EXPECT_TRUE(named(kRefusedOrders, "510050")) << asked.front();
 }
 
+TEST_F(PositionTest, LegsWhoseAccountCannotTradeThemNowAreNamedBeforeTheQuestionAndNotSent)
+{
+    test::TestQuotes quotes;
+    // The trading core's check of the position's account: no holder for 600001's market, or logged out.
+    std::string loggedOut;
+    accountRefusal = [&](const ACCTINFO&, std::string_view code, std::string_view) -> std::optional<std::string> {
+        if (!loggedOut.empty())
+            return loggedOut;
+        return code == "600001" ? std::optional<std::string>("无该市场股东账户") : std::nullopt;
+    };
+    auto position = Make();
+    position->Pass();
+    position->DoStep1(nullptr, BasketOf(*position), true);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked.front().starts_with(kRefusedOrdersLeftOut)) << asked.front();
+    EXPECT_NE(asked.front().find("600001 "), std::string::npos) << asked.front();
+    EXPECT_NE(asked.front().find("：无该市场股东账户"), std::string::npos) << asked.front();
+    EXPECT_FALSE(sent.empty());
+    for (const auto& [function, order] : sent)
+        EXPECT_NE(std::get<StockOrderParam>(order).szCode.view(), "600001");
+
+    // Logged out, the ETF's sale is named and nothing goes.
+    loggedOut = "账号88010001未登录";
+    auto [selling, etf] = AtTheEtfSale(PriceToInt(2.50));
+    sent.clear();
+    asked.clear();
+    selling->DoStep3(nullptr, std::span(&etf, 1), false);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(asked.size(), 1u) << "told before the question, which is not asked";
+    EXPECT_TRUE(asked.front().starts_with(kRefusedOrders)) << asked.front();
+    EXPECT_NE(asked.front().find("账号88010001未登录"), std::string::npos) << asked.front();
+}
+
 TEST_F(PositionTest, ABasketThatTheCashCannotCarryWholeSaysSoFirstAlsoWhereTheStepGoesUnasked)
 {
     test::TestQuotes quotes;
@@ -1439,7 +1482,7 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
     // The child works the position as its worker does, each pass at a new price, so that every pass hands a new
     // detail to the program's writer; and hands the head over after it as the manager's worker does, with the version
     // as its sequence. The version is saved once the writer has written both.
-    std::unique_ptr<TLInterface> working;
+    std::unique_ptr<EtfPosition> working;
     const auto save = [&](int version) {
         if (!working)
             working = Make(DIRECTION_PREMIUM, basket, folder);
@@ -1457,7 +1500,7 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
         const auto head = ReadHeadFile(folder);
         if (!head)
             return std::nullopt;
-        const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
+        const std::unique_ptr<EtfPosition> loaded = MakePosition(head->direction, Sources(), folder);
         const bool whole = loaded->LoadDetail(*head) && loaded->GetLegs().size() == basket.size() + 1;
         loaded->StopWorker();
         return whole ? std::optional(+head->sequence) : std::nullopt;
@@ -1473,14 +1516,14 @@ public:
     ManagerInTest(const ManagerInTest&) = delete;
     ManagerInTest& operator=(const ManagerInTest&) = delete;
 
-    TLMgr manager;
+    EtfPositionBook manager;
 };
 
 TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
 {
     CUserInfoMgr accounts;
     ManagerInTest setUp(accounts, Sources());
-    TLMgr& manager = setUp.manager;
+    EtfPositionBook& manager = setUp.manager;
     const auto [head, legs] = NewPremiumPosition();
     const auto sequenceOfNew = [&] {
         manager.LoadAllTL();
@@ -1581,7 +1624,7 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcco
     head.id = 20261229100000;
     head.startDate = now.date;
     head.sequence = 3;
-    head.orderTag = TLInterface::MakeOrderTag(3);
+    head.orderTag = EtfPosition::MakeOrderTag(3);
     head.state = STATE_STEP1;
     const Path folder = GetTLFolder(head.id);
     std::vector<Leg> stored;
@@ -1638,22 +1681,56 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcco
             EXPECT_EQ(written->account.szAcctNo.view(), "66010001");
         },
         test::kEveryDamage);
-    // A damaged detail leaves nothing to take the legs up from: kept aside, and the user told where its orders are.
-    std::vector<std::string> told;
-    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, Bytes(64, 0x5A)));
-    {
-        CUserInfoMgr accounts;
-        ManagerInTest setUp(accounts, Sources());
-        setUp.manager.LoadAllTL();
-        EXPECT_TRUE(setUp.manager.GetTLHeadList().empty());
-        setUp.manager.StopAll();
-    }
-    EXPECT_TRUE(FileExists(Path(folder / kDetailFileName).concat(".damaged")));
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find(Format("批号：%s)未能恢复，其委托请查当日委托", head.orderTag.view())), std::string::npos)
-        << told[0];
-    SetDamagedFileTeller({});
+}
+
+TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsListAndItsOrdersOfTheDay)
+{
+    auto [head, legs] = NewPremiumPosition();
+    head.id = 20261229100000;
+    head.startDate = now.date;
+    head.startTime = 95500;
+    head.sequence = 3;
+    head.orderTag = EtfPosition::MakeOrderTag(3);
+    head.state = STATE_STEP1;
+    head.stepStatus[0] = STEP_SENT;
+    head.active = 1;
+    const Path folder = GetTLFolder(head.id);
+    std::vector<Leg> stored;
+    for (TLLEG& leg : legs)
+        stored.push_back({leg, {}});
+    ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
+    const Bytes detail = MakeDetailFile(stored, {}, {}).Encode();
+    // The basket went out and 600000 filled in part; the ETF's list is as at the creation.
+    rows.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                   .contract = "7001",
+                                                   .group = head.orderTag.view(),
+                                                   .side = SIDE_BUY,
+                                                   .quantity = 1300,
+                                                   .date = now.date,
+                                                   .time = 95500})};
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+    std::vector<TLLEG> listed = legs;
+    SourcesListLegs = [&](const STRATEGYTLHEAD&) { return std::optional(listed); };
+    test::ForEachDamage(
+        folder / kDetailFileName, detail,
+        [&](const Bytes& damaged, const std::vector<std::string>& told) {
+            CUserInfoMgr accounts;
+            ManagerInTest setUp(accounts, Sources());
+            setUp.manager.LoadAllTL();
+            ASSERT_EQ(setUp.manager.GetTLHeadList().size(), 1u) << "listed, never dropped while its legs hold";
+            EtfPosition* position = setUp.manager.Find(head.id);
+            ASSERT_TRUE(position);
+            position->StopWorker();
+            for (int pass = 0; pass < 2; ++pass)
+                position->Pass();
+            EXPECT_EQ(position->GetLegs().size(), legs.size()) << "the legs of its list";
+            EXPECT_EQ(+LegOf(*position, "600000").filled, 300) << "what its order of the day filled";
+            EXPECT_EQ(ReadFile(Path(folder / kDetailFileName).concat(".damaged"))->size(), damaged.size());
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(Format("批号：%s)将按其批号", head.orderTag.view())), std::string::npos) << told[0];
+            setUp.manager.StopAll();
+        },
+        test::kEveryDamage);
 }
 
 TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFirstPass)
@@ -1668,7 +1745,7 @@ TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFir
     };
     CUserInfoMgr accounts;
     ManagerInTest setUp(accounts, std::move(sources));
-    TLMgr& manager = setUp.manager;
+    EtfPositionBook& manager = setUp.manager;
     auto [head, legs] = NewPremiumPosition();
     manager.LoadAllTL();
     const std::int64_t id = manager.CreateTL(head, legs);
@@ -1704,7 +1781,7 @@ TEST_F(PositionTest, AStepSentWhileTheManagerTotalsTheHeadsIsNotWrittenOverByThe
     legs.back().code = "510300";
     const std::int64_t second = setUp.manager.CreateTL(head, legs);
     ASSERT_LT(first, second) << "totalled in the order of their ids";
-    TLInterface& position = *setUp.manager.Find(first);
+    EtfPosition& position = *setUp.manager.Find(first);
     position.EditHead([](STRATEGYTLHEAD& live) { live.creationCode = "510051"; });
     position.Pass();
     std::vector<TLLEG> basket;
@@ -1746,7 +1823,7 @@ TEST_F(PositionTest, AStopHandsTheHeadToTheWriterBehindTheWindowAndADeleteItsFil
 {
     CUserInfoMgr accounts;
     ManagerInTest setUp(accounts, Sources());
-    TLMgr& manager = setUp.manager;
+    EtfPositionBook& manager = setUp.manager;
     const auto [head, legs] = NewPremiumPosition();
     manager.LoadAllTL();
     std::int64_t id = 0;
@@ -1780,7 +1857,7 @@ TEST_F(PositionTest, AStopHandsTheHeadToTheWriterBehindTheWindowAndADeleteItsFil
 
 TEST_F(PositionTest, TheManagerLetsGoOfTheRegistryThatATestGaveIt)
 {
-    TLMgr manager;
+    EtfPositionBook manager;
     {
         CUserInfoMgr accounts;
         manager.Setup(accounts, Sources());

@@ -24,6 +24,7 @@
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 
@@ -1410,6 +1411,52 @@ TEST_F(Positions, AWavesLegsBeyondTheDaysLimitsAreNamedBeforeItsQuestionsAndNotS
     EXPECT_NE(told.front().find(kContract), std::string::npos) << told.front();
     EXPECT_EQ(desk.Positions().GetHeadCount(), heads) << "the refused wave made no position";
     EXPECT_EQ(ordered(kContract), 1);
+}
+
+TEST_F(Positions, AWavesLegsThatTheirAccountCannotTradeNowAreNamedBeforeItsQuestionsAndNotSent)
+{
+    std::vector<std::string> told;
+    const WaveWindow window = TellingWindow(told);
+    const auto stockRecords = [&] {
+        std::vector<std::string> codes;
+        for (const Request& request : TakeRequests())
+            if (request.function == FUN_STOCK_ORDER)
+                for (ByteReader records(request.records); records.Remaining() >= sizeof(tagReq_Fun1010);)
+                    codes.push_back(records.Read<tagReq_Fun1010>().szCode.str());
+        return codes;
+    };
+
+    // From the account that trades in Shanghai only, a Shenzhen leg is left out by name; the others go once agreed.
+    ACCTINFO& shanghaiOnly = AccountNamed("88010003");
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    CFut2StockUserInfoMgr& accounts = desk.accounts;
+    accounts.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, static_cast<int>(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1);
+    ASSERT_EQ(accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK)->szAcctNo.view(), "88010003");
+    std::vector<ARBLEG> legs = SmallLegs();
+    legs.push_back(LegOf("000001", "SZ", LEG_STOCK, 1000));
+    legs.back().orderPrice = PriceToInt(20.00);
+    TakeRequests();
+    ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmOpen, legs, window));
+    Pump();
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.front().starts_with(kRefusedOrdersLeftOut)) << told.front();
+    EXPECT_NE(told.front().find("000001"), std::string::npos) << told.front();
+    EXPECT_NE(told.front().find("无该市场股东账户"), std::string::npos) << told.front();
+    EXPECT_EQ(stockRecords(), std::vector<std::string>{"600000"});
+
+    // The futures account logged out, unheard: the stocks would go unhedged, so nothing goes.
+    LogOut(Account(LEG_FUTURES));
+    const int heads = desk.Positions().GetHeadCount();
+    told.clear();
+    legs = SmallLegs();
+    EXPECT_FALSE(ConfirmAndWait(*this, desk.Services(), ConfirmOpen, legs, window));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told.front().starts_with(kRefusedOrders)) << told.front();
+    EXPECT_NE(told.front().find(Format("%s ：账号88020001未登录", kContract)), std::string::npos) << told.front();
+    EXPECT_EQ(desk.Positions().GetHeadCount(), heads);
+    Pump();
+    EXPECT_TRUE(TakeRequests().empty());
 }
 
 TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)

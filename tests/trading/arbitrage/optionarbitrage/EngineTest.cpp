@@ -87,7 +87,7 @@ TEST_F(Engine, ADocumentOfAnotherDataRootFindsOnlyWhatThatRootKeeps)
     const Path second = first / "second";
     open(second);
     EXPECT_TRUE(store.GetStrategies().empty());
-    EXPECT_EQ(desk.positions.Root(), TLMgr::DefaultRoot());
+    EXPECT_EQ(desk.positions.Root(), OptionPositionBook::DefaultRoot());
     EXPECT_TRUE(desk.positions.Root().string().starts_with(second.string()));
     EXPECT_EQ(settings.GetTradeSet().open.stock.buyText.view(), "直接买入");
     EXPECT_EQ(+autoOpen.GetMonitorSet().minProfit, +AUTOMONITORSET{}.minProfit);

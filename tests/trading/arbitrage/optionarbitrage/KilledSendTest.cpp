@@ -39,7 +39,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
     static Path UsersRoot() { return test::KilledFolder() / "OptionArbitrageUsers"; }
 
     /// A new position of the stock alone, a wave of 1,000 shares.
-    std::shared_ptr<TLInterface> Open()
+    std::shared_ptr<OptionPosition> Open()
     {
         STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
         head.legsOrdered = 1;
@@ -52,14 +52,14 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
     }
 
     /// The wave goes out once its files are on disk, on the window thread.
-    void Sent(const TLInterface& position)
+    void Sent(const OptionPosition& position)
     {
         if (!WaitUntil([&] { return !position.IsSending(); }))
             std::abort();
     }
 
     CUserInfoMgr registry;
-    TLMgr manager;
+    OptionPositionBook manager;
 };
 
 /// The waves of the stock that the position files under `roots` name, read as a start reads them, against the orders

@@ -21,7 +21,7 @@ struct OwnFolder {
 struct OwnDesk : OwnFolder, DeskManagers {
     /// Under `folder`, beside the program's own folders.
     explicit OwnDesk(std::string_view folder)
-        : OwnFolder(TLMgr::DefaultRoot().parent_path() / folder), DeskManagers(DeskFiles::Under(root))
+        : OwnFolder(OptionPositionBook::DefaultRoot().parent_path() / folder), DeskManagers(DeskFiles::Under(root))
     {
     }
 };

@@ -24,15 +24,15 @@ protected:
 
     static Path Root() { return DataRoot() / "paper-positions"; }
 
-    TLMgr& Manager()
+    OptionPositionBook& Manager()
     {
         if (!manager)
-            manager = std::make_unique<TLMgr>(LivePositionSources(registry, LiveQuotes()), Root());
+            manager = std::make_unique<OptionPositionBook>(LivePositionSources(registry, LiveQuotes()), Root());
         return *manager;
     }
 
     /// Passes until `done` holds, the answers of each query arriving in between.
-    bool PassUntil(TLInterface& position, const std::function<bool()>& done)
+    bool PassUntil(OptionPosition& position, const std::function<bool()>& done)
     {
         return WaitUntil([&] {
             position.Pass();
@@ -40,7 +40,7 @@ protected:
         });
     }
 
-    std::unique_ptr<TLMgr> manager;
+    std::unique_ptr<OptionPositionBook> manager;
 };
 
 TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
@@ -110,7 +110,7 @@ TEST_F(PaperPosition, AClosedPositionsFeesAndProfitAreWhatTheBrokersFillsAndFees
     GiveShares(ACCT_TYPE_STOCK, "510050", 5000);
     PositionSources sources = LivePositionSources(registry, LiveQuotes());
     sources.fees = [] { return DefaultFeeRates(); };
-    manager = std::make_unique<TLMgr>(std::move(sources), Root());
+    manager = std::make_unique<OptionPositionBook>(std::move(sources), Root());
     STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
     ASSERT_EQ(Manager().OpenTL(head, PaperParityLegs(5000)), 1);
     const auto position = Manager().Find(head.id);

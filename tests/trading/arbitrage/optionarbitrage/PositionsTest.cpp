@@ -107,10 +107,10 @@ protected:
         return sources;
     }
 
-    TLMgr& Manager()
+    OptionPositionBook& Manager()
     {
         if (!manager) {
-            manager = std::make_unique<TLMgr>(Sources(), Root());
+            manager = std::make_unique<OptionPositionBook>(Sources(), Root());
             manager->RegObserver(notices.GetSafeHwnd());
         }
         return *manager;
@@ -171,7 +171,7 @@ protected:
     STRATEGYTLHEAD NewHead() const { return PaperParityHead(stockAccount, optionAccount, "50ETF2701@2.5000"); }
 
     /// Waits until the position's wave has gone out, once its files were on disk.
-    void Filed(const TLInterface& position)
+    void Filed(const OptionPosition& position)
     {
         EXPECT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
     }
@@ -306,7 +306,7 @@ protected:
     bool linksUp = true;
     bool managersBound = true;
     test::NoticeWindow notices;
-    std::unique_ptr<TLMgr> manager;
+    std::unique_ptr<OptionPositionBook> manager;
 };
 
 std::string GroupOf(const TRADEPARAM& order)
@@ -357,7 +357,7 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
     test::HeldDisk disk;
     PositionSources sources = Sources();
     sources.writeFiles = disk.Writer();
-    manager = std::make_unique<TLMgr>(sources, Root());
+    manager = std::make_unique<OptionPositionBook>(sources, Root());
     STRATEGYTLHEAD head = NewHead();
     ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
     const auto position = Manager().Find(head.id);
@@ -1322,11 +1322,11 @@ TEST_F(PositionsTest, IdsAndBatchesNeverComeBack)
 
 TEST_F(PositionsTest, AtMostThirtyTwoPositionsAreHeld)
 {
-    for (int n = 0; n < TLMgr::kMostPositions; ++n)
+    for (int n = 0; n < OptionPositionBook::kMostPositions; ++n)
         Open();
     STRATEGYTLHEAD head = NewHead();
     EXPECT_EQ(Manager().OpenTL(head, ParityLegs()), 0);
-    EXPECT_EQ(Manager().GetTLHeadList().size(), std::size_t{TLMgr::kMostPositions});
+    EXPECT_EQ(Manager().GetTLHeadList().size(), std::size_t{OptionPositionBook::kMostPositions});
 }
 
 TEST_F(PositionsTest, AWorkerWithoutManagersWaitsForThem)
@@ -1410,7 +1410,7 @@ TEST_F(PositionsTest, EachRequestOfAWaveGoesOutWithItsOrdersNamedInThePositionsF
             }
         }
     };
-    std::shared_ptr<TLInterface> position;
+    std::shared_ptr<OptionPosition> position;
     const auto wave = [&](std::string_view name, std::size_t orders, const std::function<void()>& send) {
         seen.clear();
         send();
@@ -1484,7 +1484,7 @@ TEST_F(PositionsTest, AKilledSaveLeavesTheLastHeadAndAWholeDetail)
         Manager().RefreshTLHeads();
     };
     const auto readBack = [&]() -> std::optional<int> {
-        TLMgr loaded(Sources(), Root());
+        OptionPositionBook loaded(Sources(), Root());
         loaded.LoadPositions();
         const auto heads = loaded.GetTLHeadList();
         std::optional<std::int64_t> version;

@@ -82,6 +82,19 @@ TEST(OrderWindowTest, AfterSendingOnlyLegsWithSomethingLeftToFillAreShown)
     EXPECT_EQ(+shown[1].orderQty, 400);
 }
 
+TEST(OrderWindowTest, AfterSendingARefusedLegIsShownThoughItOrderedNothing)
+{
+    // Left out before anything went: nothing ordered, and nothing of its target filled.
+    COMBLEG leftOut = Leg(COMB_STATE_REFUSED, 0, 0);
+    leftOut.target = 200;
+    leftOut.status = kLegError;
+    const std::vector<COMBLEG> shown = UnfinishedLegs({Leg(COMB_STATE_OPENED, 200, 200), leftOut});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].state, COMB_STATE_REFUSED);
+    EXPECT_EQ(ProgressHint(MeasureProgress(shown), shown.size(), 0),
+              "执行结束(0%), 未完成：0 可撤单：0 已完成：0 错误：1");
+}
+
 TEST(OrderWindowTest, HeldStockThatALegUsedIsNeitherProgressNorAFinishedLeg)
 {
     // 500 wanted, 300 of them held: 200 ordered and nothing dealt yet, while the filled quantity counts the 300.

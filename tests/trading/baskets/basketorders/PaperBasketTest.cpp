@@ -729,6 +729,70 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
     EXPECT_EQ(legs[1].note.view(), "无该市场股东账户");
 }
 
+TEST_F(PaperBasketTest, ALegLeftOutBeforeTheQuestionIsKeptAndOrderedAgainAsOneThatTheTradingCoreRefused)
+{
+    ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    registry.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
+    Pump();
+    const auto trade = registry.GetTradeMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId);
+    IDataMgr* queries = registry.GetDataMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId).get();
+    ASSERT_TRUE(trade && queries);
+
+    // 000002 as the order window leaves it out once the user agrees to send the rest; 000001 goes to the trading
+    // core, which refuses it for the same reason.
+    NewOrderRequest request;
+    request.account = shanghaiOnly;
+    COMBLEG leftOut = Leg("000002", "SZ", 500, 20.00);
+    leftOut.orderQty = 0;
+    leftOut.state = COMB_STATE_REFUSED;
+    leftOut.status = kLegError;
+    leftOut.note = "无该市场股东账户";
+    request.legs = {Leg("600000", "SH", 1000, 10.00), leftOut, Leg("000001", "SZ", 300, 20.00)};
+    const SendOutcome sent = SendNew(trade, request);
+    ASSERT_TRUE(sent) << sent.message;
+    queries->SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    std::vector<std::string> reported;
+    for (const auto& report : queries->Rows<struExchangeOrderInfo>())
+        reported.push_back(report.szCode.str());
+    EXPECT_THAT(reported, testing::ElementsAre("600000"));
+
+    queries->SendRequestEx(FUN_TODAY_ORDERS, 0, {});
+    Pump();
+    manager.RefreshAll();
+    const auto order = manager.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
+    const auto legs = order->LegRows();
+    ASSERT_EQ(legs.size(), 3u);
+    for (const COMBLEG& leg : {legs[1], legs[2]}) {
+        EXPECT_EQ(leg.state, COMB_STATE_REFUSED) << leg.code.view();
+        EXPECT_EQ(leg.status.view(), kLegError) << leg.code.view();
+        EXPECT_EQ(leg.note.view(), "无该市场股东账户") << leg.code.view();
+        EXPECT_EQ(+leg.tracking, LEG_TRACK_NONE) << leg.code.view();
+        EXPECT_EQ(+leg.outstandingQty, 0) << leg.code.view();
+    }
+    EXPECT_EQ(UnfinishedLegs(legs).size(), 3u) << "the window lists both refused legs beside the working one";
+    EXPECT_EQ(ProgressHint(MeasureProgress(legs), legs.size(), 1),
+              "正在执行(0%), 未完成：1 可撤单：1 已完成：0 错误：2");
+
+    // "补单" orders the whole of what each refused leg lacks, and nothing of the leg still working.
+    const std::vector<COMBLEG> reorder = MakeReorderLegs(legs, order->GetCancellable(), {});
+    ASSERT_EQ(reorder.size(), 2u);
+    EXPECT_EQ(reorder[0].code.view(), "000002");
+    EXPECT_EQ(+reorder[0].orderQty, 500);
+    EXPECT_EQ(reorder[1].code.view(), "000001");
+    EXPECT_EQ(+reorder[1].orderQty, 300);
+    // "追单补单" waits, for either, for a report of what the broker was sent.
+    CKCDMgr service(registry);
+    for (const std::size_t leg : {1u, 2u}) {
+        const std::vector<CombLeg> chased = {order->GetLegs(true)[leg]};
+        const ChaseOutcome outcome = ReorderUnfilled(service, *order, chased, order->GetCancellable(), shanghaiOnly, {},
+                                                     NextBatchCode(codes, legs[0].orderGroup.view()), Clock::Now());
+        EXPECT_EQ(outcome.requests, 0) << leg;
+        EXPECT_EQ(outcome.message, kReportsPending) << leg;
+    }
+}
+
 TEST_F(PaperBasketTest, ALegIsToReachWhatTheBasketAsksOfItNotWhatItsLotsOrdered)
 {
     baskets::VQCOMBDETAIL member;
@@ -1234,6 +1298,56 @@ TEST_F(PaperBasketTest, FinancingBuysShowAndAskTheMarginThatPaysForThem)
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().front().text, Format("可用保证金不足, 是否继续下单？\n委托金额：%0.2f万元\n可用保证金：%0.2f万元",
                                            shares * 10.0 / 10000, margin / 10000));
+    hub.Release();
+}
+
+TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatTheAccountCannotTradeNowBeforeAnythingGoes)
+{
+    // The account that trades in Shanghai only, chosen in the window's hub.
+    ACCTINFO& shanghaiOnly = AccountNamed("88010003");
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
+    hub.ChooseAccount(ACCT_TYPE_STOCK, static_cast<int>(hub.accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1);
+    ASSERT_EQ(hub.CurrentAccount()->szAcctNo.view(), "88010003");
+    baskets::VQCOMBDETAIL members[2] = {Member600000(1000), {}};
+    members[1].code = "000001";
+    members[1].market = "SZ";
+    members[1].quantity = 500;
+    OrderWindowSubject subject{.kind = OrderWindowKind::Buy};
+    subject.basket.name = "沪深组合";
+    const COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_STOCK);
+    subject.makeLegs = [&](double size) {
+        return MakeBasketLegs(subject.basket, members, size, SIDE_BUY, settings, {}, LiveQuotes());
+    };
+    const auto confirm = [&] {
+        std::optional<test::ShownBox> told;
+        AnswerModal([&](CWnd& window) {
+            const std::size_t before = Boxes().size();
+            AnswerBox(IDCANCEL);
+            ClickText(window, "确认买入");
+            if (Boxes().size() > before)
+                told = Boxes()[before];
+            ClickText(window, "返回");
+        });
+        OpenOrderWindow(&Host(), desk.services, subject);
+        return told.value_or(test::ShownBox{});
+    };
+    TakeRequests();
+    test::ShownBox told = confirm();
+    EXPECT_TRUE(told.text.starts_with(kRefusedOrdersLeftOut)) << told.text;
+    EXPECT_THAT(told.text, ::testing::HasSubstr("000001 "));
+    EXPECT_THAT(told.text, ::testing::HasSubstr("：无该市场股东账户"));
+    EXPECT_THAT(told.text, ::testing::Not(::testing::HasSubstr("600000")));
+
+    // Logged out unheard, the account is named for every leg, and nothing may go.
+    LogOut(shanghaiOnly);
+    told = confirm();
+    EXPECT_TRUE(told.text.starts_with(kRefusedOrders)) << told.text;
+    EXPECT_THAT(told.text, ::testing::HasSubstr("600000 "));
+    EXPECT_THAT(told.text, ::testing::HasSubstr("：账号88010003未登录"));
+    Pump();
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(),
+                                     [](const Request& request) { return request.function == FUN_STOCK_ORDER; }));
     hub.Release();
 }
 

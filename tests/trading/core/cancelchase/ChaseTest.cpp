@@ -279,6 +279,28 @@ TEST_P(Chase, AReorderOfWhatWasRefusedGoesOnlyOnceTheReasonIsGone)
     EXPECT_EQ(kept[1].reason, "委托数量须在1到1000000之间");
 }
 
+TEST_P(Chase, AReorderFromAnAccountWhoseLinkHasDroppedIsKeptBackNamingTheAccount)
+{
+    struExchangeOrderInfo refused;
+    refused.szCode = "600000";
+    refused.szContractNo = "99999999";
+    refused.szResult = TRADE_RESULT_REFUSED;
+    KCDINFO reorder = entry;
+    std::get<tagAns_Fun1025>(reorder.szOrderRow).szContractNo = refused.szContractNo.view();
+    reorder.pReports = {&refused, 1};
+    TakeRequests();
+    SetConnected(GetParam(), false);
+    manager.KCDOprate({&reorder, 1}, KCD_MODE_REORDER);
+    const auto kept = manager.GetKeptBack(GetParam());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].reason, Format("账号%s连接中断", Account(GetParam()).szAcctNo));
+    EXPECT_TRUE(manager.GetBDInfo(GetParam()).empty());
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(), [](const Request& request) {
+        return request.function == FUN_STOCK_ORDER || request.function == FUN_CREDIT_ORDER;
+    }));
+    SetConnected(GetParam(), true);
+}
+
 TEST_P(Chase, ACancelThatNeverShowsIsGivenUp)
 {
     std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = "unknown";

@@ -176,6 +176,9 @@ TEST_F(RejectDesk, AnOrderThatTheExchangeWouldRefuseAgainIsToldBeforeItGoes)
         else
             EXPECT_TRUE(refusal->starts_with(*c.refusal)) << c.what << ": " << *refusal;
     }
+    // The account's link dropped since the order was refused: it is named before anything goes.
+    SetConnected(ACCT_TYPE_CREDIT, false);
+    EXPECT_EQ(desk.Refusal(desk.Rejected()[0], PriceToInt(9.95)), "账号88040001连接中断");
 }
 
 TEST_F(RejectDesk, TheQuestionSaysWhatGoesInItsPieces)

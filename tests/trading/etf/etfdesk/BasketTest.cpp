@@ -188,7 +188,7 @@ TEST(HotList, MovesACodeToTheFrontAndKeepsTheLength)
 TEST(HotList, AnEtfTradedIsReadAtTheFrontAtOnceAndSavedBehind)
 {
     const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
-    ASSERT_TRUE(SetSettingsValue("HOTETF", "Code0", "510050;510300;159919;"));
+    SetSettingsValueBehind("HOTETF", "Code0", "510050;510300;159919;");
     RecordHotETF("159919");
     EXPECT_EQ(ReadHotList(), "159919;510050;510300;");
     WriteBehind::Shared().Flush();

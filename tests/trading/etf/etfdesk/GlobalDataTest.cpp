@@ -3,6 +3,7 @@
 #include "trading/etf/etfdesk/GlobalData.h"
 #include "OwnDesk.h"
 #include "support/trading/TradingTest.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/TradeValues.h"
@@ -30,10 +31,11 @@ protected:
     /// The desk of a user who chose 510050: its basket is loaded and priced.
     void OpenWithTheEtf()
     {
+        const ACCTINFO* current = desk.account.Current();
         VQStockCode_Packet etf;
         etf.code = "510050";
         etf.market = "SH";
-        data.SetAcctETFCodes(Account(ACCT_TYPE_STOCK).szAcctNo.view(), {etf});
+        data.SetAcctETFCodes(current ? current->szAcctNo.view() : Account(ACCT_TYPE_STOCK).szAcctNo.view(), {etf});
         data.UseCurAcctETFCodes();
         data.SelectETF(0);
         data.StartThread();
@@ -105,6 +107,41 @@ TEST_F(DeskUsers, ABasketSaleNamesTheRowsThatCannotBeSoldBeforeItsQuestionAndSen
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].szCode.view(), "600000");
     EXPECT_EQ(reports[0].szResult.view(), TRADE_RESULT_OK) << reports[0].szErrorText.view();
+}
+
+TEST_F(DeskUsers, ABasketNamesTheRowsThatItsAccountCannotTradeNowBeforeItsQuestion)
+{
+    // The account that trades in Shanghai only: 000001 is named, 600000 may go.
+    ACCTINFO& shanghaiOnly = AccountNamed("88010003");
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    CUserInfoMgr& accounts = desk.account.Registry();
+    accounts.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, static_cast<int>(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1);
+    OpenWithTheEtf();
+    ASSERT_TRUE(WaitUntil([&] {
+        data.RefreshAll();
+        return data.Rows().size() == 2 && CalcBasketAmount(data.Rows(), SIDE_BUY) > 0;
+    }));
+    TakeRequests();
+    AnswerBox(IDCANCEL);
+    EXPECT_EQ(data.OrderBasket(Host(), SIDE_BUY), IDCANCEL);
+    ASSERT_FALSE(Boxes().empty());
+    std::string named = Boxes().back().text;
+    EXPECT_TRUE(named.starts_with(kRefusedOrdersLeftOut)) << named;
+    EXPECT_NE(named.find("000001 "), std::string::npos) << named;
+    EXPECT_NE(named.find("：无该市场股东账户"), std::string::npos) << named;
+    EXPECT_EQ(named.find("600000"), std::string::npos) << named;
+
+    // Logged out unheard: every row is named, and nothing goes; nor does a creation.
+    LogOut(shanghaiOnly);
+    EXPECT_EQ(data.OrderBasket(Host(), SIDE_BUY), IDCANCEL);
+    named = Boxes().back().text;
+    EXPECT_TRUE(named.starts_with(kRefusedOrders)) << named;
+    EXPECT_NE(named.find("：账号88010003未登录"), std::string::npos) << named;
+    EXPECT_EQ(data.CreateRedeemETF(Host(), SIDE_ETF_CREATE), IDCANCEL);
+    EXPECT_EQ(Boxes().back().text, "账号88010003未登录");
+    Pump();
+    EXPECT_TRUE(TakeRequests().empty());
 }
 
 TEST_F(DeskUsers, ABasketThatTheCashCannotCarryWholeSaysWhatItLacksBeforeItsQuestion)

@@ -11,6 +11,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/pairs/pairdesk/PairWnd.h"
 #include "trading/tickets/common/api/QuantityInput.h"
@@ -379,15 +380,47 @@ TEST_F(PairDesk, TheStockPagesFundsFollowTheMarketAsTheFuturesPagesDo)
     EXPECT_NE(assets(), before);
 }
 
-TEST_F(PairDesk, AFuturesLegThatCannotGoLeavesTheStockLegSentAndSaysSo)
+TEST_F(PairDesk, AnAccountThatCannotTradeItsLegNowHoldsBothLegsBackBeforeTheQuestionUntilItCan)
 {
+    // The desk hears none of this: what it believes of its accounts is what their links say at the order.
     ClickText(desk, "①");
+    const auto oneKey = [&] {
+        TakeRequests();
+        AnswerBox(IDYES);
+        const std::size_t asked = Boxes().size();
+        ClickText(desk, "一键下单");
+        return Boxes().size() > asked ? Boxes().back() : test::ShownBox{};
+    };
     SetConnected(ACCT_TYPE_FUTURES, false);
-    AnswerBox(IDYES);
-    ClickText(desk, "一键下单");
-    EXPECT_EQ(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).size(), 1u);
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_NE(Boxes().back().text.find("现货委托已发送，期货委托未发送"), std::string::npos);
+    test::ShownBox told = oneKey();
+    EXPECT_TRUE(Orders().empty());
+    EXPECT_EQ(told.caption, "配对交易 下单失败");
+    EXPECT_EQ(told.text, "卖出开仓 IF2603：账号88020001连接中断\n\n配对交易的两笔委托都未发送！");
+    SetConnected(ACCT_TYPE_FUTURES, true);
+
+    LogOut(Account(ACCT_TYPE_FUTURES));
+    EXPECT_EQ(oneKey().text, "卖出开仓 IF2603：账号88020001未登录\n\n配对交易的两笔委托都未发送！");
+    EXPECT_TRUE(Orders().empty());
+    ASSERT_TRUE(LogIn(Account(ACCT_TYPE_FUTURES)));
+    EXPECT_EQ(oneKey().caption, "配对交易 下单确认");
+    const auto requests = Orders();
+    ASSERT_EQ(requests.size(), 2u) << "the new link is the desk's";
+    EXPECT_EQ(requests[1].function, FUN_FUT_ORDER);
+
+    // A Shenzhen fund from the account that trades in Shanghai only.
+    ACCTINFO& shanghaiOnly = AccountNamed("88010003");
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    desk.OnLinkStatus(LINK_EVENT_LOGIN, {shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
+    Pump();
+    Choose(desk, Account(ACCT_TYPE_STOCK).szAcctNo.view(), 1);
+    PAIRTEMPLATE pair = DefaultTemplates()[0];
+    pair.szStockCode = "159919";
+    desk.StockTicket().ApplyTemplate(&pair);
+    Pump();
+    EXPECT_EQ(oneKey().text, "买入 159919：无该市场股东账户\n\n配对交易的两笔委托都未发送！");
+    EXPECT_TRUE(Orders().empty());
+    registry.Renewed(ACCT_TYPE_FUTURES, "88020001");
+    EXPECT_EQ(Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES).size(), 1u);
 }
 
 TEST_F(PairDesk, TheFuturesTicketPricesByItsModeAndSendsTheHedgeAndPriceType)

@@ -2,6 +2,7 @@
 
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/Engine.h"
@@ -216,6 +217,61 @@ TEST_F(OpenDialog, ALegThatWouldBeRefusedStopsTheOpeningBeforeAnythingGoes)
     ASSERT_FALSE(Boxes().empty());
     EXPECT_TRUE(Boxes().front().text.starts_with(trading::kRefusedOrders)) << Boxes().front().text;
     EXPECT_NE(Boxes().front().text.find("委托数量须在1到1000000之间"), std::string::npos) << Boxes().front().text;
+}
+
+/// The same over the paper broker's credit account, which the engine takes from the home page.
+class OpenOnPaper : public test::UiTest, public test::PaperTrading {
+protected:
+    OpenOnPaper()
+    {
+        ServicesOf(engine).accounts.LoadAccounts(&Host());
+        Pump();
+    }
+
+    /// Runs an opening of one buy and one lending sale, confirmed at once; whether it was handed to the engine.
+    bool Open()
+    {
+        LegOrderChoice choice;
+        choice.longSide = {.kindText = "直接买入", .kindChoices = {"直接买入"}};
+        choice.longSide.legs = {{.code = "600000", .name = "600000", .market = "SH", .quantity = 1000}};
+        choice.shortSide = {.kindText = "融券卖出", .kindChoices = {"融券卖出"}};
+        choice.shortSide.legs = {{.code = "000001", .name = "000001", .market = "SZ", .quantity = 1000}};
+        bool handed = false;
+        LegOrderDialog dialog{.caption = "开仓", .title = "对冲", .confirmText = "确认开仓"};
+        dialog.confirm = [&](const LegOrderChoice&, double) {
+            handed = true;
+            return std::string();
+        };
+        AnswerModal([&](CWnd& window) {
+            AnswerBox(IDOK);
+            ClickText(window, "确认开仓");
+            if (window.IsWindowVisible())
+                ClickText(window, "取消");
+        });
+        dialog.Run(ServicesOf(engine), choice);
+        return handed;
+    }
+
+    Engine engine;
+};
+
+TEST_F(OpenOnPaper, AnAccountLoggedOutUnheardStopsTheOpeningByNameAndOpensOnItsNewLinkOnceLoggedInAgain)
+{
+    StrategyAccounts& accounts = ServicesOf(engine).accounts;
+    ASSERT_TRUE(accounts.GetCurAcctInfo());
+    LogOut(Account(ACCT_TYPE_CREDIT));
+    EXPECT_FALSE(Open()) << "neither side goes";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_TRUE(Boxes().front().text.starts_with(trading::kRefusedOrders)) << Boxes().front().text;
+    EXPECT_NE(Boxes().front().text.find("600000 600000：账号88040001未登录"), std::string::npos)
+        << Boxes().front().text;
+
+    ASSERT_TRUE(trading::LogIn(Account(ACCT_TYPE_CREDIT)));
+    EXPECT_TRUE(Open());
+    const auto orders = accounts.CurOrders();
+    ASSERT_TRUE(orders) << "the positions' orders go from the new link";
+    EXPECT_EQ(orders->GetBindAcctInfo().nLinkId, Account(ACCT_TYPE_CREDIT).nLinkId);
+    EXPECT_EQ(accounts.GetCurLinkStatus(), LINK_STATUS_LOGGED_IN);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
-#include "trading/strategy/engine/TLInterface.h"
+#include "trading/strategy/engine/StrategyPosition.h"
 #include "trading/strategy/engine/api/Engine.h"
 #include "trading/strategy/engine/api/PostingObserver.h"
 #include "trading/strategy/engine/api/StrategyAccounts.h"
@@ -106,7 +106,7 @@ TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
     head.sequence = 1;
     head.openDate = kToday;
     head.openTime = 100000;
-    TLInterface position(head, std::string(kFolder), AccountServices(accounts, engine.positions, engine.quotes));
+    StrategyPosition position(head, std::string(kFolder), AccountServices(accounts, engine.positions, engine.quotes));
     std::vector<STRATEGYLEG> legs;
     for (const auto& [code, market] : {std::pair{"600000", "SH"}, {"000001", "SZ"}}) {
         STRATEGYLEG& leg = legs.emplace_back();
@@ -170,7 +170,7 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
     head.accountType = ACCT_TYPE_CREDIT;
     broker->SetMatching(true);
     {
-        TLInterface position(head, folder, AccountServices(accounts, engine.positions, engine.quotes));
+        StrategyPosition position(head, folder, AccountServices(accounts, engine.positions, engine.quotes));
         // A buy, and a short sale on credit to be bought back.
         STRATEGYLEG buy;
         buy.code = "600000";
@@ -225,7 +225,7 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
         EXPECT_THAT(told[0], testing::HasSubstr(std::string(expected)));
         again.positions.StopAll();
         WriteBehind::Shared().Flush();
-        EXPECT_TRUE(TLInterface::ReadHead(folder)) << "written back";
+        EXPECT_TRUE(StrategyPosition::ReadHead(folder)) << "written back";
     };
     for (const char* file : {"StrategyTLHead.head", "StrategyTLDetail.Detail"}) {
         SCOPED_TRACE(file);

@@ -1,7 +1,7 @@
 // A strategy position's files, written by its worker while the writer is killed: the detail of its legs and the head
 // beside it; and its orders, sent to the paper broker while the sender is killed, against what its files say it sent.
 
-#include "trading/strategy/engine/TLInterface.h"
+#include "trading/strategy/engine/StrategyPosition.h"
 
 #include "base/Files.h"
 #include "base/Format.h"
@@ -58,16 +58,16 @@ TEST(StrategyPositionKills, AKilledSaveLeavesTheLastLegsWholeAndTheirHeadBesideT
     ASSERT_TRUE(CreateFolder(DataPath(kFolder)));
     // Each version is a position opened anew, whose worker writes the head and then the detail, and again as it ends.
     const auto save = [](int version) {
-        TLInterface position(HeadVersion(version), std::string(kFolder), Services());
+        StrategyPosition position(HeadVersion(version), std::string(kFolder), Services());
         position.Open(LegsVersion(version), {});
     };
     // A fresh position loads what the killed one left, as the manager does at start: the detail is one whole version,
     // and the head is that one's or, when the kill fell between the two files, the next one's.
     const auto readBack = []() -> std::optional<int> {
-        const std::optional<STRATEGYTLHEAD> head = TLInterface::ReadHead(std::string(kFolder));
+        const std::optional<STRATEGYTLHEAD> head = StrategyPosition::ReadHead(std::string(kFolder));
         if (!head)
             return std::nullopt;
-        TLInterface loaded(*head, std::string(kFolder), Services());
+        StrategyPosition loaded(*head, std::string(kFolder), Services());
         if (!loaded.Load())
             return std::nullopt;
         const std::vector<TLLeg> legs = loaded.Legs();
@@ -101,7 +101,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
     static std::string FolderOf(int id) { return Format("userdata\\StrategyDesk\\TLInfo\\%d\\", id); }
 
     /// Sends the leg again until its wave went out: a send of which nothing went leaves it free.
-    void SendUntilGone(TLInterface& position)
+    void SendUntilGone(StrategyPosition& position)
     {
         for (;;) {
             // A wave goes once its files are on disk.
@@ -129,7 +129,8 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         leg.side = SIDE_BUY;
         leg.targetQty = leg.orderQty = kWave;
         leg.orderPrice = 100000;
-        TLInterface position(head, FolderOf(id), AccountServices(engine.accounts, engine.positions, engine.quotes));
+        StrategyPosition position(head, FolderOf(id),
+                                  AccountServices(engine.accounts, engine.positions, engine.quotes));
         ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
         SendUntilGone(position);
     }
@@ -137,9 +138,10 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
     /// Takes position `id` up from its files, as a start does, and closes it with a sale of one wave.
     void Close(int id)
     {
-        const auto head = TLInterface::ReadHead(FolderOf(id));
+        const auto head = StrategyPosition::ReadHead(FolderOf(id));
         ASSERT_TRUE(head);
-        TLInterface position(*head, FolderOf(id), AccountServices(engine.accounts, engine.positions, engine.quotes));
+        StrategyPosition position(*head, FolderOf(id),
+                                  AccountServices(engine.accounts, engine.positions, engine.quotes));
         ASSERT_TRUE(position.Load());
         // Read back, it closes once the account has told what its legs filled: on screen, its passes come at once.
         position.SetObserved(true);
@@ -161,10 +163,10 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         int waves = 0;
         for (const Path& folder : ListFolders(DataPath("userdata/StrategyDesk/TLInfo"))) {
             const std::string stored = FolderOf(std::stoi(folder.filename().string()));
-            const auto head = TLInterface::ReadHead(stored);
+            const auto head = StrategyPosition::ReadHead(stored);
             if (!head)
                 continue;  // written up to its head, and not sent
-            TLInterface position(*head, stored, {});
+            StrategyPosition position(*head, stored, {});
             if (!position.Load())
                 continue;
             const int onOrder = position.Legs().front().row.onOrderQty;

@@ -3,7 +3,7 @@
 
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
-#include "trading/strategy/engine/TLInterface.h"
+#include "trading/strategy/engine/StrategyPosition.h"
 
 #include "base/Clock.h"
 #include "base/Files.h"
@@ -12,7 +12,7 @@
 #include "support/trading/DayOrders.h"
 #include "support/ui/UiTest.h"
 #include "trading/strategy/engine/api/Helpers.h"
-#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/StrategyPositionBook.h"
 
 #include <gmock/gmock.h>
 
@@ -39,14 +39,14 @@ protected:
     }
 
     /// Waits until the position's wave has gone out, once its files were on disk.
-    void Filed(const TLInterface& position)
+    void Filed(const StrategyPosition& position)
     {
         EXPECT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
     }
 
     /// Opens `position` on 600000 and lets its order C1 of 100 go on the book, `dealt` of it filled; what the broker
     /// answers then.
-    BrokerAnswers OpenWithAnOrderWorking(TLInterface& position, int dealt = 0)
+    BrokerAnswers OpenWithAnOrderWorking(StrategyPosition& position, int dealt = 0)
     {
         EXPECT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
         Filed(position);
@@ -64,7 +64,7 @@ protected:
     }
 
     /// Opens `position` to buy 200 of 600000 and lets its first order C1 of 100 fill.
-    void OpenWithHalfFilled(TLInterface& position)
+    void OpenWithHalfFilled(StrategyPosition& position)
     {
         STRATEGYLEG leg = Leg("600000");
         leg.targetQty = 200;
@@ -168,7 +168,7 @@ protected:
     }
 
     /// Opens 600000 and 600036 and fills both.
-    void OpenFilled(TLInterface& position)
+    void OpenFilled(StrategyPosition& position)
     {
         ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
         Filed(position);
@@ -180,7 +180,7 @@ protected:
     }
 
     /// Closes the position by selling what `quantity` gives of each leg.
-    void SellLegs(TLInterface& position, const std::function<int(const TLLeg&)>& quantity)
+    void SellLegs(StrategyPosition& position, const std::function<int(const TLLeg&)>& quantity)
     {
         STRATEGYTLHEAD close = position.Head();
         close.phase = TL_CLOSING;
@@ -196,7 +196,7 @@ protected:
     }
 
     /// Closes the position by selling 100 of each leg.
-    void SellEveryLeg(TLInterface& position)
+    void SellEveryLeg(StrategyPosition& position)
     {
         SellLegs(position, [](const TLLeg&) { return 100; });
     }
@@ -204,10 +204,10 @@ protected:
     /// The first leg and the head as a start would read them back from the position's files now.
     static std::pair<STRATEGYTLHEAD, STRATEGYTLLEG> OnFile()
     {
-        const auto stored = TLInterface::ReadHead(std::string(kFolder));
+        const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
         if (!stored)
             return {};
-        TLInterface read(*stored, std::string(kFolder), {});
+        StrategyPosition read(*stored, std::string(kFolder), {});
         return read.Load() ? std::pair(*stored, read.Legs()[0].row) : std::pair(*stored, STRATEGYTLLEG{});
     }
 
@@ -223,7 +223,7 @@ protected:
 
 TEST_F(Position, AWaveGoesOnlyOnceTheWorkerHasItOnFileAndTheWindowGoesOnMeanwhile)
 {
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
     // The send comes back to this thread, which has not turned since: the files are the worker's to write.
     EXPECT_TRUE(sentCodes.empty());
@@ -239,7 +239,7 @@ TEST_F(Position, AWaveWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
 {
     // A file where the position's folder should be.
     ASSERT_TRUE(ReplaceFile(DataPath("StrategyDesk\\Blocked"), Bytes(4, 1)));
-    TLInterface position(head, "StrategyDesk\\Blocked\\1\\", Services());
+    StrategyPosition position(head, "StrategyDesk\\Blocked\\1\\", Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
     Filed(position);
     EXPECT_TRUE(sentCodes.empty());
@@ -253,7 +253,7 @@ TEST_F(Position, AWaveWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
 
 TEST_F(Position, SendsTheLegsThatCanBeOrderedAndLogsThem)
 {
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036", 0)}, {}));
     Filed(position);
     EXPECT_THAT(sentCodes, ElementsAre("1010 600000"));
@@ -264,14 +264,14 @@ TEST_F(Position, SendsTheLegsThatCanBeOrderedAndLogsThem)
     EXPECT_EQ(legs[0].row.orderTag.view(), "001120");
     EXPECT_THAT(logged, ElementsAre("买入委托(代码：600000 委托价格：10.00, 委托数量：100)请求已发送"));
 
-    TLInterface empty(head, std::string(kFolder), Services());
+    StrategyPosition empty(head, std::string(kFolder), Services());
     EXPECT_FALSE(empty.Open({}, {}));
 }
 
 TEST_F(Position, ALegWhoseOrderTheTradeLayerLeavesOutSaysWhyAndStaysFree)
 {
     unsent = trading::UnsentReason::NoHolder;
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
     Filed(position);
     ASSERT_EQ(sentLegs.size(), 1u);
@@ -290,7 +290,7 @@ TEST_F(Position, ALegWhoseOrderTheTradeLayerLeavesOutSaysWhyAndStaysFree)
 
 TEST_F(Position, LegsAreSentAgainOnlyOnceTheirOrderIsNoLongerOnItsWay)
 {
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036", 0)}, {}));
     Filed(position);
     EXPECT_TRUE(position.IsLegBusy("600000"));
@@ -309,7 +309,7 @@ TEST_F(Position, LegsAreSentAgainOnlyOnceTheirOrderIsNoLongerOnItsWay)
 TEST_F(Position, ARefusedSendLeavesTheLegsFree)
 {
     brokerTakes = false;
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
     Filed(position);
     EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
@@ -332,14 +332,14 @@ TEST_F(Position, EachWaveIsOnFileBeforeItGoesOutAndAWaveOfWhichNothingWentIsForg
         EXPECT_EQ(+leg.onOrderQty, onOrder) << wave;
         atSendOnFile.reset();
     };
-    const auto refuse = [](TLInterface& position) {
+    const auto refuse = [](StrategyPosition& position) {
         auto report = Report("600000", "111", "");
         report.szOrderGroup = position.Head().orderTag;
         report.cDirection = position.Legs()[0].row.side;
         position.Refresh({.reports = {report}}, LINK_STATUS_LOGGED_IN);
     };
 
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
     Filed(position);
     expectOnFile("open", TL_OPENING, "001120", 100);
@@ -374,7 +374,7 @@ TEST_F(Position, EachWaveIsOnFileBeforeItGoesOutAndAWaveOfWhichNothingWentIsForg
 
 TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
 {
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
     Filed(position);
     logged.clear();
@@ -391,7 +391,7 @@ TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
 
 TEST_F(Position, ARefusedOrderBesideOneStillWorkingTakesOffOnlyItsOwnQuantity)
 {
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     BrokerAnswers answers = OpenWithAnOrderWorking(position);
     ASSERT_FALSE(position.IsLegBusy("600000")) << "its order works on the book: the leg may be sent again";
 
@@ -416,7 +416,7 @@ TEST_F(Position, ARefusedOrderBesideOneStillWorkingTakesOffOnlyItsOwnQuantity)
 
 TEST_F(Position, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
 {
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     BrokerAnswers answers = OpenWithAnOrderWorking(position);
 
     // The order detail chases C1, then gives the chase up: no cancel showed, so C1 still works.
@@ -473,7 +473,7 @@ TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
         sentLegs.clear();
     };
     // A refused report leaves every leg free for its next order.
-    const auto refuseAll = [&](TLInterface& position) {
+    const auto refuseAll = [&](StrategyPosition& position) {
         BrokerAnswers refused;
         for (const TLLeg& leg : position.Legs()) {
             refused.reports.push_back(Report(leg.row.code.view(), "111", ""));
@@ -484,7 +484,7 @@ TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
         position.Refresh(refused, LINK_STATUS_LOGGED_IN);
     };
 
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(longLegs, shortLegs));
     Filed(position);
     expectSent(0, false);
@@ -527,7 +527,7 @@ TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
 
 TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
 {
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
     Filed(position);
     BrokerAnswers answers{.reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
@@ -567,7 +567,7 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
 TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
 {
     Clock::Freeze({20260302, 100000});
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_NO_FATAL_FAILURE(OpenFilled(position));
     // The shares of 600036 were bought today: its close orders none of them.
     sentCodes.clear();
@@ -591,7 +591,7 @@ TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
 
 TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalOfTheOpeningIsAFailedClose)
 {
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
     Filed(position);
     // 600036 was refused: it opened nothing. 600000 filled today, and its close sells none of it.
@@ -627,7 +627,7 @@ TEST_F(Position, ALegClosedTheNextDayGainsWhatItsDealsGaveLessTheFeesCharged)
         SCOPED_TRACE(fees);
         Clock::Freeze({20260302, 100000});
         {
-            TLInterface position(head, std::string(kFolder), services());
+            StrategyPosition position(head, std::string(kFolder), services());
             ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
             Filed(position);
             tagAns_Fun1027 bought = Deal("600000", "C1", CATEGORY_NORMAL, 100);
@@ -636,9 +636,9 @@ TEST_F(Position, ALegClosedTheNextDayGainsWhatItsDealsGaveLessTheFeesCharged)
             ASSERT_EQ(+position.Head().phase, TL_OPENED);
         }
         Clock::Freeze({20260303, 100000});
-        const auto stored = TLInterface::ReadHead(std::string(kFolder));
+        const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
         ASSERT_TRUE(stored);
-        TLInterface position(*stored, std::string(kFolder), services());
+        StrategyPosition position(*stored, std::string(kFolder), services());
         ASSERT_TRUE(position.Load());
         // Read back, it closes once the account has told its day, which holds no order of it yet.
         position.Refresh({}, LINK_STATUS_LOGGED_IN);
@@ -669,10 +669,10 @@ TEST_F(Position, APositionReadBackStaysUnknownUntilItsOwnAccountIsTheOneThatAnsw
 {
     head.fundAccount = "66040001";
     {
-        TLInterface opened(head, std::string(kFolder), Services());
+        StrategyPosition opened(head, std::string(kFolder), Services());
         OpenWithAnOrderWorking(opened);
     }
-    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
     ASSERT_TRUE(stored);
     // The answers are the current account's, whose day is told: the lists are not the position's.
     std::atomic<int> asked = 0;
@@ -686,7 +686,7 @@ TEST_F(Position, APositionReadBackStaysUnknownUntilItsOwnAccountIsTheOneThatAnsw
         const std::scoped_lock lock(chosen);
         return current;
     };
-    TLInterface restored(*stored, std::string(kFolder), services);
+    StrategyPosition restored(*stored, std::string(kFolder), services);
     ASSERT_TRUE(restored.Load());
     restored.SetObserved(true);
     restored.Start();
@@ -703,7 +703,7 @@ TEST_F(Position, APositionReadBackStaysUnknownUntilItsOwnAccountIsTheOneThatAnsw
 TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClose)
 {
     Clock::Freeze({20260302, 100000});
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_NO_FATAL_FAILURE(OpenFilled(position));
 
     Clock::Freeze({20260305, 140000});
@@ -733,7 +733,7 @@ TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClos
 
 TEST_F(Position, TheHeadAddsUpItsLegsAtTheirPrices)
 {
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     auto sold = Leg("600036");
     sold.side = SIDE_SELL;
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, std::vector{sold}));
@@ -755,7 +755,7 @@ TEST_F(Position, TheHeadAddsUpItsLegsAtTheirPrices)
 
 TEST_F(Position, ACancelRowSettlesItsOrderOnce)
 {
-    TLInterface position(head, std::string(kFolder), Services());
+    StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
     Filed(position);
     BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}};
@@ -772,12 +772,12 @@ TEST_F(Position, TheDetailFileBringsBackLegsAndOrders)
 {
     {
         // Written by the position's worker, at the latest when it ends.
-        TLInterface position(head, std::string(kFolder), Services());
+        StrategyPosition position(head, std::string(kFolder), Services());
         ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
         Filed(position);
         position.Refresh({.reports = {Report("600036", "000", "C2")}}, LINK_STATUS_LOGGED_IN);
     }
-    TLInterface restored(head, std::string(kFolder), Services());
+    StrategyPosition restored(head, std::string(kFolder), Services());
     ASSERT_TRUE(restored.Load());
     const auto legs = restored.Legs();
     ASSERT_EQ(legs.size(), 2u);
@@ -788,7 +788,7 @@ TEST_F(Position, TheDetailFileBringsBackLegsAndOrders)
 
     STRATEGYTLHEAD unopened = head;
     unopened.openDate = 0;
-    TLInterface refused(unopened, std::string(kFolder), Services());
+    StrategyPosition refused(unopened, std::string(kFolder), Services());
     EXPECT_FALSE(refused.Load());
 }
 
@@ -796,13 +796,13 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
 {
     {
         // Both orders went out; the program was ended before their reports came, and they died with it.
-        TLInterface position(head, std::string(kFolder), Services());
+        StrategyPosition position(head, std::string(kFolder), Services());
         ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
         Filed(position);
     }
-    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
     ASSERT_TRUE(stored);
-    TLInterface restored(*stored, std::string(kFolder), Services());
+    StrategyPosition restored(*stored, std::string(kFolder), Services());
     ASSERT_TRUE(restored.Load());
     const DateTime sent = Clock::Now();  // before the position was read back, at the latest
     const auto order = test::DayOrder<tagAns_Fun1024>({.code = "600000",
@@ -840,7 +840,7 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     EXPECT_EQ(FormatTLProgress(restored.Head()), "正在开仓(50.00%)");
     for (const std::string& line : logged)
         EXPECT_EQ(line.find("委托成功"), std::string::npos) << "this run did not send it: " << line;
-    EXPECT_EQ(+TLInterface::ReadHead(std::string(kFolder))->ordersUnread, 0) << "never written";
+    EXPECT_EQ(+StrategyPosition::ReadHead(std::string(kFolder))->ordersUnread, 0) << "never written";
     const auto legs = restored.Legs();
     ASSERT_EQ(legs[0].orders.size(), 1u) << "taken up once, and only its own";
     EXPECT_EQ(+legs[0].row.openedQty, 100);
@@ -862,12 +862,12 @@ TEST_F(Position, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
     };
     {
         // The first 100 of 200 went and filled; then the program was ended.
-        TLInterface position(head, std::string(kFolder), Services());
+        StrategyPosition position(head, std::string(kFolder), Services());
         OpenWithHalfFilled(position);
     }
-    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
     ASSERT_TRUE(stored);
-    TLInterface restored(*stored, std::string(kFolder), Services());
+    StrategyPosition restored(*stored, std::string(kFolder), Services());
     ASSERT_TRUE(restored.Load());
     BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {dayOrder("C1")}};
     restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
@@ -912,14 +912,14 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatT
     const NextMorning& morning = GetParam();
     Clock::Freeze({20260302, 100000});
     {
-        TLInterface position(head, std::string(kFolder), Services());
+        StrategyPosition position(head, std::string(kFolder), Services());
         OpenWithAnOrderWorking(position, morning.dealtYesterday);
         ASSERT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED);
     }
     Clock::Freeze({20260303, 93500});
-    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
     ASSERT_TRUE(stored);
-    TLInterface restored(*stored, std::string(kFolder), Services());
+    StrategyPosition restored(*stored, std::string(kFolder), Services());
     ASSERT_TRUE(restored.Load());
     BrokerAnswers answers;
     if (morning.numberGivenAgain) {
@@ -961,7 +961,7 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
     const Path folder = DataPath(kFolder);
     const Path killed = DataPath("StrategyDesk\\Killed");
     {
-        TLInterface position(head, std::string(kFolder), Services());
+        StrategyPosition position(head, std::string(kFolder), Services());
         OpenWithHalfFilled(position);
         ASSERT_FALSE(position.IsLegBusy("600000"));
         // The re-buy is on file as going out, and the program is ended before its request goes: the files stay as
@@ -976,9 +976,9 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
     }
     std::filesystem::remove_all(folder);
     std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
-    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
     ASSERT_TRUE(stored);
-    TLInterface restored(*stored, std::string(kFolder), Services());
+    StrategyPosition restored(*stored, std::string(kFolder), Services());
     ASSERT_TRUE(restored.Load());
     ASSERT_EQ(+restored.Legs()[0].row.orderState, LEG_SENT) << "as the file was written";
     ASSERT_EQ(+restored.Legs()[0].row.onOrderQty, 200);
@@ -1028,7 +1028,7 @@ TEST_F(Position, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOffere
         return row;
     };
     {
-        TLInterface position(head, std::string(kFolder), Services());
+        StrategyPosition position(head, std::string(kFolder), Services());
         OpenWithHalfFilled(position);
         // The rest is bought again, C2 works, and is chased: the chase marks what it will order, its cancel of C2
         // goes, and the program ends before the chase's new order does.
@@ -1044,9 +1044,9 @@ TEST_F(Position, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOffere
     }
     std::filesystem::remove_all(folder);
     std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
-    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
     ASSERT_TRUE(stored);
-    TLInterface restored(*stored, std::string(kFolder), Services());
+    StrategyPosition restored(*stored, std::string(kFolder), Services());
     ASSERT_TRUE(restored.Load());
     ASSERT_EQ(+restored.Legs()[0].row.orderState, LEG_SENT) << "as the file was written";
 

@@ -1,6 +1,6 @@
 #include "trading/strategy/engine/Rules.h"
 
-#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/StrategyPositionBook.h"
 
 #include <gtest/gtest.h>
 

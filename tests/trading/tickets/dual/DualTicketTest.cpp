@@ -4,6 +4,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/dual/Desk.h"
 #include "trading/tickets/dual/MessageBox.h"
@@ -510,6 +511,24 @@ TEST_F(DualTicket, TheSimultaneousOrderSendsNeitherWhenTheBrokerWouldRefuseOne)
     EXPECT_EQ(Boxes().back().caption, "下单失败");
     EXPECT_EQ(Boxes().back().text, "买入 600000：委托数量须为100的整数倍\n\n两笔委托都未发送！");
     EXPECT_TRUE(BrokersOrders().empty());
+}
+
+TEST_F(DualTicket, AnAccountLoggedOutUnheardIsNamedBeforeTheQuestionAndNeitherOrderGoes)
+{
+    Flags().noConfirm = true;
+    FillTicket(0, "600000", "100", "10.00");
+    FillTicket(1, "600000", "100", "10.05");
+    ClickText(m_desk.CurrentPanel()->Trade(), " ");
+    StepTimers(300);
+    LogOut(Account(ACCT_TYPE_STOCK));
+    AnswerBothQuestion(VK_RETURN);
+    ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
+    EXPECT_TRUE(m_bothQuestions.empty()) << "refused before the question";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "600000：账号88010001未登录\n600000：账号88010001未登录\n\n两笔委托都未发送！");
+    Pump();
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(),
+                                     [](const Request& request) { return request.function == FUN_STOCK_ORDER; }));
 }
 
 TEST_F(DualTicket, EachTicketShowsTheMostThatItsOwnOrderMayBeFor)

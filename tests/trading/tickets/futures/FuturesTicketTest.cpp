@@ -7,6 +7,7 @@
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "support/ui/ShownCells.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/tickets/common/api/QuantityInput.h"
@@ -350,6 +351,26 @@ TEST_F(FuturesTicket, AnOrderThatTheExchangeOrTheAccountWouldRefuseIsToldBeforeI
     ClickText(m_ticket, "买入平仓");
     ASSERT_GT(Boxes().size(), boxes);
     EXPECT_THAT(Boxes()[boxes].text, testing::StartsWith("账号：")) << "at the limit and within what is held";
+    EXPECT_EQ(BrokersOrders().size(), placed + 1);
+}
+
+TEST_F(FuturesTicket, AnAccountLoggedOutUnheardIsNamedBeforeTheQuestionAndTradesOnItsNewLinkOnceBack)
+{
+    const std::size_t placed = BrokersOrders().size();
+    const auto order = [&] {
+        EnterContract("IF2603");
+        Type("1");
+        TypeInto("价格", "3500.0");
+        AnswerBox(IDYES);
+        const std::size_t boxes = Boxes().size();
+        ClickText(m_ticket, "买入开仓");
+        return Boxes().size() > boxes ? Boxes()[boxes].text : std::string();
+    };
+    LogOut(Account(ACCT_TYPE_FUTURES));
+    EXPECT_EQ(order(), "账号88020001未登录");
+    ASSERT_TRUE(LogIn(Account(ACCT_TYPE_FUTURES)));
+    EXPECT_THAT(order(), testing::StartsWith("账号：88020001")) << "asked, on the account's new link";
+    registry.Renewed(ACCT_TYPE_FUTURES, "88020001");
     EXPECT_EQ(BrokersOrders().size(), placed + 1);
 }
 

@@ -1,6 +1,7 @@
 #include "trading/tickets/option/api/OptionTicket.h"
 #include "frameworkapi/controls/Form.h"
 #include "support/trading/TradingTest.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/tickets/option/Rules.h"
 #include "trading/tickets/option/api/OptionPages.h"
 
@@ -436,6 +437,23 @@ TEST_F(OptionTicket, APriceBeyondTheDaysLimitsIsRefusedBeforeTheQuestion)
     EXPECT_THAT(Boxes().back().text, testing::StartsWith("委托价格超出涨跌停范围("));
     EXPECT_THAT(Boxes().back().text, testing::EndsWith("-0.1400)"));
     EXPECT_TRUE(BrokersOrders().empty());
+}
+
+TEST_F(OptionTicket, AnAccountLoggedOutUnheardIsNamedBeforeTheQuestionAndTradesOnItsNewLinkOnceBack)
+{
+    const auto order = [&] {
+        Load("10000001", "1");
+        AnswerBox(IDYES);
+        const std::size_t boxes = Boxes().size();
+        ClickText(m_ticket, "买入开仓");
+        return Boxes().size() > boxes ? Boxes()[boxes].text : std::string();
+    };
+    LogOut(Account(ACCT_TYPE_OPTION));
+    EXPECT_EQ(order(), "账号88080001未登录");
+    ASSERT_TRUE(LogIn(Account(ACCT_TYPE_OPTION)));
+    EXPECT_THAT(order(), testing::StartsWith("账号：88080001"));
+    registry.Renewed(ACCT_TYPE_OPTION, "88080001");
+    EXPECT_EQ(BrokersOrders().size(), 1u) << "on the account's new link";
 }
 
 TEST_F(OptionTicket, AnExerciseLowersTheQuantityThatCanBeSoldToClose)

@@ -165,11 +165,47 @@ TEST_F(StockTicket, BadInputAndADeadLinkAreReportedAndKeepTheInput)
     }
     Enter("600000", "9.95", "700");
     SetConnected(ACCT_TYPE_STOCK, false);
+    const std::size_t asked = Boxes().size();
     Confirm("买入\n9.95");
-    EXPECT_EQ(Boxes().back().caption, "失败");
+    ASSERT_EQ(Boxes().size(), asked + 1) << "refused before the question";
+    EXPECT_EQ(Boxes().back().text, "账号88010001连接中断");
+    EXPECT_EQ(Boxes().back().caption, "下单失败");
     EXPECT_TRUE(Shows(m_ticket, "700"));
     SetConnected(ACCT_TYPE_STOCK, true);
     EXPECT_TRUE(BrokersOrders().empty());
+}
+
+TEST_F(StockTicket, AnAccountThatCannotTradeTheSecurityNowIsNamedBeforeTheQuestionAndWorksOnceLoggedInAgain)
+{
+    // The ticket hears neither the logout nor the login.
+    Enter("600000", "9.95", "700");
+    LogOut(Account(ACCT_TYPE_STOCK));
+    std::size_t asked = Boxes().size();
+    Confirm("买入\n9.95");
+    ASSERT_EQ(Boxes().size(), asked + 1);
+    EXPECT_EQ(Boxes().back().text, "账号88010001未登录");
+    ASSERT_TRUE(LogIn(Account(ACCT_TYPE_STOCK)));
+    registry.Renewed(ACCT_TYPE_STOCK, "88010001");
+    Confirm("买入\n9.95");
+    EXPECT_EQ(BrokersOrders().size(), 1u) << "on the account's new link";
+
+    // A Shenzhen security from the account that trades in Shanghai only.
+    ACCTINFO& shanghaiOnly = AccountNamed("88010003");
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    m_ticket.SetLinkStatus(LINK_EVENT_LOGIN, {shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
+    Pump();
+    m_ticket.SelectAccount(shanghaiOnly.nLinkId, shanghaiOnly.szAcctNo);
+    Pump();
+    Enter("000001", "20", "100");
+    asked = Boxes().size();
+    Confirm("买入\n20.00");
+    ASSERT_EQ(Boxes().size(), asked + 1);
+    EXPECT_EQ(Boxes().back().text, "无该市场股东账户");
+    Pump();
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(), [](const Request& request) {
+        return request.function == FUN_STOCK_ORDER &&
+               ByteReader(request.records).Read<tagReq_Fun1010>().szCode.view() == "000001";
+    }));
 }
 
 TEST_F(StockTicket, F3TakesTheKeysToTheWorkingOrdersWhereEnterCancelsAndTabLeadsBack)

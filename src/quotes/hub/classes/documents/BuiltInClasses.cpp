@@ -99,7 +99,7 @@ std::unique_ptr<CPimStockClass> CPimStockClass::OpenVisitedList()
     info.classes.clear();
     // With its file in place, no block analysis document can be given that name.
     if (!existed)
-        document->SaveVQDocumentRegistData();
+        document->SaveVQDocumentBehind();
     return document;
 }
 

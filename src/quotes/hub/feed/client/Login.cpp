@@ -132,21 +132,21 @@ void HQClient::TellRefusal() const
     ShowSystemMessageInfo(Format(FeedText("连接 %s 失败!\n\n  错误用户!"), Address().name) + reason);
 }
 
+// A server that serves several groups of markets, such as a relay, names the services to every connection: one whose
+// site does not carry Hong Kong leaves them to the one that does, rather than tell the Hong Kong module that the user
+// may see the shares alone.
 bool HQClient::TakeHongKongRights()
 {
-    if (m_login.services.empty())
+    if (m_login.services.empty() || !(m_siteMarkets & MarketBit(Market::HK)))
         return true;
-    m_hongKong.kinds = HongKongRights::Stocks;
-    if (m_siteMarkets & MarketBit(Market::HK)) {
-        Feed().KeepHongKongServices(m_login.services);
-        m_hongKong.kinds = 0;
-        for (const ServiceItem& item : m_login.services) {
-            m_hongKong.names += (m_hongKong.names.empty() ? "" : "_") + item.name.str();
-            if (m_hongKong.firstValue == 0)
-                m_hongKong.firstValue = item.value;
-            for (const auto& [name, kinds] : kHongKongServices)
-                m_hongKong.kinds |= item.name == name ? kinds : 0;
-        }
+    Feed().KeepHongKongServices(m_login.services);
+    m_hongKong.kinds = 0;
+    for (const ServiceItem& item : m_login.services) {
+        m_hongKong.names += (m_hongKong.names.empty() ? "" : "_") + item.name.str();
+        if (m_hongKong.firstValue == 0)
+            m_hongKong.firstValue = item.value;
+        for (const auto& [name, kinds] : kHongKongServices)
+            m_hongKong.kinds |= item.name == name ? kinds : 0;
     }
     if (m_hongKong.kinds == 0)
         return false;

@@ -353,7 +353,7 @@ void MarketSync::ReloadMarkets(std::uint32_t markets)
 {
     const auto lock = Engine().Lock();
     for (const int market : MarketsOf(markets & m_served)) {
-        if (VQHQDynamic_Head* head = Engine().GetDynDataHead(market)) {
+        if (const auto head = Engine().ChangeDynDataHead(market)) {
             head->tableStamp = -1;
             m_client.CloseFor(CloseReason::Clearing);
         }
@@ -367,14 +367,13 @@ void MarketSync::OnDynRecords(const Packet& packet)
         return;
     m_client.Decode([market, body = Bytes(packet.body.begin(), packet.body.end())](const auto& turn) {
         auto lock = Engine().Lock();
-        VQHQDynamic_Head* head = turn(lock) ? Engine().GetDynDataHead(market) : nullptr;
-        if (!head)
+        if (!turn(lock) || !Engine().GetDynDataHead(market))
             return;
         ServiceCounters& counters = DataService().Counters();
         ByteReader in(body);
         const int count = in.Read<DynRecordsHead>().count;
         if (count == DynRecordsHead::EndOfData) {
-            head->endOfData = 1;
+            Engine().ChangeDynDataHead(market)->endOfData = 1;
             counters.marketReady[market] = true;
             ++counters.streamMessages[market];
         }

@@ -30,7 +30,8 @@ DecodedStream DecodeServerStream(int market, ByteView stream, std::size_t most)
     while (decoded.length < most &&
            (decoded.result = Engine().OnProcessorLevel2ServerData(market, stream.subspan(decoded.length))) > 0)
         decoded.length += decoded.result;
-    if (VQHQDynamic_Head* head = Engine().GetDynDataHead(market); head && decoded.length > 0) {
+    if (decoded.length > 0 && Engine().GetDynDataHead(market)) {
+        const auto head = Engine().ChangeDynDataHead(market);
         head->streamPosition = static_cast<std::int32_t>(head->streamPosition + decoded.length);
         ++DataService().Counters().updates;
     }

@@ -135,11 +135,15 @@ void RelayClient::OnReceiveLoginAnswer(ByteView body)
         PostStatusLine(Format("登陆 %s %s!", m_settings.server.host, "失败"));
         return SetLoginResult(LoginState::Refused, FeedText("服务器没有可接收的市场!"));
     }
+    m_granted = streamed | plain;
     if (std::vector<ServiceItem> services = HongKongServicesOf(streamed | plain); !services.empty())
         Feed().KeepHongKongServices(std::move(services));
-    for (const int market : MarketsOf(streamed | plain))
-        Engine().GetDynDataHead(market)->connectionCounts =
-            std::bit_cast<std::array<std::int32_t, 3>>(record.connectionCounters);
+    {
+        const auto lock = Engine().Lock();
+        for (const int market : MarketsOf(streamed | plain))
+            Engine().ChangeDynDataHead(market)->connectionCounts =
+                std::bit_cast<std::array<std::int32_t, 3>>(record.connectionCounters);
+    }
     Afterwards([this, streamed, plain] {
         const bool hasLevel2 =
             std::ranges::any_of(MarketsOf(~0u), [](int market) { return Engine().GetDataLevel(market) == 2; });
@@ -213,7 +217,7 @@ std::string RelayClient::GetSummary() const
     std::string text = !m_saves    ? Format("[%d] ", connections)
                        : limit < 1 ? Format("[%d/∞] ", connections)
                                    : Format("[%d/%d] ", connections, limit - 1);
-    for (const int market : MarketsOf(MarketsWithData(Recomposed(m_record->markets) & m_settings.markets)))
+    for (const int market : MarketsOf(m_granted))
         text += Format("%s%d;", Engine().GetExchangeFileFlag(market), Engine().GetDataLevel(market));
     return text;
 }

@@ -69,6 +69,7 @@ private:
     bool m_wantsPush = false;
     bool m_marketsChecked = false;
     bool m_takesPlain = false;
+    std::uint32_t m_granted = 0;  ///< by a receive login
     std::atomic<std::int64_t> m_lastReceipt = 0;
     int m_checks = 0;
     ServerStreams m_streams{*this};

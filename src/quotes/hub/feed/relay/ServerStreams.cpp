@@ -211,14 +211,16 @@ void ServerStreams::OnTablesApplied()
 {
     for (auto& [market, stream] : m_streams) {
         const auto engineLock = Engine().Lock();
-        VQHQDynamic_Head* head = Engine().GetDynDataHead(market);
-        if (!head || !stream.ignored)
+        if (!Engine().GetDynDataHead(market) || !stream.ignored)
             continue;
         if (const Bytes table = std::exchange(stream.table, {}); !table.empty()) {
             const auto saved = ReadRecord<SavedStreamHead>(table);
-            head->streamState[HeadLength] = saved.length;
-            std::ranges::copy(saved.words, head->streamState.begin() + TableLength);
-            head->streamPosition = 0;
+            {
+                const auto head = Engine().ChangeDynDataHead(market);
+                head->streamState[HeadLength] = saved.length;
+                std::ranges::copy(saved.words, head->streamState.begin() + TableLength);
+                head->streamPosition = 0;
+            }
             if (m_saves)
                 Engine().InitilizeServerDataSave(market, table);
         }
@@ -282,7 +284,7 @@ void ServerStreams::ApplySnapshot(int market, const DynDataAnswer& head, ByteVie
             ApplySnapshotRecord(market, *snapshot);
         records = records.subspan(snapshot->length);
     }
-    const int before = std::exchange(Engine().GetDynDataHead(market)->streamPosition, +head.snapshotPosition);
+    const int before = std::exchange(Engine().ChangeDynDataHead(market)->streamPosition, +head.snapshotPosition);
     if (before != head.snapshotPosition)
         m_client.PostStatusLine(Format("收到快照后更新位置(%d %d -> %d)", market, before, head.snapshotPosition));
     if (statistics)

@@ -61,7 +61,7 @@ void ClearMarket(MarketText flag)
     {
         const auto lock = Engine().Lock();
         Engine().ClearVQDynData(market);
-        if (VQHQDynamic_Head* head = Engine().GetDynDataHead(market))
+        if (const auto head = Engine().ChangeDynDataHead(market))
             head->tableStamp = -1;
     }
     ++DataService().Counters().updates;

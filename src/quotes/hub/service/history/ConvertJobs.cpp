@@ -61,7 +61,7 @@ void ConvertMarket(JobContext& job, const ConvertTodayJob& settings, int market,
     if (!job.Cancelled()) {
         {
             const auto lock = engine.Lock();
-            if (VQHQDynamic_Head* written = engine.GetDynDataHead(market))
+            if (const auto written = engine.ChangeDynDataHead(market))
                 written->converted = 1;
         }
         job.Check(engine.WriteHQDataToFile(market));

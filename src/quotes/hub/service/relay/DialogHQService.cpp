@@ -1,7 +1,6 @@
 #include "quotes/hub/service/relay/DialogHQService.h"
 
 #include "base/Format.h"
-#include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -135,11 +134,8 @@ void CDialog_HQService::WriteDataServer() const
         levels.push_back(m_markets[n].level);
     }
     for (const auto& [key, value] : values)
-        if (const Status saved = SetSettingsValue(kDataServer, key, value); !saved)
-            LogError("%s=%s: %s", key, value, saved.Reason());
-    const std::string markets = MarketsText(checked, levels);
-    if (const Status saved = SetSettingsValue("UserDef", "Markets", markets); !saved)
-        LogError("Markets=%s: %s", markets, saved.Reason());
+        SetSettingsValueBehind(kDataServer, key, value);
+    SetSettingsValueBehind("UserDef", "Markets", MarketsText(checked, levels));
 }
 
 }  // namespace tt::quotes

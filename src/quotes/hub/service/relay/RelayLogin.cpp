@@ -76,9 +76,6 @@ std::string ClientKindText(const TerminalLogin& login, const ClassicClient& clie
     return std::string(kLinuxKinds[kind < kLinuxKinds.size() ? kind : 0]);
 }
 
-/// A terminal's connections each have a block of request ids, its login included: the second is the Hong Kong one.
-constexpr int kHongKongConnection = 1;
-
 /// Markets 14 on lie two bits higher in the word of a receive login, past the bits of its own flags.
 std::uint32_t ComposedMarkets(std::uint32_t markets)
 {
@@ -182,6 +179,7 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
         m_user = m_clientName;
     UserListManager::InesrtUser(*this, m_user);
     SetPositionForm(form);
+    m_servicesVersion = HongKongServicesVersion();
     // The markets of the settings are those in use as the service started; the relay's own servers may have given
     // it others since, such as the Hong Kong futures with the Hong Kong market, and a terminal gets every market that
     // has a day here.
@@ -201,14 +199,18 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     registry::PostStatusLine(0, m_user, Format("%s ||| %4d: %s", kWelcome, static_cast<int>(GetId()), PeerText()));
 }
 
-// The rates, metals and shares of Hong Kong's financial market come on the Hong Kong connection only to a user whom
-// the server names the services that hold them; a mainland connection told of them would take Hong Kong for its own.
+// The rates, metals and shares of Hong Kong's financial market come only to a user whom the server names the services
+// that hold them: those that the relay's own server named. The terminal's connection that carries Hong Kong takes them.
 std::vector<ServiceItem> CVQNetFrameProcessor_HQServer::HongKongServices() const
 {
-    const bool hongKongConnection = m_loginHead.requestId / RequestIdsPerConnection == kHongKongConnection;
-    if (!hongKongConnection || !(MarketsWithADay() & MarketBit(Market::HK)) || !m_shared->hongKongServices)
+    if (!(MarketsWithADay() & MarketBit(Market::HK)) || !m_shared->hongKongServices)
         return {};
     return m_shared->hongKongServices();
+}
+
+int CVQNetFrameProcessor_HQServer::HongKongServicesVersion() const
+{
+    return m_shared->hongKongServicesVersion ? m_shared->hongKongServicesVersion() : 0;
 }
 
 void CVQNetFrameProcessor_HQServer::RefuseTerminal(std::string_view text, std::string_view state)

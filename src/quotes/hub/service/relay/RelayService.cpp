@@ -79,6 +79,7 @@ void RelayService::AddCommands(CommandTable& commands)
         return delayed ? delayed->GetDelayDynHqData(Market::HK) : nullptr;
     };
     m_shared->hongKongServices = [] { return Feed().HongKongServices(); };
+    m_shared->hongKongServicesVersion = [] { return Feed().HongKongServicesVersion(); };
     commands[static_cast<std::uint32_t>(DataMenu::SetService)] = MenuItem([this] { OnSetHQService(); });
     commands[static_cast<std::uint32_t>(DataMenu::StartService)] = MenuItem([this] { StartFromMenu(); });
 }

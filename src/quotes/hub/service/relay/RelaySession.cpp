@@ -384,12 +384,16 @@ void CVQNetFrameProcessor_HQServer::Stop(int afterPolls)
 bool CVQNetFrameProcessor_HQServer::SeesReload()
 {
     const std::uint32_t arrived = m_kind == Kind::Terminal ? MarketsWithADay() & ~ServedMarkets() : 0;
+    // So does a change of the Hong Kong services that the relay was granted, which a terminal takes at its login.
+    const bool regranted =
+        m_kind == Kind::Terminal && m_services.empty() && HongKongServicesVersion() != m_servicesVersion;
     for (int market = 0; market < kMarketCount; ++market) {
         const VQHQDynamic_Head* head = m_engine.GetDynDataHead(market);
         if (!head || head->date <= 0 || !(Serves(market) || arrived & MarketBit(market)))
             continue;
         const int loadTimes = m_engine.GetLastLoadTimes(market);
-        if (head->date == m_dates[market] && (loadTimes == m_loadTimes[market] || loadTimes == 0))
+        const bool again = regranted && market == Market::HK;
+        if (!again && head->date == m_dates[market] && (loadTimes == m_loadTimes[market] || loadTimes == 0))
             continue;
         // What the client showed of the old day means nothing in the new one.
         m_lists.ResetSubscriptions(market);

@@ -56,6 +56,8 @@ struct RelayShared {
     std::function<std::shared_ptr<const DelayedMarket>()> delayedHongKong;
     /// What the relay's own Hong Kong server granted it, which its terminals' Hong Kong connections are granted.
     std::function<std::vector<feed::ServiceItem>()> hongKongServices;
+    /// Grows with each change of them.
+    std::function<int()> hongKongServicesVersion;
 
     /// Asks the relay's own server for a ranking and its updates, in place of the last request for it.
     void AskUpstream(const KrvLevel2DynStatData_Head& ranking);
@@ -304,6 +306,7 @@ private:
     std::vector<feed::ServiceItem> m_services;  ///< what the outside check granted, told in the login answer
     /// What a terminal is granted of Hong Kong without an outside check: the services of the relay's own server.
     std::vector<feed::ServiceItem> HongKongServices() const;
+    int HongKongServicesVersion() const;
     bool m_delayedHongKong = false;
     std::shared_ptr<const DelayedMarket> m_delayedPages;  ///< the copy whose pages a user of delayed quotes sees
     feed::VQTELEPACKET_HEAD m_loginHead;
@@ -315,6 +318,7 @@ private:
     std::int64_t m_polls = 0;
     int m_quietPolls = 0;  ///< of an upload link, since it last sent something
     std::array<int, kMarketCount> m_loadTimes{}, m_dates{};
+    int m_servicesVersion = 0;  ///< of the Hong Kong services that a terminal was granted
     std::vector<std::pair<StockPosition, StreamKind>> m_toWatch;  ///< asked for once the engine's lock is free
     std::vector<SecurityKey> m_toAskMembers;                      ///< indexes whose members are asked for likewise
     std::vector<KrvLevel2DynStatData_Head> m_toAskRankings;       ///< and rankings

@@ -27,7 +27,7 @@ private:
     std::atomic<int> m_type = ACCT_TYPE_STOCK;
 };
 
-class TLMgr;
+class OptionPositionBook;
 class OptionStrategyMgr;
 class OptionTradeSets;
 class CAutoOpenPosSetMgr;
@@ -40,7 +40,7 @@ struct DeskServices {
     CUserInfoMgr& accounts;  ///< the stock, credit and option accounts that the legs go through
     CSetMgr& settings;       ///< the fee rates and their page; the desk keeps no settings of its own there
     StockLegAccount& stockLeg;
-    TLMgr& positions;
+    OptionPositionBook& positions;
     OptionStrategyMgr& strategies;
     OptionTradeSets& tradeSets;  ///< the user's order settings of opening and closing
     CAutoOpenPosSetMgr& autoOpen;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Arbitrage positions: one opened strategy each, with stock, credit and option legs ordered together and followed
-// until they are closed. `TLInterface` is a position with its worker, `SPTLProcessor` the part that reads the
-// accounts and writes the detail file, `TLMgr` the one manager of all positions.
+// until they are closed. `OptionPosition` is a position with its worker, `SPTLProcessor` the part that reads the
+// accounts and writes the detail file, `OptionPositionBook` the one manager of all positions.
 //
 // Threads: each position has a std::jthread that runs a pass every 800 ms while it is on screen, every 10 s
 // otherwise, under the position's lock. The manager's worker totals the heads every 2 s; a head file is written only
@@ -124,13 +124,13 @@ TT_API std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
 TT_API std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id);
 
 /// One position and its worker. Its operations may be called from any thread: each takes the position's lock.
-class TT_API TLInterface {
+class TT_API OptionPosition {
 public:
-    TLInterface(PositionSources sources, Path root);
+    OptionPosition(PositionSources sources, Path root);
     /// Stops the worker and joins it.
-    virtual ~TLInterface();
-    TLInterface(const TLInterface&) = delete;
-    TLInterface& operator=(const TLInterface&) = delete;
+    virtual ~OptionPosition();
+    OptionPosition(const OptionPosition&) = delete;
+    OptionPosition& operator=(const OptionPosition&) = delete;
 
     /// A new position from the opening panel's legs: sends the opening orders and starts the worker. 0 without legs.
     int InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
@@ -294,9 +294,9 @@ private:
 };
 
 /// The position that reads its two accounts' answers, keeps the rows of its own orders and writes its detail file.
-class TT_API SPTLProcessor final : public TLInterface {
+class TT_API SPTLProcessor final : public OptionPosition {
 public:
-    using TLInterface::TLInterface;
+    using OptionPosition::OptionPosition;
     /// The worker ends before the caches it reads go.
     ~SPTLProcessor() override;
 
@@ -350,20 +350,20 @@ private:
     std::vector<tagAns_Fun1342> m_optionDeals;
 };
 
-/// What `TLMgr::MatchOrderAnswers` does with the legs of the records handed back.
+/// What `OptionPositionBook::MatchOrderAnswers` does with the legs of the records handed back.
 enum AnswerMode : int { ANSWER_RESENT = 0, ANSWER_WITHDRAWN = 1 };
 
 /// The manager of all positions of the desk.
-class TT_API TLMgr : public Observer {
+class TT_API OptionPositionBook : public Observer {
 public:
     /// The opening windows refuse a new position once so many are listed.
     static constexpr int kMostPositions = 32;
 
     /// A manager with positions under `root`; its sources come with `Setup` when none are given.
-    TLMgr(PositionSources sources, Path root);
-    ~TLMgr() override;
-    TLMgr(const TLMgr&) = delete;
-    TLMgr& operator=(const TLMgr&) = delete;
+    OptionPositionBook(PositionSources sources, Path root);
+    ~OptionPositionBook() override;
+    OptionPositionBook(const OptionPositionBook&) = delete;
+    OptionPositionBook& operator=(const OptionPositionBook&) = delete;
 
     /// The sources of the manager; before LoadPositions.
     void Setup(PositionSources sources);
@@ -383,8 +383,8 @@ public:
     std::int64_t GetCurTLId() const;
     /// Whether the current position's window is shown.
     void ShowCurTL(bool active);
-    std::shared_ptr<TLInterface> GetCurTL() const;
-    std::shared_ptr<TLInterface> Find(std::int64_t id) const;
+    std::shared_ptr<OptionPosition> GetCurTL() const;
+    std::shared_ptr<OptionPosition> Find(std::int64_t id) const;
     std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
     /// Copies of the heads, in the order of opening or loading.
     std::vector<STRATEGYTLHEAD> GetTLHeadList() const;
@@ -424,7 +424,7 @@ private:
     void LogLine(std::string text, std::string batchTag) const;
     /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
-    std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
+    std::shared_ptr<OptionPosition> AddPosition(std::unique_ptr<OptionPosition> position);
     void Notify(WPARAM event, LPARAM argument);
     /// Runs `notice` on the window thread while the manager lives.
     void Tell(std::function<void()> notice);
@@ -442,7 +442,7 @@ private:
     Path m_root;
     std::unique_ptr<OrderGroupCounter> m_batches;  ///< on file, so a batch number never comes back
     mutable std::mutex m_mutex;                    ///< the positions and the current id
-    std::vector<std::shared_ptr<TLInterface>> m_positions;
+    std::vector<std::shared_ptr<OptionPosition>> m_positions;
     std::int64_t m_currentId = -1;
     /// The current id that the windows were last told of; set and read where the notices run.
     std::atomic<std::int64_t> m_toldCurrentId = -1;

@@ -91,7 +91,7 @@ std::vector<ListColumn<Head>> Columns()
 /// Blocks the desk until the position manager answers a deletion, or the time is up.
 class CVQDialog_DelTLInfo : public CWnd {
 public:
-    CVQDialog_DelTLInfo(TLMgr& positions, std::chrono::milliseconds timeout)
+    CVQDialog_DelTLInfo(OptionPositionBook& positions, std::chrono::milliseconds timeout)
         : m_positions(positions), m_timeout(timeout)
     {
     }
@@ -121,7 +121,7 @@ private:
         return 1;
     }
 
-    TLMgr& m_positions;
+    OptionPositionBook& m_positions;
     std::chrono::milliseconds m_timeout;
     bool m_deleted = false, m_answered = false;
 };
@@ -137,7 +137,7 @@ std::pair<std::string, COLORREF> PositionStateCell(const Head& head)
     return {text, !underWay ? 0 : head.state == TL_STATE_OPENING ? kRed : kBlue};
 }
 
-bool DeleteAndWait(TLMgr& positions, const std::function<bool()>& start, std::chrono::milliseconds timeout)
+bool DeleteAndWait(OptionPositionBook& positions, const std::function<bool()>& start, std::chrono::milliseconds timeout)
 {
     CVQDialog_DelTLInfo waiter(positions, timeout);
     waiter.Create(nullptr, {0, 0, 1, 1}, WS_POPUP);
@@ -265,7 +265,7 @@ void CVQList_TLHead::Delete()
         return;
     const int record = GetDataBufferRecord(GetCursorLine());
     const bool deleted = DeleteWhenConfirmed(this, head->name.view(), [&] {
-        TLMgr& positions = m_desk.positions;
+        OptionPositionBook& positions = m_desk.positions;
         positions.SetCurTL(head->id);
         return DeleteAndWait(
             positions, [&] { return positions.DeleteCurTL(head->id); }, kDeletionTimeout);

@@ -54,6 +54,7 @@ private:
 
 /// Starts a deletion and waits, in a window that nobody sees, until `positions` tells how it ended: true when deleted.
 /// False at once when `start` fails, and after `timeout` without an answer.
-bool DeleteAndWait(TLMgr& positions, const std::function<bool()>& start, std::chrono::milliseconds timeout);
+bool DeleteAndWait(OptionPositionBook& positions, const std::function<bool()>& start,
+                   std::chrono::milliseconds timeout);
 
 }  // namespace tt::trading::optionarbitrage

@@ -22,7 +22,8 @@ struct DeskFiles {
     /// The program's own folders.
     static DeskFiles Default()
     {
-        return {TLMgr::DefaultRoot(), OptionStrategyMgr::DefaultOwnFolder(), OptionTradeSets::DefaultFile()};
+        return {OptionPositionBook::DefaultRoot(), OptionStrategyMgr::DefaultOwnFolder(),
+                OptionTradeSets::DefaultFile()};
     }
     /// The same files, all under `root`.
     static DeskFiles Under(const Path& root)
@@ -56,7 +57,7 @@ struct DeskManagers {
     CUserInfoMgr accounts;
     CSetMgr settings;
     StockLegAccount stockLeg;
-    TLMgr positions;
+    OptionPositionBook positions;
     OptionStrategyMgr strategies;
     OptionTradeSets tradeSets;
     CAutoOpenPosSetMgr autoOpen{LiveCalcSources(LiveQuotes(), settings, stockLeg), tradeSets, LiveQuotes()};

@@ -184,7 +184,7 @@ std::vector<ListColumn<TLORDERINFO>> TodayColumns(const DeskQuotes& quotes)
 }
 
 /// What became of a chase, for the position whose batch the order carries.
-void OnChaseResult(TLMgr& positions, const KCDINFO& entry, ChaseResult result)
+void OnChaseResult(OptionPositionBook& positions, const KCDINFO& entry, ChaseResult result)
 {
     TLCANCELINFO record;
     std::visit(
@@ -359,7 +359,7 @@ void CVQList_StrategyStatus::OnTimer(UINT id)
 
 void CVQList_StrategyStatus::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& positions = m_desk.positions;
+    OptionPositionBook& positions = m_desk.positions;
     if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_LEGS) {
         Reload();
         FollowHead();
@@ -491,7 +491,7 @@ void CVQList_OrderDetail::EnableButtons()
 
 void CVQList_OrderDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& positions = m_desk.positions;
+    OptionPositionBook& positions = m_desk.positions;
     if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_LISTS) {
         Reload(true);
     } else if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_CURRENT) {
@@ -552,7 +552,7 @@ void CVQList_OrderDetail1024::Reload()
 
 void CVQList_OrderDetail1024::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& positions = m_desk.positions;
+    OptionPositionBook& positions = m_desk.positions;
     if (wParam == TL_EVENT_TL_CHANGED && (lParam == TL_CHANGE_HEAD || !positions.GetTLHeadList().empty()))
         Reload();
     else if (wParam == TL_EVENT_TL_CHANGED || (wParam == TL_EVENT_TL_DELETED && positions.GetTLHeadList().empty()))

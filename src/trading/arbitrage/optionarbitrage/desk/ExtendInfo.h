@@ -12,7 +12,7 @@
 
 namespace tt::trading::optionarbitrage {
 
-class TLMgr;
+class OptionPositionBook;
 
 /// Whether a leg has something left to do in the position's phase.
 bool IsUnfinishedLeg(const OPENPOSPARAM& leg, int state);
@@ -130,7 +130,7 @@ std::unique_ptr<CKCDMgr> MakeChaseService(CUserInfoMgr& accounts, ChaseCallback 
 /// The desk's cancel-and-chase service, which tells the positions what became of each chase; made at its first use.
 class DeskChase {
 public:
-    DeskChase(CUserInfoMgr& accounts, TLMgr& positions) : m_accounts(accounts), m_positions(positions) {}
+    DeskChase(CUserInfoMgr& accounts, OptionPositionBook& positions) : m_accounts(accounts), m_positions(positions) {}
     ~DeskChase() { End(); }
     CKCDMgr& Service();
     /// Stops following chases, when the view goes; a later use makes a new service.
@@ -138,7 +138,7 @@ public:
 
 private:
     CUserInfoMgr& m_accounts;
-    TLMgr& m_positions;
+    OptionPositionBook& m_positions;
     std::unique_ptr<CKCDMgr> m_service;
 };
 

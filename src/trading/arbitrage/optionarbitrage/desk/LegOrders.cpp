@@ -8,10 +8,12 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
+#include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::optionarbitrage {
@@ -90,7 +92,7 @@ std::pair<const LEGKINDSET*, int> SettingsOf(const OPENPOSPARAM& row, const LEGT
 
 }  // namespace
 
-std::optional<PositionLegs> CurrentLegs(const TLMgr& positions)
+std::optional<PositionLegs> CurrentLegs(const OptionPositionBook& positions)
 {
     const auto position = positions.GetCurTL();
     if (!position)
@@ -490,7 +492,7 @@ private:
 
     void Confirm() override
     {
-        TLMgr& positions = m_desk.positions;
+        OptionPositionBook& positions = m_desk.positions;
         const auto current = positions.GetCurTLHead();
         if (!current) {
             VQMessageBox(this, "是否已经选择平仓记录？", "平仓失败", MB_OK | MB_ICONERROR);
@@ -509,7 +511,11 @@ private:
             EndHost(IDCANCEL);
             return;
         }
-        if (!ShortSalesAgreed(rows)) {
+        // Each leg goes from the position's own accounts, as they are logged in now; one that cannot go holds all.
+        if (!MaySendWithoutRefused(
+                this, AccountRefusedLegs(rows, RenewedAccounts(m_desk, current->stockAccount, current->optionAccount)),
+                false) ||
+            !ShortSalesAgreed(rows)) {
             m_list.SetSending(false);
             return;
         }
@@ -611,6 +617,13 @@ private:
         for (int record = 0; record < static_cast<int>(shown.size()); ++record)
             if (m_list.GetCheck(record))
                 rows.push_back(shown[record]);
+        const STRATEGYTLHEAD head = position->Head();
+        if (!MaySendWithoutRefused(
+                this, AccountRefusedLegs(rows, RenewedAccounts(m_desk, head.stockAccount, head.optionAccount)),
+                false)) {
+            m_list.SetSending(false);
+            return;
+        }
         if (!rows.empty())
             position->Reorder(rows);
         m_list.SetSending(false);
@@ -629,8 +642,9 @@ bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD
     return RunPanelDialog(owner, "平仓确认", panel, kPanelSize) == IDOK;
 }
 
-std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, const TLMgr& positions, std::string_view text,
-                                                          std::string_view caption, UINT flags)
+std::shared_ptr<OptionPosition> PositionWithoutWorkingOrders(CWnd* owner, const OptionPositionBook& positions,
+                                                             std::string_view text, std::string_view caption,
+                                                             UINT flags)
 {
     auto position = positions.GetCurTL();
     if (position && !position->GetOrderList().empty()) {

@@ -10,8 +10,8 @@
 
 namespace tt::trading::optionarbitrage {
 
-class TLInterface;
-class TLMgr;
+class OptionPosition;
+class OptionPositionBook;
 
 /// From an order list of the desk to the panel or pane that holds it: the rows changed.
 inline constexpr UINT WM_ORDERLIST_CHANGED = 0x5244;
@@ -43,7 +43,7 @@ struct PositionLegs {
     std::vector<OPENPOSPARAM> rows;
 };
 /// Nothing while no position is current.
-std::optional<PositionLegs> CurrentLegs(const TLMgr& positions);
+std::optional<PositionLegs> CurrentLegs(const OptionPositionBook& positions);
 
 /// The list of a confirmation panel: the rows, their totals and the limit choices.
 class CVQList_LegOrders : public CVQList_Base {
@@ -138,7 +138,8 @@ bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD
 bool RunReorder(CWnd* owner, const DeskServices& desk, bool opening);
 /// The current position, for a close or a re-order, which take over the legs' order slots: while one of its orders
 /// still works, the user is told so (`text`, `caption`, `flags`) and nothing is given.
-std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, const TLMgr& positions, std::string_view text,
-                                                          std::string_view caption, UINT flags);
+std::shared_ptr<OptionPosition> PositionWithoutWorkingOrders(CWnd* owner, const OptionPositionBook& positions,
+                                                             std::string_view text, std::string_view caption,
+                                                             UINT flags);
 
 }  // namespace tt::trading::optionarbitrage

@@ -87,23 +87,63 @@ bool IsCash(const OPENPOSPARAM& row)
 
 }  // namespace
 
-std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows)
+LegAccounts RenewedAccounts(const DeskServices& desk, const ACCTINFO& stock, const ACCTINFO& option)
+{
+    const LegAccounts accounts{desk.accounts.Renewed(stock.nAcctType, stock.szAcctNo.view()),
+                               desk.accounts.Renewed(option.nAcctType, option.szAcctNo.view())};
+    desk.positions.RefreshTLAccounts();
+    return accounts;
+}
+
+namespace {
+
+/// Why a leg's account cannot trade it now, or nothing.
+std::optional<std::string> AccountRefusalOf(const OPENPOSPARAM& row, const LegAccounts& accounts)
+{
+    if (const ACCTINFO* account = accounts.Of(row))
+        return AccountRefusal(*account, row.code.view(), row.market.view());
+    return std::string(row.securityType == ACCT_TYPE_OPTION ? "期权账号未登录" : "证券账号未登录");
+}
+
+/// Why the exchange would refuse a leg as it is priced; a leg at the market's price has nothing to check.
+std::optional<std::string> ExchangeRefusalOf(const OPENPOSPARAM& row)
+{
+    if (row.priceMode == PRICE_MODE_MARKET)
+        return std::nullopt;
+    const bool stockSale = row.securityType != ACCT_TYPE_OPTION && row.side == SIDE_SELL;
+    return ListedLegRefusal({.code = row.code.view(),
+                             .market = row.market.view(),
+                             .price = PriceFromInt(row.orderPrice),
+                             .quantity = row.orderQty,
+                             .sells = stockSale,
+                             .lendingSale = stockSale && row.tradeAccountType == ACCT_TYPE_CREDIT});
+}
+
+std::vector<RefusedOrder> RefusedBy(std::span<const OPENPOSPARAM> rows, const LegAccounts& accounts, bool exchangeToo)
 {
     std::vector<RefusedOrder> refused;
     for (const OPENPOSPARAM& row : rows) {
-        if (row.orderQty <= 0 || row.priceMode == PRICE_MODE_MARKET)
+        if (row.orderQty <= 0 || IsCash(row))
             continue;
-        const bool stockSale = row.securityType != ACCT_TYPE_OPTION && row.side == SIDE_SELL;
-        auto refusal = ListedLegRefusal({.code = row.code.view(),
-                                         .market = row.market.view(),
-                                         .price = PriceFromInt(row.orderPrice),
-                                         .quantity = row.orderQty,
-                                         .sells = stockSale,
-                                         .lendingSale = stockSale && row.tradeAccountType == ACCT_TYPE_CREDIT});
+        auto refusal = AccountRefusalOf(row, accounts);
+        if (!refusal && exchangeToo)
+            refusal = ExchangeRefusalOf(row);
         if (refusal)
             refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
     }
     return refused;
+}
+
+}  // namespace
+
+std::vector<RefusedOrder> AccountRefusedLegs(std::span<const OPENPOSPARAM> rows, const LegAccounts& accounts)
+{
+    return RefusedBy(rows, accounts, false);
+}
+
+std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows, const LegAccounts& accounts)
+{
+    return RefusedBy(rows, accounts, true);
 }
 
 CVQList_OpenPosPanel::CVQList_OpenPosPanel(const DeskServices& desk, bool automatic)
@@ -357,15 +397,19 @@ private:
             VQMessageBox(this, "开仓规模不能够小于等于0，请输入开仓金额！", "开仓失败", MB_OK | MB_ICONERROR);
             return;
         }
-        // As with a leg without a price: the others would open alone.
-        if (!MaySendWithoutRefused(this, RefusedLegs(rows), false))
+        // As with a leg without a price: the others would open alone. The accounts are read as they are logged in now.
+        STRATEGYTLHEAD head = m_automatic ? m_desk.autoOpen.GetOpenHead() : HeadOfStrategy(rows);
+        const LegAccounts accounts = RenewedAccounts(m_desk, head.stockAccount, head.optionAccount);
+        if (!MaySendWithoutRefused(this, RefusedLegs(rows, accounts), false))
             return;
+        for (auto [held, now] : {std::pair{&head.stockAccount, accounts.stock}, {&head.optionAccount, accounts.option}})
+            if (now)
+                *held = *now;
         // A leg that the broker refuses for want of funds would leave the others open alone.
         if (const std::string warning = FundsWarning(m_desk.accounts, m_desk.stockLeg.Type(), FundsOf(rows));
             !warning.empty() &&
             VQMessageBox(this, warning + "是否确定继续下单？", "警告", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
             return;
-        STRATEGYTLHEAD head = m_automatic ? m_desk.autoOpen.GetOpenHead() : HeadOfStrategy(rows);
         head.scale = m_scale;
         m_list.SetSending(true);
         const bool opened = m_desk.positions.OpenTL(head, rows) != 0;

@@ -39,9 +39,26 @@ private:
     std::vector<std::string> m_incomplete;
 };
 
-/// The legs that the exchange or the account would refuse, by the trading core's one check: an option opens, bought
-/// or written; a stock is bought, or on a credit account lent and sold. A leg at the market's price has none to check.
-std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows);
+/// The stock (or credit) and option accounts that a position's legs go from, as they are logged in now: one logged out
+/// and in again while the desk heard nothing is taken up on its new link, and the positions with it. Null where the
+/// desk has no such account.
+struct LegAccounts {
+    const ACCTINFO* stock = nullptr;
+    const ACCTINFO* option = nullptr;
+
+    /// The account that trades a leg: the option account an option's, the stock side's the others'.
+    const ACCTINFO* Of(const OPENPOSPARAM& row) const { return row.securityType == ACCT_TYPE_OPTION ? option : stock; }
+};
+LegAccounts RenewedAccounts(const DeskServices& desk, const ACCTINFO& stock, const ACCTINFO& option);
+
+/// The legs whose account cannot trade them now: logged out, or without a shareholder account of their market. Of a
+/// close or a re-order only this is checked here; the rest is their own questions'.
+std::vector<RefusedOrder> AccountRefusedLegs(std::span<const OPENPOSPARAM> rows, const LegAccounts& accounts);
+
+/// The legs that the exchange or the account would refuse, by the trading core's one check: their accounts, and an
+/// option opens, bought or written; a stock is bought, or on a credit account lent and sold. A leg at the market's
+/// price has no price or quantity to check.
+std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows, const LegAccounts& accounts);
 
 /// Runs the confirmation of the current strategy, or of the prepared position; true when it was opened.
 bool RunOpenConfirm(CWnd* owner, const DeskServices& desk, bool automatic, double sets);

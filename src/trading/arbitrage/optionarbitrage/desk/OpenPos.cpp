@@ -314,7 +314,7 @@ void CVQWnd_OpenPos::OpenByHand()
 
 bool CVQWnd_OpenPos::HasRoomForPosition()
 {
-    if (static_cast<int>(m_desk.positions.GetTLHeadList().size()) < TLMgr::kMostPositions)
+    if (static_cast<int>(m_desk.positions.GetTLHeadList().size()) < OptionPositionBook::kMostPositions)
         return true;
     VQMessageBox(this, "套利头寸已经超出最大限制，请删除套利后再进行开仓！", "开仓失败", MB_OK | MB_ICONWARNING);
     return false;
@@ -339,7 +339,7 @@ void CVQWnd_OpenPos::OpenPrepared()
     const auto odd = FindOddLotLeg(legs);
     // A leg that the exchange would refuse is named by the confirmation, as when the trader opens by hand: its pricing
     // keeps within the day's limits, but the quote may have moved since.
-    if (direct && !odd && RefusedLegs(legs).empty()) {
+    if (direct && !odd && RefusedLegs(legs, RenewedAccounts(m_desk, head.stockAccount, head.optionAccount)).empty()) {
         // Sent without a question, but never beyond the positions that the manager can hold.
         if (HasRoomForPosition() && !m_desk.positions.OpenTL(head, legs))
             VQMessageBox(this, Format("开仓失败：%s", head.name.view()), "开仓失败", MB_OK | MB_ICONERROR);

@@ -7,7 +7,7 @@
 #include "trading/core/api/DeskQuotes.h"
 #include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
-#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/StrategyPositionBook.h"
 #include "trading/strategy/engine/api/TradeSetMgr.h"
 
 namespace tt::strategy {
@@ -23,7 +23,7 @@ struct TT_API Engine {
     // Made in this order and ended in the reverse: the strategy server's link first, as it tells the positions, then
     // the positions' workers, which trade through the accounts' managers.
     StrategyAccounts accounts;
-    TLMgr positions;
+    StrategyPositionBook positions;
     StrategyMgr strategies;
     StrategyTradeSets settings;
 };

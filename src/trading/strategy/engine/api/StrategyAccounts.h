@@ -36,6 +36,11 @@ public:
     bool AddAccount(const trading::ACCTLINKINFO& link);
     void RemoveAccount(const trading::ACCTLINKINFO& link);
 
+    /// The current account as it is logged in now, which every order of the engine goes from: one that logged out
+    /// and in again while the engine heard nothing is taken up on its new link, with its managers, for the workers
+    /// too (`trading::CUserInfoMgr::Renewed`). Nothing without a current account. For the window thread.
+    std::optional<trading::ACCTINFO> RenewedCurrent();
+
     std::vector<trading::ACCTINFO> GetAccounts() const;
     std::optional<trading::ACCTINFO> GetCurAcctInfo() const;
     void SetCurAcct(int index);

@@ -35,13 +35,13 @@ struct StrategyList {
 };
 
 class StrategyAccounts;
-class TLMgr;
+class StrategyPositionBook;
 
 class TT_API StrategyMgr : public PostingObserver {
 public:
     /// Reaches the strategy server as the broker record of `accounts` says, gives `positions` the published
     /// strategies' news, and knows the legs' codes by `quotes`.
-    StrategyMgr(const StrategyAccounts& accounts, TLMgr& positions, trading::DeskQuotes& quotes);
+    StrategyMgr(const StrategyAccounts& accounts, StrategyPositionBook& positions, trading::DeskQuotes& quotes);
     ~StrategyMgr() override;
 
     /// Starts loading the own strategies on a worker; STRATEGY_EVENT_LIST_CHANGED (0) follows.
@@ -67,7 +67,7 @@ public:
     /// Renews the quote subscriptions of every strategy's legs.
     void Resubscribe();
 
-    /// The strategy that the windows picked; TLMgr::OpenTL reads it.
+    /// The strategy that the windows picked; StrategyPositionBook::OpenTL reads it.
     STRATEGYHEAD GetSelfStrategyInfo() const;
     void SetCurStrategy(const STRATEGYHEAD& head);
     /// Copies of the current legs: of the published strategy last downloaded, or of the own one asked for.
@@ -101,7 +101,7 @@ private:
     void SendAccounts(strategyfetch::UserOperation operation, const std::vector<std::string>& accounts) const;
 
     const StrategyAccounts& m_accounts;
-    TLMgr& m_positions;
+    StrategyPositionBook& m_positions;
     trading::DeskQuotes& m_quotes;
     struct State;
     std::unique_ptr<State> m_state;

@@ -19,6 +19,13 @@ public:
     const ACCTINFO* Current() const { return m_registry.GetCurAcctInfoByType(m_type); }
     /// The current account's link, or -1.
     int Link() const { return Current() ? Current()->nLinkId : -1; }
+    /// The current account as it is logged in now, which the check before an order takes: on its new link when it
+    /// logged out and in again while the ticket heard nothing (`CUserInfoMgr::Renewed`). Null without one.
+    const ACCTINFO* LoggedIn() const
+    {
+        const ACCTINFO* current = Current();
+        return current ? m_registry.Renewed(m_type, current->szAcctNo.view()) : nullptr;
+    }
 
     /// The window hears of account changes, and of every answer to these queries.
     void Observe(const CWnd& window, std::initializer_list<QueryId> queries);

@@ -7,6 +7,7 @@
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/Messages.h"
+#include "trading/core/api/AcctInfo.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/TradeValues.h"
@@ -86,9 +87,10 @@ bool IsSendablePrice(char priceType, double sent, double typed, const stock_hq& 
 TT_API bool ValidateOrder(const CWnd& window, const stock_hq& contract, bool sendablePrice, double quantity);
 /// Whether the exchange and the account would take these orders, each of the contract beside it, checked before their
 /// question; else the first refusal is told, naming its contract where there are several, and none of them may go.
-/// `openable`, where given, is what the broker last said each order may open.
+/// `openable`, where given, is what the broker last said each order may open. `account` is the one they go from, as
+/// it is logged in now (`TicketAccount::LoggedIn`): logged out, or without a holder of a contract's market, it refuses.
 bool PassesLegChecks(const CWnd& window, std::span<const FuturesOrderParam> orders, std::span<const stock_hq> contracts,
-                     std::span<const tagAns_Fun1115_1> positions,
+                     std::span<const tagAns_Fun1115_1> positions, const trading::ACCTINFO* account,
                      std::span<const std::optional<std::int64_t>> openable = {});
 
 /// The index futures contracts of today's code table: all IF, then IH, then IC.

@@ -158,13 +158,11 @@ protected:
     }
 
     /// Logs in as that user, with the password of the settings unless another is given; the login's answer.
-    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user, std::optional<std::string> password = {},
-                      std::int16_t requestId = 100)
+    LoginAnswer LogIn(SecondTerminal& terminal, std::string_view user, std::optional<std::string> password = {})
     {
         if (!terminal.IsConnected())
             Connect(terminal);
-        const Bytes login =
-            test::TerminalLoginPacket(user, password.value_or(PracticeSettings::Read().password), requestId);
+        const Bytes login = test::TerminalLoginPacket(user, password.value_or(PracticeSettings::Read().password));
         terminal.Send(login.data(), static_cast<int>(login.size()));
         if (!WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }))
             return {};
@@ -382,12 +380,11 @@ TEST_F(Relay, ATerminalThatLoggedInBeforeTheRelayHadAMarketsDayConnectsAgainOnce
     ASSERT_NE(besides, 0u) << "the server gave the relay no market beyond its settings";
     for (const int market : {int{Market::SZ}, std::countr_zero(besides)}) {
         SCOPED_TRACE(market);
-        VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
-        const std::int32_t today = head.date;
+        const std::int32_t today = Engine().GetDynDataHead(market)->date;
         // The day has not come yet.
         {
             const auto lock = Engine().Lock();
-            head.date = 0;
+            Engine().ChangeDynDataHead(market)->date = 0;
         }
         SecondTerminal terminal;
         ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
@@ -400,7 +397,7 @@ TEST_F(Relay, ATerminalThatLoggedInBeforeTheRelayHadAMarketsDayConnectsAgainOnce
 
         {
             const auto lock = Engine().Lock();
-            head.date = today;
+            Engine().ChangeDynDataHead(market)->date = today;
         }
         ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_MARKET_VERSION) > 0; }));
         const auto version = ReadRecord<MarketVersion>(terminal.Take(TELEPACKET_MARKET_VERSION).at(0));
@@ -1586,10 +1583,13 @@ KeptStream KeepStream(int market, int records)
         kept.stream.insert(kept.stream.end(), record.begin(), record.end());
     }
     kept.firstClose = Engine().GetDynRecord(MakePosition(market, kFirstStockIndex))->previousClose;
-    VQHQDynamic_Head& head = *Engine().GetDynDataHead(market);
-    head.streamState[HeadLength] = saved.length;
-    std::ranges::copy(saved.words, head.streamState.begin() + TableLength);
-    head.streamPosition = static_cast<std::int32_t>(kept.stream.size());
+    {
+        const auto lock = Engine().Lock();
+        const auto head = Engine().ChangeDynDataHead(market);
+        head->streamState[HeadLength] = saved.length;
+        std::ranges::copy(saved.words, head->streamState.begin() + TableLength);
+        head->streamPosition = static_cast<std::int32_t>(kept.stream.size());
+    }
     Engine().InitilizeServerDataSave(market, kept.area);
     EXPECT_TRUE(Engine().WriteLevel2DataSaveToBuffer(market, 0, kept.stream));
     return kept;
@@ -2018,9 +2018,9 @@ protected:
     HongKongRelay() : Relay(2, "HK2;") {}
 };
 
-// A terminal's Hong Kong connection is granted what the relay's own server granted the relay, the financial market's
-// rates, metals and shares among them; its mainland connection is told of no Hong Kong service.
-TEST_F(HongKongRelay, ATerminalsHongKongConnectionIsGrantedTheServicesOfTheRelaysServer)
+// A terminal is granted what the relay's own server granted the relay, the financial market's rates, metals and shares
+// among them.
+TEST_F(HongKongRelay, ATerminalIsGrantedTheHongKongServicesOfTheRelaysServer)
 {
     ASSERT_TRUE(WaitUntil([] { return Engine().GetDataDate(Market::KF) > 0; })) << "the relay has the financial market";
     const auto names = [](const LoginAnswer& answer) {
@@ -2029,19 +2029,22 @@ TEST_F(HongKongRelay, ATerminalsHongKongConnectionIsGrantedTheServicesOfTheRelay
                                [](const ServiceItem& item) { return item.name.str(); });
         return granted;
     };
-    SecondTerminal hongKong, mainland;
-    const LoginAnswer ofHongKong = LogIn(hongKong, PracticeSettings::Read().userName, {}, RequestIdsPerConnection);
+    SecondTerminal hongKong;
+    const LoginAnswer ofHongKong = LogIn(hongKong, PracticeSettings::Read().userName);
     ASSERT_EQ(ofHongKong.result, LoginAnswer::Result::Accepted) << ofHongKong.text;
     EXPECT_EQ(names(ofHongKong), (std::vector<std::string>{"HKVER1", "HKSTOCK", "HKRPS", "HKFOREX", "HKSYS"}));
-    const LoginAnswer ofMainland = LogIn(mainland, PracticeSettings::Read().userName);
-    ASSERT_EQ(ofMainland.result, LoginAnswer::Result::Accepted) << ofMainland.text;
-    EXPECT_TRUE(ofMainland.services.empty());
 
     // What its settings then name, the financial market is among, as a market of its own.
-    hongKong.Ask(TELEPACKET_SYSTEM_SETTINGS, {}, RequestIdsPerConnection);
+    hongKong.Ask(TELEPACKET_SYSTEM_SETTINGS);
     ASSERT_TRUE(WaitUntil([&] { return hongKong.Count(TELEPACKET_SYSTEM_SETTINGS) > 0; }));
     const SystemSettings settings = ReadSystemSettings(hongKong.Take(TELEPACKET_SYSTEM_SETTINGS).at(0)).value();
     EXPECT_TRUE(std::ranges::any_of(settings.markets, [](const auto& market) { return market.number == Market::KF; }));
+
+    // A relay that has just started lets its terminals in before its server has granted it Hong Kong: a terminal that
+    // logged in before a change of the grant is sent away to take the new one.
+    EXPECT_FALSE(WaitUntil([&] { return hongKong.Count(TELEPACKET_MARKET_VERSION) > 0; }, 300));
+    Feed().KeepHongKongServices({{"HKSTOCK", 1}});
+    EXPECT_TRUE(WaitUntil([&] { return hongKong.Count(TELEPACKET_MARKET_VERSION) > 0; }));
 }
 
 TEST_F(HongKongRelay, AnUploadLinkOfHongKongSaysThatItLivesWhenItHasNothingToSend)
@@ -2295,7 +2298,7 @@ TEST_F(Relay, ASaveClientTakesTheKeptHeadAndTableAndThenTheStream)
     const KeptStream next = KeepStream(market, 3);
     {
         const auto lock = Engine().Lock();
-        ++Engine().GetDynDataHead(market)->streamState[RecordCount];
+        ++Engine().ChangeDynDataHead(market)->streamState[RecordCount];
     }
     EXPECT_EQ(headPieces(next.area.size()), next.area);
 }

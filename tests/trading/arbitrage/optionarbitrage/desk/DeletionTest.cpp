@@ -10,7 +10,7 @@ namespace {
 
 class Deletion : public test::UiTest {
 protected:
-    TLMgr positions{{}, DataRoot() / "deleted-positions"};
+    OptionPositionBook positions{{}, DataRoot() / "deleted-positions"};
 };
 
 TEST_F(Deletion, TheAnswerOfTheManagerEndsTheWait)

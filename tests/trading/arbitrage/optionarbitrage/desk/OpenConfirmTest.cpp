@@ -4,6 +4,7 @@
 #include "OneLegPosition.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/OwnDesk.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/LegChecks.h"
 
 namespace tt::trading::optionarbitrage {
@@ -224,9 +225,9 @@ TEST_F(OpenConfirm, AnEtfLegLargerThanOneOrderTakesStopsTheOpeningBeforeAnything
 
 TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)
 {
-    TLMgr& positions = desk.positions;
+    OptionPositionBook& positions = desk.positions;
     const auto filler = StockLegPosition("占位", Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
-    while (positions.GetTLHeadList().size() < std::size_t{TLMgr::kMostPositions}) {
+    while (positions.GetTLHeadList().size() < std::size_t{OptionPositionBook::kMostPositions}) {
         STRATEGYTLHEAD head = filler.head;
         ASSERT_EQ(positions.OpenTL(head, {&filler.leg, 1}), 1);
     }
@@ -235,7 +236,34 @@ TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)
     const test::ShownBox box = ConfirmOnce();
     EXPECT_EQ(box.text, "头寸[满额]没有开仓：持仓管理拒绝了它。");
     EXPECT_EQ(box.caption, "开仓失败");
-    EXPECT_EQ(positions.GetTLHeadList().size(), std::size_t{TLMgr::kMostPositions});
+    EXPECT_EQ(positions.GetTLHeadList().size(), std::size_t{OptionPositionBook::kMostPositions});
+}
+
+TEST_F(OpenConfirm, AnAccountLoggedOutUnheardIsNamedBeforeAnythingGoesAndOpensOnceLoggedInAgain)
+{
+    // The desk hears neither: its option account's link is the one it had when it opened.
+    MakeCurrent("注销", Parity());
+    TakeRequests();
+    LogOut(Account(ACCT_TYPE_OPTION));
+    const test::ShownBox told = ConfirmOnce();
+    EXPECT_TRUE(told.text.starts_with(kRefusedOrders)) << told.text;
+    EXPECT_NE(told.text.find("10000001 "), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find("：账号88080001未登录"), std::string::npos) << told.text;
+    const auto sent = [&] {
+        int orders = 0;
+        for (const Request& request : TakeRequests())
+            orders += request.function == FUN_STOCK_ORDER || request.function == FUN_OPT_ORDER;
+        return orders;
+    };
+    Pump();
+    EXPECT_EQ(sent(), 0) << "the ETF would be bought alone";
+
+    ASSERT_TRUE(LogIn(Account(ACCT_TYPE_OPTION)));
+    const std::size_t positions = desk.positions.GetTLHeadList().size();
+    ConfirmOnce();
+    ASSERT_EQ(desk.positions.GetTLHeadList().size(), positions + 1);
+    EXPECT_EQ(desk.positions.GetTLHeadList().back().optionAccount.nLinkId, Account(ACCT_TYPE_OPTION).nLinkId);
+    ASSERT_TRUE(WaitUntil([&] { return sent() > 0; }));
 }
 
 }  // namespace

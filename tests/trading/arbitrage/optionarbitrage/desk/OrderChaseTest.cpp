@@ -51,8 +51,9 @@ protected:
             StepTimers(1000);
     }
 
-    std::unique_ptr<TLMgr> manager = std::make_unique<TLMgr>(LivePositionSources(registry, LiveQuotes()), Root());
-    std::shared_ptr<TLInterface> position;
+    std::unique_ptr<OptionPositionBook> manager =
+        std::make_unique<OptionPositionBook>(LivePositionSources(registry, LiveQuotes()), Root());
+    std::shared_ptr<OptionPosition> position;
     TLCANCELINFO working;
     std::vector<ChaseResult> results;
     std::unique_ptr<CKCDMgr> chase =

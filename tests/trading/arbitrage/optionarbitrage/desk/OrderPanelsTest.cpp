@@ -29,7 +29,7 @@ protected:
         head.openSet.option.buyText = "买入开仓";
         head.openSet.option.sellText = "卖出开仓";
         const std::vector<OPENPOSPARAM> legs = PaperParityLegs(8000);
-        TLMgr& positions = desk.positions;
+        OptionPositionBook& positions = desk.positions;
         ASSERT_EQ(positions.OpenTL(head, legs), 1);
         const auto position = positions.Find(head.id);
         ASSERT_TRUE(position);
@@ -114,7 +114,7 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
     EXPECT_TRUE(WaitUntil([&] { return (sent += orders()) >= 1; }));
     StepTimers(100);
     EXPECT_EQ(sent + orders(), 1u) << "one request for both options, none for the shares";
-    TLMgr& positions = desk.positions;
+    OptionPositionBook& positions = desk.positions;
     const auto position = positions.Find(opened.id);
     ASSERT_TRUE(position);
     ASSERT_TRUE(WaitUntil([&] {

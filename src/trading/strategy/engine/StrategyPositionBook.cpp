@@ -1,4 +1,4 @@
-#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/StrategyPositionBook.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
@@ -17,7 +17,7 @@
 #include "trading/core/api/PositionBook.h"
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
-#include "trading/strategy/engine/TLInterface.h"
+#include "trading/strategy/engine/StrategyPosition.h"
 #include "trading/strategy/engine/api/Helpers.h"
 #include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
@@ -33,7 +33,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kTotalsPeriod = 2000ms;
-constexpr std::uint32_t kLogSource = 10;
 
 std::string PositionsFolder()
 {
@@ -120,15 +119,15 @@ void WriteOrderLog(std::string_view text, std::string_view batch, bool failed)
 {
     logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
                             .level = failed ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_USAGE,
-                            .source = kLogSource,
+                            .source = logbook::LOG_FROM_STRATEGY_DESK,
                             .text = text,
                             .id = batch});
     LogInfo("%s", text);
 }
 
-struct TLMgr::State {
+struct StrategyPositionBook::State {
     mutable std::mutex lock;
-    std::map<std::int64_t, std::unique_ptr<TLInterface>> positions;
+    std::map<std::int64_t, std::unique_ptr<StrategyPosition>> positions;
     std::int64_t current = -1;
     bool shown = false;
     int sequence = 0;
@@ -140,21 +139,22 @@ struct TLMgr::State {
     std::jthread loader;
     trading::PeriodicWorker totals;
 
-    TLInterface* Find(std::int64_t id) const
+    StrategyPosition* Find(std::int64_t id) const
     {
         const auto found = positions.find(id);
         return found == positions.end() ? nullptr : found->second.get();
     }
 };
 
-TLMgr::TLMgr(const StrategyAccounts& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes)
+StrategyPositionBook::StrategyPositionBook(const StrategyAccounts& accounts, const StrategyMgr& strategies,
+                                           trading::DeskQuotes& quotes)
     : m_accounts(accounts), m_strategies(strategies), m_quotes(quotes), m_state(std::make_unique<State>(quotes))
 {
     if (const Status made = CreateFolder(DataPath(PositionsFolder())); !made)
         LogWarning("组合目录无法建立: %s", made.Reason());
 }
 
-TLMgr::~TLMgr()
+StrategyPositionBook::~StrategyPositionBook()
 {
     // At the end of the process the quote service may be gone: only the workers are stopped.
     StopWorkers();
@@ -187,7 +187,7 @@ bool IsDamaged(const Path& file)
 
 }  // namespace
 
-void TLMgr::LoadAll()
+void StrategyPositionBook::LoadAll()
 {
     State& state = *m_state;
     if (state.loader.joinable() || state.totals.IsRunning())
@@ -202,7 +202,7 @@ void TLMgr::LoadAll()
             // Looked at before the framework reads it, which would put a damaged file aside without a word of what
             // became of its position.
             const bool headDamaged = IsDamaged(path / std::string(trading::kPositionHeadFile));
-            auto head = headDamaged ? std::nullopt : TLInterface::ReadHead(folder);
+            auto head = headDamaged ? std::nullopt : StrategyPosition::ReadHead(folder);
             // A damaged or missing head is made again from the legs; its account is the one whose orders carry it.
             if (!head) {
                 if (auto rebuilt = TakeUpDamagedHead(path, folder))
@@ -212,7 +212,8 @@ void TLMgr::LoadAll()
             // The detail file counts the legs that are done again.
             head->openedLegs = 0;
             head->closedLegs = 0;
-            auto position = std::make_unique<TLInterface>(*head, folder, AccountServices(m_accounts, *this, m_quotes));
+            auto position =
+                std::make_unique<StrategyPosition>(*head, folder, AccountServices(m_accounts, *this, m_quotes));
             if (IsDamaged(path / std::string(trading::kPositionDetailFile)) || !position->Load()) {
                 // Legs that cannot be read are made again from the account's orders of the day of its tag.
                 if (TakeUpDamagedDetail(path, *head))
@@ -238,7 +239,7 @@ void TLMgr::LoadAll()
     });
 }
 
-void TLMgr::AddLoaded(std::unique_ptr<TLInterface> position)
+void StrategyPositionBook::AddLoaded(std::unique_ptr<StrategyPosition> position)
 {
     const STRATEGYTLHEAD head = position->Head();
     m_state->quotes.Add(RowsOf(position->Legs()));
@@ -248,10 +249,10 @@ void TLMgr::AddLoaded(std::unique_ptr<TLInterface> position)
     m_state->positions.emplace(+head.id, std::move(position));
 }
 
-std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& path, const std::string& folder) const
+std::optional<STRATEGYTLHEAD> StrategyPositionBook::TakeUpDamagedHead(const Path& path, const std::string& folder) const
 {
     const auto [file, reason, id] = trading::ExamineHeadFile(path, trading::kPositionHeadFile);
-    std::optional<STRATEGYTLHEAD> head = TLInterface::HeadOfDetail(folder, id);
+    std::optional<STRATEGYTLHEAD> head = StrategyPosition::HeadOfDetail(folder, id);
     // A head kept aside at the last start, by a program that ended before it wrote the head again, is made again
     // from the legs in the same way; the user was told then.
     if (!FileExists(file))
@@ -265,7 +266,7 @@ std::optional<STRATEGYTLHEAD> TLMgr::TakeUpDamagedHead(const Path& path, const s
     return head;
 }
 
-bool TLMgr::TakeUpDamagedDetail(const Path& path, const STRATEGYTLHEAD& head) const
+bool StrategyPositionBook::TakeUpDamagedDetail(const Path& path, const STRATEGYTLHEAD& head) const
 {
     const Path file = path / std::string(trading::kPositionDetailFile);
     const auto read = SaveDataFile::Load(file);
@@ -283,7 +284,8 @@ bool TLMgr::TakeUpDamagedDetail(const Path& path, const STRATEGYTLHEAD& head) co
     return true;
 }
 
-void TLMgr::TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost, std::span<const trading::ACCTINFO> accounts)
+void StrategyPositionBook::TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost,
+                                  std::span<const trading::ACCTINFO> accounts)
 {
     // The account whose orders of the day carry its tag traded it, whichever is current.
     if (!accounts.empty()) {
@@ -291,7 +293,7 @@ void TLMgr::TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost, std::
         head.accountType = accounts.front().nAcctType;
     }
     head.openedLegs = head.closedLegs = 0;
-    auto position = std::make_unique<TLInterface>(head, folder, AccountServices(m_accounts, *this, m_quotes));
+    auto position = std::make_unique<StrategyPosition>(head, folder, AccountServices(m_accounts, *this, m_quotes));
     const auto queries = accounts.empty()
                              ? nullptr
                              : m_accounts.Registry().GetDataMgr(accounts.front().nAcctType, accounts.front().nLinkId);
@@ -312,8 +314,8 @@ void TLMgr::TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost, std::
     AddLoaded(std::move(position));
 }
 
-std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYLEG> longLegs,
-                           std::span<const STRATEGYLEG> shortLegs, std::string* refusal)
+std::int64_t StrategyPositionBook::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYLEG> longLegs,
+                                          std::span<const STRATEGYLEG> shortLegs, std::string* refusal)
 {
     State& state = *m_state;
     const auto refuse = [refusal](std::string_view why) {
@@ -353,7 +355,7 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
         LogWarning("组合目录无法建立: %s", made.Reason());
         return refuse("组合目录无法建立");
     }
-    auto position = std::make_unique<TLInterface>(head, folder, AccountServices(m_accounts, *this, m_quotes));
+    auto position = std::make_unique<StrategyPosition>(head, folder, AccountServices(m_accounts, *this, m_quotes));
     if (!position->Open(longLegs, shortLegs)) {
         trading::RemovePositionFolder(FolderOnDisk(folder));
         return refuse("策略没有可开仓的品种");
@@ -369,14 +371,14 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
     return opened.id;
 }
 
-bool TLMgr::CloseTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
-                    std::span<const STRATEGYTLLEG> shortLegs)
+bool StrategyPositionBook::CloseTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
+                                   std::span<const STRATEGYTLLEG> shortLegs)
 {
     State& state = *m_state;
     if (request.phase != TL_CLOSING)
         return false;
     const std::scoped_lock openClose(state.openClose);
-    TLInterface* position = nullptr;
+    StrategyPosition* position = nullptr;
     {
         const std::scoped_lock lock(state.lock);
         position = state.Find(request.id);
@@ -389,10 +391,10 @@ bool TLMgr::CloseTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG
     return true;
 }
 
-bool TLMgr::DeleteTL(std::int64_t id)
+bool StrategyPositionBook::DeleteTL(std::int64_t id)
 {
     State& state = *m_state;
-    std::unique_ptr<TLInterface> position;
+    std::unique_ptr<StrategyPosition> position;
     {
         const std::scoped_lock lock(state.lock);
         const auto found = state.positions.find(id);
@@ -410,36 +412,36 @@ bool TLMgr::DeleteTL(std::int64_t id)
     return true;
 }
 
-void TLMgr::SetCurTL(std::int64_t id)
+void StrategyPositionBook::SetCurTL(std::int64_t id)
 {
     State& state = *m_state;
     {
         const std::scoped_lock lock(state.lock);
         if (state.current == id)
             return;
-        if (TLInterface* old = state.Find(state.current))
+        if (StrategyPosition* old = state.Find(state.current))
             old->SetObserved(false);
         state.current = id;
-        if (TLInterface* now = state.Find(id))
+        if (StrategyPosition* now = state.Find(id))
             now->SetObserved(state.shown);
     }
     NotifyObservers(STRATEGY_EVENT_CUR_TL_CHANGED, CUR_TL_SWITCHED);
 }
 
-std::int64_t TLMgr::GetCurTLId() const
+std::int64_t StrategyPositionBook::GetCurTLId() const
 {
     return trading::CopyUnder(m_state->lock, m_state->current);
 }
 
-void TLMgr::SetShown(bool shown)
+void StrategyPositionBook::SetShown(bool shown)
 {
     const std::scoped_lock lock(m_state->lock);
     m_state->shown = shown;
-    if (TLInterface* current = m_state->Find(m_state->current))
+    if (StrategyPosition* current = m_state->Find(m_state->current))
         current->SetObserved(shown);
 }
 
-std::vector<STRATEGYTLHEAD> TLMgr::GetTLHeadList() const
+std::vector<STRATEGYTLHEAD> StrategyPositionBook::GetTLHeadList() const
 {
     const std::scoped_lock lock(m_state->lock);
     std::vector<STRATEGYTLHEAD> heads;
@@ -451,42 +453,42 @@ std::vector<STRATEGYTLHEAD> TLMgr::GetTLHeadList() const
     return heads;
 }
 
-std::optional<STRATEGYTLHEAD> TLMgr::GetCurTLHead() const
+std::optional<STRATEGYTLHEAD> StrategyPositionBook::GetCurTLHead() const
 {
     const std::scoped_lock lock(m_state->lock);
-    const TLInterface* current = m_state->Find(m_state->current);
+    const StrategyPosition* current = m_state->Find(m_state->current);
     return current ? std::optional(current->Head()) : std::nullopt;
 }
 
-std::vector<TLLeg> TLMgr::GetTLLegData(std::int64_t id, LegList list) const
+std::vector<TLLeg> StrategyPositionBook::GetTLLegData(std::int64_t id, LegList list) const
 {
     const std::scoped_lock lock(m_state->lock);
-    const TLInterface* position = m_state->Find(id);
+    const StrategyPosition* position = m_state->Find(id);
     return position ? position->Legs(list) : std::vector<TLLeg>{};
 }
 
-std::vector<TLLeg> TLMgr::GetCurTLLegs() const
+std::vector<TLLeg> StrategyPositionBook::GetCurTLLegs() const
 {
     const std::scoped_lock lock(m_state->lock);
-    const TLInterface* current = m_state->Find(m_state->current);
+    const StrategyPosition* current = m_state->Find(m_state->current);
     return current ? current->Legs() : std::vector<TLLeg>{};
 }
 
-std::vector<tagAns_Fun1025> TLMgr::GetCurTLOrders() const
+std::vector<tagAns_Fun1025> StrategyPositionBook::GetCurTLOrders() const
 {
     const std::scoped_lock lock(m_state->lock);
-    const TLInterface* current = m_state->Find(m_state->current);
+    const StrategyPosition* current = m_state->Find(m_state->current);
     return current ? current->CancellableOrders() : std::vector<tagAns_Fun1025>{};
 }
 
-std::vector<tagAns_Fun1024> TLMgr::GetCurTLOrders1024() const
+std::vector<tagAns_Fun1024> StrategyPositionBook::GetCurTLOrders1024() const
 {
     const std::scoped_lock lock(m_state->lock);
-    const TLInterface* current = m_state->Find(m_state->current);
+    const StrategyPosition* current = m_state->Find(m_state->current);
     return current ? current->TodayOrders() : std::vector<tagAns_Fun1024>{};
 }
 
-void TLMgr::UpdateTLHeads(std::span<const STRATEGYHEAD> strategies)
+void StrategyPositionBook::UpdateTLHeads(std::span<const STRATEGYHEAD> strategies)
 {
     constexpr int kShowsText = 2;
     const std::scoped_lock lock(m_state->lock);
@@ -506,30 +508,30 @@ void TLMgr::UpdateTLHeads(std::span<const STRATEGYHEAD> strategies)
         });
 }
 
-bool TLMgr::SendLegOrders(std::int64_t id, std::span<const STRATEGYTLLEG> rows)
+bool StrategyPositionBook::SendLegOrders(std::int64_t id, std::span<const STRATEGYTLLEG> rows)
 {
     const std::scoped_lock lock(m_state->lock);
-    TLInterface* position = m_state->Find(id);
+    StrategyPosition* position = m_state->Find(id);
     if (position)
         position->SendLegs(rows);
     return position != nullptr;
 }
 
-bool TLMgr::IsLegReportPending(std::int64_t id, std::string_view code) const
+bool StrategyPositionBook::IsLegReportPending(std::int64_t id, std::string_view code) const
 {
     const std::scoped_lock lock(m_state->lock);
-    const TLInterface* position = m_state->Find(id);
+    const StrategyPosition* position = m_state->Find(id);
     return !position || position->IsLegBusy(code);
 }
 
-void TLMgr::MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed)
+void StrategyPositionBook::MarkOrdersSent(std::span<const tagReq_Fun1011> records, bool failed)
 {
     // Every record counts: one cancel request may name several legs of one position.
     for (const tagReq_Fun1011& record : records)
         MarkLegOrder(record.szOrderGroup.view(), record.szCode.view(), record.nOrderQty, failed);
 }
 
-void TLMgr::MarkLegOrder(std::string_view orderTag, std::string_view code, int quantity, bool failed)
+void StrategyPositionBook::MarkLegOrder(std::string_view orderTag, std::string_view code, int quantity, bool failed)
 {
     if (orderTag.empty())
         return;
@@ -544,7 +546,7 @@ void TLMgr::MarkLegOrder(std::string_view orderTag, std::string_view code, int q
     }
 }
 
-void TLMgr::MarkCurAcctTLHeads()
+void StrategyPositionBook::MarkCurAcctTLHeads()
 {
     const auto account = m_accounts.GetCurAcctInfo();
     const std::scoped_lock lock(m_state->lock);
@@ -554,20 +556,20 @@ void TLMgr::MarkCurAcctTLHeads()
         });
 }
 
-void TLMgr::StopAll()
+void StrategyPositionBook::StopAll()
 {
     StopWorkers();
     m_state->quotes.End();
 }
 
-void TLMgr::StopWorkers()
+void StrategyPositionBook::StopWorkers()
 {
     State& state = *m_state;
     state.loader.request_stop();
     if (state.loader.joinable())
         state.loader.join();
     state.totals.Stop();
-    std::map<std::int64_t, std::unique_ptr<TLInterface>> positions;
+    std::map<std::int64_t, std::unique_ptr<StrategyPosition>> positions;
     {
         const std::scoped_lock lock(state.lock);
         positions.swap(state.positions);
@@ -575,12 +577,12 @@ void TLMgr::StopWorkers()
     positions.clear();  // each stops and joins its worker
 }
 
-void TLMgr::Resubscribe()
+void StrategyPositionBook::Resubscribe()
 {
     m_state->quotes.Resubscribe();
 }
 
-void TLMgr::RefreshTotals()
+void StrategyPositionBook::RefreshTotals()
 {
     if (m_accounts.GetCurLinkStatus() != LINK_STATUS_LOGGED_IN)
         return;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Arbitrage positions: each runs one strategy with real orders, opening its legs and later closing them, on a
-// worker of its own that follows the broker's answers. TLMgr keeps them all, with their heads, and their files.
+// worker of its own that follows the broker's answers. StrategyPositionBook keeps them all, with their heads, and their
+// files.
 
 #include "base/Paths.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
@@ -35,14 +36,14 @@ struct TLLeg {
 
 class StrategyAccounts;
 class StrategyMgr;
-class TLInterface;
+class StrategyPosition;
 
-class TT_API TLMgr : public PostingObserver {
+class TT_API StrategyPositionBook : public PostingObserver {
 public:
     /// The positions trade through the managers of the current account of `accounts`, open the strategy that
     /// `strategies` has picked, and value their legs at `quotes`.
-    TLMgr(const StrategyAccounts& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes);
-    ~TLMgr() override;
+    StrategyPositionBook(const StrategyAccounts& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes);
+    ~StrategyPositionBook() override;
 
     /// Restores every position folder on a worker, then starts the totals worker.
     void LoadAll();
@@ -93,7 +94,7 @@ public:
 private:
     void StopWorkers();
     /// Lists a position read back and starts its worker.
-    void AddLoaded(std::unique_ptr<TLInterface> position);
+    void AddLoaded(std::unique_ptr<StrategyPosition> position);
     /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
     /// nothing when they cannot be read either. The same without a word for a head that is missing.
     std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& path, const std::string& folder) const;

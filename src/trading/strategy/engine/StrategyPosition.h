@@ -10,7 +10,7 @@
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/RowsByText.h"
-#include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/StrategyPositionBook.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -43,10 +43,10 @@ struct PositionServices {
     std::function<std::string()> currentAccount = [] { return std::string(); };
 };
 
-class TLInterface {
+class StrategyPosition {
 public:
-    TLInterface(const STRATEGYTLHEAD& head, std::string folder, PositionServices services);
-    ~TLInterface();
+    StrategyPosition(const STRATEGYTLHEAD& head, std::string folder, PositionServices services);
+    ~StrategyPosition();
 
     /// Builds the legs from the open panel's and sends their orders; false without legs.
     bool Open(std::span<const STRATEGYLEG> longLegs, std::span<const STRATEGYLEG> shortLegs);

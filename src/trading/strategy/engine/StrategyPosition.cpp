@@ -1,4 +1,4 @@
-#include "trading/strategy/engine/TLInterface.h"
+#include "trading/strategy/engine/StrategyPosition.h"
 
 #include "base/Clock.h"
 #include "base/Format.h"
@@ -117,7 +117,7 @@ void ForEachSide(std::span<const Given> longLegs, std::span<const Given> shortLe
 
 }  // namespace
 
-TLInterface::TLInterface(const STRATEGYTLHEAD& head, std::string folder, PositionServices services)
+StrategyPosition::StrategyPosition(const STRATEGYTLHEAD& head, std::string folder, PositionServices services)
     : m_folder(std::move(folder)), m_services(std::move(services)), m_head(head),
       // The files are the worker's to write, as it writes them after each pass; it is woken for them, or started
       // for a position that sends before it follows. Called under the lock.
@@ -131,12 +131,12 @@ TLInterface::TLInterface(const STRATEGYTLHEAD& head, std::string folder, Positio
 {
 }
 
-TLInterface::~TLInterface()
+StrategyPosition::~StrategyPosition()
 {
     Stop();
 }
 
-bool TLInterface::Open(std::span<const STRATEGYLEG> longLegs, std::span<const STRATEGYLEG> shortLegs)
+bool StrategyPosition::Open(std::span<const STRATEGYLEG> longLegs, std::span<const STRATEGYLEG> shortLegs)
 {
     {
         const std::scoped_lock lock(m_lock);
@@ -169,8 +169,8 @@ bool TLInterface::Open(std::span<const STRATEGYLEG> longLegs, std::span<const ST
     return true;
 }
 
-bool TLInterface::StartClose(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
-                             std::span<const STRATEGYTLLEG> shortLegs)
+bool StrategyPosition::StartClose(const STRATEGYTLHEAD& request, std::span<const STRATEGYTLLEG> longLegs,
+                                  std::span<const STRATEGYTLLEG> shortLegs)
 {
     const std::scoped_lock lock(m_lock);
     // Read back, it closes what its legs hold once its account has told what they filled.
@@ -220,7 +220,7 @@ bool TLInterface::StartClose(const STRATEGYTLHEAD& request, std::span<const STRA
     return true;
 }
 
-void TLInterface::SendLegs(std::span<const STRATEGYTLLEG> rows)
+void StrategyPosition::SendLegs(std::span<const STRATEGYTLLEG> rows)
 {
     const std::scoped_lock lock(m_lock);
     std::vector<std::size_t> chosen;
@@ -240,14 +240,14 @@ void TLInterface::SendLegs(std::span<const STRATEGYTLLEG> rows)
     m_wake.notify_all();
 }
 
-void TLInterface::SendLegOrders()
+void StrategyPosition::SendLegOrders()
 {
     std::vector<std::size_t> all(m_legs.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
     SendLegOrders(all);
 }
 
-void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
+void StrategyPosition::SendLegOrders(const std::vector<std::size_t>& legs)
 {
     // One wave at a time: the legs of the one whose files are being written wait for their orders already.
     if (m_filing.Waiting())
@@ -293,7 +293,7 @@ void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
         });
 }
 
-void TLInterface::PutBack(const WaveLeg& leg)
+void StrategyPosition::PutBack(const WaveLeg& leg)
 {
     STRATEGYTLLEG& row = m_legs[leg.index].row;
     row.orderState = leg.before.orderState;
@@ -301,7 +301,7 @@ void TLInterface::PutBack(const WaveLeg& leg)
     row.sendTime = leg.before.sendTime;
 }
 
-void TLInterface::SendWave(int function, const std::vector<WaveLeg>& wave)
+void StrategyPosition::SendWave(int function, const std::vector<WaveLeg>& wave)
 {
     std::vector<WaveLeg> legs;
     std::vector<trading::TRADEPARAM> orders;
@@ -334,7 +334,7 @@ void TLInterface::SendWave(int function, const std::vector<WaveLeg>& wave)
     }
 }
 
-void TLInterface::RefuseUnsent(STRATEGYTLLEG& row, int function, trading::UnsentReason reason)
+void StrategyPosition::RefuseUnsent(STRATEGYTLLEG& row, int function, trading::UnsentReason reason)
 {
     struExchangeOrderInfo refusal;
     refusal.nFunction = function;
@@ -349,7 +349,7 @@ void TLInterface::RefuseUnsent(STRATEGYTLLEG& row, int function, trading::Unsent
                    row.orderTag.view(), true);
 }
 
-bool TLInterface::IsLegBusyLocked(const TLLeg& leg) const
+bool StrategyPosition::IsLegBusyLocked(const TLLeg& leg) const
 {
     // Read back, a leg may have filled what no pass has taken up yet: it takes no order until its account has told.
     if (m_ordersUnread)
@@ -369,20 +369,20 @@ bool TLInterface::IsLegBusyLocked(const TLLeg& leg) const
     }
 }
 
-bool TLInterface::IsLegBusy(std::string_view code) const
+bool StrategyPosition::IsLegBusy(std::string_view code) const
 {
     const std::scoped_lock lock(m_lock);
     const auto found = std::ranges::find_if(m_legs, [&](const TLLeg& leg) { return leg.row.code.view() == code; });
     return found == m_legs.end() || IsLegBusyLocked(*found);
 }
 
-TLLeg* TLInterface::FindLeg(std::string_view code)
+TLLeg* StrategyPosition::FindLeg(std::string_view code)
 {
     const auto found = std::ranges::find_if(m_legs, [&](const TLLeg& leg) { return leg.row.code.view() == code; });
     return found == m_legs.end() ? nullptr : &*found;
 }
 
-void TLInterface::MarkLegSent(std::string_view code, int quantity)
+void StrategyPosition::MarkLegSent(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_lock);
     if (TLLeg* leg = FindLeg(code)) {
@@ -395,7 +395,7 @@ void TLInterface::MarkLegSent(std::string_view code, int quantity)
     }
 }
 
-void TLInterface::MarkLegFailed(std::string_view code, int quantity)
+void StrategyPosition::MarkLegFailed(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_lock);
     if (TLLeg* leg = FindLeg(code)) {
@@ -407,7 +407,7 @@ void TLInterface::MarkLegFailed(std::string_view code, int quantity)
     }
 }
 
-bool TLInterface::Load()
+bool StrategyPosition::Load()
 {
     const std::scoped_lock lock(m_lock);
     std::vector<STRATEGYTLLEG> rows;
@@ -447,7 +447,7 @@ bool TLInterface::Load()
     return true;
 }
 
-std::optional<STRATEGYTLHEAD> TLInterface::HeadOfDetail(const std::string& folder, std::int64_t id)
+std::optional<STRATEGYTLHEAD> StrategyPosition::HeadOfDetail(const std::string& folder, std::int64_t id)
 {
     std::vector<STRATEGYTLLEG> rows;
     CVQDataChannelCtrl file(DetailFile(folder));
@@ -476,7 +476,7 @@ std::optional<STRATEGYTLHEAD> TLInterface::HeadOfDetail(const std::string& folde
     return head;
 }
 
-bool TLInterface::TakeUpLegs(std::span<const tagAns_Fun1024> orders)
+bool StrategyPosition::TakeUpLegs(std::span<const tagAns_Fun1024> orders)
 {
     const std::scoped_lock lock(m_lock);
     const std::string opening = MakeOrderTag(m_head.sequence, TL_OPENING);
@@ -522,13 +522,13 @@ bool TLInterface::TakeUpLegs(std::span<const tagAns_Fun1024> orders)
     return true;
 }
 
-bool TLInterface::WriteFiles()
+bool StrategyPosition::WriteFiles()
 {
     const std::scoped_lock lock(m_lock);
     return SaveIfChanged();
 }
 
-std::optional<STRATEGYTLHEAD> TLInterface::ReadHead(const std::string& folder)
+std::optional<STRATEGYTLHEAD> StrategyPosition::ReadHead(const std::string& folder)
 {
     STRATEGYTLHEAD head;
     CVQDataChannelCtrl file(HeadFile(folder));
@@ -538,7 +538,7 @@ std::optional<STRATEGYTLHEAD> TLInterface::ReadHead(const std::string& folder)
     return head;
 }
 
-bool TLInterface::SaveHeadIfChanged()
+bool StrategyPosition::SaveHeadIfChanged()
 {
     // The account flag is worked out again at every start.
     STRATEGYTLHEAD stored = m_head;
@@ -554,7 +554,7 @@ bool TLInterface::SaveHeadIfChanged()
     return true;
 }
 
-std::vector<STRATEGYTLLEG> TLInterface::StoredRows(std::size_t& signature) const
+std::vector<STRATEGYTLLEG> StrategyPosition::StoredRows(std::size_t& signature) const
 {
     std::vector<STRATEGYTLLEG> rows;
     signature = HashRows(m_todayOrders, HashRows(m_cancellable, HashRows(m_deals, 0)));
@@ -570,7 +570,7 @@ std::vector<STRATEGYTLLEG> TLInterface::StoredRows(std::size_t& signature) const
     return rows;
 }
 
-bool TLInterface::SaveIfChanged()
+bool StrategyPosition::SaveIfChanged()
 {
     const bool head = SaveHeadIfChanged();
     std::size_t signature = 0;
@@ -592,13 +592,13 @@ bool TLInterface::SaveIfChanged()
     return head;
 }
 
-void TLInterface::SetObserved(bool observed)
+void StrategyPosition::SetObserved(bool observed)
 {
     if (m_observed.exchange(observed) != observed)
         m_wake.notify_all();
 }
 
-void TLInterface::Run(std::stop_token stop)
+void StrategyPosition::Run(std::stop_token stop)
 {
     std::unique_lock lock(m_lock);
     while (!stop.stop_requested()) {
@@ -630,7 +630,7 @@ void TLInterface::Run(std::stop_token stop)
     FileForWaves();
 }
 
-void TLInterface::FileForWaves()
+void StrategyPosition::FileForWaves()
 {
     const std::vector<std::function<void(const Status&)>> waiting = std::exchange(m_filed, {});
     if (waiting.empty())
@@ -640,7 +640,7 @@ void TLInterface::FileForWaves()
         done(filed);
 }
 
-int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
+int StrategyPosition::Refresh(const BrokerAnswers& answers, int linkStatus)
 {
     if (linkStatus != LINK_STATUS_LOGGED_IN)
         return 2;
@@ -670,7 +670,7 @@ int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
     return 0;
 }
 
-void TLInterface::ApplyReports(const std::vector<struExchangeOrderInfo>& reports)
+void StrategyPosition::ApplyReports(const std::vector<struExchangeOrderInfo>& reports)
 {
     for (TLLeg& leg : m_legs) {
         STRATEGYTLLEG& row = leg.row;
@@ -690,7 +690,7 @@ void TLInterface::ApplyReports(const std::vector<struExchangeOrderInfo>& reports
     }
 }
 
-void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report, bool sentThisRun)
+void StrategyPosition::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report, bool sentThisRun)
 {
     STRATEGYTLLEG& row = leg.row;
     TLOrderRecord record{.report = report};
@@ -724,7 +724,7 @@ void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report, bo
     leg.sentBeforeRead = false;
 }
 
-std::vector<std::size_t> TLInterface::TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows)
+std::vector<std::size_t> StrategyPosition::TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows)
 {
     std::vector<std::size_t> neverWent;
     for (std::size_t i = 0; i < m_legs.size(); ++i) {
@@ -772,7 +772,7 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(const std::vector<tagAns_F
     return neverWent;
 }
 
-void TLInterface::TakeBackUnsent(TLLeg& leg)
+void StrategyPosition::TakeBackUnsent(TLLeg& leg)
 {
     STRATEGYTLLEG& row = leg.row;
     int working = 0;
@@ -784,12 +784,12 @@ void TLInterface::TakeBackUnsent(TLLeg& leg)
     row.sendTime = 0;
 }
 
-bool TLInterface::EndedWithItsDay(const TLOrderRecord& record) const
+bool StrategyPosition::EndedWithItsDay(const TLOrderRecord& record) const
 {
     return trading::EndedWithItsDay(record.report, m_readFromFile);
 }
 
-void TLInterface::EndEarlierDays()
+void StrategyPosition::EndEarlierDays()
 {
     for (TLLeg& leg : m_legs)
         if (leg.row.orderState == LEG_ACCEPTED &&
@@ -797,7 +797,7 @@ void TLInterface::EndEarlierDays()
             TakeBackUnsent(leg);
 }
 
-void TLInterface::SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity)
+void StrategyPosition::SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity)
 {
     if (leg.row.orderState != LEG_ACCEPTED || record.outstandingQty <= 0 || quantity <= 0)
         return;
@@ -806,7 +806,7 @@ void TLInterface::SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantit
     leg.row.sendTime = 0;
 }
 
-void TLInterface::ApplyDeals(const std::vector<tagAns_Fun1027>& deals)
+void StrategyPosition::ApplyDeals(const std::vector<tagAns_Fun1027>& deals)
 {
     const int phase = m_head.phase;
     const auto byContract = trading::ByContract(deals);
@@ -825,7 +825,7 @@ void TLInterface::ApplyDeals(const std::vector<tagAns_Fun1027>& deals)
     }
 }
 
-TLInterface::LegFill TLInterface::CountDeals(TLLeg& leg, const trading::RowsByText<tagAns_Fun1027>& deals)
+StrategyPosition::LegFill StrategyPosition::CountDeals(TLLeg& leg, const trading::RowsByText<tagAns_Fun1027>& deals)
 {
     const int today = Clock::Today();
     const std::string_view tag = m_head.orderTag.view();
@@ -878,7 +878,7 @@ TLInterface::LegFill TLInterface::CountDeals(TLLeg& leg, const trading::RowsByTe
     return fill;
 }
 
-void TLInterface::TakeFill(STRATEGYTLLEG& row, const LegFill& fill, int phase)
+void StrategyPosition::TakeFill(STRATEGYTLLEG& row, const LegFill& fill, int phase)
 {
     row.filledQty = fill.quantity;
     if (IsOpening(phase)) {
@@ -901,7 +901,7 @@ void TLInterface::TakeFill(STRATEGYTLLEG& row, const LegFill& fill, int phase)
     }
 }
 
-void TLInterface::ApplyCancellable(const std::vector<tagAns_Fun1025>& rows)
+void StrategyPosition::ApplyCancellable(const std::vector<tagAns_Fun1025>& rows)
 {
     m_cancellable.clear();
     for (const TLLeg& leg : m_legs)
@@ -920,7 +920,7 @@ void TLInterface::ApplyCancellable(const std::vector<tagAns_Fun1025>& rows)
             }
 }
 
-void TLInterface::ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows)
+void StrategyPosition::ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows)
 {
     const int today = Clock::Today();
     for (TLLeg& leg : m_legs)
@@ -944,7 +944,7 @@ void TLInterface::ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows)
             }
 }
 
-void TLInterface::ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows)
+void StrategyPosition::ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows)
 {
     for (TLLeg& leg : m_legs) {
         leg.row.holdingQty = 0;
@@ -958,14 +958,14 @@ void TLInterface::ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows)
     }
 }
 
-bool TLInterface::HeldOver(const STRATEGYTLLEG& row) const
+bool StrategyPosition::HeldOver(const STRATEGYTLLEG& row) const
 {
     // Ordered by this close, all of it done, and more held than it ordered: shares bought today wait for tomorrow.
     return row.orderTag.view() == m_head.orderTag.view() && row.orderState == LEG_FREE &&
            row.closedQty >= row.orderQty && row.toCloseQty > 0;
 }
 
-void TLInterface::UpdateLegStatus()
+void StrategyPosition::UpdateLegStatus()
 {
     const int today = Clock::Today();
     const int phase = m_head.phase;
@@ -1020,7 +1020,7 @@ void TLInterface::UpdateLegStatus()
     }
 }
 
-STRATEGYTLHEAD TLInterface::Head() const
+STRATEGYTLHEAD StrategyPosition::Head() const
 {
     const std::scoped_lock lock(m_lock);
     STRATEGYTLHEAD head = m_head;
@@ -1028,12 +1028,12 @@ STRATEGYTLHEAD TLInterface::Head() const
     return head;
 }
 
-std::vector<TLLeg> TLInterface::Legs() const
+std::vector<TLLeg> StrategyPosition::Legs() const
 {
     return trading::CopyUnder(m_lock, m_legs);
 }
 
-std::vector<TLLeg> TLInterface::Legs(LegList list) const
+std::vector<TLLeg> StrategyPosition::Legs(LegList list) const
 {
     const std::scoped_lock lock(m_lock);
     std::vector<TLLeg> legs;
@@ -1041,23 +1041,23 @@ std::vector<TLLeg> TLInterface::Legs(LegList list) const
     return legs;
 }
 
-std::vector<tagAns_Fun1025> TLInterface::CancellableOrders() const
+std::vector<tagAns_Fun1025> StrategyPosition::CancellableOrders() const
 {
     return trading::CopyUnder(m_lock, m_cancellable);
 }
 
-std::vector<tagAns_Fun1024> TLInterface::TodayOrders() const
+std::vector<tagAns_Fun1024> StrategyPosition::TodayOrders() const
 {
     return trading::CopyUnder(m_lock, m_todayOrders);
 }
 
-void TLInterface::UpdateHead(const std::function<void(STRATEGYTLHEAD&)>& change)
+void StrategyPosition::UpdateHead(const std::function<void(STRATEGYTLHEAD&)>& change)
 {
     const std::scoped_lock lock(m_lock);
     change(m_head);
 }
 
-void TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price)
+void StrategyPosition::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price)
 {
     const std::scoped_lock lock(m_lock);
     STRATEGYTLHEAD& head = m_head;

@@ -1,0 +1,23 @@
+#pragma once
+
+// The legs of a position over an ETF's creation and redemption list: one for each component, then the ETF's own.
+
+#include "quotes/hub/api/EtfList.h"
+#include "trading/arbitrage/fundarbitrage/Records.h"
+#include "trading/core/api/DeskQuotes.h"
+
+#include <vector>
+
+namespace tt::trading::fundarbitrage {
+
+/// The ETF that a position trades, as its legs name it.
+struct ListedEtf {
+    std::string_view code, name, market;
+};
+
+/// The legs for so many units, the basket bought (premium) or sold (discount); a component's market is the one that
+/// `quotes` knows it by. A component that must be substituted by cash has nothing to trade.
+std::vector<TLLEG> LegsOfList(const quotes::VQETFCreationRedemptionList& list, const ListedEtf& etf, int units,
+                              bool premium, const DeskQuotes& quotes);
+
+}  // namespace tt::trading::fundarbitrage

@@ -1,0 +1,73 @@
+// The window thread never waits for the disk: what a start, a new document or a setting saves goes to the writer
+// behind it, however slow the disk's syncs are.
+
+#include "base/Files.h"
+#include "base/WriteBehind.h"
+#include "frameworkapi/framework/Environment.h"
+#include "info/portfolio/api/PortfolioCommands.h"
+#include "support/terminal/LiveTerminal.h"
+
+#include <atomic>
+#include <thread>
+
+namespace tt {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Every sync is late, as on a busy disk, and those that the window thread makes are counted.
+class SlowSyncs {
+public:
+    SlowSyncs()
+    {
+        SetBeforeSync([this, window = std::this_thread::get_id()] {
+            if (watching && std::this_thread::get_id() == window)
+                ++onWindowThread;
+            std::this_thread::sleep_for(200ms);
+        });
+    }
+    ~SlowSyncs() { SetBeforeSync({}); }
+    SlowSyncs(const SlowSyncs&) = delete;
+    SlowSyncs& operator=(const SlowSyncs&) = delete;
+
+    /// From the start on: the test writes the terminal's settings itself before it.
+    std::atomic<bool> watching = false;
+    std::atomic<int> onWindowThread = 0;
+};
+
+class WindowSyncs : public test::UiTest {
+protected:
+    SlowSyncs syncs;
+};
+
+TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndTheirFilesLand)
+{
+    test::LiveTerminal terminal(*this, {.plugins = test::ProgramPlugins(), .waitingPlugins = true, .beforeStart = [&] {
+                                            syncs.watching = true;
+                                        }});
+    // The markets are set up from the server's settings once its quotes come.
+    ASSERT_TRUE(terminal.Sees("000002"));
+    ASSERT_TRUE(WaitUntil([] { return !GetPrivateProfileString_UserDef("Markets").empty(); }));
+    EXPECT_EQ(syncs.onWindowThread, 0) << "at the start";
+
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    AnswerModal([&](CWnd& sheet) { ClickText(sheet, "确定"); });
+    terminal.Choose({"文件", "新建(&N)", "动态报警"});
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    terminal.Choose({"文件", "新建(&N)", "投资管理"});
+    ASSERT_TRUE(terminal.Sees("账单明细（全部）"));
+    EXPECT_EQ(syncs.onWindowThread, 0) << "at a new document";
+
+    // What was handed over is on disk, where the next start reads it.
+    WriteBehind::Shared().Flush();
+    const Path users = DataPath(GetVQKrvSystemInformation(SYSINFO_DOC_DIR));
+    bool alarms = false, books = false;
+    for (const Path& folder : ListFolders(users)) {
+        alarms |= !ListFiles(folder, ".als").empty();
+        books |= !ListFiles(folder, portfolio::kBookExtension).empty();
+    }
+    EXPECT_TRUE(alarms && books);
+}
+
+}  // namespace
+}  // namespace tt
