@@ -134,6 +134,7 @@ void CGroupOrder::CopyFields(const CGroupOrder& other)
     dHoldRatio = other.dHoldRatio;
     dLastPrice = other.dLastPrice;
     nMultiplier = other.nMultiplier;
+    sendTime = other.sendTime;
     szTxtStatus = other.szTxtStatus;
     dIncome = other.dIncome;
     dTotalOrderAmount = other.dTotalOrderAmount;

@@ -196,7 +196,7 @@ const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
         IncomeColumn<CGroupOrder>("浮动盈亏", 72),
         {"备注", 72, text(&CGroupOrder::chRemark)},
         {"账户名", 88, text(&CGroupOrder::szAcctName)},
-        {"开始时间", 88, [](const CGroupOrder& row) { return SendTimeText(row.nOrderTime); }},
+        {"开始时间", 88, [](const CGroupOrder& row) { return SendTimeText(row.sendTime); }},
     };
     return columns;
 }

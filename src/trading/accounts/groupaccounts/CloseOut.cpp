@@ -15,7 +15,7 @@ namespace tt::trading::groupaccounts {
 namespace {
 
 /// What one close order takes from a position.
-struct ClosePart {
+struct PositionPart {
     char openClose = 0;  ///< 0 for a stock holding
     std::int64_t held = 0;
     std::int64_t available = 0;
@@ -23,7 +23,7 @@ struct ClosePart {
 
 /// A futures position closes what was opened today as "平今仓" and the rest as "平仓", so that each order says which
 /// part it takes, as the exchanges that keep the two apart require; a holding of shares is one part.
-std::vector<ClosePart> PartsToClose(const PositionRow& position, bool futures)
+std::vector<PositionPart> PartsToClose(const PositionRow& position, bool futures)
 {
     if (!futures)
         return {{0, position.heldVolume, position.availableVolume}};
@@ -40,7 +40,7 @@ std::vector<CGroupOrder> CloseOrders(const DeskQuotes& quotes, CAccount& account
     std::vector<CGroupOrder> orders;
     const bool futures = account.GetAccountType() == ACCOUNT_FUTURES;
     for (const PositionRow& position : positions)
-        for (const ClosePart& part : PartsToClose(position, futures)) {
+        for (const PositionPart& part : PartsToClose(position, futures)) {
             const std::int64_t volume = std::min(part.held, part.available);
             if (volume <= 0)
                 continue;

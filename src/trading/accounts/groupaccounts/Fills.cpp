@@ -348,14 +348,14 @@ void CVQList_Transaction::OnScalableChanged(bool expanded)
 
 // --- History ---
 
-CVQList_HisMade::CVQList_HisMade(const DeskServices& desk)
+AccountsHistoryFillList::AccountsHistoryFillList(const DeskServices& desk)
     : CFillsPage(desk, {}, 0, "历史成交合计:买入%0.2f万,卖出%0.2f万", true)
 {
     m_to = Clock::Today();
     m_from = AddDays(m_to, -7);
 }
 
-int CVQList_HisMade::OnCreate()
+int AccountsHistoryFillList::OnCreate()
 {
     m_fromLabel = &m_group.AddLabel("开始");
     m_fromItem = &m_group.AddDate(&m_from).OnChange([this] { OnChosen(); });
@@ -365,7 +365,7 @@ int CVQList_HisMade::OnCreate()
     return CFillsPage::OnCreate();
 }
 
-void CVQList_HisMade::SetRange(int from, int to)
+void AccountsHistoryFillList::SetRange(int from, int to)
 {
     m_from = from;
     m_to = to;
@@ -373,14 +373,14 @@ void CVQList_HisMade::SetRange(int from, int to)
     OnChosen();
 }
 
-void CVQList_HisMade::OnChosen()
+void AccountsHistoryFillList::OnChosen()
 {
     // Narrows the fills of the last query; the brokers are asked only by "查询".
     m_group.UpdateData(true);
     Reload();
 }
 
-void CVQList_HisMade::Reload()
+void AccountsHistoryFillList::Reload()
 {
     const int low = std::min(m_from, m_to), high = std::max(m_from, m_to);
     const std::vector<CAccount*> accounts = AccountsOf(Chosen());
@@ -395,13 +395,13 @@ void CVQList_HisMade::Reload()
     Summary().RebuildSummary(std::move(kept));
 }
 
-void CVQList_HisMade::TakeQueried(std::vector<DealLine> deals)
+void AccountsHistoryFillList::TakeQueried(std::vector<DealLine> deals)
 {
     m_queried = std::move(deals);
     Reload();
 }
 
-void CVQList_HisMade::Query()
+void AccountsHistoryFillList::Query()
 {
     LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户历史成交查询", "922600620023");
     m_group.UpdateData(true);
@@ -414,7 +414,7 @@ void CVQList_HisMade::Query()
     TakeQueried(progress.TakeDeals());
 }
 
-void CVQList_HisMade::PlaceHeaderItems(int x, int top, int bottom, int /*right*/)
+void AccountsHistoryFillList::PlaceHeaderItems(int x, int top, int bottom, int /*right*/)
 {
     x += 28;
     m_fromLabel->Place({x, top, x + 28, bottom});
@@ -428,7 +428,7 @@ void CVQList_HisMade::PlaceHeaderItems(int x, int top, int bottom, int /*right*/
     m_queryItem->Place({x, top, x + 70, bottom});
 }
 
-void CVQList_HisMade::OnScalableChanged(bool)
+void AccountsHistoryFillList::OnScalableChanged(bool)
 {
     Summary().ShowFillsOfSummaryRow();
     Invalidate();

@@ -118,9 +118,9 @@ private:
 
 /// "历史成交": the fills of a range of days, which "查询" asks every chosen account's broker for, one after the
 /// other; choosing another account or range afterwards narrows them without asking again.
-class TT_API CVQList_HisMade : public CFillsPage {
+class TT_API AccountsHistoryFillList : public CFillsPage {
 public:
-    explicit CVQList_HisMade(const DeskServices& desk);
+    explicit AccountsHistoryFillList(const DeskServices& desk);
 
     void Reload() override;
     /// Asks the brokers, over the progress dialog.

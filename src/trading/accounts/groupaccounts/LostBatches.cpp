@@ -60,7 +60,8 @@ CGroupOrder& GroupOrderFor(CTask& task, CAccount& account, const COrderItem& row
     group.chPriceFlag = row.chPriceFlag;
     group.dOrderPrice = row.dOrderPrice;
     group.nDec = row.nDec;
-    group.nOrderTime = row.nOrderTime;
+    // The broker gives the time to the second.
+    group.sendTime = row.nOrderTime >= 0 ? row.nOrderTime * 1000 : -1;
     group.szPriceModeText = "定价";
     group.chStatus = ORDER_REPORTED;
     // The vector may have moved: the real orders find their group orders again.

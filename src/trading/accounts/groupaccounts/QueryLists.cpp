@@ -389,25 +389,25 @@ void CVQList_CanCancel::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
 
 // --- Today's orders ---
 
-CVQList_Order::CVQList_Order(const DeskServices& desk) : CVQList_AccountQuery(desk, "当日委托查询", 1500)
+AccountsOrderList::AccountsOrderList(const DeskServices& desk) : CVQList_AccountQuery(desk, "当日委托查询", 1500)
 {
     SetHeadDef<COrderItem>(OrderColumns());
 }
 
-void CVQList_Order::Reload()
+void AccountsOrderList::Reload()
 {
     SetListData(TodayOrdersOf(Chosen(), false));
     Invalidate();
 }
 
-void CVQList_Order::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+void AccountsOrderList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
     // An unfilled order shows its average as 0, to the decimals of a filled one.
     if (const COrderItem* row = GetRecordData<COrderItem>(record))
         DecorateOrder(head, *row, cell, true);
 }
 
-void CVQList_Order::OnLButtonDown(UINT flags, CPoint point)
+void AccountsOrderList::OnLButtonDown(UINT flags, CPoint point)
 {
     PickCode<COrderItem>(point, [](const COrderItem& row) { return row.chCode.view(); });
     CVQList_AccountQuery::OnLButtonDown(flags, point);

@@ -154,9 +154,9 @@ private:
 };
 
 /// "委托(F6)": today's orders.
-class TT_API CVQList_Order : public CVQList_AccountQuery {
+class TT_API AccountsOrderList : public CVQList_AccountQuery {
 public:
-    explicit CVQList_Order(const DeskServices& desk);
+    explicit AccountsOrderList(const DeskServices& desk);
     void Reload() override;
 
 protected:

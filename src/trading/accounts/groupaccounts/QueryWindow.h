@@ -118,9 +118,9 @@ public:
     CVQList_CanCancel& Cancellable() { return m_cancellable; }
     CVQList_Account& Funds() { return m_funds; }
     CVQList_Position& Positions() { return m_positions; }
-    CVQList_Order& Orders() { return m_orders; }
+    AccountsOrderList& Orders() { return m_orders; }
     CVQList_Transaction& Deals() { return m_deals; }
-    CVQList_HisMade& History() { return m_history; }
+    AccountsHistoryFillList& History() { return m_history; }
     /// The tab of its id, as F3, F4, F5, F6 and F9 choose them.
     void ShowTab(int tab);
     /// A line's security was clicked in a list: the order window takes it.
@@ -142,8 +142,8 @@ private:
     CVQList_Position m_positions{m_desk};
     CVQList_Account m_funds{m_desk, m_positions};
     CVQList_Transaction m_deals{m_desk};
-    CVQList_Order m_orders{m_desk};
-    CVQList_HisMade m_history{m_desk};
+    AccountsOrderList m_orders{m_desk};
+    AccountsHistoryFillList m_history{m_desk};
     OwnedWnd<CVQWnd_Task> m_batches;
     VQCtrlGroup_Item* m_refresh = nullptr;
     int m_tab = 0;

@@ -131,7 +131,9 @@ public:
     FixedText<32> chOrderNumber;
     CAccount* pAccount = nullptr;  ///< looked up by broker and account id when empty
     DateTime stOrderTime;          ///< of the send of a batch
-    int nOrderTime = -1;           ///< hhmmss of the send; -1 before (stored as "nOrderTimeInSeconds")
+    /// hhmmss: of a batch's send, of a real order the broker's time; -1 before (stored as "nOrderTimeInSeconds"). A
+    /// group order keeps its send's time to the millisecond in `sendTime`.
+    int nOrderTime = -1;
     int nObjectType = 0;
     int nDec = 4;
     /// A real order's group order, a group order's batch.
@@ -170,6 +172,8 @@ public:
     double dHoldRatio = 0;
     double dLastPrice = 0;
     int nMultiplier = 1;  ///< of a futures contract: a point of its price is worth this much in yuan
+    /// hhmmssmmm of the send of its real orders; -1 before (stored as "nOrderTimeInSeconds" of its table).
+    int sendTime = -1;
     FixedText<64> szTxtStatus;
     double dIncome = 0;
     double dTotalOrderAmount = 0;

@@ -253,7 +253,7 @@ void CTaskManager::SendAccountOrders(CTask& task)
                 if (const auto quote = QuoteOf(m_quotes, order->chCode, order->chMarket); quote && quote->halted)
                     order->chRemark = "停牌";
             } else if (sent) {
-                order->nOrderTime = time;
+                order->sendTime = time;
                 order->szTxtStatus = "下单";
             } else {
                 order->chStatus = GROUP_SEND_FAILED;

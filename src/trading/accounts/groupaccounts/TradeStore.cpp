@@ -174,11 +174,12 @@ const StoredColumns<CGroupOrder>& GroupColumns()
         Plain<G, &G::dTotalOrderAmount>("dTotalOrderAmount"),
         Plain<G, &G::nErrorOrderCount>("nErrorOrderCount"),
         Plain<G, &G::nCanCancelOrderCount>("nCanCancelOrderCount"),
+        Plain<G, &G::sendTime>("nOrderTimeInSeconds"),
     };
     return columns;
 }
 
-/// The fields that group orders and real orders share.
+/// The fields that group orders and real orders share. Each keeps its time in a unit of its own, in its own column.
 const StoredColumns<COrderItem>& OrderColumns()
 {
     using O = COrderItem;
@@ -202,7 +203,6 @@ const StoredColumns<COrderItem>& OrderColumns()
         Plain<O, &O::avgFillPrice>("dMadeAvgPrice"),
         AsCode<O, &O::chStatus>("chStatus"),
         Plain<O, &O::chOrderNumber>("chOrderNumber"),
-        Plain<O, &O::nOrderTime>("nOrderTimeInSeconds"),
         Plain<O, &O::nObjectType>("nObjectType"),
         Plain<O, &O::nDec>("nDec"),
     };
@@ -214,9 +214,8 @@ const StoredColumns<COrderItem>& RealColumns()
 {
     using O = COrderItem;
     static const StoredColumns<O> columns = {
-        Plain<O, &O::chRemark>("chRemark"),
-        Plain<O, &O::chOrderSource>("chOrderSource"),
-        Plain<O, &O::nOrderSourceFlag>("nOrderSourceFlag"),
+        Plain<O, &O::nOrderTime>("nOrderTimeInSeconds"), Plain<O, &O::chRemark>("chRemark"),
+        Plain<O, &O::chOrderSource>("chOrderSource"),    Plain<O, &O::nOrderSourceFlag>("nOrderSourceFlag"),
         Plain<O, &O::nOrderDate>("nOrderDate"),
     };
     return columns;

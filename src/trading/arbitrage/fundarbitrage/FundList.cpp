@@ -5,12 +5,12 @@
 
 namespace tt::trading::fundarbitrage {
 
-CFundBasketsMgr::CFundBasketsMgr(CUserInfoMgr& accounts, DeskQuotes& quotes)
+FundArbitrageEtfs::FundArbitrageEtfs(CUserInfoMgr& accounts, DeskQuotes& quotes)
     : m_accounts(accounts), m_subscriber(UuidCreate()), m_quotes(quotes)
 {
 }
 
-bool CFundBasketsMgr::RequestFundList()
+bool FundArbitrageEtfs::RequestFundList()
 {
     const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     if (!m_accounts.GetUserInfoByType(ACCT_TYPE_STOCK)) {
@@ -30,18 +30,18 @@ bool CFundBasketsMgr::RequestFundList()
     return true;
 }
 
-void CFundBasketsMgr::SetFundList(std::vector<VQStockCode_Packet> rows)
+void FundArbitrageEtfs::SetFundList(std::vector<VQStockCode_Packet> rows)
 {
     m_rows = std::move(rows);
     NotifyObservers(NOTICE_ETF_LIST_LOADED, 0);
 }
 
-const VQStockCode_Packet* CFundBasketsMgr::GetCurETF() const
+const VQStockCode_Packet* FundArbitrageEtfs::GetCurETF() const
 {
     return m_current >= 0 && m_current < std::ssize(m_rows) ? &m_rows[m_current] : nullptr;
 }
 
-int CFundBasketsMgr::SelectETF(std::string_view code)
+int FundArbitrageEtfs::SelectETF(std::string_view code)
 {
     const auto found =
         std::ranges::find_if(m_rows, [&](const VQStockCode_Packet& row) { return row.code.view() == code; });
@@ -51,7 +51,7 @@ int CFundBasketsMgr::SelectETF(std::string_view code)
     return m_current;
 }
 
-const quotes::VQETFCreationRedemptionList* CFundBasketsMgr::LoadCurDefinition(bool showMessages)
+const quotes::VQETFCreationRedemptionList* FundArbitrageEtfs::LoadCurDefinition(bool showMessages)
 {
     const VQStockCode_Packet* etf = GetCurETF();
     if (!etf)
@@ -60,7 +60,7 @@ const quotes::VQETFCreationRedemptionList* CFundBasketsMgr::LoadCurDefinition(bo
     return m_definition ? &*m_definition : nullptr;
 }
 
-bool CFundBasketsMgr::SubscribeCodes(std::span<const VQStockCode_Packet> rows)
+bool FundArbitrageEtfs::SubscribeCodes(std::span<const VQStockCode_Packet> rows)
 {
     for (const VQStockCode_Packet& row : rows) {
         const SecurityKey key{row.market.view(), row.code.view()};
@@ -73,12 +73,12 @@ bool CFundBasketsMgr::SubscribeCodes(std::span<const VQStockCode_Packet> rows)
     return Resubscribe();
 }
 
-bool CFundBasketsMgr::Resubscribe()
+bool FundArbitrageEtfs::Resubscribe()
 {
     return !m_subscribed.empty() && m_quotes.Subscribe(m_subscriber, m_subscribed) > 0;
 }
 
-void CFundBasketsMgr::Forget()
+void FundArbitrageEtfs::Forget()
 {
     if (!m_subscribed.empty())
         m_quotes.Subscribe(m_subscriber, {});

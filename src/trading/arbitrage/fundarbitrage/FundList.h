@@ -16,10 +16,10 @@ namespace tt::trading::fundarbitrage {
 /// WM_TRADE_NOTIFY wParam after every change of the list.
 inline constexpr WPARAM NOTICE_ETF_LIST_LOADED = 60000;
 
-class CFundBasketsMgr : public Observer {
+class FundArbitrageEtfs : public Observer {
 public:
     /// The ETFs of the stock accounts of `accounts`, whose quotes are pushed through `quotes`.
-    CFundBasketsMgr(CUserInfoMgr& accounts, DeskQuotes& quotes);
+    FundArbitrageEtfs(CUserInfoMgr& accounts, DeskQuotes& quotes);
 
     /// Asks "FundBaskets" for the current stock account's ETFs; true when it had some.
     bool RequestFundList();

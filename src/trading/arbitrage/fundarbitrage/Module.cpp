@@ -17,7 +17,7 @@ namespace {
 struct FundArbitrageManagers {
     TicketAccount account{ACCT_TYPE_STOCK};
     EtfPositionBook positions;
-    CFundBasketsMgr funds{account.Registry(), LiveQuotes()};
+    FundArbitrageEtfs funds{account.Registry(), LiveQuotes()};
     CSetMgr settings;
     ChaseSlot chase;
 

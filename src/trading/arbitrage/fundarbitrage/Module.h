@@ -17,7 +17,7 @@ class CFundGroupsMgr;
 namespace tt::trading::fundarbitrage {
 
 class EtfPositionBook;
-class CFundBasketsMgr;
+class FundArbitrageEtfs;
 
 /// The resource "ETFAbrSys" and its view "ETF套利".
 inline constexpr int kViewId = TradingModuleIdOf("FundArbitrage");
@@ -39,7 +39,7 @@ private:
 struct DeskServices {
     TicketAccount& account;  ///< the stock account that orders go to, and its registry
     EtfPositionBook& positions;
-    CFundBasketsMgr& funds;  ///< the ETFs of the account, and the chosen one's definition
+    FundArbitrageEtfs& funds;  ///< the ETFs of the account, and the chosen one's definition
     fundgroups::CFundGroupsMgr& groups;
     DeskQuotes& quotes;  ///< the ETFs' and their members' quotes and books
     CSetMgr& settings;   ///< the fee rates and their page; the desk keeps no settings of its own

@@ -221,7 +221,7 @@ void CVQWnd_OperateTabs::ShowListMenu()
 
 void CVQWnd_OperateTabs::ChooseEtf(std::string_view code)
 {
-    CFundBasketsMgr& list = m_desk.funds;
+    FundArbitrageEtfs& list = m_desk.funds;
     const VQStockCode_Packet* before = list.GetCurETF();
     const std::string previous = before ? std::string(before->code.view()) : std::string();
     if (list.SelectETF(code) < 0)
@@ -241,7 +241,7 @@ void CVQWnd_OperateTabs::ChooseEtf(std::string_view code)
 
 void CVQWnd_OperateTabs::ShowEtfChoice()
 {
-    CFundBasketsMgr& list = m_desk.funds;
+    FundArbitrageEtfs& list = m_desk.funds;
     if (const VQStockCode_Packet* etf = list.GetCurETF()) {
         // The list of a day may still have to be fetched: asking now has it there when the user makes a position.
         // Nobody asked for it yet, so a refusal while another ETF's list is fetched is not told.
@@ -263,7 +263,7 @@ void CVQWnd_OperateTabs::EnableChoices(bool enable)
 void CVQWnd_OperateTabs::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     EtfPositionBook& manager = m_desk.positions;
-    CFundBasketsMgr& list = m_desk.funds;
+    FundArbitrageEtfs& list = m_desk.funds;
     if (wParam == TL_EVENT_DELETED && manager.GetTLHeadList().empty()) {
         EnableChoices(true);
         m_units = 1;
@@ -311,7 +311,7 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
         return false;
     }
     m_group.UpdateData(true);
-    CFundBasketsMgr& list = m_desk.funds;
+    FundArbitrageEtfs& list = m_desk.funds;
     const VQStockCode_Packet* etf = list.GetCurETF();
     // Quietly: a list that is still on its way is waited for below, not refused.
     const quotes::VQETFCreationRedemptionList* definition = etf ? list.LoadCurDefinition(false) : nullptr;

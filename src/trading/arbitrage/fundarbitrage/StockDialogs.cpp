@@ -33,8 +33,8 @@ void LegFacts(Form& form, const TLLEG& leg, const std::string& title)
 }
 
 /// A leg's price rule as the dialogs' boxes show it: its places in the plain price modes and the floating offsets.
-struct PriceChoice {
-    explicit PriceChoice(const TLLEG& leg)
+struct LegPriceBoxes {
+    explicit LegPriceBoxes(const TLLEG& leg)
         : mode(GetPriceModeIndex(PRICE_TABLE_PLAIN, leg.priceMode)),
           offset(std::max(0, GetPriceOffsetIndex(OFFSET_TABLE_FLOAT, leg.priceOffset)))
     {
@@ -54,7 +54,7 @@ struct PriceChoice {
 };
 
 /// Hands one leg's price rule, chase and the settings that `fill` adds to the current position.
-void StoreLegSet(EtfPositionBook& manager, const TLLEG& leg, const PriceChoice& price, int chase,
+void StoreLegSet(EtfPositionBook& manager, const TLLEG& leg, const LegPriceBoxes& price, int chase,
                  const std::function<void(TRADESET&)>& fill)
 {
     TRADESET set = manager.GetCurTradeSet();
@@ -194,7 +194,7 @@ void OpenLegSettings(CWnd& owner, const DeskServices& desk, const TLLEG* leg, bo
         return;
     }
     const TLLEG copy = *leg;
-    PriceChoice price(copy);
+    LegPriceBoxes price(copy);
     int chase = copy.autoChase;
     const int units = static_cast<int>(head->units);
     if (head->IsPremium() && buying) {
@@ -274,7 +274,7 @@ void OpenLegSettings(CWnd& owner, const DeskServices& desk, const TLLEG* leg, bo
 
 std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg)
 {
-    PriceChoice price(leg);
+    LegPriceBoxes price(leg);
     CVQDialog dialog("追单价格设置", [&](Form& form) {
         form.Row("追单价格:")
             .Combo(GetPriceModeList(PRICE_TABLE_PLAIN), &price.mode)

@@ -103,7 +103,7 @@ void WriteLog(LogKind kind, std::string_view text, std::string_view tag)
     WriteLog(std::span(&line, 1));
 }
 
-void LogUsage(const UsagePoint& point)
+void LogUsage(const FundUsagePoint& point)
 {
     logbook::LOGENTRY entry = EntryOf({LogKind::Info, Format("功能点:%s", point.name), std::string(point.code)});
     entry.flags = logbook::LOG_SHOW | logbook::LOG_FORWARD;

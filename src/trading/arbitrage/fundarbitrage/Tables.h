@@ -39,19 +39,19 @@ void WriteLog(std::span<const LogLine> lines);
 void WriteLog(LogKind kind, std::string_view text, std::string_view tag = {});
 
 /// The functions whose use is counted.
-struct UsagePoint {
+struct FundUsagePoint {
     std::string_view name;
     std::string_view code;
 };
 namespace Usage {
-inline constexpr UsagePoint BuyBasket{"买入篮子", "922600630003"};
-inline constexpr UsagePoint SellBasket{"卖出篮子", "922600630004"};
-inline constexpr UsagePoint CreateEtf{"申购ETF", "922600630005"};
-inline constexpr UsagePoint EtfList{"ETF清单", "922600630006"};
-inline constexpr UsagePoint RedeemEtf{"ETF赎回", "922600630007"};
-inline constexpr UsagePoint NewPosition{"ETF新建套利", "922600630008"};
-inline constexpr UsagePoint ChangeAccount{"ETF更换委托账户", "922600630009"};
+inline constexpr FundUsagePoint BuyBasket{"买入篮子", "922600630003"};
+inline constexpr FundUsagePoint SellBasket{"卖出篮子", "922600630004"};
+inline constexpr FundUsagePoint CreateEtf{"申购ETF", "922600630005"};
+inline constexpr FundUsagePoint EtfList{"ETF清单", "922600630006"};
+inline constexpr FundUsagePoint RedeemEtf{"ETF赎回", "922600630007"};
+inline constexpr FundUsagePoint NewPosition{"ETF新建套利", "922600630008"};
+inline constexpr FundUsagePoint ChangeAccount{"ETF更换委托账户", "922600630009"};
 }  // namespace Usage
-void LogUsage(const UsagePoint& point);
+void LogUsage(const FundUsagePoint& point);
 
 }  // namespace tt::trading::fundarbitrage

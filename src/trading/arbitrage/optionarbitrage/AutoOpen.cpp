@@ -35,7 +35,7 @@ LEGKINDSET KindSetOf(const ACCTINFO& account, const AUTOMONITORITEM& buy, const 
 
 }  // namespace
 
-CAutoOpenPosSetMgr::CAutoOpenPosSetMgr(CalcSources sources, CTradeSetMgr& tradeSets, const DeskQuotes& quotes)
+CAutoOpenPosSetMgr::CAutoOpenPosSetMgr(CalcSources sources, OptionTradeSets& tradeSets, const DeskQuotes& quotes)
     : m_sources(std::move(sources)), m_tradeSets(tradeSets), m_quotes(quotes)
 {
 }
@@ -88,7 +88,7 @@ bool CAutoOpenPosSetMgr::FillLegOrder(OPENPOSPARAM& leg, const LegQuote& quote) 
     const AUTOMONITORITEM& item =
         option ? (buy ? m_set.optionBuy : m_set.optionSell) : (buy ? m_set.stockBuy : m_set.stockSell);
     const int legKind = option ? ACCT_TYPE_OPTION : account.nAcctType;
-    const TRADETYPE* type = CTradeTypeMgr::GetTradeType(item.tradeType.text.view(), legKind, leg.side);
+    const TRADETYPE* type = OptionTradeTypes::GetTradeType(item.tradeType.text.view(), legKind, leg.side);
     if (!type)
         return false;
     leg.multiplier = option ? quote.contract->contractUnit : 1;

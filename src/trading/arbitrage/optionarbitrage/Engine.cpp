@@ -14,8 +14,8 @@ void OptionArbitrageEngine::OpenDocument()
     // The managers live as long as the process; what they keep belongs to a data root, which may be another one now.
     Stop();
     m_desk.positions.UseRoot(OptionPositionBook::DefaultRoot());
-    m_desk.strategies.UseOwnFolder(StrategyMgr::DefaultOwnFolder());
-    m_desk.tradeSets.UseFile(CTradeSetMgr::DefaultFile());
+    m_desk.strategies.UseOwnFolder(OptionStrategyMgr::DefaultOwnFolder());
+    m_desk.tradeSets.UseFile(OptionTradeSets::DefaultFile());
     m_desk.autoOpen.Forget();
 }
 

@@ -700,7 +700,7 @@ void OptionPosition::UpdateLegStatus()
         double price = 0;
         if (quote)
             price = quote->last < kNothing ? quote->previousClose : quote->last;
-        const std::string tradeType = CTradeTypeMgr::GetTradeTypeText(param.side, param.tradeKind, param.covered);
+        const std::string tradeType = OptionTradeTypes::GetTradeTypeText(param.side, param.tradeKind, param.covered);
         const std::string_view result = param.lastReport.szResult.view();
         const std::string_view error = param.lastReport.szErrorText.view();
         if (price > 0) {

@@ -271,7 +271,7 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
         if (CanCloseLegLocked(leg) != 0)
             continue;  // an order of the leg is still in flight
         const TRADETYPE* type =
-            CTradeTypeMgr::GetTradeType(param.tradeTypeText.view(), param.tradeAccountType, param.side);
+            OptionTradeTypes::GetTradeType(param.tradeTypeText.view(), param.tradeAccountType, param.side);
         if (!type || param.orderQty <= 0)
             continue;
         const std::optional<TRADEPARAM> order = OrderOf(param, *type);

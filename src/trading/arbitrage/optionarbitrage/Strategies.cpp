@@ -435,19 +435,19 @@ StrategyEntry SelfStrategyInfo::ImportFromText(const Path& path, std::string_vie
 
 // The manager ----------------------------------------------------------------------------------------------------
 
-Path StrategyMgr::DefaultOwnFolder()
+Path OptionStrategyMgr::DefaultOwnFolder()
 {
     return DataPath(Format("%s\\OptionArbitrageV1\\SelfStrategyInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
 }
 
-StrategyMgr::StrategyMgr(StrategySources sources, Path ownFolder)
+OptionStrategyMgr::OptionStrategyMgr(StrategySources sources, Path ownFolder)
     : m_own(sources, std::move(ownFolder)), m_result(sources), m_detail(sources), m_post(sources.post)
 {
     m_own.onEvent = [this](int event, int kind) { OnStrategyEvent(event, kind, 0, 0); };
     m_own.onCurrentHead = [this](const STRATEGYHEAD& head) { SetCurStrategy(head); };
 }
 
-void StrategyMgr::UseOwnFolder(Path folder)
+void OptionStrategyMgr::UseOwnFolder(Path folder)
 {
     m_own.UseFolder(std::move(folder));
     m_current = {};
@@ -455,12 +455,12 @@ void StrategyMgr::UseOwnFolder(Path folder)
     m_event = {};
 }
 
-StrategyMgr::~StrategyMgr()
+OptionStrategyMgr::~OptionStrategyMgr()
 {
     m_own.JoinLoad();
 }
 
-void StrategyMgr::Notify(WPARAM event, StrategyEventPair pair)
+void OptionStrategyMgr::Notify(WPARAM event, StrategyEventPair pair)
 {
     // The own store's load thread tells of its end too: the windows hear it on their thread.
     const auto deliver = [this, life = std::weak_ptr(m_life), event, pair] {
@@ -475,7 +475,7 @@ void StrategyMgr::Notify(WPARAM event, StrategyEventPair pair)
         deliver();
 }
 
-void StrategyMgr::OnStrategyEvent(int event, int kind, int param, int extra)
+void OptionStrategyMgr::OnStrategyEvent(int event, int kind, int param, int extra)
 {
     switch (event) {
     case STRATEGY_EVENT_LIST_CHANGED: Notify(STRATEGY_EVENT_LIST_CHANGED, {kind, extra}); return;
@@ -517,12 +517,12 @@ void StrategyMgr::OnStrategyEvent(int event, int kind, int param, int extra)
     }
 }
 
-std::vector<STRATEGYHEAD> StrategyMgr::GetStrategyList() const
+std::vector<STRATEGYHEAD> OptionStrategyMgr::GetStrategyList() const
 {
     return m_own.GetHeads();
 }
 
-void StrategyMgr::SetStrategyState(std::string_view idText, int kind)
+void OptionStrategyMgr::SetStrategyState(std::string_view idText, int kind)
 {
     if (kind == 0)
         m_own.LoadStrategy(idText);

@@ -51,13 +51,13 @@ LEGKINDSET KindSet(std::string_view buy, std::string_view sell)
 
 }  // namespace
 
-Path CTradeSetMgr::DefaultFile()
+Path OptionTradeSets::DefaultFile()
 {
     return DataPath(
         Format("%s\\TradeSet\\OptionArbitrage\\TradeV2.Set", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR)));
 }
 
-std::span<const TRADETYPE> CTradeTypeMgr::List(int legKind, char side)
+std::span<const TRADETYPE> OptionTradeTypes::List(int legKind, char side)
 {
     const bool buy = side == SIDE_BUY;
     switch (static_cast<AcctType>(legKind)) {
@@ -69,7 +69,7 @@ std::span<const TRADETYPE> CTradeTypeMgr::List(int legKind, char side)
     return {};
 }
 
-void CTradeTypeMgr::GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter)
+void OptionTradeTypes::GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter)
 {
     if (legKind != ACCT_TYPE_STOCK && legKind != ACCT_TYPE_CREDIT && legKind != ACCT_TYPE_OPTION)
         return;
@@ -82,7 +82,7 @@ void CTradeTypeMgr::GetTradeTypeList(std::string& out, int legKind, char side, c
     }
 }
 
-const TRADETYPE* CTradeTypeMgr::GetTradeType(std::string_view text, int legKind, char side)
+const TRADETYPE* OptionTradeTypes::GetTradeType(std::string_view text, int legKind, char side)
 {
     for (const TRADETYPE& type : List(legKind, side))
         if (type.text.view() == text)
@@ -90,7 +90,7 @@ const TRADETYPE* CTradeTypeMgr::GetTradeType(std::string_view text, int legKind,
     return nullptr;
 }
 
-std::string CTradeTypeMgr::GetTradeTypeText(char side, char kind, char covered)
+std::string OptionTradeTypes::GetTradeTypeText(char side, char kind, char covered)
 {
     if (side == SIDE_BUY) {
         switch (kind) {
@@ -112,19 +112,19 @@ std::string CTradeTypeMgr::GetTradeTypeText(char side, char kind, char covered)
     return {};
 }
 
-CTradeSetMgr::CTradeSetMgr(Path file) : m_file(std::move(file)), m_set(Defaults())
+OptionTradeSets::OptionTradeSets(Path file) : m_file(std::move(file)), m_set(Defaults())
 {
     Load();
 }
 
-void CTradeSetMgr::UseFile(Path file)
+void OptionTradeSets::UseFile(Path file)
 {
     m_file = std::move(file);
     m_set = Defaults();
     Load();
 }
 
-TLTRADESET CTradeSetMgr::Defaults()
+TLTRADESET OptionTradeSets::Defaults()
 {
     TLTRADESET set;
     set.open.stock = KindSet("直接买入", "直接卖出");
@@ -134,7 +134,7 @@ TLTRADESET CTradeSetMgr::Defaults()
     return set;
 }
 
-void CTradeSetMgr::Load()
+void OptionTradeSets::Load()
 {
     // A missing or unreadable file leaves the defaults, which are written at the first change: an unreadable one is
     // kept aside first.
@@ -149,7 +149,7 @@ void CTradeSetMgr::Load()
     block->CopyElement(0, WritableBytesOf(m_set));
 }
 
-bool CTradeSetMgr::SaveTradeSet(const TLTRADESET& set, int half)
+bool OptionTradeSets::SaveTradeSet(const TLTRADESET& set, int half)
 {
     if (half == HALF_OPEN)
         m_set.open = set.open;
@@ -164,7 +164,7 @@ bool CTradeSetMgr::SaveTradeSet(const TLTRADESET& set, int half)
     return static_cast<bool>(saved);
 }
 
-const LEGKINDSET* CTradeSetMgr::GetLegTradeSet(int legKind, int half) const
+const LEGKINDSET* OptionTradeSets::GetLegTradeSet(int legKind, int half) const
 {
     if (half != HALF_OPEN && half != HALF_CLOSE)
         return nullptr;
@@ -176,7 +176,7 @@ const LEGKINDSET* CTradeSetMgr::GetLegTradeSet(int legKind, int half) const
     return nullptr;
 }
 
-void CTradeSetMgr::SetLegKindText(const ACCTINFO& account, int half)
+void OptionTradeSets::SetLegKindText(const ACCTINFO& account, int half)
 {
     if (half != HALF_OPEN && half != HALF_CLOSE)
         return;

@@ -13,7 +13,7 @@ using namespace TradeColor;
 
 void CVQWnd_AccountMgr::ReloadAccounts()
 {
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     m_accountLines.clear();
     std::vector<std::string> numbers;
     const ACCTINFO* current = hub.CurrentAccount();
@@ -47,7 +47,7 @@ void CVQWnd_AccountMgr::TakeOwnAccount()
 {
     if (!m_chosen)
         return;
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     const ACCTINFO* current = hub.CurrentAccount();
     if (current && current->nAcctType == m_chosen->type && current->szAcctNo == m_chosen->number)
         return;
@@ -130,7 +130,7 @@ void CVQWnd_AccountMgr::ChooseAccount()
         return;
     const AccountLine line = m_accountLines[static_cast<std::size_t>(m_accountLine)];
     LogUsage(kUsageSwitchAccount);
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     hub.ChooseAccount(line.type, line.index);
     if (const ACCTINFO* chosen = hub.CurrentAccount())
         m_chosen = AccountKey{chosen->nAcctType, chosen->szAcctNo.str()};

@@ -36,7 +36,7 @@ private:
     {
         if (CVQView::OnCreate() < 0)
             return -1;
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         hub.Init(this);
         hub.accounts.RegObserver(GetSafeHwnd());
         const HWND self = GetSafeHwnd();

@@ -202,7 +202,7 @@ std::shared_ptr<CCombOrderData> CVQList_CombKCD::OrderToCancel()
 
 void CVQList_CombKCD::CancelChecked()
 {
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     const auto order = OrderToCancel();
     if (!order)
         return;
@@ -227,7 +227,7 @@ void CVQList_CombKCD::CancelChecked()
 void CVQList_CombKCD::CancelAndReorderChecked()
 {
     LogUsage(kUsageCancelReorder);
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     const auto order = OrderToCancel();
     if (!order)
         return;
@@ -445,7 +445,7 @@ void CVQList_AcctHoldComb::OnTimer(UINT id)
 
 void CVQList_AcctHoldComb::Refresh()
 {
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     const ACCTINFO* account = hub.CurrentAccount();
     const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
     if (queries)

@@ -17,7 +17,7 @@ Path UserFolder(std::string_view below)
 
 }  // namespace
 
-std::optional<ACCTLINKINFO> CDataMgr::LiveLink(const ACCTINFO& stored) const
+std::optional<ACCTLINKINFO> BasketHub::LiveLink(const ACCTINFO& stored) const
 {
     // A stored order names its account as it was: the link of today's login is looked up by its numbers. One whose
     // head was made again from its legs knows only the fund account.
@@ -34,19 +34,19 @@ std::optional<ACCTLINKINFO> CDataMgr::LiveLink(const ACCTINFO& stored) const
     return std::nullopt;
 }
 
-bool CDataMgr::FirstReadOf(int link)
+bool BasketHub::FirstReadOf(int link)
 {
     std::lock_guard lock(m_linksMutex);
     return m_linksAsked.insert(link).second;
 }
 
-void CDataMgr::AccountsChanged()
+void BasketHub::AccountsChanged()
 {
     std::lock_guard lock(m_linksMutex);
     m_liveAccounts = accounts.GetCSCombinAcctInfo();
 }
 
-CDataMgr::CDataMgr(const DeskQuotes& quotes)
+BasketHub::BasketHub(const DeskQuotes& quotes)
     : settings(UserFolder("CombSet")),
       replacements(UserFolder("CombStopReplace"), UserFolder("CombSet") / "CombStopRepSet.ini"),
       orders(UserFolder("CombInfo"),
@@ -69,7 +69,7 @@ CDataMgr::CDataMgr(const DeskQuotes& quotes)
 {
 }
 
-void CDataMgr::Init(CWnd* owner)
+void BasketHub::Init(CWnd* owner)
 {
     if (std::exchange(m_initialised, true))
         return;
@@ -83,7 +83,7 @@ void CDataMgr::Init(CWnd* owner)
     orders.Init(UserFolder("CombInfo"));
 }
 
-void CDataMgr::Release()
+void BasketHub::Release()
 {
     orders.Release();
     {
@@ -95,7 +95,7 @@ void CDataMgr::Release()
     m_codes.reset();
 }
 
-OrderGroupCounter& CDataMgr::Codes()
+OrderGroupCounter& BasketHub::Codes()
 {
     // A counter whose file was lost or damaged starts again from 0, and would give a group again that went out today.
     if (const DayGroups day = ReadDayGroups(accounts, {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT}))
@@ -103,34 +103,34 @@ OrderGroupCounter& CDataMgr::Codes()
     return *m_codes;
 }
 
-const ACCTINFO* CDataMgr::CurrentAccount() const
+const ACCTINFO* BasketHub::CurrentAccount() const
 {
     if (const ACCTINFO* chosen = accounts.GetCurAcctInfoByType(m_acctType))
         return chosen;
     return accounts.GetCurAcctInfoByType(m_acctType == ACCT_TYPE_STOCK ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
 }
 
-std::optional<tagAns_Fun1023_0> CDataMgr::FundsOf(const ACCTINFO* account) const
+std::optional<tagAns_Fun1023_0> BasketHub::FundsOf(const ACCTINFO* account) const
 {
     const auto queries = account ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
     return queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
 }
 
-std::optional<tagAns_Fun1056> CDataMgr::CreditAssetsOf(const ACCTINFO* account) const
+std::optional<tagAns_Fun1056> BasketHub::CreditAssetsOf(const ACCTINFO* account) const
 {
     const bool credit = account && account->nAcctType == ACCT_TYPE_CREDIT;
     const auto queries = credit ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
     return queries ? queries->FirstRow<tagAns_Fun1056>() : std::nullopt;
 }
 
-void CDataMgr::AskCreditAssets(const ACCTINFO* account) const
+void BasketHub::AskCreditAssets(const ACCTINFO* account) const
 {
     const bool credit = account && account->nAcctType == ACCT_TYPE_CREDIT;
     if (const auto queries = credit ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr)
         queries->SendRequest(FUN_CREDIT_ASSET_DEBT);
 }
 
-void CDataMgr::ViewShown(const void* view, bool shown)
+void BasketHub::ViewShown(const void* view, bool shown)
 {
     if (shown)
         m_shownViews.insert(view);
@@ -141,7 +141,7 @@ void CDataMgr::ViewShown(const void* view, bool shown)
         orders.SetPeriod(m_shownViews.empty() ? kHiddenRefresh : kShownRefresh);
 }
 
-void CDataMgr::ChooseAccount(int acctType, int index)
+void BasketHub::ChooseAccount(int acctType, int index)
 {
     m_acctType = acctType;
     accounts.SetCurAcctInfo(acctType, index);

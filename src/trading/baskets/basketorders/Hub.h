@@ -18,11 +18,11 @@
 
 namespace tt::trading::basketorders {
 
-class CDataMgr {
+class BasketHub {
 public:
     /// The process has one, which every basket view shares through `LiveServices`; a test makes a hub of its own.
     /// Reads the orders' quotes from `quotes`.
-    explicit CDataMgr(const DeskQuotes& quotes);
+    explicit BasketHub(const DeskQuotes& quotes);
 
     /// Loads what is stored and starts following the orders; once.
     void Init(CWnd* owner);

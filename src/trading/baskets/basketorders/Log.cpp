@@ -20,7 +20,7 @@ void KeepBasketNote(std::string_view text, std::string_view orderGroup)
     logbook::WriteLogEntry({.flags = 0, .level = 0, .source = kBasketSource, .text = text, .id = orderGroup});
 }
 
-void LogUsage(const UsagePoint& point)
+void LogUsage(const BasketUsagePoint& point)
 {
     LogUsagePoint(point.source, point.name, point.id);
 }

@@ -9,7 +9,7 @@ namespace {
 
 /// The process's hub, which every basket view shares.
 struct BasketOrdersManagers {
-    CDataMgr hub{LiveQuotes()};
+    BasketHub hub{LiveQuotes()};
 
     // The baskets' store keeps one for every library of the process.
     DeskServices Services()

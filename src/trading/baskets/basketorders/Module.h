@@ -11,10 +11,10 @@ class CVQBasketStore;
 
 namespace tt::trading::basketorders {
 
-class CDataMgr;
+class BasketHub;
 
 struct DeskServices {
-    CDataMgr& hub;                     ///< the accounts, codes, settings, replacements, orders and chase of the desk
+    BasketHub& hub;                    ///< the accounts, codes, settings, replacements, orders and chase of the desk
     baskets::CVQBasketStore& baskets;  ///< the baskets that are ordered, edited and measured
     DeskQuotes& quotes;                ///< the members' quotes and books
 };

@@ -269,7 +269,7 @@ void CVQWnd_CombOrderMgr::ResetCtrlPos(const CRect& area)
 std::pair<std::shared_ptr<CCombOrderData>, const ACCTINFO*>
 CVQWnd_CombOrderMgr::OrderAndAccount(const COMBORDERINFO& record)
 {
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     auto order = hub.orders.FindOrder(record.head.orderId);
     const ACCTINFO* account = hub.CurrentAccount();
     if (!order || !account) {
@@ -301,7 +301,7 @@ void CVQWnd_CombOrderMgr::Chase(const COMBORDERINFO& record)
     if (!order)
         return;
     LogUsage(kUsageChase);
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     const bool opening = record.head.round == COMB_ROUND_OPEN;
     const bool buysNow = IsBuySide(record.head.side) == opening;
     const auto rules =

@@ -88,12 +88,12 @@ constexpr int kRefreshMs = 2000;
 constexpr UINT WM_ORDER_LEGS_CHANGED = 0x809;
 
 /// The parts of a leg that a close takes.
-struct ClosePart {
+struct CloseFraction {
     std::string_view text;
     double factor;
 };
-constexpr ClosePart kCloseParts[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
-                                     {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
+constexpr CloseFraction kCloseFractions[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
+                                             {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
 
 /// A price in ten-thousandths, blank when there is none.
 std::string PriceText(std::int64_t price)
@@ -369,7 +369,7 @@ protected:
         m_list.onFilterChanged = [this] { ReloadFollowed(); };
         CreateOrderCtrls();
 
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         if (const ACCTINFO* account = Account()) {
             m_fundAccount->SetText(account->szAcctNo.view());
             m_list.SetCredit(account->nAcctType == ACCT_TYPE_CREDIT);
@@ -515,7 +515,7 @@ protected:
 
     const ACCTINFO* Account() const
     {
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         const ACCTINFO* current = hub.CurrentAccount();
         if (m_followed <= 0 || !current)
             return current;
@@ -554,11 +554,11 @@ protected:
 
     std::size_t ClampedPart() const
     {
-        return static_cast<std::size_t>(std::clamp(m_partIndex, 0, static_cast<int>(std::size(kCloseParts)) - 1));
+        return static_cast<std::size_t>(std::clamp(m_partIndex, 0, static_cast<int>(std::size(kCloseFractions)) - 1));
     }
 
     /// The part of each leg that a close takes (1 the whole).
-    double PartSold() const { return kCloseParts[ClampedPart()].factor; }
+    double PartSold() const { return kCloseFractions[ClampedPart()].factor; }
 
     void OnQuantityChanged()
     {
@@ -791,7 +791,7 @@ protected:
     void SwitchAutoReplace()
     {
         m_group.UpdateData(true);
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         ReportUnsaved(this, "“是否自动替代”", hub.replacements.SetAutoReplace(m_autoReplace != 0));
         if (!m_autoReplace)
             m_replacement.reset();
@@ -800,7 +800,7 @@ protected:
 
     void EditSettings()
     {
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         if (!EditTradeSettings(this, hub.settings, AcctType(), UsesCloseRules()))
             return;
         hub.settings.SetChaseRules(Rules());
@@ -831,7 +831,7 @@ protected:
     void Chase()
     {
         LogUsage(kUsageChase);
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         const auto order = FollowedData();
         const auto record = m_followed > 0 ? hub.orders.FindOrderInfo(m_followed) : std::nullopt;
         const ACCTINFO* account = Account();
@@ -885,7 +885,7 @@ protected:
     /// A trade manager of the account that the order goes through; says so when there is none.
     std::shared_ptr<ITradeMgr> TradeOrSay()
     {
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         const ACCTINFO* account = Account();
         auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
         if (!trade)
@@ -955,7 +955,7 @@ private:
         if (!trade)
             return sent(0);
         LogUsage(m_side == SIDE_BUY ? kUsageBuy : kUsageSell);
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         NewOrderRequest request;
         request.name = m_subject.basket.name.str();
         request.side = m_side;
@@ -1020,7 +1020,7 @@ private:
 
     void Send(std::vector<COMBLEG> ticked, Sent sent) override
     {
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         const auto record = hub.orders.FindOrderInfo(m_subject.orderId);
         const auto trade = record ? TradeOrSay() : nullptr;
         if (!trade)
@@ -1047,7 +1047,7 @@ private:
         for (VQCtrlGroup_Item* item : {m_sizeEdit, m_unitCaption, m_autoReplaceItem})
             item->Show(false);
         std::vector<std::string> parts;
-        for (const ClosePart& part : kCloseParts)
+        for (const CloseFraction& part : kCloseFractions)
             parts.emplace_back(part.text);
         m_part = &m_group.AddCombo(parts, &m_partIndex).OnChange([this] {
             m_group.UpdateData(true);
@@ -1073,7 +1073,7 @@ private:
         if (!trade)
             return sent(0);
         LogUsage(kUsageClose);
-        CDataMgr& hub = m_desk.hub;
+        BasketHub& hub = m_desk.hub;
         COMBTRADESET settings = Settings();
         if (m_subject.kind == OrderWindowKind::CloseHeld) {
             NewOrderRequest request;
@@ -1193,7 +1193,7 @@ bool OpenReorderWindow(CWnd* owner, const DeskServices& desk, std::int64_t order
 
 bool OpenCloseWindow(CWnd* owner, const DeskServices& desk, std::int64_t orderId)
 {
-    CDataMgr& hub = desk.hub;
+    BasketHub& hub = desk.hub;
     auto subject = SubjectOfOrder(
         hub.orders, OrderWindowKind::Close, orderId, [&hub, &quotes = desk.quotes, orderId](const COMBORDERHEAD& head) {
             return [&hub, &quotes, orderId, acctType = head.account.nAcctType](double part) {

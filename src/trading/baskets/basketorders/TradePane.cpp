@@ -114,7 +114,7 @@ void CVQWnd_CombTradeMgr::ReportSent(std::int64_t orderId)
 
 void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
 {
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     const ACCTINFO* account = hub.CurrentAccount();
     if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) ||
         !hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId)) {
@@ -154,7 +154,7 @@ void CVQWnd_CombTradeMgr::Recalc()
     m_group.UpdateData(true);
     if (m_members.empty())
         return;
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     std::vector<tagAns_Fun1023_1> positions;
     if (const ACCTINFO* account = hub.CurrentAccount())
         if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
@@ -198,7 +198,7 @@ void CVQWnd_CombTradeMgr::ShowLegs()
 
 void CVQWnd_CombTradeMgr::ShowFunds()
 {
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     const auto funds = hub.FundsOf(hub.CurrentAccount());
     m_funds->SetText(funds ? Format("可用资金: %0.2f万", funds->dAvailable / 10000) : "可用资金: --.--万");
     Invalidate();
@@ -278,7 +278,7 @@ void CVQWnd_CombTradeMgr::Send(char side)
         VQMessageBox(this, "请先选择组合", "提示", MB_ICONINFORMATION);
         return;
     }
-    CDataMgr& hub = m_desk.hub;
+    BasketHub& hub = m_desk.hub;
     const ACCTINFO* account = hub.CurrentAccount();
     if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId)) {
         VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);

@@ -176,7 +176,7 @@ class CVZRejectDeskWnd : public CVQWnd_Base {
         Watch();
     }
 
-    CDataMgr m_orders;
+    RejectedOrders m_orders;
     CVQList_Base m_list;
     std::vector<std::string> m_accountNumbers;
     int m_account = 0;

@@ -110,12 +110,12 @@ std::string ReorderQuestion(const REJECTINFO& order, int price)
                   quantity, PriceFromInt(price));
 }
 
-void CDataMgr::Start(CWnd& owner)
+void RejectedOrders::Start(CWnd& owner)
 {
     m_accounts.Init(&owner, ACCT_TYPE_CREDIT);
 }
 
-void CDataMgr::UpdateAccounts()
+void RejectedOrders::UpdateAccounts()
 {
     const auto loggedIn = GetStartPageAccounts();
     const auto watched = m_accounts.GetAcctInfoByType(ACCT_TYPE_CREDIT);
@@ -128,7 +128,7 @@ void CDataMgr::UpdateAccounts()
     m_accounts.InitUserInfo();
 }
 
-std::vector<std::string> CDataMgr::AccountNumbers() const
+std::vector<std::string> RejectedOrders::AccountNumbers() const
 {
     std::vector<std::string> numbers;
     for (const ACCTINFO& account : m_accounts.GetAcctInfoByType(ACCT_TYPE_CREDIT))
@@ -136,7 +136,7 @@ std::vector<std::string> CDataMgr::AccountNumbers() const
     return numbers;
 }
 
-std::vector<struExchangeOrderInfo> CDataMgr::ReportsOf(const ACCTINFO& account, const IDataMgr& queries)
+std::vector<struExchangeOrderInfo> RejectedOrders::ReportsOf(const ACCTINFO& account, const IDataMgr& queries)
 {
     DayFile<struExchangeOrderInfo> file(account.szAcctNo);
     const auto [entry, isNew] = m_reports.try_emplace(account.szAcctNo.str());
@@ -157,7 +157,7 @@ std::vector<struExchangeOrderInfo> CDataMgr::ReportsOf(const ACCTINFO& account, 
     return reports;
 }
 
-bool CDataMgr::Refresh()
+bool RejectedOrders::Refresh()
 {
     if (std::exchange(m_date, Clock::Today()) != Clock::Today()) {
         m_notWanted = DayFile<FixedText<36>>(kNotWantedFile).Read();
@@ -188,7 +188,7 @@ bool CDataMgr::Refresh()
     return hasNew;
 }
 
-void CDataMgr::SubscribeQuotes()
+void RejectedOrders::SubscribeQuotes()
 {
     std::vector<SecurityKey> securities;
     for (const REJECTINFO& order : m_rejected)
@@ -196,7 +196,7 @@ void CDataMgr::SubscribeQuotes()
     m_served = quotes::SubscribeQuotes(securities, m_subscriber, 0);
 }
 
-std::optional<std::string> CDataMgr::Refusal(const REJECTINFO& order, int price) const
+std::optional<std::string> RejectedOrders::Refusal(const REJECTINFO& order, int price) const
 {
     const auto [side, creditKind] = SplitCreditDirection(order.cBsType, order.cBsSubType);
     const bool lendingSale = creditKind == CREDIT_LENDING_SELL;
@@ -231,14 +231,14 @@ std::optional<std::string> CDataMgr::Refusal(const REJECTINFO& order, int price)
                              .inPieces = true});
 }
 
-bool CDataMgr::IsListed(const REJECTINFO& order) const
+bool RejectedOrders::IsListed(const REJECTINFO& order) const
 {
     return std::ranges::any_of(m_rejected, [&](const REJECTINFO& listed) {
         return listed.link == order.link && listed.szContractNo == order.szContractNo;
     });
 }
 
-Status CDataMgr::SendOrder(const REJECTINFO& order, int price)
+Status RejectedOrders::SendOrder(const REJECTINFO& order, int price)
 {
     const auto orders = m_accounts.GetTradeMgr(ACCT_TYPE_CREDIT, order.link);
     const auto [side, creditKind] = SplitCreditDirection(order.cBsType, order.cBsSubType);
@@ -263,7 +263,7 @@ Status CDataMgr::SendOrder(const REJECTINFO& order, int price)
     return remaining == 0 ? Status() : Failure{Format("买卖委托失败：尚有%d股未能发出", remaining)};
 }
 
-void CDataMgr::AddNotBuyContract(const REJECTINFO& order)
+void RejectedOrders::AddNotBuyContract(const REJECTINFO& order)
 {
     m_notWanted.push_back(order.szContractNo);
     DayFile<FixedText<36>>(kNotWantedFile).Write(m_notWanted);

@@ -30,7 +30,7 @@ std::string ReorderQuestion(const REJECTINFO& order, int price);
 inline constexpr std::string_view kNoLongerRejected = "该废单已处理，未补单。";
 
 /// Follows the home page's credit accounts, and keeps for the day what the broker forgets with a login.
-class CDataMgr {
+class RejectedOrders {
 public:
     /// The accounts' managers live in `owner`.
     void Start(CWnd& owner);

@@ -13,7 +13,7 @@
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/engine/api/Helpers.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/credit/api/CreditPages.h"
 #include "trading/tickets/credit/api/CreditTicket.h"

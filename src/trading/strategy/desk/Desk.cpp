@@ -8,7 +8,7 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/Windows.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 #include <set>
 
@@ -46,7 +46,7 @@ void DrawCaptionBand(CDC& dc, const CRect& client)
 
 }  // namespace
 
-strategyfetch::Rqt_sps_used_info UsageRecord(const strategyfetch::Rqt_stra_id& strategy, CUserInfoMgr& accounts)
+strategyfetch::Rqt_sps_used_info UsageRecord(const strategyfetch::Rqt_stra_id& strategy, StrategyAccounts& accounts)
 {
     const DateTime now = Clock::Now();
     strategyfetch::Rqt_sps_used_info record;
@@ -379,7 +379,7 @@ void CVQWnd_MessageInfo::OnDraw(CDC& dc)
     dc.FrameRect(client, trading::TradeColor::Frame);
 }
 
-bool RunServerAddressDialog(CWnd* owner, CUserInfoMgr& accounts)
+bool RunServerAddressDialog(CWnd* owner, StrategyAccounts& accounts)
 {
     // It opens on the server in use, so that a user who changes only the port need not know the address.
     std::string host, port;

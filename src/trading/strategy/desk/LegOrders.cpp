@@ -10,7 +10,7 @@
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/engine/api/Helpers.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 #include <chrono>
 #include <cmath>
@@ -36,12 +36,12 @@ public:
     explicit LendableQuery(const DeskServices& desk) : m_desk(desk) {}
 
     /// Asks it of the first `count` legs; false when not one request went out.
-    bool Ask(std::vector<LegOrder>& legs, std::size_t count, HWND replyTo)
+    bool Ask(std::vector<StrategyLegOrder>& legs, std::size_t count, HWND replyTo)
     {
         m_pending.clear();
         m_since = std::chrono::steady_clock::now();
         for (std::size_t index = 0; index < legs.size() && index < count; ++index) {
-            const LegOrder& leg = legs[index];
+            const StrategyLegOrder& leg = legs[index];
             m_next = m_next % 0xFFFF + 1;  // the answer's key has 16 bits for the number
             if (m_desk.accounts.AskLendable(leg.code, leg.market, leg.orderPrice, m_next, replyTo))
                 m_pending[m_next] = index;
@@ -52,27 +52,27 @@ public:
     bool UnderWay() const { return !m_pending.empty(); }
 
     /// Takes an answer of this query into its leg.
-    void Take(std::vector<LegOrder>& legs, LPARAM key)
+    void Take(std::vector<StrategyLegOrder>& legs, LPARAM key)
     {
         const auto number = static_cast<int>(key & 0xFFFF);
         const auto found = m_pending.find(number);
         if ((key >> 16) != FUN_CREDIT_MAX_QTY || found == m_pending.end())
             return;
         const auto account = m_desk.accounts.GetCurAcctInfo();
-        const auto lendable = account ? CUserInfoMgr::ReadLendable(account->nLinkId, number) : std::nullopt;
+        const auto lendable = account ? StrategyAccounts::ReadLendable(account->nLinkId, number) : std::nullopt;
         if (found->second < legs.size())
-            legs[found->second].lendable = lendable.value_or(LegOrder::kLendableFailed);
+            legs[found->second].lendable = lendable.value_or(StrategyLegOrder::kLendableFailed);
         m_pending.erase(found);
     }
 
     /// Answers that did not come in time count as refusals.
-    void Expire(std::vector<LegOrder>& legs)
+    void Expire(std::vector<StrategyLegOrder>& legs)
     {
         if (m_pending.empty() || std::chrono::steady_clock::now() - m_since < kLendableWait)
             return;
         for (const auto& [number, index] : m_pending)
             if (index < legs.size())
-                legs[index].lendable = LegOrder::kLendableFailed;
+                legs[index].lendable = StrategyLegOrder::kLendableFailed;
         m_pending.clear();
     }
 
@@ -83,37 +83,39 @@ private:
     int m_next = 0;
 };
 
-std::string LendableText(const LegOrder& leg)
+std::string LendableText(const StrategyLegOrder& leg)
 {
-    if (leg.lendable == LegOrder::kLendableFailed)
+    if (leg.lendable == StrategyLegOrder::kLendableFailed)
         return "0";
     return leg.lendable >= 0 ? Format("%lld", static_cast<long long>(leg.lendable)) : "";
 }
 
-std::vector<ListColumn<LegOrder>> Columns(const SideOrders& side)
+std::vector<ListColumn<StrategyLegOrder>> Columns(const SideOrders& side)
 {
-    const auto colored = [](const LegOrder& leg, ListCell& cell) {
+    const auto colored = [](const StrategyLegOrder& leg, ListCell& cell) {
         cell.textColor = leg.limitState == LIMIT_STATE_UP ? kRed : leg.limitState == LIMIT_STATE_DOWN ? kGreen : 0;
     };
     // A purchase reads red and a sale green, as everywhere in the terminal.
-    const auto bySide = [&side](const LegOrder&, ListCell& cell) {
+    const auto bySide = [&side](const StrategyLegOrder&, ListCell& cell) {
         const auto kind = GetTradeKindByText(side.kindText);
         cell.textColor = !kind ? 0 : kind->side == SIDE_BUY ? kRed : kGreen;
     };
-    const auto byLastClose = [](const LegOrder& leg, ListCell& cell) {
+    const auto byLastClose = [](const StrategyLegOrder& leg, ListCell& cell) {
         if (!cell.isCursor)
             cell.textColor = PriceColor(leg.last, leg.lastClose);
     };
-    std::vector<ListColumn<LegOrder>> columns = {
-        {"序", 24, &LegOrder::line},
-        {"证券代码", 52, &LegOrder::code},
-        {"证券名称", 72, &LegOrder::name, {}, colored},
-        {"委托数量", 60, &LegOrder::orderQty},
-        {"委托方式", 60, [&side](const LegOrder&) { return side.kindText; }, {}, bySide},
+    std::vector<ListColumn<StrategyLegOrder>> columns = {
+        {"序", 24, &StrategyLegOrder::line},
+        {"证券代码", 52, &StrategyLegOrder::code},
+        {"证券名称", 72, &StrategyLegOrder::name, {}, colored},
+        {"委托数量", 60, &StrategyLegOrder::orderQty},
+        {"委托方式", 60, [&side](const StrategyLegOrder&) { return side.kindText; }, {}, bySide},
         {"取价方式", 60,
-         [&side](const LegOrder&) { return std::string(GetPriceModeText(side.mode, PRICE_TABLE_PLAIN).szText); }},
-        {"委托价格", 60, &LegOrder::orderPrice, {.decimals = 3, .divisor = 10000}},
-        {"现价", 56, &LegOrder::last, {.decimals = 3}, byLastClose},
+         [&side](const StrategyLegOrder&) {
+             return std::string(GetPriceModeText(side.mode, PRICE_TABLE_PLAIN).szText);
+         }},
+        {"委托价格", 60, &StrategyLegOrder::orderPrice, {.decimals = 3, .divisor = 10000}},
+        {"现价", 56, &StrategyLegOrder::last, {.decimals = 3}, byLastClose},
     };
     if (side.SellsLent())
         columns.emplace_back("可融券数", 60, LendableText, ListColumnOptions{.align = ListAlign::Right});
@@ -242,7 +244,7 @@ int SideOrders::OffsetSteps() const
 void SideOrders::Price(const trading::DeskQuotes& quotes, bool allowUpper, bool allowLower)
 {
     const auto kind = GetTradeKindByText(kindText).value_or(TradeKind{});
-    for (LegOrder& leg : legs) {
+    for (StrategyLegOrder& leg : legs) {
         leg.last = ReferencePrice(quotes, leg.code, leg.market);
         const auto quote = quotes.Quote(leg.code, leg.market);
         leg.lastClose = quote ? quote->lastClose : 0;
@@ -275,20 +277,20 @@ std::string SideOrders::TotalText() const
 double SideOrders::Total() const
 {
     double total = 0;
-    for (const LegOrder& leg : legs)
+    for (const StrategyLegOrder& leg : legs)
         total += double(leg.orderQty) * leg.orderPrice / kPriceScale;
     return total;
 }
 
 int SideOrders::TickedCount() const
 {
-    return static_cast<int>(std::ranges::count(legs, true, &LegOrder::ticked));
+    return static_cast<int>(std::ranges::count(legs, true, &StrategyLegOrder::ticked));
 }
 
 std::string SideOrders::ShortLegs() const
 {
     std::string codes;
-    for (const LegOrder& leg : legs)
+    for (const StrategyLegOrder& leg : legs)
         if (leg.IsShort())
             codes += leg.code + " ";
     return codes;
@@ -339,7 +341,7 @@ namespace {
 /// Why the exchange or the account would refuse a leg's order, by the trading core's one check. An opening's sale is
 /// lent and sold, no more than the broker said it would lend, or in lots of what is held; of a close or a re-order
 /// only the price is checked here: what its sales may sell today is the close's own question.
-std::optional<std::string> LegRefusalOf(const LegOrder& leg, const SideOrders& side, bool opening,
+std::optional<std::string> LegRefusalOf(const StrategyLegOrder& leg, const SideOrders& side, bool opening,
                                         const trading::ACCTINFO* account)
 {
     const TradeKind kind = GetTradeKindByText(side.kindText).value_or(TradeKind{});
@@ -366,7 +368,7 @@ bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice
     bool eachSideGoes = true;
     for (const SideOrders* side : {&choice.longSide, &choice.shortSide}) {
         bool ordered = false, goes = false;
-        for (const LegOrder& leg : side->legs) {
+        for (const StrategyLegOrder& leg : side->legs) {
             if (leg.orderQty <= 0)
                 continue;
             ordered = true;
@@ -391,7 +393,7 @@ bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice
 void LegOrderDialog::OrderNothingOf(LegOrderChoice& choice, std::span<const std::string> leftOut)
 {
     for (SideOrders* side : {&choice.longSide, &choice.shortSide})
-        for (LegOrder& leg : side->legs)
+        for (StrategyLegOrder& leg : side->legs)
             if (std::ranges::find(leftOut, leg.code) != leftOut.end())
                 leg.orderQty = 0;
 }
@@ -399,12 +401,12 @@ void LegOrderDialog::OrderNothingOf(LegOrderChoice& choice, std::span<const std:
 int LegOrderChoice::Count(int limitState) const
 {
     const auto count = [limitState](const SideOrders& side) {
-        return std::ranges::count(side.legs, limitState, &LegOrder::limitState);
+        return std::ranges::count(side.legs, limitState, &StrategyLegOrder::limitState);
     };
     return static_cast<int>(count(longSide) + count(shortSide));
 }
 
-bool LegOrderDialog::CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const CUserInfoMgr& accounts) const
+bool LegOrderDialog::CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const StrategyAccounts& accounts) const
 {
     const auto shortfalls =
         OpeningShortfalls(choice, accounts.Rows<tagAns_Fun1023_0>(), accounts.Rows<tagAns_Fun1056>());
@@ -434,12 +436,13 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     std::string refusal;
     std::array<TickingList, 2> lists{TickingList(kRepricePeriod), TickingList(kRepricePeriod)};
     std::array<SideOrders*, 2> sides = {&choice.longSide, &choice.shortSide};
-    std::array<std::vector<ListColumn<LegOrder>>, 2> columns = {Columns(choice.longSide), Columns(choice.shortSide)};
+    std::array<std::vector<ListColumn<StrategyLegOrder>>, 2> columns = {Columns(choice.longSide),
+                                                                        Columns(choice.shortSide)};
 
     // An opening asks for the account's funds and, for a side lent and sold, what can be lent of its legs: of the
     // account as it is logged in now.
     desk.accounts.RenewedCurrent();
-    const CUserInfoMgr& accounts = desk.accounts;
+    const StrategyAccounts& accounts = desk.accounts;
     if (opening) {
         accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
         accounts.Ask(FUN_CREDIT_ASSET_DEBT);
@@ -471,13 +474,13 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
         if (amount) {
             const double typed = ToDouble(amountText);
             for (SideOrders* side : sides)
-                for (LegOrder& leg : side->legs)
+                for (StrategyLegOrder& leg : side->legs)
                     leg.quantity = SampleQuantity(typed, leg.weight, ReferencePrice(desk.quotes, leg.code, leg.market));
         }
         if (requantify)
             requantify(choice);
         for (std::size_t index = 0; index < sides.size(); ++index) {
-            std::vector<LegOrder>& legs = sides[index]->legs;
+            std::vector<StrategyLegOrder>& legs = sides[index]->legs;
             if (ticks && lists[index].GetRecordCount() == std::ssize(legs))
                 for (int record = 0; record < std::ssize(legs); ++record)
                     legs[record].ticked = lists[index].GetCheck(record);

@@ -40,7 +40,7 @@ private:
 };
 
 /// One leg's order, worked out from a copy of the leg.
-struct LegOrder {
+struct StrategyLegOrder {
     int line = 0;  ///< "序": its place in its side's list, from 1
     std::string code, name, market;
     double weight = 0;  ///< share of the amount, when the quantity follows an amount
@@ -69,7 +69,7 @@ struct SideOrders {
     std::int32_t kind = 0;
     std::int32_t mode = 0;            ///< index in the price-mode list
     std::int32_t offset = kNoOffset;  ///< index in the offset list
-    std::vector<LegOrder> legs;
+    std::vector<StrategyLegOrder> legs;
 
     /// Prices, limits and last prices from the live book; quantities at a limit or halted are held at 0.
     void Price(const trading::DeskQuotes& quotes, bool allowUpper, bool allowLower);
@@ -148,7 +148,7 @@ private:
     /// Whether the user goes on although the orders are warned of.
     bool GoOnDespite(CWnd& owner, std::span<const std::string> warnings) const;
     /// Whether the account can carry the opening whole; else what it lacks is told and nothing goes.
-    bool CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const CUserInfoMgr& accounts) const;
+    bool CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const StrategyAccounts& accounts) const;
     /// Names the legs that the exchange or the account would refuse, before the questions; true when none is or the
     /// user sends the others without them, whose codes go to `leftOut`.
     bool RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice, const trading::ACCTINFO* account,

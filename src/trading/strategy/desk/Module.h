@@ -9,8 +9,8 @@ namespace tt::strategy {
 struct Engine;
 class StrategyMgr;
 class StrategyPositionBook;
-class CUserInfoMgr;
-class CTradeSetMgr;
+class StrategyAccounts;
+class StrategyTradeSets;
 
 namespace desk {
 
@@ -19,8 +19,8 @@ namespace desk {
 struct DeskServices {
     StrategyMgr& strategies;  ///< the strategy server's link, its strategies, messages and notices
     StrategyPositionBook& positions;
-    CUserInfoMgr& accounts;       ///< the credit accounts, the current one's queries, and the strategy server's address
-    CTradeSetMgr& settings;       ///< how the last opening and the last close ordered
+    StrategyAccounts& accounts;   ///< the credit accounts, the current one's queries, and the strategy server's address
+    StrategyTradeSets& settings;  ///< how the last opening and the last close ordered
     trading::DeskQuotes& quotes;  ///< the legs' quotes and books
 };
 

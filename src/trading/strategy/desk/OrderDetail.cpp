@@ -3,7 +3,7 @@
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/Windows.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/tickets/common/api/QueryList.h"
 
 namespace tt::strategy::desk {

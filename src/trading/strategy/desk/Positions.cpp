@@ -12,8 +12,8 @@
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/Helpers.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/strategy/engine/api/TradeSetMgr.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
 #include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
@@ -74,7 +74,7 @@ std::string AccountTypeText(int type)
     return std::to_string(type);
 }
 
-LegOrder OrderOf(const STRATEGYLEG& leg)
+StrategyLegOrder OrderOf(const STRATEGYLEG& leg)
 {
     return {.code = std::string(leg.code.view()),
             .name = std::string(leg.name.view()),
@@ -84,7 +84,7 @@ LegOrder OrderOf(const STRATEGYLEG& leg)
 
 /// A copy of the engine's leg, with the order the dialog worked out for it.
 template <class Leg>
-Leg Ordered(Leg leg, const LegOrder& order, const SideOrders& side)
+Leg Ordered(Leg leg, const StrategyLegOrder& order, const SideOrders& side)
 {
     const TradeKind kind = GetTradeKindByText(side.kindText).value_or(TradeKind{});
     leg.side = kind.side;
@@ -131,7 +131,7 @@ auto OrderedSide(const Legs& legs, const SideOrders& side, RecordOf recordOf)
 
 /// The open dialog's choices of the last opening, or the plain ones before the first.
 LegOrderChoice OpeningChoice(const std::vector<STRATEGYLEG>& longLegs, const std::vector<STRATEGYLEG>& shortLegs,
-                             CTradeSetMgr& settings)
+                             StrategyTradeSets& settings)
 {
     LegOrderChoice choice;
     // Legs at a limit are ordered unless the user unticks them; a halted one never is.
@@ -158,7 +158,7 @@ std::optional<HeldFigures> HeldFiguresOf(StrategyPositionBook& positions, std::i
 }
 
 /// Keeps the choices of a confirmed opening for the next one.
-void SaveOpeningChoice(const LegOrderChoice& chosen, CTradeSetMgr& settings)
+void SaveOpeningChoice(const LegOrderChoice& chosen, StrategyTradeSets& settings)
 {
     TRADESET_RECORD record = settings.GetTradeSet();
     std::ranges::copy(SavedChoiceOf(chosen), std::begin(record.open));
@@ -200,7 +200,7 @@ void FollowLegs(LegOrderChoice& choice, std::span<const TLLeg> legs, std::span<c
     std::array<std::size_t, 2> next = {0, 0};
     for (const TLLeg& leg : legs) {
         const bool isLong = leg.row.list == LEG_LIST_LONG;
-        std::vector<LegOrder>& side = isLong ? choice.longSide.legs : choice.shortSide.legs;
+        std::vector<StrategyLegOrder>& side = isLong ? choice.longSide.legs : choice.shortSide.legs;
         std::size_t& index = next[isLong ? 0 : 1];
         if (index >= side.size() || side[index].code != leg.row.code.view())
             continue;
@@ -355,7 +355,7 @@ std::string AccountFiguresText(const AccountFigures& figures)
 
 void CVQWnd_OpenPos::AskFigures(bool funds) const
 {
-    const CUserInfoMgr& accounts = m_desk.accounts;
+    const StrategyAccounts& accounts = m_desk.accounts;
     if (funds)
         accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
     accounts.Ask(FUN_CREDIT_ASSET_DEBT);
@@ -421,7 +421,7 @@ void CVQWnd_OpenPos::OnAmountChanged()
 
 void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
 {
-    const CUserInfoMgr& accounts = m_desk.accounts;
+    const StrategyAccounts& accounts = m_desk.accounts;
     if (event == FUN_FUNDS_AND_POSITIONS) {
         // A missing answer leaves the last figures.
         if (const auto funds = accounts.Rows<tagAns_Fun1023_0>(); !funds.empty()) {
@@ -734,7 +734,7 @@ bool CVQWnd_ClosePos::Close()
     const std::vector<TLLeg> longLegs = positions.GetTLLegData(head->id, LEG_LIST_LONG);
     const std::vector<TLLeg> shortLegs = positions.GetTLLegData(head->id, LEG_LIST_SHORT);
     const auto account = m_desk.accounts.GetCurAcctInfo();
-    CTradeSetMgr& settings = m_desk.settings;
+    StrategyTradeSets& settings = m_desk.settings;
     const auto held = [&positions, id = head->id] { return HeldFiguresOf(positions, id); };
     const auto close = [&](const STRATEGYTLHEAD& request, const std::vector<STRATEGYTLLEG>& longOrders,
                            const std::vector<STRATEGYTLLEG>& shortOrders, const LegOrderChoice& chosen) {
@@ -747,7 +747,7 @@ bool CVQWnd_ClosePos::Close()
         return true;
     };
     // What can be sold today, asked afresh: shares bought today are sold from the next trading day on.
-    const CUserInfoMgr& accounts = m_desk.accounts;
+    const StrategyAccounts& accounts = m_desk.accounts;
     accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS);
     const auto sellable = [&accounts](std::string_view code) -> std::int64_t {
         for (const tagAns_Fun1023_1& row : accounts.Rows<tagAns_Fun1023_1>())
@@ -809,10 +809,10 @@ void KeepClosingChoice(const LegOrderChoice& chosen, TRADESET_RECORD& saved)
 bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request)
 {
     const auto toClose = [](const TLLeg& leg) {
-        return LegOrder{.code = std::string(leg.row.code.view()),
-                        .name = std::string(leg.row.name.view()),
-                        .market = std::string(leg.row.market.view()),
-                        .quantity = std::max(leg.row.openedQty - leg.row.closedQty, 0)};
+        return StrategyLegOrder{.code = std::string(leg.row.code.view()),
+                                .name = std::string(leg.row.name.view()),
+                                .market = std::string(leg.row.market.view()),
+                                .quantity = std::max(leg.row.openedQty - leg.row.closedQty, 0)};
     };
     LegOrderChoice choice = ClosingChoice(request.saved);
     std::ranges::transform(request.longLegs, std::back_inserter(choice.longSide.legs), toClose);
@@ -829,7 +829,7 @@ bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request)
     if (request.sellable)
         dialog.mayConfirm = [&](CWnd& owner) {
             std::vector<trading::ShortClose> shorts;
-            for (const LegOrder& leg : choice.longSide.legs) {
+            for (const StrategyLegOrder& leg : choice.longSide.legs) {
                 const std::int64_t sellable = request.sellable(leg.code);
                 if (leg.ticked && leg.orderQty > sellable)
                     shorts.push_back({leg.code, leg.name, leg.orderQty, sellable,

@@ -2,7 +2,7 @@
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/strategy/desk/Windows.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 #include "trading/tickets/common/api/QueryList.h"
 

@@ -64,7 +64,7 @@ class CVQWiew_StrategyDesk : public trading::LinkEventView<CVQView, ACCT_TYPE_CR
         // The desk's account tab first: the notice may close the view.
         m_desk.OnLinkEvent(event, link);
         const std::scoped_lock lock(m_accountNotices);
-        CUserInfoMgr& accounts = m_services.accounts;
+        StrategyAccounts& accounts = m_services.accounts;
         const auto textOf = [&]() -> std::string {
             for (const trading::ACCTINFO& account : accounts.GetAccounts())
                 if (account.nLinkId == link.nLinkId)

@@ -105,7 +105,7 @@ private:
 void RunImportDialog(CWnd* owner, StrategyMgr& strategies);
 
 /// Asks for the strategy server's address and has the link reconnect to it; false when the user gave none.
-bool RunServerAddressDialog(CWnd* owner, CUserInfoMgr& accounts);
+bool RunServerAddressDialog(CWnd* owner, StrategyAccounts& accounts);
 
 /// "[09:30]", "[3天前]", "[10天前]" or "[20270105 09:30]": how long ago a message of `date` and `time` (hhmmss) was
 /// published, as it is seen on `today`.
@@ -464,6 +464,6 @@ private:
 };
 
 /// The usage record of a strategy that the user accepted, for the current account.
-strategyfetch::Rqt_sps_used_info UsageRecord(const strategyfetch::Rqt_stra_id& strategy, CUserInfoMgr& accounts);
+strategyfetch::Rqt_sps_used_info UsageRecord(const strategyfetch::Rqt_stra_id& strategy, StrategyAccounts& accounts);
 
 }  // namespace tt::strategy::desk

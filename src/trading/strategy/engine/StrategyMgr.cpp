@@ -14,8 +14,8 @@
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/ServerLink.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/strategy/engine/api/StrategyPositionBook.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <algorithm>
 #include <map>
@@ -146,7 +146,7 @@ struct StrategyMgr::State {
     explicit State(trading::DeskQuotes& quotes) : publishedQuotes(quotes), ownQuotes(quotes) {}
 };
 
-StrategyMgr::StrategyMgr(const CUserInfoMgr& accounts, StrategyPositionBook& positions, trading::DeskQuotes& quotes)
+StrategyMgr::StrategyMgr(const StrategyAccounts& accounts, StrategyPositionBook& positions, trading::DeskQuotes& quotes)
     : m_accounts(accounts), m_positions(positions), m_quotes(quotes), m_state(std::make_unique<State>(quotes))
 {
 }

@@ -13,7 +13,7 @@
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -1081,7 +1081,7 @@ void StrategyPosition::RefreshTotals(const std::function<double(const STRATEGYTL
     m_wake.notify_all();
 }
 
-BrokerAnswers ReadBrokerAnswers(const CUserInfoMgr& accounts)
+BrokerAnswers ReadBrokerAnswers(const StrategyAccounts& accounts)
 {
     const auto queries = accounts.CurQueries();
     // Without an account, nothing is known of the orders.

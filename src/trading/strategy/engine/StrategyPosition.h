@@ -194,12 +194,13 @@ private:
     trading::PositionWorker m_worker{m_wake};
 };
 
-class CUserInfoMgr;
+class StrategyAccounts;
 
 /// What a refresh of the positions reads: the current account's lists, asked again of its query manager.
-BrokerAnswers ReadBrokerAnswers(const CUserInfoMgr& accounts);
+BrokerAnswers ReadBrokerAnswers(const StrategyAccounts& accounts);
 
 /// What the positions do through the current account's managers; their notices are those of `positions`.
-PositionServices AccountServices(const CUserInfoMgr& accounts, Observer& positions, const trading::DeskQuotes& quotes);
+PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserver& positions,
+                                 const trading::DeskQuotes& quotes);
 
 }  // namespace tt::strategy

@@ -19,8 +19,8 @@
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/StrategyPosition.h"
 #include "trading/strategy/engine/api/Helpers.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -86,7 +86,8 @@ std::int64_t PositionStamp()
 
 }  // namespace
 
-PositionServices AccountServices(const CUserInfoMgr& accounts, Observer& positions, const trading::DeskQuotes& quotes)
+PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserver& positions,
+                                 const trading::DeskQuotes& quotes)
 {
     return {
         // Nobody is told of the answers: the positions follow their orders in the order reports.
@@ -145,7 +146,7 @@ struct StrategyPositionBook::State {
     }
 };
 
-StrategyPositionBook::StrategyPositionBook(const CUserInfoMgr& accounts, const StrategyMgr& strategies,
+StrategyPositionBook::StrategyPositionBook(const StrategyAccounts& accounts, const StrategyMgr& strategies,
                                            trading::DeskQuotes& quotes)
     : m_accounts(accounts), m_strategies(strategies), m_quotes(quotes), m_state(std::make_unique<State>(quotes))
 {

@@ -11,10 +11,10 @@ namespace {
 constexpr int kTradeSetBlock = 0;
 }
 
-CTradeSetMgr::CTradeSetMgr() = default;
-CTradeSetMgr::~CTradeSetMgr() = default;
+StrategyTradeSets::StrategyTradeSets() = default;
+StrategyTradeSets::~StrategyTradeSets() = default;
 
-void CTradeSetMgr::Load()
+void StrategyTradeSets::Load()
 {
     const std::scoped_lock lock(m_lock);
     m_file = std::make_unique<CVQDataChannelCtrl>();
@@ -24,12 +24,12 @@ void CTradeSetMgr::Load()
     m_file->ReadRegistSaveData();
 }
 
-TRADESET_RECORD CTradeSetMgr::GetTradeSet() const
+TRADESET_RECORD StrategyTradeSets::GetTradeSet() const
 {
     return trading::CopyUnder(m_lock, m_record);
 }
 
-void CTradeSetMgr::SetTradeSet(const TRADESET_RECORD& record)
+void StrategyTradeSets::SetTradeSet(const TRADESET_RECORD& record)
 {
     const std::scoped_lock lock(m_lock);
     m_record = record;

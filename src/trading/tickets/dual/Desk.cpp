@@ -6,7 +6,6 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
-#include "trading/core/api/ProcessDesk.h"
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/credit/api/CreditPages.h"
 #include "trading/tickets/dual/MessageBox.h"
@@ -27,8 +26,6 @@ constexpr UINT IDC_NO_CONFIRM = 0x1605, IDC_KEEP_QTY = 0x1606, IDC_BOTH_ENABLE =
 constexpr std::string_view kNoConfirmWarning =
     "如果您勾选了'委托不确认'选项，则当进行买入、\n卖出委托操作时，委托请求将直接发送出去，而不\n弹出委托确认框，以加快下单的速度，请小心使用！\n\n\n\n是否使用'委托不确认'选项？";
 
-VQWnd_ZazorovEravi* desk = nullptr;
-
 constexpr std::array<const char*, 4> kOptionLabels = {"可用资金：", "权益：", "盈亏：", "保证金："};
 constexpr std::array<const char*, 4> kStockLabels = {"可用资金：", "证券市值:", "总资产:", ""};
 
@@ -47,68 +44,9 @@ bool ConfirmBoth(CWnd& owner, const std::string& detail)
     return box.DoModal(&owner) == IDYES;
 }
 
-/// The panel's managers, one for the process, in the order of their making.
-struct DualPanelManagers {
-    CUserInfoMgr accounts;
-    TicketAccount stock{ACCT_TYPE_STOCK, accounts}, credit{ACCT_TYPE_CREDIT, accounts},
-        option{ACCT_TYPE_OPTION, accounts};
-    PanelFlags flags;
-    CZazorovEraviSetMgr settings;
-};
-
 }  // namespace
-}  // namespace tt::trading::dual
-
-TT_PROCESS_DESK(tt::trading::dual::DualPanelManagers)
-
-namespace tt::trading::dual {
-namespace {
-
-DualPanelManagers& Live()
-{
-    return ProcessDesk<DualPanelManagers>();
-}
-
-}  // namespace
-
-PanelFlags& Flags()
-{
-    return Live().flags;
-}
-
-void ForgetFlags()
-{
-    Flags() = {};
-}
-
-CUserInfoMgr& Accounts()
-{
-    return Live().accounts;
-}
-
-TicketAccount& AccountOf(int type)
-{
-    DualPanelManagers& live = Live();
-    return type == ACCT_TYPE_CREDIT ? live.credit : type == ACCT_TYPE_OPTION ? live.option : live.stock;
-}
-
-CZazorovEraviSetMgr& PanelSettings()
-{
-    return Live().settings;
-}
-
-VQWnd_ZazorovEravi* TheDesk()
-{
-    return desk;
-}
 
 // --- Panel registry ---
-
-CUIMgr& CUIMgr::GetInstance()
-{
-    static CUIMgr manager;
-    return manager;
-}
 
 int CUIMgr::RegisterPanel(int type, VQWnd_ZazorovEraviBase* panel)
 {
@@ -158,8 +96,8 @@ void CVQWnd_Pane::ShowPage(int page)
     m_tabBar.SetCurSelTo(m_current);
     for (int index = 0; index < std::ssize(m_pages); ++index)
         m_pages[index]->Show(index == m_current);
-    if (TheDesk() && TheDesk()->GetFocusArea() != CurrentArea())
-        TheDesk()->SetFocusArea(CurrentArea());
+    if (m_desk.GetFocusArea() != CurrentArea())
+        m_desk.SetFocusArea(CurrentArea());
     Invalidate();
 }
 
@@ -179,33 +117,34 @@ void CVQWnd_Pane::OnDraw(CDC& dc)
 void CVQWnd_Pane::OnLButtonDown(UINT flags, CPoint point)
 {
     CVQWnd_Base::OnLButtonDown(flags, point);
-    if (TheDesk())
-        TheDesk()->SetFocusArea(CurrentArea());
+    m_desk.SetFocusArea(CurrentArea());
 }
 
 // --- The two tickets ---
 
-VQWnd_Trade::VQWnd_Trade(int type)
+VQWnd_Trade::VQWnd_Trade(const DeskServices& services, VQWnd_ZazorovEravi& desk, int type)
+    : m_services(services), m_desk(desk)
 {
-    TicketAccount& account = AccountOf(type);
     for (int side = 0; side < 2; ++side) {
         if (type == ACCT_TYPE_CREDIT)
-            m_tickets[side] = MakeWnd<CVQWnd_CreditTrade>(account, side);
+            m_tickets[side] = MakeWnd<CVQWnd_CreditTrade>(services, desk, side);
         else if (type == ACCT_TYPE_OPTION)
-            m_tickets[side] = MakeWnd<CVQWnd_OptionTrade>(account, side);
+            m_tickets[side] = MakeWnd<CVQWnd_OptionTrade>(services, desk, side);
         else
-            m_tickets[side] = MakeWnd<CVQWnd_StockTrade>(account, side);
+            m_tickets[side] = MakeWnd<CVQWnd_StockTrade>(services, desk, side);
     }
 }
 
 void VQWnd_Trade::CreateCtrl()
 {
     m_clock = &m_group.AddLabel({});
-    m_noConfirm =
-        &m_group.AddCheck("委托不确认", &Flags().noConfirm, IDC_NO_CONFIRM).OnChange([this] { OnNoConfirmTicked(); });
-    m_keep = &m_group.AddCheck("保留数量", &Flags().keepQuantity, IDC_KEEP_QTY);
-    m_oneKey =
-        &m_group.AddCheck("一键下单", &Flags().oneKey, IDC_ONEKEY_RECONFIRM).OnChange([this] { OnOneKeyTicked(); });
+    m_noConfirm = &m_group.AddCheck("委托不确认", &m_services.flags.noConfirm, IDC_NO_CONFIRM).OnChange([this] {
+        OnNoConfirmTicked();
+    });
+    m_keep = &m_group.AddCheck("保留数量", &m_services.flags.keepQuantity, IDC_KEEP_QTY);
+    m_oneKey = &m_group.AddCheck("一键下单", &m_services.flags.oneKey, IDC_ONEKEY_RECONFIRM).OnChange([this] {
+        OnOneKeyTicked();
+    });
     m_enable = &m_group.AddCheck(" ", &m_bothEnabled, IDC_BOTH_ENABLE);
     m_send = &m_group.AddButton("同时下单", IDC_BOTH_SEND).SetTextColor(TradeColor::Blue).Enable(false);
     m_spread = &m_group.AddLabel({}).Show(false);
@@ -234,9 +173,9 @@ void VQWnd_Trade::ResetCtrlPos(const CRect& area)
 
 void VQWnd_Trade::OnTimer(UINT id)
 {
-    if (id != kTwoTicketTimer || !TheDesk() || !TheDesk()->CurrentPanel())
+    if (id != kTwoTicketTimer || !m_desk.CurrentPanel())
         return;
-    const stock_hq quote = TheDesk()->CurrentPanel()->Ticket(TheDesk()->WorkingTicket()).GetEditCodeQuote();
+    const stock_hq quote = m_desk.CurrentPanel()->Ticket(m_desk.WorkingTicket()).GetEditCodeQuote();
     const auto level2 = quotes::GetLevel2Record(std::string(quote.code), std::string(quote.market));
     UpdateClock(level2 ? level2->time : quote.time);
     RefreshSpreadAndNet();
@@ -328,25 +267,26 @@ bool VQWnd_Trade::SendBothOrders(int first)
 
 void VQWnd_Trade::OnNoConfirmTicked()
 {
-    if (!Flags().noConfirm)
+    if (!m_services.flags.noConfirm)
         return;
-    Flags().noConfirm = false;
+    m_services.flags.noConfirm = false;
     m_group.UpdateData(false);
-    Flags().noConfirm = VQMessageBox(this, kNoConfirmWarning, "委托不确认", MB_YESNO | MB_ICONINFORMATION) == IDYES;
+    m_services.flags.noConfirm =
+        VQMessageBox(this, kNoConfirmWarning, "委托不确认", MB_YESNO | MB_ICONINFORMATION) == IDYES;
     m_group.UpdateData(false);
 }
 
 /// One-key ordering stays on only once the user confirmed it.
 void VQWnd_Trade::OnOneKeyTicked()
 {
-    if (!Flags().oneKey)
+    if (!m_services.flags.oneKey)
         return;
-    Flags().oneKey = false;
+    m_services.flags.oneKey = false;
     m_group.UpdateData(false);
     // The keys go back where they were, so that the panel's keys work at once.
     const WndRef<CWnd> focus = GetFocus();
     CVQWnd_OnceAddBill confirmation;
-    Flags().oneKey = confirmation.DoModal(this) == IDOK;
+    m_services.flags.oneKey = confirmation.DoModal(this) == IDOK;
     m_group.UpdateData(false);
     if (CWnd* before = focus.get())
         before->SetFocus();
@@ -354,8 +294,8 @@ void VQWnd_Trade::OnOneKeyTicked()
 
 void VQWnd_Trade::OnCtrlGroupCommand(UINT id)
 {
-    if (id == IDC_BOTH_SEND && TheDesk())
-        SendBothOrders(TheDesk()->WorkingTicket());
+    if (id == IDC_BOTH_SEND)
+        SendBothOrders(m_desk.WorkingTicket());
     else if (id == IDC_NO_CONFIRM)
         OnNoConfirmTicked();
     else if (id == IDC_ONEKEY_RECONFIRM)
@@ -365,12 +305,13 @@ void VQWnd_Trade::OnCtrlGroupCommand(UINT id)
 
 // --- Panels ---
 
-VQWnd_ZazorovEraviBase::VQWnd_ZazorovEraviBase(int type) : m_type(type), m_trade(type)
+VQWnd_ZazorovEraviBase::VQWnd_ZazorovEraviBase(const DeskServices& services, VQWnd_ZazorovEravi& desk, int type)
+    : m_type(type), m_trade(services, desk, type), m_orders(desk), m_fills(desk)
 {
-    TicketAccount& account = AccountOf(type);
+    TicketAccount& account = services.AccountOf(type);
     // A double click on a deal, an option order or position loads it into both tickets; the stock positions choose
     // for themselves.
-    account.onPickSecurity = [](const SecurityKey& security) { LoadIntoBothTickets(security.code); };
+    account.onPickSecurity = [&desk](const SecurityKey& security) { desk.SetTicketCode(-1, security.code); };
     m_orders.firstArea = AREA_CANCELLABLE;
     m_fills.firstArea = AREA_FILLS;
     if (type == ACCT_TYPE_OPTION) {
@@ -378,13 +319,13 @@ VQWnd_ZazorovEraviBase::VQWnd_ZazorovEraviBase(int type) : m_type(type), m_trade
         m_orders.AddPage<CVQList_OptionOrder>("委托(F6)", account);
         m_fills.AddPage<CVQList_OptionMade>("成交(F4)", account);
         m_fills.AddPage<CVQList_OptionHold>("持仓(F5)", account);
-        m_fills.AddPage<option::CVQList_HisMade>("历史成交(F7)", account);
+        m_fills.AddPage<option::OptionHistoryFillList>("历史成交(F7)", account);
         return;
     }
     m_orders.AddPage<CVQList_StockKCD>("可撤单(F3)", account);
     m_orders.AddPage<CVQList_StockOrder>("委托(F6)", account);
     m_fills.AddPage<CVQList_StockMade>("成交(F4)", account);
-    m_fills.AddPage<CVQList_StockHold>("持仓(F5)", account);
+    m_fills.AddPage<CVQList_StockHold>("持仓(F5)", account, desk);
     if (type == ACCT_TYPE_CREDIT) {
         m_fills.thirdArea = AREA_CREDIT_THIRD;
         m_fills.AddPage<credit::CVQWnd_FundInfo>("资产负债(F7)", account);
@@ -424,19 +365,19 @@ void VQWnd_AccountInfo::CreateCtrl()
     m_list = &m_group.AddCombo({}, &m_selected).OnChange([this] {
         SelectAccount(m_selected);
         const int type =
-            m_selected < std::ssize(m_entries) ? m_entries[m_selected].type : CUIMgr::GetInstance().CurUserType();
+            m_selected < std::ssize(m_entries) ? m_entries[m_selected].type : m_desk.Panels().CurUserType();
         if (type == ACCT_TYPE_STOCK || type == ACCT_TYPE_CREDIT)
-            AccountOf(type).Ask(tagAns_Fun1023_0::kQuery);
+            m_services.AccountOf(type).Ask(tagAns_Fun1023_0::kQuery);
         else if (type == ACCT_TYPE_OPTION)
-            AccountOf(type).Ask(tagAns_Fun1335_0::kQuery);
+            m_services.AccountOf(type).Ask(tagAns_Fun1335_0::kQuery);
     });
     for (std::size_t index = 0; index < kOptionLabels.size(); ++index)
         m_valueLabels[index] = &m_group.AddLabel(kOptionLabels[index]);
     m_refresh = &m_group.AddButton("刷新(F11)", IDC_REFRESH).OnChange([this] { onRefresh(); });
     m_settings = &m_group.AddButton("设置", IDC_SETTINGS).OnChange([this] { onSettings(); });
-    Accounts().RegObserver(GetSafeHwnd());
-    Accounts().RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, 0, GetSafeHwnd());
-    Accounts().RegObj4Mgr(FUN_OPT_FUNDS_AND_POSITIONS, 0, GetSafeHwnd());
+    m_services.accounts.RegObserver(GetSafeHwnd());
+    m_services.accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, 0, GetSafeHwnd());
+    m_services.accounts.RegObj4Mgr(FUN_OPT_FUNDS_AND_POSITIONS, 0, GetSafeHwnd());
 }
 
 void VQWnd_AccountInfo::ResetCtrlPos(const CRect& area)
@@ -482,7 +423,7 @@ void VQWnd_AccountInfo::OnTimer(UINT id)
 {
     if (id != kLinkTimer || !IsWindowVisible())
         return;
-    if (const ACCTINFO* account = Accounts().GetCurAcctInfoByType(m_type))
+    if (const ACCTINFO* account = m_services.accounts.GetCurAcctInfoByType(m_type))
         m_linkStatus = CUserInfoMgr::GetAcctLinkStatus(account->nLinkId);
     Invalidate();
 }
@@ -502,16 +443,16 @@ void VQWnd_AccountInfo::SelectAccount(int index)
     m_type = entry.type;
     // The option account has a fourth figure, which the refresh button may have to make way for.
     ResetCtrlPos(GetClientRect().Deflated(1, 1));
-    CUIMgr::GetInstance().SetCurUserType(entry.type);
-    Accounts().SetCurAcctInfo(entry.type, entry.index);
-    if (const ACCTINFO* account = Accounts().GetCurAcctInfoByType(m_type))
+    m_desk.Panels().SetCurUserType(entry.type);
+    m_services.accounts.SetCurAcctInfo(entry.type, entry.index);
+    if (const ACCTINFO* account = m_services.accounts.GetCurAcctInfoByType(m_type))
         m_linkStatus = CUserInfoMgr::GetAcctLinkStatus(account->nLinkId);
     ShowFunds();
 }
 
 void VQWnd_AccountInfo::NoteRemovedLink(const ACCTLINKINFO& link)
 {
-    const ACCTINFO* current = Accounts().GetCurAcctInfoByType(CUIMgr::GetInstance().CurUserType());
+    const ACCTINFO* current = m_services.accounts.GetCurAcctInfoByType(m_desk.Panels().CurUserType());
     m_removedCurrent = !current || current->nLinkId == link.nLinkId;
 }
 
@@ -523,9 +464,9 @@ void VQWnd_AccountInfo::Rebuild(bool added)
     m_entries.clear();
     std::vector<std::string> choices;
     for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT, ACCT_TYPE_OPTION}) {
-        const auto accounts = Accounts().GetAcctInfoByType(type);
-        if (!accounts.empty() && added && !CUIMgr::GetInstance().FindPanel(type) && TheDesk())
-            TheDesk()->SendMessage(WM_TRADE_NOTIFY, UINOTIFY_PANEL_ADDED, type);
+        const auto accounts = m_services.accounts.GetAcctInfoByType(type);
+        if (!accounts.empty() && added && !m_desk.Panels().FindPanel(type))
+            m_desk.SendMessage(WM_TRADE_NOTIFY, UINOTIFY_PANEL_ADDED, type);
         for (int index = 0; index < std::ssize(accounts); ++index) {
             m_entries.push_back({type, index, accounts[index].szAcctNo});
             choices.emplace_back(accounts[index].szAcctNo);
@@ -544,12 +485,12 @@ void VQWnd_AccountInfo::ShowFunds()
 {
     m_values = {};
     if (m_type == ACCT_TYPE_OPTION) {
-        if (const auto funds = AccountOf(m_type).FirstRow<tagAns_Fun1335_0>())
+        if (const auto funds = m_services.AccountOf(m_type).FirstRow<tagAns_Fun1335_0>())
             m_values = {funds->dAvailable, funds->dEquity, funds->dProfit, funds->dMargin};
         for (std::size_t index = 0; index < kOptionLabels.size(); ++index)
             m_valueLabels[index]->SetText(kOptionLabels[index]);
     } else {
-        if (const auto funds = AccountOf(m_type).FirstRow<tagAns_Fun1023_0>())
+        if (const auto funds = m_services.AccountOf(m_type).FirstRow<tagAns_Fun1023_0>())
             m_values = {funds->dAvailable, funds->dMarketValue, funds->dTotalAssets, 0};
         for (std::size_t index = 0; index < kStockLabels.size(); ++index)
             m_valueLabels[index]->SetText(kStockLabels[index]);
@@ -573,25 +514,17 @@ void VQWnd_AccountInfo::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 // --- Main window and keys ---
 
-VQWnd_ZazorovEravi::VQWnd_ZazorovEravi()
+VQWnd_ZazorovEravi::VQWnd_ZazorovEravi(const DeskServices& services) : m_services(services), m_strip(services, *this)
 {
-    desk = this;
     m_strip.onSettings = [this] { onSettings(); };
     m_strip.onRefresh = [this] { RefreshFocusedList(); };
-}
-
-VQWnd_ZazorovEravi::~VQWnd_ZazorovEravi()
-{
-    if (desk == this)
-        desk = nullptr;
-    CUIMgr::GetInstance().ForgetPanels();
 }
 
 void VQWnd_ZazorovEravi::CreateCtrl()
 {
     m_strip.Create({}, this, 1);
     m_strip.Show();
-    CUIMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_panels.RegObserver(GetSafeHwnd());
 }
 
 void VQWnd_ZazorovEravi::ResetCtrlPos(const CRect& area)
@@ -605,17 +538,16 @@ void VQWnd_ZazorovEravi::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == UINOTIFY_PANEL_ADDED) {
         const int type = static_cast<int>(lParam);
-        if (!CUIMgr::GetInstance().FindPanel(type) && !m_ownedPanels.contains(type)) {
-            auto panel = MakeWnd<VQWnd_ZazorovEraviBase>(type);
+        if (!m_panels.FindPanel(type) && !m_ownedPanels.contains(type)) {
+            auto panel = MakeWnd<VQWnd_ZazorovEraviBase>(m_services, *this, type);
             panel->Create({}, this, 2 + static_cast<int>(m_ownedPanels.size()));
             panel->Show(false);
             VQWnd_ZazorovEraviBase* made = panel.get();
             m_ownedPanels[type] = std::move(panel);
-            CUIMgr::GetInstance().RegisterPanel(type, made);
+            m_panels.RegisterPanel(type, made);
         }
     } else if (wParam == UINOTIFY_USERTYPE_CHANGED) {
-        VQWnd_ZazorovEraviBase* old =
-            std::exchange(m_panel, CUIMgr::GetInstance().FindPanel(CUIMgr::GetInstance().CurUserType()));
+        VQWnd_ZazorovEraviBase* old = std::exchange(m_panel, m_panels.FindPanel(m_panels.CurUserType()));
         if (old && old != m_panel)
             old->Show(false);
         if (m_panel) {
@@ -727,6 +659,11 @@ void VQWnd_ZazorovEravi::SetTicketCode(int ticket, std::string_view code)
             m_panel->Ticket(index).SetCode(code);
 }
 
+void VQWnd_ZazorovEravi::LoadPosition(std::string_view code, bool credit)
+{
+    SetTicketCode(m_services.Settings().codeSync || credit ? -1 : m_lastTicket, code);
+}
+
 void VQWnd_ZazorovEravi::ReLayout()
 {
     ResetCtrlPos(GetClientRect().Deflated(1, 1));
@@ -781,7 +718,7 @@ bool VQWnd_ZazorovEravi::OnKey(MSG& message)
     case 'L':
         if (!ctrl)
             return false;
-        Flags().keepQuantity = !Flags().keepQuantity;
+        m_services.flags.keepQuantity = !m_services.flags.keepQuantity;
         if (m_panel) {
             m_panel->Trade().RefreshSpreadAndNet();
             m_panel->Trade().Invalidate();
@@ -790,19 +727,19 @@ bool VQWnd_ZazorovEravi::OnKey(MSG& message)
     case 'Q':
         if (!ctrl)
             return false;
-        Flags().noConfirm = !Flags().noConfirm;
+        m_services.flags.noConfirm = !m_services.flags.noConfirm;
         if (m_panel)
             m_panel->Trade().SendMessage(WM_CTRLGROUP_COMMAND, 0x1605);
         return true;
     case VK_ADD:
     case VK_SUBTRACT:
         // The keys stay the panel's whether one-key ordering is on or not.
-        if (Flags().oneKey)
+        if (m_services.flags.oneKey)
             sendTicket(key == VK_ADD ? 0 : 1);
         return true;
     case VK_F1:
     case VK_F2:
-        if (ctrl && Settings().ctrlFKeysSend)
+        if (ctrl && m_services.Settings().ctrlFKeysSend)
             sendTicket(key == VK_F1 ? 0 : 1);
         else if (!ctrl)
             FocusTicket(key == VK_F1 ? AREA_TICKET_ONE : AREA_TICKET_TWO);
@@ -812,7 +749,7 @@ bool VQWnd_ZazorovEravi::OnKey(MSG& message)
     case VK_F5: SetFocusArea(AREA_POSITIONS); return true;
     case VK_F6: SetFocusArea(AREA_ORDERS); return true;
     case VK_F7:
-        SetFocusArea(CUIMgr::GetInstance().CurUserType() == ACCT_TYPE_CREDIT ? AREA_CREDIT_THIRD : AREA_STOCK_THIRD);
+        SetFocusArea(m_panels.CurUserType() == ACCT_TYPE_CREDIT ? AREA_CREDIT_THIRD : AREA_STOCK_THIRD);
         if (m_panel && m_panel->FillsPane().CurrentPage() != 2)
             m_panel->FillsPane().ShowPage(2);
         return true;

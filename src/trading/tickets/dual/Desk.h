@@ -5,35 +5,20 @@
 
 #include "trading/core/api/Observer.h"
 #include "trading/tickets/common/api/QueryList.h"
+#include "trading/tickets/dual/Module.h"
 #include "trading/tickets/dual/Tickets.h"
 
 namespace tt::trading::dual {
 
-/// The check boxes that the whole panel shares.
-struct PanelFlags {
-    bool noConfirm = false;     ///< "委托不确认": orders go without the question
-    bool keepQuantity = false;  ///< "保留数量": a ticket keeps its quantity after an order
-    bool oneKey = false;        ///< numeric-pad + and − send ticket one and two
-};
-PanelFlags& Flags();
-/// Clears the flags as a user's document opens: each was the choice, confirmed, of the user before.
-void ForgetFlags();
-
-/// The one account registry of the plug-in: stock, credit and option accounts.
-CUserInfoMgr& Accounts();
-/// The plug-in's view of one account type over that registry.
-TicketAccount& AccountOf(int type);
-
 /// The notices of the panel registry, as WM_TRADE_NOTIFY.
 inline constexpr WPARAM UINOTIFY_PANEL_ADDED = 0x4201, UINOTIFY_USERTYPE_CHANGED = 0x4202;
 
+class VQWnd_ZazorovEravi;
 class VQWnd_ZazorovEraviBase;
 
-/// The panels by account type, and which type is current.
+/// The panels by account type, and which type is current: one for each panel's window.
 class CUIMgr : public Observer {
 public:
-    static CUIMgr& GetInstance();
-
     /// 0 taken, 1 the type has one already, -1 a bad argument. Tells the observers of a new one.
     int RegisterPanel(int type, VQWnd_ZazorovEraviBase* panel);
     VQWnd_ZazorovEraviBase* FindPanel(int type) const;
@@ -63,10 +48,12 @@ enum FocusArea : int {
 /// Tabs over pages; the owner frames the one that has the keys.
 class CVQWnd_Pane : public CVQWnd_Base {
 public:
-    template <class Page>
-    Page& AddPage(std::string_view caption, TicketAccount& account)
+    explicit CVQWnd_Pane(VQWnd_ZazorovEravi& desk) : m_desk(desk) {}
+
+    template <class Page, class... Args>
+    Page& AddPage(std::string_view caption, TicketAccount& account, Args&&... args)
     {
-        auto page = MakeWnd<Page>(account);
+        auto page = MakeWnd<Page>(account, std::forward<Args>(args)...);
         Page& added = *page;
         m_tabBar.AddTabItem({.text = std::string(caption), .id = static_cast<int>(m_pages.size())});
         m_pages.push_back(std::move(page));
@@ -88,6 +75,7 @@ private:
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
 
+    VQWnd_ZazorovEravi& m_desk;
     std::vector<OwnedWnd<CVQWnd>> m_pages;
     int m_current = 0;
     bool m_selected = false;
@@ -96,7 +84,7 @@ private:
 /// The two tickets, one over the other, with the simultaneous order of both below them.
 class VQWnd_Trade : public CVQWnd_Base {
 public:
-    explicit VQWnd_Trade(int type);
+    VQWnd_Trade(const DeskServices& services, VQWnd_ZazorovEravi& desk, int type);
 
     CVQWnd_BaseTrade& Ticket(int index) { return *m_tickets[index]; }
     /// The spread and the net amount of the two orders, and whether both are complete.
@@ -115,6 +103,8 @@ private:
     void OnNoConfirmTicked();
     void OnOneKeyTicked();
 
+    const DeskServices m_services;
+    VQWnd_ZazorovEravi& m_desk;
     std::array<OwnedWnd<CVQWnd_BaseTrade>, 2> m_tickets;
     bool m_bothEnabled = false;
     bool m_ready = false;
@@ -125,7 +115,7 @@ private:
 /// The panel of one account type: the two tickets on the left, the orders pane over the fills pane on the right.
 class VQWnd_ZazorovEraviBase : public CVQWnd_Base {
 public:
-    explicit VQWnd_ZazorovEraviBase(int type);
+    VQWnd_ZazorovEraviBase(const DeskServices& services, VQWnd_ZazorovEravi& desk, int type);
 
     int Type() const { return m_type; }
     VQWnd_Trade& Trade() { return m_trade; }
@@ -145,6 +135,8 @@ private:
 /// The strip of accounts over the panels: every logged-in account in one list, its link lamp and its funds.
 class VQWnd_AccountInfo : public CVQWnd_Base {
 public:
+    VQWnd_AccountInfo(const DeskServices& services, VQWnd_ZazorovEravi& desk) : m_services(services), m_desk(desk) {}
+
     /// The view is removing a link; whether it carries the current account.
     void NoteRemovedLink(const ACCTLINKINFO& link);
     void SelectAccount(int index);
@@ -165,6 +157,8 @@ private:
         int index;  ///< within the type
         FixedText<16> account;
     };
+    const DeskServices m_services;
+    VQWnd_ZazorovEravi& m_desk;
     std::vector<Entry> m_entries;
     int m_selected = 0;
     int m_type = ACCT_TYPE_OPTION;
@@ -178,9 +172,10 @@ private:
 /// The view's one window, which also holds the keyboard model: the focus area and the short-cut keys.
 class VQWnd_ZazorovEravi : public CVQWnd_Base {
 public:
-    VQWnd_ZazorovEravi();
-    ~VQWnd_ZazorovEravi() override;
+    explicit VQWnd_ZazorovEravi(const DeskServices& services);
 
+    const DeskServices& Services() const { return m_services; }
+    CUIMgr& Panels() { return m_panels; }
     VQWnd_ZazorovEraviBase* CurrentPanel() const { return m_panel; }
     VQWnd_AccountInfo& AccountStrip() { return m_strip; }
     int GetFocusArea() const { return m_area; }
@@ -191,6 +186,9 @@ public:
     void SetFocusArea(int area, bool keysToCode = true);
     void RefreshFocusedList();
     void SetTicketCode(int ticket, std::string_view code);
+    /// A position's security goes into both tickets under "代码同步" and for a credit account, else into the ticket
+    /// worked in last.
+    void LoadPosition(std::string_view code, bool credit);
     void ReLayout();
     /// The keyboard model; true when the key was used.
     bool OnKey(MSG& message);
@@ -206,6 +204,9 @@ private:
     void SelectFillsArea();
     void CancelAllKeepingFocus(bool keepFocus);
 
+    const DeskServices m_services;
+    /// Declared before the panels, which it outlives.
+    CUIMgr m_panels;
     VQWnd_AccountInfo m_strip;
     VQWnd_ZazorovEraviBase* m_panel = nullptr;
     std::map<int, OwnedWnd<VQWnd_ZazorovEraviBase>> m_ownedPanels;
@@ -214,8 +215,5 @@ private:
     int m_lastOrderArea = AREA_CANCELLABLE;
     int m_lastFillsArea = AREA_FILLS;
 };
-
-/// The panel's window while it exists.
-VQWnd_ZazorovEravi* TheDesk();
 
 }  // namespace tt::trading::dual

@@ -24,7 +24,7 @@ public:
     CVQView_ZazorovEravi()
     {
         m_settings.ReadSettings();
-        m_quantityAfterPrice = Settings().quantityAfterPrice;
+        m_quantityAfterPrice = m_services.Settings().quantityAfterPrice;
     }
     // The settings outlive the view.
     ~CVQView_ZazorovEravi() override
@@ -36,7 +36,7 @@ private:
     int OnCreate() override
     {
         InstallCrashDumpFilter();
-        Accounts().Init(this, kPanelAccountTypes);
+        m_services.accounts.Init(this, kPanelAccountTypes);
         m_desk.onSettings = [this] { ActivePropertyPage(); };
         if (!m_desk.CreateDocked({}, *this))
             return -1;
@@ -51,18 +51,18 @@ private:
             return;
         if (std::exchange(m_loaded, true))
             return;
-        Accounts().InitUserInfo();
+        m_services.accounts.InitUserInfo();
     }
 
     void OnLinkEvent(LinkEvent event, const ACCTLINKINFO& link) override
     {
         if (event == LINK_EVENT_LOGIN) {
-            Accounts().AddUserInfo(link);
+            m_services.accounts.AddUserInfo(link);
             return;
         }
         m_desk.AccountStrip().NoteRemovedLink(link);
-        Accounts().DelUserInfo(link);
-        if (!Accounts().IsExistAcct())
+        m_services.accounts.DelUserInfo(link);
+        if (!m_services.accounts.IsExistAcct())
             DestoryVQView(*this);
     }
 
@@ -85,8 +85,9 @@ private:
         m_quantityAfterPrice = after;
     }
 
-    CZazorovEraviSetMgr& m_settings = PanelSettings();
-    VQWnd_ZazorovEravi m_desk;
+    const DeskServices m_services = LiveServices();
+    CZazorovEraviSetMgr& m_settings = m_services.settings;
+    VQWnd_ZazorovEravi m_desk{m_services};
     bool m_loaded = false;
     std::int32_t m_quantityAfterPrice = 0;
 };
@@ -95,7 +96,8 @@ class CVQResource_ZazorovEravi : public CVQResource {
 public:
     void OnOpenUserDocument() override
     {
-        ForgetFlags();
+        // Each flag was the choice, confirmed, of the user before.
+        LiveServices().flags = {};
         OfferTicketView<CVQView_ZazorovEravi>(kViewId, kCaption, kCaption, kViewSize);
     }
 

@@ -168,8 +168,8 @@ std::string OptionConfirmText(const OptionOrderParam& order, std::string_view na
 }
 
 /// The name above the book, and the long and short positions with what may be opened.
-CVQWnd_OptionTrade::CVQWnd_OptionTrade(TicketAccount& account, int side)
-    : CVQWnd_BaseTrade(account, side, {.positionPairs = {0, 1, 2}})
+CVQWnd_OptionTrade::CVQWnd_OptionTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk, int side)
+    : CVQWnd_BaseTrade(services, desk, services.option, side, {.positionPairs = {0, 1, 2}})
 {
 }
 
@@ -177,7 +177,7 @@ void CVQWnd_OptionTrade::CreateCtrl()
 {
     CVQWnd_BaseTrade::CreateCtrl();
     m_modeItem->Control<CComboBox>().SetItems(kSides[m_side].modes);
-    m_mode = m_side ? Settings().defaultSellWay : Settings().defaultBuyWay;
+    m_mode = m_side ? m_services.Settings().defaultSellWay : m_services.Settings().defaultBuyWay;
     for (const int sub : m_side ? std::array{1, 2, 5} : std::array{0, 3, 4})
         m_account.Registry().RegObj4Mgr(FUN_OPT_MAX_QTY, sub, GetSafeHwnd());
     m_account.Registry().RegObj4Mgr(FUN_OPT_ORDER, 0, GetSafeHwnd());
@@ -214,8 +214,8 @@ void CVQWnd_OptionTrade::OnQueryQty()
 
 bool CVQWnd_OptionTrade::ConfirmDepth(int quantity)
 {
-    const int levels = Settings().depthLevels;
-    if (quantity <= 0 || !Settings().depthPrompt)
+    const int levels = m_services.Settings().depthLevels;
+    if (quantity <= 0 || !m_services.Settings().depthPrompt)
         return true;
     double depth = 0;
     if (levels >= 1 && levels <= 5)
@@ -259,7 +259,7 @@ bool CVQWnd_OptionTrade::SendOrders()
         return SendStep(ways.open, quantity);
     if (m_quantity <= opposite)
         return SendStep(ways.close, quantity);
-    if (Settings().closeExcess == CloseExcess::Drop)
+    if (m_services.Settings().closeExcess == CloseExcess::Drop)
         return SendStep(ways.close, opposite);
     const bool closed = SendStep(ways.close, opposite);
     // Under the simultaneous order both halves are kept, or neither: a close alone is not what the user asked for.
@@ -295,8 +295,9 @@ bool CVQWnd_OptionTrade::SendStep(const Way& way, int quantity)
                                                                 : m_holding;
     if (compared < quantity && !AskYes(*this, std::string(way.shortfall)))
         return false;
-    if (Settings().perOrderPrompt && quantity > Settings().perOrderLimit &&
-        !AskYes(*this, Format("%s数量超过每笔最大限制%d手，是否继续交易？", way.action, Settings().perOrderLimit)))
+    if (m_services.Settings().perOrderPrompt && quantity > m_services.Settings().perOrderLimit &&
+        !AskYes(*this,
+                Format("%s数量超过每笔最大限制%d手，是否继续交易？", way.action, m_services.Settings().perOrderLimit)))
         return false;
 
     const stock_hq& quote = Quote();

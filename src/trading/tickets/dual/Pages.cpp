@@ -3,7 +3,6 @@
 #include "tools/logbook/api/LogEntry.h"
 
 #include "trading/tickets/dual/Desk.h"
-#include "trading/tickets/dual/Settings.h"
 
 namespace tt::trading::dual {
 
@@ -24,12 +23,6 @@ std::string_view QueryLogLine(unsigned function)
     };
     const auto found = kLines.find(function);
     return found == kLines.end() ? std::string_view() : found->second;
-}
-
-void LoadIntoBothTickets(std::string_view code)
-{
-    if (TheDesk())
-        TheDesk()->SetTicketCode(-1, code);
 }
 
 CVQList_StockMade::CVQList_StockMade(TicketAccount& account)
@@ -67,7 +60,7 @@ CVQList_StockOrder::CVQList_StockOrder(TicketAccount& account)
 }
 
 /// Stock and credit accounts show their columns in orders of their own.
-CVQList_StockHold::CVQList_StockHold(TicketAccount& account)
+CVQList_StockHold::CVQList_StockHold(TicketAccount& account, VQWnd_ZazorovEravi& desk)
     : LoggedQueries(account,
                     account.IsCredit()
                         ? std::initializer_list<CVQList_HoldStock::PickedColumn>{"证券代码", "证券名称", "持股数量",
@@ -88,10 +81,9 @@ CVQList_StockHold::CVQList_StockHold(TicketAccount& account)
                                                                                  " 股东代码",
                                                                                  "市场"})
 {
-    onActivate = [this](int line) {
-        if (const auto* position = GetItemData<tagAns_Fun1023_1>(line); position && TheDesk())
-            TheDesk()->SetTicketCode(Settings().codeSync || m_account.IsCredit() ? -1 : TheDesk()->LastTicket(),
-                                     position->szCode.view());
+    onActivate = [this, &desk](int line) {
+        if (const auto* position = GetItemData<tagAns_Fun1023_1>(line))
+            desk.LoadPosition(position->szCode.view(), m_account.IsCredit());
     };
 }
 

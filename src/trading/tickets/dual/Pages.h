@@ -10,6 +10,8 @@
 
 namespace tt::trading::dual {
 
+class VQWnd_ZazorovEravi;
+
 /// Writes a line of the panel to the log.
 void LogPanelLine(std::uint32_t level, std::string_view text);
 /// The log's line for a query of the panel's lists; empty for one that is not logged.
@@ -58,9 +60,6 @@ private:
 
 using CVQList_StockKCD = CancelKeys<CVQList_KCD>;
 
-/// Hands the security of a row to both tickets of the panel.
-void LoadIntoBothTickets(std::string_view code);
-
 /// A fills page's switch between the deals and their sums, which the panel's F4 turns too.
 class SummarySwitch {
 public:
@@ -96,7 +95,7 @@ private:
     {
         this->onActivate = [this](int line) {
             if (const Deal* deal = this->template GetItemData<Deal>(line))
-                LoadIntoBothTickets(deal->szCode.view());
+                this->m_account.onPickSecurity({.market = {}, .code = deal->szCode.view()});
         };
     }
 
@@ -138,9 +137,9 @@ public:
     explicit CVQList_StockMade(TicketAccount& account);
 };
 
-using CVQList_OptionMade = SummedFills<LoggedQueries<option::CVQList_Made>>;
-using CVQList_OptionOrder = LoggedQueries<option::CVQList_Order>;
-using CVQList_OptionHold = LoggedQueries<option::CVQList_HoldStock>;
+using CVQList_OptionMade = SummedFills<LoggedQueries<option::OptionFillList>>;
+using CVQList_OptionOrder = LoggedQueries<option::OptionOrderList>;
+using CVQList_OptionHold = LoggedQueries<option::OptionPositionList>;
 
 /// The day's orders of a stock or credit account, a cancelled one "撤-" and a refused one "废单-" before its kind.
 class CVQList_StockOrder : public LoggedQueries<CVQList_Order> {
@@ -148,10 +147,11 @@ public:
     explicit CVQList_StockOrder(TicketAccount& account);
 };
 
-/// The positions of a stock or credit account at live prices, with the profit over the cost.
+/// The positions of a stock or credit account at live prices, with the profit over the cost; a double click or Enter
+/// loads a position's security into the panel's tickets.
 class CVQList_StockHold : public LoggedQueries<CVQList_HoldStock> {
 public:
-    explicit CVQList_StockHold(TicketAccount& account);
+    CVQList_StockHold(TicketAccount& account, VQWnd_ZazorovEravi& desk);
 };
 
 /// The contract numbers of today's option orders whose cancel the broker reported, each with its codes.
@@ -165,7 +165,7 @@ private:
 };
 
 /// The option accounts' working orders, with "撤单不确认" of their own.
-class CVQList_OptionKCD : public CancelKeys<option::CVQList_KCD> {
+class CVQList_OptionKCD : public CancelKeys<option::OptionCancelList> {
 public:
     explicit CVQList_OptionKCD(TicketAccount& account);
 

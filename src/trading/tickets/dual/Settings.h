@@ -73,14 +73,6 @@ private:
     CVQDataChannelCtrl m_file;
 };
 
-/// The process's one, which the panel's managers keep (Desk.cpp).
-CZazorovEraviSetMgr& PanelSettings();
-
-inline const ZAZOROVERAVI_SET& Settings()
-{
-    return PanelSettings().m_set;
-}
-
 /// The text of a quick variety's cell: its code and name, or one blank.
 std::string QuickVarietyText(const QuickVariety& variety);
 /// Takes what the user chose or typed: a chosen security whole, a typed text up to six characters before a blank,

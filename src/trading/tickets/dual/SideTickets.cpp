@@ -49,8 +49,9 @@ std::string StockOrderText(const StockOrderParam& order, std::string_view name)
 
 }  // namespace
 
-CVQWnd_SecuritiesTrade::CVQWnd_SecuritiesTrade(TicketAccount& account, int side, std::span<const TradeWay> ways)
-    : CVQWnd_BaseTrade(account, side, kSecuritiesLayout), m_ways(ways)
+CVQWnd_SecuritiesTrade::CVQWnd_SecuritiesTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk,
+                                               TicketAccount& account, int side, std::span<const TradeWay> ways)
+    : CVQWnd_BaseTrade(services, desk, account, side, kSecuritiesLayout), m_ways(ways)
 {
     const auto sells = std::ranges::find(ways, SIDE_SELL, &TradeWay::side);
     m_mode = side ? static_cast<int>(sells - ways.begin()) : 0;
@@ -137,8 +138,8 @@ void CVQWnd_SecuritiesTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 // --- Stock tickets ---
 
-CVQWnd_StockTrade::CVQWnd_StockTrade(TicketAccount& account, int side)
-    : CVQWnd_SecuritiesTrade(account, side, kStockWays)
+CVQWnd_StockTrade::CVQWnd_StockTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk, int side)
+    : CVQWnd_SecuritiesTrade(services, desk, services.stock, side, kStockWays)
 {
 }
 
@@ -152,8 +153,8 @@ void CVQWnd_StockTrade::OnWayChosen(const TradeWay& way)
 
 // --- Credit tickets ---
 
-CVQWnd_CreditTrade::CVQWnd_CreditTrade(TicketAccount& account, int side)
-    : CVQWnd_SecuritiesTrade(account, side, kCreditWays)
+CVQWnd_CreditTrade::CVQWnd_CreditTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk, int side)
+    : CVQWnd_SecuritiesTrade(services, desk, services.credit, side, kCreditWays)
 {
 }
 

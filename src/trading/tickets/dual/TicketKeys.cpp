@@ -26,8 +26,8 @@ namespace tt::trading::dual {
 
 void CVQWnd_BaseTrade::MakeActiveArea()
 {
-    if (TheDesk() && TheDesk()->GetFocusArea() != m_side)
-        TheDesk()->SetFocusArea(m_side);
+    if (m_desk.GetFocusArea() != m_side)
+        m_desk.SetFocusArea(m_side);
 }
 
 void CVQWnd_BaseTrade::OnLButtonDown(UINT flags, CPoint point)
@@ -44,15 +44,14 @@ bool CVQWnd_BaseTrade::PreTranslateMessage(MSG& message)
     // A click into one of the ticket's boxes makes it the ticket worked in, as a click beside them does: the code
     // typed there is taken only by the ticket of the focus area. A box clicked takes the keys, also when the click
     // first brings the window to the front; a click on the book, which takes none, puts them into the code.
-    if (message.message == WM_LBUTTONDOWN && message.hwnd != GetSafeHwnd() && TheDesk() &&
-        TheDesk()->GetFocusArea() != m_side) {
+    if (message.message == WM_LBUTTONDOWN && message.hwnd != GetSafeHwnd() && m_desk.GetFocusArea() != m_side) {
         auto* box = dynamic_cast<CControl*>(CWnd::FromHandle(message.hwnd));
-        TheDesk()->SetFocusArea(m_side, box == nullptr);
+        m_desk.SetFocusArea(m_side, box == nullptr);
         if (box)
             box->SetFocus();
     }
-    if (Settings().priceFromTheRight && m_group.GetFocusItem() == m_priceItem && !m_rightToLeft.PointTyped() &&
-        m_rightToLeft.OnPriceKey(message, m_priceItem->Control<CNumberEdit>())) {
+    if (m_services.Settings().priceFromTheRight && m_group.GetFocusItem() == m_priceItem &&
+        !m_rightToLeft.PointTyped() && m_rightToLeft.OnPriceKey(message, m_priceItem->Control<CNumberEdit>())) {
         if (message.message == WM_KEYDOWN) {
             m_pendingDefault = false;
             SetPriceType(GetDefaultPriceType(m_account.Type(), m_priceType), false);
@@ -76,7 +75,7 @@ bool CVQWnd_BaseTrade::PreTranslateMessage(MSG& message)
     case VK_ADD:
     case VK_SUBTRACT:
         // With one-key ordering on, the pad's + and − send the tickets: the panel takes them.
-        return !Flags().oneKey && OnStepKey(key == VK_ADD);
+        return !m_services.flags.oneKey && OnStepKey(key == VK_ADD);
     case VK_RIGHT:
     case 187: return OnStepKey(true);
     case VK_LEFT:
@@ -110,7 +109,7 @@ bool CVQWnd_BaseTrade::OnEnter()
     m_restoreFocus = nullptr;
     VQCtrlGroup_Item* focused = m_group.GetFocusItem();
     const auto last = m_focusOrder.end() - 2;
-    if (focused == m_sendItem || (focused == *last && Settings().enterConfirms)) {
+    if (focused == m_sendItem || (focused == *last && m_services.Settings().enterConfirms)) {
         if (focused != m_sendItem)
             m_group.SetFocusItem(m_sendItem);
         if (focused == m_codeItem)
@@ -153,7 +152,7 @@ void CVQWnd_BaseTrade::AdjustQty(bool up)
 
 void CVQWnd_BaseTrade::CycleQuickCode(bool up)
 {
-    const auto& varieties = Settings().quickVarieties;
+    const auto& varieties = m_services.Settings().quickVarieties;
     const int count = static_cast<int>(varieties.size());
     int index = std::max(m_quickIndex, 0);
     for (int tried = 0; tried < count; ++tried) {
@@ -179,7 +178,7 @@ void CVQWnd_BaseTrade::OnSetFocusItem(VQCtrlGroup_Item& item)
 void CVQWnd_BaseTrade::OnPriceFocused()
 {
     m_rightToLeft.Restart();
-    if (!Settings().priceFromTheRight) {
+    if (!m_services.Settings().priceFromTheRight) {
         m_priceItem->Control<CNumberEdit>().SelectAll();
         return;
     }

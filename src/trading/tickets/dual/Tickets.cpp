@@ -158,8 +158,10 @@ int CalcAutoBookPrice(const stock_hq& quote, char kind, int quantity)
     return result;
 }
 
-CVQWnd_BaseTrade::CVQWnd_BaseTrade(TicketAccount& account, int side, TicketLayout layout)
-    : m_account(account), m_side(side), m_layout(std::move(layout)), m_priceType(GetDefaultPriceType(account.Type()))
+CVQWnd_BaseTrade::CVQWnd_BaseTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk, TicketAccount& account,
+                                   int side, TicketLayout layout)
+    : m_services(services), m_desk(desk), m_account(account), m_side(side), m_layout(std::move(layout)),
+      m_priceType(GetDefaultPriceType(account.Type()))
 {
     m_group.SetObserver(this);
 }
@@ -211,8 +213,9 @@ void CVQWnd_BaseTrade::CreateCtrl()
 
 void CVQWnd_BaseTrade::SetFocusOrder()
 {
-    m_focusOrder = Settings().quantityAfterPrice ? std::vector{m_codeItem, m_priceItem, m_quantityItem, m_sendItem}
-                                                 : std::vector{m_codeItem, m_quantityItem, m_priceItem, m_sendItem};
+    m_focusOrder = m_services.Settings().quantityAfterPrice
+                       ? std::vector{m_codeItem, m_priceItem, m_quantityItem, m_sendItem}
+                       : std::vector{m_codeItem, m_quantityItem, m_priceItem, m_sendItem};
     m_focusSwitch.SetItems(m_group, m_focusOrder);
 }
 
@@ -242,7 +245,7 @@ void CVQWnd_BaseTrade::ResetCtrlPos(const CRect& area)
     CRect price{mode.left, quantityBox.bottom + 8, mode.right, quantityBox.bottom + 28};
     CRect priceButton{price.left, price.top, price.right - 10, price.top + 27};
     CRect priceBox{box.left, price.top, box.right, price.bottom};
-    if (Settings().quantityAfterPrice) {
+    if (m_services.Settings().quantityAfterPrice) {
         const int d = priceBox.top - quantityBox.top;
         price = price.Moved(0, -d), priceButton = priceButton.Moved(0, -d), priceBox = priceBox.Moved(0, -d);
         quantityBox = quantityBox.Moved(0, d);
@@ -376,7 +379,7 @@ void CVQWnd_BaseTrade::ClearTicket()
     m_quote = {};
     m_nameItem->SetText({});
     m_price = 0;
-    if (!Flags().keepQuantity)
+    if (!m_services.flags.keepQuantity)
         m_quantity = 0;
     m_holding = m_short = m_openable = 0;
     for (VQCtrlGroup_Item* value : m_positionValues)
@@ -397,7 +400,7 @@ double CVQWnd_BaseTrade::FollowPrice(int field) const
 double CVQWnd_BaseTrade::DefaultLimitPrice() const
 {
     const bool buys = GetDirection() == SIDE_BUY;
-    switch (Settings().defaultPrice) {
+    switch (m_services.Settings().defaultPrice) {
     case DefaultPrice::Counter: return m_quote[buys ? Field::AskPrice1 : Field::BidPrice1];
     case DefaultPrice::Own: return m_quote[buys ? Field::BidPrice1 : Field::AskPrice1];
     default: return m_quote[Field::Last];
@@ -425,7 +428,7 @@ void CVQWnd_BaseTrade::SetPriceType(int id, bool apply)
             candidate = PriceFromInt(CalcAutoBookPrice(m_quote, GetDirection(), static_cast<int>(m_quantity)));
         else if (field > 0)
             candidate = FollowPrice(field);
-        if (field == 0 && !Settings().fillDefaultPrice)
+        if (field == 0 && !m_services.Settings().fillDefaultPrice)
             apply = false;
     }
     m_priceTypeItem->SetText(row ? row->caption : "价格");
@@ -435,7 +438,7 @@ void CVQWnd_BaseTrade::SetPriceType(int id, bool apply)
         if (candidate == 0)
             return false;
         m_pendingDefault = false;
-        return Settings().fillDefaultPrice != 0;
+        return m_services.Settings().fillDefaultPrice != 0;
     }();
     if (apply_ && !IsMarketPriceType(id)) {
         m_price = candidate;
@@ -446,7 +449,7 @@ void CVQWnd_BaseTrade::SetPriceType(int id, bool apply)
 
 void CVQWnd_BaseTrade::OpenPriceTypeMenu()
 {
-    const int type = CUIMgr::GetInstance().CurUserType();
+    const int type = m_desk.Panels().CurUserType();
     const std::span<const int> rows = type == ACCT_TYPE_OPTION ? std::span<const int>(kOptionMenu)
                                       : (type == ACCT_TYPE_STOCK || type == ACCT_TYPE_CREDIT)
                                           ? std::span<const int>(kStockMenu)
@@ -556,14 +559,13 @@ void CVQWnd_BaseTrade::BindBook()
 
 void CVQWnd_BaseTrade::LoadSecurityFromEdit()
 {
-    const int area = TheDesk() ? TheDesk()->GetFocusArea() : m_side;
-    if (area != m_side)
+    if (m_desk.GetFocusArea() != m_side)
         return;
     const std::string text = m_code.Text();
     const bool changed = text != m_quote.code.view();
     if (changed) {
         m_price = 0;
-        if (!Flags().keepQuantity)
+        if (!m_services.flags.keepQuantity)
             m_quantity = 0;
         m_group.UpdateData(false);
     }
@@ -583,9 +585,9 @@ void CVQWnd_BaseTrade::LoadSecurityFromEdit()
 
 void CVQWnd_BaseTrade::OnCodeApplied(std::string_view code)
 {
-    if (!Settings().codeSync || !TheDesk() || !TheDesk()->CurrentPanel())
+    if (!m_services.Settings().codeSync || !m_desk.CurrentPanel())
         return;
-    CVQWnd_BaseTrade& partner = TheDesk()->CurrentPanel()->Ticket(PartnerIndex());
+    CVQWnd_BaseTrade& partner = m_desk.CurrentPanel()->Ticket(PartnerIndex());
     if (&partner != this && partner.m_code.Text() != code)
         partner.SetCode(code);
 }
@@ -775,7 +777,7 @@ bool CVQWnd_BaseTrade::Dispatch(unsigned function, TRADEPARAM order, const std::
     } else if (const auto refusal = AccountRefusalNow()) {
         VQMessageBox(this, *refusal, "下单失败", MB_ICONINFORMATION);
         return false;
-    } else if (!Flags().noConfirm) {
+    } else if (!m_services.flags.noConfirm) {
         VQCtrlGroup_Item* focused = m_group.GetFocusItem();
         if (VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
             m_group.SetFocusItem(focused);
@@ -794,7 +796,7 @@ bool CVQWnd_BaseTrade::DispatchLogged(unsigned function, const TRADEPARAM& order
 {
     const bool wasCapturing = m_capture;
     const bool sent = Dispatch(function, order, question);
-    if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
+    if (wasCapturing || (!sent && !m_sendStored && !m_services.flags.noConfirm && m_restoreFocus))
         return sent;
     const TRADEPARAM& went = HasDraft() && m_sendStored ? m_drafts.front() : order;
     LogOrder(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, logText(went, sent));
@@ -804,7 +806,8 @@ bool CVQWnd_BaseTrade::DispatchLogged(unsigned function, const TRADEPARAM& order
 bool CVQWnd_BaseTrade::SendStockOrder(char side)
 {
     m_group.UpdateData(true);
-    if (Settings().sharePrompt && !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), Settings().shareLimit))
+    if (m_services.Settings().sharePrompt &&
+        !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
         return false;
     if (!m_account.Current() || !ValidateOrder())
         return false;
@@ -825,7 +828,8 @@ bool CVQWnd_BaseTrade::SendStockOrder(char side)
 bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
 {
     m_group.UpdateData(true);
-    if (Settings().sharePrompt && !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), Settings().shareLimit))
+    if (m_services.Settings().sharePrompt &&
+        !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
         return false;
     if (!m_account.Current() || !ValidateOrder())
         return false;
@@ -845,7 +849,7 @@ void CVQWnd_BaseTrade::AfterOrderSent()
 {
     if (m_capture || m_deferReset)
         return;
-    if (!Flags().keepQuantity) {
+    if (!m_services.flags.keepQuantity) {
         m_quantity = 0;
         m_group.UpdateData(false);
     }
@@ -856,7 +860,7 @@ void CVQWnd_BaseTrade::ShowOrderAnswer(const TRADEANSINFO& answer, bool switchOn
 {
     const bool accepted = Succeeded(answer.head);
     if (accepted) {
-        if (!Settings().noSuccessMessage)
+        if (!m_services.Settings().noSuccessMessage)
             VQMessageBox(this, "买卖委托发送成功！", "成功", MB_ICONINFORMATION);
         if (m_account.Type() == ACCT_TYPE_OPTION)
             QueryOptionMaxQty();
@@ -865,8 +869,8 @@ void CVQWnd_BaseTrade::ShowOrderAnswer(const TRADEANSINFO& answer, bool switchOn
         VQMessageBox(this, answer.head.szMessage, "失败",
                      m_account.Type() == ACCT_TYPE_OPTION ? MB_ICONERROR : MB_ICONINFORMATION);
     }
-    if ((accepted || switchOnRefusal) && Settings().switchAfterSending && TheDesk()) {
-        TheDesk()->SetFocusArea(PartnerIndex());
+    if ((accepted || switchOnRefusal) && m_services.Settings().switchAfterSending) {
+        m_desk.SetFocusArea(PartnerIndex());
         return;
     }
     if (!GetSafeHwnd())
@@ -879,11 +883,11 @@ void CVQWnd_BaseTrade::OnCtrlGroupCommand(UINT id)
 {
     switch (id) {
     case IDC_ORDER_SEND:
-        if (OnOrderCommand() && TheDesk() && TheDesk()->CurrentPanel()) {
+        if (OnOrderCommand() && m_desk.CurrentPanel()) {
             m_forceQuery = true;
             OnQueryQty();
             for (int ticket = 0; ticket < 2; ++ticket)
-                TheDesk()->CurrentPanel()->Ticket(ticket).LoadSecurity(false);
+                m_desk.CurrentPanel()->Ticket(ticket).LoadSecurity(false);
         }
         break;
     case IDC_PRICE_TYPE: OpenPriceTypeMenu(); break;

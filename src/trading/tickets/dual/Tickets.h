@@ -8,12 +8,15 @@
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/WndBase.h"
+#include "trading/tickets/dual/Module.h"
 #include "trading/tickets/dual/PriceEntry.h"
 
 #include <span>
 #include <string_view>
 
 namespace tt::trading::dual {
+
+class VQWnd_ZazorovEravi;
 
 /// Where the price of an order comes from; the ids are those of the price-type menu.
 enum PriceType : int {
@@ -80,7 +83,9 @@ struct TicketLayout {
 /// The base of every ticket of the panel. Ticket one has side 0, ticket two side 1.
 class CVQWnd_BaseTrade : public CVQWnd_Base, public CVQZRTCtrlGroup_Observer {
 public:
-    CVQWnd_BaseTrade(TicketAccount& account, int side, TicketLayout layout);
+    /// `desk` is the panel's window, which holds the tickets and whose focus area decides which one has the keys.
+    CVQWnd_BaseTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk, TicketAccount& account, int side,
+                     TicketLayout layout);
     ~CVQWnd_BaseTrade() override;
 
     int Side() const { return m_side; }
@@ -192,6 +197,8 @@ protected:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    const DeskServices m_services;
+    VQWnd_ZazorovEravi& m_desk;
     TicketAccount& m_account;
     int m_side;
     const TicketLayout m_layout;
@@ -277,7 +284,8 @@ public:
     std::string FormatConfirmText() const override;
 
 protected:
-    CVQWnd_SecuritiesTrade(TicketAccount& account, int side, std::span<const TradeWay> ways);
+    CVQWnd_SecuritiesTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk, TicketAccount& account, int side,
+                           std::span<const TradeWay> ways);
 
     /// After the boxes were read for a new way, before the ticket shows it.
     virtual void OnWayChosen(const TradeWay&) {}
@@ -296,7 +304,7 @@ private:
 /// Buys or sells stocks, funds and bonds.
 class CVQWnd_StockTrade : public CVQWnd_SecuritiesTrade {
 public:
-    CVQWnd_StockTrade(TicketAccount& account, int side);
+    CVQWnd_StockTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk, int side);
 
 private:
     void OnWayChosen(const TradeWay& way) override;
@@ -305,14 +313,14 @@ private:
 /// The six kinds of order of a margin account.
 class CVQWnd_CreditTrade : public CVQWnd_SecuritiesTrade {
 public:
-    CVQWnd_CreditTrade(TicketAccount& account, int side);
+    CVQWnd_CreditTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk, int side);
 };
 
 /// The two tickets of an option account: ticket one buys (open, close, covered close), ticket two sells (open, close,
 /// covered open). "自动开平仓" closes the opposite position first and opens the rest.
 class CVQWnd_OptionTrade : public CVQWnd_BaseTrade {
 public:
-    CVQWnd_OptionTrade(TicketAccount& account, int side);
+    CVQWnd_OptionTrade(const DeskServices& services, VQWnd_ZazorovEravi& desk, int side);
 
     std::string FormatConfirmText() const override;
 

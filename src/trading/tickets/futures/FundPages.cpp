@@ -48,18 +48,18 @@ constexpr UINT kMessageAtWheelStep = 3;
 
 }  // namespace
 
-void CVQWnd_FundInfo::CreateCtrl()
+void FuturesFundsPage::CreateCtrl()
 {
     m_title = &m_group.AddLabel("资金状况");
     m_account.Observe(*this, {Funds::kQuery});
 }
 
-void CVQWnd_FundInfo::ResetCtrlPos(const CRect& area)
+void FuturesFundsPage::ResetCtrlPos(const CRect& area)
 {
     m_title->Place({area.left + 10, area.top + 5, area.left + 90, area.top + 25});
 }
 
-void CVQWnd_FundInfo::OnDraw(CDC& dc)
+void FuturesFundsPage::OnDraw(CDC& dc)
 {
     CVQWnd_Base::OnDraw(dc);
     const auto funds = m_account.FirstRow<Funds>();

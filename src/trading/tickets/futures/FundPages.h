@@ -6,9 +6,9 @@
 namespace tt::trading::futures {
 
 /// The funds of the current futures account as a grid of captions and values.
-class CVQWnd_FundInfo : public CVQWnd_Base {
+class FuturesFundsPage : public CVQWnd_Base {
 public:
-    explicit CVQWnd_FundInfo(TicketAccount& account) : m_account(account) {}
+    explicit FuturesFundsPage(TicketAccount& account) : m_account(account) {}
 
 private:
     void CreateCtrl() override;

@@ -59,11 +59,11 @@ public:
 
 CVQWnd_FuturesTicket::CVQWnd_FuturesTicket() : TicketWindow(ACCT_TYPE_FUTURES, PAGE_CANCEL)
 {
-    m_pages.AddPage<CVQList_KCD>(PAGE_CANCEL, " 撤 单 ");
-    m_pages.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓");
-    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交");
-    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托");
-    m_pages.AddPage<CVQWnd_FundInfo>(PAGE_FUNDS, "资金");
+    m_pages.AddPage<FuturesCancelList>(PAGE_CANCEL, " 撤 单 ");
+    m_pages.AddPage<FuturesPositionList>(PAGE_POSITIONS, "持仓");
+    m_pages.AddPage<FuturesFillList>(PAGE_DEALS, "成交");
+    m_pages.AddPage<FuturesOrderList>(PAGE_ORDERS, "委托");
+    m_pages.AddPage<FuturesFundsPage>(PAGE_FUNDS, "资金");
     m_pages.AddPage<CVQWnd_Settle>(PAGE_SETTLEMENT, "结算单");
 }
 

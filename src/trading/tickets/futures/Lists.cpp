@@ -45,7 +45,7 @@ constexpr auto Hedge = [](const auto& row) { return GetHedgeText(row.cHedge); };
 constexpr auto Status = [](const auto& row) { return row.szStatus.view(); };
 
 using Working = tagAns_Fun1120;
-const CVQList_KCD::Columns kWorkingColumns = {
+const FuturesCancelList::Columns kWorkingColumns = {
     {"时间", 64, &Working::nOrderTime, kTimeCol},
     {"合同号", 64, &Working::szContractNo},
     {"合约代码", 72, &Working::szCode},
@@ -63,7 +63,7 @@ const CVQList_KCD::Columns kWorkingColumns = {
 };
 
 using Order = tagAns_Fun1113;
-const CVQList_Order::Columns kOrderColumns = {
+const FuturesOrderList::Columns kOrderColumns = {
     {"委托时间", 64, &Order::nOrderTime, kTimeCol},
     {"合约代码", 72, &Order::szCode},
     {"买卖", 48, Direction},
@@ -81,7 +81,7 @@ const CVQList_Order::Columns kOrderColumns = {
 };
 
 using Deal = tagAns_Fun1121;
-const CVQList_Made::Columns kDealColumns = {
+const FuturesFillList::Columns kDealColumns = {
     {"成交时间", 64, &Deal::nDealTime, kTimeCol},
     {"合约代码", 72, &Deal::szCode},
     {"买卖", 48, Direction},
@@ -161,7 +161,7 @@ constexpr int kTodayApartColumn = 1;
 /// to any longer number.
 constexpr int kNarrow = 40;
 
-const CVQList_HoldStock::Columns kPositionColumns = {
+const FuturesPositionList::Columns kPositionColumns = {
     {"合约代码", 72, &Position::szCode},
     {"买卖", kNarrow, Direction},
     {"持仓", kNarrow, &Position::nHoldQty},
@@ -301,14 +301,14 @@ void FuturesList<Row>::OnLButtonDown(UINT flags, CPoint point)
         this->m_account.onPickSecurity({std::string(QuoteMarketOf(*row)), row->szCode.str()});
 }
 
-CVQList_KCD::CVQList_KCD(TicketAccount& account)
+FuturesCancelList::FuturesCancelList(TicketAccount& account)
     : CancelPage(FUN_FUT_CANCEL, account, kWorkingColumns, "可撤单委托",
                  &GetFuturesTicketSetMgr().Settings().LocalOnlyCancellable),
       m_chase(account.Registry())
 {
 }
 
-int CVQList_KCD::OnCreate()
+int FuturesCancelList::OnCreate()
 {
     m_cancel = &AddBarButton(m_group, "撤  单", Color::Black, [this] { CancelSelected(); });
     m_reorder = &AddBarButton(m_group, "改价下单", Color::Black, [this] { ReOrder(); });
@@ -316,7 +316,7 @@ int CVQList_KCD::OnCreate()
     return CancelPage::OnCreate();
 }
 
-void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
+void FuturesCancelList::LayOutBands(CDC& dc, CRect& area)
 {
     CancelPage::LayOutBands(dc, area);
     CRect bar = BottomBand(area);
@@ -325,12 +325,12 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 }
 
 /// The ticket's setting covers single cancels and "全部撤单" alike.
-bool CVQList_KCD::SkipsQuestion(bool) const
+bool FuturesCancelList::SkipsQuestion(bool) const
 {
     return Settings().NoCancelConfirm;
 }
 
-void CVQList_KCD::OnCancelAnswer(const TRADEANSINFO& answer)
+void FuturesCancelList::OnCancelAnswer(const TRADEANSINFO& answer)
 {
     ShowOrderAnswer(this, answer, "撤单成功!!!", "撤单失败！");
 }
@@ -413,7 +413,7 @@ private:
     double m_price = 0;
 };
 
-void CVQList_KCD::ReOrder()
+void FuturesCancelList::ReOrder()
 {
     if (GetRecordCount() == 0) {
         VQMessageBox(this, "没有可撤单的记录！", "改价下单失败", MB_ICONINFORMATION);
@@ -445,27 +445,27 @@ void CVQList_KCD::ReOrder()
         LogFuturesEvent("改价下单" + what + "未能执行！", order.szContractNo.view(), true);
 }
 
-CVQList_Order::CVQList_Order(TicketAccount& account)
+FuturesOrderList::FuturesOrderList(TicketAccount& account)
     : FuturesList(account, kOrderColumns, "当日委托信息", &GetFuturesTicketSetMgr().Settings().LocalOnlyOrders)
 {
 }
 
-CVQList_Made::CVQList_Made(TicketAccount& account)
+FuturesFillList::FuturesFillList(TicketAccount& account)
     : FuturesList(account, kDealColumns, "当日成交信息", &GetFuturesTicketSetMgr().Settings().LocalOnlyFills)
 {
 }
 
-bool CVQList_Made::Shows(const Deal& deal) const
+bool FuturesFillList::Shows(const Deal& deal) const
 {
     return deal.cOrderCategory == CATEGORY_NORMAL && FuturesList::Shows(deal);
 }
 
-CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
+FuturesPositionList::FuturesPositionList(TicketAccount& account)
     : FuturesList(account, kPositionColumns, "持仓明细(0)", nullptr, tagAns_Fun1115_0::kQuery)
 {
 }
 
-int CVQList_HoldStock::OnCreate()
+int FuturesPositionList::OnCreate()
 {
     m_closeLong = &AddBarButton(m_group, "平买", TradeColor::Green, [this] { CloseAllPositions(SIDE_BUY); });
     m_closeShort = &AddBarButton(m_group, "平卖", TradeColor::Red, [this] { CloseAllPositions(SIDE_SELL); });
@@ -473,12 +473,12 @@ int CVQList_HoldStock::OnCreate()
     return FuturesList::OnCreate();
 }
 
-void CVQList_HoldStock::OnDestroy()
+void FuturesPositionList::OnDestroy()
 {
     m_subscription.Clear();
 }
 
-void CVQList_HoldStock::Reload()
+void FuturesPositionList::Reload()
 {
     FuturesList::Reload();
     ShowTodayApartColumns(std::ranges::any_of(Rows<Position>(), KeepsTodayApart));
@@ -488,7 +488,7 @@ void CVQList_HoldStock::Reload()
 
 /// Only when the account comes to hold such contracts or ceases to, so that a user's choice in the head's menu stands
 /// in between.
-void CVQList_HoldStock::ShowTodayApartColumns(bool shown)
+void FuturesPositionList::ShowTodayApartColumns(bool shown)
 {
     if (shown == m_showsTodayApart)
         return;
@@ -499,13 +499,13 @@ void CVQList_HoldStock::ShowTodayApartColumns(bool shown)
     Invalidate();
 }
 
-void CVQList_HoldStock::TimerReflash()
+void FuturesPositionList::TimerReflash()
 {
     if (GetRecordCount() > 0)
         Invalidate();
 }
 
-void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
+void FuturesPositionList::LayOutBands(CDC& dc, CRect& area)
 {
     FuturesList::LayOutBands(dc, area);
     CRect bar = BottomBand(area);
@@ -513,7 +513,7 @@ void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
     PlaceFromRight(bar, {{5, m_closeAll, 60, BarItem::FixedWidth}});
 }
 
-void CVQList_HoldStock::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void FuturesPositionList::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     // Several orders at once get no answer; one alone does.
     if (wParam == FUN_FUT_ORDER) {
@@ -547,7 +547,7 @@ private:
     int m_choice = 0;
 };
 
-void CVQList_HoldStock::CloseAllPositions(char side)
+void FuturesPositionList::CloseAllPositions(char side)
 {
     std::vector<Position> positions = Rows<Position>();
     std::erase_if(positions, [side](const Position& row) { return side && row.cDirection != side; });
@@ -607,7 +607,7 @@ void CVQList_HoldStock::CloseAllPositions(char side)
     SetTimer(kCloseAllTimer, kCloseAllInterval);
 }
 
-void CVQList_HoldStock::OnTimer(UINT id)
+void FuturesPositionList::OnTimer(UINT id)
 {
     if (id == kCloseAllTimer)
         TrackCloseAllResults();
@@ -615,7 +615,7 @@ void CVQList_HoldStock::OnTimer(UINT id)
         FuturesList::OnTimer(id);
 }
 
-void CVQList_HoldStock::TrackCloseAllResults()
+void FuturesPositionList::TrackCloseAllResults()
 {
     for (const auto& outcome : m_closing.Settle(m_account.Rows<struExchangeOrderInfo>())) {
         const std::string order = Format("全部平仓(代码：%s 合同号：%s)", outcome.code, outcome.contractNo);

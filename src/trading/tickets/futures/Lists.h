@@ -35,9 +35,9 @@ private:
 };
 
 /// The orders that can still be cancelled, or re-ordered at a new price.
-class CVQList_KCD : public CancelPage<FuturesList<tagAns_Fun1120>> {
+class FuturesCancelList : public CancelPage<FuturesList<tagAns_Fun1120>> {
 public:
-    explicit CVQList_KCD(TicketAccount& account);
+    explicit FuturesCancelList(TicketAccount& account);
 
 private:
     int OnCreate() override;
@@ -52,25 +52,25 @@ private:
 };
 
 /// Today's orders.
-class CVQList_Order : public FuturesList<tagAns_Fun1113> {
+class FuturesOrderList : public FuturesList<tagAns_Fun1113> {
 public:
-    explicit CVQList_Order(TicketAccount& account);
+    explicit FuturesOrderList(TicketAccount& account);
 };
 
 /// Today's fills; the records of cancels are left out.
-class CVQList_Made : public FuturesList<tagAns_Fun1121> {
+class FuturesFillList : public FuturesList<tagAns_Fun1121> {
 public:
-    explicit CVQList_Made(TicketAccount& account);
+    explicit FuturesFillList(TicketAccount& account);
 
 private:
     bool Shows(const tagAns_Fun1121& deal) const override;
 };
 
 /// The positions, closed in bulk by "平买", "平卖" and "全部平仓".
-class CVQList_HoldStock : public FuturesList<tagAns_Fun1115_1> {
+class FuturesPositionList : public FuturesList<tagAns_Fun1115_1> {
 public:
     /// The positions come in the answer to the funds, which is the query asked.
-    explicit CVQList_HoldStock(TicketAccount& account);
+    explicit FuturesPositionList(TicketAccount& account);
     void TimerReflash() override;
 
 private:

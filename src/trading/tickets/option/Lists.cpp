@@ -38,7 +38,7 @@ ListColumn<Row> ContractPrice(std::string_view caption, int width, std::int32_t 
 }
 
 using Working = tagAns_Fun1340;
-const CVQList_KCD::Columns kWorkingColumns = {
+const OptionCancelList::Columns kWorkingColumns = {
     {"时间", 56, &Working::nOrderTime, kTimeCol},
     {"日期", 72, &Working::nOrderDate, kDateCol},
     {"合同号", 56, &Working::szContractNo},
@@ -57,7 +57,7 @@ const CVQList_KCD::Columns kWorkingColumns = {
 };
 
 using Order = tagAns_Fun1336;
-const CVQList_Order::Columns kOrderColumns = {
+const OptionOrderList::Columns kOrderColumns = {
     {"委托日期", 72, &Order::nOrderDate, kDateCol},
     {"委托时间", 56, &Order::nOrderTime, kTimeCol},
     {"合约代码", 72, &Order::szCode},
@@ -120,7 +120,7 @@ void MarkLast(const Position& position, ListCell& cell)
     cell.textColor = move > 0 ? TradeColor::Red : move < 0 ? TradeColor::Green : Color::Black;
 }
 
-const CVQList_HoldStock::Columns kPositionColumns = {
+const OptionPositionList::Columns kPositionColumns = {
     {"合约代码", 72, &Position::szCode},
     {"合约名称", 184, &Position::szName},
     {"合约类型", 56, [](const Position& row) { return CallPutText(row.cCallPut, ""); }},
@@ -138,12 +138,13 @@ const CVQList_HoldStock::Columns kPositionColumns = {
 
 }  // namespace
 
-CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_OPT_CANCEL, account, kWorkingColumns, "可撤单委托")
+OptionCancelList::OptionCancelList(TicketAccount& account)
+    : CancelPage(FUN_OPT_CANCEL, account, kWorkingColumns, "可撤单委托")
 {
     m_copyMenu = true;
 }
 
-int CVQList_KCD::OnCreate()
+int OptionCancelList::OnCreate()
 {
     m_cancel = &AddBarButton(m_group, m_captions.one, Color::Black, [this] { CancelSelected(); });
     // Shown for its place in the bar but never enabled: option orders are not re-priced from this list.
@@ -152,7 +153,7 @@ int CVQList_KCD::OnCreate()
     return CancelPage::OnCreate();
 }
 
-void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
+void OptionCancelList::LayOutBands(CDC& dc, CRect& area)
 {
     CancelPage::LayOutBands(dc, area);
     CRect bar = BottomBar(dc, area);
@@ -162,70 +163,70 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
     m_cancelAll->Place(bar.CutRight(BarButtonWidth(m_captions.all, 60)));
 }
 
-std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const
+std::optional<COLORREF> OptionCancelList::ColorOf(const Working& order) const
 {
     return TradeSideColor(order.cDirection);
 }
 
 /// "委托不确认" of the order window covers single cancels; all of them are always asked.
-bool CVQList_KCD::SkipsQuestion(bool all) const
+bool OptionCancelList::SkipsQuestion(bool all) const
 {
     return !all && CVQWnd_BuySale::NoConfirm();
 }
 
-CVQList_Order::CVQList_Order(TicketAccount& account) : QueryList(account, kOrderColumns, "当日委托信息")
+OptionOrderList::OptionOrderList(TicketAccount& account) : QueryList(account, kOrderColumns, "当日委托信息")
 {
     m_copyMenu = true;
     PickOnDoubleClick<Order>(*this, account);
 }
 
-std::optional<COLORREF> CVQList_Order::ColorOf(const Order& order) const
+std::optional<COLORREF> OptionOrderList::ColorOf(const Order& order) const
 {
     return TradeSideColor(order.cDirection);
 }
 
-CVQList_Made::CVQList_Made(TicketAccount& account)
+OptionFillList::OptionFillList(TicketAccount& account)
     : QueryList(account, DealColumns<tagAns_Fun1342>(false), "当日成交信息")
 {
     m_copyMenu = true;
     PickOnDoubleClick<tagAns_Fun1342>(*this, account);
 }
 
-bool CVQList_Made::Shows(const tagAns_Fun1342& deal) const
+bool OptionFillList::Shows(const tagAns_Fun1342& deal) const
 {
     return IsDeal(deal);
 }
 
-std::optional<COLORREF> CVQList_Made::ColorOf(const tagAns_Fun1342& deal) const
+std::optional<COLORREF> OptionFillList::ColorOf(const tagAns_Fun1342& deal) const
 {
     return TradeSideColor(deal.cDirection);
 }
 
-CVQList_HisMade::CVQList_HisMade(TicketAccount& account)
+OptionHistoryFillList::OptionHistoryFillList(TicketAccount& account)
     : HistoryList(account, DealColumns<tagAns_Fun1339>(true), "历史成交信息", "查 询")
 {
     EnableCheck(true);
     m_copyMenu = true;
 }
 
-bool CVQList_HisMade::Shows(const tagAns_Fun1339& deal) const
+bool OptionHistoryFillList::Shows(const tagAns_Fun1339& deal) const
 {
     return IsDeal(deal);
 }
 
-CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
+OptionPositionList::OptionPositionList(TicketAccount& account)
     : QueryList(account, kPositionColumns, "持仓明细(0)", tagAns_Fun1335_0::kQuery)
 {
     m_copyMenu = true;
     PickOnDoubleClick<Position>(*this, account);
 }
 
-void CVQList_HoldStock::OnDestroy()
+void OptionPositionList::OnDestroy()
 {
     m_subscription.Clear();
 }
 
-void CVQList_HoldStock::Reload()
+void OptionPositionList::Reload()
 {
     QueryList::Reload();
     m_title->SetText(Format("持仓明细(%d)", GetRecordCount()));
@@ -233,13 +234,13 @@ void CVQList_HoldStock::Reload()
     m_subscription.AddRows(Rows<Position>(), &Position::szQuoteCode);
 }
 
-void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
+void OptionPositionList::LayOutBands(CDC& dc, CRect& area)
 {
     DrawFunds(dc, area.CutTop(kFundsPanelHeight));
     QueryList::LayOutBands(dc, area);
 }
 
-void CVQList_HoldStock::DrawFunds(CDC& dc, const CRect& panel) const
+void OptionPositionList::DrawFunds(CDC& dc, const CRect& panel) const
 {
     constexpr int kLabelWidth = 70, kCellHeight = 20;
     constexpr COLORREF kCellFrame = 0x8D8B83;

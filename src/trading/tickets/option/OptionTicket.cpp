@@ -31,13 +31,13 @@ public:
 
 CVQWnd_QuikTradeSP::CVQWnd_QuikTradeSP() : TicketWindow(ACCT_TYPE_OPTION, PAGE_CANCEL)
 {
-    m_pages.AddPage<CVQList_KCD>(PAGE_CANCEL, " 撤 单 ");
-    m_pages.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "资金持仓");
-    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交");
-    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托");
+    m_pages.AddPage<OptionCancelList>(PAGE_CANCEL, " 撤 单 ");
+    m_pages.AddPage<OptionPositionList>(PAGE_POSITIONS, "资金持仓");
+    m_pages.AddPage<OptionFillList>(PAGE_DEALS, "成交");
+    m_pages.AddPage<OptionOrderList>(PAGE_ORDERS, "委托");
     m_pages.AddPage<CVQList_CoverTick>(PAGE_COVER_LOCK, "备兑");
     m_pages.AddPage<CVQList_ExerRight>(PAGE_EXERCISE, "行权");
-    m_pages.AddPage<CVQList_HisMade>(PAGE_HISTORY, "历史成交");
+    m_pages.AddPage<OptionHistoryFillList>(PAGE_HISTORY, "历史成交");
 }
 
 void CVQWnd_QuikTradeSP::CreateCtrl()

@@ -185,6 +185,10 @@ TEST_F(LostBatchTest, TheOrdersOfEachAccountBecomeItsGroupOrderAndTheBatchIsFoll
     EXPECT_EQ(task->filledVolume, 150);
     EXPECT_EQ(task->nTaskStatus, TASK_EXECUTING);
     EXPECT_EQ(task->nCanCancelOrderCount, 1);
+    // The broker's times are to the second: the batch's hhmmss, a group order's send hhmmssmmm.
+    EXPECT_EQ(task->nOrderTime, 93000);
+    EXPECT_EQ(chased.sendTime, 93000000);
+    EXPECT_EQ(chased.orders[1]->nOrderTime, 93100);
 }
 
 }  // namespace

@@ -1457,7 +1457,7 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
     query.Show();
     EXPECT_TRUE(query.HandleKey(VK_F6));
-    CVQList_Order& today = query.Orders();
+    AccountsOrderList& today = query.Orders();
     today.Choose(&desk.All());
     ASSERT_TRUE(WaitUntil([&] { return today.GetRecordCount() == 4; }, 20000)) << "every account's order";
     EXPECT_TRUE(Shows(today, "当日委托查询"));
@@ -1795,7 +1795,7 @@ TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSu
         broker->Fill(contract, volume);
     ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
 
-    CVQList_HisMade history(services);
+    AccountsHistoryFillList history(services);
     ASSERT_TRUE(history.Create({}, &Host(), 1, {0, 0, 1000, 500}));
     history.Show();
     history.Choose(&desk.All());

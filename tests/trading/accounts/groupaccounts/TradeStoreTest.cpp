@@ -462,16 +462,17 @@ TEST_F(TradeStoreTest, AFileThatAnOlderVersionWroteReadsIntoTheRecordsAndIsWritt
         ASSERT_TRUE(db.Open(file));
         for (std::string_view sql :
              {"insert into Task (chBatchNO, nSN, chSide, chCode, chMarket, iOrderVolumn, nTaskStatus, chAllocName, "
-              "chAllocParamterInfo, bRadomPrice, dOtherPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice) values "
-              "('00E0009', 0, 'B', '600000', 'SH', 800, 1, '总量买入(自动分配)', '800', 1, 10.05, 300, 3012, "
-              "10.04)",
+              "chAllocParamterInfo, bRadomPrice, dOtherPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice, "
+              "nOrderTimeInSeconds) values ('00E0009', 0, 'B', '600000', 'SH', 800, 1, '总量买入(自动分配)', '800', 1, "
+              "10.05, 300, 3012, 10.04, 93015)",
               "insert into GroupOrder (chBatchNO, nSN, szAcctName, szBlokerName, bIsSelected, chAccountID, chSide, "
-              "chCode, chMarket, iOrderVolumn, dOrderPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice, chStatus) values "
-              "('00E0009', 0, '张三', '模拟证券', 1, '88010001', 66, '600000', 'SH', 800, 10.02, 300, 3012, "
-              "10.04, 48)",
+              "chCode, chMarket, iOrderVolumn, dOrderPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice, chStatus, "
+              "nOrderTimeInSeconds) values ('00E0009', 0, '张三', '模拟证券', 1, '88010001', 66, '600000', 'SH', 800, "
+              "10.02, 300, 3012, 10.04, 48, 93015250)",
               "insert into TrueOrder (chBatchNO, nGroupSN, nSN, bIsSelected, chAccountID, chSide, chCode, chMarket, "
-              "iOrderVolumn, dOrderPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice, chStatus, chOrderNumber) values "
-              "('00E0009', 0, 0, 1, '88010001', 66, '600000', 'SH', 800, 10.02, 300, 3012, 10.04, 48, 'A1')"}) {
+              "iOrderVolumn, dOrderPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice, chStatus, chOrderNumber, "
+              "nOrderTimeInSeconds) values ('00E0009', 0, 0, 1, '88010001', 66, '600000', 'SH', 800, 10.02, 300, "
+              "3012, 10.04, 48, 'A1', 93016)"}) {
             CSQLiteQuery insert(db, sql);
             ASSERT_TRUE(insert.IsPrepared()) << sql;
             insert.Run();
@@ -501,6 +502,11 @@ TEST_F(TradeStoreTest, AFileThatAnOlderVersionWroteReadsIntoTheRecordsAndIsWritt
         EXPECT_EQ(real.orderVolume, 800);
         EXPECT_EQ(real.filledVolume, 300);
         EXPECT_DOUBLE_EQ(real.avgFillPrice, 10.04);
+        // Each time in the unit that its table keeps: a batch's and a real order's hhmmss, a group order's
+        // hhmmssmmm.
+        EXPECT_EQ(task->nOrderTime, 93015);
+        EXPECT_EQ(share.sendTime, 93015250);
+        EXPECT_EQ(real.nOrderTime, 93016);
 
         // Written back after more fills: the same columns take the new figures.
         real.filledVolume = share.filledVolume = task->filledVolume = 800;
@@ -527,10 +533,12 @@ TEST_F(TradeStoreTest, AFileThatAnOlderVersionWroteReadsIntoTheRecordsAndIsWritt
     EXPECT_EQ(stored("Task", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "chAllocParamterInfo",
                               "bRadomPrice"}),
               "800|800|8020|10.025|900|0");
-    EXPECT_EQ(stored("GroupOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "szBlokerName"}),
-              "800|800|8020|10.025|模拟期货");
-    EXPECT_EQ(stored("TrueOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice"}),
-              "800|800|8020|10.025");
+    EXPECT_EQ(stored("GroupOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "szBlokerName",
+                                    "nOrderTimeInSeconds"}),
+              "800|800|8020|10.025|模拟期货|93015250");
+    EXPECT_EQ(
+        stored("TrueOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "nOrderTimeInSeconds"}),
+        "800|800|8020|10.025|93016");
 }
 
 TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)

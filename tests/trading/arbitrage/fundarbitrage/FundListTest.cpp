@@ -22,7 +22,7 @@ TEST(FundList, ANewLoginStartsWithoutTheLastUsersListAndChoice)
     CVQResource* resource = GetResourceClass("ETFAbrSys");
     ASSERT_TRUE(resource);
     // The resource forgets the process's list, which the next user's view takes: that list is the one under test.
-    CFundBasketsMgr& list = LiveServices().funds;
+    FundArbitrageEtfs& list = LiveServices().funds;
     list.SetFundList({Etf("510050"), Etf("510300")});
     ASSERT_EQ(list.SelectETF("510300"), 1);
 

@@ -32,7 +32,7 @@ struct OwnDesk {
 
     TicketAccount account;
     EtfPositionBook positions;
-    CFundBasketsMgr funds{account.Registry(), LiveQuotes()};
+    FundArbitrageEtfs funds{account.Registry(), LiveQuotes()};
     fundgroups::CFundGroupsMgr groups;
     CSetMgr settings;
     ChaseSlot chase;

@@ -62,7 +62,7 @@ TEST_F(Engine, ADocumentOfAnotherDataRootFindsOnlyWhatThatRootKeeps)
 {
     const Path first = DataRoot();
     SelfStrategyInfo& store = desk.strategies.GetSelfStrategyInfo();
-    CTradeSetMgr& settings = desk.tradeSets;
+    OptionTradeSets& settings = desk.tradeSets;
     CAutoOpenPosSetMgr& autoOpen = desk.autoOpen;
     const auto open = [&](const Path& root) {
         desk.engine.Stop();
@@ -77,7 +77,7 @@ TEST_F(Engine, ADocumentOfAnotherDataRootFindsOnlyWhatThatRootKeeps)
     // The first user keeps a strategy and order settings of their own, and sets automatic opening up.
     open(first);
     ASSERT_TRUE(store.SaveStrategy(Parity(), 0));
-    TLTRADESET changed = CTradeSetMgr::Defaults();
+    TLTRADESET changed = OptionTradeSets::Defaults();
     changed.open.stock.buyText = "融资买入";
     ASSERT_TRUE(settings.SaveTradeSet(changed, HALF_OPEN));
     AUTOMONITORSET watched;

@@ -79,10 +79,10 @@ protected:
             .post = [](std::function<void()> action) { PostToUiThread(std::move(action)); }};
     }
 
-    StrategyMgr& Manager()
+    OptionStrategyMgr& Manager()
     {
         if (!manager) {
-            manager = std::make_unique<StrategyMgr>(Sources(), Folder());
+            manager = std::make_unique<OptionStrategyMgr>(Sources(), Folder());
             manager->RegObserver(notices.GetSafeHwnd());
         }
         return *manager;
@@ -131,7 +131,7 @@ protected:
     std::map<std::string, LegQuote> quotes;
     std::vector<SecurityKey> subscribed;
     StrategyNotices notices;
-    std::unique_ptr<StrategyMgr> manager;
+    std::unique_ptr<OptionStrategyMgr> manager;
 };
 
 TEST_F(StrategiesTest, ImportsTheExample)
@@ -353,7 +353,7 @@ TEST(AutoOpen, FindsThePassingOpportunity)
     row.results[1] = {.direction = 1, .profit = 1000, .annualised = 0.12};  // profit must be greater than 1000
     store.PutRow("510050", "SH", row);
 
-    CTradeSetMgr tradeSets(DataRoot() / "auto-open-match" / "TradeV2.Set");
+    OptionTradeSets tradeSets(DataRoot() / "auto-open-match" / "TradeV2.Set");
     CAutoOpenPosSetMgr automatic(sources, tradeSets, LiveQuotes());
     EXPECT_FALSE(automatic.FindMatch(store));
     row.results[1].profit = 1000.01;

@@ -21,33 +21,33 @@ Path Scratch(std::string_view name)
 
 TEST(TradeTypes, ListsAndLookups)
 {
-    const TRADETYPE* financing = CTradeTypeMgr::GetTradeType("融资买入", ACCT_TYPE_CREDIT, 'B');
+    const TRADETYPE* financing = OptionTradeTypes::GetTradeType("融资买入", ACCT_TYPE_CREDIT, 'B');
     ASSERT_NE(financing, nullptr);
     EXPECT_EQ(+financing->function, FUN_CREDIT_ORDER);
     EXPECT_EQ(financing->kind, '0');
-    EXPECT_EQ(CTradeTypeMgr::GetTradeType("融资买入", ACCT_TYPE_STOCK, 'B'), nullptr);
-    EXPECT_EQ(+CTradeTypeMgr::GetTradeType("直接卖出", ACCT_TYPE_CREDIT, 'S')->function, FUN_CREDIT_ORDER);
-    EXPECT_EQ(+CTradeTypeMgr::GetTradeType("直接买入", ACCT_TYPE_CREDIT, 'B')->function, FUN_STOCK_ORDER);
-    EXPECT_EQ(CTradeTypeMgr::GetTradeType("直接买入", ACCT_TYPE_FUTURES, 'B'), nullptr);
+    EXPECT_EQ(OptionTradeTypes::GetTradeType("融资买入", ACCT_TYPE_STOCK, 'B'), nullptr);
+    EXPECT_EQ(+OptionTradeTypes::GetTradeType("直接卖出", ACCT_TYPE_CREDIT, 'S')->function, FUN_CREDIT_ORDER);
+    EXPECT_EQ(+OptionTradeTypes::GetTradeType("直接买入", ACCT_TYPE_CREDIT, 'B')->function, FUN_STOCK_ORDER);
+    EXPECT_EQ(OptionTradeTypes::GetTradeType("直接买入", ACCT_TYPE_FUTURES, 'B'), nullptr);
 
     std::string list;
-    CTradeTypeMgr::GetTradeTypeList(list, ACCT_TYPE_OPTION, 'S', 'K');
+    OptionTradeTypes::GetTradeTypeList(list, ACCT_TYPE_OPTION, 'S', 'K');
     EXPECT_EQ(list, "卖出开仓;备兑开仓;");
-    CTradeTypeMgr::GetTradeTypeList(list, ACCT_TYPE_CREDIT, 'B');
+    OptionTradeTypes::GetTradeTypeList(list, ACCT_TYPE_CREDIT, 'B');
     EXPECT_EQ(list, "直接买入;融资买入;买券还券;");
-    CTradeTypeMgr::GetTradeTypeList(list, ACCT_TYPE_FUTURES, 'B');
+    OptionTradeTypes::GetTradeTypeList(list, ACCT_TYPE_FUTURES, 'B');
     EXPECT_EQ(list, "直接买入;融资买入;买券还券;");
 
-    EXPECT_EQ(CTradeTypeMgr::GetTradeTypeText('B', 'X', 0), "直接买入");
-    EXPECT_EQ(CTradeTypeMgr::GetTradeTypeText('S', 'K', '1'), "备兑开仓");
-    EXPECT_EQ(CTradeTypeMgr::GetTradeTypeText('B', 'P', '1'), "备兑平仓");
-    EXPECT_EQ(CTradeTypeMgr::GetTradeTypeText('Z', 'K', 0), "");
+    EXPECT_EQ(OptionTradeTypes::GetTradeTypeText('B', 'X', 0), "直接买入");
+    EXPECT_EQ(OptionTradeTypes::GetTradeTypeText('S', 'K', '1'), "备兑开仓");
+    EXPECT_EQ(OptionTradeTypes::GetTradeTypeText('B', 'P', '1'), "备兑平仓");
+    EXPECT_EQ(OptionTradeTypes::GetTradeTypeText('Z', 'K', 0), "");
 }
 
 TEST(TradeSettings, DefaultsThenSavedHalves)
 {
     const Path file = Scratch("defaults") / "TradeSet" / "OptionArbitrage" / "TradeV2.Set";
-    CTradeSetMgr settings(file);
+    OptionTradeSets settings(file);
     EXPECT_EQ(settings.GetLegTradeSet(8, HALF_OPEN)->buyText.view(), "买入开仓");
     EXPECT_EQ(settings.GetLegTradeSet(8, HALF_OPEN)->sellText.view(), "卖出开仓");
     EXPECT_EQ(settings.GetLegTradeSet(8, HALF_CLOSE)->buyText.view(), "买入平仓");
@@ -61,7 +61,7 @@ TEST(TradeSettings, DefaultsThenSavedHalves)
     changed.open.stock.buyText = "融资买入";
     changed.close.stock.buyText = "买券还券";
     EXPECT_TRUE(settings.SaveTradeSet(changed, HALF_OPEN));
-    CTradeSetMgr reread(file);
+    OptionTradeSets reread(file);
     EXPECT_EQ(reread.GetLegTradeSet(1, HALF_OPEN)->buyText.view(), "融资买入");
     EXPECT_EQ(reread.GetLegTradeSet(1, HALF_CLOSE)->buyText.view(), "直接买入");
 }
@@ -73,7 +73,7 @@ TEST(TradeSettings, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChange)
     ASSERT_TRUE(ReplaceFile(file, damaged));
     std::vector<std::string> told;
     SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    CTradeSetMgr settings(file);
+    OptionTradeSets settings(file);
     SetDamagedFileTeller({});
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("原文件已保留为“TradeV2.Set.damaged”"), std::string::npos);
@@ -88,7 +88,7 @@ TEST(TradeSettings, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChange)
 TEST(TradeSettings, AnotherAccountTypeResetsTheStockTexts)
 {
     const Path folder = Scratch("reset");
-    CTradeSetMgr settings(folder / "TradeV2.Set");
+    OptionTradeSets settings(folder / "TradeV2.Set");
     TLTRADESET set = settings.GetTradeSet();
     set.open.stock.account.nAcctType = ACCT_TYPE_STOCK;
     set.open.stock.buyText = "其他";
@@ -103,7 +103,7 @@ TEST(TradeSettings, AnotherAccountTypeResetsTheStockTexts)
     EXPECT_EQ(block.buyText.view(), "直接买入");
     EXPECT_EQ(+block.buy.tradeType, 0);
     EXPECT_EQ(+block.buy.priceMode, 3);
-    EXPECT_EQ(CTradeSetMgr(folder / "TradeV2.Set").GetLegTradeSet(4, HALF_OPEN)->buyText.view(), "直接买入");
+    EXPECT_EQ(OptionTradeSets(folder / "TradeV2.Set").GetLegTradeSet(4, HALF_OPEN)->buyText.view(), "直接买入");
 }
 
 }  // namespace

@@ -83,9 +83,9 @@ protected:
     }
 
     /// The test's own hub, for an order window, on the first account of a type.
-    CDataMgr& WindowHub(int acctType)
+    BasketHub& WindowHub(int acctType)
     {
-        CDataMgr& hub = desk.hub;
+        BasketHub& hub = desk.hub;
         hub.Init(&Host());
         hub.accounts.InitUserInfo();
         hub.AccountsChanged();
@@ -1137,7 +1137,7 @@ TEST_F(PaperBasketTest, LegsOfEveryKindArePricedAgainByTheKindThatTheyWerePriced
 
 TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIsSent)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_CREDIT);
+    BasketHub& hub = WindowHub(ACCT_TYPE_CREDIT);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_CREDIT);
     settings.acctType = ACCT_TYPE_CREDIT;
     settings.open.sellDirection = 1;
@@ -1173,7 +1173,7 @@ TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIs
 
 TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenItIsAnswered)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_STOCK);
     settings.open.buyPriceMode = 6;  // 成交价
     // 10,050,000 yuan at 10.05, more than the account has, so that 确认买入 asks first.
@@ -1210,7 +1210,7 @@ TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenI
 
 TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnlyTheRest)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_STOCK);
     settings.open.notAboveAvailable = 0;
     settings.open.sellAllAvailable = 0;
@@ -1271,7 +1271,7 @@ TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnly
 
 TEST_F(PaperBasketTest, FinancingBuysShowAndAskTheMarginThatPaysForThem)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_CREDIT);
+    BasketHub& hub = WindowHub(ACCT_TYPE_CREDIT);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_CREDIT);
     settings.acctType = ACCT_TYPE_CREDIT;
     settings.open.buyDirection = 1;  // 融资买入
@@ -1306,7 +1306,7 @@ TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatTheAccountCannotTradeNowBe
     // The account that trades in Shanghai only, chosen in the window's hub.
     ACCTINFO& shanghaiOnly = AccountNamed("88010003");
     ASSERT_TRUE(LogIn(shanghaiOnly));
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     hub.ChooseAccount(ACCT_TYPE_STOCK, static_cast<int>(hub.accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1);
     ASSERT_EQ(hub.CurrentAccount()->szAcctNo.view(), "88010003");
     baskets::VQCOMBDETAIL members[2] = {Member600000(1000), {}};
@@ -1355,7 +1355,7 @@ TEST_F(PaperBasketTest, TheFundsFiguresShowTheFundsThatComeAfterTheirWindowsOpen
 {
     // The broker does not answer the funds that the login asks for before the view and the order window open.
     SetConnected(ACCT_TYPE_STOCK, false);
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     CVQWnd_CombTradeMgr pane{desk.services};
     ASSERT_TRUE(pane.Create({}, &Host(), 1, {0, 0, 1000, 400}));
     pane.Show();
@@ -1386,7 +1386,7 @@ TEST_F(PaperBasketTest, TheFundsFiguresShowTheFundsThatComeAfterTheirWindowsOpen
 
 TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
     const COMBTRADESET settings = hub.settings.Of(ACCT_TYPE_STOCK);
     baskets::VQCOMBDETAIL member;
@@ -1446,7 +1446,7 @@ TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
 
 TEST_F(PaperBasketTest, TheReorderAndCloseWindowsOpenOnlyOverAnOrderThatTheCentreFollows)
 {
-    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
     const COMBTRADESET settings = hub.settings.Of(ACCT_TYPE_STOCK);
     const baskets::VQCOMBDETAIL member = Member600000(100);
     AnswerModal([&](CWnd& window) {

@@ -13,7 +13,7 @@ struct TestDesk {
     // the plug-in, stops them before the resources that they ask (the test's quotes) go.
     ~TestDesk() { baskets::CVQBasketStore::Shutdown(); }
 
-    CDataMgr hub{LiveQuotes()};
+    BasketHub hub{LiveQuotes()};
     // The store is one per process by design, made by its own plug-in's code: the test takes that one.
     DeskServices services{.hub = hub, .baskets = baskets::CVQBasketStore::GetInstance(), .quotes = LiveQuotes()};
 };

@@ -82,7 +82,7 @@ protected:
         }
     }
 
-    rejectdesk::CDataMgr desk;
+    rejectdesk::RejectedOrders desk;
 };
 
 TEST_F(RejectDesk, AnOrderPlacedAgainLeavesTheListAtOnce)
@@ -101,7 +101,7 @@ TEST_F(RejectDesk, AnOrderPlacedAgainLeavesTheListAtOnce)
 TEST_F(RejectDesk, ADroppedOrderStaysAwayAfterARestart)
 {
     desk.AddNotBuyContract(desk.Rejected()[0]);
-    rejectdesk::CDataMgr restarted;
+    rejectdesk::RejectedOrders restarted;
     restarted.Start(Host());
     for (int round = 0; round < 3; ++round) {
         StepTimers(2000);

@@ -257,7 +257,7 @@ protected:
 
 TEST_F(OpenOnPaper, AnAccountLoggedOutUnheardStopsTheOpeningByNameAndOpensOnItsNewLinkOnceLoggedInAgain)
 {
-    CUserInfoMgr& accounts = ServicesOf(engine).accounts;
+    StrategyAccounts& accounts = ServicesOf(engine).accounts;
     ASSERT_TRUE(accounts.GetCurAcctInfo());
     LogOut(Account(ACCT_TYPE_CREDIT));
     EXPECT_FALSE(Open()) << "neither side goes";

@@ -148,7 +148,8 @@ TEST(DeskRules, EachSaleOfACloseAllIsLoggedOnceFromItsOrderReport)
 
 TEST(DeskRules, EachSideTotalsItsOrdersUnderTheWordOfItsDirection)
 {
-    const std::vector<LegOrder> legs{{.orderQty = 7600, .orderPrice = 130000}, {.orderQty = 200, .orderPrice = 55000}};
+    const std::vector<StrategyLegOrder> legs{{.orderQty = 7600, .orderPrice = 130000},
+                                             {.orderQty = 200, .orderPrice = 55000}};
     for (const auto& [kind, text] : std::initializer_list<std::pair<const char*, const char*>>{
              {"直接买入", "买入委托金额：9.99万"},
              {"融资买入", "买入委托金额：9.99万"},
@@ -192,7 +193,7 @@ TEST(DeskRules, AnOpeningWarnsOfShortFundsAndOfLegsThatCannotAllBeLent)
     SideOrders lent{.kindText = "融券卖出"};
     lent.legs = {{.code = "600001", .orderQty = 500, .lendable = 400},
                  {.code = "600002", .orderQty = 500, .lendable = 500},
-                 {.code = "600003", .orderQty = 500, .lendable = LegOrder::kLendableFailed},
+                 {.code = "600003", .orderQty = 500, .lendable = StrategyLegOrder::kLendableFailed},
                  {.code = "600004", .orderQty = 500}};  // not asked yet
     EXPECT_EQ(LendingWarning(lent, false), "警告：可融券数不足，开仓可能不完整！600001 600003 ");
     EXPECT_EQ(LendingWarning(lent, true), "错误：可融券查询失败！");

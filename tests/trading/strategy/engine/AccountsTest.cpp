@@ -8,8 +8,8 @@
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/strategy/engine/StrategyPosition.h"
 #include "trading/strategy/engine/api/Engine.h"
-#include "trading/strategy/engine/api/Observer.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/PostingObserver.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 #include "support/saves/DamagedFiles.h"
 #include "support/trading/TradingTest.h"
@@ -42,7 +42,7 @@ protected:
     }
 
     Engine engine;
-    CUserInfoMgr& accounts = engine.accounts;
+    StrategyAccounts& accounts = engine.accounts;
 };
 
 TEST_F(EngineTrading, TakesTheLoggedInCreditAccountWithItsShareholderEntries)
@@ -84,7 +84,7 @@ using EngineObservers = test::UiTest;
 
 TEST_F(EngineObservers, AViewDestroyedWithoutLeavingIsForgottenAsAnotherComes)
 {
-    Observer observer;
+    PostingObserver observer;
     auto gone = std::make_unique<test::NoticeWindow>();
     test::NoticeWindow kept;
     observer.RegObserver(gone->GetSafeHwnd());

@@ -21,16 +21,15 @@ class DualTicket : public test::TradingTest {
 protected:
     DualTicket()
     {
-        PanelSettings().m_set = {};
-        Flags() = {};
-        Accounts().Init(&Host(), ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION);
+        m_managers.accounts.Init(&Host(), ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION);
         m_desk.Create({}, &Host(), 1, {0, 0, 980, 560});
         m_desk.Show();
-        Accounts().InitUserInfo();
+        m_managers.accounts.InitUserInfo();
         Pump();
     }
 
-    ZAZOROVERAVI_SET& Set() { return PanelSettings().m_set; }
+    ZAZOROVERAVI_SET& Set() { return m_managers.settings.m_set; }
+    PanelFlags& Flags() { return m_managers.flags; }
     CVQWnd_BaseTrade& Ticket(int index) { return m_desk.CurrentPanel()->Ticket(index); }
 
     /// Code, Enter, quantity, Enter, price by keys alone; the price's Enter sends.
@@ -103,7 +102,9 @@ protected:
         return orders;
     }
 
-    VQWnd_ZazorovEravi m_desk;
+    /// The panel's own managers: the settings at their defaults, the check boxes clear.
+    DualPanelManagers m_managers;
+    VQWnd_ZazorovEravi m_desk{m_managers.Services()};
     std::vector<std::string> m_bothQuestions;
 };
 
@@ -430,10 +431,10 @@ TEST_F(DualTicket, TheQuestionOfTheMostThatMayBeBoughtIsLoggedWithItsCodeAndPric
 
 TEST_F(DualTicket, TheNextUsersOrdersAskAgainAndTheirPadsPlusSendsNothing)
 {
-    // The user before confirmed both.
+    // The user before confirmed both; the next user's document clears them.
     Flags().noConfirm = true;
     Flags().oneKey = true;
-    ForgetFlags();
+    Flags() = {};
 
     FillTicket(0, "600000", "100", "10.00");
     Press(VK_ADD);
@@ -808,8 +809,8 @@ TEST_F(DualTicket, TheAutomaticBookPriceTakesTheLevelThatFillsTheQuantity)
 TEST_F(DualTicket, WithoutASettingsFileTheDefaultsHold)
 {
     Set().enterConfirms = 0;
-    PanelSettings().ReadSettings();
-    const ZAZOROVERAVI_SET& set = Settings();
+    m_managers.settings.ReadSettings();
+    const ZAZOROVERAVI_SET& set = Set();
     EXPECT_EQ(set.enterConfirms, 1);
     EXPECT_EQ(set.fillDefaultPrice, 1);
     EXPECT_EQ(set.defaultPrice, DefaultPrice::Counter);

@@ -15,7 +15,7 @@
 
 namespace tt::trading::optionarbitrage {
 
-class CTradeSetMgr;
+class OptionTradeSets;
 
 /// The most legs of a prepared position.
 inline constexpr int kMostPreparedLegs = 5;
@@ -34,7 +34,7 @@ class TT_API CAutoOpenPosSetMgr : public Observer {
 public:
     /// The prepared position's opening settings become the user's, in `tradeSets`.
     /// Prices the legs it opens from `quotes`.
-    CAutoOpenPosSetMgr(CalcSources sources, CTradeSetMgr& tradeSets, const DeskQuotes& quotes);
+    CAutoOpenPosSetMgr(CalcSources sources, OptionTradeSets& tradeSets, const DeskQuotes& quotes);
 
     const AUTOMONITORSET& GetMonitorSet() const { return m_set; }
     void SetMonitorSet(const AUTOMONITORSET& set) { m_set = set; }
@@ -60,7 +60,7 @@ private:
     void FinishHead(std::string_view name, int kind);
 
     CalcSources m_sources;
-    CTradeSetMgr& m_tradeSets;
+    OptionTradeSets& m_tradeSets;
     const DeskQuotes& m_quotes;
     AUTOMONITORSET m_set;
     STRATEGYTLHEAD m_head;

@@ -28,8 +28,8 @@ private:
 };
 
 class OptionPositionBook;
-class StrategyMgr;
-class CTradeSetMgr;
+class OptionStrategyMgr;
+class OptionTradeSets;
 class CAutoOpenPosSetMgr;
 class DeskChase;
 class OptionArbitrageEngine;
@@ -41,8 +41,8 @@ struct DeskServices {
     CSetMgr& settings;       ///< the fee rates and their page; the desk keeps no settings of its own there
     StockLegAccount& stockLeg;
     OptionPositionBook& positions;
-    StrategyMgr& strategies;
-    CTradeSetMgr& tradeSets;  ///< the user's order settings of opening and closing
+    OptionStrategyMgr& strategies;
+    OptionTradeSets& tradeSets;  ///< the user's order settings of opening and closing
     CAutoOpenPosSetMgr& autoOpen;
     DeskChase& chase;    ///< the cancel-and-chase service of the positions' orders
     DeskQuotes& quotes;  ///< the legs' quotes and books, and the securities pushed to the desk

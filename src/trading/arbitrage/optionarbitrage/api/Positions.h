@@ -20,7 +20,7 @@
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/arbitrage/optionarbitrage/api/Calculators.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
-#include "trading/arbitrage/optionarbitrage/api/QuoteSubscription.h"
+#include "trading/arbitrage/optionarbitrage/api/OptionQuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/FiledSending.h"
@@ -449,7 +449,7 @@ private:
     bool m_loaded = false;
     std::mutex m_openMutex;   ///< one opening at a time
     std::mutex m_closeMutex;  ///< one closing at a time
-    QuoteSubscription m_quotes;
+    OptionQuoteSubscription m_quotes;
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
     PositionWorker m_worker{m_wake};

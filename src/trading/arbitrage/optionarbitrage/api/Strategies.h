@@ -10,7 +10,7 @@
 #include "base/Paths.h"
 #include "trading/arbitrage/optionarbitrage/api/Calculators.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
-#include "trading/arbitrage/optionarbitrage/api/QuoteSubscription.h"
+#include "trading/arbitrage/optionarbitrage/api/OptionQuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/core/api/Observer.h"
 
@@ -78,7 +78,7 @@ protected:
     int m_direction = 0;
 
 private:
-    QuoteSubscription m_quotes;  ///< the store's load thread subscribes too
+    OptionQuoteSubscription m_quotes;  ///< the store's load thread subscribes too
 };
 
 /// The selected row of a calculated list, as the windows hand it.
@@ -164,12 +164,12 @@ private:
 TT_API STRATEGYLEG ParseImportLine(std::string_view line);
 
 /// The strategy manager of the desk.
-class TT_API StrategyMgr : public Observer {
+class TT_API OptionStrategyMgr : public Observer {
 public:
     /// "OptionArbitrageV1\SelfStrategyInfo" of the users' folder.
     static Path DefaultOwnFolder();
-    StrategyMgr(StrategySources sources, Path ownFolder);
-    ~StrategyMgr() override;
+    OptionStrategyMgr(StrategySources sources, Path ownFolder);
+    ~OptionStrategyMgr() override;
     /// Forgets the own strategies and the current one; the own ones are kept in `folder` from now on.
     void UseOwnFolder(Path folder);
 

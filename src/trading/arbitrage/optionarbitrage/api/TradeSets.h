@@ -17,7 +17,7 @@ namespace tt::trading::optionarbitrage {
 enum TradeSetHalf : int { HALF_OPEN = 0, HALF_CLOSE = 1 };
 
 /// The trade types that a leg may have: a fixed table; any thread.
-class TT_API CTradeTypeMgr {
+class TT_API OptionTradeTypes {
 public:
     /// The texts of the list of a leg kind (1 stock, 4 credit, 8 option) and side, each followed by ';'; with
     /// `kindFilter`, only the entries of that kind and side. `out` stays for any other leg kind.
@@ -31,9 +31,9 @@ public:
 };
 
 /// The user's order settings. On the window thread.
-class TT_API CTradeSetMgr {
+class TT_API OptionTradeSets {
 public:
-    explicit CTradeSetMgr(Path file);
+    explicit OptionTradeSets(Path file);
     /// Reads the settings of another file from now on: a document opened after another's.
     void UseFile(Path file);
 

@@ -17,7 +17,7 @@ constexpr std::string_view kStockLabel = "* 证券账号", kCreditLabel = "* 信
 constexpr double kTenThousand = 10000;
 
 /// The openings of new positions go through this account from now on.
-void TakeOpeningAccount(CTradeSetMgr& settings, const ACCTINFO& account, LEGKINDSET LEGTRADESET::*leg)
+void TakeOpeningAccount(OptionTradeSets& settings, const ACCTINFO& account, LEGKINDSET LEGTRADESET::*leg)
 {
     TLTRADESET changed = settings.GetTradeSet();
     (changed.open.*leg).account = account;

@@ -22,7 +22,8 @@ struct DeskFiles {
     /// The program's own folders.
     static DeskFiles Default()
     {
-        return {OptionPositionBook::DefaultRoot(), StrategyMgr::DefaultOwnFolder(), CTradeSetMgr::DefaultFile()};
+        return {OptionPositionBook::DefaultRoot(), OptionStrategyMgr::DefaultOwnFolder(),
+                OptionTradeSets::DefaultFile()};
     }
     /// The same files, all under `root`.
     static DeskFiles Under(const Path& root)
@@ -57,8 +58,8 @@ struct DeskManagers {
     CSetMgr settings;
     StockLegAccount stockLeg;
     OptionPositionBook positions;
-    StrategyMgr strategies;
-    CTradeSetMgr tradeSets;
+    OptionStrategyMgr strategies;
+    OptionTradeSets tradeSets;
     CAutoOpenPosSetMgr autoOpen{LiveCalcSources(LiveQuotes(), settings, stockLeg), tradeSets, LiveQuotes()};
     DeskChase chase{accounts, positions};
     OptionArbitrageEngine engine{Services()};

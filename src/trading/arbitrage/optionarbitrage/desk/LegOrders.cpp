@@ -142,7 +142,7 @@ bool ApplyLegSettings(OPENPOSPARAM& row, const LEGKINDSET& settings, int account
     row.tradeTypeText = (buy ? settings.buyText : settings.sellText).view();
     row.tradeAccountType = accountKind;
     const TRADETYPE* type =
-        CTradeTypeMgr::GetTradeType(row.tradeTypeText.view(), accountKind, buy ? SIDE_BUY : SIDE_SELL);
+        OptionTradeTypes::GetTradeType(row.tradeTypeText.view(), accountKind, buy ? SIDE_BUY : SIDE_SELL);
     if (!type)
         return false;
     row.side = type->side;

@@ -319,7 +319,7 @@ private:
     void UseCurrentAccounts()
     {
         CUserInfoMgr& accounts = m_desk.accounts;
-        CTradeSetMgr& settings = m_desk.tradeSets;
+        OptionTradeSets& settings = m_desk.tradeSets;
         const ACCTINFO* stock = accounts.GetCurAcctInfoByType(m_desk.stockLeg.Type());
         const ACCTINFO* option = accounts.GetCurAcctInfoByType(ACCT_TYPE_OPTION);
         if (stock)

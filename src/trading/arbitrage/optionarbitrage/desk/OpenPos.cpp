@@ -130,7 +130,7 @@ void CVQList_CombInfo::OnTimer(UINT id)
 
 void CVQList_CombInfo::OnTradeNotify(WPARAM wParam, LPARAM)
 {
-    StrategyMgr& strategies = m_desk.strategies;
+    OptionStrategyMgr& strategies = m_desk.strategies;
     if (wParam == STRATEGY_EVENT_CUR_CHANGED) {
         m_legs = strategies.GetCurRows();
         Recompute();
@@ -288,7 +288,7 @@ void CVQWnd_OpenPos::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_OpenPos::Refresh()
 {
-    StrategyMgr& strategies = m_desk.strategies;
+    OptionStrategyMgr& strategies = m_desk.strategies;
     const STRATEGYHEAD strategy = strategies.GetCurStrategy();
     strategies.SetStrategyState(strategy.idText.view(), CURRENT_OWN);
     m_open->Enable(true);
@@ -301,7 +301,7 @@ void CVQWnd_OpenPos::OpenByHand()
         VQMessageBox(this, "您还未登录账号!", "开仓失败", MB_OK);
         return;
     }
-    StrategyMgr& strategies = m_desk.strategies;
+    OptionStrategyMgr& strategies = m_desk.strategies;
     const STRATEGYHEAD strategy = strategies.GetCurStrategy();
     const std::vector<STRATEGYLEG> legs = strategies.GetCurRows();
     if (legs.empty())

@@ -61,7 +61,8 @@ void PopUpOpportunityMenu(CWnd& owner, CPoint point, bool parity)
 }
 
 /// What a menu entry asks of the strategy manager: make the selection current as listed or reversed, or save it.
-bool RunOpportunityMenu(StrategyMgr& strategies, UINT command, int asListed, int reversed, int saveEvent, int table)
+bool RunOpportunityMenu(OptionStrategyMgr& strategies, UINT command, int asListed, int reversed, int saveEvent,
+                        int table)
 {
     switch (command) {
     case ID_OPMENU_FORWARD: strategies.OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, asListed, table, 0); return true;
@@ -270,7 +271,7 @@ bool OpportunityList::OnVQProcessor(UINT command, CommandValue argument)
 
 // The parity table
 
-CVQList_OPDetailCal::CVQList_OPDetailCal(StrategyMgr& strategies, const DeskQuotes& quotes)
+CVQList_OPDetailCal::CVQList_OPDetailCal(OptionStrategyMgr& strategies, const DeskQuotes& quotes)
     : OpportunityList(
           strategies, 0x1C1C1C,
           {CURRENT_PARITY, CURRENT_PARITY_AS_LISTED, CURRENT_PARITY_REVERSED, STRATEGY_EVENT_SAVE_DETAIL, true}),
@@ -440,7 +441,7 @@ void CVQList_OPDetailCal::OnLButtonDblClkOnListRecord(int)
 
 // The spread lists
 
-CVQList_OPResultAlarm::CVQList_OPResultAlarm(StrategyMgr& strategies)
+CVQList_OPResultAlarm::CVQList_OPResultAlarm(OptionStrategyMgr& strategies)
     : OpportunityList(
           strategies, 0x171717,
           {CURRENT_SPREAD, CURRENT_SPREAD_AS_LISTED, CURRENT_SPREAD_REVERSED, STRATEGY_EVENT_SAVE_RESULT, false})

@@ -24,7 +24,7 @@ OPSELECTEDROW SelectedSpread(const OPSPREADROW& row);
 /// The rows a spread list shows: the table without its empty tail, at most ten.
 std::vector<OPSPREADROW> ShownSpreadRows(std::vector<OPSPREADROW> table);
 
-class StrategyMgr;
+class OptionStrategyMgr;
 
 /// A monitor list: dark, under a title strip of its own that the list writes in.
 class TitledList : public CVQList_Base {
@@ -64,7 +64,7 @@ protected:
         int saveEvent;  ///< saves it to the user's own strategies
         bool parity;    ///< the menu names the underlying's side as well
     };
-    OpportunityList(StrategyMgr& strategies, COLORREF stripFace, Kinds kinds)
+    OpportunityList(OptionStrategyMgr& strategies, COLORREF stripFace, Kinds kinds)
         : TitledList(stripFace), m_strategies(strategies), m_kinds(kinds)
     {
     }
@@ -76,7 +76,7 @@ protected:
     void Offer(bool openIfProfitable);
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
-    StrategyMgr& m_strategies;
+    OptionStrategyMgr& m_strategies;
     std::optional<OPSELECTEDROW> m_selected;
 
 private:
@@ -89,7 +89,7 @@ private:
 /// One line per strike, one column per expiry month, each cell the parity profit with a bar of its annualised rate.
 class CVQList_OPDetailCal : public OpportunityList {
 public:
-    CVQList_OPDetailCal(StrategyMgr& strategies, const DeskQuotes& quotes);
+    CVQList_OPDetailCal(OptionStrategyMgr& strategies, const DeskQuotes& quotes);
     ~CVQList_OPDetailCal() override;
     /// The underlying whose table to show.
     void SetUnderlying(std::string_view code, std::string_view market);
@@ -125,7 +125,7 @@ private:
 /// The best vertical or box spreads of the monitor's table.
 class CVQList_OPResultAlarm : public OpportunityList {
 public:
-    explicit CVQList_OPResultAlarm(StrategyMgr& strategies);
+    explicit CVQList_OPResultAlarm(OptionStrategyMgr& strategies);
     void SetMode(SpreadKind mode) { m_mode = mode; }
     void ReloadRows();
 

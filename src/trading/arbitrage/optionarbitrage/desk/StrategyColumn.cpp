@@ -55,7 +55,7 @@ std::string StrategyCaption(const STRATEGYHEAD& head)
 
 // The strategy list
 
-CVQList_StrategyInfo::CVQList_StrategyInfo(StrategyMgr& strategies, const DeskQuotes& quotes)
+CVQList_StrategyInfo::CVQList_StrategyInfo(OptionStrategyMgr& strategies, const DeskQuotes& quotes)
     : m_strategies(strategies), m_quotes(quotes)
 {
     EnableSort(false);
@@ -224,7 +224,7 @@ void CVQMyWndDrawText::OnMouseMove(UINT, CPoint)
 
 // "我的策略"
 
-CVQWnd_ShowStrategyInfo::CVQWnd_ShowStrategyInfo(StrategyMgr& strategies, const DeskQuotes& quotes)
+CVQWnd_ShowStrategyInfo::CVQWnd_ShowStrategyInfo(OptionStrategyMgr& strategies, const DeskQuotes& quotes)
     : DeskPane(kPanel), m_strategies(strategies), m_quotes(quotes), m_list(strategies, quotes)
 {
 }

@@ -45,7 +45,7 @@ private:
 class CVQList_StrategyInfo : public CVQList_Base {
 public:
     /// The editor that it opens reads its legs' quotes from `quotes`.
-    CVQList_StrategyInfo(StrategyMgr& strategies, const DeskQuotes& quotes);
+    CVQList_StrategyInfo(OptionStrategyMgr& strategies, const DeskQuotes& quotes);
     const STRATEGYHEAD* Selected() const { return GetSelectedData<STRATEGYHEAD>(); }
 
 private:
@@ -60,7 +60,7 @@ private:
     void MakeCurrent(int line);
     void TellParent() const;
 
-    StrategyMgr& m_strategies;
+    OptionStrategyMgr& m_strategies;
     const DeskQuotes& m_quotes;
     int m_selectedRow = -1;
     bool m_firstLoad = true;
@@ -69,7 +69,7 @@ private:
 /// "我的策略": the list, "+新建", and the chosen strategy's name, date and note.
 class CVQWnd_ShowStrategyInfo : public DeskPane {
 public:
-    CVQWnd_ShowStrategyInfo(StrategyMgr& strategies, const DeskQuotes& quotes);
+    CVQWnd_ShowStrategyInfo(OptionStrategyMgr& strategies, const DeskQuotes& quotes);
 
 private:
     void CreateCtrl() override;
@@ -79,7 +79,7 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDraw(CDC& dc) override;
 
-    StrategyMgr& m_strategies;
+    OptionStrategyMgr& m_strategies;
     const DeskQuotes& m_quotes;
     CVQList_StrategyInfo m_list;
     CVQMyWndDrawText m_description;

@@ -375,7 +375,7 @@ void CVQWnd_NewTL::OnCtrlGroupCommand(UINT id)
     }
 }
 
-int RunStrategyEditor(CWnd* owner, StrategyMgr& strategies, const DeskQuotes& quotes, bool modify)
+int RunStrategyEditor(CWnd* owner, OptionStrategyMgr& strategies, const DeskQuotes& quotes, bool modify)
 {
     CVQWnd_NewTL editor(strategies, quotes, modify);
     return RunPanelDialog(owner, "新建策略", editor, kEditorSize);

@@ -35,7 +35,7 @@ public:
 
 class CVQWnd_NewTL : public CVQWnd_DeskPanel {
 public:
-    CVQWnd_NewTL(StrategyMgr& strategies, const DeskQuotes& quotes, bool modify)
+    CVQWnd_NewTL(OptionStrategyMgr& strategies, const DeskQuotes& quotes, bool modify)
         : m_strategies(strategies), m_quotes(quotes), m_modify(modify)
     {
     }
@@ -63,7 +63,7 @@ private:
     void StepQuantityByItsDigits();
     void OfferSave();
 
-    StrategyMgr& m_strategies;
+    OptionStrategyMgr& m_strategies;
     const DeskQuotes& m_quotes;
     bool m_modify;
     bool m_changed = false;
@@ -80,6 +80,6 @@ private:
 
 /// Runs the editor for a new strategy, or for the current one; the store has the strategy after "确定". IDOK or
 /// IDCANCEL.
-int RunStrategyEditor(CWnd* owner, StrategyMgr& strategies, const DeskQuotes& quotes, bool modify);
+int RunStrategyEditor(CWnd* owner, OptionStrategyMgr& strategies, const DeskQuotes& quotes, bool modify);
 
 }  // namespace tt::trading::optionarbitrage

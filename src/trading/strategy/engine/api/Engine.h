@@ -5,10 +5,10 @@
 // two tests share one.
 
 #include "trading/core/api/DeskQuotes.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/StrategyPositionBook.h"
 #include "trading/strategy/engine/api/TradeSetMgr.h"
-#include "trading/strategy/engine/api/UserInfoMgr.h"
 
 namespace tt::strategy {
 
@@ -22,10 +22,10 @@ struct TT_API Engine {
     trading::DeskQuotes& quotes;
     // Made in this order and ended in the reverse: the strategy server's link first, as it tells the positions, then
     // the positions' workers, which trade through the accounts' managers.
-    CUserInfoMgr accounts;
+    StrategyAccounts accounts;
     StrategyPositionBook positions;
     StrategyMgr strategies;
-    CTradeSetMgr settings;
+    StrategyTradeSets settings;
 };
 
 /// The process's engine, made on first use: the one that the view of the strategy desk works with.

@@ -5,7 +5,7 @@
 
 #include "net/strategyfetch/api/StrategyMessages.h"
 #include "trading/core/api/DeskQuotes.h"
-#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/PostingObserver.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
 #include <filesystem>
@@ -34,14 +34,14 @@ struct StrategyList {
     int ownCount = 0;
 };
 
-class CUserInfoMgr;
+class StrategyAccounts;
 class StrategyPositionBook;
 
-class TT_API StrategyMgr : public Observer {
+class TT_API StrategyMgr : public PostingObserver {
 public:
     /// Reaches the strategy server as the broker record of `accounts` says, gives `positions` the published
     /// strategies' news, and knows the legs' codes by `quotes`.
-    StrategyMgr(const CUserInfoMgr& accounts, StrategyPositionBook& positions, trading::DeskQuotes& quotes);
+    StrategyMgr(const StrategyAccounts& accounts, StrategyPositionBook& positions, trading::DeskQuotes& quotes);
     ~StrategyMgr() override;
 
     /// Starts loading the own strategies on a worker; STRATEGY_EVENT_LIST_CHANGED (0) follows.
@@ -100,7 +100,7 @@ private:
     std::vector<std::string> AccountsCopy() const;
     void SendAccounts(strategyfetch::UserOperation operation, const std::vector<std::string>& accounts) const;
 
-    const CUserInfoMgr& m_accounts;
+    const StrategyAccounts& m_accounts;
     StrategyPositionBook& m_positions;
     trading::DeskQuotes& m_quotes;
     struct State;

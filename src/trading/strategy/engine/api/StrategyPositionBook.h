@@ -8,7 +8,7 @@
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/core/api/AcctInfo.h"
 #include "trading/core/api/DeskQuotes.h"
-#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/PostingObserver.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
 #include <map>
@@ -34,15 +34,15 @@ struct TLLeg {
     bool sentBeforeRead = false;
 };
 
-class CUserInfoMgr;
+class StrategyAccounts;
 class StrategyMgr;
 class StrategyPosition;
 
-class TT_API StrategyPositionBook : public Observer {
+class TT_API StrategyPositionBook : public PostingObserver {
 public:
     /// The positions trade through the managers of the current account of `accounts`, open the strategy that
     /// `strategies` has picked, and value their legs at `quotes`.
-    StrategyPositionBook(const CUserInfoMgr& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes);
+    StrategyPositionBook(const StrategyAccounts& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes);
     ~StrategyPositionBook() override;
 
     /// Restores every position folder on a worker, then starts the totals worker.
@@ -104,7 +104,7 @@ private:
     /// Lists a position whose file was damaged on the account whose orders of the day carry its tag, its legs made
     /// again from them when they were lost, and writes its files before its worker starts.
     void TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost, std::span<const trading::ACCTINFO> accounts);
-    const CUserInfoMgr& m_accounts;
+    const StrategyAccounts& m_accounts;
     const StrategyMgr& m_strategies;
     trading::DeskQuotes& m_quotes;
     struct State;

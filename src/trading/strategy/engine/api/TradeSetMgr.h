@@ -13,10 +13,10 @@ class CVQDataChannelCtrl;
 
 namespace tt::strategy {
 
-class TT_API CTradeSetMgr {
+class TT_API StrategyTradeSets {
 public:
-    CTradeSetMgr();
-    ~CTradeSetMgr();
+    StrategyTradeSets();
+    ~StrategyTradeSets();
 
     /// Reads the file; once, when the view is first shown.
     void Load();

@@ -9,9 +9,9 @@
 namespace tt::trading::option {
 
 /// The orders that can still be cancelled.
-class TT_API CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1340>> {
+class TT_API OptionCancelList : public CancelPage<QueryList<tagAns_Fun1340>> {
 public:
-    explicit CVQList_KCD(TicketAccount& account);
+    explicit OptionCancelList(TicketAccount& account);
 
 protected:
     int OnCreate() override;
@@ -25,18 +25,18 @@ private:
 };
 
 /// Today's orders.
-class TT_API CVQList_Order : public QueryList<tagAns_Fun1336> {
+class TT_API OptionOrderList : public QueryList<tagAns_Fun1336> {
 public:
-    explicit CVQList_Order(TicketAccount& account);
+    explicit OptionOrderList(TicketAccount& account);
 
 private:
     std::optional<COLORREF> ColorOf(const tagAns_Fun1336& order) const override;
 };
 
 /// Today's deals; the records of cancels are left out.
-class TT_API CVQList_Made : public QueryList<tagAns_Fun1342> {
+class TT_API OptionFillList : public QueryList<tagAns_Fun1342> {
 public:
-    explicit CVQList_Made(TicketAccount& account);
+    explicit OptionFillList(TicketAccount& account);
 
 private:
     bool Shows(const tagAns_Fun1342& deal) const override;
@@ -44,19 +44,19 @@ private:
 };
 
 /// The deals of a range of days.
-class TT_API CVQList_HisMade : public HistoryList<tagAns_Fun1339, OptionHistoryParam> {
+class TT_API OptionHistoryFillList : public HistoryList<tagAns_Fun1339, OptionHistoryParam> {
 public:
-    explicit CVQList_HisMade(TicketAccount& account);
+    explicit OptionHistoryFillList(TicketAccount& account);
 
 private:
     bool Shows(const tagAns_Fun1339& deal) const override;
 };
 
 /// The positions at live prices under the funds of the account.
-class TT_API CVQList_HoldStock : public QueryList<tagAns_Fun1335_1> {
+class TT_API OptionPositionList : public QueryList<tagAns_Fun1335_1> {
 public:
     /// The positions come in the answer to the funds, which is the query asked.
-    explicit CVQList_HoldStock(TicketAccount& account);
+    explicit OptionPositionList(TicketAccount& account);
 
 private:
     void OnDestroy() override;

@@ -33,7 +33,7 @@ protected:
 
     void MakeCurrent(std::string_view name, std::vector<STRATEGYLEG> legs, int kind = STRATEGY_OWN)
     {
-        StrategyMgr& strategies = desk.strategies;
+        OptionStrategyMgr& strategies = desk.strategies;
         StrategyEntry entry;
         entry.head.name = name;
         entry.head.kind = kind;

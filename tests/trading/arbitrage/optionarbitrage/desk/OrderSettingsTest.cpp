@@ -54,7 +54,7 @@ TEST_F(OrderSettingsWindow, OkKeepsTheChoicesAcrossARestartAndCancelKeepsNothing
         });
         RunOpeningTradeSet(&owner, desk.Services());
         // As a terminal started again reads them.
-        const CTradeSetMgr reread(desk.root / "TradeV2.Set");
+        const OptionTradeSets reread(desk.root / "TradeV2.Set");
         for (const TLTRADESET& set : {desk.tradeSets.GetTradeSet(), reread.GetTradeSet()}) {
             const LEGTRADESET& open = set.open;
             EXPECT_EQ(+open.stock.buy.priceMode, kept ? 1 : 0) << button << ": \"卖⑤\" follows \"自动盘口\"";

@@ -156,7 +156,7 @@ TEST_F(StrategyEditorWindow, TheQuantityStepsByItsFirstDigit)
 
 TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
 {
-    StrategyMgr& strategies = desk.strategies;
+    OptionStrategyMgr& strategies = desk.strategies;
     SaveCashStrategy("改甲", "20261231100001", 100);
     SaveCashStrategy("改乙", "20261231100002", 200);
     CVQList_StrategyInfo list(desk.strategies, LiveQuotes());

@@ -6,7 +6,7 @@
 
 #include "info/landingpage/api/StartPage.h"
 #include "trading/core/api/UserInfoMgr.h"
-#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/PostingObserver.h"
 
 #include <memory>
 #include <optional>
@@ -20,11 +20,11 @@ enum AccountChange : int { ACCOUNT_ADDED = 0, ACCOUNT_REMOVED = 1 };
 
 class StrategyMgr;
 
-class TT_API CUserInfoMgr : public Observer {
+class TT_API StrategyAccounts : public PostingObserver {
 public:
     /// Tells `strategies` of each account and of a new server address.
-    explicit CUserInfoMgr(StrategyMgr& strategies);
-    ~CUserInfoMgr() override;
+    explicit StrategyAccounts(StrategyMgr& strategies);
+    ~StrategyAccounts() override;
 
     /// Reads the trade channel's user entry and the home page's broker record again: when the view is created, as
     /// the user may have logged in anew since the last.

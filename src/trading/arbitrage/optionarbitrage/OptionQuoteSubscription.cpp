@@ -1,11 +1,11 @@
-#include "trading/arbitrage/optionarbitrage/api/QuoteSubscription.h"
+#include "trading/arbitrage/optionarbitrage/api/OptionQuoteSubscription.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace tt::trading::optionarbitrage {
 
-bool QuoteSubscription::Add(std::span<const SecurityKey> securities, const Subscribe& subscribe)
+bool OptionQuoteSubscription::Add(std::span<const SecurityKey> securities, const Subscribe& subscribe)
 {
     std::vector<SecurityKey> all;
     {
@@ -27,7 +27,7 @@ bool QuoteSubscription::Add(std::span<const SecurityKey> securities, const Subsc
     return static_cast<bool>(subscribe);
 }
 
-bool QuoteSubscription::Again(const Subscribe& subscribe)
+bool OptionQuoteSubscription::Again(const Subscribe& subscribe)
 {
     std::vector<SecurityKey> all;
     {
@@ -40,7 +40,7 @@ bool QuoteSubscription::Again(const Subscribe& subscribe)
     return true;
 }
 
-void QuoteSubscription::Forget(const Subscribe& subscribe)
+void OptionQuoteSubscription::Forget(const Subscribe& subscribe)
 {
     {
         const std::scoped_lock lock(m_mutex);

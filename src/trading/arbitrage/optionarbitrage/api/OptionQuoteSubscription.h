@@ -13,7 +13,7 @@ namespace tt::trading::optionarbitrage {
 
 /// Codes asked for once each, in the order they came; the quote service is always given all of them at once. Any
 /// thread may use it.
-class QuoteSubscription {
+class OptionQuoteSubscription {
 public:
     using Subscribe = std::function<void(std::span<const SecurityKey>)>;
 

@@ -1,4 +1,4 @@
-#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
@@ -33,7 +33,7 @@ std::optional<startpage::BrokerRecord> ReadBrokerRecord()
 
 }  // namespace
 
-struct CUserInfoMgr::State {
+struct StrategyAccounts::State {
     mutable std::mutex lock;
     /// Copies of the registry's credit accounts, for the workers.
     std::vector<ACCTINFO> accounts;
@@ -53,11 +53,14 @@ struct CUserInfoMgr::State {
     }
 };
 
-CUserInfoMgr::CUserInfoMgr(StrategyMgr& strategies) : m_strategies(strategies), m_state(std::make_unique<State>()) {}
+StrategyAccounts::StrategyAccounts(StrategyMgr& strategies)
+    : m_strategies(strategies), m_state(std::make_unique<State>())
+{
+}
 
-CUserInfoMgr::~CUserInfoMgr() = default;
+StrategyAccounts::~StrategyAccounts() = default;
 
-void CUserInfoMgr::ReadHomePage()
+void StrategyAccounts::ReadHomePage()
 {
     const TRADEUSERENTRY entry = tradechannel::GetUserEntry();
     auto broker = ReadBrokerRecord();
@@ -66,7 +69,7 @@ void CUserInfoMgr::ReadHomePage()
     m_state->broker = std::move(broker);
 }
 
-void CUserInfoMgr::LoadAccounts(CWnd* owner)
+void StrategyAccounts::LoadAccounts(CWnd* owner)
 {
     // What a view that was closed had taken is the home page's to give again.
     m_registry.Init(owner, ACCT_TYPE_CREDIT);
@@ -85,7 +88,7 @@ void CUserInfoMgr::LoadAccounts(CWnd* owner)
     }
 }
 
-bool CUserInfoMgr::AddAccount(const ACCTLINKINFO& link)
+bool StrategyAccounts::AddAccount(const ACCTLINKINFO& link)
 {
     if (link.nAcctType != ACCT_TYPE_CREDIT)
         return false;
@@ -110,7 +113,7 @@ bool CUserInfoMgr::AddAccount(const ACCTLINKINFO& link)
     return true;
 }
 
-void CUserInfoMgr::RemoveAccount(const ACCTLINKINFO& link)
+void StrategyAccounts::RemoveAccount(const ACCTLINKINFO& link)
 {
     {
         const std::scoped_lock lock(m_state->lock);
@@ -120,7 +123,7 @@ void CUserInfoMgr::RemoveAccount(const ACCTLINKINFO& link)
     NotifyObservers(trading::ACCTNOTIFY_WPARAM, ACCOUNT_REMOVED);
 }
 
-std::optional<ACCTINFO> CUserInfoMgr::RenewedCurrent()
+std::optional<ACCTINFO> StrategyAccounts::RenewedCurrent()
 {
     const auto current = GetCurAcctInfo();
     const ACCTINFO* now = current ? m_registry.Renewed(ACCT_TYPE_CREDIT, current->szAcctNo.view()) : nullptr;
@@ -138,19 +141,19 @@ std::optional<ACCTINFO> CUserInfoMgr::RenewedCurrent()
     return renewed;
 }
 
-std::vector<ACCTINFO> CUserInfoMgr::GetAccounts() const
+std::vector<ACCTINFO> StrategyAccounts::GetAccounts() const
 {
     return trading::CopyUnder(m_state->lock, m_state->accounts);
 }
 
-std::optional<ACCTINFO> CUserInfoMgr::GetCurAcctInfo() const
+std::optional<ACCTINFO> StrategyAccounts::GetCurAcctInfo() const
 {
     const std::scoped_lock lock(m_state->lock);
     const ACCTINFO* current = m_state->Current();
     return current ? std::optional(*current) : std::nullopt;
 }
 
-void CUserInfoMgr::SetCurAcct(int index)
+void StrategyAccounts::SetCurAcct(int index)
 {
     const std::scoped_lock lock(m_state->lock);
     if (index < 0 || index >= std::ssize(m_state->accounts))
@@ -159,7 +162,7 @@ void CUserInfoMgr::SetCurAcct(int index)
     m_state->hasCurrent = true;
 }
 
-std::string CUserInfoMgr::GetAcctIdList()
+std::string StrategyAccounts::GetAcctIdList()
 {
     std::string list;
     for (const ACCTINFO& account : GetAccounts())
@@ -168,7 +171,7 @@ std::string CUserInfoMgr::GetAcctIdList()
     return list;
 }
 
-std::optional<tagFun_Block_Ext> CUserInfoMgr::GetShareholderAcct(int kind, int market) const
+std::optional<tagFun_Block_Ext> StrategyAccounts::GetShareholderAcct(int kind, int market) const
 {
     const std::scoped_lock lock(m_state->lock);
     const ACCTINFO* current = m_state->Current();
@@ -176,7 +179,7 @@ std::optional<tagFun_Block_Ext> CUserInfoMgr::GetShareholderAcct(int kind, int m
     return entry ? std::optional(*entry) : std::nullopt;
 }
 
-int CUserInfoMgr::GetCurLinkStatus() const
+int StrategyAccounts::GetCurLinkStatus() const
 {
     const auto current = GetCurAcctInfo();
     if (!current || !GetResourceClass(kTradeChannel))
@@ -184,26 +187,26 @@ int CUserInfoMgr::GetCurLinkStatus() const
     return tradechannel::GetLinkStatus(current->nLinkId);
 }
 
-std::shared_ptr<trading::IDataMgr> CUserInfoMgr::CurQueries() const
+std::shared_ptr<trading::IDataMgr> StrategyAccounts::CurQueries() const
 {
     const auto current = GetCurAcctInfo();
     return current ? m_registry.GetDataMgr(ACCT_TYPE_CREDIT, current->nLinkId) : nullptr;
 }
 
-std::shared_ptr<trading::ITradeMgr> CUserInfoMgr::CurOrders() const
+std::shared_ptr<trading::ITradeMgr> StrategyAccounts::CurOrders() const
 {
     const auto current = GetCurAcctInfo();
     return current ? m_registry.GetTradeMgr(ACCT_TYPE_CREDIT, current->nLinkId) : nullptr;
 }
 
-bool CUserInfoMgr::Ask(unsigned fun, int sub, HWND replyTo) const
+bool StrategyAccounts::Ask(unsigned fun, int sub, HWND replyTo) const
 {
     const auto queries = CurQueries();
     return queries && queries->SendRequest(fun, sub, replyTo);
 }
 
-bool CUserInfoMgr::AskLendable(std::string_view code, std::string_view market, int price, int number,
-                               HWND replyTo) const
+bool StrategyAccounts::AskLendable(std::string_view code, std::string_view market, int price, int number,
+                                   HWND replyTo) const
 {
     const auto account = GetCurAcctInfo();
     const auto where = orderpricing::GetTradeMarketKind(code, market);
@@ -229,7 +232,7 @@ bool CUserInfoMgr::AskLendable(std::string_view code, std::string_view market, i
     return tradechannel::SendRequest(head, &record);
 }
 
-std::optional<std::int64_t> CUserInfoMgr::ReadLendable(int link, int number)
+std::optional<std::int64_t> StrategyAccounts::ReadLendable(int link, int number)
 {
     tagANS_HEAD answerHead;
     tagANS_DESC answer{.nLinkId = link,
@@ -246,12 +249,12 @@ std::optional<std::int64_t> CUserInfoMgr::ReadLendable(int link, int number)
     return rows.front().llMaxQty;
 }
 
-std::optional<startpage::BrokerRecord> CUserInfoMgr::GetStrategyServerAddr() const
+std::optional<startpage::BrokerRecord> StrategyAccounts::GetStrategyServerAddr() const
 {
     return trading::CopyUnder(m_state->lock, m_state->broker);
 }
 
-void CUserInfoMgr::SetStrategyServerAddr(std::string_view host, int port)
+void StrategyAccounts::SetStrategyServerAddr(std::string_view host, int port)
 {
     {
         const std::scoped_lock lock(m_state->lock);
@@ -265,7 +268,7 @@ void CUserInfoMgr::SetStrategyServerAddr(std::string_view host, int port)
     m_strategies.Disconnect();
 }
 
-TRADEUSERENTRY CUserInfoMgr::GetUserEntry() const
+TRADEUSERENTRY StrategyAccounts::GetUserEntry() const
 {
     return trading::CopyUnder(m_state->lock, m_state->userEntry);
 }

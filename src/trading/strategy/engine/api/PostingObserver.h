@@ -8,9 +8,9 @@
 
 namespace tt::strategy {
 
-class TT_API Observer : public trading::ObserverList {
+class TT_API PostingObserver : public trading::ObserverList {
 public:
-    virtual ~Observer() = default;
+    virtual ~PostingObserver() = default;
 
     /// Posts WM_TRADE_NOTIFY (wParam the event, lParam the value) to every window in the order they came; the
     /// number of windows told.

@@ -1,10 +1,10 @@
-#include "trading/strategy/engine/api/Observer.h"
+#include "trading/strategy/engine/api/PostingObserver.h"
 
 #include "trading/core/api/AcctInfo.h"
 
 namespace tt::strategy {
 
-int Observer::NotifyObservers(WPARAM event, LPARAM value) const
+int PostingObserver::NotifyObservers(WPARAM event, LPARAM value) const
 {
     const std::vector<HWND> windows = Observers();
     for (const HWND window : windows)
