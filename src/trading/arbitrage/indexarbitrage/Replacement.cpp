@@ -13,36 +13,11 @@ namespace {
 
 constexpr std::size_t kRoomAhead = 500;
 
-/// The stocks as the core spreads them, and what it spread back into them.
-std::vector<ReplacingStock> Spreadable(std::span<const REPSTOCK> rows)
-{
-    std::vector<ReplacingStock> spread;
-    spread.reserve(rows.size());
-    for (const REPSTOCK& row : rows)
-        spread.push_back({.held = row.holdQty,
-                          .quantity = row.quantity,
-                          .fixed = row.fixed != 0,
-                          .latest = row.last,
-                          .previousClose = row.referencePrice,
-                          .weightPercent = row.weightPct,
-                          .weight = row.weightRatio,
-                          .amount = row.amount});
-    return spread;
-}
-
-void TakeSpread(std::span<REPSTOCK> rows, std::span<const ReplacingStock> spread)
-{
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        REPSTOCK& row = rows[i];
-        row.quantity = spread[i].quantity;
-        row.fixed = spread[i].fixed ? 1 : 0;
-        row.last = spread[i].latest;
-        row.referencePrice = spread[i].previousClose;
-        row.weightPct = spread[i].weightPercent;
-        row.weightRatio = spread[i].weight;
-        row.amount = spread[i].amount;
-    }
-}
+/// What the spread reads of a replacing stock and writes back.
+constexpr auto kSpreadFields = [](auto& row) {
+    return std::tie(row.holdQty, row.quantity, row.fixed, row.last, row.referencePrice, row.weightPct, row.weightRatio,
+                    row.amount);
+};
 
 }  // namespace
 
@@ -151,9 +126,9 @@ void CReplaceStopStockMgr::SelectStopStock(int index, int selected)
             AddRepStocks(std::span(&row, 1));
         } else if (const auto found = FindCode(m_reps, stock.code); found != m_reps.end()) {
             // A stock taken back keeps its own quantity among the replacements.
-            std::vector<ReplacingStock> spread = Spreadable(m_reps);
+            std::vector<ReplacingStock> spread = ReplacingStocksOf(m_reps, kSpreadFields);
             TakeOverMember(spread, static_cast<std::size_t>(found - m_reps.begin()), stock.quantity);
-            TakeSpread(m_reps, spread);
+            TakeReplacingStocks(m_reps, spread, kSpreadFields);
         }
     } else {
         ++m_selectedCount;
@@ -204,7 +179,7 @@ int CReplaceStopStockMgr::Recalc(double amount)
 {
     if (m_reps.empty())
         return -1;
-    std::vector<ReplacingStock> spread = Spreadable(m_reps);
+    std::vector<ReplacingStock> spread = ReplacingStocksOf(m_reps, kSpreadFields);
     const ReplaceRule rule{
         .mode = static_cast<ReplaceMode>(m_mode), .equalWeight = m_equalWeight != 0, .basedOnLatest = m_useLast != 0};
     m_repTotal = SpreadReplacement(amount, spread, rule, [&](std::size_t index) -> std::optional<ReplacingPrices> {
@@ -213,7 +188,7 @@ int CReplaceStopStockMgr::Recalc(double amount)
             return ReplacingPrices{.latest = facts->lastPrice, .previousClose = facts->lastClose};
         return std::nullopt;
     });
-    TakeSpread(m_reps, spread);
+    TakeReplacingStocks(m_reps, spread, kSpreadFields);
     NotifyObservers(NOTICE_REP_CALC, 0);
     return 0;
 }

@@ -568,6 +568,16 @@ void SPTLProcessor::MatchOptionPositions(OPENPOSPARAM& leg, const std::vector<ta
         (holding->cDirection == SIDE_SELL ? leg.shortQty : leg.positionQty) = holding->nHoldQty;
 }
 
+void SPTLProcessor::AwaitOrdersOfTheDay()
+{
+    // Until the accounts have told their orders of the day, the legs' fills are not known.
+    const DateTime now = m_sources.now();
+    m_readFromFile = {now.date, now.time};
+    m_ordersUnread = true;
+    BuildCancelInfoList();
+    BuildOrderInfoList();
+}
+
 void SPTLProcessor::BuildOrderInfoList()
 {
     m_orderInfos.clear();
@@ -703,11 +713,7 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
         // no position here.
         if (!FileExists(m_root / std::to_string(head.id) / std::string(kHeadFileName)))
             KeepOnFile();
-        const DateTime now = m_sources.now();
-        m_readFromFile = {now.date, now.time};
-        m_ordersUnread = true;
-        BuildCancelInfoList();
-        BuildOrderInfoList();
+        AwaitOrdersOfTheDay();
     }
     StartWorker();
     return 1;
@@ -784,11 +790,7 @@ int SPTLProcessor::TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const tagAns
         m_optionCancellable.clear();
         // Written anew beside the file kept aside, before the worker starts.
         KeepOnFile();
-        const DateTime now = m_sources.now();
-        m_readFromFile = {now.date, now.time};
-        m_ordersUnread = true;
-        BuildCancelInfoList();
-        BuildOrderInfoList();
+        AwaitOrdersOfTheDay();
     }
     StartWorker();
     return 1;

@@ -32,36 +32,11 @@ REPSTOCK StockOf(const COMBLEG& leg)
     return stock;
 }
 
-/// The stocks as the core spreads them, and what it spread back into them.
-std::vector<ReplacingStock> Spreadable(std::span<const REPSTOCK> stocks)
-{
-    std::vector<ReplacingStock> spread;
-    spread.reserve(stocks.size());
-    for (const REPSTOCK& stock : stocks)
-        spread.push_back({.held = stock.currentQty,
-                          .quantity = stock.replaceQty,
-                          .fixed = stock.fixed != 0,
-                          .latest = stock.latest,
-                          .previousClose = stock.previousClose,
-                          .weightPercent = stock.weightPercent,
-                          .weight = stock.weight,
-                          .amount = stock.amount});
-    return spread;
-}
-
-void TakeSpread(std::span<REPSTOCK> stocks, std::span<const ReplacingStock> spread)
-{
-    for (std::size_t i = 0; i < stocks.size(); ++i) {
-        REPSTOCK& stock = stocks[i];
-        stock.replaceQty = spread[i].quantity;
-        stock.fixed = spread[i].fixed ? 1 : 0;
-        stock.latest = spread[i].latest;
-        stock.previousClose = spread[i].previousClose;
-        stock.weightPercent = spread[i].weightPercent;
-        stock.weight = spread[i].weight;
-        stock.amount = spread[i].amount;
-    }
-}
+/// What the spread reads of a replacing stock and writes back.
+constexpr auto kSpreadFields = [](auto& row) {
+    return std::tie(row.currentQty, row.replaceQty, row.fixed, row.latest, row.previousClose, row.weightPercent,
+                    row.weight, row.amount);
+};
 
 Path FileOf(const Path& folder, std::int64_t id)
 {
@@ -99,14 +74,14 @@ void Replacement::CheckMember(std::size_t index, bool checked)
     }
     if (checked || same == stocks.end())
         return;
-    std::vector<ReplacingStock> spread = Spreadable(stocks);
+    std::vector<ReplacingStock> spread = ReplacingStocksOf(stocks, kSpreadFields);
     TakeOverMember(spread, static_cast<std::size_t>(same - stocks.begin()), member.quantity);
-    TakeSpread(stocks, spread);
+    TakeReplacingStocks(stocks, spread, kSpreadFields);
 }
 
 void Replacement::Recalc(double value, const LegQuoteReader& quotes)
 {
-    std::vector<ReplacingStock> spread = Spreadable(stocks);
+    std::vector<ReplacingStock> spread = ReplacingStocksOf(stocks, kSpreadFields);
     const ReplaceRule rule{.mode = mode, .equalWeight = equalWeight, .basedOnLatest = basedOnLatest};
     SpreadReplacement(value, spread, rule, [&](std::size_t index) -> std::optional<ReplacingPrices> {
         const REPSTOCK& stock = stocks[index];
@@ -114,7 +89,7 @@ void Replacement::Recalc(double value, const LegQuoteReader& quotes)
             return ReplacingPrices{.latest = quote->latest, .previousClose = quote->previousClose};
         return std::nullopt;
     });
-    TakeSpread(stocks, spread);
+    TakeReplacingStocks(stocks, spread, kSpreadFields);
 }
 
 Replacement ReplacementFor(const STOPREPHEAD& head, std::span<const REPSTOCK> saved, std::span<const COMBLEG> legs,

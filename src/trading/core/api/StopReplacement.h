@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace tt::trading {
@@ -41,6 +43,46 @@ struct ReplacingStock {
     double weight = 0;
     double amount = 0;  ///< yuan
 };
+
+/// A desk's own records of the replacing stocks as the spread reads them. `fields(row)` ties a record's held quantity,
+/// quantity, fixed mark, latest price, previous close, weight in percent, weight and amount, in that order.
+template <class Rows, class Fields>
+std::vector<ReplacingStock> ReplacingStocksOf(const Rows& rows, Fields fields)
+{
+    std::vector<ReplacingStock> stocks;
+    stocks.reserve(std::size(rows));
+    for (const auto& row : rows) {
+        const auto [held, quantity, fixed, latest, previousClose, weightPercent, weight, amount] = fields(row);
+        stocks.push_back({.held = static_cast<std::int32_t>(held),
+                          .quantity = static_cast<std::int32_t>(quantity),
+                          .fixed = fixed != 0,
+                          .latest = latest,
+                          .previousClose = previousClose,
+                          .weightPercent = weightPercent,
+                          .weight = weight,
+                          .amount = amount});
+    }
+    return stocks;
+}
+
+/// Writes what the spread gave back into the desk's records, through the same `fields`.
+template <class Rows, class Fields>
+void TakeReplacingStocks(Rows& rows, std::span<const ReplacingStock> stocks, Fields fields)
+{
+    std::size_t at = 0;
+    for (auto& row : rows) {
+        const ReplacingStock& stock = stocks[at++];
+        [[maybe_unused]] auto [held, quantity, fixed, latest, previousClose, weightPercent, weight, amount] =
+            fields(row);
+        quantity = static_cast<std::remove_reference_t<decltype(quantity)>>(stock.quantity);
+        fixed = stock.fixed ? 1 : 0;
+        latest = stock.latest;
+        previousClose = stock.previousClose;
+        weightPercent = stock.weightPercent;
+        weight = stock.weight;
+        amount = stock.amount;
+    }
+}
 
 /// A stock's prices now, as the spread reads them.
 struct ReplacingPrices {

@@ -317,6 +317,8 @@ protected:
     void BuildCancelInfoList() override;
 
 private:
+    /// A position read back, or made again, waits for its accounts' orders of the day before its fills are known.
+    void AwaitOrdersOfTheDay();
     /// A leg by its code and kind.
     struct LegName {
         std::string code;
