@@ -217,7 +217,7 @@ protected:
 
     /// Whether a folder is kept whose head reads so; nothing where it has no head file and no legs to make one of. A
     /// folder that is not kept is removed.
-    virtual bool Keeps(const std::optional<Head>& head) const { return head.has_value(); }
+    virtual bool Keeps(const std::optional<Head>& /*head*/) const { return true; }
     /// Whether a head made again from the legs waits to be listed on the accounts that its orders name.
     virtual bool Recovers(const Head& /*rebuilt*/) const { return true; }
     /// Makes the position of what a folder gave (on the accounts that traded it, when `found.tradedOn` tells them),
@@ -270,16 +270,22 @@ protected:
         });
         return listed;
     }
+    /// The heads of the positions that wait for their accounts.
+    std::vector<Head> WaitingHeads() const
+    {
+        std::vector<Head> heads;
+        const std::scoped_lock lock(m_waitingMutex);
+        m_waiting.ForEach([&](const Found& found) { heads.push_back(found.head); });
+        return heads;
+    }
     /// The ids that a new position may not take: those listed, waiting or with a folder.
     std::set<std::int64_t> UsedIds() const
     {
         std::set<std::int64_t> ids;
         for (const PositionPtr& position : Positions())
             ids.insert(position->Id());
-        {
-            const std::scoped_lock lock(m_waitingMutex);
-            m_waiting.ForEach([&](const Found& found) { ids.insert(+found.head.id); });
-        }
+        for (const Head& head : WaitingHeads())
+            ids.insert(+head.id);
         for (const Path& folder : PositionFolders(m_root))
             ids.insert(std::atoll(folder.filename().string().c_str()));
         return ids;
