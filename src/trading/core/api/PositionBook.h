@@ -23,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -239,12 +240,16 @@ protected:
         const std::scoped_lock lock(m_mutex);
         return !std::exchange(m_loaded, true);
     }
-    /// Finds the positions of every folder under the root, in the order of their names; the number of folders.
-    std::size_t LoadFolders()
+    /// Finds the positions of every folder under the root, in the order of their names, until `stop` is asked; the
+    /// number of folders.
+    std::size_t LoadFolders(const std::stop_token& stop = {})
     {
         const std::vector<Path> folders = PositionFolders(m_root);
-        for (const Path& folder : folders)
+        for (const Path& folder : folders) {
+            if (stop.stop_requested())
+                break;
             LoadFolder(folder);
+        }
         return folders.size();
     }
     bool HasWaiting() const
