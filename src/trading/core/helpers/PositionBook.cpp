@@ -124,10 +124,9 @@ std::vector<ACCTINFO> AccountsOfBatch(std::span<const AccountDayGroups> accounts
 std::string ReportDamagedHead(const PositionFileTexts& texts, const Path& folder, const Path& file,
                               std::string_view reason, std::optional<std::string_view> rebuiltBatch)
 {
-    const std::string outcome =
-        rebuiltBatch
-            ? Format("头寸(批号：%s)已按明细恢复，%s%s", *rebuiltBatch, texts.rebuiltLacks, kTakenUpFromDayOrders)
-            : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    const std::string outcome = rebuiltBatch ? Format("头寸(批号：%s)已按明细恢复，%s%s", *rebuiltBatch,
+                                                      texts.rebuiltLacks, kTakenUpFromDayOrders)
+                                             : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
     return ReportDamagedDeskFile(texts.headFile, file, PathText(folder.filename() / file.filename()), reason, outcome);
 }
 
