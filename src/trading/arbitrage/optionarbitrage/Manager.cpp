@@ -9,7 +9,6 @@
 #include "trading/arbitrage/optionarbitrage/api/Monitor.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/core/api/DamagedFiles.h"
-#include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/OrderGroups.h"
 
 namespace tt::trading::optionarbitrage {

@@ -41,7 +41,7 @@ std::string PositionFolder(std::int64_t id)
     return Format("%s%lld\\", PositionsFolder(), static_cast<long long>(id));
 }
 
-/// A position's folder on disk, as the files name it.
+/// How the position's files name a folder on disk.
 std::string StoredFolder(const Path& folder)
 {
     return PositionsFolder() + PathText(folder.filename()) + "\\";
