@@ -167,7 +167,7 @@ public:
     PositionPtr FindPosition(std::int64_t id) const
     {
         const std::scoped_lock lock(m_mutex);
-        const auto found = FindListed(id);
+        const auto found = std::ranges::find_if(m_positions, ById(id));
         return found == m_positions.end() ? nullptr : *found;
     }
     /// The positions, in the order they were listed.
@@ -300,7 +300,7 @@ protected:
     PositionPtr List(PositionPtr position)
     {
         const std::scoped_lock lock(m_mutex);
-        if (const auto found = FindListed(position->Id()); found != m_positions.end())
+        if (const auto found = std::ranges::find_if(m_positions, ById(position->Id())); found != m_positions.end())
             return std::exchange(*found, std::move(position));
         m_positions.push_back(std::move(position));
         return nullptr;
@@ -313,7 +313,7 @@ protected:
         PositionPtr position;
         {
             const std::scoped_lock lock(m_mutex);
-            const auto found = FindListed(id);
+            const auto found = std::ranges::find_if(m_positions, ById(id));
             if (found == m_positions.end())
                 return false;
             position = std::move(*found);
@@ -355,9 +355,9 @@ protected:
         if (id == m_currentId)
             return std::nullopt;
         CurrentChange change;
-        if (const auto before = FindListed(m_currentId); before != m_positions.end())
+        if (const auto before = std::ranges::find_if(m_positions, ById(m_currentId)); before != m_positions.end())
             change.before = *before;
-        if (const auto after = FindListed(id); after != m_positions.end())
+        if (const auto after = std::ranges::find_if(m_positions, ById(id)); after != m_positions.end())
             change.after = *after;
         m_currentId = id;
         return change;
@@ -393,13 +393,9 @@ protected:
     }
 
 private:
-    auto FindListed(std::int64_t id) const
+    static auto ById(std::int64_t id)
     {
-        return std::ranges::find_if(m_positions, [id](const PositionPtr& position) { return position->Id() == id; });
-    }
-    auto FindListed(std::int64_t id)
-    {
-        return std::ranges::find_if(m_positions, [id](const PositionPtr& position) { return position->Id() == id; });
+        return [id](const PositionPtr& position) { return position->Id() == id; };
     }
 
     void LoadFolder(const Path& folder)
