@@ -67,8 +67,9 @@ struct PositionSources {
     /// none when empty.
     std::function<std::optional<std::string>(const ACCTINFO& account, std::string_view code, std::string_view market)>
         accountRefusal;
-    /// The funds of an account, or nothing before their answer.
-    std::function<std::optional<tagAns_Fun1023_0>(const ACCTINFO& account)> funds;
+    /// The cash that an account has available, or nothing before its answer, which is then asked for
+    /// (`AvailableCash`).
+    std::function<std::optional<double>(const ACCTINFO& account)> funds;
     /// An account as it is logged in now, by its type and number (`CUserInfoMgr::Renewed`): one logged out and in
     /// again on the home page is on its new link. Nothing when the registry has none; on the window thread. The
     /// position keeps its account as it is when empty.

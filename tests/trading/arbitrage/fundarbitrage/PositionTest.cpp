@@ -99,7 +99,7 @@ protected:
             result.sent = result.unsent.size() < orders.size() ? 1 : 0;
             return result;
         };
-        sources.funds = [this](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = available}); };
+        sources.funds = [this](const ACCTINFO&) { return std::optional(available); };
         sources.accountRefusal = [this](const ACCTINFO& account, std::string_view code, std::string_view market) {
             return accountRefusal ? accountRefusal(account, code, market) : std::nullopt;
         };
