@@ -33,8 +33,7 @@ std::optional<double> AvailableCash(IDataMgr* queries)
         return Answered<tagAns_Fun1115_0>(queries, [](const tagAns_Fun1115_0& row) { return +row.dAvailable; });
     case ACCT_TYPE_OPTION:
         return Answered<tagAns_Fun1335_0>(queries, [](const tagAns_Fun1335_0& row) { return +row.dAvailable; });
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

@@ -859,14 +859,16 @@ TEST_F(Positions, AReorderAndAChaseGoOnTheNewLinksOfThePositionsAccountsOnceThey
     EXPECT_EQ(LastOrder(ACCT_TYPE_STOCK), first) << "nothing went";
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
-        return order.GetFutDataMgr()->FirstRow<tagAns_Fun1115_0>() && order.GetStockDataMgr()->FirstRow<tagAns_Fun1023_0>();
+        return order.GetFutDataMgr()->FirstRow<tagAns_Fun1115_0>() &&
+               order.GetStockDataMgr()->FirstRow<tagAns_Fun1023_0>();
     })) << "the funds asked for have come";
     told.clear();
     reorder = {order.Snapshot().legs[1]};
     reorder[0].orderStep = STEP_IDLE;
     ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmReorder, reorder, window));
     EXPECT_FALSE(refused()) << (told.empty() ? "" : told.front());
-    EXPECT_TRUE(told.empty()) << "the funds of the new links cover the re-order: " << (told.empty() ? "" : told.front());
+    EXPECT_TRUE(told.empty()) << "the funds of the new links cover the re-order: "
+                              << (told.empty() ? "" : told.front());
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
         return LastOrder(ACCT_TYPE_STOCK) != first;
