@@ -60,8 +60,10 @@ protected:
     {
         const auto queries = registry.GetDataMgr(ACCT_TYPE_STOCK, Account(ACCT_TYPE_STOCK).nLinkId);
         ASSERT_TRUE(queries);
+        // Asked again while it is not in: the manager refuses a query whose answer is still on its way.
         ASSERT_TRUE(WaitUntil([&] {
             Pump();
+            queries->SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
             return queries->FirstRow<tagAns_Fun1023_0>().has_value();
         }));
         TakeRequests();

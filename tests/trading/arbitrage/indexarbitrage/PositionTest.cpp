@@ -1549,6 +1549,11 @@ TEST_F(Positions, AWavesLegsThatTheirAccountCannotTradeNowAreNamedBeforeItsQuest
     accounts.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
     accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, static_cast<int>(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1);
     ASSERT_EQ(accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK)->szAcctNo.view(), "88010003");
+    // Its funds, which the wave's question weighs, have come.
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK)->FirstRow<tagAns_Fun1023_0>().has_value();
+    }));
     std::vector<ARBLEG> legs = SmallLegs();
     legs.push_back(LegOf("000001", "SZ", LEG_STOCK, 1000));
     legs.back().orderPrice = PriceToInt(20.00);
