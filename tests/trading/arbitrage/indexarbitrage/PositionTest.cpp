@@ -859,8 +859,8 @@ TEST_F(Positions, AReorderAndAChaseGoOnTheNewLinksOfThePositionsAccountsOnceThey
     EXPECT_EQ(LastOrder(ACCT_TYPE_STOCK), first) << "nothing went";
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
-        return order.GetFutDataMgr()->FirstRow<tagAns_Fun1115_0>() &&
-               order.GetStockDataMgr()->FirstRow<tagAns_Fun1023_0>();
+        // Asked again while not in, as the next confirmation does.
+        return AvailableCash(order.GetFutDataMgr().get()) && AvailableCash(order.GetStockDataMgr().get());
     })) << "the funds asked for have come";
     told.clear();
     reorder = {order.Snapshot().legs[1]};
@@ -1552,7 +1552,7 @@ TEST_F(Positions, AWavesLegsThatTheirAccountCannotTradeNowAreNamedBeforeItsQuest
     // Its funds, which the wave's question weighs, have come.
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
-        return accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK)->FirstRow<tagAns_Fun1023_0>().has_value();
+        return AvailableCash(accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK).get()).has_value();
     }));
     std::vector<ARBLEG> legs = SmallLegs();
     legs.push_back(LegOf("000001", "SZ", LEG_STOCK, 1000));

@@ -269,8 +269,9 @@ TEST_F(OpenConfirm, AnAccountLoggedOutUnheardIsNamedBeforeAnythingGoesAndOpensOn
     EXPECT_EQ(sent(), 0);
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
-        const auto queries = desk.accounts.GetDataMgr(ACCT_TYPE_OPTION, Account(ACCT_TYPE_OPTION).nLinkId);
-        return queries && queries->FirstRow<tagAns_Fun1335_0>().has_value();
+        // Asked again while not in, as the next confirmation does.
+        return AvailableCash(desk.accounts.GetDataMgr(ACCT_TYPE_OPTION, Account(ACCT_TYPE_OPTION).nLinkId).get())
+            .has_value();
     }));
     ConfirmOnce();
     ASSERT_EQ(desk.positions.GetTLHeadList().size(), positions + 1);
