@@ -69,6 +69,15 @@ protected:
         TakeRequests();
     }
 
+    /// The basket's member as the step orders it: 1,000 shares at 10.00, whatever the worker's last pass planned.
+    TLLEG Member() const
+    {
+        TLLEG member = manager.GetCurTL()->GetLegs().front().record;
+        member.target = 1000;
+        member.orderPrice = PriceToInt(10);
+        return member;
+    }
+
     /// The requests of a function sent since the last call.
     int Sent(unsigned function)
     {
@@ -98,8 +107,8 @@ TEST_F(AccountLoggedInAgain, TheBasketStepGoesFromThePositionsAccountOnItsNewLin
 {
     ASSERT_NO_FATAL_FAILURE(LogInAgain());
     const std::string before = LastOrder(ACCT_TYPE_STOCK);
-    const std::vector<Leg> legs = manager.GetCurTL()->GetLegs();
-    manager.DoCurStep1(nullptr, std::span(&legs.front().record, 1), true);
+    const TLLEG member = Member();
+    manager.DoCurStep1(nullptr, std::span(&member, 1), true);
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
         return !manager.GetCurTL()->IsSending() && LastOrder(ACCT_TYPE_STOCK) != before;
@@ -113,8 +122,8 @@ TEST_F(AccountLoggedInAgain, TheBasketStepGoesFromThePositionsAccountOnItsNewLin
 TEST_F(AccountLoggedInAgain, TheBasketStepBeforeTheNewLinksFundsHaveComeAsksForThemSaysSoAndGoesOnceTheyHave)
 {
     ASSERT_NO_FATAL_FAILURE(LogOutAndIn());
-    const std::vector<Leg> legs = manager.GetCurTL()->GetLegs();
-    manager.DoCurStep1(nullptr, std::span(&legs.front().record, 1), true);
+    const TLLEG member = Member();
+    manager.DoCurStep1(nullptr, std::span(&member, 1), true);
     Pump();
     EXPECT_EQ(asked, std::vector<std::string>{std::string(kFundsPending)}) << "no 0 for the cash that has not come";
     EXPECT_EQ(StockOrdersSent(), 0);
@@ -123,7 +132,7 @@ TEST_F(AccountLoggedInAgain, TheBasketStepBeforeTheNewLinksFundsHaveComeAsksForT
 
     ASSERT_NO_FATAL_FAILURE(WaitForTheNewLinksFunds());
     asked.clear();
-    manager.DoCurStep1(nullptr, std::span(&legs.front().record, 1), true);
+    manager.DoCurStep1(nullptr, std::span(&member, 1), true);
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
         return !manager.GetCurTL()->IsSending();
