@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Stamp.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/draw/Surface.h"
 
 #include <QApplication>
 #include <QImage>
@@ -258,6 +259,33 @@ TEST_F(Drawing, RectanglesAndPolygonsAgreeOnEveryRasterOperation)
         EXPECT_EQ(dc.GetPixel({5, 5}), (operation - 1) * 0x111111U) << operation;
         EXPECT_EQ(dc.GetPixel({15, 5}), dc.GetPixel({5, 5})) << operation;
     }
+}
+
+// A chart draws hundreds of small shapes in a paint: one painter draws them all, and none takes the clip, the
+// operation or the smoothing of the one before.
+TEST_F(Drawing, ShapesShareOnePainterAndEachStartsFromItsOwnState)
+{
+    platform::Surface& surface = *DCAccess::SurfaceOf(dc);
+    dc.FillSolidRect(child.GetClientRect(), Color::White);
+    CDC corner = dc.Clipped({0, 0, 10, 10});
+    corner.SetROP2(R2_XORPEN);
+    corner.SelectObject(NULL_PEN);
+    corner.SelectObject(CBrush{Color::Red});
+    corner.Polygon({{0, 0}, {50, 0}, {50, 50}, {0, 50}});
+    CVQDraw::draw_Ball(dc, {60, 60, 90, 90}, Color::Green);
+    dc.SelectObject(NULL_PEN);
+    dc.SelectObject(CBrush{Color::Red, HS_CROSS});
+    dc.FillRect({20, 60, 40, 80}, dc.GetBrush());
+    dc.SelectObject(CBrush{Color::Red});
+    dc.Polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}});
+    EXPECT_TRUE(surface.Pixels().paintingActive());
+
+    EXPECT_EQ(dc.GetPixel({5, 5}), Color::White ^ Color::Red);
+    EXPECT_EQ(dc.GetPixel({15, 15}), Color::White);
+    EXPECT_EQ(CountPixels(child, Color::White ^ Color::Red), 10 * 10);
+    EXPECT_EQ(CountPixels(child, Color::Red, {20, 20, 40, 40}), 20 * 20);
+    EXPECT_EQ(CountPixels(child, Color::Red, {19, 19, 41, 41}), 20 * 20);
+    EXPECT_FALSE(surface.Pixels().paintingActive());
 }
 
 TEST_F(Drawing, TextHasFixedAdvancesAndIsCutByCharacter)

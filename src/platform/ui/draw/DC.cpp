@@ -137,10 +137,11 @@ void FillPolygon(const CDC& dc, const QPolygonF& outline, const CBrush& brush, i
     const CRect reach = FromQRect(visible.boundingRect().toAlignedRect());
     if (!dc.RectVisible(reach))
         return;
-    ContextPainter painter(dc, reach, operation);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ToQBrush(brush));
-    painter.drawPolygon(visible, Qt::OddEvenFill);
+    // Cut to the clip box already, the outline needs no clip of Qt's.
+    const ContextPainter painter(dc, reach, operation, ContextPainter::Cut::None);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(ToQBrush(brush));
+    painter->drawPolygon(visible, Qt::OddEvenFill);
 }
 
 /// Strokes a curve through the screen's own pixels. On a screen of one pixel a point, a curve through whole points is
@@ -312,6 +313,7 @@ void CDC::Polygon(std::span<const CPoint> points)
     if (points.empty())
         return;
     QPolygonF outline;
+    outline.reserve(std::ssize(points));
     for (const CPoint point : points)
         outline << ToQPoint(point);
     FillPolygon(*this, outline, m_brush, m_operation);
@@ -329,7 +331,7 @@ void CDC::FillRect(const CRect& rect, const CBrush& brush)
     if (brush.pattern == HS_SOLID)
         DCAccess::Fill(*this, rect, brush.color, m_operation);
     else if (brush.pattern != HS_NULL && RectVisible(rect))
-        ContextPainter(*this, rect, m_operation).fillRect(ToQRect(rect.Intersected(GetClipBox())), ToQBrush(brush));
+        ContextPainter(*this, rect, m_operation)->fillRect(ToQRect(rect.Intersected(GetClipBox())), ToQBrush(brush));
 }
 
 void CDC::BlendRect(const CRect& rect, COLORREF color, int alpha)
@@ -338,7 +340,7 @@ void CDC::BlendRect(const CRect& rect, COLORREF color, int alpha)
         return;
     QColor tint = ToQColor(color);
     tint.setAlpha(std::clamp(alpha, 0, 255));
-    ContextPainter(*this, rect).fillRect(ToQRect(rect.Intersected(GetClipBox())), tint);
+    ContextPainter(*this, rect)->fillRect(ToQRect(rect.Intersected(GetClipBox())), tint);
 }
 
 void CDC::Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight)
@@ -366,10 +368,10 @@ void CDC::DrawBitmap(const CRect& target, const CBitmap& bitmap, const CRect& so
     {
         // A second handle, taken before painting starts, keeps the old pixels when a surface is copied onto itself.
         const QImage image = picture.Image();
-        ContextPainter painter(*this, target);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                              part.Size() != target.Size() || picture.Scale() != m_surface->Scale());
-        painter.drawImage(ToQRect(target), image,
+        const ContextPainter painter(*this, target);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform,
+                               part.Size() != target.Size() || picture.Scale() != m_surface->Scale());
+        painter->drawImage(ToQRect(target), image,
                           ToQRect(picture.ToDevice(part)).translated(-ToQPoint(picture.ImageOrigin())));
     }
 

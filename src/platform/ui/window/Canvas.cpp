@@ -241,6 +241,8 @@ void Canvas::paintEvent(QPaintEvent* event)
     if (!window || !window->object)
         return;
     Surface& surface = *window->surface;
+    // What the window drew is read whole.
+    surface.EndPainting();
     QPainter painter(this);
     // Pixels are made at the first drawing, and they start black, as does what lies outside the parts kept.
     QRegion bare(rect());
