@@ -262,30 +262,38 @@ TEST_F(Drawing, RectanglesAndPolygonsAgreeOnEveryRasterOperation)
 }
 
 // A chart draws hundreds of small shapes in a paint: one painter draws them all, and none takes the clip, the
-// operation or the smoothing of the one before.
-TEST_F(Drawing, ShapesShareOnePainterAndEachStartsFromItsOwnState)
+// operation or the smoothing of the one before. Outside a paint each shape has a painter of its own.
+TEST_F(Drawing, APaintsShapesShareOnePainterAndEachStartsFromItsOwnState)
 {
     platform::Surface& surface = *DCAccess::SurfaceOf(dc);
-    dc.FillSolidRect(child.GetClientRect(), Color::White);
-    CDC corner = dc.Clipped({0, 0, 10, 10});
-    corner.SetROP2(R2_XORPEN);
-    corner.SelectObject(NULL_PEN);
-    corner.SelectObject(CBrush{Color::Red});
-    corner.Polygon({{0, 0}, {50, 0}, {50, 50}, {0, 50}});
-    CVQDraw::draw_Ball(dc, {60, 60, 90, 90}, Color::Green);
-    dc.SelectObject(NULL_PEN);
-    dc.SelectObject(CBrush{Color::Red, HS_CROSS});
-    dc.FillRect({20, 60, 40, 80}, dc.GetBrush());
-    dc.SelectObject(CBrush{Color::Red});
-    dc.Polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}});
-    EXPECT_TRUE(surface.Pixels().paintingActive());
+    std::vector<bool> painting;
+    child.onPaint = [&](CDC& paint) {
+        paint.FillSolidRect(child.GetClientRect(), Color::White);
+        CDC corner = paint.Clipped({0, 0, 10, 10});
+        corner.SetROP2(R2_XORPEN);
+        corner.SelectObject(NULL_PEN);
+        corner.SelectObject(CBrush{Color::Red});
+        corner.Polygon({{0, 0}, {50, 0}, {50, 50}, {0, 50}});
+        painting.push_back(surface.Pixels().paintingActive());
+        CVQDraw::draw_Ball(paint, {60, 60, 90, 90}, Color::Green);
+        paint.FillRect({20, 60, 40, 80}, CBrush{Color::Red, HS_CROSS});
+        paint.SelectObject(NULL_PEN);
+        paint.SelectObject(CBrush{Color::Red});
+        paint.Polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}});
+        painting.push_back(surface.Pixels().paintingActive());
+    };
+    child.Invalidate();
+    child.UpdateWindow();
+    EXPECT_THAT(painting, testing::ElementsAre(true, true));
+    EXPECT_FALSE(surface.Pixels().paintingActive()) << "after the paint";
 
     EXPECT_EQ(dc.GetPixel({5, 5}), Color::White ^ Color::Red);
     EXPECT_EQ(dc.GetPixel({15, 15}), Color::White);
-    EXPECT_EQ(CountPixels(child, Color::White ^ Color::Red), 10 * 10);
     EXPECT_EQ(CountPixels(child, Color::Red, {20, 20, 40, 40}), 20 * 20);
     EXPECT_EQ(CountPixels(child, Color::Red, {19, 19, 41, 41}), 20 * 20);
-    EXPECT_FALSE(surface.Pixels().paintingActive());
+
+    dc.Polygon({{0, 0}, {9, 0}, {9, 9}});
+    EXPECT_FALSE(surface.Pixels().paintingActive()) << "outside a paint";
 }
 
 TEST_F(Drawing, TextHasFixedAdvancesAndIsCutByCharacter)

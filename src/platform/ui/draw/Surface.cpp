@@ -324,9 +324,9 @@ void Surface::ForgetTexts(const CRect& covered)
 }
 
 ContextPainter::ContextPainter(const CDC& dc, const CRect& reach, int operation, Cut cut)
-    : m_painter(DCAccess::SurfaceOf(dc)->Painter())
+    : m_surface(*DCAccess::SurfaceOf(dc)), m_painter(m_surface.Painter())
 {
-    Surface& surface = *DCAccess::SurfaceOf(dc);
+    Surface& surface = m_surface;
     const CRect visible = DCAccess::Visible(dc, reach);
     surface.Touch(visible);
     const QPoint origin = ToQPoint(surface.ImageOrigin());
@@ -338,6 +338,12 @@ ContextPainter::ContextPainter(const CDC& dc, const CRect& reach, int operation,
     const double scale = surface.Scale();
     const QPointF shift = QPointF(ToQPoint(DCAccess::Origin(dc))) * scale - QPointF(origin);
     m_painter.setTransform({scale, 0, 0, scale, shift.x(), shift.y()});
+}
+
+ContextPainter::~ContextPainter()
+{
+    if (!m_surface.HoldsPainter())
+        m_surface.EndPainting();
 }
 
 }  // namespace tt::platform

@@ -51,13 +51,14 @@ public:
     QImage& Image();
     /// The image to write into pixel by pixel, which the held painter may be drawing on at the same time.
     QImage& Pixels();
-    /// The painter that draws on the chosen part, begun at its first use and held, so that a paint's many shapes are
-    /// drawn by one, until the image is taken whole, another part is chosen or the pixels go. Each call gives it back
-    /// with the pen, brush, smoothing and transform that it began with; its clip and raster operation are the last
-    /// use's, to be set anew. A use that changes anything else puts it back.
+    /// The painter that draws on the chosen part, begun at its first use. Each call gives it back with the pen, brush,
+    /// smoothing and transform that it began with; its clip and raster operation are the last use's, to be set anew.
+    /// A use that changes anything else puts it back.
     QPainter& Painter();
-    /// Ends the held painter, if one is drawing.
+    /// Ends the painter, if one is drawing.
     void EndPainting();
+    /// Whether the painter stays open after a use, while a `PainterHeld` lives.
+    bool HoldsPainter() const { return m_painterHolds > 0; }
     /// Whether any part has pixels.
     bool HasImage() const
     {
@@ -148,8 +149,11 @@ private:
     int m_chosen = 0;
     CRect m_dirty;
     std::vector<DrawnText> m_texts;
+    friend class PainterHeld;
+
     /// Declared after the images, which it may be drawing on.
     QPainter m_painter;
+    int m_painterHolds = 0;
     QPen m_freshPen;
     QBrush m_freshBrush;
     QPainter::RenderHints m_freshHints;
@@ -161,6 +165,23 @@ constexpr QRgb ToPixelValue(COLORREF color)
     return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
+/// While one lives, the surface's painter stays open from one use to the next, until the image is taken whole, another
+/// part is chosen or the pixels go: the many shapes of a window's paint are drawn by one painter.
+class PainterHeld {
+public:
+    explicit PainterHeld(Surface& surface) : m_surface(surface) { ++m_surface.m_painterHolds; }
+    ~PainterHeld()
+    {
+        if (--m_surface.m_painterHolds == 0)
+            m_surface.EndPainting();
+    }
+    PainterHeld(const PainterHeld&) = delete;
+    PainterHeld& operator=(const PainterHeld&) = delete;
+
+private:
+    Surface& m_surface;
+};
+
 /// The surface's painter, set to the coordinates, clip and raster operation of a context that has something visible,
 /// for a few calls. One at a time on a surface: the next gives the same painter another state.
 class ContextPainter {
@@ -171,6 +192,8 @@ public:
 
     /// `reach` is the area that will be drawn on.
     ContextPainter(const CDC& dc, const CRect& reach, int operation = R2_COPYPEN, Cut cut = Cut::ToReach);
+    /// Ends the painter unless it is held.
+    ~ContextPainter();
     ContextPainter(const ContextPainter&) = delete;
     ContextPainter& operator=(const ContextPainter&) = delete;
 
@@ -178,6 +201,7 @@ public:
     QPainter& operator*() const { return m_painter; }
 
 private:
+    Surface& m_surface;
     QPainter& m_painter;
 };
 

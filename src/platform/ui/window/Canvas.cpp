@@ -331,6 +331,7 @@ void CWnd::UpdateWindow()
         return;
     const DispatchScope scope;
     window->painting = true;
+    const PainterHeld onePainter(*surface);
     // Each part that the window keeps is painted in turn; a painting may end the window.
     for (int part = 0; part < std::ssize(parts) && window->object; ++part) {
         if (!parts[part].Intersects(invalid))
