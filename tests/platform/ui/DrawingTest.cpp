@@ -65,6 +65,13 @@ TEST_F(Drawing, LinesLeaveOutTheirEndAndRectanglesTheirFarEdges)
     dc.SelectObject(NULL_BRUSH);
     dc.Rectangle({0, 0, 3, 3});
     EXPECT_EQ(Corner(4), "###. #.#. ###. .... ");
+    // A thin slanting line keeps its dots, and its pixels go through the raster operation one by one.
+    Clear();
+    dc.Line({0, 0}, {5, 5}, {Color::White, 1, PS_DOT});
+    EXPECT_EQ(Corner(5), "#.... ..... ..... ...#. ..... ");
+    dc.SetROP2(R2_XORPEN);
+    dc.Line({0, 4}, {4, 0}, {Color::White});
+    EXPECT_EQ(Corner(5), "#.... ...#. ..#.. .#.#. #.... ");
 }
 
 TEST_F(Drawing, XorTwiceRestoresEveryPixel)

@@ -6,6 +6,7 @@
 #include "platform/ui/window/Window.h"
 
 #include <array>
+#include <optional>
 
 namespace tt {
 
@@ -64,19 +65,36 @@ void StrokeLine(Surface& surface, CRect clip, QPointF from, QPointF to, const CP
         return static_cast<int>(std::clamp<double>(std::floor(x * scale + 0.5), clip.left, clip.right));
     };
 
+    // The top of the span at a step, where the pen is down.
+    const auto topAt = [&](int x) -> std::optional<int> {
+        const double travelled = (x + 0.5) / scale - 0.5 - from.x();
+        if (pen.style != PS_SOLID && !IsInked(pen.style, (phase + std::llround(std::abs(travelled))) / width))
+            return std::nullopt;
+        return ToPixel(std::floor((middle + travelled * slope) * scale - thickness / 2.0 + 0.5));
+    };
+    const int start = edge(forward ? from.x() : to.x() + 1), end = edge(forward ? to.x() : from.x() + 1);
+    if (start >= end)
+        return;
+    if (thickness == 1) {
+        PixelWriter pixels(surface, pen.color, operation);
+        for (int x = start; x < end; ++x) {
+            if (const std::optional<int> top = topAt(x); top && *top >= clip.top && *top < clip.bottom)
+                steep ? pixels.Put(*top, x) : pixels.Put(x, *top);
+        }
+        return;
+    }
+
     // Neighbouring spans that lie level, as along a level line or a dash, are filled as one.
     CRect run;
     const auto fillRun = [&] {
         surface.FillDevice(steep ? Transposed(run) : run, pen.color, operation);
         run = {};
     };
-    const int end = edge(forward ? to.x() : from.x() + 1);
-    for (int x = edge(forward ? from.x() : to.x() + 1); x < end; ++x) {
-        const double travelled = (x + 0.5) / scale - 0.5 - from.x();
-        if (pen.style != PS_SOLID && !IsInked(pen.style, (phase + std::llround(std::abs(travelled))) / width))
+    for (int x = start; x < end; ++x) {
+        const std::optional<int> top = topAt(x);
+        if (!top)
             continue;
-        const int top = ToPixel(std::floor((middle + travelled * slope) * scale - thickness / 2.0 + 0.5));
-        const CRect span = CRect{x, top, x + 1, top + thickness}.Intersected(clip);
+        const CRect span = CRect{x, *top, x + 1, *top + thickness}.Intersected(clip);
         if (!run.IsRectEmpty() && run.right == span.left && run.top == span.top && run.bottom == span.bottom) {
             run.right = span.right;
         } else {

@@ -340,6 +340,16 @@ ContextPainter::ContextPainter(const CDC& dc, const CRect& reach, int operation,
     m_painter.setTransform({scale, 0, 0, scale, shift.x(), shift.y()});
 }
 
+PixelWriter::PixelWriter(Surface& surface, COLORREF color, int operation)
+    : m_pixels(reinterpret_cast<QRgb*>(surface.Pixels().bits())),
+      m_stride(surface.Pixels().width()),
+      m_origin(surface.ImageOrigin()),
+      m_pen(ToPixelValue(color)),
+      m_copies(operation == R2_COPYPEN)
+{
+    std::tie(m_whereSet, m_whereClear) = OperationMasks(m_pen, operation);
+}
+
 ContextPainter::~ContextPainter()
 {
     if (!m_surface.HoldsPainter())

@@ -165,6 +165,28 @@ constexpr QRgb ToPixelValue(COLORREF color)
     return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
+/// Combines a colour with single pixels of a surface through a raster operation, the image's memory found once: for
+/// the pixels of a thin line, which a rectangle each would make dear.
+class PixelWriter {
+public:
+    PixelWriter(Surface& surface, COLORREF color, int operation);
+
+    /// A pixel in device pixels of the whole, which lies in the frame.
+    void Put(int x, int y)
+    {
+        QRgb& pixel = m_pixels[(y - m_origin.y) * m_stride + (x - m_origin.x)];
+        pixel = m_copies ? m_pen : (pixel & m_whereSet) | (~pixel & m_whereClear) | 0xFF000000;
+    }
+
+private:
+    QRgb* m_pixels;
+    qsizetype m_stride;
+    CPoint m_origin;
+    QRgb m_pen;
+    bool m_copies;
+    QRgb m_whereSet = 0, m_whereClear = 0;
+};
+
 /// While one lives, the surface's painter stays open from one use to the next, until the image is taken whole, another
 /// part is chosen or the pixels go: the many shapes of a window's paint are drawn by one painter.
 class PainterHeld {
