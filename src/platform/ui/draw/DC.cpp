@@ -65,9 +65,9 @@ void StrokeLine(Surface& surface, CRect clip, QPointF from, QPointF to, const CP
         return static_cast<int>(std::clamp<double>(std::floor(x * scale + 0.5), clip.left, clip.right));
     };
 
-    // The top of the span at a step, where the pen is down.
+    // The top of the span at a step, where the pen is down. A division by 1 changes nothing, and costs the most.
     const auto topAt = [&](int x) -> std::optional<int> {
-        const double travelled = (x + 0.5) / scale - 0.5 - from.x();
+        const double travelled = (scale == 1 ? x + 0.5 : (x + 0.5) / scale) - 0.5 - from.x();
         if (pen.style != PS_SOLID && !IsInked(pen.style, (phase + std::llround(std::abs(travelled))) / width))
             return std::nullopt;
         return ToPixel(std::floor((middle + travelled * slope) * scale - thickness / 2.0 + 0.5));
