@@ -100,9 +100,20 @@ struct FloorRow {
 
     static std::array<std::int64_t, 14> ValuesOf(const KrvDynamicData_Packet& r)
     {
-        return {r.last,   r.book.bid.prices[0], r.book.ask.prices[0], r.lastVolume, r.volume, r.volumeRatioBase,
-                r.amount, r.buyVolume,          r.sellVolume,         r.high,       r.low,    r.previousClose,
-                r.circulatingShares, r.status};
+        return {r.last,
+                r.book.bid.prices[0],
+                r.book.ask.prices[0],
+                r.lastVolume,
+                r.volume,
+                r.volumeRatioBase,
+                r.amount,
+                r.buyVolume,
+                r.sellVolume,
+                r.high,
+                r.low,
+                r.previousClose,
+                r.circulatingShares,
+                r.status};
     }
 };
 

@@ -390,7 +390,7 @@ void CDC::DrawBitmap(const CRect& target, const CBitmap& bitmap, const CRect& so
         painter->setRenderHint(QPainter::SmoothPixmapTransform,
                                part.Size() != target.Size() || picture.Scale() != m_surface->Scale());
         painter->drawImage(ToQRect(target), image,
-                          ToQRect(picture.ToDevice(part)).translated(-ToQPoint(picture.ImageOrigin())));
+                           ToQRect(picture.ToDevice(part)).translated(-ToQPoint(picture.ImageOrigin())));
     }
 
     const std::vector<DrawnText> texts = picture.Texts();

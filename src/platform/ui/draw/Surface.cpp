@@ -341,11 +341,8 @@ ContextPainter::ContextPainter(const CDC& dc, const CRect& reach, int operation,
 }
 
 PixelWriter::PixelWriter(Surface& surface, COLORREF color, int operation)
-    : m_pixels(reinterpret_cast<QRgb*>(surface.Pixels().bits())),
-      m_stride(surface.Pixels().width()),
-      m_origin(surface.ImageOrigin()),
-      m_pen(ToPixelValue(color)),
-      m_copies(operation == R2_COPYPEN)
+    : m_pixels(reinterpret_cast<QRgb*>(surface.Pixels().bits())), m_stride(surface.Pixels().width()),
+      m_origin(surface.ImageOrigin()), m_pen(ToPixelValue(color)), m_copies(operation == R2_COPYPEN)
 {
     std::tie(m_whereSet, m_whereClear) = OperationMasks(m_pen, operation);
 }

@@ -88,8 +88,9 @@ private:
             return FillRow(position, std::vector<int>{Field::Last}, quote);
         }),
         quotes::GetQuoteFieldReader.Serve([this] {
-            return quotes::QuoteFieldReader([](quotes::Code, quotes::MarketText, quotes::QuoteFieldRead) { return kNoPosition; },
-                                            FillRow, std::unique_lock(m_lock));
+            return quotes::QuoteFieldReader(
+                [](quotes::Code, quotes::MarketText, quotes::QuoteFieldRead) { return kNoPosition; }, FillRow,
+                std::unique_lock(m_lock));
         }),
     };
 };
@@ -196,9 +197,8 @@ TEST_F(ServerPages, AnAnswerToAListThatIsNoLongerTheOneLastReadReadsItWhole)
 
 TEST_F(ServerPages, AnAnswerDrawsTheRowsWhoseQuotesChangedAlsoWhereOnlyTheirStateDid)
 {
-    ASSERT_TRUE(
-        list->SetPriceListHeadItem(4, {.kind = chartkernel::EntryKind::QuoteField, .column = Field::Status},
-                                   CVQWndPriceList::Placement::Insert));
+    ASSERT_TRUE(list->SetPriceListHeadItem(4, {.kind = chartkernel::EntryKind::QuoteField, .column = Field::Status},
+                                           CVQWndPriceList::Placement::Insert));
     service->Answer(0, {39, 38, 37, 36, 35});
     Answered();
     ASSERT_FALSE(Shows(*list, "12.34"));
