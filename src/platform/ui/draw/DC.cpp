@@ -155,7 +155,7 @@ void FillPolygon(const CDC& dc, const QPolygonF& outline, const CBrush& brush, i
     const CRect reach = FromQRect(visible.boundingRect().toAlignedRect());
     if (!dc.RectVisible(reach))
         return;
-    // Cut to the clip box already, the outline needs no clip of Qt's.
+    // Cut to the clip box already, the polygon needs no clip of Qt's.
     const ContextPainter painter(dc, reach, operation, ContextPainter::Cut::None);
     painter->setPen(Qt::NoPen);
     painter->setBrush(ToQBrush(brush));
