@@ -15,6 +15,9 @@ struct ListedEtf {
     std::string_view code, name, market;
 };
 
+/// Takes the figures of the list into a position's head: its cash component, unit value and net value.
+void CopyListFigures(STRATEGYTLHEAD& head, const quotes::VQETFCreationRedemptionList& list);
+
 /// The legs for so many units, the basket bought (premium) or sold (discount); a component's market is the one that
 /// `quotes` knows it by. A component that must be substituted by cash has nothing to trade.
 std::vector<TLLEG> LegsOfList(const quotes::VQETFCreationRedemptionList& list, const ListedEtf& etf, int units,

@@ -6,6 +6,7 @@
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
+#include "trading/arbitrage/fundarbitrage/ListLegs.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/DamagedFiles.h"
@@ -158,9 +159,11 @@ void EtfPositionBook::TakeUpDamaged()
                      ? Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，其账户不详。", head.orderTag.view())
                      : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
                  head.orderTag.view());
-        // The legs of a detail that could not be read are those of its ETF's list, once the list is known.
+        // The legs of a detail that could not be read are those of its ETF's list, once the list is known; so are the
+        // figures of a head that could not be read.
         std::optional<std::vector<TLLEG>> legs;
-        if (rebuilt.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt)) {
+        if ((rebuilt.headLost && !TakeListFigures(head)) ||
+            (rebuilt.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt))) {
             m_damaged.Add(std::move(rebuilt), OfTag(head));
             return;
         }
@@ -171,6 +174,21 @@ void EtfPositionBook::TakeUpDamaged()
     });
     if (listed)
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
+}
+
+bool EtfPositionBook::TakeListFigures(STRATEGYTLHEAD& head) const
+{
+    // The cash component and the unit's value are those of the list of the day on which the position started: one of
+    // an earlier day took them from a list that is gone, and they are not known.
+    const auto list = m_sources.list ? m_sources.list(head) : std::nullopt;
+    if (list && list->tradingDay == head.startDate) {
+        CopyListFigures(head, *list);
+        return true;
+    }
+    if (!list && head.startDate == m_sources.now().date)
+        return false;
+    head.listFiguresUnknown = 1;
+    return true;
 }
 
 bool EtfPositionBook::LoadTL(const Path& folder)
@@ -184,7 +202,7 @@ bool EtfPositionBook::LoadTL(const Path& folder)
         if (rebuilt && rebuilt->state != STATE_NEW) {
             // Its number stays its own meanwhile: a new position of the same tag would share its orders.
             m_sequence = std::max(m_sequence, +rebuilt->sequence);
-            m_damaged.Add({folder, *rebuilt}, OfTag(*rebuilt));
+            m_damaged.Add({.folder = folder, .head = *rebuilt, .headLost = true}, OfTag(*rebuilt));
             return false;
         }
         if (damaged)

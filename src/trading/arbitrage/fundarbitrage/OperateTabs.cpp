@@ -338,11 +338,7 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     head.units = units;
     head.legCount = static_cast<int>(definition->components.size()) + 1;
     head.unitSize = definition->unit;
-    head.cashComponent = definition->cashComponent;
-    head.listCashEstimate = definition->estimateCashComponent;
-    head.unitValue = definition->navPerUnit;
-    head.listMostCashRatio = definition->maxCashRatio;
-    head.listNav = definition->nav;
+    CopyListFigures(head, *definition);
     head.totalShares = definition->unit * units;
     head.priceMode = PRICE_MODE_AUTO;
     head.chaseInterval = 15;

@@ -11,6 +11,7 @@
 #include "frameworkapi/quoteengine/DynamicData.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
+#include "quotes/hub/api/EtfList.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
@@ -83,6 +84,8 @@ struct PositionSources {
     std::function<DayGroups()> dayGroups;
     /// The legs of a position's ETF's list as it would make them now; nothing while the list is not known.
     std::function<std::optional<std::vector<TLLEG>>(const STRATEGYTLHEAD& head)> listLegs;
+    /// A position's ETF's list as the desk knows it now; nothing while it is not known.
+    std::function<std::optional<quotes::VQETFCreationRedemptionList>(const STRATEGYTLHEAD& head)> list;
 };
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);
