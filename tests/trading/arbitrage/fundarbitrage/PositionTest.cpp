@@ -1773,6 +1773,68 @@ TEST_F(PositionTest, AHeadMadeAgainFromTheLegsTakesTheListsFiguresOfItsFirstDayO
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(PositionTest, APositionOfAnEarlierDayWhoseHeadWasDamagedComesBackOnTheAccountThatItsDetailsOrdersName)
+{
+    auto [made, legs] = NewPremiumPosition();
+    made.id = 20261228100000;
+    made.orderTag = EtfPosition::MakeOrderTag(3);
+    const Path folder = GetTLFolder(made.id);
+    std::vector<Leg> stored;
+    for (TLLEG leg : legs) {
+        leg.orderTag = made.orderTag;
+        leg.lastStep = 1;  // created yesterday, the ETF still to sell
+        leg.sendDate = 20261228;
+        leg.sendTime = 100512;
+        stored.push_back({leg, {}});
+    }
+    const auto order = [&](std::string_view account) {
+        auto row = test::DayOrder<tagAns_Fun1024>(
+            {.code = "600000", .contract = "7001", .group = made.orderTag.view(), .side = SIDE_BUY, .quantity = 1300});
+        row.szFundAcct = account;
+        return row;
+    };
+    const auto accountOf = [](std::string_view number) {
+        ACCTINFO account;
+        account.szAcctNo = number;
+        account.nAcctType = ACCT_TYPE_STOCK;
+        account.szAcctText2 = "paper";
+        return account;
+    };
+    // Today's orders carry no group of it; the desk shows 88010001.
+    dayGroups = std::vector<AccountDayGroups>{{accountOf("88010001"), {"00720"}}, {accountOf("66010001"), {}}};
+    struct Case {
+        const char* name;
+        std::vector<tagAns_Fun1024> kept;
+        std::string_view account;  ///< empty: listed under none, and the user told what to do
+    };
+    const Case cases[] = {
+        {"its orders name one account", {order("66010001"), order("66010001")}, "66010001"},
+        {"its orders name two", {order("66010001"), order("88010001")}, ""},
+        {"it kept no orders", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(MakeDetailFile(stored, c.kept, {}).Save(folder / kDetailFileName));
+        ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, Bytes(100, 0x5A)));
+        std::vector<std::string> told;
+        SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+        CUserInfoMgr accounts;
+        ManagerInTest setUp(accounts, Sources());
+        setUp.manager.LoadAllTL();
+        const auto heads = setUp.manager.GetTLHeadList();
+        setUp.manager.StopAll();
+        SetDamagedFileTeller({});
+        ASSERT_EQ(heads.size(), 1u) << "listed, never dropped";
+        EXPECT_EQ(heads[0].account.szAcctNo.view(), c.account);
+        const bool toldWhatToDo =
+            std::ranges::any_of(told, [](const std::string& text) { return text.find("已列于无账户下") != text.npos; });
+        EXPECT_EQ(toldWhatToDo, c.account.empty());
+        WriteBehind::Shared().Flush();
+        std::filesystem::remove(Path(folder / kHeadFileName).concat(".damaged"));
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsListAndItsOrdersOfTheDay)
 {
     auto [head, legs] = NewPremiumPosition();
@@ -1784,6 +1846,8 @@ TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsList
     head.state = STATE_STEP1;
     head.stepStatus[0] = STEP_SENT;
     head.active = 1;
+    head.account.szAcctNo = "66010001";
+    head.account.nAcctType = ACCT_TYPE_STOCK;
     const Path folder = GetTLFolder(head.id);
     std::vector<Leg> stored;
     for (TLLEG& leg : legs)

@@ -15,6 +15,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 
@@ -816,6 +817,8 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcc
         EXPECT_EQ(heads[0].stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
         EXPECT_EQ(heads[0].optionAccount.szAcctNo.view(), optionAccount.szAcctNo.view());
         EXPECT_EQ(+heads[0].state, TL_STATE_OPENING);
+        EXPECT_FALSE(heads[0].ScaleKnown()) << "the legs do not tell the sets opened";
+        EXPECT_EQ(ScaleText(heads[0]), "-.--") << "never 0.00";
         EXPECT_EQ(Manager().Find(id)->GetLegList().size(), 3u);
         if (!damaged.empty() || FileExists(Path(head).concat(".damaged"))) {
             EXPECT_EQ(*ReadFile(Path(head).concat(".damaged")), damaged) << "kept aside";
@@ -829,6 +832,7 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcc
         const auto written = ReadHeadFile(head.parent_path());
         ASSERT_TRUE(written) << "written again at once";
         EXPECT_EQ(written->stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
+        EXPECT_FALSE(written->ScaleKnown()) << "marked in the file";
         manager.reset();
     };
     test::ForEachDamage(head, *ReadFile(head), check, test::kEveryDamage);
