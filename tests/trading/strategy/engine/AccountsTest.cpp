@@ -1,5 +1,6 @@
 // The engine's accounts, and what its positions send through their managers, against the paper broker.
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
@@ -240,6 +241,11 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
             },
             test::kEveryDamage);
     }
+    // The next day no order of the day carries its tag: the account that the orders kept in its detail name is its own.
+    Clock::Freeze({kToday + 1, 100000});
+    test::ForEachDamage(stored / "StrategyTLHead.head", Bytes(648, 0),
+                        [&](const Bytes&, const std::vector<std::string>& told) { restart(told, "将按其批号", true); });
+    Clock::Reset();
 }
 
 }  // namespace
