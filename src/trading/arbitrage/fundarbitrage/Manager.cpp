@@ -15,7 +15,6 @@ namespace tt::trading::fundarbitrage {
 namespace {
 
 constexpr auto kPassPeriod = std::chrono::milliseconds(1000);
-constexpr int kDefaultChaseInterval = 15;
 
 bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
 {
@@ -178,6 +177,9 @@ void EtfPositionBook::TakeUpDamaged()
 
 bool EtfPositionBook::TakeListFigures(STRATEGYTLHEAD& head) const
 {
+    // Its creation and redemption orders name the ETF's kind, which the legs do not keep.
+    if (m_sources.etfKind)
+        head.etfClass = HeadEtfClass(m_sources.etfKind(head.etfCode.view()));
     // The cash component and the unit's value are those of the list of the day on which the position started: one of
     // an earlier day took them from a list that is gone, and they are not known.
     const auto list = m_sources.list ? m_sources.list(head) : std::nullopt;

@@ -119,6 +119,7 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
         return VQMessageBox(owner, text, caption, flags);
     };
     sources.dayGroups = [&accounts] { return ReadDayGroups(accounts, {ACCT_TYPE_STOCK}); };
+    sources.etfKind = [](std::string_view code) { return GetEtfCodeKind(code); };
     sources.list = [&quotes](const STRATEGYTLHEAD& head) -> std::optional<quotes::VQETFCreationRedemptionList> {
         const auto etf = quotes.Quote(head.etfCode.view(), {});
         return etf ? GetEtfDefinition(head.etfCode.view(), etf->market.view(), false) : std::nullopt;

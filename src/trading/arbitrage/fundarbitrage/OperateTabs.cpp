@@ -332,8 +332,7 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     const int units = std::clamp(m_units, 1, kMostUnits);
     STRATEGYTLHEAD head;
     head.direction = premium ? DIRECTION_PREMIUM : DIRECTION_DISCOUNT;
-    const EtfCodeKind kind = GetEtfCodeKind(etf->code.view());
-    head.etfClass = kind == ETF_KIND_CROSS_MARKET || kind == ETF_KIND_CROSS_BORDER ? kind : 0;
+    head.etfClass = HeadEtfClass(GetEtfCodeKind(etf->code.view()));
     head.state = STATE_NEW;
     head.units = units;
     head.legCount = static_cast<int>(definition->components.size()) + 1;
@@ -341,7 +340,7 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     CopyListFigures(head, *definition);
     head.totalShares = definition->unit * units;
     head.priceMode = PRICE_MODE_AUTO;
-    head.chaseInterval = 15;
+    head.chaseInterval = kDefaultChaseInterval;
     head.creationCode = definition->creationCode.view();
     head.etfCode = etf->code.view();
     head.etfName = etf->name.view().substr(0, 23);

@@ -17,6 +17,7 @@
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/DeskQuotes.h"
+#include "trading/core/api/EtfLists.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/PositionBook.h"
 #include "trading/core/api/PositionWorker.h"
@@ -84,6 +85,8 @@ struct PositionSources {
     std::function<DayGroups()> dayGroups;
     /// The legs of a position's ETF's list as it would make them now; nothing while the list is not known.
     std::function<std::optional<std::vector<TLLEG>>(const STRATEGYTLHEAD& head)> listLegs;
+    /// The kind of an ETF, which its creation and redemption orders name.
+    std::function<EtfCodeKind(std::string_view code)> etfKind;
     /// A position's ETF's list as the desk knows it now; nothing while it is not known.
     std::function<std::optional<quotes::VQETFCreationRedemptionList>(const STRATEGYTLHEAD& head)> list;
 };

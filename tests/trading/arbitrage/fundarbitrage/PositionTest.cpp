@@ -116,6 +116,7 @@ protected:
             return SourcesListLegs ? SourcesListLegs(head) : std::nullopt;
         };
         sources.list = [this](const STRATEGYTLHEAD&) { return etfList; };
+        sources.etfKind = [](std::string_view) { return ETF_KIND_CROSS_MARKET; };
         if (behindTheWindow) {
             // As the program has it: the writer behind the window thread, and sends posted back to the test's thread.
             sources.writeFiles = WriteFilesBehind;
@@ -1731,6 +1732,9 @@ TEST_F(PositionTest, AHeadMadeAgainFromTheLegsTakesTheListsFiguresOfItsFirstDayO
                 ASSERT_EQ(heads.size(), 1u);
                 const STRATEGYTLHEAD& head = heads[0];
                 EXPECT_EQ(head.ListFiguresKnown(), c.known);
+                EXPECT_EQ(+head.etfClass, ETF_KIND_CROSS_MARKET) << "its creation names its kind";
+                EXPECT_EQ(+head.chaseInterval, kDefaultChaseInterval) << "a chase waits as a new position's";
+                EXPECT_EQ(+head.priceMode, PRICE_MODE_AUTO);
                 if (c.known) {
                     EXPECT_DOUBLE_EQ(head.cashComponent, made.cashComponent) << "the list's";
                     EXPECT_DOUBLE_EQ(head.unitValue, made.unitValue);
