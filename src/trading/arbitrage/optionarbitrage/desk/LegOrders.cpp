@@ -389,7 +389,7 @@ void CVQWnd_OrderPanel::CreateCtrl()
     m_title = &m_group.AddLabel("").SetFont(bold);
     m_scaleCaption = &m_group.AddLabel("开仓规模");
     m_scaleEdit = &m_group.AddNumber(&m_scale, {.minimum = 0, .maximum = 99999999999, .decimals = 2});
-    m_scaleNotKnown = &m_group.AddLabel("-.--").Show(false);
+    m_scaleNotKnown = &m_group.AddLabel("-.--").AlignRight().Show(false);
     m_unit = &m_group.AddLabel("份");
     m_figureCaption = &m_group.AddLabel("");
     m_figure = &m_group.AddLabel("").SetTextColor(kRed);
