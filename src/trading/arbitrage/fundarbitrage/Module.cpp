@@ -120,12 +120,17 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
         return VQMessageBox(owner, text, caption, flags);
     };
     sources.dayGroups = [&accounts] { return ReadDayGroups(accounts, {ACCT_TYPE_STOCK}); };
-    sources.listLegs = [&quotes](const STRATEGYTLHEAD& head) -> std::optional<std::vector<TLLEG>> {
+    sources.etfKind = [](std::string_view code) { return GetEtfCodeKind(code); };
+    sources.list = [&quotes](const STRATEGYTLHEAD& head) -> std::optional<quotes::VQETFCreationRedemptionList> {
         const auto etf = quotes.Quote(head.etfCode.view(), {});
-        const auto list = etf ? GetEtfDefinition(head.etfCode.view(), etf->market.view(), false) : std::nullopt;
-        if (!list || list->components.empty())
+        return etf ? GetEtfDefinition(head.etfCode.view(), etf->market.view(), false) : std::nullopt;
+    };
+    sources.listLegs = [&quotes, list = sources.list](const STRATEGYTLHEAD& head) -> std::optional<std::vector<TLLEG>> {
+        const auto etf = quotes.Quote(head.etfCode.view(), {});
+        const auto definition = list(head);
+        if (!etf || !definition || definition->components.empty())
             return std::nullopt;
-        return LegsOfList(*list, {head.etfCode.view(), head.etfName.view(), etf->market.view()},
+        return LegsOfList(*definition, {head.etfCode.view(), head.etfName.view(), etf->market.view()},
                           std::max(1, static_cast<int>(head.units)), head.IsPremium(), quotes);
     };
     return sources;

@@ -432,9 +432,9 @@ void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
         return;
     }
     const std::string question =
-        creates ? Format("申购代码:%s\n申购品种:%s\n申购份额:%0.0f\n现金替代比例:%0.2f%%(%d)\n申购所需资金:%0.2f\n\n\n"
+        creates ? Format("申购代码:%s\n申购品种:%s\n申购份额:%0.0f\n现金替代比例:%s(%d)\n申购所需资金:%0.2f\n\n\n"
                          "申购委托不能撤单",
-                         head.etfCode, head.etfName, head.units, head.substitutionRatio * 100, head.substitutedLegs,
+                         head.etfCode, head.etfName, head.units, SubstitutionRatioText(head), head.substitutedLegs,
                          head.creationFunds)
                 : Format("赎回代码:%s\n赎回品种:%s\n赎回份额:%0.0f\n可赎回数:%d\n\n\n赎回委托不能撤单", head.etfCode,
                          head.etfName, head.units, head.etfAvailable);
