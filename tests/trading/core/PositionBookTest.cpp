@@ -142,6 +142,10 @@ private:
     {
         return [batch = BatchOf(head)](std::string_view group) { return group == batch; };
     }
+    std::vector<KeptAccount> KeptAccounts(const Found& found) const override
+    {
+        return {{ACCT_TYPE_STOCK, found.head.account.str()}};
+    }
     PositionFileTexts FileTexts() const override { return {"测试头寸文件", "测试头寸明细文件", ""}; }
     void Log(std::string_view text, std::string_view, bool) const override { log.emplace_back(text); }
     bool Keeps(const std::optional<DayHead>& head) const override
@@ -186,7 +190,7 @@ TEST(PositionBookTest, FindsTodaysDropsAnOldDayTakesUpDamagedFilesOnTheirAccount
     // A head cut short, of a position made again from its detail; a detail cut short under a head that reads.
     Cut(head(104));
     Put(detail(104), {.day = DayDesk::kToday, .batch = 4});
-    Put(head(105), {.id = 105, .day = DayDesk::kToday, .batch = 5});
+    Put(head(105), {.id = 105, .day = DayDesk::kToday, .batch = 5, .account = "660001"});
     Cut(detail(105));
 
     DayDesk desk(root);
@@ -209,7 +213,8 @@ TEST(PositionBookTest, FindsTodaysDropsAnOldDayTakesUpDamagedFilesOnTheirAccount
     EXPECT_EQ(desk.TakeUpWaiting(std::vector<AccountDayGroups>{{account, {"00T0004"}}}), 2);
     EXPECT_THAT(IdsOf(desk), ElementsAre(101, 103, 104, 105));
     EXPECT_EQ(desk.FindPosition(104)->Head().account.view(), "880001") << "on the account whose orders carry it";
-    EXPECT_EQ(desk.FindPosition(105)->Head().account.view(), "") << "none of whose orders went today";
+    EXPECT_EQ(desk.FindPosition(105)->Head().account.view(), "660001")
+        << "none of whose orders went today: on the account that its files name";
 
     ASSERT_TRUE(desk.MakeCurrent(104));
     EXPECT_FALSE(desk.MakeCurrent(104)) << "already current";

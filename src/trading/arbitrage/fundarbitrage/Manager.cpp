@@ -6,6 +6,7 @@
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
+#include "trading/arbitrage/fundarbitrage/ListLegs.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/DamagedFiles.h"
@@ -14,7 +15,6 @@ namespace tt::trading::fundarbitrage {
 namespace {
 
 constexpr auto kPassPeriod = std::chrono::milliseconds(1000);
-constexpr int kDefaultChaseInterval = 15;
 
 bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
 {
@@ -72,6 +72,36 @@ PositionFileTexts EtfPositionBook::FileTexts() const
 void EtfPositionBook::Log(std::string_view text, std::string_view batch, bool failed) const
 {
     WriteLog(failed ? LogKind::Failure : LogKind::Info, text, batch);
+}
+
+std::vector<KeptAccount> EtfPositionBook::KeptAccounts(const Found& found) const
+{
+    // A head lost at this start names no account yet: its detail's orders and deals do.
+    if (found.headLost && !found.tradedOn) {
+        const std::optional<Detail> detail = ReadDetailFile(found.folder);
+        if (const auto account = detail ? KeptAccountOf(ACCT_TYPE_STOCK, detail->orders, detail->deals) : std::nullopt)
+            return {*account};
+        return {};
+    }
+    return KeptAccountsOf({&found.head.account});
+}
+
+bool EtfPositionBook::TakeListFigures(STRATEGYTLHEAD& head) const
+{
+    // Its creation and redemption orders name the ETF's kind, which the legs do not keep.
+    if (m_sources.etfKind)
+        head.etfClass = HeadEtfClass(m_sources.etfKind(head.etfCode.view()));
+    // The cash component and the unit's value are those of the list of the day on which the position started: one of
+    // an earlier day took them from a list that is gone, and they are not known.
+    const auto list = m_sources.list ? m_sources.list(head) : std::nullopt;
+    if (list && list->tradingDay == head.startDate) {
+        CopyListFigures(head, *list);
+        return true;
+    }
+    if (!list && head.startDate == m_sources.now().date)
+        return false;
+    head.listFiguresUnknown = 1;
+    return true;
 }
 
 bool EtfPositionBook::Keeps(const std::optional<STRATEGYTLHEAD>& head) const
@@ -136,18 +166,20 @@ Adoption EtfPositionBook::Adopt(Found& found)
     std::optional<std::vector<TLLEG>> legs;
     if (found.tradedOn) {
         const std::vector<ACCTINFO>& accounts = *found.tradedOn;
-        // The account whose orders of the day carry its tag traded it, whichever the desk shows; a position that sent
-        // nothing today names none, and is listed without one until it is deleted.
-        if (!accounts.empty())
+        // The account whose orders of the day carry its tag traded it, whichever the desk shows, else the one that its
+        // detail's orders name; a position that names none is listed without one until it is deleted.
+        if (!accounts.empty()) {
             head.account = accounts.front();
-        else
+            Log(Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
+                head.orderTag.view(), false);
+        } else if (head.account.szAcctNo.empty()) {
             head.account.nAcctType = ACCT_TYPE_STOCK;
-        Log(accounts.empty()
-                ? Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，其账户不详。", head.orderTag.view())
-                : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
-            head.orderTag.view(), accounts.empty());
-        // The legs of a detail that could not be read are those of its ETF's list, once the list is known.
-        if (found.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt))
+            ReportPositionWithoutAccount("ETF套利", head.orderTag.view());
+        }
+        // The legs of a detail that could not be read are those of its ETF's list, once the list is known; so are the
+        // figures of a head that could not be read.
+        if ((found.headLost && !TakeListFigures(head)) ||
+            (found.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt)))
             return Adoption::Later;
         // Written before anything of it runs: with its head aside, the next start would find no position here.
         WriteBehind::Shared().Write(found.folder / std::string(kHeadFileName), HeadFileImage(head), Durability::Synced,

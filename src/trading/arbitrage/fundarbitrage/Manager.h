@@ -93,6 +93,7 @@ private:
     bool Keeps(const std::optional<STRATEGYTLHEAD>& head) const override;
     /// One that never sent holds nothing.
     bool Recovers(const STRATEGYTLHEAD& rebuilt) const override { return rebuilt.state != STATE_NEW; }
+    std::vector<KeptAccount> KeptAccounts(const Found& found) const override;
     /// Binds a head to its account, reads its detail (or, of a position taken up, takes the legs of its ETF's list,
     /// whose detail could not be read) and lists it.
     Adoption Adopt(Found& found) override;
@@ -103,6 +104,9 @@ private:
     /// Lists the positions whose files were damaged once the accounts have told their orders of the day, each on the
     /// account whose orders carry its tag, and writes their heads first.
     void TakeUpDamaged();
+    /// Takes what only the ETF's list tells into a head made again from the legs; false while the list of a position
+    /// of today is not known yet.
+    bool TakeListFigures(STRATEGYTLHEAD& head) const;
     /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
     std::unique_ptr<EtfPosition> NewPosition(int direction, const Path& folder);
     void AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head);

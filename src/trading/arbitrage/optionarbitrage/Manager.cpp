@@ -76,6 +76,13 @@ std::function<bool(std::string_view group)> OptionPositionBook::OfBatch(const ST
     return [batch = +head.batch](std::string_view group) { return BatchOfTag(group) == batch; };
 }
 
+std::vector<KeptAccount> OptionPositionBook::KeptAccounts(const Found& found) const
+{
+    if (found.headLost && !found.tradedOn)
+        return AccountsOfDetail(found.folder, found.head.stockAccount.nAcctType);
+    return KeptAccountsOf({&found.head.stockAccount, &found.head.optionAccount});
+}
+
 PositionFileTexts OptionPositionBook::FileTexts() const
 {
     return {.headFile = "期权套利头寸文件", .detailFile = "期权套利头寸明细文件", .rebuiltLacks = "其名称不详，"};
@@ -309,9 +316,12 @@ Adoption OptionPositionBook::Adopt(Found& found)
         const auto number = [](const ACCTINFO& account) {
             return account.szAcctNo.empty() ? std::string_view("(不详)") : account.szAcctNo.view();
         };
-        Log(Format("头寸(批号：%s)已在账户%s/%s上恢复。", head.batchTag.view(), number(head.stockAccount),
-                   number(head.optionAccount)),
-            head.batchTag.view(), false);
+        if (found.tradedOn->empty() && head.stockAccount.szAcctNo.empty() && head.optionAccount.szAcctNo.empty())
+            ReportPositionWithoutAccount("期权套利", head.batchTag.view());
+        else
+            Log(Format("头寸(批号：%s)已在账户%s/%s上恢复。", head.batchTag.view(), number(head.stockAccount),
+                       number(head.optionAccount)),
+                head.batchTag.view(), false);
     }
     FindAccounts(head);
     if (head.state <= TL_STATE_OPENED)

@@ -187,6 +187,13 @@ std::function<bool(std::string_view)> StrategyPositionBook::OfBatch(const STRATE
                std::string_view group) { return group == opening || group == closing; };
 }
 
+std::vector<trading::KeptAccount> StrategyPositionBook::KeptAccounts(const Found& found) const
+{
+    if (found.headLost && !found.tradedOn)
+        return StrategyPosition::AccountsOfDetail(StoredFolder(found.folder));
+    return {{found.head.accountType, found.head.fundAccount.str()}};
+}
+
 trading::PositionFileTexts StrategyPositionBook::FileTexts() const
 {
     return {.headFile = "策略头寸文件", .detailFile = "策略头寸明细文件", .rebuiltLacks = "其名称不详，"};
@@ -241,7 +248,8 @@ trading::Adoption StrategyPositionBook::Adopt(Found& found)
     const trading::ACCTINFO* tradedOn = found.tradedOn && !found.tradedOn->empty() ? &found.tradedOn->front() : nullptr;
     if (tradedOn) {
         head.fundAccount = tradedOn->szAcctNo.view();
-        head.accountType = tradedOn->nAcctType;
+        if (tradedOn->nAcctType != trading::kAnyAccountType)
+            head.accountType = tradedOn->nAcctType;
     }
     // The detail file counts the legs that are done again.
     head.openedLegs = head.closedLegs = 0;
@@ -270,9 +278,11 @@ trading::Adoption StrategyPositionBook::Adopt(Found& found)
     // On file before anything of it runs: with a file aside, the next start would not find it whole.
     if (!position->WriteFiles())
         LogWarning("组合文件无法写入: %s", folder);
-    WriteOrderLog(tradedOn ? Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.fundAccount.view())
-                           : Format("头寸(批号：%s)已恢复，其账户不详。", head.orderTag.view()),
-                  head.orderTag.view(), !tradedOn);
+    if (head.fundAccount.empty())
+        trading::ReportPositionWithoutAccount("策略", head.orderTag.view());
+    else
+        WriteOrderLog(Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.fundAccount.view()),
+                      head.orderTag.view(), false);
     AddLoaded(std::move(position));
     return trading::Adoption::Listed;
 }

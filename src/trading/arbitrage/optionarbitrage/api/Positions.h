@@ -122,6 +122,9 @@ TT_API std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
 /// phase from the legs' tag, its dates from the first leg, "(名称未知)", and the kinds of its accounts with no account
 /// named. Nothing when the detail cannot be read either.
 TT_API std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id);
+/// The stock-side account of `stockType` and the option account that the orders and deals kept in a position's detail
+/// name, each where they name one.
+TT_API std::vector<KeptAccount> AccountsOfDetail(const Path& folder, int stockType);
 
 /// One position and its worker. Its operations may be called from any thread: each takes the position's lock.
 class TT_API OptionPosition {
@@ -415,6 +418,7 @@ private:
     std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id) const override;
     std::string BatchOf(const STRATEGYTLHEAD& head) const override { return head.batchTag.str(); }
     std::function<bool(std::string_view group)> OfBatch(const STRATEGYTLHEAD& head) const override;
+    std::vector<KeptAccount> KeptAccounts(const Found& found) const override;
     PositionFileTexts FileTexts() const override;
     void Log(std::string_view text, std::string_view batch, bool failed) const override;
     /// Binds a head to its accounts, reads its detail (or makes its legs again from the orders of the day) and lists

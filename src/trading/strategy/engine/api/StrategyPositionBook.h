@@ -100,6 +100,7 @@ private:
     std::string BatchOf(const STRATEGYTLHEAD& head) const override { return head.orderTag.str(); }
     /// Of its opening or its closing.
     std::function<bool(std::string_view group)> OfBatch(const STRATEGYTLHEAD& head) const override;
+    std::vector<trading::KeptAccount> KeptAccounts(const Found& found) const override;
     trading::PositionFileTexts FileTexts() const override;
     void Log(std::string_view text, std::string_view batch, bool failed) const override;
     /// Reads a position's detail, or, of one whose file was damaged, makes it on the account whose orders of the day
