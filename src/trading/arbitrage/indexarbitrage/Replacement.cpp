@@ -116,25 +116,21 @@ void CReplaceStopStockMgr::SelectStopStock(int index, int selected)
         return;
     STOPSTOCK& stock = m_stops[index];
     stock.selected = selected;
-    REPSTOCK row;
-    CopySecurity(row, stock);
-    row.quantity = stock.quantity;
-    if (selected <= 0) {
-        --m_selectedCount;
-        m_selectedValue -= ValueOf(stock);
-        if (m_mode == REPLACE_OTHER_MEMBERS) {
-            AddRepStocks(std::span(&row, 1));
-        } else if (const auto found = FindCode(m_reps, stock.code); found != m_reps.end()) {
-            // A stock taken back keeps its own quantity among the replacements.
-            std::vector<ReplacingStock> spread = ReplacingStocksOf(m_reps, kSpreadFields);
-            TakeOverMember(spread, static_cast<std::size_t>(found - m_reps.begin()), stock.quantity);
-            TakeReplacingStocks(m_reps, spread, kSpreadFields);
-        }
-    } else {
-        ++m_selectedCount;
-        m_selectedValue += ValueOf(stock);
-        if (m_mode == REPLACE_OTHER_MEMBERS)
-            RemoveRepStocks(std::span(&row, 1));
+    const bool replaced = selected > 0;
+    m_selectedCount += replaced ? 1 : -1;
+    m_selectedValue += replaced ? ValueOf(stock) : -ValueOf(stock);
+    const MemberMove move = CheckReplacedMember(
+        m_reps, static_cast<ReplaceMode>(m_mode), replaced, stock.code, stock.quantity,
+        [&] {
+            REPSTOCK row;
+            CopySecurity(row, stock);
+            row.quantity = stock.quantity;
+            return row;
+        },
+        kSpreadFields);
+    if (move == MemberMove::LeftTheStocks || move == MemberMove::JoinedTheStocks) {
+        RefreshHeld();
+        RepListTaken(move == MemberMove::LeftTheStocks ? NOTICE_REP_REMOVED : NOTICE_REP_LIST);
     }
     m_target = m_selectedValue;
     Recalc(m_target);

@@ -60,23 +60,15 @@ void Replacement::CheckMember(std::size_t index, bool checked)
         return;
     PREREPSTOCK& member = members[index];
     member.checked = checked ? 1 : 0;
-    const auto same = std::ranges::find_if(stocks, [&](const REPSTOCK& stock) { return stock.code == member.code; });
-    if (mode == REPLACE_OTHER_MEMBERS) {
-        if (checked && same != stocks.end())
-            stocks.erase(same);
-        else if (!checked && same == stocks.end()) {
+    CheckReplacedMember(
+        stocks, mode, checked, member.code, member.quantity,
+        [&] {
             REPSTOCK stock;
             CopySecurity(stock, member, kMarketChars);
             stock.currentQty = member.quantity;
-            stocks.push_back(stock);
-        }
-        return;
-    }
-    if (checked || same == stocks.end())
-        return;
-    std::vector<ReplacingStock> spread = ReplacingStocksOf(stocks, kSpreadFields);
-    TakeOverMember(spread, static_cast<std::size_t>(same - stocks.begin()), member.quantity);
-    TakeReplacingStocks(stocks, spread, kSpreadFields);
+            return stock;
+        },
+        kSpreadFields);
 }
 
 void Replacement::Recalc(double value, const LegQuoteReader& quotes)

@@ -447,6 +447,37 @@ TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
     EXPECT_EQ(replacement.GetMode(), REPLACE_CHOSEN);
 }
 
+TEST_F(Families, AMemberTakenBackAmongTheOtherStocksIsThereOnce)
+{
+    quotes.Add("SH", "600101", "甲", SecurityType::AShare, 10);
+    quotes.Add("SH", "600102", "乙", SecurityType::AShare, 20);
+    CReplaceStopStockMgr& replacement = desk.Replacement();
+    replacement.Init();
+    replacement.SetMode(REPLACE_OTHER_MEMBERS);
+    std::vector<REPSTOCK> others(1);
+    others[0].code = "600102";
+    others[0].market = "SH";
+    replacement.SetRepStocks(others);
+    std::vector<STOPSTOCK> halted(1);
+    halted[0].code = "600101";
+    halted[0].market = "SH";
+    halted[0].state = LIMIT_STATE_HALTED;
+    halted[0].quantity = 1000;
+    halted[0].secondPrice = 10;
+    replacement.SetStopStocks(halted);
+    const auto codes = [&] {
+        std::vector<std::string> listed;
+        for (const REPSTOCK& row : replacement.GetRepStocks())
+            listed.emplace_back(row.code.view());
+        return listed;
+    };
+    replacement.SelectStopStock(0, 0);
+    replacement.SelectStopStock(0, 0);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"600102", "600101"})) << "taken back twice, listed once";
+    replacement.SelectStopStock(0, 1);
+    EXPECT_EQ(codes(), std::vector<std::string>{"600102"});
+}
+
 TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)
 {
     quotes.Add("SH", "600201", "整手", SecurityType::AShare, 10);
