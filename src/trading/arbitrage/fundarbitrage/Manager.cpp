@@ -23,7 +23,7 @@ bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
 
 /// Whether a position still holds what its steps made: a basket or ETF bought, units created or redeemed and not
 /// sold yet. One that never sent, or finished, or whose first step filled nothing holds nothing.
-bool HoldsWhatItMade(const STRATEGYTLHEAD& head)
+bool HoldsWhatItMade(const ETFTLHEAD& head)
 {
     if (head.state == STATE_NEW || head.state == STATE_FINISHED)
         return false;
@@ -33,7 +33,7 @@ bool HoldsWhatItMade(const STRATEGYTLHEAD& head)
 }
 
 /// Whether an order group is of a position's orders.
-std::function<bool(std::string_view)> OfTag(const STRATEGYTLHEAD& head)
+std::function<bool(std::string_view)> OfTag(const ETFTLHEAD& head)
 {
     return [tag = head.orderTag.str()](std::string_view group) { return group == tag; };
 }
@@ -65,7 +65,7 @@ std::set<std::int64_t> EtfPositionBook::UsedIds() const
     return ids;
 }
 
-TRADESET EtfPositionBook::CreateTradeSet(const STRATEGYTLHEAD& head) const
+TRADESET EtfPositionBook::CreateTradeSet(const ETFTLHEAD& head) const
 {
     TRADESET set;
     set.mode = TRADESET_ALL_LEGS;
@@ -98,14 +98,14 @@ std::unique_ptr<EtfPosition> EtfPositionBook::NewPosition(int direction, const P
     return position;
 }
 
-void EtfPositionBook::AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head)
+void EtfPositionBook::AddTLHead(std::unique_ptr<EtfPosition> position, const ETFTLHEAD& head)
 {
     Subscribe(position->GetLegs());
     {
         const std::scoped_lock lock(m_positionsMutex);
         m_positions[+head.id] = std::move(position);
     }
-    if (std::ranges::find(m_heads, +head.id, &STRATEGYTLHEAD::id) == m_heads.end())
+    if (std::ranges::find(m_heads, +head.id, &ETFTLHEAD::id) == m_heads.end())
         m_heads.push_back(head);
     m_tradeSets[+head.id] = CreateTradeSet(head);
 }
@@ -123,10 +123,10 @@ void EtfPositionBook::LoadAllTL()
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
 }
 
-std::optional<STRATEGYTLHEAD> EtfPositionBook::TakeUpDamagedHead(const Path& folder) const
+std::optional<ETFTLHEAD> EtfPositionBook::TakeUpDamagedHead(const Path& folder) const
 {
     const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
-    std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id, m_sources.now().date);
+    std::optional<ETFTLHEAD> head = HeadOfDetail(folder, id, m_sources.now().date);
     // A head kept aside at the last start, by a program that ended before it wrote the head again, is made again
     // from the legs in the same way; the user was told then.
     if (!FileExists(file))
@@ -146,7 +146,7 @@ void EtfPositionBook::TakeUpDamaged()
         return;
     bool listed = false;
     m_damaged.TakeUp(m_sources.dayGroups(), [&](RebuiltHead&& rebuilt, std::vector<ACCTINFO> accounts) {
-        STRATEGYTLHEAD& head = rebuilt.head;
+        ETFTLHEAD& head = rebuilt.head;
         // The account whose orders of the day carry its tag traded it, whichever the desk shows; a position that sent
         // nothing today names none, and is listed without one until it is deleted.
         if (!accounts.empty())
@@ -180,7 +180,7 @@ bool EtfPositionBook::LoadTL(const Path& folder)
     // traded it; the folder of a damaged one is never removed for it.
     if (!head) {
         const bool damaged = FileExists(folder / std::string(kHeadFileName));
-        const std::optional<STRATEGYTLHEAD> rebuilt = TakeUpDamagedHead(folder);
+        const std::optional<ETFTLHEAD> rebuilt = TakeUpDamagedHead(folder);
         if (rebuilt && rebuilt->state != STATE_NEW) {
             // Its number stays its own meanwhile: a new position of the same tag would share its orders.
             m_sequence = std::max(m_sequence, +rebuilt->sequence);
@@ -199,7 +199,7 @@ bool EtfPositionBook::LoadTL(const Path& folder)
     return AddLoaded(folder, *head);
 }
 
-bool EtfPositionBook::AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector<TLLEG>* legs)
+bool EtfPositionBook::AddLoaded(const Path& folder, ETFTLHEAD head, const std::vector<TLLEG>* legs)
 {
     // No more are made in a day; a folder beyond them is left as it is.
     if (static_cast<int>(m_heads.size()) >= kMostPositions)
@@ -277,13 +277,13 @@ void EtfPositionBook::StopWorker()
 
 void EtfPositionBook::RefreshAll()
 {
-    std::vector<STRATEGYTLHEAD> heads;
+    std::vector<ETFTLHEAD> heads;
     std::vector<std::int64_t> written;
     {
         const std::scoped_lock lock(m_positionsMutex);
         for (const auto& [id, position] : m_positions) {
             const bool writes = position->Head().IsActive() && position->Head().state <= STATE_FINISHED;
-            const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+            const ETFTLHEAD head = position->RefreshHead(EstimateProfit);
             heads.push_back(head);
             if (writes && head.state != STATE_NEW)
                 written.push_back(id);
@@ -307,19 +307,19 @@ void EtfPositionBook::SaveChangedHeads(std::span<const std::int64_t> ids)
             position->SaveHead();
 }
 
-void EtfPositionBook::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
+void EtfPositionBook::OnHeadsRefreshed(std::vector<ETFTLHEAD> heads, bool settingsApplied)
 {
     TakeUpDamaged();
-    for (const STRATEGYTLHEAD& head : heads)
+    for (const ETFTLHEAD& head : heads)
         UpdateHead(head);
     NotifyObservers(TL_EVENT_REFRESHED, 0);
     if (settingsApplied)
         NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_SETTINGS_APPLIED);
 }
 
-void EtfPositionBook::UpdateHead(const STRATEGYTLHEAD& head)
+void EtfPositionBook::UpdateHead(const ETFTLHEAD& head)
 {
-    const auto found = std::ranges::find(m_heads, +head.id, &STRATEGYTLHEAD::id);
+    const auto found = std::ranges::find(m_heads, +head.id, &ETFTLHEAD::id);
     if (found != m_heads.end())
         *found = head;
 }
@@ -387,11 +387,11 @@ void EtfPositionBook::OnAcctLogin(const ACCTINFO& account, bool loggedIn)
         }
 }
 
-std::int64_t EtfPositionBook::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
+std::int64_t EtfPositionBook::CreateTL(const ETFTLHEAD& templateHead, std::span<const TLLEG> legs)
 {
     if (templateHead.state != STATE_NEW || legs.empty() || static_cast<int>(m_heads.size()) >= kMostPositions)
         return 0;
-    STRATEGYTLHEAD head = templateHead;
+    ETFTLHEAD head = templateHead;
     head.id = NewPositionId(std::chrono::system_clock::now(), UsedIds());
     head.sequence = ++m_sequence;
     head.active = 1;
@@ -407,18 +407,18 @@ std::int64_t EtfPositionBook::CreateTL(const STRATEGYTLHEAD& templateHead, std::
     auto position = NewPosition(head.direction, GetTLFolder(head.id));
     if (!position->Init(head, legs))
         return 0;
-    const STRATEGYTLHEAD live = position->Head();
+    const ETFTLHEAD live = position->Head();
     AddTLHead(std::move(position), live);
     NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
     return live.id;
 }
 
-bool EtfPositionBook::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
+bool EtfPositionBook::ModifyTL(const ETFTLHEAD& templateHead, std::span<const TLLEG> legs)
 {
     EtfPosition* position = GetCurTL();
     if (templateHead.state != STATE_NEW || !position || legs.empty())
         return false;
-    STRATEGYTLHEAD head = position->Head();
+    ETFTLHEAD head = position->Head();
     if (head.state != STATE_NEW)
         return false;
     const bool turns = head.direction != templateHead.direction;
@@ -493,7 +493,7 @@ EtfPosition* EtfPositionBook::GetCurTL() const
     return Find(m_currentId);
 }
 
-std::optional<STRATEGYTLHEAD> EtfPositionBook::GetCurTLHead() const
+std::optional<ETFTLHEAD> EtfPositionBook::GetCurTLHead() const
 {
     const EtfPosition* position = GetCurTL();
     return position ? std::optional(position->Head()) : std::nullopt;
@@ -507,10 +507,10 @@ void EtfPositionBook::StopCurTL()
     const std::vector<KCDINFO> cancels = position->CancelAllWorking();
     if (!cancels.empty() && m_chase)
         m_chase->KCDOprate(cancels, KCD_MODE_CANCEL);
-    position->EditHead([](STRATEGYTLHEAD& head) { head.state = STATE_STOPPED; });
+    position->EditHead([](ETFTLHEAD& head) { head.state = STATE_STOPPED; });
     // The manager writes no stopped head: this is its last state on file.
     position->SaveHead();
-    const STRATEGYTLHEAD head = position->Head();
+    const ETFTLHEAD head = position->Head();
     UpdateHead(head);
     NotifyObservers(TL_EVENT_REFRESHED, 0);
     NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
@@ -521,7 +521,7 @@ bool EtfPositionBook::DeleteTL(std::int64_t id)
     EtfPosition* position = Find(id);
     if (!position)
         return false;
-    const STRATEGYTLHEAD head = position->Head();
+    const ETFTLHEAD head = position->Head();
     if (head.IsActive() && head.state >= STATE_STEP1 && head.state <= STATE_STEP3)
         return false;
     if (head.IsActive() && head.state < STATE_STOPPED) {
@@ -549,7 +549,7 @@ void EtfPositionBook::RemoveTL(std::int64_t id)
         position.reset();
         RemovePositionFolder(GetTLFolder(id));
     }
-    std::erase_if(m_heads, [&](const STRATEGYTLHEAD& head) { return head.id == id; });
+    std::erase_if(m_heads, [&](const ETFTLHEAD& head) { return head.id == id; });
     m_tradeSets.erase(id);
     if (m_currentId == id)
         m_currentId = -1;

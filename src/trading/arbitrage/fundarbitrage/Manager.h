@@ -51,14 +51,14 @@ public:
     void OnAcctLogin(const ACCTINFO& account, bool loggedIn);
 
     /// A new position from a template head (state STATE_NEW) and its legs; 0 when refused, else its id.
-    std::int64_t CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs);
+    std::int64_t CreateTL(const ETFTLHEAD& templateHead, std::span<const TLLEG> legs);
     /// Changes the current position before it has started.
-    bool ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs);
-    std::vector<STRATEGYTLHEAD> GetTLHeadList() const { return m_heads; }
+    bool ModifyTL(const ETFTLHEAD& templateHead, std::span<const TLLEG> legs);
+    std::vector<ETFTLHEAD> GetTLHeadList() const { return m_heads; }
     bool SetCurTL(std::int64_t id);
     std::int64_t GetCurTLId() const { return m_currentId; }
     /// A copy of the current position's head, read now.
-    std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
+    std::optional<ETFTLHEAD> GetCurTLHead() const;
     /// The current position, or null; for the window thread.
     EtfPosition* GetCurTL() const;
     EtfPosition* Find(std::int64_t id) const;
@@ -91,22 +91,22 @@ private:
     bool LoadTL(const Path& folder);
     /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
     /// nothing when the legs cannot be read either.
-    std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& folder) const;
+    std::optional<ETFTLHEAD> TakeUpDamagedHead(const Path& folder) const;
     /// Lists the positions whose heads were made again once the accounts have told their orders of the day, each on
     /// the account whose orders carry its tag, and writes their heads first.
     void TakeUpDamaged();
     /// Binds a head to its account, reads its detail (or takes the legs given, of a detail that could not be read) and
     /// lists it; false when its detail cannot be read.
-    bool AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector<TLLEG>* legs = nullptr);
+    bool AddLoaded(const Path& folder, ETFTLHEAD head, const std::vector<TLLEG>* legs = nullptr);
     /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
     std::unique_ptr<EtfPosition> NewPosition(int direction, const Path& folder);
-    void AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head);
+    void AddTLHead(std::unique_ptr<EtfPosition> position, const ETFTLHEAD& head);
     void RemoveTL(std::int64_t id);
     void Subscribe(std::span<const Leg> legs);
     void OnPositionPass(PassReport report);
-    void OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied);
-    void UpdateHead(const STRATEGYTLHEAD& head);
-    TRADESET CreateTradeSet(const STRATEGYTLHEAD& head) const;
+    void OnHeadsRefreshed(std::vector<ETFTLHEAD> heads, bool settingsApplied);
+    void UpdateHead(const ETFTLHEAD& head);
+    TRADESET CreateTradeSet(const ETFTLHEAD& head) const;
     void HandToChase(std::int64_t id, std::vector<KCDINFO> chases);
     std::set<std::int64_t> UsedIds() const;
 
@@ -116,7 +116,7 @@ private:
     bool m_loaded = false;
     int m_sequence = 0;
     std::int64_t m_currentId = -1;
-    std::vector<STRATEGYTLHEAD> m_heads;  ///< copies, in the order of creation
+    std::vector<ETFTLHEAD> m_heads;  ///< copies, in the order of creation
     std::map<std::int64_t, TRADESET> m_tradeSets;
     QuoteSubscription m_quotes;
 
@@ -135,7 +135,7 @@ private:
     /// The positions whose head was made again from the legs, waiting for their account; on the window thread.
     struct RebuiltHead {
         Path folder;
-        STRATEGYTLHEAD head;
+        ETFTLHEAD head;
         bool legsLost = false;  ///< its detail too, whose legs are made again from its ETF's list
     };
     DamagedPositions<RebuiltHead> m_damaged;

@@ -119,7 +119,7 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
         return VQMessageBox(owner, text, caption, flags);
     };
     sources.dayGroups = [&accounts] { return ReadDayGroups(accounts, {ACCT_TYPE_STOCK}); };
-    sources.listLegs = [&quotes](const STRATEGYTLHEAD& head) -> std::optional<std::vector<TLLEG>> {
+    sources.listLegs = [&quotes](const ETFTLHEAD& head) -> std::optional<std::vector<TLLEG>> {
         const auto etf = quotes.Quote(head.etfCode.view(), {});
         const auto list = etf ? GetEtfDefinition(head.etfCode.view(), etf->market.view(), false) : std::nullopt;
         if (!list || list->components.empty())

@@ -45,7 +45,7 @@ logbook::LOGENTRY EntryOf(const LogLine& line)
 
 }  // namespace
 
-int OrderCount(const STRATEGYTLHEAD& head)
+int OrderCount(const ETFTLHEAD& head)
 {
     // A basket leg may send several orders: its chases and re-orders are the position's too. A head kept before it
     // counted them holds its legs.
@@ -54,7 +54,7 @@ int OrderCount(const STRATEGYTLHEAD& head)
            std::max<int>(+head.basketOrders, +head.legsWithOrders[basket]);
 }
 
-int DoneCount(const STRATEGYTLHEAD& head)
+int DoneCount(const ETFTLHEAD& head)
 {
     const int done = head.completedLegs[0] + head.completedLegs[1] + head.completedLegs[2];
     // Before the basket step they are counted nowhere.

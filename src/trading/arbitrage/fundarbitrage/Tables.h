@@ -20,10 +20,10 @@ std::string GetCashSubstText(CashFlag flag);
 int GetCashFlagClass(CashFlag flag);
 
 /// "委托笔数" of a position: the orders of all its steps so far, the basket's members and the ETF's.
-int OrderCount(const STRATEGYTLHEAD& head);
+int OrderCount(const ETFTLHEAD& head);
 /// "成交笔数": those of them that are done. The members paid in cash count as done in the basket step, where they went
 /// as no order.
-int DoneCount(const STRATEGYTLHEAD& head);
+int DoneCount(const ETFTLHEAD& head);
 
 /// How serious a line of the engine's log is, as the log reads its levels: what went as asked (an order sent or
 /// accepted, a step sent, a creation done) is information, what did not is an error.

@@ -27,7 +27,7 @@ Path OptionPositionBook::DefaultRoot()
     return DataPath(Format("%s\\OptionArbitrageV1\\TLInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
 }
 
-OptionPositionBook::OptionPositionBook(PositionSources sources, Path root) : m_sources(std::move(sources))
+OptionPositionBook::OptionPositionBook(OptionPositionSources sources, Path root) : m_sources(std::move(sources))
 {
     UseRoot(std::move(root));
 }
@@ -49,7 +49,7 @@ OptionPositionBook::~OptionPositionBook()
     StopThreads();
 }
 
-void OptionPositionBook::Setup(PositionSources sources)
+void OptionPositionBook::Setup(OptionPositionSources sources)
 {
     m_sources = std::move(sources);
 }
@@ -88,7 +88,7 @@ int OptionPositionBook::NextBatch()
     // The counter is on file, so a deleted position's tag does not come back; a number still in use is passed, and
     // one that the accounts' orders of the day hold, which a counter whose file was lost or damaged would give again.
     std::set<int> inUse;
-    for (const STRATEGYTLHEAD& head : GetTLHeadList())
+    for (const OPSTRATEGYTLHEAD& head : GetTLHeadList())
         inUse.insert(+head.batch);
     m_damaged.ForEach([&](const RebuiltHead& rebuilt) { inUse.insert(+rebuilt.head.batch); });
     if (const DayGroups day = m_sources.dayGroups ? m_sources.dayGroups() : std::nullopt) {
@@ -116,13 +116,13 @@ std::shared_ptr<OptionPosition> OptionPositionBook::AddPosition(std::unique_ptr<
     return shared;
 }
 
-int OptionPositionBook::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+int OptionPositionBook::OpenTL(OPSTRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     const std::scoped_lock opening(m_openMutex);
     if (head.state != TL_STATE_OPENING || legs.empty())
         return 0;
     std::set<std::int64_t> used;
-    for (const STRATEGYTLHEAD& listed : GetTLHeadList())
+    for (const OPSTRATEGYTLHEAD& listed : GetTLHeadList())
         used.insert(+listed.id);
     if (static_cast<int>(used.size()) >= kMostPositions)
         return 0;
@@ -130,7 +130,7 @@ int OptionPositionBook::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARA
     for (const Path& folder : PositionFolders(m_root))
         used.insert(std::atoll(folder.filename().string().c_str()));
 
-    STRATEGYTLHEAD live = head;
+    OPSTRATEGYTLHEAD live = head;
     live.id = NewPositionId(m_sources.utcNow(), used);
     live.batch = NextBatch();
     live.kindText = FormatStrategyKindText(live.kind);
@@ -155,7 +155,7 @@ int OptionPositionBook::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARA
     return 1;
 }
 
-int OptionPositionBook::CloseTL(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+int OptionPositionBook::CloseTL(const OPSTRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     const std::scoped_lock closing(m_closeMutex);
     if (head.state != TL_STATE_CLOSING)
@@ -169,7 +169,7 @@ int OptionPositionBook::CloseTL(const STRATEGYTLHEAD& head, std::span<const OPEN
         position->Resume();
         return 0;
     }
-    STRATEGYTLHEAD live = position->Head();
+    OPSTRATEGYTLHEAD live = position->Head();
     const DateTime now = m_sources.now();
     live.closeDate = now.date;
     live.closeTime = now.time;
@@ -255,20 +255,20 @@ std::shared_ptr<OptionPosition> OptionPositionBook::GetCurTL() const
     return Find(GetCurTLId());
 }
 
-std::optional<STRATEGYTLHEAD> OptionPositionBook::GetCurTLHead() const
+std::optional<OPSTRATEGYTLHEAD> OptionPositionBook::GetCurTLHead() const
 {
     const auto position = GetCurTL();
     return position ? std::optional(position->Head()) : std::nullopt;
 }
 
-std::vector<STRATEGYTLHEAD> OptionPositionBook::GetTLHeadList() const
+std::vector<OPSTRATEGYTLHEAD> OptionPositionBook::GetTLHeadList() const
 {
     std::vector<std::shared_ptr<OptionPosition>> positions;
     {
         const std::scoped_lock lock(m_mutex);
         positions = m_positions;
     }
-    std::vector<STRATEGYTLHEAD> heads;
+    std::vector<OPSTRATEGYTLHEAD> heads;
     for (const auto& position : positions)
         heads.push_back(position->Head());
     return heads;
@@ -279,7 +279,7 @@ void OptionPositionBook::SetCurTLTradeSet(const LEGTRADESET& set, int which)
     if (which != 0 && which != 1)
         return;
     if (const auto position = GetCurTL())
-        position->EditHead([&](STRATEGYTLHEAD& head) { (which == 0 ? head.openSet : head.closeSet) = set; });
+        position->EditHead([&](OPSTRATEGYTLHEAD& head) { (which == 0 ? head.openSet : head.closeSet) = set; });
 }
 
 void OptionPositionBook::RefreshTLAccounts()
@@ -290,7 +290,7 @@ void OptionPositionBook::RefreshTLAccounts()
         positions = m_positions;
     }
     for (const auto& position : positions)
-        position->EditHead([&](STRATEGYTLHEAD& head) {
+        position->EditHead([&](OPSTRATEGYTLHEAD& head) {
             head.accountsFound = 1;
             for (ACCTINFO* account : {&head.stockAccount, &head.optionAccount}) {
                 if (const auto found = m_sources.findAccount ? m_sources.findAccount(*account) : std::nullopt)
@@ -309,7 +309,7 @@ void OptionPositionBook::MatchOrderAnswers(std::span<const TLCANCELINFO> records
         positions = m_positions;
     }
     for (const auto& position : positions) {
-        const STRATEGYTLHEAD head = position->Head();
+        const OPSTRATEGYTLHEAD head = position->Head();
         const auto record =
             std::ranges::find_if(records, [&](const TLCANCELINFO& row) { return row.batchTag == head.batchTag; });
         if (record == records.end())
@@ -338,10 +338,10 @@ void OptionPositionBook::LoadPositions()
         Notify(TL_EVENT_HEADS_REFRESHED, 0);
 }
 
-std::optional<STRATEGYTLHEAD> OptionPositionBook::TakeUpDamagedHead(const Path& folder) const
+std::optional<OPSTRATEGYTLHEAD> OptionPositionBook::TakeUpDamagedHead(const Path& folder) const
 {
     const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
-    std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id);
+    std::optional<OPSTRATEGYTLHEAD> head = HeadOfDetail(folder, id);
     // A head kept aside at the last start, by a program that ended before it wrote the head again, is made again
     // from the legs in the same way; the user was told then.
     if (!FileExists(file))
@@ -360,7 +360,7 @@ void OptionPositionBook::TakeUpDamaged()
     if (m_damaged.Empty() || !m_sources.dayGroups)
         return;
     m_damaged.TakeUp(m_sources.dayGroups(), [&](RebuiltHead&& rebuilt, std::vector<ACCTINFO> accounts) {
-        STRATEGYTLHEAD& head = rebuilt.head;
+        OPSTRATEGYTLHEAD& head = rebuilt.head;
         // The accounts whose orders of the day carry its batch traded it, whichever the desk shows.
         for (const ACCTINFO& account : accounts)
             (account.nAcctType == ACCT_TYPE_OPTION ? head.optionAccount : head.stockAccount) = account;
@@ -377,7 +377,7 @@ void OptionPositionBook::TakeUpDamaged()
 
 void OptionPositionBook::LoadTL(const Path& folder)
 {
-    std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
+    std::optional<OPSTRATEGYTLHEAD> head = ReadHeadFile(folder);
     // A damaged or missing head is made again from the legs, and listed once the accounts have told which of them
     // traded it.
     if (!head) {
@@ -393,7 +393,7 @@ void OptionPositionBook::LoadTL(const Path& folder)
     AddLoaded(folder, *head);
 }
 
-void OptionPositionBook::AddLoaded(const Path& folder, STRATEGYTLHEAD head, bool legsLost)
+void OptionPositionBook::AddLoaded(const Path& folder, OPSTRATEGYTLHEAD head, bool legsLost)
 {
     head.accountsFound = 1;
     for (ACCTINFO* account : {&head.stockAccount, &head.optionAccount}) {

@@ -88,7 +88,7 @@ TEST_F(AccountLoggedInAgain, TheBasketStepGoesFromThePositionsAccountOnItsNewLin
         return !manager.GetCurTL()->IsSending() && LastOrder(ACCT_TYPE_STOCK) != before;
     })) << (asked.empty() ? "" : asked.back());
     EXPECT_FALSE(Refused()) << asked.front();
-    const STRATEGYTLHEAD head = manager.GetCurTL()->Head();
+    const ETFTLHEAD head = manager.GetCurTL()->Head();
     EXPECT_EQ(head.account.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
     EXPECT_EQ(head.account.szAcctNo.view(), Account(ACCT_TYPE_STOCK).szAcctNo.view()) << "the same account";
 }

@@ -39,7 +39,7 @@ void PriceRow(const DeskQuotes& quotes, OPENPOSPARAM& row, int depth);
 
 /// The current position's head and legs, as the panels and the status list show them.
 struct PositionLegs {
-    STRATEGYTLHEAD head;
+    OPSTRATEGYTLHEAD head;
     std::vector<OPENPOSPARAM> rows;
 };
 /// Nothing while no position is current.
@@ -133,7 +133,7 @@ private:
 };
 
 /// Runs "平仓确认" for the current position, whose head the caller found; true when closing started.
-bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD& head);
+bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const OPSTRATEGYTLHEAD& head);
 /// Runs the re-order of the current position's phase; true when it was sent.
 bool RunReorder(CWnd* owner, const DeskServices& desk, bool opening);
 /// The current position, for a close or a re-order, which take over the legs' order slots: while one of its orders
