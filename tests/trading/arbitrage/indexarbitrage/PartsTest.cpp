@@ -429,11 +429,11 @@ TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
     quotes.Add("SH", "600103", "丙", SecurityType::AShare, 30);
     CReplaceStopStockMgr& replacement = desk.Replacement();
     replacement.Init();
-    std::vector<REPSTOCK> rows(3);
+    std::vector<ARBREPSTOCK> rows(3);
     rows[0].code = "600101";
     rows[1].code = "600102";
     rows[2].code = "600103";
-    for (REPSTOCK& row : rows)
+    for (ARBREPSTOCK& row : rows)
         row.market = "SH";
     replacement.SetRepStocks(rows);
     replacement.SetEqualWeight(1);
@@ -454,11 +454,11 @@ TEST_F(Families, AMemberTakenBackAmongTheOtherStocksIsThereOnce)
     CReplaceStopStockMgr& replacement = desk.Replacement();
     replacement.Init();
     replacement.SetMode(REPLACE_OTHER_MEMBERS);
-    std::vector<REPSTOCK> others(1);
+    std::vector<ARBREPSTOCK> others(1);
     others[0].code = "600102";
     others[0].market = "SH";
     replacement.SetRepStocks(others);
-    std::vector<STOPSTOCK> halted(1);
+    std::vector<ARBSTOPSTOCK> halted(1);
     halted[0].code = "600101";
     halted[0].market = "SH";
     halted[0].state = LIMIT_STATE_HALTED;
@@ -467,7 +467,7 @@ TEST_F(Families, AMemberTakenBackAmongTheOtherStocksIsThereOnce)
     replacement.SetStopStocks(halted);
     const auto codes = [&] {
         std::vector<std::string> listed;
-        for (const REPSTOCK& row : replacement.GetRepStocks())
+        for (const ARBREPSTOCK& row : replacement.GetRepStocks())
             listed.emplace_back(row.code.view());
         return listed;
     };
