@@ -92,8 +92,8 @@ OptionLegQuote OptionLegQuote::Of(const stock_hq& quote)
             .contract = quote.contract};
 }
 
-double StockFillFees(const OptionLegQuote& security, const FEERATEALLDATA& fees, int accountType, char side, bool lendingSale,
-                     double amount)
+double StockFillFees(const OptionLegQuote& security, const FEERATEALLDATA& fees, int accountType, char side,
+                     bool lendingSale, double amount)
 {
     if (amount <= 0)
         return 0;
@@ -126,7 +126,8 @@ double OptionFillFees(const OptionLegQuote& underlying, const FEERATEALLDATA& fe
     return std::max(rates.contractFee * contracts + rates.premiumRate * amount / 10000, double{fees.minimumOptionFee});
 }
 
-double CalcOptionMargin(const OptionLegQuote& underlying, const OptionLegQuote& option, const FEERATEALLDATA& fees, int contracts)
+double CalcOptionMargin(const OptionLegQuote& underlying, const OptionLegQuote& option, const FEERATEALLDATA& fees,
+                        int contracts)
 {
     if (!option.contract)
         return 0;
@@ -196,9 +197,9 @@ Estimate CalcParityValue(const OptionLegQuote& underlying, const OptionLegQuote&
     return estimate;
 }
 
-Estimate CalcSpreadValue(const OptionLegQuote& underlying, const OptionLegQuote& lowCall, const OptionLegQuote& highCall,
-                         const OptionLegQuote& lowPut, const OptionLegQuote& highPut, const FEERATEALLDATA& fees,
-                         SpreadValuation kind, int today)
+Estimate CalcSpreadValue(const OptionLegQuote& underlying, const OptionLegQuote& lowCall,
+                         const OptionLegQuote& highCall, const OptionLegQuote& lowPut, const OptionLegQuote& highPut,
+                         const FEERATEALLDATA& fees, SpreadValuation kind, int today)
 {
     const OptionFeeRates& rates = OptionFeesOf(underlying, fees);
     const double minimum = fees.minimumOptionFee;

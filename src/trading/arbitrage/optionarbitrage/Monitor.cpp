@@ -320,9 +320,9 @@ bool OPArbCalculator::CheckLegActivity(std::initializer_list<const OptionLegQuot
 }
 
 bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::optional<OptionLegQuote>& underlying,
-                                     const OptionLegQuote& callLo, const OptionLegQuote& callHi, const OptionLegQuote& putLo,
-                                     const OptionLegQuote& putHi, int strikeLo, int strikeHi, int expiry,
-                                     const FEERATEALLDATA& fees, OPMonitorStore& monitor)
+                                     const OptionLegQuote& callLo, const OptionLegQuote& callHi,
+                                     const OptionLegQuote& putLo, const OptionLegQuote& putHi, int strikeLo,
+                                     int strikeHi, int expiry, const FEERATEALLDATA& fees, OPMonitorStore& monitor)
 {
     // One name per pair and month; the other rows append their suffix.
     const std::string name = SpreadRowName(row.name, expiry, strikeLo, callHi.decimals, strikeHi, putHi.decimals, "");

@@ -35,8 +35,8 @@ bool SamePrefix(std::string_view a, std::string_view b)
 /// The orders of the day of a leg's tag, code and side that went out before `before` (date, time); those that no slot
 /// knows are added to `untaken`. How many were found.
 template <class OrderRow>
-int FindDayOrders(std::span<const OrderRow> orders, const OptionPositionLeg& leg, std::pair<int, int> before, unsigned function,
-                  std::vector<struExchangeOrderInfo>& untaken)
+int FindDayOrders(std::span<const OrderRow> orders, const OptionPositionLeg& leg, std::pair<int, int> before,
+                  unsigned function, std::vector<struExchangeOrderInfo>& untaken)
 {
     const OPENPOSPARAM& param = leg.param;
     int found = 0;
@@ -324,8 +324,8 @@ std::vector<TLORDERINFO> OptionPosition::GetOrder1024List() const
 
 OptionPositionLeg* OptionPosition::FindLeg(std::string_view code)
 {
-    const auto found =
-        std::ranges::find_if(m_legs, [&](const OptionPositionLeg& leg) { return SameCode(leg.param.code.view(), code); });
+    const auto found = std::ranges::find_if(
+        m_legs, [&](const OptionPositionLeg& leg) { return SameCode(leg.param.code.view(), code); });
     return found == m_legs.end() ? nullptr : &*found;
 }
 
@@ -550,8 +550,8 @@ void OptionPosition::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
     Log(std::move(log));
 }
 
-void OptionPosition::TakeReport(OptionPositionLeg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log,
-                                bool sentThisRun)
+void OptionPosition::TakeReport(OptionPositionLeg& leg, const struExchangeOrderInfo& report,
+                                std::vector<EngineLogLine>& log, bool sentThisRun)
 {
     OPENPOSPARAM& param = leg.param;
     param.sendState = SEND_REPORTED;
@@ -670,7 +670,8 @@ std::string OptionPosition::HeldOverStatus(const OPENPOSPARAM& param) const
     return trading::HeldOverText(param.heldQty, param.closeDate, m_passDate);
 }
 
-double OptionPosition::FeesOfFills(const OPENPOSPARAM& param, const OptionLegQuote& quote, const FEERATEALLDATA& rates) const
+double OptionPosition::FeesOfFills(const OPENPOSPARAM& param, const OptionLegQuote& quote,
+                                   const FEERATEALLDATA& rates) const
 {
     // The legs carry their closing sides while closing: the opening side is the strategy's.
     const char opening = param.strategySide == SIDE_SELL ? SIDE_SELL : SIDE_BUY;

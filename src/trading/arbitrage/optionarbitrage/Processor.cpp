@@ -322,8 +322,9 @@ void SPTLProcessor::SendLegOrders(std::span<OptionPositionLeg> legs)
 
 OptionPositionLeg* SPTLProcessor::FindWaveLeg(const LegName& name)
 {
-    const auto found = std::ranges::find_if(
-        m_legs, [&](const OptionPositionLeg& leg) { return leg.param.code.view() == name.code && leg.param.legKind == name.kind; });
+    const auto found = std::ranges::find_if(m_legs, [&](const OptionPositionLeg& leg) {
+        return leg.param.code.view() == name.code && leg.param.legKind == name.kind;
+    });
     return found == m_legs.end() ? nullptr : &*found;
 }
 
@@ -392,8 +393,9 @@ struct DealSums {
 };
 
 template <class Deal>
-DealSums SumDeals(OptionPositionLeg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& today, std::string_view batchTag,
-                  int todayDate, std::size_t codeWidth, double multiplier, const Release& release, const Ended& ended)
+DealSums SumDeals(OptionPositionLeg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& today,
+                  std::string_view batchTag, int todayDate, std::size_t codeWidth, double multiplier,
+                  const Release& release, const Ended& ended)
 {
     DealSums sums;
     const std::string_view code = leg.param.code.view();
@@ -434,8 +436,8 @@ DealSums SumDeals(OptionPositionLeg& leg, std::vector<Deal>& cache, const RowsBy
 
 /// Today's rows of the leg's orders into the order cache; a cancelled or refused part is given back.
 template <class Order>
-void MatchOrders(OptionPositionLeg& leg, const RowsByText<Order>& orders, std::vector<Order>& cache, std::size_t codeWidth,
-                 int passDate, const Release& release, const Ended& ended)
+void MatchOrders(OptionPositionLeg& leg, const RowsByText<Order>& orders, std::vector<Order>& cache,
+                 std::size_t codeWidth, int passDate, const Release& release, const Ended& ended)
 {
     for (LEGORDERINFO& slot : leg.slots) {
         if (ended(slot))
@@ -455,8 +457,8 @@ void MatchOrders(OptionPositionLeg& leg, const RowsByText<Order>& orders, std::v
 
 /// The leg's orders that can still be cancelled.
 template <class Cancellable>
-void MatchCancellables(const OptionPositionLeg& leg, const RowsByText<Cancellable>& working, std::vector<Cancellable>& cache,
-                       std::size_t codeWidth, const Ended& ended)
+void MatchCancellables(const OptionPositionLeg& leg, const RowsByText<Cancellable>& working,
+                       std::vector<Cancellable>& cache, std::size_t codeWidth, const Ended& ended)
 {
     for (const LEGORDERINFO& slot : leg.slots)
         if (const Cancellable* row =

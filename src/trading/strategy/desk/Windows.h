@@ -413,7 +413,9 @@ private:
 /// The lower right pane: the status and the orders under tabs; it turns to the orders when orders are sent.
 class StrategyDetailTabs : public CVQWnd_Base {
 public:
-    explicit StrategyDetailTabs(const DeskServices& desk) : m_desk(desk), m_status(desk), m_detail(desk), m_self(desk) {}
+    explicit StrategyDetailTabs(const DeskServices& desk) : m_desk(desk), m_status(desk), m_detail(desk), m_self(desk)
+    {
+    }
 
     void ShowOrderDetail();
     int CurrentTab() const { return m_tab; }

@@ -35,7 +35,7 @@ inline std::vector<OPENPOSPARAM> PaperParityLegs(int etfShares)
 }
 
 inline OPSTRATEGYTLHEAD PaperParityHead(const ACCTINFO& stockAccount, const ACCTINFO& optionAccount,
-                                      std::string_view name = "蓝筹ETF2603@2.4000")
+                                        std::string_view name = "蓝筹ETF2603@2.4000")
 {
     OPSTRATEGYTLHEAD head;
     head.name = name;

@@ -337,14 +337,15 @@ TEST(AutoOpen, FindsThePassingOpportunity)
     OPCHAINITEM item;
     item.code = kOption;
     underlying.contracts.push_back(item);
-    CalcSources sources{.quoteByIndex = [](StockPosition) { return std::optional<OptionLegQuote>(); },
-                        .quoteByCode = [](std::string_view, std::string_view) { return std::optional<OptionLegQuote>(); },
-                        .fees = [] { return FEERATEALLDATA{}; },
-                        .stockAccountType = [] { return 1; },
-                        .now =
-                            [] {
-                                return DateTime{20261229, 100000};
-                            }};
+    CalcSources sources{
+        .quoteByIndex = [](StockPosition) { return std::optional<OptionLegQuote>(); },
+        .quoteByCode = [](std::string_view, std::string_view) { return std::optional<OptionLegQuote>(); },
+        .fees = [] { return FEERATEALLDATA{}; },
+        .stockAccountType = [] { return 1; },
+        .now =
+            [] {
+                return DateTime{20261229, 100000};
+            }};
     OPMonitorStore store(std::make_unique<OPChainInfo>(std::vector{underlying}), sources);
     OPSTRIKEROW row;
     row.strikeKey = 25000;

@@ -60,8 +60,8 @@ enum class SpreadValuation {
 
 /// The opening margin of `contracts` short contracts, with the broker's multiple; 0 without option terms or for a
 /// type that is neither call nor put.
-TT_API double CalcOptionMargin(const OptionLegQuote& underlying, const OptionLegQuote& option, const FEERATEALLDATA& fees,
-                               int contracts);
+TT_API double CalcOptionMargin(const OptionLegQuote& underlying, const OptionLegQuote& option,
+                               const FEERATEALLDATA& fees, int contracts);
 
 /// What one phase's fills of a stock or fund leg cost at the user's rates: the commission, at least the least of one
 /// order, and of a stock its transfer fee and, on a sale, its stamp duty. Nothing when nothing filled. `accountType`
@@ -72,7 +72,8 @@ TT_API double StockFillFees(const OptionLegQuote& security, const FEERATEALLDATA
 /// What one phase's fills of `contracts` option contracts worth `amount` cost at the user's rates: so much a
 /// contract and the premium rate, at least the least of one order. `underlying` tells a fund's options from a
 /// stock's.
-TT_API double OptionFillFees(const OptionLegQuote& underlying, const FEERATEALLDATA& fees, int contracts, double amount);
+TT_API double OptionFillFees(const OptionLegQuote& underlying, const FEERATEALLDATA& fees, int contracts,
+                             double amount);
 
 /// Calendar days from `today` to the option's expiry, for annualising: 1 to 366; expired options and securities
 /// without option terms count 1.
@@ -86,8 +87,9 @@ TT_API Estimate CalcParityValue(const OptionLegQuote& underlying, const OptionLe
 
 /// A spread of one expiry: `lowCall` and `highCall` are the calls of the lower and higher strike, `lowPut` and
 /// `highPut` the puts. Zero when a price or the terms that the valuation needs are missing.
-TT_API Estimate CalcSpreadValue(const OptionLegQuote& underlying, const OptionLegQuote& lowCall, const OptionLegQuote& highCall,
-                                const OptionLegQuote& lowPut, const OptionLegQuote& highPut, const FEERATEALLDATA& fees,
-                                SpreadValuation kind, int today);
+TT_API Estimate CalcSpreadValue(const OptionLegQuote& underlying, const OptionLegQuote& lowCall,
+                                const OptionLegQuote& highCall, const OptionLegQuote& lowPut,
+                                const OptionLegQuote& highPut, const FEERATEALLDATA& fees, SpreadValuation kind,
+                                int today);
 
 }  // namespace tt::trading::optionarbitrage

@@ -50,7 +50,8 @@ struct CalcSources {
 /// of `stockLeg` and the clock.
 TT_API CalcSources LiveCalcSources(const DeskQuotes& quotes, const CSetMgr& settings, const StockLegAccount& stockLeg);
 /// A leg's quote of the desk's quotes, or nothing for a security not listed today.
-TT_API std::optional<OptionLegQuote> ReadLegQuote(const DeskQuotes& quotes, std::string_view code, std::string_view market);
+TT_API std::optional<OptionLegQuote> ReadLegQuote(const DeskQuotes& quotes, std::string_view code,
+                                                  std::string_view market);
 /// The same by its place in today's code table, or nothing when the place holds no security.
 TT_API std::optional<OptionLegQuote> ReadLegQuoteByIndex(const DeskQuotes& quotes, StockPosition index);
 
@@ -107,9 +108,10 @@ private:
     void ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::optional<OptionLegQuote>& underlying,
                          std::span<const OPSTRIKEROW> rows, StepQuotes& quotes, const FEERATEALLDATA& fees,
                          OPMonitorStore& monitor);
-    bool CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::optional<OptionLegQuote>& underlying, const OptionLegQuote& callLo,
-                        const OptionLegQuote& callHi, const OptionLegQuote& putLo, const OptionLegQuote& putHi, int strikeLo,
-                        int strikeHi, int expiry, const FEERATEALLDATA& fees, OPMonitorStore& monitor);
+    bool CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::optional<OptionLegQuote>& underlying,
+                        const OptionLegQuote& callLo, const OptionLegQuote& callHi, const OptionLegQuote& putLo,
+                        const OptionLegQuote& putHi, int strikeLo, int strikeHi, int expiry, const FEERATEALLDATA& fees,
+                        OPMonitorStore& monitor);
     /// False when a leg has not traded and its quote has not moved since it was first met.
     bool CheckLegActivity(std::initializer_list<const OptionLegQuote*> legs);
 

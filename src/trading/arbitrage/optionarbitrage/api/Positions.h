@@ -214,7 +214,8 @@ protected:
     void MatchOrderReports(std::span<struExchangeOrderInfo> reports);
     /// Takes a report into its leg as a new slot, with its log line if this run sent the order: one taken up from the
     /// day's orders is not told as sent.
-    void TakeReport(OptionPositionLeg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log, bool sentThisRun);
+    void TakeReport(OptionPositionLeg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log,
+                    bool sentThisRun);
     /// Of a position read from its files: the orders of the day of a leg's tag, code and side that went out before it
     /// was read and that no slot knows, whose reports died with the program that sent them; a leg sent and found
     /// nowhere says that its outcome is unknown. Gives the legs whose order marked in the files never went out.

@@ -34,8 +34,8 @@ StrategyQuotes GatherQuotes(const DeskQuotes& quotes, std::span<const EstimatedL
 std::optional<OptionLegQuote> SpreadUnderlying(const DeskQuotes& quotes, const StrategyQuotes& gathered)
 {
     const OptionLegQuote* option = !gathered.calls.empty()  ? &gathered.calls.front()
-                             : !gathered.puts.empty() ? &gathered.puts.front()
-                                                      : nullptr;
+                                   : !gathered.puts.empty() ? &gathered.puts.front()
+                                                            : nullptr;
     if (!option || !option->contract)
         return std::nullopt;
     return QuoteOf(quotes, option->contract->underlyingCode.view(), option->market.view());

@@ -147,7 +147,7 @@ void OptionOpenLegList::SetSets(double sets)
 }
 
 std::vector<OPSTRATEGYLEG> OptionOpenLegList::LegsForSets(const DeskQuotes& quotes, std::span<const OPSTRATEGYLEG> legs,
-                                                       double sets, const FEERATEALLDATA& fees)
+                                                          double sets, const FEERATEALLDATA& fees)
 {
     std::vector<OPSTRATEGYLEG> shown;
     for (OPSTRATEGYLEG leg : legs) {

@@ -23,7 +23,7 @@ public:
     void SetSets(double sets);
     /// The legs shown, with their quantities and margins for the sets at those fee rates.
     static std::vector<OPSTRATEGYLEG> LegsForSets(const DeskQuotes& quotes, std::span<const OPSTRATEGYLEG> legs,
-                                                double sets, const FEERATEALLDATA& fees);
+                                                  double sets, const FEERATEALLDATA& fees);
 
 private:
     int OnCreate() override;

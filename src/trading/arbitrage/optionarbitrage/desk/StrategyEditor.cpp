@@ -55,8 +55,9 @@ bool IsCashCode(std::string_view code)
 
 bool StrategyLegTable::Add(const OPSTRATEGYLEG& leg)
 {
-    const auto same = std::ranges::find_if(
-        m_legs, [&](const OPSTRATEGYLEG& kept) { return kept.code.view() == leg.code.view() && kept.side == leg.side; });
+    const auto same = std::ranges::find_if(m_legs, [&](const OPSTRATEGYLEG& kept) {
+        return kept.code.view() == leg.code.view() && kept.side == leg.side;
+    });
     if (same != m_legs.end()) {
         same->quantity = leg.quantity;
         return true;
@@ -103,7 +104,9 @@ CVQList_NewTL::CVQList_NewTL()
          48,
          [](const OPSTRATEGYLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
          {.align = ListAlign::Center},
-         [](const OPSTRATEGYLEG& leg, ListCell& cell) { cell.textColor = leg.side == SIDE_BUY ? kBuyRed : kSellGreen; }},
+         [](const OPSTRATEGYLEG& leg, ListCell& cell) {
+             cell.textColor = leg.side == SIDE_BUY ? kBuyRed : kSellGreen;
+         }},
     });
 }
 

@@ -175,7 +175,7 @@ TEST(OpenPane, OnlyStockAndCreditLegsMustBeWholeLots)
 TEST(OpenPane, TheLegsListShowsQuantitiesForTheSetsWithoutTheCashLeg)
 {
     const std::vector<OPSTRATEGYLEG> legs{Leg("XCASH", 0, 24500), Leg("510050", ACCT_TYPE_STOCK, 100),
-                                        Leg("10000001", ACCT_TYPE_OPTION, 1, 'B')};
+                                          Leg("10000001", ACCT_TYPE_OPTION, 1, 'B')};
     const auto three = OptionOpenLegList::LegsForSets(LiveQuotes(), legs, 3, FEERATEALLDATA{});
     ASSERT_EQ(three.size(), 2u);
     EXPECT_EQ(+three[0].quantityCopy, 300);
