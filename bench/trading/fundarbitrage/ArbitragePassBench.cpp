@@ -175,7 +175,7 @@ const bench::Benchmark pass("etf-arbitrage-pass", [] {
     sources.account = [&](const ACCTINFO&, bool) -> std::optional<StockAccountRows> { return world.rows; };
     sources.fees = [] { return DefaultFeeRates(); };
     sources.now = [] { return DateTime{20261229, 100000}; };
-    STRATEGYTLHEAD head;
+    ETFTLHEAD head;
     head.id = 1;
     head.sequence = 1;
     head.units = 1;
@@ -189,7 +189,7 @@ const bench::Benchmark pass("etf-arbitrage-pass", [] {
     YJTLInterface position(sources, folder);
     position.Init(head, world.legs);
     position.StopWorker();
-    position.EditHead([](STRATEGYTLHEAD& live) { live.state = STATE_STEP1; });
+    position.EditHead([](ETFTLHEAD& live) { live.state = STATE_STEP1; });
     // The legs take their orders' reports once; the passes measured then reconcile a running position.
     position.Pass();
     position.Pass();

@@ -21,15 +21,15 @@ constexpr int kUnit = 10000;
 
 struct World {
     OPUNDERLYINGINFO underlying{.code = "510050", .market = "SH", .name = "50ETF", .contracts = {}};
-    LegQuote etf;
-    std::unordered_map<StockPosition, LegQuote> quotes;
+    OptionLegQuote etf;
+    std::unordered_map<StockPosition, OptionLegQuote> quotes;
     FEERATEALLDATA fees;
 };
 
 World MakeWorld()
 {
     World world;
-    world.etf.type = LegQuote::kFundType;
+    world.etf.type = OptionLegQuote::kFundType;
     world.etf.code = "510050";
     world.etf.market = "SH";
     world.etf.last = world.etf.bid = 2.5;
@@ -57,7 +57,7 @@ World MakeWorld()
                 item.unit = kUnit;
                 item.tradeCode = "510050C2701M02500";
                 world.underlying.contracts.push_back(item);
-                LegQuote quote;
+                OptionLegQuote quote;
                 quote.position = index;
                 quote.updateTime = 36000;
                 quote.type = 0x90;
@@ -132,7 +132,7 @@ double PlainScan(const World& world)
     // Each quote read once: by month and strike.
     std::vector<Option> calls(kExpiries.size() * kStrikes), puts(calls.size());
     for (const OPCHAINITEM& item : world.underlying.contracts) {
-        const LegQuote& quote = world.quotes.at(item.stockIndex);
+        const OptionLegQuote& quote = world.quotes.at(item.stockIndex);
         const int month = static_cast<int>(std::ranges::find(kExpiries, item.expiry) - kExpiries.begin());
         const int n = static_cast<int>(std::lround((item.strike / 10000.0 - 2.0) / 0.05));
         (item.callOrPut == 'C' ? calls : puts)[month * kStrikes + n] = {quote.bid, quote.ask, quote.last};
@@ -208,7 +208,7 @@ double PlainScan(const World& world)
 
 const bench::Benchmark scan("option-parity-scan", [] {
     static const World world = MakeWorld();
-    CalcSources sources{.quoteByIndex = [](StockPosition index) -> std::optional<LegQuote> {
+    CalcSources sources{.quoteByIndex = [](StockPosition index) -> std::optional<OptionLegQuote> {
                             const auto found = world.quotes.find(index);
                             return found == world.quotes.end() ? std::nullopt : std::optional(found->second);
                         },

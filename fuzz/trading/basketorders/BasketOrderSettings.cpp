@@ -28,7 +28,7 @@ Path Replacements()
     return DataRoot() / "CombStopReplace";
 }
 
-CReplaceStopStockMgr ReplacementsManager()
+ReplacementSettings ReplacementsManager()
 {
     return {Replacements(), Settings() / "CombStopRepSet.ini"};
 }
@@ -70,7 +70,7 @@ void Run(ByteView input)
     settings.Load();
     static_cast<void>(settings.Of(ACCT_TYPE_STOCK));
     static_cast<void>(settings.Of(ACCT_TYPE_CREDIT));
-    CReplaceStopStockMgr replacements = ReplacementsManager();
+    ReplacementSettings replacements = ReplacementsManager();
     replacements.LoadAll();
     // Whatever id the file names, the stocks that come back are as many as the head says.
     const std::vector<STOPREPHEAD> heads =

@@ -18,8 +18,8 @@ enum Form : std::uint8_t { TextImport, StoredStrategy };
 /// Every code is known, in the market that it names or else in Shanghai.
 StrategySources Anything()
 {
-    return {.quote = [](std::string_view code, std::string_view market) -> std::optional<LegQuote> {
-                LegQuote quote;
+    return {.quote = [](std::string_view code, std::string_view market) -> std::optional<OptionLegQuote> {
+                OptionLegQuote quote;
                 quote.code = code;
                 quote.name = "甲";
                 quote.market = market.empty() ? std::string_view("SH") : market;
@@ -39,12 +39,12 @@ StrategySources Anything()
 
 std::vector<Bytes> Seeds()
 {
-    STRATEGYHEAD head;
+    OPSTRATEGYHEAD head;
     head.idText = "20260105010000";
     head.name = "平价";
     head.changeDate = 20260105;
     head.changeTime = 93000;
-    std::vector<STRATEGYLEG> legs(2);
+    std::vector<OPSTRATEGYLEG> legs(2);
     legs[0].code = "510050";
     legs[0].market = "SH";
     legs[0].quantity = 10000;
@@ -84,7 +84,7 @@ void Run(ByteView input)
         std::abort();
     strategies.LoadStrategies();
     strategies.JoinLoad();
-    for (const STRATEGYHEAD& head : strategies.GetHeads())
+    for (const OPSTRATEGYHEAD& head : strategies.GetHeads())
         strategies.LoadStrategy(head.idText.view());
 }
 

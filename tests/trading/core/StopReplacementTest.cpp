@@ -1,5 +1,6 @@
 #include "trading/core/api/StopReplacement.h"
 
+#include "base/FixedText.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,66 @@ TEST(StopReplacementTest, AStockTakingOverAMemberKeepsItsQuantityAndWeighsItsAmo
     EXPECT_DOUBLE_EQ(stocks[1].amount, 4000) << "no latest price: the previous close";
     TakeOverMember(stocks, 2, 100);  // no such stock
     EXPECT_EQ(stocks.size(), 2u);
+}
+
+/// A desk's own row of a replacing stock, as the spread's fields see it.
+struct Row {
+    FixedText<32> code;
+    int held = 0;
+    int quantity = 0;
+    int fixed = 0;
+    double latest = 10, previousClose = 10, weightPercent = 0, weight = 0, amount = 0;
+};
+constexpr auto kRowFields = [](auto& row) {
+    return std::tie(row.held, row.quantity, row.fixed, row.latest, row.previousClose, row.weightPercent, row.weight,
+                    row.amount);
+};
+
+std::vector<std::string> CodesOf(const std::vector<Row>& rows)
+{
+    std::vector<std::string> codes;
+    for (const Row& row : rows)
+        codes.emplace_back(row.code.view());
+    return codes;
+}
+
+TEST(StopReplacementTest, AMemberTakenBackRejoinsTheOtherMembersOnceOrKeepsItsQuantityAmongTheChosen)
+{
+    const FixedText<32> member("600002");
+    const auto rejoining = [&] {
+        Row row;
+        row.code = member;
+        row.held = 500;
+        return row;
+    };
+    std::vector<Row> others(2);
+    others[0].code = "600000";
+    others[1].code = "600003";
+    using enum MemberMove;
+    EXPECT_EQ(CheckReplacedMember(others, REPLACE_OTHER_MEMBERS, false, member, 500, rejoining, kRowFields),
+              JoinedTheStocks);
+    EXPECT_EQ(CodesOf(others), (std::vector<std::string>{"600000", "600003", "600002"})) << "at the end";
+    EXPECT_EQ(others[2].held, 500);
+    EXPECT_EQ(CheckReplacedMember(others, REPLACE_OTHER_MEMBERS, false, member, 500, rejoining, kRowFields), None)
+        << "a code is among the stocks once";
+    EXPECT_EQ(others.size(), 3u);
+    EXPECT_EQ(CheckReplacedMember(others, REPLACE_OTHER_MEMBERS, true, member, 500, rejoining, kRowFields),
+              LeftTheStocks);
+    EXPECT_EQ(CodesOf(others), (std::vector<std::string>{"600000", "600003"}));
+    EXPECT_EQ(CheckReplacedMember(others, REPLACE_OTHER_MEMBERS, true, member, 500, rejoining, kRowFields), None);
+
+    std::vector<Row> chosen(2);
+    chosen[0].code = "600036";
+    chosen[1].code = member;
+    chosen[0].amount = 5000;
+    EXPECT_EQ(CheckReplacedMember(chosen, REPLACE_CHOSEN, true, member, 500, rejoining, kRowFields), None);
+    EXPECT_EQ(CheckReplacedMember(chosen, REPLACE_CHOSEN, false, member, 500, rejoining, kRowFields), TookOver);
+    EXPECT_EQ(chosen.size(), 2u) << "the chosen stocks are the user's: none joins or leaves";
+    EXPECT_EQ(chosen[1].quantity, 500);
+    EXPECT_EQ(chosen[1].fixed, 1);
+    EXPECT_DOUBLE_EQ(chosen[1].weightPercent, 50);
+    EXPECT_EQ(CheckReplacedMember(chosen, REPLACE_CHOSEN, false, FixedText<32>("600999"), 500, rejoining, kRowFields),
+              None);
 }
 
 }  // namespace

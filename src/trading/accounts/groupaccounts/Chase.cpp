@@ -319,7 +319,7 @@ std::vector<COrderItem*> OrdersFrom(std::span<const std::unique_ptr<COrderItem>>
 }  // namespace
 
 bool CGroupOrder::SendChase(const DeskQuotes& quotes, std::size_t first, double price,
-                            const std::optional<ChaseChoice>& choice)
+                            const std::optional<ChasePriceSetting>& choice)
 {
     const std::vector<COrderItem*> sending = OrdersFrom(orders, first);
     CAccount* account = Account();

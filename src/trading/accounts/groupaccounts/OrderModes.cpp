@@ -110,11 +110,11 @@ std::vector<PriceModeRecord> OrderModeSettings::Save(const Path& file, std::span
     return taken;
 }
 
-std::optional<ChaseChoice> FindChaseSetting(char flag, std::span<const PriceModeRecord> settings, char side)
+std::optional<ChasePriceSetting> FindChaseSetting(char flag, std::span<const PriceModeRecord> settings, char side)
 {
     for (const PriceModeRecord& setting : settings)
         if (setting.Is(side, flag))
-            return ChaseChoice{.mode = setting.Mode(), .units = setting.offset};
+            return ChasePriceSetting{.mode = setting.Mode(), .units = setting.offset};
     return std::nullopt;
 }
 

@@ -72,11 +72,12 @@ private:
 TT_API PriceModeRecord MakePriceModeRecord(const OrderKind& kind, int source, int offset);
 
 /// The price mode and units of the first setting of a side and qualifier; none when there is no such setting.
-struct ChaseChoice {
+struct ChasePriceSetting {
     int mode = 0;
     int units = 0;
 };
-TT_API std::optional<ChaseChoice> FindChaseSetting(char flag, std::span<const PriceModeRecord> settings, char side);
+TT_API std::optional<ChasePriceSetting> FindChaseSetting(char flag, std::span<const PriceModeRecord> settings,
+                                                         char side);
 
 /// The offset that a text of the offset list stands for: "不浮动" 0, "加n单位" n, "减n单位" -n, anything else 0.
 TT_API int ParseOffsetText(std::string_view text);

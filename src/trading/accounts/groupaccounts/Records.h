@@ -226,7 +226,8 @@ public:
     bool AddChaseOrders(std::int64_t volume, double price);
     /// Sends the chase orders from `first` on; once they went out, the group order shows the chase's price and
     /// setting. Whether they went out.
-    bool SendChase(const DeskQuotes& quotes, std::size_t first, double price, const std::optional<ChaseChoice>& choice);
+    bool SendChase(const DeskQuotes& quotes, std::size_t first, double price,
+                   const std::optional<ChasePriceSetting>& choice);
     /// The chase orders from `first` on do not go out: cancelled when the user cancelled the group order before,
     /// otherwise refused.
     void DropChase(std::size_t first);

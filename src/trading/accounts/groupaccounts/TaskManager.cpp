@@ -339,7 +339,7 @@ void CTaskManager::CancelForChase(CTask& task, std::vector<PriceModeRecord> sett
 }
 
 void CTaskManager::SendChaseOnceStored(CTask& task, CGroupOrder& group, std::size_t first, double price,
-                                       std::optional<ChaseChoice> choice)
+                                       std::optional<ChasePriceSetting> choice)
 {
     TradeStoreQueue* store = m_store.load();
     if (!store) {
@@ -358,7 +358,7 @@ void CTaskManager::SendChaseOnceStored(CTask& task, CGroupOrder& group, std::siz
 }
 
 void CTaskManager::SendStoredChase(CTask& task, int group, std::size_t first, double price,
-                                   const std::optional<ChaseChoice>& choice, const Status& stored)
+                                   const std::optional<ChasePriceSetting>& choice, const Status& stored)
 {
     // The group orders are all in place before a batch is registered.
     if (group < 0 || static_cast<std::size_t>(group) >= task.groupOrders.size())

@@ -105,7 +105,7 @@ public:
     /// once the store holds them; the window thread goes on meanwhile. None goes out when the store cannot keep them,
     /// or when the user cancelled the group order in between. The caller holds the batch lock.
     void SendChaseOnceStored(CTask& task, CGroupOrder& group, std::size_t first, double price,
-                             std::optional<ChaseChoice> choice);
+                             std::optional<ChasePriceSetting> choice);
 
     /// Recomputes a batch from its group orders, which are refreshed first unless the caller refreshed those that
     /// changed; the caller holds its lock.
@@ -128,7 +128,7 @@ private:
     void CancelForChase(CTask& task, std::vector<PriceModeRecord> settings);
     /// Sends a group order's chase orders that the store has, or drops them when it could not keep them.
     void SendStoredChase(CTask& task, int group, std::size_t first, double price,
-                         const std::optional<ChaseChoice>& choice, const Status& stored);
+                         const std::optional<ChasePriceSetting>& choice, const Status& stored);
     /// Keeps every group order and real order of a batch as they are now; the caller holds its lock.
     void StoreOrders(const CTask& task) const;
     void Commit(Changes& changes);

@@ -288,7 +288,7 @@ void CVQList_ETFMusterBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         FillRows();
     } else if (wParam == TL_EVENT_DELETED) {
         const auto heads = manager.GetTLHeadList();
-        if (std::ranges::none_of(heads, &STRATEGYTLHEAD::IsActive)) {
+        if (std::ranges::none_of(heads, &ETFTLHEAD::IsActive)) {
             if (m_stockCheck)
                 m_stockCheck->Enable(true);
             ClearListData();
@@ -487,7 +487,7 @@ void CVQWnd_ETFMuster::CancelOrders(bool selectedOnly)
     std::vector<std::string> codes;
     if (position && service && (!selectedOnly || selected)) {
         position->RenewAccount();
-        const STRATEGYTLHEAD head = position->Head();
+        const ETFTLHEAD head = position->Head();
         for (const tagAns_Fun1025& row : position->Cancellable()) {
             if (selectedOnly && row.szCode.view() != selected->code.view())
                 continue;
@@ -524,7 +524,7 @@ void CVQWnd_ETFMuster::ReorderAll()
         return;
     // The re-orders go from the position's own account as it is logged in now.
     position->RenewAccount();
-    const STRATEGYTLHEAD head = position->Head();
+    const ETFTLHEAD head = position->Head();
     const std::vector<Leg> legs = position->GetLegs();
     std::vector<LogLine> locked;
     std::vector<RefusedOrder> keptBack;

@@ -52,21 +52,21 @@ bool IsPickableField(int field)
 
 /// What the ETF's own orders have filled. Until a premium position's sale goes out, its ETF leg counts the shares
 /// that the creation delivered, which are no sale.
-int TradedShares(const TLLEG& etf, const STRATEGYTLHEAD& head)
+int TradedShares(const TLLEG& etf, const ETFTLHEAD& head)
 {
     return head.IsPremium() && head.state < STATE_STEP3 ? 0 : etf.filled;
 }
 
 /// A position's head and its ETF leg, the last of its legs, as they are now.
 struct EtfOfPosition {
-    STRATEGYTLHEAD head;
+    ETFTLHEAD head;
     TLLEG etf;
 };
 std::optional<EtfOfPosition> EtfOf(const EtfPosition* position)
 {
     if (!position)
         return std::nullopt;
-    const STRATEGYTLHEAD head = position->Head();
+    const ETFTLHEAD head = position->Head();
     const std::vector<Leg> legs = position->GetLegs();
     if (legs.empty())
         return std::nullopt;
@@ -235,7 +235,7 @@ void CVQList_ETFBSBase::SetEtfCode(std::string_view code, std::string_view marke
     m_group.UpdateData(false);
 }
 
-int CVQList_ETFBSBase::Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const
+int CVQList_ETFBSBase::Gap(const TLLEG& etf, const ETFTLHEAD& head) const
 {
     const int total = static_cast<int>(head.units) * etf.unitQuantity - TradedShares(etf, head);
     return std::max(0, m_useStock ? total - static_cast<int>(etf.held) : total);
@@ -339,7 +339,7 @@ void CVQList_ETFBSBase::CancelOrders(bool all)
     if (!position || !service)
         return;
     position->RenewAccount();
-    const STRATEGYTLHEAD head = position->Head();
+    const ETFTLHEAD head = position->Head();
     const std::vector<tagAns_Fun1025> cancellable = position->Cancellable();
     const std::vector<Row> orders = position->Rows().etfOrders;
     if (all && cancellable.empty())

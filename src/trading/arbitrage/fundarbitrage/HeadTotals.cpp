@@ -8,7 +8,7 @@ namespace tt::trading::fundarbitrage {
 namespace {
 
 /// The net value of a share from the basket's prices.
-double EstimateIOPV(const STRATEGYTLHEAD& head, std::span<const Leg> legs)
+double EstimateIOPV(const ETFTLHEAD& head, std::span<const Leg> legs)
 {
     if (head.unitSize <= 0)
         return 0;
@@ -34,7 +34,7 @@ struct BasketProgress {
 };
 
 /// The head's totals of the basket's legs: amounts, costs, fees and substitution.
-BasketProgress SumBasket(STRATEGYTLHEAD& head, std::span<const Leg> components)
+BasketProgress SumBasket(ETFTLHEAD& head, std::span<const Leg> components)
 {
     const int units = static_cast<int>(head.units);
     double filledAmount = 0, amountEstimate = 0, bookCost = 0, reservedValue = 0, marketCost = 0, substCost = 0;
@@ -83,7 +83,7 @@ BasketProgress SumBasket(STRATEGYTLHEAD& head, std::span<const Leg> components)
 }
 
 /// The ETF's figures on the head: its quote, what of it is held and done, its premium over the quoted value.
-void ShowEtf(STRATEGYTLHEAD& head, const TLLEG& etf, const std::optional<KrvDynamicData_Packet>& record)
+void ShowEtf(ETFTLHEAD& head, const TLLEG& etf, const std::optional<KrvDynamicData_Packet>& record)
 {
     if (record) {
         head.quotedIopv = PriceFromInt(record->extension[Extension::Iopv]);
@@ -106,7 +106,7 @@ void ShowEtf(STRATEGYTLHEAD& head, const TLLEG& etf, const std::optional<KrvDyna
 }
 
 /// The prices a share is bought and sold at: what the done steps paid, and estimates for the others.
-void EstimatePrices(STRATEGYTLHEAD& head, const TLLEG& etf)
+void EstimatePrices(ETFTLHEAD& head, const TLLEG& etf)
 {
     const double shares = head.Shares();
     const int units = static_cast<int>(head.units);
@@ -146,7 +146,7 @@ void EstimatePrices(STRATEGYTLHEAD& head, const TLLEG& etf)
 }
 
 /// How far the current step has come: the basket's legs in the basket's step, the ETF's orders in the others.
-void ShowStepProgress(STRATEGYTLHEAD& head, const BasketProgress& basket, std::size_t components, const Leg& etf,
+void ShowStepProgress(ETFTLHEAD& head, const BasketProgress& basket, std::size_t components, const Leg& etf,
                       int etfFilledOrders)
 {
     const int step = head.currentStep;
@@ -172,10 +172,10 @@ void ShowStepProgress(STRATEGYTLHEAD& head, const BasketProgress& basket, std::s
 
 }  // namespace
 
-STRATEGYTLHEAD EtfPosition::RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit)
+ETFTLHEAD EtfPosition::RefreshHead(const std::function<double(const ETFTLHEAD&)>& estimateProfit)
 {
     const std::scoped_lock lock(m_mutex);
-    STRATEGYTLHEAD& head = m_head;
+    ETFTLHEAD& head = m_head;
     if (!head.IsActive() || head.state > STATE_FINISHED || m_pending.tradeSet || m_legs.empty())
         return head;
     head.currentStep = head.state <= STATE_STEP1 ? 0 : head.state == STATE_STEP2 ? 1 : 2;
@@ -196,7 +196,7 @@ STRATEGYTLHEAD EtfPosition::RefreshHead(const std::function<double(const STRATEG
     return head;
 }
 
-double EstimateProfit(const STRATEGYTLHEAD& head)
+double EstimateProfit(const ETFTLHEAD& head)
 {
     const double shares = head.Shares();
     if (shares <= 0)

@@ -16,7 +16,7 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
-using Head = STRATEGYTLHEAD;
+using Head = ETFTLHEAD;
 using namespace TradeColor;
 
 constexpr UINT kRepaintTimer = 1000;

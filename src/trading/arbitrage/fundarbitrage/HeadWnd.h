@@ -36,7 +36,7 @@ private:
     void AskUnits();
 
     DeskServices m_desk;
-    std::vector<STRATEGYTLHEAD> m_heads;
+    std::vector<ETFTLHEAD> m_heads;
     int m_lastLine = -1;
     bool m_deleting = false;
 };

@@ -5,7 +5,7 @@
 
 namespace tt::trading::fundarbitrage {
 
-void CopyListFigures(STRATEGYTLHEAD& head, const quotes::VQETFCreationRedemptionList& list)
+void CopyListFigures(ETFTLHEAD& head, const quotes::VQETFCreationRedemptionList& list)
 {
     head.cashComponent = list.cashComponent;
     head.listCashEstimate = list.estimateCashComponent;

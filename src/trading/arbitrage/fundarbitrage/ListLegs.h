@@ -23,7 +23,7 @@ constexpr int HeadEtfClass(EtfCodeKind kind)
 }
 
 /// Takes the figures of the list into a position's head: its cash component, unit value and net value.
-void CopyListFigures(STRATEGYTLHEAD& head, const quotes::VQETFCreationRedemptionList& list);
+void CopyListFigures(ETFTLHEAD& head, const quotes::VQETFCreationRedemptionList& list);
 
 /// The legs for so many units, the basket bought (premium) or sold (discount); a component's market is the one that
 /// `quotes` knows it by. A component that must be substituted by cash has nothing to trade.

@@ -23,7 +23,7 @@ bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
 
 /// Whether a position still holds what its steps made: a basket or ETF bought, units created or redeemed and not
 /// sold yet. One that never sent, or finished, or whose first step filled nothing holds nothing.
-bool HoldsWhatItMade(const STRATEGYTLHEAD& head)
+bool HoldsWhatItMade(const ETFTLHEAD& head)
 {
     if (head.state == STATE_NEW || head.state == STATE_FINISHED)
         return false;
@@ -49,17 +49,17 @@ void EtfPositionBook::Setup(CUserInfoMgr& accounts, PositionSources sources)
     SetRoot(PositionsFolder());
 }
 
-std::optional<STRATEGYTLHEAD> EtfPositionBook::ReadHead(const Path& folder) const
+std::optional<ETFTLHEAD> EtfPositionBook::ReadHead(const Path& folder) const
 {
     return ReadHeadFile(folder);
 }
 
-std::optional<STRATEGYTLHEAD> EtfPositionBook::HeadOfDetail(const Path& folder, std::int64_t id) const
+std::optional<ETFTLHEAD> EtfPositionBook::HeadOfDetail(const Path& folder, std::int64_t id) const
 {
     return fundarbitrage::HeadOfDetail(folder, id, m_sources.now().date);
 }
 
-std::function<bool(std::string_view group)> EtfPositionBook::OfBatch(const STRATEGYTLHEAD& head) const
+std::function<bool(std::string_view group)> EtfPositionBook::OfBatch(const ETFTLHEAD& head) const
 {
     return [tag = head.orderTag.str()](std::string_view group) { return group == tag; };
 }
@@ -86,7 +86,7 @@ std::vector<KeptAccount> EtfPositionBook::KeptAccounts(const Found& found) const
     return KeptAccountsOf({&found.head.account});
 }
 
-bool EtfPositionBook::TakeListFigures(STRATEGYTLHEAD& head) const
+bool EtfPositionBook::TakeListFigures(ETFTLHEAD& head) const
 {
     // Its creation and redemption orders name the ETF's kind, which the legs do not keep.
     if (m_sources.etfKind)
@@ -104,12 +104,12 @@ bool EtfPositionBook::TakeListFigures(STRATEGYTLHEAD& head) const
     return true;
 }
 
-bool EtfPositionBook::Keeps(const std::optional<STRATEGYTLHEAD>& head) const
+bool EtfPositionBook::Keeps(const std::optional<ETFTLHEAD>& head) const
 {
     return head && head->id > 0 && (head->startDate == m_sources.now().date || HoldsWhatItMade(*head));
 }
 
-TRADESET EtfPositionBook::CreateTradeSet(const STRATEGYTLHEAD& head) const
+TRADESET EtfPositionBook::CreateTradeSet(const ETFTLHEAD& head) const
 {
     TRADESET set;
     set.mode = TRADESET_ALL_LEGS;
@@ -132,12 +132,12 @@ std::unique_ptr<EtfPosition> EtfPositionBook::NewPosition(int direction, const P
     return position;
 }
 
-void EtfPositionBook::AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head)
+void EtfPositionBook::AddTLHead(std::unique_ptr<EtfPosition> position, const ETFTLHEAD& head)
 {
     Subscribe(position->GetLegs());
     // One of the same id, of the other direction, goes here.
     List(std::move(position));
-    if (std::ranges::find(m_heads, +head.id, &STRATEGYTLHEAD::id) == m_heads.end())
+    if (std::ranges::find(m_heads, +head.id, &ETFTLHEAD::id) == m_heads.end())
         m_heads.push_back(head);
     m_tradeSets[+head.id] = CreateTradeSet(head);
 }
@@ -162,7 +162,7 @@ void EtfPositionBook::TakeUpDamaged()
 
 Adoption EtfPositionBook::Adopt(Found& found)
 {
-    STRATEGYTLHEAD& head = found.head;
+    ETFTLHEAD& head = found.head;
     std::optional<std::vector<TLLEG>> legs;
     if (found.tradedOn) {
         const std::vector<ACCTINFO>& accounts = *found.tradedOn;
@@ -234,11 +234,11 @@ void EtfPositionBook::TearDown()
 
 void EtfPositionBook::RefreshAll()
 {
-    std::vector<STRATEGYTLHEAD> heads;
+    std::vector<ETFTLHEAD> heads;
     std::vector<std::int64_t> written;
     ForEachListed([&](EtfPosition& position) {
         const bool writes = position.Head().IsActive() && position.Head().state <= STATE_FINISHED;
-        const STRATEGYTLHEAD head = position.RefreshHead(EstimateProfit);
+        const ETFTLHEAD head = position.RefreshHead(EstimateProfit);
         heads.push_back(head);
         if (writes && head.state != STATE_NEW)
             written.push_back(head.id);
@@ -253,19 +253,19 @@ void EtfPositionBook::RefreshAll()
     Tell([this, heads = std::move(heads)]() mutable { OnHeadsRefreshed(std::move(heads), false); });
 }
 
-void EtfPositionBook::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
+void EtfPositionBook::OnHeadsRefreshed(std::vector<ETFTLHEAD> heads, bool settingsApplied)
 {
     TakeUpDamaged();
-    for (const STRATEGYTLHEAD& head : heads)
+    for (const ETFTLHEAD& head : heads)
         UpdateHead(head);
     NotifyObservers(TL_EVENT_REFRESHED, 0);
     if (settingsApplied)
         NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_SETTINGS_APPLIED);
 }
 
-void EtfPositionBook::UpdateHead(const STRATEGYTLHEAD& head)
+void EtfPositionBook::UpdateHead(const ETFTLHEAD& head)
 {
-    const auto found = std::ranges::find(m_heads, +head.id, &STRATEGYTLHEAD::id);
+    const auto found = std::ranges::find(m_heads, +head.id, &ETFTLHEAD::id);
     if (found != m_heads.end())
         *found = head;
 }
@@ -331,11 +331,11 @@ void EtfPositionBook::OnAcctLogin(const ACCTINFO& account, bool loggedIn)
     });
 }
 
-std::int64_t EtfPositionBook::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
+std::int64_t EtfPositionBook::CreateTL(const ETFTLHEAD& templateHead, std::span<const TLLEG> legs)
 {
     if (templateHead.state != STATE_NEW || legs.empty() || static_cast<int>(m_heads.size()) >= kMostPositions)
         return 0;
-    STRATEGYTLHEAD head = templateHead;
+    ETFTLHEAD head = templateHead;
     head.id = NewPositionId(std::chrono::system_clock::now(), UsedIds());
     head.sequence = ++m_sequence;
     head.active = 1;
@@ -351,18 +351,18 @@ std::int64_t EtfPositionBook::CreateTL(const STRATEGYTLHEAD& templateHead, std::
     auto position = NewPosition(head.direction, FolderOf(head.id));
     if (!position->Init(head, legs))
         return 0;
-    const STRATEGYTLHEAD live = position->Head();
+    const ETFTLHEAD live = position->Head();
     AddTLHead(std::move(position), live);
     NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
     return live.id;
 }
 
-bool EtfPositionBook::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
+bool EtfPositionBook::ModifyTL(const ETFTLHEAD& templateHead, std::span<const TLLEG> legs)
 {
     EtfPosition* position = GetCurTL();
     if (templateHead.state != STATE_NEW || !position || legs.empty())
         return false;
-    STRATEGYTLHEAD head = position->Head();
+    ETFTLHEAD head = position->Head();
     if (head.state != STATE_NEW)
         return false;
     const bool turns = head.direction != templateHead.direction;
@@ -419,7 +419,7 @@ bool EtfPositionBook::SetCurTL(std::int64_t id)
     return true;
 }
 
-std::optional<STRATEGYTLHEAD> EtfPositionBook::GetCurTLHead() const
+std::optional<ETFTLHEAD> EtfPositionBook::GetCurTLHead() const
 {
     const EtfPosition* position = GetCurTL();
     return position ? std::optional(position->Head()) : std::nullopt;
@@ -433,10 +433,10 @@ void EtfPositionBook::StopCurTL()
     const std::vector<KCDINFO> cancels = position->CancelAllWorking();
     if (!cancels.empty() && m_chase)
         m_chase->KCDOprate(cancels, KCD_MODE_CANCEL);
-    position->EditHead([](STRATEGYTLHEAD& head) { head.state = STATE_STOPPED; });
+    position->EditHead([](ETFTLHEAD& head) { head.state = STATE_STOPPED; });
     // The manager writes no stopped head: this is its last state on file.
     position->SaveHead();
-    const STRATEGYTLHEAD head = position->Head();
+    const ETFTLHEAD head = position->Head();
     UpdateHead(head);
     NotifyObservers(TL_EVENT_REFRESHED, 0);
     NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
@@ -447,7 +447,7 @@ bool EtfPositionBook::DeleteTL(std::int64_t id)
     EtfPosition* position = Find(id);
     if (!position)
         return false;
-    const STRATEGYTLHEAD head = position->Head();
+    const ETFTLHEAD head = position->Head();
     if (head.IsActive() && head.state >= STATE_STEP1 && head.state <= STATE_STEP3)
         return false;
     if (head.IsActive() && head.state < STATE_STOPPED) {
@@ -463,7 +463,7 @@ void EtfPositionBook::RemoveTL(std::int64_t id)
 {
     if (!Remove(id))
         return;
-    std::erase_if(m_heads, [&](const STRATEGYTLHEAD& head) { return head.id == id; });
+    std::erase_if(m_heads, [&](const ETFTLHEAD& head) { return head.id == id; });
     m_tradeSets.erase(id);
     NotifyObservers(TL_EVENT_DELETED, 0);
 }

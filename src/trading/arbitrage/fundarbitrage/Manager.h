@@ -27,7 +27,7 @@ enum CurrentChange : LPARAM { CURRENT_OTHER = 0, CURRENT_PASSED = 1, CURRENT_SET
 /// At most so many positions, of all accounts together.
 inline constexpr int kMostPositions = 16;
 
-class EtfPositionBook : public Observer, public PositionBook<STRATEGYTLHEAD, EtfPosition> {
+class EtfPositionBook : public Observer, public PositionBook<ETFTLHEAD, EtfPosition> {
 public:
     EtfPositionBook();
     ~EtfPositionBook() override;
@@ -49,14 +49,14 @@ public:
     void OnAcctLogin(const ACCTINFO& account, bool loggedIn);
 
     /// A new position from a template head (state STATE_NEW) and its legs; 0 when refused, else its id.
-    std::int64_t CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs);
+    std::int64_t CreateTL(const ETFTLHEAD& templateHead, std::span<const TLLEG> legs);
     /// Changes the current position before it has started.
-    bool ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs);
-    std::vector<STRATEGYTLHEAD> GetTLHeadList() const { return m_heads; }
+    bool ModifyTL(const ETFTLHEAD& templateHead, std::span<const TLLEG> legs);
+    std::vector<ETFTLHEAD> GetTLHeadList() const { return m_heads; }
     bool SetCurTL(std::int64_t id);
     std::int64_t GetCurTLId() const { return CurrentId(); }
     /// A copy of the current position's head, read now.
-    std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
+    std::optional<ETFTLHEAD> GetCurTLHead() const;
     /// The current position, or null; for the window thread.
     EtfPosition* GetCurTL() const { return CurrentPosition().get(); }
     EtfPosition* Find(std::int64_t id) const { return FindPosition(id).get(); }
@@ -82,23 +82,23 @@ public:
 
 private:
     // What the book asks of the desk.
-    std::optional<STRATEGYTLHEAD> ReadHead(const Path& folder) const override;
-    std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id) const override;
-    std::string BatchOf(const STRATEGYTLHEAD& head) const override { return head.orderTag.str(); }
-    std::function<bool(std::string_view group)> OfBatch(const STRATEGYTLHEAD& head) const override;
+    std::optional<ETFTLHEAD> ReadHead(const Path& folder) const override;
+    std::optional<ETFTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id) const override;
+    std::string BatchOf(const ETFTLHEAD& head) const override { return head.orderTag.str(); }
+    std::function<bool(std::string_view group)> OfBatch(const ETFTLHEAD& head) const override;
     PositionFileTexts FileTexts() const override;
     void Log(std::string_view text, std::string_view batch, bool failed) const override;
     /// A position lives for the day on which its first step was confirmed, and after it for as long as it holds what
     /// it bought, created or redeemed: that is never dropped unseen.
-    bool Keeps(const std::optional<STRATEGYTLHEAD>& head) const override;
+    bool Keeps(const std::optional<ETFTLHEAD>& head) const override;
     /// One that never sent holds nothing.
-    bool Recovers(const STRATEGYTLHEAD& rebuilt) const override { return rebuilt.state != STATE_NEW; }
+    bool Recovers(const ETFTLHEAD& rebuilt) const override { return rebuilt.state != STATE_NEW; }
     std::vector<KeptAccount> KeptAccounts(const Found& found) const override;
     /// Binds a head to its account, reads its detail (or, of a position taken up, takes the legs of its ETF's list,
     /// whose detail could not be read) and lists it.
     Adoption Adopt(Found& found) override;
     /// Its number stays its own: a new position of the same tag would share its orders.
-    void Reserve(const STRATEGYTLHEAD& head) override { m_sequence = std::max(m_sequence, +head.sequence); }
+    void Reserve(const ETFTLHEAD& head) override { m_sequence = std::max(m_sequence, +head.sequence); }
     void Pass() override { RefreshAll(); }
 
     /// Lists the positions whose files were damaged once the accounts have told their orders of the day, each on the
@@ -106,23 +106,23 @@ private:
     void TakeUpDamaged();
     /// Takes what only the ETF's list tells into a head made again from the legs; false while the list of a position
     /// of today is not known yet.
-    bool TakeListFigures(STRATEGYTLHEAD& head) const;
+    bool TakeListFigures(ETFTLHEAD& head) const;
     /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
     std::unique_ptr<EtfPosition> NewPosition(int direction, const Path& folder);
-    void AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head);
+    void AddTLHead(std::unique_ptr<EtfPosition> position, const ETFTLHEAD& head);
     void RemoveTL(std::int64_t id);
     void Subscribe(std::span<const Leg> legs);
     void OnPositionPass(PassReport report);
-    void OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied);
-    void UpdateHead(const STRATEGYTLHEAD& head);
-    TRADESET CreateTradeSet(const STRATEGYTLHEAD& head) const;
+    void OnHeadsRefreshed(std::vector<ETFTLHEAD> heads, bool settingsApplied);
+    void UpdateHead(const ETFTLHEAD& head);
+    TRADESET CreateTradeSet(const ETFTLHEAD& head) const;
     void HandToChase(std::int64_t id, std::vector<KCDINFO> chases);
 
     CUserInfoMgr* m_accounts = nullptr;
     PositionSources m_sources;
     CKCDMgr* m_chase = nullptr;
     int m_sequence = 0;
-    std::vector<STRATEGYTLHEAD> m_heads;  ///< copies, in the order of creation
+    std::vector<ETFTLHEAD> m_heads;  ///< copies, in the order of creation
     std::map<std::int64_t, TRADESET> m_tradeSets;
     QuoteSubscription m_quotes;
 };

@@ -121,11 +121,11 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
     };
     sources.dayGroups = [&accounts] { return ReadDayGroups(accounts, {ACCT_TYPE_STOCK}); };
     sources.etfKind = [](std::string_view code) { return GetEtfCodeKind(code); };
-    sources.list = [&quotes](const STRATEGYTLHEAD& head) -> std::optional<quotes::VQETFCreationRedemptionList> {
+    sources.list = [&quotes](const ETFTLHEAD& head) -> std::optional<quotes::VQETFCreationRedemptionList> {
         const auto etf = quotes.Quote(head.etfCode.view(), {});
         return etf ? GetEtfDefinition(head.etfCode.view(), etf->market.view(), false) : std::nullopt;
     };
-    sources.listLegs = [&quotes, list = sources.list](const STRATEGYTLHEAD& head) -> std::optional<std::vector<TLLEG>> {
+    sources.listLegs = [&quotes, list = sources.list](const ETFTLHEAD& head) -> std::optional<std::vector<TLLEG>> {
         const auto etf = quotes.Quote(head.etfCode.view(), {});
         const auto definition = list(head);
         if (!etf || !definition || definition->components.empty())

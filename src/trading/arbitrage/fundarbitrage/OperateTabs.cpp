@@ -330,7 +330,7 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     }
     const bool premium = m_direction == 1;
     const int units = std::clamp(m_units, 1, kMostUnits);
-    STRATEGYTLHEAD head;
+    ETFTLHEAD head;
     head.direction = premium ? DIRECTION_PREMIUM : DIRECTION_DISCOUNT;
     head.etfClass = HeadEtfClass(GetEtfCodeKind(etf->code.view()));
     head.state = STATE_NEW;

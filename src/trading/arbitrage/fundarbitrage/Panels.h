@@ -128,7 +128,7 @@ private:
     void RequestMaxQuantity();
     std::shared_ptr<IDataMgr> OwnerQueries() const;
     void OnChartPrice(const stock_hq& quote, int field);
-    int Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const;
+    int Gap(const TLLEG& etf, const ETFTLHEAD& head) const;
 
     DeskServices m_desk;
     bool m_buying;

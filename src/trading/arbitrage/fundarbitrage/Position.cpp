@@ -67,7 +67,7 @@ constexpr auto kCurrentPeriod = std::chrono::milliseconds(1000), kOtherPeriod = 
 constexpr int kFirstEntries = 20;
 
 /// A leg as a position takes it from the creating window's record.
-Leg LegFrom(const TLLEG& input, const STRATEGYTLHEAD& head)
+Leg LegFrom(const TLLEG& input, const ETFTLHEAD& head)
 {
     Leg leg;
     TLLEG& record = leg.record;
@@ -127,7 +127,7 @@ std::string EtfPosition::MakeOrderTag(int sequence)
     return Format("%s%d%d", "007", sequence, 0);
 }
 
-bool EtfPosition::Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
+bool EtfPosition::Init(const ETFTLHEAD& head, std::span<const TLLEG> legs)
 {
     if (head.legCount <= 0 || legs.empty())
         return false;
@@ -143,7 +143,7 @@ bool EtfPosition::Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
     return true;
 }
 
-bool EtfPosition::LoadDetail(const STRATEGYTLHEAD& head)
+bool EtfPosition::LoadDetail(const ETFTLHEAD& head)
 {
     if (head.id <= 0 || head.startDate < 0 || head.startTime < 0)
         return false;
@@ -185,7 +185,7 @@ bool EtfPosition::LoadDetail(const STRATEGYTLHEAD& head)
     return true;
 }
 
-bool EtfPosition::TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
+bool EtfPosition::TakeUpLegs(const ETFTLHEAD& head, std::span<const TLLEG> legs)
 {
     if (legs.empty())
         return false;
@@ -236,7 +236,7 @@ void EtfPosition::Run(std::stop_token stop)
     }
 }
 
-STRATEGYTLHEAD EtfPosition::Head() const
+ETFTLHEAD EtfPosition::Head() const
 {
     return CopyUnder(m_mutex, m_head);
 }
@@ -262,7 +262,7 @@ std::int64_t EtfPosition::Id() const
     return CopyUnder(m_mutex, +m_head.id);
 }
 
-bool EtfPosition::SetPendingLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
+bool EtfPosition::SetPendingLegs(const ETFTLHEAD& head, std::span<const TLLEG> legs)
 {
     if (legs.empty())
         return false;
@@ -335,7 +335,7 @@ ACCTINFO EtfPosition::RenewAccount()
     return *now;
 }
 
-void EtfPosition::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
+void EtfPosition::EditHead(const std::function<void(ETFTLHEAD&)>& edit)
 {
     const std::scoped_lock lock(m_mutex);
     edit(m_head);
@@ -422,7 +422,7 @@ std::vector<FileImage> EtfPosition::SentStepFiles()
     const std::scoped_lock saving(m_savingMutex);
     // Taken as saved at once: a read of either file sees what waits to be written, and a pass that finds nothing
     // changed since need not write it again.
-    const STRATEGYTLHEAD head = Head();
+    const ETFTLHEAD head = Head();
     m_savedHead = ToBytes(BytesOf(head));
     SaveDataFile detail;
     {
@@ -458,7 +458,7 @@ void EtfPosition::SaveHead()
     if (m_unsaved->head.exchange(false))
         m_savedHead.clear();
     // Read under the saving lock: whichever comes later hands over the later head.
-    const STRATEGYTLHEAD head = Head();
+    const ETFTLHEAD head = Head();
     Bytes image = ToBytes(BytesOf(head));
     if (image == m_savedHead)
         return;

@@ -85,11 +85,11 @@ struct PositionSources {
     /// What the accounts have told of their orders of the day; on the window thread.
     std::function<DayGroups()> dayGroups;
     /// The legs of a position's ETF's list as it would make them now; nothing while the list is not known.
-    std::function<std::optional<std::vector<TLLEG>>(const STRATEGYTLHEAD& head)> listLegs;
+    std::function<std::optional<std::vector<TLLEG>>(const ETFTLHEAD& head)> listLegs;
     /// The kind of an ETF, which its creation and redemption orders name.
     std::function<EtfCodeKind(std::string_view code)> etfKind;
     /// A position's ETF's list as the desk knows it now; nothing while it is not known.
-    std::function<std::optional<quotes::VQETFCreationRedemptionList>(const STRATEGYTLHEAD& head)> list;
+    std::function<std::optional<quotes::VQETFCreationRedemptionList>(const ETFTLHEAD& head)> list;
 };
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);
@@ -107,7 +107,7 @@ struct PassReport {
 
 /// What windows read of a position.
 struct PositionSnapshot {
-    STRATEGYTLHEAD head;
+    ETFTLHEAD head;
     std::vector<Leg> legs;
     PositionRows rows;
 };
@@ -120,13 +120,13 @@ public:
     EtfPosition& operator=(const EtfPosition&) = delete;
 
     /// Takes a new position's head and legs and starts the worker; false without legs.
-    bool Init(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs);
+    bool Init(const ETFTLHEAD& head, std::span<const TLLEG> legs);
     /// Takes a position of today from its folder and starts the worker, paused while its account is away.
-    bool LoadDetail(const STRATEGYTLHEAD& head);
+    bool LoadDetail(const ETFTLHEAD& head);
     /// Of a position whose detail could not be read: takes its head and the legs of its ETF's list, each in the step
     /// that the head is in, and starts the worker, which takes up the account's orders of the day of its tag as for
     /// any position read back. False without legs.
-    bool TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs);
+    bool TakeUpLegs(const ETFTLHEAD& head, std::span<const TLLEG> legs);
     /// The detail file as the worker writes it.
     SaveDataFile DetailFile() const;
 
@@ -134,14 +134,14 @@ public:
     std::function<void(PassReport)> onPass;
 
     // What windows read: copies.
-    STRATEGYTLHEAD Head() const;
+    ETFTLHEAD Head() const;
     std::vector<Leg> GetLegs() const;
     PositionRows Rows() const;
     PositionSnapshot Snapshot() const;
     std::int64_t Id() const;
 
     /// A new leg list, applied by the worker before its next pass.
-    bool SetPendingLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs);
+    bool SetPendingLegs(const ETFTLHEAD& head, std::span<const TLLEG> legs);
     void SetPendingTradeSet(const TRADESET& set);
     bool IsTradeSetPending() const;
     /// False for a position read back from its files until a pass has taken up its account's deals and orders of the
@@ -157,7 +157,7 @@ public:
     /// before anything of the position is checked and sent.
     ACCTINFO RenewAccount();
     /// Changes the head under the worker's lock.
-    void EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit);
+    void EditHead(const std::function<void(ETFTLHEAD&)>& edit);
     /// Ends the worker and waits for it; it never waits on the window thread, so this returns at its next boundary.
     void StopWorker() { m_worker.Stop(); }
     bool IsWorkerRunning() const { return m_worker.IsRunning(); }
@@ -181,7 +181,7 @@ public:
     /// One pass of the worker; public for tests and benchmarks.
     PassResult Pass();
     /// The manager's pass over the head: totals, estimates, step progress and state. Returns the head.
-    STRATEGYTLHEAD RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit);
+    ETFTLHEAD RefreshHead(const std::function<double(const ETFTLHEAD&)>& estimateProfit);
     /// Hands the head as it is now to the writer behind, when it changed since it was last handed over. The manager's
     /// worker, the steps and the window's stop hand it over one at a time, each the head of the moment, and the writer
     /// keeps their order, so that an older one never lands over a step's.
@@ -258,7 +258,7 @@ protected:
 
     PositionSources m_sources;
     mutable std::mutex m_mutex;  ///< the head, legs, rows, pending changes
-    STRATEGYTLHEAD m_head;
+    ETFTLHEAD m_head;
     std::vector<Leg> m_legs;
     PositionRows m_rows;
 
@@ -327,7 +327,7 @@ private:
     /// What a step marked, to put back.
     struct Before {
         std::vector<Leg> legs;
-        STRATEGYTLHEAD head;
+        ETFTLHEAD head;
     };
     /// Puts back the legs of the orders that did not go, and the head when none went; whether anything was.
     bool PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went);
@@ -350,7 +350,7 @@ private:
     std::map<std::string, tagAns_Fun1025, std::less<>> m_chased;  ///< by contract number
 
     struct Pending {
-        std::optional<std::pair<STRATEGYTLHEAD, std::vector<TLLEG>>> legs;
+        std::optional<std::pair<ETFTLHEAD, std::vector<TLLEG>>> legs;
         std::optional<TRADESET> tradeSet;
     } m_pending;
 
@@ -443,5 +443,5 @@ std::unique_ptr<EtfPosition> MakePosition(int direction, PositionSources sources
 
 namespace tt::trading::fundarbitrage {
 /// The profit of a position from its buying and selling prices per share, less its fees; 0 until both are known.
-double EstimateProfit(const STRATEGYTLHEAD& head);
+double EstimateProfit(const ETFTLHEAD& head);
 }  // namespace tt::trading::fundarbitrage

@@ -46,19 +46,19 @@ ACCTINFO StoredAccount(const ACCTINFO& account)
     return stored;
 }
 
-std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
+std::optional<ETFTLHEAD> ReadHeadFile(const Path& folder)
 {
     const auto file = SaveDataFile::Load(folder / kHeadFileName);
     if (!file)
         return std::nullopt;
     const SaveDataBlock* block = file->blocks.Find(0);
-    STRATEGYTLHEAD head;
+    ETFTLHEAD head;
     if (!block || !block->CopyElement(0, WritableBytesOf(head)))
         return std::nullopt;
     return head;
 }
 
-std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, int today)
+std::optional<ETFTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, int today)
 {
     const auto detail = ReadDetailFile(folder);
     if (id <= 0 || !detail || detail->legs.empty())
@@ -69,7 +69,7 @@ std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, 
     if (etf == detail->legs.end() || tag.size() < 5 || !tag.starts_with("007"))
         return std::nullopt;
     const TLLEG& fund = etf->record;
-    STRATEGYTLHEAD head;
+    ETFTLHEAD head;
     head.id = id;
     head.orderTag = tag;
     const std::string_view sequence = tag.substr(3, tag.size() - 4);
@@ -107,9 +107,9 @@ std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, 
     return head;
 }
 
-Bytes HeadFileImage(const STRATEGYTLHEAD& head)
+Bytes HeadFileImage(const ETFTLHEAD& head)
 {
-    STRATEGYTLHEAD stored = head;
+    ETFTLHEAD stored = head;
     stored.account = StoredAccount(head.account);
     stored.secondAccount = StoredAccount(head.secondAccount);
     SaveDataFile file{.title = std::string(kFileTitle)};

@@ -27,14 +27,14 @@ Path PositionsFolder();
 Path GetTLFolder(std::int64_t id);
 
 /// The head file of a folder; nothing when it is missing or damaged.
-std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
+std::optional<ETFTLHEAD> ReadHeadFile(const Path& folder);
 /// The head of position `id` made again from the legs of its detail when its head file is lost: the ETF, its unit and
 /// the direction from the ETF leg, the sequence from the legs' tag, the step from the last that a leg took part in, the
 /// first day from its first order (`today` without one); the account is for the caller to give. Nothing when the
 /// detail cannot be read either.
-std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, int today);
+std::optional<ETFTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, int today);
 /// The head file's content: the head with the per-login bytes of its account records blanked.
-Bytes HeadFileImage(const STRATEGYTLHEAD& head);
+Bytes HeadFileImage(const ETFTLHEAD& head);
 
 /// What the detail file holds.
 struct Detail {

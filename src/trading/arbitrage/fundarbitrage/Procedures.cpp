@@ -187,7 +187,7 @@ bool EtfPosition::SendStep(const StepMarks& marks, std::function<std::vector<boo
     if (marks.awaitsReports)
         for (const Sent& order : marks.orders)
             AddPendingQty(order.code, order.quantity);
-    EditHead([&](STRATEGYTLHEAD& live) {
+    EditHead([&](ETFTLHEAD& live) {
         live.state = marks.stateAfter;
         live.stepStatus[marks.step] = STEP_SENT;
     });
@@ -336,7 +336,7 @@ bool EtfPosition::SettingsPending(CWnd* owner) const
 
 void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    const STRATEGYTLHEAD head = Head();
+    const ETFTLHEAD head = Head();
     const BasketStepKind& kind = head.IsPremium() ? kBuyBasket : kSellBasket;
     // The legs that would be refused are named first and, once the user agrees, left out of the step.
     const CheckedRows checked = CheckRows(rows, AccountCheckOf(head.account), !head.IsPremium(), true);
@@ -366,7 +366,7 @@ void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     }
     if (head.IsPremium()) {
         const DateTime now = m_sources.now();
-        EditHead([&](STRATEGYTLHEAD& live) {
+        EditHead([&](ETFTLHEAD& live) {
             live.startDate = now.date;
             live.startTime = now.time;
         });
@@ -413,7 +413,7 @@ void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
 
 void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    const STRATEGYTLHEAD head = Head();
+    const ETFTLHEAD head = Head();
     if (rows.empty() || head.id == 0)
         return;
     const bool creates = head.IsPremium();
@@ -471,7 +471,7 @@ void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
 
 void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    const STRATEGYTLHEAD head = Head();
+    const ETFTLHEAD head = Head();
     if (rows.empty() || GetLegs().empty() || head.id == 0)
         return;
     const bool premium = head.IsPremium();
@@ -507,7 +507,7 @@ void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         return;
     if (!premium) {
         const DateTime now = m_sources.now();
-        EditHead([&](STRATEGYTLHEAD& live) {
+        EditHead([&](ETFTLHEAD& live) {
             live.startDate = now.date;
             live.startTime = now.time;
         });
@@ -600,7 +600,7 @@ double StockLegFees(const TLLEG& leg, const StockFeeRates& rates, bool buys)
     return commission + amount * (buys ? rates.buyExtraRate : rates.sellExtraRate) / 10000;
 }
 
-double EtfLegFees(const TLLEG& leg, const StockFeeRates& rates, const STRATEGYTLHEAD& head)
+double EtfLegFees(const TLLEG& leg, const StockFeeRates& rates, const ETFTLHEAD& head)
 {
     const bool premium = head.IsPremium();
     const int price = leg.previousClose > 0 ? leg.previousClose : leg.last;

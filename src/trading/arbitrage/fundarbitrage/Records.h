@@ -77,7 +77,7 @@ inline constexpr std::int32_t kMarketNormal = -1;
 
 /// One arbitrage position, the whole of its head file. Kept apart from the option arbitrage's and the strategy
 /// engine's heads of the same name: each desk's file has its own layout.
-struct STRATEGYTLHEAD {
+struct ETFTLHEAD {
     std::int64_t id = 0;
     std::uint8_t reserved8[34] = {};
     FixedText<31> title;  ///< "code name" of the ETF
@@ -177,7 +177,7 @@ struct STRATEGYTLHEAD {
         return state > STATE_STEP1 || (state == STATE_STEP1 && stepStatus[0] == STEP_COMPLETE);
     }
 };
-TT_LAYOUT(STRATEGYTLHEAD, 11664, (title, 42), (etfCode, 108), (creationCode, 140), (etfName, 152), (sequence, 176),
+TT_LAYOUT(ETFTLHEAD, 11664, (title, 42), (etfCode, 108), (creationCode, 140), (etfName, 152), (sequence, 176),
           (unitSize, 184), (buyPrice, 192), (cashComponent, 216), (unitValue, 240), (quotedIopv, 256), (listNav, 280),
           (basketDifference, 312), (substitutedLegs, 320), (priceMode, 344), (chaseInterval, 360), (units, 368),
           (substitutionPremium, 392), (etfLast, 416), (orderTag, 424), (direction, 440), (state, 444),
@@ -186,7 +186,7 @@ TT_LAYOUT(STRATEGYTLHEAD, 11664, (title, 42), (etfCode, 108), (creationCode, 140
           (partialLegs, 11492), (stockFilledAmount, 11504), (etfFilledQty, 11536), (active, 11540),
           (basketOrders, 11544), (basketValue, 11560), (creationFunds, 11592), (substitutionRatio, 11616),
           (amountEstimate, 11640), (etfBookCost, 11656));
-TT_LAYOUT(STRATEGYTLHEAD, 11664, (listCashEstimate, 224), (listFiguresUnknown, 232), (listMostCashRatio, 248),
+TT_LAYOUT(ETFTLHEAD, 11664, (listCashEstimate, 224), (listFiguresUnknown, 232), (listMostCashRatio, 248),
           (templateWord, 340), (clearedAtCreation, 400));
 
 /// One order of a leg, from its order report.

@@ -9,7 +9,7 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
-using Head = STRATEGYTLHEAD;
+using Head = ETFTLHEAD;
 constexpr int kRowHeight = 18, kSummaryGap = 6, kEndButtonHeight = 28;
 constexpr COLORREF kBlue = 0xFF0000, kPremiumTitle = 0x0000C0, kDiscountTitle = 0xFA3232, kRed = 0x3232FF,
                    kGreen = 0x8000;

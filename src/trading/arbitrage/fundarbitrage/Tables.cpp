@@ -45,17 +45,17 @@ logbook::LOGENTRY EntryOf(const LogLine& line)
 
 }  // namespace
 
-std::string ListFigureText(const STRATEGYTLHEAD& head, std::string text)
+std::string ListFigureText(const ETFTLHEAD& head, std::string text)
 {
     return head.ListFiguresKnown() ? std::move(text) : std::string("-.--");
 }
 
-std::string SubstitutionRatioText(const STRATEGYTLHEAD& head)
+std::string SubstitutionRatioText(const ETFTLHEAD& head)
 {
     return ListFigureText(head, Format("%.2f", head.substitutionRatio * 100)) + "%";
 }
 
-int OrderCount(const STRATEGYTLHEAD& head)
+int OrderCount(const ETFTLHEAD& head)
 {
     // A basket leg may send several orders: its chases and re-orders are the position's too. A head kept before it
     // counted them holds its legs.
@@ -64,7 +64,7 @@ int OrderCount(const STRATEGYTLHEAD& head)
            std::max<int>(+head.basketOrders, +head.legsWithOrders[basket]);
 }
 
-int DoneCount(const STRATEGYTLHEAD& head)
+int DoneCount(const ETFTLHEAD& head)
 {
     const int done = head.completedLegs[0] + head.completedLegs[1] + head.completedLegs[2];
     // Before the basket step they are counted nowhere.

@@ -20,16 +20,16 @@ std::string GetCashSubstText(CashFlag flag);
 int GetCashFlagClass(CashFlag flag);
 
 /// A figure of a position worked out of its list's cash component or unit value, or "-.--" where those are not known.
-std::string ListFigureText(const STRATEGYTLHEAD& head, std::string text);
+std::string ListFigureText(const ETFTLHEAD& head, std::string text);
 
 /// The cash substitution ratio of a creation, "12.34%", or "-.--%" where the unit's value is not known.
-std::string SubstitutionRatioText(const STRATEGYTLHEAD& head);
+std::string SubstitutionRatioText(const ETFTLHEAD& head);
 
 /// "委托笔数" of a position: the orders of all its steps so far, the basket's members and the ETF's.
-int OrderCount(const STRATEGYTLHEAD& head);
+int OrderCount(const ETFTLHEAD& head);
 /// "成交笔数": those of them that are done. The members paid in cash count as done in the basket step, where they went
 /// as no order.
-int DoneCount(const STRATEGYTLHEAD& head);
+int DoneCount(const ETFTLHEAD& head);
 
 /// How serious a line of the engine's log is, as the log reads its levels: what went as asked (an order sent or
 /// accepted, a step sent, a creation done) is information, what did not is an error.

@@ -36,9 +36,10 @@ bool IsEligible(const ARBLEG& leg)
 
 /// Takes the quantity of each selected candidate off the row of its code; `drop` removes a row that is left with none.
 template <class Row, class Drop>
-void TakeOffSelected(std::vector<Row>& rows, std::int32_t Row::*quantity, std::span<const STOPSTOCK> items, Drop drop)
+void TakeOffSelected(std::vector<Row>& rows, std::int32_t Row::*quantity, std::span<const ARBSTOPSTOCK> items,
+                     Drop drop)
 {
-    for (const STOPSTOCK& item : items) {
+    for (const ARBSTOPSTOCK& item : items) {
         if (item.selected <= 0)
             continue;
         const auto found = FindCode(rows, item.code);
@@ -386,7 +387,7 @@ void IArbInfo::PickReorderLegs(std::span<const ARBLEG> legs)
             m_reorderLegs.push_back(leg);
 }
 
-int IArbInfo::RemoveLegQuantities(std::span<const STOPSTOCK> items)
+int IArbInfo::RemoveLegQuantities(std::span<const ARBSTOPSTOCK> items)
 {
     if (items.empty())
         return -1;
@@ -398,7 +399,7 @@ int IArbInfo::RemoveLegQuantities(std::span<const STOPSTOCK> items)
     return 0;
 }
 
-int IArbInfo::RemoveQuantities(std::span<const STOPSTOCK> items)
+int IArbInfo::RemoveQuantities(std::span<const ARBSTOPSTOCK> items)
 {
     if (items.empty())
         return -1;
@@ -422,7 +423,7 @@ TRADESETUNIT ReplacementUnit(const CTradeSetMgr& settings, int stockType)
 
 /// A new leg or position row for a replacement stock, bought with `unit` from an account of `accountType`.
 template <class Row>
-Row ReplacementRow(const REPSTOCK& item, const TRADESETUNIT& unit, int accountType, int direction)
+Row ReplacementRow(const ARBREPSTOCK& item, const TRADESETUNIT& unit, int accountType, int direction)
 {
     Row row;
     row.code = item.code;
@@ -438,14 +439,14 @@ Row ReplacementRow(const REPSTOCK& item, const TRADESETUNIT& unit, int accountTy
 
 }  // namespace
 
-int IArbInfo::AddLegQuantities(std::span<const REPSTOCK> items)
+int IArbInfo::AddLegQuantities(std::span<const ARBREPSTOCK> items)
 {
     if (items.empty())
         return -1;
     const TRADESETUNIT unit = ReplacementUnit(m_settings, m_stockType);
     const int direction = m_settings.GetCurDirection();
     const auto lock = Lock();
-    for (const REPSTOCK& item : items) {
+    for (const ARBREPSTOCK& item : items) {
         if (const auto found = FindCode(m_legs, item.code); found != m_legs.end()) {
             found->targetQty += item.quantity;
             continue;
@@ -461,7 +462,7 @@ int IArbInfo::AddLegQuantities(std::span<const REPSTOCK> items)
     return 0;
 }
 
-int IArbInfo::AddQuantities(std::span<const REPSTOCK> items, std::string_view batchNo)
+int IArbInfo::AddQuantities(std::span<const ARBREPSTOCK> items, std::string_view batchNo)
 {
     if (items.empty())
         return -1;
@@ -470,7 +471,7 @@ int IArbInfo::AddQuantities(std::span<const REPSTOCK> items, std::string_view ba
     const auto lock = Lock();
     if (m_rows.details.empty() || m_legs.empty())
         return -1;
-    for (const REPSTOCK& item : items) {
+    for (const ARBREPSTOCK& item : items) {
         if (const auto found = FindCode(m_rows.details, item.code); found != m_rows.details.end()) {
             found->sampleQty += item.quantity;
             continue;

@@ -41,12 +41,12 @@ void CReplaceStopStockMgr::Release()
     m_life = 2;
 }
 
-double CReplaceStopStockMgr::ValueOf(const STOPSTOCK& stock)
+double CReplaceStopStockMgr::ValueOf(const ARBSTOPSTOCK& stock)
 {
     return ReplacedValue(stock.quantity, stock.state, stock.firstPrice, stock.secondPrice);
 }
 
-int CReplaceStopStockMgr::SetStopStocks(std::span<const STOPSTOCK> rows)
+int CReplaceStopStockMgr::SetStopStocks(std::span<const ARBSTOPSTOCK> rows)
 {
     m_selectedCount = 0;
     m_selectedValue = 0;
@@ -71,7 +71,7 @@ int CReplaceStopStockMgr::EmptyRepList()
     return -1;
 }
 
-int CReplaceStopStockMgr::SetRepStocks(std::span<const REPSTOCK> rows)
+int CReplaceStopStockMgr::SetRepStocks(std::span<const ARBREPSTOCK> rows)
 {
     if (rows.empty())
         return EmptyRepList();
@@ -81,7 +81,7 @@ int CReplaceStopStockMgr::SetRepStocks(std::span<const REPSTOCK> rows)
     return RepListTaken(NOTICE_REP_LIST);
 }
 
-int CReplaceStopStockMgr::AddRepStocks(std::span<const REPSTOCK> rows)
+int CReplaceStopStockMgr::AddRepStocks(std::span<const ARBREPSTOCK> rows)
 {
     if (rows.empty())
         return EmptyRepList();
@@ -90,11 +90,11 @@ int CReplaceStopStockMgr::AddRepStocks(std::span<const REPSTOCK> rows)
     return RepListTaken(NOTICE_REP_LIST);
 }
 
-int CReplaceStopStockMgr::RemoveRepStocks(std::span<const REPSTOCK> rows)
+int CReplaceStopStockMgr::RemoveRepStocks(std::span<const ARBREPSTOCK> rows)
 {
     if (rows.empty())
         return EmptyRepList();
-    for (const REPSTOCK& row : rows) {
+    for (const ARBREPSTOCK& row : rows) {
         const auto found = FindCode(m_reps, row.code);
         if (found != m_reps.end())
             m_reps.erase(found);
@@ -114,27 +114,23 @@ void CReplaceStopStockMgr::SelectStopStock(int index, int selected)
 {
     if (index < 0 || index >= static_cast<int>(m_stops.size()))
         return;
-    STOPSTOCK& stock = m_stops[index];
+    ARBSTOPSTOCK& stock = m_stops[index];
     stock.selected = selected;
-    REPSTOCK row;
-    CopySecurity(row, stock);
-    row.quantity = stock.quantity;
-    if (selected <= 0) {
-        --m_selectedCount;
-        m_selectedValue -= ValueOf(stock);
-        if (m_mode == REPLACE_OTHER_MEMBERS) {
-            AddRepStocks(std::span(&row, 1));
-        } else if (const auto found = FindCode(m_reps, stock.code); found != m_reps.end()) {
-            // A stock taken back keeps its own quantity among the replacements.
-            std::vector<ReplacingStock> spread = ReplacingStocksOf(m_reps, kSpreadFields);
-            TakeOverMember(spread, static_cast<std::size_t>(found - m_reps.begin()), stock.quantity);
-            TakeReplacingStocks(m_reps, spread, kSpreadFields);
-        }
-    } else {
-        ++m_selectedCount;
-        m_selectedValue += ValueOf(stock);
-        if (m_mode == REPLACE_OTHER_MEMBERS)
-            RemoveRepStocks(std::span(&row, 1));
+    const bool replaced = selected > 0;
+    m_selectedCount += replaced ? 1 : -1;
+    m_selectedValue += replaced ? ValueOf(stock) : -ValueOf(stock);
+    const MemberMove move = CheckReplacedMember(
+        m_reps, static_cast<ReplaceMode>(m_mode), replaced, stock.code, stock.quantity,
+        [&] {
+            ARBREPSTOCK row;
+            CopySecurity(row, stock);
+            row.quantity = stock.quantity;
+            return row;
+        },
+        kSpreadFields);
+    if (move == MemberMove::LeftTheStocks || move == MemberMove::JoinedTheStocks) {
+        RefreshHeld();
+        RepListTaken(move == MemberMove::LeftTheStocks ? NOTICE_REP_REMOVED : NOTICE_REP_LIST);
     }
     m_target = m_selectedValue;
     Recalc(m_target);
@@ -183,7 +179,7 @@ int CReplaceStopStockMgr::Recalc(double amount)
     const ReplaceRule rule{
         .mode = static_cast<ReplaceMode>(m_mode), .equalWeight = m_equalWeight != 0, .basedOnLatest = m_useLast != 0};
     m_repTotal = SpreadReplacement(amount, spread, rule, [&](std::size_t index) -> std::optional<ReplacingPrices> {
-        const REPSTOCK& row = m_reps[index];
+        const ARBREPSTOCK& row = m_reps[index];
         if (const auto facts = m_quotes.Facts(row.code, row.market))
             return ReplacingPrices{.latest = facts->lastPrice, .previousClose = facts->lastClose};
         return std::nullopt;
@@ -201,7 +197,7 @@ int CReplaceStopStockMgr::RefreshHeld()
     if (build.legs.empty())
         return -1;
     std::vector<SecurityKey> unknown;
-    for (REPSTOCK& row : m_reps) {
+    for (ARBREPSTOCK& row : m_reps) {
         const auto leg = FindCode(build.legs, row.code);
         if (leg != build.legs.end()) {
             row.holdQty = leg->targetQty;

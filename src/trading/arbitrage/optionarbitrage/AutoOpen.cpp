@@ -75,7 +75,7 @@ std::optional<AutoOpenMatch> CAutoOpenPosSetMgr::FindMatch(const OPMonitorStore&
     return std::nullopt;
 }
 
-bool CAutoOpenPosSetMgr::FillLegOrder(OPENPOSPARAM& leg, const LegQuote& quote) const
+bool CAutoOpenPosSetMgr::FillLegOrder(OPENPOSPARAM& leg, const OptionLegQuote& quote) const
 {
     leg.limitState = m_quotes.LimitState(leg.code.view(), leg.market.view());
     const bool option = leg.securityType == ACCT_TYPE_OPTION;
@@ -88,7 +88,7 @@ bool CAutoOpenPosSetMgr::FillLegOrder(OPENPOSPARAM& leg, const LegQuote& quote) 
     const AUTOMONITORITEM& item =
         option ? (buy ? m_set.optionBuy : m_set.optionSell) : (buy ? m_set.stockBuy : m_set.stockSell);
     const int legKind = option ? ACCT_TYPE_OPTION : account.nAcctType;
-    const TRADETYPE* type = OptionTradeTypes::GetTradeType(item.tradeType.text.view(), legKind, leg.side);
+    const OPTRADETYPE* type = OptionTradeTypes::GetTradeType(item.tradeType.text.view(), legKind, leg.side);
     if (!type)
         return false;
     leg.multiplier = option ? quote.contract->contractUnit : 1;
@@ -138,7 +138,7 @@ void CAutoOpenPosSetMgr::FinishHead(std::string_view name, int kind)
 namespace {
 
 /// A leg from a fresh quote: code, name, market and kind.
-OPENPOSPARAM LegOf(const LegQuote& quote, char side, int quantity)
+OPENPOSPARAM LegOf(const OptionLegQuote& quote, char side, int quantity)
 {
     OPENPOSPARAM leg;
     CopySecurity(leg, quote, kMarketChars);
@@ -165,7 +165,7 @@ bool CAutoOpenPosSetMgr::MakeParityContracts(const OPUNDERLYINGINFO& underlying,
     const auto call = slot.callExpiry ? m_sources.quoteByIndex(slot.callIndex) : std::nullopt;
     const auto put = slot.putExpiry ? m_sources.quoteByIndex(slot.putIndex) : std::nullopt;
     // The contracts are checked by their terms: a reload may have given these indexes to other securities.
-    const auto terms = [&](const std::optional<LegQuote>& quote, char type) {
+    const auto terms = [&](const std::optional<OptionLegQuote>& quote, char type) {
         return quote && quote->contract && quote->contract->callOrPut == type &&
                quote->contract->strike == row.strikeKey;
     };
@@ -175,7 +175,7 @@ bool CAutoOpenPosSetMgr::MakeParityContracts(const OPUNDERLYINGINFO& underlying,
     std::vector<OPENPOSPARAM> legs{LegOf(*stock, reverse ? SIDE_SELL : SIDE_BUY, static_cast<int>(result.unit)),
                                    LegOf(*call, reverse ? SIDE_BUY : SIDE_SELL, 1),
                                    LegOf(*put, reverse ? SIDE_SELL : SIDE_BUY, 1)};
-    const LegQuote* quotes[] = {&*stock, &*call, &*put};
+    const OptionLegQuote* quotes[] = {&*stock, &*call, &*put};
     for (std::size_t n = 0; n < legs.size(); ++n)
         if (!FillLegOrder(legs[n], *quotes[n]))
             return false;  // never half a combination
@@ -224,7 +224,7 @@ bool CAddStrategy::AddStrategy(const optionlab::OptionStrategy& record)
     entry.head.createTime = entry.head.changeTime = now.time;
     for (int n = 0; n < count; ++n) {
         const optionlab::StrategyLeg& from = record.legs[n];
-        STRATEGYLEG& leg = entry.legs.emplace_back();
+        OPSTRATEGYLEG& leg = entry.legs.emplace_back();
         leg.code = from.code.view();
         leg.market = from.market.view().substr(0, 3);
         leg.name = from.contract.name.view();

@@ -26,17 +26,17 @@ struct MarginRatios {
 constexpr MarginRatios kFundMargins{0.12, 0.07, 0.12, 0.07};
 constexpr MarginRatios kStockMargins{0.21, 0.10, 0.19, 0.10};
 
-const OptionFeeRates& OptionFeesOf(const LegQuote& underlying, const FEERATEALLDATA& fees)
+const OptionFeeRates& OptionFeesOf(const OptionLegQuote& underlying, const FEERATEALLDATA& fees)
 {
     return underlying.IsFund() ? fees.fundOptions : fees.stockOptions;
 }
 
-double Strike(const LegQuote& option)
+double Strike(const OptionLegQuote& option)
 {
     return PriceFromInt(option.contract->strike);
 }
 
-int Unit(const LegQuote& option)
+int Unit(const OptionLegQuote& option)
 {
     return option.contract->contractUnit;
 }
@@ -47,7 +47,7 @@ struct StockCharge {
     double minimum = 0;
 };
 
-StockCharge StockBuyCharge(const LegQuote& underlying, const FEERATEALLDATA& fees, int stockAccountType)
+StockCharge StockBuyCharge(const OptionLegQuote& underlying, const FEERATEALLDATA& fees, int stockAccountType)
 {
     const bool shenzhen = underlying.IsShenzhen();
     const StockFeeRates& plain = shenzhen ? fees.shenzhen : fees.shanghai;
@@ -76,7 +76,7 @@ double PremiumFees(const OptionFeeRates& rates, double minimum, double lastSum, 
 
 }  // namespace
 
-LegQuote LegQuote::Of(const stock_hq& quote)
+OptionLegQuote OptionLegQuote::Of(const stock_hq& quote)
 {
     return {.position = quote.position,
             .updateTime = quote.time,
@@ -92,8 +92,8 @@ LegQuote LegQuote::Of(const stock_hq& quote)
             .contract = quote.contract};
 }
 
-double StockFillFees(const LegQuote& security, const FEERATEALLDATA& fees, int accountType, char side, bool lendingSale,
-                     double amount)
+double StockFillFees(const OptionLegQuote& security, const FEERATEALLDATA& fees, int accountType, char side,
+                     bool lendingSale, double amount)
 {
     if (amount <= 0)
         return 0;
@@ -118,7 +118,7 @@ double StockFillFees(const LegQuote& security, const FEERATEALLDATA& fees, int a
     return std::max(amount * rate / 10000, minimum) + amount * extra / 10000;
 }
 
-double OptionFillFees(const LegQuote& underlying, const FEERATEALLDATA& fees, int contracts, double amount)
+double OptionFillFees(const OptionLegQuote& underlying, const FEERATEALLDATA& fees, int contracts, double amount)
 {
     if (contracts < 1)
         return 0;
@@ -126,7 +126,8 @@ double OptionFillFees(const LegQuote& underlying, const FEERATEALLDATA& fees, in
     return std::max(rates.contractFee * contracts + rates.premiumRate * amount / 10000, double{fees.minimumOptionFee});
 }
 
-double CalcOptionMargin(const LegQuote& underlying, const LegQuote& option, const FEERATEALLDATA& fees, int contracts)
+double CalcOptionMargin(const OptionLegQuote& underlying, const OptionLegQuote& option, const FEERATEALLDATA& fees,
+                        int contracts)
 {
     if (!option.contract)
         return 0;
@@ -148,12 +149,12 @@ double CalcOptionMargin(const LegQuote& underlying, const LegQuote& option, cons
     return perShare * static_cast<double>(shares) * fees.marginMultiple;
 }
 
-int GetDaysToExpiry(const LegQuote& option, int today)
+int GetDaysToExpiry(const OptionLegQuote& option, int today)
 {
     return option.contract ? std::max(optionlab::DaysToExpiry(today, option.contract->expiryDate), 1) : 1;
 }
 
-Estimate CalcParityValue(const LegQuote& underlying, const LegQuote& call, const LegQuote& put,
+Estimate CalcParityValue(const OptionLegQuote& underlying, const OptionLegQuote& call, const OptionLegQuote& put,
                          const FEERATEALLDATA& fees, ParityDirection direction, int stockAccountType, int today)
 {
     if (!call.contract || !put.contract)
@@ -196,26 +197,26 @@ Estimate CalcParityValue(const LegQuote& underlying, const LegQuote& call, const
     return estimate;
 }
 
-Estimate CalcSpreadValue(const LegQuote& underlying, const LegQuote& lowCall, const LegQuote& highCall,
-                         const LegQuote& lowPut, const LegQuote& highPut, const FEERATEALLDATA& fees,
-                         SpreadValuation kind, int today)
+Estimate CalcSpreadValue(const OptionLegQuote& underlying, const OptionLegQuote& lowCall,
+                         const OptionLegQuote& highCall, const OptionLegQuote& lowPut, const OptionLegQuote& highPut,
+                         const FEERATEALLDATA& fees, SpreadValuation kind, int today)
 {
     const OptionFeeRates& rates = OptionFeesOf(underlying, fees);
     const double minimum = fees.minimumOptionFee;
-    const auto margin = [&](const LegQuote& option) { return CalcOptionMargin(underlying, option, fees, 1); };
-    const auto days = [&](std::initializer_list<const LegQuote*> legs) {
+    const auto margin = [&](const OptionLegQuote& option) { return CalcOptionMargin(underlying, option, fees, 1); };
+    const auto days = [&](std::initializer_list<const OptionLegQuote*> legs) {
         int most = 1;
-        for (const LegQuote* leg : legs)
+        for (const OptionLegQuote* leg : legs)
             most = std::max(most, GetDaysToExpiry(*leg, today));
         return most;
     };
-    const auto width = [](const LegQuote& a, const LegQuote& b) { return std::abs(Strike(a) - Strike(b)); };
+    const auto width = [](const OptionLegQuote& a, const OptionLegQuote& b) { return std::abs(Strike(a) - Strike(b)); };
     const bool calls = lowCall.contract && highCall.contract;
     const bool puts = lowPut.contract && highPut.contract;
 
     // A vertical spread sold for a credit: the dearer option sold at its bid, the cheaper one bought at its ask, and
     // at worst the strikes' width owed at expiry. The margin is the sold option's.
-    const auto vertical = [&](const LegQuote& sold, const LegQuote& bought) -> Estimate {
+    const auto vertical = [&](const OptionLegQuote& sold, const OptionLegQuote& bought) -> Estimate {
         if (!Priced(sold.bid) || !Priced(bought.ask))
             return {};
         Estimate estimate;

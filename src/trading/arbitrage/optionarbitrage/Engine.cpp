@@ -33,7 +33,7 @@ void OptionArbitrageEngine::Start(CWnd* owner)
     if (m_started.exchange(true))
         return;
     OptionPositionBook& positions = m_desk.positions;
-    PositionSources sources = LivePositionSources(accounts, m_desk.quotes);
+    OptionPositionSources sources = LivePositionSources(accounts, m_desk.quotes);
     sources.fees = [&settings = m_desk.settings] { return settings.GetFeeRateSetData(); };
     positions.Setup(std::move(sources));
     positions.LoadPositions();

@@ -26,7 +26,7 @@ Path OptionPositionBook::DefaultRoot()
     return DataPath(Format("%s\\OptionArbitrageV1\\TLInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
 }
 
-OptionPositionBook::OptionPositionBook(PositionSources sources, Path root) : m_sources(std::move(sources))
+OptionPositionBook::OptionPositionBook(OptionPositionSources sources, Path root) : m_sources(std::move(sources))
 {
     UseRoot(std::move(root));
 }
@@ -48,7 +48,7 @@ OptionPositionBook::~OptionPositionBook()
     StopThreads();
 }
 
-void OptionPositionBook::Setup(PositionSources sources)
+void OptionPositionBook::Setup(OptionPositionSources sources)
 {
     m_sources = std::move(sources);
 }
@@ -66,12 +66,12 @@ void OptionPositionBook::PostToWindows(std::function<void()> notice) const
         notice();
 }
 
-std::optional<STRATEGYTLHEAD> OptionPositionBook::HeadOfDetail(const Path& folder, std::int64_t id) const
+std::optional<OPSTRATEGYTLHEAD> OptionPositionBook::HeadOfDetail(const Path& folder, std::int64_t id) const
 {
     return optionarbitrage::HeadOfDetail(folder, id);
 }
 
-std::function<bool(std::string_view group)> OptionPositionBook::OfBatch(const STRATEGYTLHEAD& head) const
+std::function<bool(std::string_view group)> OptionPositionBook::OfBatch(const OPSTRATEGYTLHEAD& head) const
 {
     return [batch = +head.batch](std::string_view group) { return BatchOfTag(group) == batch; };
 }
@@ -113,9 +113,9 @@ int OptionPositionBook::NextBatch()
     // The counter is on file, so a deleted position's tag does not come back; a number still in use is passed, and
     // one that the accounts' orders of the day hold, which a counter whose file was lost or damaged would give again.
     std::set<int> inUse;
-    for (const STRATEGYTLHEAD& head : GetTLHeadList())
+    for (const OPSTRATEGYTLHEAD& head : GetTLHeadList())
         inUse.insert(+head.batch);
-    for (const STRATEGYTLHEAD& waiting : WaitingHeads())
+    for (const OPSTRATEGYTLHEAD& waiting : WaitingHeads())
         inUse.insert(+waiting.batch);
     if (const DayGroups day = m_sources.dayGroups ? m_sources.dayGroups() : std::nullopt) {
         for (const std::string& group : AllGroups(*day))
@@ -141,7 +141,7 @@ std::shared_ptr<OptionPosition> OptionPositionBook::AddPosition(std::unique_ptr<
     return shared;
 }
 
-int OptionPositionBook::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+int OptionPositionBook::OpenTL(OPSTRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     const std::scoped_lock opening(m_openMutex);
     if (head.state != TL_STATE_OPENING || legs.empty())
@@ -149,7 +149,7 @@ int OptionPositionBook::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARA
     if (static_cast<int>(Positions().size()) >= kMostPositions)
         return 0;
 
-    STRATEGYTLHEAD live = head;
+    OPSTRATEGYTLHEAD live = head;
     live.id = NewPositionId(m_sources.utcNow(), UsedIds());
     live.batch = NextBatch();
     live.kindText = FormatStrategyKindText(live.kind);
@@ -174,7 +174,7 @@ int OptionPositionBook::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARA
     return 1;
 }
 
-int OptionPositionBook::CloseTL(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+int OptionPositionBook::CloseTL(const OPSTRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     const std::scoped_lock closing(m_closeMutex);
     if (head.state != TL_STATE_CLOSING)
@@ -188,7 +188,7 @@ int OptionPositionBook::CloseTL(const STRATEGYTLHEAD& head, std::span<const OPEN
         position->Resume();
         return 0;
     }
-    STRATEGYTLHEAD live = position->Head();
+    OPSTRATEGYTLHEAD live = position->Head();
     const DateTime now = m_sources.now();
     live.closeDate = now.date;
     live.closeTime = now.time;
@@ -241,7 +241,7 @@ void OptionPositionBook::ShowCurTL(bool active)
         position->SetActive(active);
 }
 
-std::optional<STRATEGYTLHEAD> OptionPositionBook::GetCurTLHead() const
+std::optional<OPSTRATEGYTLHEAD> OptionPositionBook::GetCurTLHead() const
 {
     const auto position = GetCurTL();
     return position ? std::optional(position->Head()) : std::nullopt;
@@ -252,10 +252,10 @@ void OptionPositionBook::SetCurTLTradeSet(const LEGTRADESET& set, int which)
     if (which != 0 && which != 1)
         return;
     if (const auto position = GetCurTL())
-        position->EditHead([&](STRATEGYTLHEAD& head) { (which == 0 ? head.openSet : head.closeSet) = set; });
+        position->EditHead([&](OPSTRATEGYTLHEAD& head) { (which == 0 ? head.openSet : head.closeSet) = set; });
 }
 
-void OptionPositionBook::FindAccounts(STRATEGYTLHEAD& head) const
+void OptionPositionBook::FindAccounts(OPSTRATEGYTLHEAD& head) const
 {
     head.accountsFound = 1;
     for (ACCTINFO* account : {&head.stockAccount, &head.optionAccount}) {
@@ -269,13 +269,13 @@ void OptionPositionBook::FindAccounts(STRATEGYTLHEAD& head) const
 void OptionPositionBook::RefreshTLAccounts()
 {
     for (const auto& position : Positions())
-        position->EditHead([&](STRATEGYTLHEAD& head) { FindAccounts(head); });
+        position->EditHead([&](OPSTRATEGYTLHEAD& head) { FindAccounts(head); });
 }
 
 void OptionPositionBook::MatchOrderAnswers(std::span<const TLCANCELINFO> records, int mode)
 {
     for (const auto& position : Positions()) {
-        const STRATEGYTLHEAD head = position->Head();
+        const OPSTRATEGYTLHEAD head = position->Head();
         const auto record =
             std::ranges::find_if(records, [&](const TLCANCELINFO& row) { return row.batchTag == head.batchTag; });
         if (record == records.end())
@@ -308,7 +308,7 @@ void OptionPositionBook::TakeUpDamaged()
 
 Adoption OptionPositionBook::Adopt(Found& found)
 {
-    STRATEGYTLHEAD& head = found.head;
+    OPSTRATEGYTLHEAD& head = found.head;
     if (found.tradedOn) {
         // The accounts whose orders of the day carry its batch traded it, whichever the desk shows.
         for (const ACCTINFO& account : *found.tradedOn)

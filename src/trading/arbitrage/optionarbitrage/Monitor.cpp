@@ -24,24 +24,24 @@ constexpr double kNoUnderlyingAsk = 0.0001;
 
 }  // namespace
 
-std::optional<LegQuote> ReadLegQuoteByIndex(const DeskQuotes& quotes, StockPosition index)
+std::optional<OptionLegQuote> ReadLegQuoteByIndex(const DeskQuotes& quotes, StockPosition index)
 {
     // One record reused on each thread: a quote is large, and a step reads hundreds.
     thread_local stock_hq quote;
     if (!quotes.FillQuoteAt(index, quote))
         return std::nullopt;
-    return LegQuote::Of(quote);
+    return OptionLegQuote::Of(quote);
 }
 
-std::optional<LegQuote> ReadLegQuote(const DeskQuotes& quotes, std::string_view code, std::string_view market)
+std::optional<OptionLegQuote> ReadLegQuote(const DeskQuotes& quotes, std::string_view code, std::string_view market)
 {
     const auto quote = quotes.Quote(code, market);
-    return quote ? std::optional(LegQuote::Of(*quote)) : std::nullopt;
+    return quote ? std::optional(OptionLegQuote::Of(*quote)) : std::nullopt;
 }
 
 namespace {
 
-OPSPREADLEG OptionLeg(const LegQuote& quote, char side)
+OPSPREADLEG OptionLeg(const OptionLegQuote& quote, char side)
 {
     OPSPREADLEG leg;
     leg.code = quote.code.view();
@@ -165,9 +165,9 @@ std::size_t OPChainInfo::UnderlyingCount() const
 
 struct OPArbCalculator::StepQuotes {
     const CalcSources& sources;
-    std::unordered_map<StockPosition, std::optional<LegQuote>> byIndex;
+    std::unordered_map<StockPosition, std::optional<OptionLegQuote>> byIndex;
 
-    const LegQuote* Get(StockPosition index)
+    const OptionLegQuote* Get(StockPosition index)
     {
         auto [entry, added] = byIndex.try_emplace(index);
         if (added)
@@ -203,7 +203,7 @@ void OPArbCalculator::CalcUnderlying(const OPUNDERLYINGINFO& row, OPMonitorStore
         return;
     const std::vector<int> expiries = row.Expiries();
     const int monthCount = std::min(static_cast<int>(expiries.size()), kMonthSlots);
-    const std::optional<LegQuote> underlying = m_sources.quoteByCode(row.code, row.market);
+    const std::optional<OptionLegQuote> underlying = m_sources.quoteByCode(row.code, row.market);
     if (!underlying)
         LogWarning("没有取到标的行情[%s]", row.code);
 
@@ -238,7 +238,7 @@ void OPArbCalculator::CalcUnderlying(const OPUNDERLYINGINFO& row, OPMonitorStore
     monitor.PutRows(row.code, row.market, std::move(rows));
 }
 
-OPSTRIKEROW OPArbCalculator::CalcParityRow(const OPUNDERLYINGINFO&, const std::optional<LegQuote>& underlying,
+OPSTRIKEROW OPArbCalculator::CalcParityRow(const OPUNDERLYINGINFO&, const std::optional<OptionLegQuote>& underlying,
                                            OPSTRIKEROW strike, int monthCount, StepQuotes& quotes,
                                            const FEERATEALLDATA& fees)
 {
@@ -250,8 +250,8 @@ OPSTRIKEROW OPArbCalculator::CalcParityRow(const OPUNDERLYINGINFO&, const std::o
         result = {};
         if (month.callExpiry == 0 || month.putExpiry == 0)
             continue;
-        const LegQuote* call = quotes.Get(month.callIndex);
-        const LegQuote* put = quotes.Get(month.putIndex);
+        const OptionLegQuote* call = quotes.Get(month.callIndex);
+        const OptionLegQuote* put = quotes.Get(month.putIndex);
         if (!call || !put || !call->contract || !put->contract)
             continue;
         const int unit = call->contract->contractUnit;
@@ -279,7 +279,7 @@ OPSTRIKEROW OPArbCalculator::CalcParityRow(const OPUNDERLYINGINFO&, const std::o
     return strike;
 }
 
-void OPArbCalculator::ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying,
+void OPArbCalculator::ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::optional<OptionLegQuote>& underlying,
                                       std::span<const OPSTRIKEROW> rows, StepQuotes& quotes, const FEERATEALLDATA& fees,
                                       OPMonitorStore& monitor)
 {
@@ -294,10 +294,10 @@ void OPArbCalculator::ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::op
                     if (highMonth.callExpiry != lowMonth.callExpiry || lowMonth.putExpiry == 0 ||
                         highMonth.putExpiry == 0)
                         continue;
-                    const LegQuote* callLo = quotes.Get(lowMonth.callIndex);
-                    const LegQuote* putLo = quotes.Get(lowMonth.putIndex);
-                    const LegQuote* callHi = quotes.Get(highMonth.callIndex);
-                    const LegQuote* putHi = quotes.Get(highMonth.putIndex);
+                    const OptionLegQuote* callLo = quotes.Get(lowMonth.callIndex);
+                    const OptionLegQuote* putLo = quotes.Get(lowMonth.putIndex);
+                    const OptionLegQuote* callHi = quotes.Get(highMonth.callIndex);
+                    const OptionLegQuote* putHi = quotes.Get(highMonth.putIndex);
                     if (!callLo || !putLo || !callHi || !putHi)
                         continue;
                     CalcSpreadRows(row, underlying, *callLo, *callHi, *putLo, *putHi, low.strikeKey, high.strikeKey,
@@ -308,10 +308,10 @@ void OPArbCalculator::ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::op
     }
 }
 
-bool OPArbCalculator::CheckLegActivity(std::initializer_list<const LegQuote*> legs)
+bool OPArbCalculator::CheckLegActivity(std::initializer_list<const OptionLegQuote*> legs)
 {
     bool active = true;
-    for (const LegQuote* leg : legs) {
+    for (const OptionLegQuote* leg : legs) {
         const auto [memo, added] = m_legMemo.try_emplace(leg->position, leg->updateTime);
         if (!added && memo->second == leg->updateTime && leg->last <= kNothing)
             active = false;
@@ -319,10 +319,10 @@ bool OPArbCalculator::CheckLegActivity(std::initializer_list<const LegQuote*> le
     return active;
 }
 
-bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying,
-                                     const LegQuote& callLo, const LegQuote& callHi, const LegQuote& putLo,
-                                     const LegQuote& putHi, int strikeLo, int strikeHi, int expiry,
-                                     const FEERATEALLDATA& fees, OPMonitorStore& monitor)
+bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::optional<OptionLegQuote>& underlying,
+                                     const OptionLegQuote& callLo, const OptionLegQuote& callHi,
+                                     const OptionLegQuote& putLo, const OptionLegQuote& putHi, int strikeLo,
+                                     int strikeHi, int expiry, const FEERATEALLDATA& fees, OPMonitorStore& monitor)
 {
     // One name per pair and month; the other rows append their suffix.
     const std::string name = SpreadRowName(row.name, expiry, strikeLo, callHi.decimals, strikeHi, putHi.decimals, "");
@@ -332,12 +332,12 @@ bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::opt
         monitor.ClearSpreadRows(SPREAD_BOX, {name, reverseName});
         return false;
     }
-    const auto unit = [](const LegQuote& leg) { return leg.contract ? leg.contract->contractUnit : 0; };
+    const auto unit = [](const OptionLegQuote& leg) { return leg.contract ? leg.contract->contractUnit : 0; };
     const int lowCallUnit = unit(callLo);
     if (unit(callHi) != lowCallUnit || unit(putLo) != lowCallUnit || unit(putHi) != lowCallUnit)
         return false;
-    const LegQuote none;
-    const LegQuote& under = underlying ? *underlying : none;
+    const OptionLegQuote none;
+    const OptionLegQuote& under = underlying ? *underlying : none;
     const DateTime now = m_sources.now();
     const std::int64_t width = strikeHi - strikeLo;
 

@@ -35,8 +35,8 @@ bool SamePrefix(std::string_view a, std::string_view b)
 /// The orders of the day of a leg's tag, code and side that went out before `before` (date, time); those that no slot
 /// knows are added to `untaken`. How many were found.
 template <class OrderRow>
-int FindDayOrders(std::span<const OrderRow> orders, const Leg& leg, std::pair<int, int> before, unsigned function,
-                  std::vector<struExchangeOrderInfo>& untaken)
+int FindDayOrders(std::span<const OrderRow> orders, const OptionPositionLeg& leg, std::pair<int, int> before,
+                  unsigned function, std::vector<struExchangeOrderInfo>& untaken)
 {
     const OPENPOSPARAM& param = leg.param;
     int found = 0;
@@ -95,20 +95,20 @@ std::optional<int> BatchOfTag(std::string_view tag)
                                                                                      : std::nullopt;
 }
 
-std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
+std::optional<OPSTRATEGYTLHEAD> ReadHeadFile(const Path& folder)
 {
     const auto file = SaveDataFile::Load(folder / std::string(kHeadFileName));
     if (!file)
         return std::nullopt;
     const SaveDataBlock* block = file->blocks.Find(kHeadBlock);
-    if (!block || block->Count() != 1 || block->elementSize != sizeof(STRATEGYTLHEAD))
+    if (!block || block->Count() != 1 || block->elementSize != sizeof(OPSTRATEGYTLHEAD))
         return std::nullopt;
-    STRATEGYTLHEAD head;
+    OPSTRATEGYTLHEAD head;
     block->CopyElement(0, WritableBytesOf(head));
     return head;
 }
 
-OptionPosition::OptionPosition(PositionSources sources, Path root)
+OptionPosition::OptionPosition(OptionPositionSources sources, Path root)
     : m_sources(std::move(sources)), m_root(std::move(root)),
       m_filing(m_sources.writeFiles ? m_sources.writeFiles : WriteFilesBehind,
                m_sources.post ? m_sources.post : FiledSending::Poster(PostToUiThread))
@@ -172,7 +172,7 @@ std::pair<FileImage, bool> OptionPosition::HeadFile()
     if (m_unsaved->head.exchange(false))
         m_savedHead.clear();
     // What only this run knows stays out of the file, whatever a head handed back carried in.
-    STRATEGYTLHEAD written = m_head;
+    OPSTRATEGYTLHEAD written = m_head;
     written.ordersUnread = 0;
     written.longOpenAmount = 0;
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
@@ -197,7 +197,7 @@ void OptionPosition::SaveDetail()
     WriteIfChanged(DetailFile());
 }
 
-int OptionPosition::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+int OptionPosition::InitOpen(const OPSTRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     {
         const std::scoped_lock lock(m_mutex);
@@ -208,7 +208,7 @@ int OptionPosition::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOS
         m_head.batchTag = m_batchTag;
         m_legs.clear();
         for (const OPENPOSPARAM& given : legs) {
-            Leg& leg = m_legs.emplace_back();
+            OptionPositionLeg& leg = m_legs.emplace_back();
             OPENPOSPARAM& param = leg.param;
             param = given;
             param.slotCount = param.slotCapacity = 0;
@@ -241,7 +241,7 @@ int OptionPosition::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOS
     return 1;
 }
 
-int OptionPosition::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
+int OptionPosition::InitClose(const OPSTRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     {
         const std::scoped_lock lock(m_mutex);
@@ -252,7 +252,7 @@ int OptionPosition::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPO
         m_batchTag = MakeBatchTag(head.batch, head.state);
         m_head.batchTag = m_batchTag;
         for (const OPENPOSPARAM& given : legs) {
-            const auto match = std::ranges::find_if(m_legs, [&](const Leg& leg) {
+            const auto match = std::ranges::find_if(m_legs, [&](const OptionPositionLeg& leg) {
                 return SameCode(leg.param.code.view(), given.code.view()) && leg.param.side != given.side &&
                        leg.param.legKind == given.legKind;
             });
@@ -279,13 +279,13 @@ int OptionPosition::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPO
     return 1;
 }
 
-STRATEGYTLHEAD OptionPosition::Head() const
+OPSTRATEGYTLHEAD OptionPosition::Head() const
 {
     const std::scoped_lock lock(m_mutex);
-    STRATEGYTLHEAD head = m_head;
+    OPSTRATEGYTLHEAD head = m_head;
     head.ordersUnread = m_ordersUnread ? 1 : 0;
     head.longOpenAmount = 0;
-    for (const Leg& leg : m_legs)
+    for (const OptionPositionLeg& leg : m_legs)
         if (IsLongLeg(leg.param, m_head.state <= TL_STATE_OPENED))
             head.longOpenAmount += leg.param.openedAmount;
     return head;
@@ -296,20 +296,20 @@ std::int64_t OptionPosition::Id() const
     return CopyUnder(m_mutex, +m_head.id);
 }
 
-void OptionPosition::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
+void OptionPosition::EditHead(const std::function<void(OPSTRATEGYTLHEAD&)>& edit)
 {
     const std::scoped_lock lock(m_mutex);
     edit(m_head);
 }
 
-std::vector<Leg> OptionPosition::GetLegs() const
+std::vector<OptionPositionLeg> OptionPosition::GetLegs() const
 {
     return CopyUnder(m_mutex, m_legs);
 }
 
 std::vector<OPENPOSPARAM> OptionPosition::GetLegList() const
 {
-    return MembersUnder(m_mutex, m_legs, &Leg::param);
+    return MembersUnder(m_mutex, m_legs, &OptionPositionLeg::param);
 }
 
 std::vector<TLCANCELINFO> OptionPosition::GetOrderList() const
@@ -322,14 +322,14 @@ std::vector<TLORDERINFO> OptionPosition::GetOrder1024List() const
     return CopyUnder(m_mutex, m_orderInfos);
 }
 
-Leg* OptionPosition::FindLeg(std::string_view code)
+OptionPositionLeg* OptionPosition::FindLeg(std::string_view code)
 {
-    const auto found =
-        std::ranges::find_if(m_legs, [&](const Leg& leg) { return SameCode(leg.param.code.view(), code); });
+    const auto found = std::ranges::find_if(
+        m_legs, [&](const OptionPositionLeg& leg) { return SameCode(leg.param.code.view(), code); });
     return found == m_legs.end() ? nullptr : &*found;
 }
 
-const Leg* OptionPosition::FindLeg(std::string_view code) const
+const OptionPositionLeg* OptionPosition::FindLeg(std::string_view code) const
 {
     return const_cast<OptionPosition*>(this)->FindLeg(code);
 }
@@ -337,7 +337,7 @@ const Leg* OptionPosition::FindLeg(std::string_view code) const
 void OptionPosition::MarkLegSent(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_mutex);
-    if (Leg* leg = FindLeg(code)) {
+    if (OptionPositionLeg* leg = FindLeg(code)) {
         leg->param.sendState = SEND_AWAITING;
         leg->param.sentQty += quantity;
         leg->param.sentTime = m_sources.now().time;
@@ -348,7 +348,7 @@ void OptionPosition::MarkLegSent(std::string_view code, int quantity)
 void OptionPosition::UnmarkLegSent(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_mutex);
-    if (Leg* leg = FindLeg(code)) {
+    if (OptionPositionLeg* leg = FindLeg(code)) {
         // Only the withdrawn quantity comes off: the chased order, or another of the leg, may still work.
         leg->param.sentQty = std::max(leg->param.sentQty - quantity, 0);
         leg->param.sendState = leg->param.FreeUnlessWorking();
@@ -359,11 +359,11 @@ void OptionPosition::UnmarkLegSent(std::string_view code, int quantity)
 int OptionPosition::CanCloseLeg(std::string_view code) const
 {
     const std::scoped_lock lock(m_mutex);
-    const Leg* leg = FindLeg(code);
+    const OptionPositionLeg* leg = FindLeg(code);
     return leg ? CanCloseLegLocked(*leg) : 1;
 }
 
-int OptionPosition::CanCloseLegLocked(const Leg& leg) const
+int OptionPosition::CanCloseLegLocked(const OptionPositionLeg& leg) const
 {
     // Read back, a leg may have filled what no pass has taken up yet: it takes no order until its account has told.
     if (m_ordersUnread)
@@ -383,7 +383,7 @@ int OptionPosition::CanCloseLegLocked(const Leg& leg) const
     }
 }
 
-bool OptionPosition::ReleaseSlotQty(Leg& leg, LEGORDERINFO& slot, int quantity)
+bool OptionPosition::ReleaseSlotQty(OptionPositionLeg& leg, LEGORDERINFO& slot, int quantity)
 {
     if (leg.param.sendState != SEND_REPORTED || slot.pendingQty < 1 || quantity < 1)
         return false;
@@ -461,7 +461,7 @@ void OptionPosition::Run(std::stop_token stop)
     }
 }
 
-PassResult OptionPosition::Pass()
+OptionPassResult OptionPosition::Pass()
 {
     bool tell = false;
     {
@@ -470,14 +470,14 @@ PassResult OptionPosition::Pass()
             return IsLinkUsable(m_sources.linkStatus(account.nLinkId));
         };
         if (!usable(m_head.stockAccount) || !usable(m_head.optionAccount))
-            return PassResult::LinkDown;
+            return OptionPassResult::LinkDown;
         // Between a login and the managers being bound again an account has no rows yet: like a link not ready.
         const std::optional<StockSideRows> stock = m_sources.stockRows(m_head.stockAccount);
         std::optional<OptionSideRows> option = m_sources.optionRows(m_head.optionAccount);
         if (!stock || !option)
-            return PassResult::LinkDown;
+            return OptionPassResult::LinkDown;
         if (m_legs.empty())
-            return PassResult::Done;
+            return OptionPassResult::Done;
 
         std::vector<struExchangeOrderInfo> reports = stock->reports;
         reports.insert(reports.end(), option->reports.begin(), option->reports.end());
@@ -515,12 +515,12 @@ PassResult OptionPosition::Pass()
         onEvent(TL_CHANGE_HEAD);
         onEvent(TL_CHANGE_LISTS);
     }
-    return PassResult::Done;
+    return OptionPassResult::Done;
 }
 
 bool OptionPosition::AllLegsDone(int state) const
 {
-    return std::ranges::none_of(m_legs, [&](const Leg& leg) {
+    return std::ranges::none_of(m_legs, [&](const OptionPositionLeg& leg) {
         return state <= TL_STATE_OPENED ? leg.param.toOpenQty > 0 : leg.param.heldQty > 0;
     });
 }
@@ -529,7 +529,7 @@ void OptionPosition::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
 {
     std::ranges::sort(reports, {}, [](const struExchangeOrderInfo& row) { return row.szCode.view(); });
     std::vector<EngineLogLine> log;
-    for (Leg& leg : m_legs) {
+    for (OptionPositionLeg& leg : m_legs) {
         OPENPOSPARAM& param = leg.param;
         const std::string_view code = param.code.view().substr(0, kStockCode);
         auto row = std::ranges::lower_bound(reports, code, {},
@@ -550,8 +550,8 @@ void OptionPosition::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
     Log(std::move(log));
 }
 
-void OptionPosition::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log,
-                                bool sentThisRun)
+void OptionPosition::TakeReport(OptionPositionLeg& leg, const struExchangeOrderInfo& report,
+                                std::vector<EngineLogLine>& log, bool sentThisRun)
 {
     OPENPOSPARAM& param = leg.param;
     param.sendState = SEND_REPORTED;
@@ -593,7 +593,7 @@ std::vector<std::size_t> OptionPosition::TakeUpDayOrders(std::span<const tagAns_
     std::vector<std::size_t> neverWent;
     std::vector<EngineLogLine> log;
     for (std::size_t i = 0; i < m_legs.size(); ++i) {
-        Leg& leg = m_legs[i];
+        OptionPositionLeg& leg = m_legs[i];
         const bool marked = leg.param.sendState == SEND_AWAITING;
         if (AwaitsItsOwnReport(marked, leg.sentBeforeRead))
             continue;
@@ -629,7 +629,7 @@ std::vector<std::size_t> OptionPosition::TakeUpDayOrders(std::span<const tagAns_
     return neverWent;
 }
 
-void OptionPosition::TakeBackUnsent(Leg& leg)
+void OptionPosition::TakeBackUnsent(OptionPositionLeg& leg)
 {
     OPENPOSPARAM& param = leg.param;
     int working = 0;
@@ -651,7 +651,7 @@ bool OptionPosition::EndedWithItsDay(const LEGORDERINFO& slot) const
 
 void OptionPosition::EndEarlierDays()
 {
-    for (Leg& leg : m_legs)
+    for (OptionPositionLeg& leg : m_legs)
         if (leg.param.sendState == SEND_REPORTED &&
             trading::EndOrdersOfEarlierDays(leg.slots, m_readFromFile, &LEGORDERINFO::pendingQty))
             TakeBackUnsent(leg);
@@ -670,7 +670,8 @@ std::string OptionPosition::HeldOverStatus(const OPENPOSPARAM& param) const
     return trading::HeldOverText(param.heldQty, param.closeDate, m_passDate);
 }
 
-double OptionPosition::FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const
+double OptionPosition::FeesOfFills(const OPENPOSPARAM& param, const OptionLegQuote& quote,
+                                   const FEERATEALLDATA& rates) const
 {
     // The legs carry their closing sides while closing: the opening side is the strategy's.
     const char opening = param.strategySide == SIDE_SELL ? SIDE_SELL : SIDE_BUY;
@@ -681,10 +682,10 @@ double OptionPosition::FeesOfFills(const OPENPOSPARAM& param, const LegQuote& qu
         return StockFillFees(quote, rates, account, opening, lendingSale, param.openedAmount) +
                StockFillFees(quote, rates, account, closing, false, param.closedAmount);
     }
-    std::optional<LegQuote> underlying;
+    std::optional<OptionLegQuote> underlying;
     if (quote.contract)
         underlying = m_sources.quote(quote.contract->underlyingCode.view(), param.market.view());
-    const LegQuote& of = underlying ? *underlying : quote;
+    const OptionLegQuote& of = underlying ? *underlying : quote;
     return OptionFillFees(of, rates, param.openedQty, param.openedAmount) +
            OptionFillFees(of, rates, param.closedQty, param.closedAmount);
 }
@@ -694,9 +695,9 @@ void OptionPosition::UpdateLegStatus()
     m_passDate = Today();
     const int state = m_head.state;
     const std::optional<FEERATEALLDATA> rates = m_sources.fees ? std::optional(m_sources.fees()) : std::nullopt;
-    for (Leg& leg : m_legs) {
+    for (OptionPositionLeg& leg : m_legs) {
         OPENPOSPARAM& param = leg.param;
-        const std::optional<LegQuote> quote = m_sources.quote(param.code.view(), param.market.view());
+        const std::optional<OptionLegQuote> quote = m_sources.quote(param.code.view(), param.market.view());
         double price = 0;
         if (quote)
             price = quote->last < kNothing ? quote->previousClose : quote->last;
@@ -750,16 +751,16 @@ void OptionPosition::UpdateLegStatus()
     }
 }
 
-STRATEGYTLHEAD OptionPosition::RefreshHead()
+OPSTRATEGYTLHEAD OptionPosition::RefreshHead()
 {
     const std::scoped_lock lock(m_mutex);
-    STRATEGYTLHEAD& head = m_head;
+    OPSTRATEGYTLHEAD& head = m_head;
     if (!head.accountsFound)
         return head;
     const bool opening = head.state <= TL_STATE_OPENED;
     (opening ? head.openAmount : head.closeAmount) = 0;
     head.longValue = head.shortValue = head.longProfit = head.shortProfit = head.floatProfit = head.fees = 0;
-    for (const Leg& leg : m_legs) {
+    for (const OptionPositionLeg& leg : m_legs) {
         const OPENPOSPARAM& param = leg.param;
         const bool longLeg = IsLongLeg(param, opening);
         (longLeg ? head.longValue : head.shortValue) += param.openedAmount - param.closedAmount;

@@ -176,7 +176,7 @@ Order LegOrder(const OPENPOSPARAM& leg)
 }
 
 /// An order record of a leg by the function of its trade type.
-std::optional<TRADEPARAM> OrderOf(const OPENPOSPARAM& leg, const TRADETYPE& type)
+std::optional<TRADEPARAM> OrderOf(const OPENPOSPARAM& leg, const OPTRADETYPE& type)
 {
     switch (type.function) {
     case FUN_STOCK_ORDER: {
@@ -255,7 +255,7 @@ EngineLogLine RefuseUnsent(OPENPOSPARAM& param, unsigned function, UnsentReason 
 
 }  // namespace
 
-void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
+void SPTLProcessor::SendLegOrders(std::span<OptionPositionLeg> legs)
 {
     // One wave at a time: the legs of the one whose files are being written wait for their orders already.
     if (m_filing.Waiting())
@@ -266,11 +266,11 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
               WaveBatch{.function = FUN_OPT_ORDER}};
     const DateTime now = m_sources.now();
     std::vector<EngineLogLine> log;
-    for (Leg& leg : legs) {
+    for (OptionPositionLeg& leg : legs) {
         OPENPOSPARAM& param = leg.param;
         if (CanCloseLegLocked(leg) != 0)
             continue;  // an order of the leg is still in flight
-        const TRADETYPE* type =
+        const OPTRADETYPE* type =
             OptionTradeTypes::GetTradeType(param.tradeTypeText.view(), param.tradeAccountType, param.side);
         if (!type || param.orderQty <= 0)
             continue;
@@ -297,7 +297,7 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
     // Marked sent and on file before the requests go out; a leg whose order stays out is as it was.
     for (const WaveBatch& batch : wave)
         for (const LegName& name : batch.legs)
-            if (Leg* leg = FindWaveLeg(name)) {
+            if (OptionPositionLeg* leg = FindWaveLeg(name)) {
                 OPENPOSPARAM& param = leg->param;
                 param.sendState = SEND_AWAITING;
                 param.sentQty += param.orderQty;
@@ -320,17 +320,18 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
         });
 }
 
-Leg* SPTLProcessor::FindWaveLeg(const LegName& name)
+OptionPositionLeg* SPTLProcessor::FindWaveLeg(const LegName& name)
 {
-    const auto found = std::ranges::find_if(
-        m_legs, [&](const Leg& leg) { return leg.param.code.view() == name.code && leg.param.legKind == name.kind; });
+    const auto found = std::ranges::find_if(m_legs, [&](const OptionPositionLeg& leg) {
+        return leg.param.code.view() == name.code && leg.param.legKind == name.kind;
+    });
     return found == m_legs.end() ? nullptr : &*found;
 }
 
 void SPTLProcessor::PutBack(const WaveBatch& batch, const std::function<bool(std::size_t)>& unsent)
 {
     for (std::size_t i = 0; i < batch.legs.size(); ++i)
-        if (Leg* leg = FindWaveLeg(batch.legs[i]); leg && unsent(i)) {
+        if (OptionPositionLeg* leg = FindWaveLeg(batch.legs[i]); leg && unsent(i)) {
             OPENPOSPARAM& param = leg->param;
             param.sendState = batch.before[i].sendState;
             param.sentQty = batch.before[i].sentQty;
@@ -349,12 +350,12 @@ void SPTLProcessor::SendWave(const Wave& wave)
         const SendResult result = m_sources.send(account, batch.function, batch.orders);
         PutBack(batch, [&](std::size_t i) { return result.sent <= 0 || result.ReasonOf(i); });
         for (const UnsentOrder& unsent : result.unsent)
-            if (Leg* leg = FindWaveLeg(batch.legs[unsent.index]))
+            if (OptionPositionLeg* leg = FindWaveLeg(batch.legs[unsent.index]))
                 log.push_back(RefuseUnsent(leg->param, batch.function, unsent.reason));
         if (result.sent <= 0)
             continue;  // refused: its legs stay free and nothing is logged
         for (std::size_t i = 0; i < batch.legs.size(); ++i) {
-            const Leg* leg = FindWaveLeg(batch.legs[i]);
+            const OptionPositionLeg* leg = FindWaveLeg(batch.legs[i]);
             if (result.ReasonOf(i) || !leg)
                 continue;
             const OPENPOSPARAM& param = leg->param;
@@ -381,7 +382,7 @@ bool HasWorkLeft(const OPENPOSPARAM& leg, int state)
 }
 
 /// Gives back the unfilled part of an order once; the position's own rule.
-using Release = std::function<bool(Leg&, LEGORDERINFO&, int)>;
+using Release = std::function<bool(OptionPositionLeg&, LEGORDERINFO&, int)>;
 /// Whether a slot's order ended with an earlier day, which no row of today's names.
 using Ended = std::function<bool(const LEGORDERINFO&)>;
 
@@ -392,8 +393,9 @@ struct DealSums {
 };
 
 template <class Deal>
-DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& today, std::string_view batchTag,
-                  int todayDate, std::size_t codeWidth, double multiplier, const Release& release, const Ended& ended)
+DealSums SumDeals(OptionPositionLeg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& today,
+                  std::string_view batchTag, int todayDate, std::size_t codeWidth, double multiplier,
+                  const Release& release, const Ended& ended)
 {
     DealSums sums;
     const std::string_view code = leg.param.code.view();
@@ -434,8 +436,8 @@ DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& to
 
 /// Today's rows of the leg's orders into the order cache; a cancelled or refused part is given back.
 template <class Order>
-void MatchOrders(Leg& leg, const RowsByText<Order>& orders, std::vector<Order>& cache, std::size_t codeWidth,
-                 int passDate, const Release& release, const Ended& ended)
+void MatchOrders(OptionPositionLeg& leg, const RowsByText<Order>& orders, std::vector<Order>& cache,
+                 std::size_t codeWidth, int passDate, const Release& release, const Ended& ended)
 {
     for (LEGORDERINFO& slot : leg.slots) {
         if (ended(slot))
@@ -455,8 +457,8 @@ void MatchOrders(Leg& leg, const RowsByText<Order>& orders, std::vector<Order>& 
 
 /// The leg's orders that can still be cancelled.
 template <class Cancellable>
-void MatchCancellables(const Leg& leg, const RowsByText<Cancellable>& working, std::vector<Cancellable>& cache,
-                       std::size_t codeWidth, const Ended& ended)
+void MatchCancellables(const OptionPositionLeg& leg, const RowsByText<Cancellable>& working,
+                       std::vector<Cancellable>& cache, std::size_t codeWidth, const Ended& ended)
 {
     for (const LEGORDERINFO& slot : leg.slots)
         if (const Cancellable* row =
@@ -474,7 +476,7 @@ void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stoc
 {
     m_stockCancellable.clear();
     m_optionCancellable.clear();
-    const Release release = [this](Leg& leg, LEGORDERINFO& slot, int quantity) {
+    const Release release = [this](OptionPositionLeg& leg, LEGORDERINFO& slot, int quantity) {
         return ReleaseSlotQty(leg, slot, quantity);
     };
     const Ended ended = [this](const LEGORDERINFO& slot) { return EndedWithItsDay(slot); };
@@ -490,7 +492,7 @@ void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stoc
     const auto optionWorking = ByContract(optionRows.cancellable);
     const auto optionOrders = ByContract(optionRows.orders);
     const int today = Today();
-    for (Leg& leg : m_legs) {
+    for (OptionPositionLeg& leg : m_legs) {
         if (leg.slots.empty())
             continue;
         OPENPOSPARAM& param = leg.param;
@@ -516,7 +518,7 @@ void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stoc
     }
 }
 
-void SPTLProcessor::ApplyDeals(Leg& leg, int dealt, int ordered, double amount)
+void SPTLProcessor::ApplyDeals(OptionPositionLeg& leg, int dealt, int ordered, double amount)
 {
     OPENPOSPARAM& param = leg.param;
     const double perUnit = leg.param.legKind == LEG_KIND_OPTION ? param.multiplier : 1;
@@ -606,7 +608,7 @@ Bytes SPTLProcessor::EncodeDetail()
 {
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
     std::vector<OPENPOSPARAM> legs;
-    for (const Leg& leg : m_legs) {
+    for (const OptionPositionLeg& leg : m_legs) {
         OPENPOSPARAM param = leg.param;
         param.slotCount = param.slotCapacity = static_cast<std::int32_t>(leg.slots.size());
         legs.push_back(param);
@@ -618,11 +620,11 @@ Bytes SPTLProcessor::EncodeDetail()
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_OPTION_ORDERS, m_optionOrders, kMostRows));
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_OPTION_CANCELLABLE, m_optionCancellable, kMostRows));
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_OPTION_DEALS, m_optionDeals, kMostRows));
-    PutLegBlocks(file.blocks, BLOCK_FIRST_SLOTS, m_legs | std::views::transform(&Leg::slots), kMostSlots);
+    PutLegBlocks(file.blocks, BLOCK_FIRST_SLOTS, m_legs | std::views::transform(&OptionPositionLeg::slots), kMostSlots);
     return file.Encode();
 }
 
-std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id)
+std::optional<OPSTRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id)
 {
     const auto file = SaveDataFile::Load(folder / std::string(kDetailFileName));
     const SaveDataBlock* block = file ? file->blocks.Find(BLOCK_LEGS) : nullptr;
@@ -634,7 +636,7 @@ std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id)
     const std::string_view tag = first.batchTag.view();
     if (tag.size() < 5 || !tag.starts_with("006"))
         return std::nullopt;
-    STRATEGYTLHEAD head;
+    OPSTRATEGYTLHEAD head;
     head.id = id;
     head.batchTag = tag;
     const std::string_view batch = tag.substr(3, tag.size() - 4);
@@ -688,7 +690,7 @@ std::vector<KeptAccount> AccountsOfDetail(const Path& folder, int stockType)
     return kept;
 }
 
-int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
+int SPTLProcessor::LoadDetail(const OPSTRATEGYTLHEAD& head)
 {
     {
         const std::scoped_lock lock(m_mutex);
@@ -710,7 +712,7 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
         m_legs.clear();
         std::uint32_t block = BLOCK_FIRST_SLOTS;
         for (const OPENPOSPARAM& param : legs) {
-            Leg& leg = m_legs.emplace_back();
+            OptionPositionLeg& leg = m_legs.emplace_back();
             leg.param = param;
             leg.sentBeforeRead = param.sendState == SEND_AWAITING;
             std::ranges::fill(leg.param.slotPointer, 0);
@@ -740,7 +742,7 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
     return 1;
 }
 
-int SPTLProcessor::TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const tagAns_Fun1024> stockOrders,
+int SPTLProcessor::TakeUpLegs(const OPSTRATEGYTLHEAD& head, std::span<const tagAns_Fun1024> stockOrders,
                               std::span<const tagAns_Fun1336> optionOrders)
 {
     {
@@ -753,7 +755,7 @@ int SPTLProcessor::TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const tagAns
             if (order.szOrderGroup.view() != m_batchTag)
                 return;
             const char side = SideOfDayOrder(order);
-            auto leg = std::ranges::find_if(m_legs, [&](const Leg& known) {
+            auto leg = std::ranges::find_if(m_legs, [&](const OptionPositionLeg& known) {
                 return SameCode(known.param.code.view(), order.szCode.view(), kOptionCode) && known.param.side == side;
             });
             if (leg == m_legs.end()) {

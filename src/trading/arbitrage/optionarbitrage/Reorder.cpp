@@ -11,7 +11,7 @@ int OptionPosition::Reorder(std::span<const OPENPOSPARAM> rows)
     if (m_ordersUnread)
         return 0;
     int applied = 0;
-    for (Leg& leg : m_legs) {
+    for (OptionPositionLeg& leg : m_legs) {
         OPENPOSPARAM& param = leg.param;
         const auto row = std::ranges::find_if(rows, [&](const OPENPOSPARAM& given) {
             return given.code.view() == param.code.view() && given.legKind == param.legKind;

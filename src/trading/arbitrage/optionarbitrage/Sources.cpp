@@ -100,11 +100,11 @@ std::function<void(std::span<const SecurityKey>)> Subscriber(DeskQuotes& quotes)
 
 }  // namespace
 
-PositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes)
+OptionPositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes)
 {
     auto stock = std::make_shared<SharedRows<StockSideRows>>();
     auto option = std::make_shared<SharedRows<OptionSideRows>>();
-    PositionSources sources;
+    OptionPositionSources sources;
     sources.linkStatus = [](int link) { return link >= 0 ? CUserInfoMgr::GetAcctLinkStatus(link) : 0; };
     sources.stockRows = [&accounts, stock](const ACCTINFO& account) { return stock->Get(accounts, account); };
     sources.optionRows = [&accounts, option](const ACCTINFO& account) { return option->Get(accounts, account); };

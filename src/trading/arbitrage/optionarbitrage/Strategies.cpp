@@ -30,11 +30,11 @@ char Reversed(char side)
 }
 
 /// The legs of a selected row as strategy legs, named and typed from their quotes.
-std::vector<STRATEGYLEG> LegsOf(const OPSELECTEDROW& row, bool reversed, const StrategySources& sources)
+std::vector<OPSTRATEGYLEG> LegsOf(const OPSELECTEDROW& row, bool reversed, const StrategySources& sources)
 {
-    std::vector<STRATEGYLEG> legs;
+    std::vector<OPSTRATEGYLEG> legs;
     for (const OPSPREADLEG& from : row.legs) {
-        STRATEGYLEG& leg = legs.emplace_back();
+        OPSTRATEGYLEG& leg = legs.emplace_back();
         leg.code = from.code.view();
         leg.market = from.market.view().substr(0, 3);
         leg.side = reversed ? Reversed(from.side) : from.side;
@@ -50,7 +50,7 @@ std::vector<STRATEGYLEG> LegsOf(const OPSELECTEDROW& row, bool reversed, const S
     return legs;
 }
 
-void StampHead(STRATEGYHEAD& head, const StrategySources& sources)
+void StampHead(OPSTRATEGYHEAD& head, const StrategySources& sources)
 {
     const DateTime now = sources.now();
     head.idText = NewStrategyId(sources.utcNow());
@@ -97,10 +97,10 @@ IStrategyInfo::IStrategyInfo(StrategySources sources) : m_sources(std::move(sour
 
 IStrategyInfo::~IStrategyInfo() = default;
 
-bool IStrategyInfo::AddLegQuotes(std::span<const STRATEGYLEG> legs)
+bool IStrategyInfo::AddLegQuotes(std::span<const OPSTRATEGYLEG> legs)
 {
     std::vector<SecurityKey> securities;
-    for (const STRATEGYLEG& leg : legs)
+    for (const OPSTRATEGYLEG& leg : legs)
         if (leg.code.view() != kCashCode && !leg.code.view().empty())
             securities.push_back({.market = leg.market.view(), .code = leg.code.view()});
     return m_quotes.Add(securities, m_sources.subscribe);
@@ -121,7 +121,7 @@ void OPDetailCallInfo::LoadStrategy(std::string_view)
     const std::optional<OPSELECTEDROW> row = m_row ? m_row() : std::nullopt;
     if (!row)
         return;
-    STRATEGYHEAD& head = m_head ? *m_head : m_head.emplace();
+    OPSTRATEGYHEAD& head = m_head ? *m_head : m_head.emplace();
     const bool reversed = (row->direction == -1 || m_direction == -1) && m_direction != 1;
     head.name = reversed ? row->name + "-R" : row->name;
     StampHead(head, m_sources);
@@ -142,7 +142,7 @@ void OPResultInfo::LoadStrategy(std::string_view)
     const std::optional<OPSELECTEDROW> row = source ? source() : std::nullopt;
     if (!row)
         return;
-    STRATEGYHEAD& head = m_head ? *m_head : m_head.emplace();
+    OPSTRATEGYHEAD& head = m_head ? *m_head : m_head.emplace();
     // A reversed row already carries "-R" in its name.
     const bool named = (row->direction == 1 || row->direction == 0) && m_direction == -1;
     head.name = named ? row->name + "-R" : row->name;
@@ -213,13 +213,13 @@ void SelfStrategyInfo::LoadFiles(std::vector<Path> files)
         const auto file = SaveDataFile::Load(path);
         const SaveDataBlock* head = file ? file->blocks.Find(kHeadBlock) : nullptr;
         const SaveDataBlock* legs = file ? file->blocks.Find(kLegsBlock) : nullptr;
-        if (!head || !legs || head->elementSize != sizeof(STRATEGYHEAD) || head->Count() != 1) {
+        if (!head || !legs || head->elementSize != sizeof(OPSTRATEGYHEAD) || head->Count() != 1) {
             LogWarning("自建策略无法读取: %s", PathText(path));
             continue;
         }
         StrategyEntry entry;
         head->CopyElement(0, WritableBytesOf(entry.head));
-        entry.legs = legs->Array<STRATEGYLEG>(kMostStoredLegs);
+        entry.legs = legs->Array<OPSTRATEGYLEG>(kMostStoredLegs);
         if (entry.head.changeDate <= 0 || entry.head.changeTime <= 0 || entry.legs.empty())
             continue;
         entry.head.legCount = static_cast<std::int32_t>(entry.legs.size());
@@ -342,7 +342,7 @@ std::vector<StrategyEntry> SelfStrategyInfo::GetStrategies() const
     return CopyUnder(m_mutex, m_strategies);
 }
 
-std::vector<STRATEGYHEAD> SelfStrategyInfo::GetHeads() const
+std::vector<OPSTRATEGYHEAD> SelfStrategyInfo::GetHeads() const
 {
     return MembersUnder(m_mutex, m_strategies, &StrategyEntry::head);
 }
@@ -352,9 +352,9 @@ std::optional<Path> SelfStrategyInfo::SelectImportFile(CWnd* parent)
     return ChooseFileToOpen(parent, "文件文本 (*.txt)|*.txt");
 }
 
-STRATEGYLEG ParseImportLine(std::string_view line)
+OPSTRATEGYLEG ParseImportLine(std::string_view line)
 {
-    STRATEGYLEG leg;
+    OPSTRATEGYLEG leg;
     leg.side = SIDE_BUY;
     leg.weight = 1.0;
     const std::vector<std::string_view> fields = Split(Trim(line), " \t");
@@ -377,8 +377,8 @@ STRATEGYLEG ParseImportLine(std::string_view line)
 StrategyEntry SelfStrategyInfo::ImportFromText(const Path& path, std::string_view name, bool noSave,
                                                std::vector<std::string>* errors)
 {
-    std::vector<STRATEGYLEG> legs;
-    std::optional<STRATEGYLEG> cash;
+    std::vector<OPSTRATEGYLEG> legs;
+    std::optional<OPSTRATEGYLEG> cash;
     std::string missing;
     const auto file = ReadFile(path);
     const std::string text = file ? ToLower(TextOf(*file)) : std::string();
@@ -387,14 +387,14 @@ StrategyEntry SelfStrategyInfo::ImportFromText(const Path& path, std::string_vie
             break;
         if (Trim(line).empty() || line.starts_with("//"))
             continue;
-        STRATEGYLEG leg = ParseImportLine(line);
+        OPSTRATEGYLEG leg = ParseImportLine(line);
         if (leg.side != SIDE_BUY && leg.side != SIDE_SELL) {
             if (errors)
                 errors->push_back(Format("遇到非法格式[%s]，导入截断！", line));
             break;
         }
         const auto same = std::ranges::find_if(
-            legs, [&](const STRATEGYLEG& kept) { return kept.code == leg.code && kept.side == leg.side; });
+            legs, [&](const OPSTRATEGYLEG& kept) { return kept.code == leg.code && kept.side == leg.side; });
         if (same != legs.end()) {
             same->quantity = HeldQuantity(static_cast<double>(same->quantity) + leg.quantity);
             same->quantityCopy = same->quantity;
@@ -444,7 +444,7 @@ OptionStrategyMgr::OptionStrategyMgr(StrategySources sources, Path ownFolder)
     : m_own(sources, std::move(ownFolder)), m_result(sources), m_detail(sources), m_post(sources.post)
 {
     m_own.onEvent = [this](int event, int kind) { OnStrategyEvent(event, kind, 0, 0); };
-    m_own.onCurrentHead = [this](const STRATEGYHEAD& head) { SetCurStrategy(head); };
+    m_own.onCurrentHead = [this](const OPSTRATEGYHEAD& head) { SetCurStrategy(head); };
 }
 
 void OptionStrategyMgr::UseOwnFolder(Path folder)
@@ -517,7 +517,7 @@ void OptionStrategyMgr::OnStrategyEvent(int event, int kind, int param, int extr
     }
 }
 
-std::vector<STRATEGYHEAD> OptionStrategyMgr::GetStrategyList() const
+std::vector<OPSTRATEGYHEAD> OptionStrategyMgr::GetStrategyList() const
 {
     return m_own.GetHeads();
 }

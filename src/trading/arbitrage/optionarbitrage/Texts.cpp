@@ -50,7 +50,7 @@ std::string FormatStrategyKindText(int kind)
     return std::string(kStrategyKindTexts[kind]);
 }
 
-std::string FormatTLProgress(const STRATEGYTLHEAD& head)
+std::string FormatTLProgress(const OPSTRATEGYTLHEAD& head)
 {
     const int total = head.LegCount();
     const auto share = [&](int done) { return ShownPercent(static_cast<double>(done) / total * 100.0, 2); };

@@ -15,9 +15,9 @@ namespace {
 constexpr std::string_view kFileTitle = "设置文件";
 constexpr std::uint32_t kSettingsBlock = 0;
 
-constexpr TRADETYPE Type(std::string_view text, char side, char kind, char covered, int function)
+constexpr OPTRADETYPE Type(std::string_view text, char side, char kind, char covered, int function)
 {
-    TRADETYPE type;
+    OPTRADETYPE type;
     type.text = text;
     type.side = side;
     type.kind = kind;
@@ -57,13 +57,13 @@ Path OptionTradeSets::DefaultFile()
         Format("%s\\TradeSet\\OptionArbitrage\\TradeV2.Set", GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR)));
 }
 
-std::span<const TRADETYPE> OptionTradeTypes::List(int legKind, char side)
+std::span<const OPTRADETYPE> OptionTradeTypes::List(int legKind, char side)
 {
     const bool buy = side == SIDE_BUY;
     switch (static_cast<AcctType>(legKind)) {
-    case ACCT_TYPE_STOCK: return buy ? std::span<const TRADETYPE>(kStockBuy) : kStockSell;
-    case ACCT_TYPE_CREDIT: return buy ? std::span<const TRADETYPE>(kCreditBuy) : kCreditSell;
-    case ACCT_TYPE_OPTION: return buy ? std::span<const TRADETYPE>(kOptionBuy) : kOptionSell;
+    case ACCT_TYPE_STOCK: return buy ? std::span<const OPTRADETYPE>(kStockBuy) : kStockSell;
+    case ACCT_TYPE_CREDIT: return buy ? std::span<const OPTRADETYPE>(kCreditBuy) : kCreditSell;
+    case ACCT_TYPE_OPTION: return buy ? std::span<const OPTRADETYPE>(kOptionBuy) : kOptionSell;
     case ACCT_TYPE_FUTURES: break;
     }
     return {};
@@ -74,7 +74,7 @@ void OptionTradeTypes::GetTradeTypeList(std::string& out, int legKind, char side
     if (legKind != ACCT_TYPE_STOCK && legKind != ACCT_TYPE_CREDIT && legKind != ACCT_TYPE_OPTION)
         return;
     out.clear();
-    for (const TRADETYPE& type : List(legKind, side)) {
+    for (const OPTRADETYPE& type : List(legKind, side)) {
         if (kindFilter && (type.kind != kindFilter || type.side != side))
             continue;
         out += type.text.view();
@@ -82,9 +82,9 @@ void OptionTradeTypes::GetTradeTypeList(std::string& out, int legKind, char side
     }
 }
 
-const TRADETYPE* OptionTradeTypes::GetTradeType(std::string_view text, int legKind, char side)
+const OPTRADETYPE* OptionTradeTypes::GetTradeType(std::string_view text, int legKind, char side)
 {
-    for (const TRADETYPE& type : List(legKind, side))
+    for (const OPTRADETYPE& type : List(legKind, side))
         if (type.text.view() == text)
             return &type;
     return nullptr;

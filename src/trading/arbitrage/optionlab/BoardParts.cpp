@@ -272,11 +272,11 @@ void CVQWnd_TOPTitle::OnDraw(CDC& dc)
     Text(dc, 385, 470, 5, Format("剩余%d天", days), look::kText);
 }
 
-CVQWnd_RealChart::CVQWnd_RealChart() : m_chart(MakeWnd<CVQWnd_FSZS>()) {}
+OptionPanel::OptionPanel() : m_chart(MakeWnd<OptionIntradayChart>()) {}
 
-CVQWnd_RealChart::~CVQWnd_RealChart() = default;
+OptionPanel::~OptionPanel() = default;
 
-int CVQWnd_RealChart::OnCreate()
+int OptionPanel::OnCreate()
 {
     SetDockSize(320, -1);
     m_chart->Create("分时图", this, -1);
@@ -287,19 +287,19 @@ int CVQWnd_RealChart::OnCreate()
     return 0;
 }
 
-void CVQWnd_RealChart::OnSize(CSize size)
+void OptionPanel::OnSize(CSize size)
 {
     CVQWnd::OnSize(size);
     LayoutItems();
 }
 
-void CVQWnd_RealChart::SetWideLayout(bool wide)
+void OptionPanel::SetWideLayout(bool wide)
 {
     m_wideLayout = wide;
     LayoutItems();
 }
 
-void CVQWnd_RealChart::LayoutItems()
+void OptionPanel::LayoutItems()
 {
     // Narrow, the figures lie over the chart; wide, right of it.
     constexpr int kHeader = 80, kSide = 350, kGap = 10;
@@ -324,7 +324,7 @@ void CVQWnd_RealChart::LayoutItems()
             {client.left, client.top + kHeader, client.right, std::max(client.top + kHeader, client.bottom)});
 }
 
-void CVQWnd_RealChart::SetOptionCode(std::string_view code, std::string_view market)
+void OptionPanel::SetOptionCode(std::string_view code, std::string_view market)
 {
     m_code = code;
     m_market = market;
@@ -336,7 +336,7 @@ void CVQWnd_RealChart::SetOptionCode(std::string_view code, std::string_view mar
     Invalidate();
 }
 
-void CVQWnd_RealChart::SetUnderlying(std::string_view code, std::string_view market)
+void OptionPanel::SetUnderlying(std::string_view code, std::string_view market)
 {
     const bool changed = m_underlyingCode != code || m_underlyingMarket != market;
     m_underlyingCode = code;
@@ -346,7 +346,7 @@ void CVQWnd_RealChart::SetUnderlying(std::string_view code, std::string_view mar
         m_chart->SetCode(code, market);
 }
 
-bool CVQWnd_RealChart::TrackPrices(bool reset)
+bool OptionPanel::TrackPrices(bool reset)
 {
     const auto option = quotes::GetQuoteByCode(m_code, m_market);
     if (!option)
@@ -358,7 +358,7 @@ bool CVQWnd_RealChart::TrackPrices(bool reset)
     return true;
 }
 
-bool CVQWnd_RealChart::UpdateQuoteValues()
+bool OptionPanel::UpdateQuoteValues()
 {
     const auto underlying = quotes::GetQuoteByCode(m_underlyingCode, m_underlyingMarket);
     const auto option = quotes::GetQuoteByCode(m_code, m_market);
@@ -391,7 +391,7 @@ bool CVQWnd_RealChart::UpdateQuoteValues()
     return true;
 }
 
-void CVQWnd_RealChart::OnTimer(UINT id)
+void OptionPanel::OnTimer(UINT id)
 {
     if (id == kPanelTimer && IsWindowVisible() && !m_busy) {
         m_busy = true;
@@ -405,7 +405,7 @@ void CVQWnd_RealChart::OnTimer(UINT id)
     CVQWnd::OnTimer(id);
 }
 
-void CVQWnd_RealChart::OnDraw(CDC& dc)
+void OptionPanel::OnDraw(CDC& dc)
 {
     dc.FillSolidRect(GetClientRect(), 0);
     const Figures& f = m_figures;

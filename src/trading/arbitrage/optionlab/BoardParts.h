@@ -9,7 +9,7 @@
 namespace tt::optionlab {
 
 class OptionDataStore;
-class CVQWnd_FSZS;
+class OptionIntradayChart;
 
 /// The underlying and expiry chosen, with the underlying's quote.
 class CVQWnd_TOPTitle : public CVQWnd {
@@ -82,10 +82,10 @@ private:
 };
 
 /// The chosen option's figures: prices, implied volatility at each, change, premium, leverage and Greeks.
-class CVQWnd_RealChart : public CVQWnd {
+class OptionPanel : public CVQWnd {
 public:
-    CVQWnd_RealChart();
-    ~CVQWnd_RealChart() override;
+    OptionPanel();
+    ~OptionPanel() override;
     void SetOptionCode(std::string_view code, std::string_view market);
     void SetUnderlying(std::string_view code, std::string_view market);
     const std::string& OptionCode() const { return m_code; }
@@ -124,7 +124,7 @@ public:
     };
     const ItemPlaces& Places() const { return m_places; }
     /// The intraday chart under the figures.
-    CVQWnd_FSZS& Chart() { return *m_chart; }
+    OptionIntradayChart& Chart() { return *m_chart; }
 
 protected:
     int OnCreate() override;
@@ -136,7 +136,7 @@ private:
     /// Places the figures and the chart, narrow or wide.
     void LayoutItems();
 
-    OwnedWnd<CVQWnd_FSZS> m_chart;
+    OwnedWnd<OptionIntradayChart> m_chart;
     std::string m_code, m_market, m_underlyingCode, m_underlyingMarket;
     Figures m_figures;
     TrackedPrices m_latest, m_previous;

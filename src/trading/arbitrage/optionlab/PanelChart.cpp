@@ -5,9 +5,9 @@
 
 namespace tt::optionlab {
 
-CVQWnd_FSZS::CVQWnd_FSZS() : CVQWnd_PanelChart(trading::BlankQuote(kFirstUnderlying, kOptionMarket)) {}
+OptionIntradayChart::OptionIntradayChart() : CVQWnd_PanelChart(trading::BlankQuote(kFirstUnderlying, kOptionMarket)) {}
 
-void CVQWnd_FSZS::SetCode(std::string_view code, std::string_view market)
+void OptionIntradayChart::SetCode(std::string_view code, std::string_view market)
 {
     Show(trading::QuoteOrFallback(code, market, kFirstUnderlying, kOptionMarket));
 }

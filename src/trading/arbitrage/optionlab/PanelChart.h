@@ -6,9 +6,9 @@
 
 namespace tt::optionlab {
 
-class CVQWnd_FSZS : public charts::CVQWnd_PanelChart {
+class OptionIntradayChart : public charts::CVQWnd_PanelChart {
 public:
-    CVQWnd_FSZS();
+    OptionIntradayChart();
 
     /// Shows this security; an empty code, or one without a quote, shows 510050.
     void SetCode(std::string_view code, std::string_view market);

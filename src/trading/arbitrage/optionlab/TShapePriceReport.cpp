@@ -23,7 +23,7 @@ enum ChildId { kListId = 1, kPanelId = 2, kTitleId = 3 };
 
 CVQWnd_TShapePriceReport::CVQWnd_TShapePriceReport()
     : m_store(std::make_unique<OptionDataStore>()), m_title(MakeWnd<CVQWnd_TOPTitle>(*m_store)),
-      m_list(MakeWnd<CVQList_TOP>()), m_panel(MakeWnd<CVQWnd_RealChart>())
+      m_list(MakeWnd<CVQList_TOP>()), m_panel(MakeWnd<OptionPanel>())
 {
 }
 

@@ -198,7 +198,7 @@ private:
     OwnedWnd<CVQWnd_CombBuildAndDisplayMgr> m_baskets = MakeWnd<CVQWnd_CombBuildAndDisplayMgr>(m_desk);
     OwnedWnd<CVQWnd_CombTradeMgr> m_trade = MakeWnd<CVQWnd_CombTradeMgr>(m_desk);
     OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>(m_desk);
-    OwnedWnd<CVQWnd_CombDetail> m_details = MakeWnd<CVQWnd_CombDetail>(m_desk);
+    OwnedWnd<BasketDetailTabs> m_details = MakeWnd<BasketDetailTabs>(m_desk);
     bool m_accountsLoaded = false;
     int m_dockedWidth = 0;
 };

@@ -465,7 +465,7 @@ void CVQList_AcctHoldComb::Refresh()
     Invalidate();
 }
 
-CVQWnd_CombDetail::CVQWnd_CombDetail(const DeskServices& desk)
+BasketDetailTabs::BasketDetailTabs(const DeskServices& desk)
     : m_desk(desk), m_account(ACCT_TYPE_STOCK, desk.hub.accounts), m_cancellable(desk), m_deals(m_account),
       m_orders(m_account, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格", "成交数量",
                            "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"}),
@@ -494,17 +494,17 @@ CVQWnd_CombDetail::CVQWnd_CombDetail(const DeskServices& desk)
     });
 }
 
-std::shared_ptr<CCombOrderData> CVQWnd_CombDetail::Order() const
+std::shared_ptr<CCombOrderData> BasketDetailTabs::Order() const
 {
     return m_orderId > 0 ? m_desk.hub.orders.FindOrder(m_orderId) : nullptr;
 }
 
-std::vector<CVQWnd*> CVQWnd_CombDetail::Pages()
+std::vector<CVQWnd*> BasketDetailTabs::Pages()
 {
     return {&m_members, &m_cancellable, &m_deals, &m_orders, &m_holdings};
 }
 
-void CVQWnd_CombDetail::CreateCtrl()
+void BasketDetailTabs::CreateCtrl()
 {
     m_ticketButton = &m_group.AddButton("账户查询", kTicketButton);
     for (std::size_t index = 0; index < kDetailTabs.size(); ++index)
@@ -517,13 +517,13 @@ void CVQWnd_CombDetail::CreateCtrl()
     SelectTab(0);
 }
 
-void CVQWnd_CombDetail::OnDestroy()
+void BasketDetailTabs::OnDestroy()
 {
     m_desk.hub.orders.SelectOrder(this, 0);
     CVQWnd_Base::OnDestroy();
 }
 
-void CVQWnd_CombDetail::ResetCtrlPos(const CRect& area)
+void BasketDetailTabs::ResetCtrlPos(const CRect& area)
 {
     m_ticketButton->Place({area.left + 400, area.top + 1, area.left + 480, area.top + kDetailTabHeight - 1});
     m_tabBar.SetTabPos({area.left + 1, area.top, area.right, area.top + kDetailTabHeight});
@@ -532,7 +532,7 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect& area)
             page->MoveWindow({area.left, area.top + kDetailTabHeight, area.right, area.bottom});
 }
 
-void CVQWnd_CombDetail::ShowPage(int page)
+void BasketDetailTabs::ShowPage(int page)
 {
     const int index = page - kFirstTabId;
     if (index < 0 || index >= static_cast<int>(kDetailTabs.size()))
@@ -545,25 +545,25 @@ void CVQWnd_CombDetail::ShowPage(int page)
     Invalidate();
 }
 
-void CVQWnd_CombDetail::OnCtrlGroupCommand(UINT id)
+void BasketDetailTabs::OnCtrlGroupCommand(UINT id)
 {
     if (id == kTicketButton)
         OpenTicket();
 }
 
-void CVQWnd_CombDetail::OpenTicket()
+void BasketDetailTabs::OpenTicket()
 {
     if (const ACCTINFO* account = m_desk.hub.CurrentAccount())
         ShowTicketOfAccount(*account);
 }
 
-void CVQWnd_CombDetail::SelectTab(int index)
+void BasketDetailTabs::SelectTab(int index)
 {
     m_tabBar.SetCurSelTo(kFirstTabId + index);
     ShowPage(kFirstTabId + index);
 }
 
-void CVQWnd_CombDetail::CloseOrder()
+void BasketDetailTabs::CloseOrder()
 {
     const auto order = Order();
     if (!order) {
@@ -582,7 +582,7 @@ void CVQWnd_CombDetail::CloseOrder()
         onCloseOrder(m_orderId);
 }
 
-void CVQWnd_CombDetail::ShowOrder(std::int64_t orderId)
+void BasketDetailTabs::ShowOrder(std::int64_t orderId)
 {
     if (orderId != m_orderId) {
         m_cancellable.CheckAll(false);
@@ -592,7 +592,7 @@ void CVQWnd_CombDetail::ShowOrder(std::int64_t orderId)
     Refresh();
 }
 
-void CVQWnd_CombDetail::Refresh()
+void BasketDetailTabs::Refresh()
 {
     const auto order = Order();
     const auto record = order ? m_desk.hub.orders.FindOrderInfo(m_orderId) : std::nullopt;

@@ -133,9 +133,9 @@ inline constexpr std::array<std::string_view, 5> kDetailTabs = {"组合持仓", 
                                                                 "账户持仓组合"};
 
 /// The tab window. `ShowOrder` chooses the order, `Refresh` reads its rows again.
-class CVQWnd_CombDetail : public CVQWnd_Base {
+class BasketDetailTabs : public CVQWnd_Base {
 public:
-    explicit CVQWnd_CombDetail(const DeskServices& desk);
+    explicit BasketDetailTabs(const DeskServices& desk);
 
     void ShowOrder(std::int64_t orderId);
     void Refresh();

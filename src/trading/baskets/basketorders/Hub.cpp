@@ -79,7 +79,7 @@ void BasketHub::Init(CWnd* owner)
     m_codes.emplace(std::string(kGroupPrefix));
     settings = CombTradeSettings(UserFolder("CombSet"));
     settings.Load();
-    replacements = CReplaceStopStockMgr(UserFolder("CombStopReplace"), UserFolder("CombSet") / "CombStopRepSet.ini");
+    replacements = ReplacementSettings(UserFolder("CombStopReplace"), UserFolder("CombSet") / "CombStopRepSet.ini");
     replacements.LoadAll();
     orders.Init(UserFolder("CombInfo"));
 }

@@ -69,7 +69,7 @@ public:
     /// accounts' orders of the day as they are handed out. Window thread.
     OrderGroupCounter& Codes();
     CombTradeSettings settings;
-    CReplaceStopStockMgr replacements;
+    ReplacementSettings replacements;
     CCombOrderDataMgr orders;
     /// Cancels and chases on the window thread; what it reports goes to the order its entry's group code names.
     CKCDMgr chase{accounts, [this](const KCDINFO& entry, ChaseResult result) {

@@ -17,9 +17,9 @@ constexpr COLORREF kUpColor = 0x0000FA;
 constexpr std::string_view kDuplicateStock = "替代股票组合中，成分股代码不能够重复";
 
 /// "被替代股票": the members that cannot trade, each replaced while it is checked.
-class CVQList_PreRepStock : public CVQList_Base {
+class ReplacedMemberList : public CVQList_Base {
 public:
-    CVQList_PreRepStock()
+    ReplacedMemberList()
     {
         SetHeadDef(std::vector<ListColumn<PREREPSTOCK>>{
             {"代码", 64, &PREREPSTOCK::code},
@@ -61,9 +61,9 @@ private:
 };
 
 /// "替代股票": the stocks that take the value, with what each gets.
-class CVQList_RepStock : public CVQList_Base {
+class ReplacingStockList : public CVQList_Base {
 public:
-    CVQList_RepStock()
+    ReplacingStockList()
     {
         SetHeadDef(std::vector<ListColumn<REPSTOCK>>{
             {"代码", 64, &REPSTOCK::code},
@@ -104,7 +104,7 @@ STOPREPHEAD DefaultHead(std::int64_t basketId)
 
 }  // namespace
 
-std::vector<COMBLEG> AutoReplace(const DeskQuotes& quotes, const CReplaceStopStockMgr& store, std::int64_t basketId,
+std::vector<COMBLEG> AutoReplace(const DeskQuotes& quotes, const ReplacementSettings& store, std::int64_t basketId,
                                  std::vector<COMBLEG> legs)
 {
     if (!store.AutoReplace())
@@ -116,7 +116,7 @@ std::vector<COMBLEG> AutoReplace(const DeskQuotes& quotes, const CReplaceStopSto
     return replacement.members.empty() ? legs : ApplyReplacement(std::move(legs), replacement);
 }
 
-std::optional<Replacement> EditReplacement(CWnd* owner, const DeskQuotes& quotes, CReplaceStopStockMgr& store,
+std::optional<Replacement> EditReplacement(CWnd* owner, const DeskQuotes& quotes, ReplacementSettings& store,
                                            std::int64_t basketId, std::vector<COMBLEG> legs)
 {
     // Without "是否自动替代" a basket's saved choice is not taken up: the dialog starts from the halted members.
@@ -130,8 +130,8 @@ std::optional<Replacement> EditReplacement(CWnd* owner, const DeskQuotes& quotes
     double weight = 10;
 
     Replacement replacement;
-    CVQList_PreRepStock members;
-    CVQList_RepStock stocks;
+    ReplacedMemberList members;
+    ReplacingStockList stocks;
     std::vector<int> unchecked;  // members the user left out, by position, in the order they were left out
     // The members that the boxes choose, less those the user left out, and the stocks that may take their value.
     const auto choose = [&] {

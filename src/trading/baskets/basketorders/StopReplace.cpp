@@ -60,23 +60,15 @@ void Replacement::CheckMember(std::size_t index, bool checked)
         return;
     PREREPSTOCK& member = members[index];
     member.checked = checked ? 1 : 0;
-    const auto same = std::ranges::find_if(stocks, [&](const REPSTOCK& stock) { return stock.code == member.code; });
-    if (mode == REPLACE_OTHER_MEMBERS) {
-        if (checked && same != stocks.end())
-            stocks.erase(same);
-        else if (!checked && same == stocks.end()) {
+    CheckReplacedMember(
+        stocks, mode, checked, member.code, member.quantity,
+        [&] {
             REPSTOCK stock;
             CopySecurity(stock, member, kMarketChars);
             stock.currentQty = member.quantity;
-            stocks.push_back(stock);
-        }
-        return;
-    }
-    if (checked || same == stocks.end())
-        return;
-    std::vector<ReplacingStock> spread = ReplacingStocksOf(stocks, kSpreadFields);
-    TakeOverMember(spread, static_cast<std::size_t>(same - stocks.begin()), member.quantity);
-    TakeReplacingStocks(stocks, spread, kSpreadFields);
+            return stock;
+        },
+        kSpreadFields);
 }
 
 void Replacement::Recalc(double value, const LegQuoteReader& quotes)
@@ -156,12 +148,12 @@ std::vector<COMBLEG> ApplyReplacement(std::vector<COMBLEG> legs, const Replaceme
     return legs;
 }
 
-CReplaceStopStockMgr::CReplaceStopStockMgr(Path folder, Path switchFile)
+ReplacementSettings::ReplacementSettings(Path folder, Path switchFile)
     : m_folder(std::move(folder)), m_switchFile(std::move(switchFile))
 {
 }
 
-void CReplaceStopStockMgr::LoadAll()
+void ReplacementSettings::LoadAll()
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
@@ -182,7 +174,7 @@ void CReplaceStopStockMgr::LoadAll()
     }
 }
 
-Status CReplaceStopStockMgr::SaveReplacement(STOPREPHEAD head, std::span<const REPSTOCK> stocks)
+Status ReplacementSettings::SaveReplacement(STOPREPHEAD head, std::span<const REPSTOCK> stocks)
 {
     if (head.basketId <= 0 || m_folder.empty())
         return Failure{"没有组合"};
@@ -203,19 +195,18 @@ Status CReplaceStopStockMgr::SaveReplacement(STOPREPHEAD head, std::span<const R
     return file.Save(FileOf(m_folder, head.basketId));
 }
 
-std::optional<std::pair<STOPREPHEAD, std::vector<REPSTOCK>>>
-CReplaceStopStockMgr::FindSaved(std::int64_t basketId) const
+std::optional<std::pair<STOPREPHEAD, std::vector<REPSTOCK>>> ReplacementSettings::FindSaved(std::int64_t basketId) const
 {
     const auto found = m_saved.find(basketId);
     return basketId <= 0 || found == m_saved.end() ? std::nullopt : std::optional(found->second);
 }
 
-bool CReplaceStopStockMgr::AutoReplace() const
+bool ReplacementSettings::AutoReplace() const
 {
     return IniFile::LoadOrEmpty(m_switchFile).GetInt(kSwitchSection, kSwitchKey, 1) != 0;
 }
 
-Status CReplaceStopStockMgr::SetAutoReplace(bool on) const
+Status ReplacementSettings::SetAutoReplace(bool on) const
 {
     if (const Status made = CreateFolder(m_switchFile.parent_path()); !made)
         return made;

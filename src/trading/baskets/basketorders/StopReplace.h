@@ -39,10 +39,10 @@ Replacement ReplacementFor(const STOPREPHEAD& head, std::span<const REPSTOCK> sa
 std::vector<COMBLEG> ApplyReplacement(std::vector<COMBLEG> legs, const Replacement& replacement);
 
 /// The saved settings of every basket, in "StopReplace_<id>.set", and the switch "是否自动替代".
-class CReplaceStopStockMgr {
+class ReplacementSettings {
 public:
     /// `folder` holds the settings files; `switchFile` is "CombStopRepSet.ini".
-    CReplaceStopStockMgr(Path folder, Path switchFile);
+    ReplacementSettings(Path folder, Path switchFile);
 
     void LoadAll();
     /// Keeps a basket's choice; in the chosen mode with the stocks that take a quantity.

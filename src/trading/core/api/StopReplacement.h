@@ -6,6 +6,7 @@
 
 #include "base/Export.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -107,5 +108,37 @@ TT_API double SpreadReplacement(double value, std::span<ReplacingStock> stocks, 
 /// A member taken back in the chosen mode, whose code is also among the stocks at `index`: that stock takes over the
 /// member's quantity, is fixed, and weighs its amount's share of all the stocks' amounts.
 TT_API void TakeOverMember(std::span<ReplacingStock> stocks, std::size_t index, std::int32_t quantity);
+
+/// What checking a member in or out of the replacement did to the replacing stocks.
+enum class MemberMove { None, LeftTheStocks, JoinedTheStocks, TookOver };
+
+/// A member checked in or out of the replacement, over a desk's own rows of the replacing stocks (each with a `code`).
+/// In "分配给其余品种" the stocks are the basket's other members: a member put in leaves them, and one taken back joins
+/// them again at the end, once, as the row that `rejoining()` makes. In "自设替代品种" a stock of the member's code
+/// takes over the quantity of a member taken back (`TakeOverMember`). `fields` as for `ReplacingStocksOf`.
+template <class Rows, class Code, class Rejoining, class Fields>
+MemberMove CheckReplacedMember(Rows& rows, ReplaceMode mode, bool replaced, const Code& code, std::int32_t quantity,
+                               Rejoining rejoining, Fields fields)
+{
+    const auto same = std::ranges::find_if(rows, [&](const auto& row) { return row.code == code; });
+    if (mode == REPLACE_OTHER_MEMBERS) {
+        if (replaced && same != rows.end()) {
+            rows.erase(same);
+            return MemberMove::LeftTheStocks;
+        }
+        if (!replaced && same == rows.end()) {
+            rows.push_back(rejoining());
+            return MemberMove::JoinedTheStocks;
+        }
+        return MemberMove::None;
+    }
+    if (replaced || same == rows.end())
+        return MemberMove::None;
+    const auto index = static_cast<std::size_t>(same - rows.begin());
+    std::vector<ReplacingStock> spread = ReplacingStocksOf(rows, fields);
+    TakeOverMember(spread, index, quantity);
+    TakeReplacingStocks(rows, spread, fields);
+    return MemberMove::TookOver;
+}
 
 }  // namespace tt::trading

@@ -493,7 +493,7 @@ bool PairTicket::OnKey(UINT key)
     return true;
 }
 
-CVQWnd_FuturesTrade::CVQWnd_FuturesTrade(TicketAccount& account, const DeskQuotes& quotes)
+PairFuturesTicket::PairFuturesTicket(TicketAccount& account, const DeskQuotes& quotes)
     : PairTicket({.title = "【期货交易】",
                   .name = "期货名称",
                   .left = 190,
@@ -505,7 +505,7 @@ CVQWnd_FuturesTrade::CVQWnd_FuturesTrade(TicketAccount& account, const DeskQuote
 {
 }
 
-void CVQWnd_FuturesTrade::CreateOwnCtrl()
+void PairFuturesTicket::CreateOwnCtrl()
 {
     m_hedgeItem = &m_group.AddCombo(kHedges, &m_hedge);
     m_holdLabels[1]->SetText("持买：");
@@ -514,30 +514,30 @@ void CVQWnd_FuturesTrade::CreateOwnCtrl()
     m_account.Observe(*this, {tagAns_Fun1115_1::kQuery});
 }
 
-void CVQWnd_FuturesTrade::ResetCtrlPos(const CRect& area)
+void PairFuturesTicket::ResetCtrlPos(const CRect& area)
 {
     PairTicket::ResetCtrlPos(area);
     m_hedgeItem->Place({m_shape.left + 100, 3, m_shape.left + 160, 23});
 }
 
-std::span<const PairDirection> CVQWnd_FuturesTrade::Directions() const
+std::span<const PairDirection> PairFuturesTicket::Directions() const
 {
     return kFuturesDirections;
 }
 
-double CVQWnd_FuturesTrade::IndexPrice() const
+double PairFuturesTicket::IndexPrice() const
 {
     return m_index[Field::Last] >= kNothing ? m_index[Field::Last] : m_index[Field::PreviousClose];
 }
 
-bool CVQWnd_FuturesTrade::LoadOtherQuotes()
+bool PairFuturesTicket::LoadOtherQuotes()
 {
     const auto index = m_quotes.Quote(IndexOfContract(m_quote.code.view()), "SH");
     m_index = index.value_or(stock_hq{});
     return index.has_value();
 }
 
-void CVQWnd_FuturesTrade::ShowFigures()
+void PairFuturesTicket::ShowFigures()
 {
     const double index = IndexPrice();
     const double basis = m_quote[Field::Last] - index;
@@ -545,7 +545,7 @@ void CVQWnd_FuturesTrade::ShowFigures()
     ShowPremiumOver(index);
 }
 
-void CVQWnd_FuturesTrade::AskMaxQty()
+void PairFuturesTicket::AskMaxQty()
 {
     m_account.Ask({FUN_FUT_MAX_QTY, 0},
                   FuturesMaxQtyParam{.cDirection = Buys() ? SIDE_BUY : SIDE_SELL,
@@ -557,14 +557,14 @@ void CVQWnd_FuturesTrade::AskMaxQty()
                   this);
 }
 
-void CVQWnd_FuturesTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void PairFuturesTicket::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == FUN_FUT_MAX_QTY && IsWindowVisible())
         m_maximumKnown = m_account.FirstRow<tagAns_Fun1104>().has_value();
     PairTicket::OnTradeNotify(wParam, lParam);
 }
 
-void CVQWnd_FuturesTrade::QueryPositions()
+void PairFuturesTicket::QueryPositions()
 {
     m_held[0] = m_held[1] = 0;
     for (const tagAns_Fun1115_1& position : m_account.Rows<tagAns_Fun1115_1>()) {
@@ -579,7 +579,7 @@ void CVQWnd_FuturesTrade::QueryPositions()
     Invalidate();
 }
 
-std::optional<SentLeg> CVQWnd_FuturesTrade::SendOrder()
+std::optional<SentLeg> PairFuturesTicket::SendOrder()
 {
     m_group.UpdateData(true);
     if (!m_account.Current() || m_quote.code.empty())
@@ -601,7 +601,7 @@ std::optional<SentLeg> CVQWnd_FuturesTrade::SendOrder()
                    order.szOrderGroup.str()};
 }
 
-bool CVQWnd_FuturesTrade::ApplyTemplate(const PAIRTEMPLATE* pair)
+bool PairFuturesTicket::ApplyTemplate(const PAIRTEMPLATE* pair)
 {
     if (!pair)
         return false;
@@ -609,7 +609,7 @@ bool CVQWnd_FuturesTrade::ApplyTemplate(const PAIRTEMPLATE* pair)
     return true;
 }
 
-CVQWnd_StockTrade::CVQWnd_StockTrade(TicketAccount& stock, TicketAccount& credit, const DeskQuotes& quotes)
+PairStockTicket::PairStockTicket(TicketAccount& stock, TicketAccount& credit, const DeskQuotes& quotes)
     : PairTicket({.title = "【现货交易】",
                   .name = "现货名称",
                   .left = 0,
@@ -621,22 +621,22 @@ CVQWnd_StockTrade::CVQWnd_StockTrade(TicketAccount& stock, TicketAccount& credit
 {
 }
 
-void CVQWnd_StockTrade::CreateOwnCtrl()
+void PairStockTicket::CreateOwnCtrl()
 {
     m_stockAccount.Observe(*this, {tagAns_Fun1023_1::kQuery});
 }
 
-std::string_view CVQWnd_StockTrade::AccountKind() const
+std::string_view PairStockTicket::AccountKind() const
 {
     return &OrderAccount() == &m_creditAccount ? "信用" : "证券";
 }
 
-std::span<const PairDirection> CVQWnd_StockTrade::Directions() const
+std::span<const PairDirection> PairStockTicket::Directions() const
 {
     return std::span(kStockDirections).first(m_credit ? std::size(kStockDirections) : kStockOnlyDirections);
 }
 
-void CVQWnd_StockTrade::SetAccountKind(bool credit)
+void PairStockTicket::SetAccountKind(bool credit)
 {
     if (credit == m_credit)
         return;
@@ -649,7 +649,7 @@ void CVQWnd_StockTrade::SetAccountKind(bool credit)
     QueryMaxQty();
 }
 
-void CVQWnd_StockTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void PairStockTicket::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (IsWindowVisible() && lParam <= 0xFFFF) {
         if (wParam == FUN_STOCK_MAX_QTY) {
@@ -668,12 +668,12 @@ void CVQWnd_StockTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     PairTicket::OnTradeNotify(wParam, lParam);
 }
 
-double CVQWnd_StockTrade::Iopv() const
+double PairStockTicket::Iopv() const
 {
     return IsFund(m_quote) ? m_quote[Field::Iopv] : 0;
 }
 
-void CVQWnd_StockTrade::ShowFigures()
+void PairStockTicket::ShowFigures()
 {
     const bool fund = IsFund(m_quote);
     for (int figure = 0; figure < 2; ++figure) {
@@ -685,7 +685,7 @@ void CVQWnd_StockTrade::ShowFigures()
     ShowPremiumOver(iopv);
 }
 
-void CVQWnd_StockTrade::AskMaxQty()
+void PairStockTicket::AskMaxQty()
 {
     const int price = PriceToInt(m_price);
     const int direction = Direction();
@@ -699,7 +699,7 @@ void CVQWnd_StockTrade::AskMaxQty()
                   StockMaxQtyParam{m_quote.code, m_quote.market, buys ? SIDE_BUY : SIDE_SELL, price}, this);
 }
 
-void CVQWnd_StockTrade::QueryPositions()
+void PairStockTicket::QueryPositions()
 {
     m_held[0] = m_held[1] = 0;
     for (const tagAns_Fun1023_1& position : Account().Rows<tagAns_Fun1023_1>()) {
@@ -716,7 +716,7 @@ void CVQWnd_StockTrade::QueryPositions()
     Invalidate();
 }
 
-std::optional<SentLeg> CVQWnd_StockTrade::SendOrder()
+std::optional<SentLeg> PairStockTicket::SendOrder()
 {
     m_group.UpdateData(true);
     const int direction = Direction();
@@ -745,7 +745,7 @@ std::optional<SentLeg> CVQWnd_StockTrade::SendOrder()
                    reference};
 }
 
-bool CVQWnd_StockTrade::ApplyTemplate(const PAIRTEMPLATE* pair)
+bool PairStockTicket::ApplyTemplate(const PAIRTEMPLATE* pair)
 {
     if (!pair)
         return false;

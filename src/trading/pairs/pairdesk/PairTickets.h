@@ -171,9 +171,9 @@ private:
 };
 
 /// "【期货交易】": an index futures order of the current futures account, speculative, hedging or arbitrage.
-class CVQWnd_FuturesTrade : public PairTicket {
+class PairFuturesTicket : public PairTicket {
 public:
-    CVQWnd_FuturesTrade(TicketAccount& account, const DeskQuotes& quotes);
+    PairFuturesTicket(TicketAccount& account, const DeskQuotes& quotes);
 
     std::optional<SentLeg> SendOrder() override;
     bool ApplyTemplate(const PAIRTEMPLATE* pair) override;
@@ -208,9 +208,9 @@ private:
 
 /// "【现货交易】": a stock or fund order of the current stock account, or of the current credit account with the four
 /// credit directions besides.
-class CVQWnd_StockTrade : public PairTicket {
+class PairStockTicket : public PairTicket {
 public:
-    CVQWnd_StockTrade(TicketAccount& stock, TicketAccount& credit, const DeskQuotes& quotes);
+    PairStockTicket(TicketAccount& stock, TicketAccount& credit, const DeskQuotes& quotes);
 
     std::optional<SentLeg> SendOrder() override;
     bool ApplyTemplate(const PAIRTEMPLATE* pair) override;

@@ -34,7 +34,7 @@ int FuturesMultiplier(std::string_view contract)
     return contract.starts_with("IC") ? 200 : 300;
 }
 
-PairFigures FiguresOf(const CVQWnd_StockTrade& stock, const CVQWnd_FuturesTrade& futures)
+PairFigures FiguresOf(const PairStockTicket& stock, const PairFuturesTicket& futures)
 {
     const int multiplier = FuturesMultiplier(futures.Quote().code.view());
     const double index = futures.IndexPrice();

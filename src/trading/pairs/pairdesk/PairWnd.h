@@ -23,7 +23,7 @@ struct PairFigures {
 };
 /// The contract's value of one index point: 200 for IC, else 300.
 int FuturesMultiplier(std::string_view contract);
-PairFigures FiguresOf(const CVQWnd_StockTrade& stock, const CVQWnd_FuturesTrade& futures);
+PairFigures FiguresOf(const PairStockTicket& stock, const PairFuturesTicket& futures);
 
 class CVQWnd_PairDesk : public CVQWnd_Base {
 public:
@@ -40,8 +40,8 @@ public:
     /// Reloads the futures contracts of the main futures ticket, after the code table changed.
     void ReUpLoadStock() { m_futuresMain.ReUpLoadStock(); }
 
-    CVQWnd_StockTrade& StockTicket() { return m_stockTicket; }
-    CVQWnd_FuturesTrade& FuturesTicket() { return m_futuresTicket; }
+    PairStockTicket& StockTicket() { return m_stockTicket; }
+    PairFuturesTicket& FuturesTicket() { return m_futuresTicket; }
     bool IsCreditMode() const { return m_creditMode; }
     /// Opens the settings pages of the view.
     std::function<void()> onSettings = [] {};
@@ -80,8 +80,8 @@ private:
     TicketAccount m_stock{ACCT_TYPE_STOCK, m_desk.accounts};
     TicketAccount m_credit{ACCT_TYPE_CREDIT, m_desk.accounts};
     TicketAccount m_futures{ACCT_TYPE_FUTURES, m_desk.accounts};
-    CVQWnd_StockTrade m_stockTicket{m_stock, m_credit, m_desk.quotes};
-    CVQWnd_FuturesTrade m_futuresTicket{m_futures, m_desk.quotes};
+    PairStockTicket m_stockTicket{m_stock, m_credit, m_desk.quotes};
+    PairFuturesTicket m_futuresTicket{m_futures, m_desk.quotes};
     stock::CVQWnd_StockTicket m_stockMain;
     credit::CVQWnd_CreditTicket m_creditMain;
     futures::CVQWnd_FuturesTicket m_futuresMain;

@@ -151,7 +151,7 @@ void CVQWnd_StrategyDesk::ShowNoticeContent()
 
 // --- Extension pane ---
 
-void CVQWnd_ExtendInfo::CreateCtrl()
+void StrategyDetailTabs::CreateCtrl()
 {
     for (CVQWnd* pane : std::initializer_list<CVQWnd*>{&m_status, &m_detail, &m_self})
         pane->Create({}, this);
@@ -164,7 +164,7 @@ void CVQWnd_ExtendInfo::CreateCtrl()
     m_desk.positions.RegObserver(GetSafeHwnd());
 }
 
-void CVQWnd_ExtendInfo::ResetCtrlPos(const CRect& area)
+void StrategyDetailTabs::ResetCtrlPos(const CRect& area)
 {
     CRect pages = area;
     pages.CutTop(kTabBarHeight);
@@ -173,7 +173,7 @@ void CVQWnd_ExtendInfo::ResetCtrlPos(const CRect& area)
     m_self.MoveWindow(pages);
 }
 
-void CVQWnd_ExtendInfo::ShowPage(int page)
+void StrategyDetailTabs::ShowPage(int page)
 {
     m_tab = page;
     m_tabBar.SetCurSelTo(page);
@@ -186,13 +186,13 @@ void CVQWnd_ExtendInfo::ShowPage(int page)
     Invalidate();
 }
 
-void CVQWnd_ExtendInfo::ShowOrderDetail()
+void StrategyDetailTabs::ShowOrderDetail()
 {
     ShowPage(TAB_DETAIL);
     m_detail.Reset();
 }
 
-void CVQWnd_ExtendInfo::OnTradeNotify(WPARAM event, LPARAM)
+void StrategyDetailTabs::OnTradeNotify(WPARAM event, LPARAM)
 {
     if (event == STRATEGY_EVENT_TL_OPENED || event == STRATEGY_EVENT_TL_CLOSING)
         ShowOrderDetail();

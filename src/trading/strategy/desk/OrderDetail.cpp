@@ -104,13 +104,13 @@ OrderFilter FilterOf(const tagAns_Fun1025& order)
 
 // --- The cancellable orders ---
 
-CVQList_OrderDetail::CVQList_OrderDetail(const DeskServices& desk) : m_desk(desk)
+StrategyPositionOrderList::StrategyPositionOrderList(const DeskServices& desk) : m_desk(desk)
 {
     SetHeadDef(CancellableColumns());
     EnableSort(false);
 }
 
-int CVQList_OrderDetail::OnCreate()
+int StrategyPositionOrderList::OnCreate()
 {
     if (CVQList_PositionOrders::OnCreate() < 0)
         return -1;
@@ -118,41 +118,41 @@ int CVQList_OrderDetail::OnCreate()
     return 0;
 }
 
-void CVQList_OrderDetail::SetOrders(std::vector<tagAns_Fun1025> orders, bool keepTicks)
+void StrategyPositionOrderList::SetOrders(std::vector<tagAns_Fun1025> orders, bool keepTicks)
 {
     // The position refreshes its orders every half second: the user's ticks stay on the orders that are still there.
     ShowOrders(std::move(orders), keepTicks);
     FollowAccount();
 }
 
-std::vector<tagAns_Fun1025> CVQList_OrderDetail::TickedOrders() const
+std::vector<tagAns_Fun1025> StrategyPositionOrderList::TickedOrders() const
 {
     return Rows<tagAns_Fun1025>(GetCheckedRecords());
 }
 
-OrderFilter CVQList_OrderDetail::FilterOfRecord(int record) const
+OrderFilter StrategyPositionOrderList::FilterOfRecord(int record) const
 {
     const auto* order = GetRecordData<tagAns_Fun1025>(record);
     return order ? FilterOf(*order) : OrderFilter::Other;
 }
 
-std::string CVQList_OrderDetail::ContractOfRecord(int record) const
+std::string StrategyPositionOrderList::ContractOfRecord(int record) const
 {
     const auto* order = GetRecordData<tagAns_Fun1025>(record);
     return order ? order->szContractNo.str() : std::string();
 }
 
-void CVQList_OrderDetail::CancelTicked(bool chase)
+void StrategyPositionOrderList::CancelTicked(bool chase)
 {
     chase ? onChase() : onCancel();
 }
 
-void CVQList_OrderDetail::FollowAccount()
+void StrategyPositionOrderList::FollowAccount()
 {
     EnableCancels(OfCurrentAccount(m_desk.positions));
 }
 
-void CVQList_OrderDetail::OnTradeNotify(WPARAM event, LPARAM)
+void StrategyPositionOrderList::OnTradeNotify(WPARAM event, LPARAM)
 {
     if (event == STRATEGY_EVENT_TL_TOTALS)
         FollowAccount();
@@ -160,7 +160,7 @@ void CVQList_OrderDetail::OnTradeNotify(WPARAM event, LPARAM)
 
 // --- The pane ---
 
-CVQWnd_OrderDetail::Lists CVQWnd_OrderDetail::CreateLists()
+StrategyOrdersTab::Lists StrategyOrdersTab::CreateLists()
 {
     m_orders.SetHeadDef(TodayColumns());
     m_orders.EnableSort(false);
@@ -173,13 +173,13 @@ CVQWnd_OrderDetail::Lists CVQWnd_OrderDetail::CreateLists()
     return {m_cancellable, m_orders};
 }
 
-void CVQWnd_OrderDetail::Reset()
+void StrategyOrdersTab::Reset()
 {
     ShowLists(true);
     Refill(false);
 }
 
-void CVQWnd_OrderDetail::Refill(bool keepTicks)
+void StrategyOrdersTab::Refill(bool keepTicks)
 {
     StrategyPositionBook& positions = m_desk.positions;
     const auto current = positions.GetCurTLHead();
@@ -188,7 +188,7 @@ void CVQWnd_OrderDetail::Refill(bool keepTicks)
     m_orders.SetListData(current ? positions.GetCurTLOrders1024() : std::vector<tagAns_Fun1024>{});
 }
 
-void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM change)
+void StrategyOrdersTab::OnTradeNotify(WPARAM event, LPARAM change)
 {
     if (event == STRATEGY_EVENT_CUR_TL_CHANGED)
         Refill(change != CUR_TL_SWITCHED);
@@ -196,7 +196,7 @@ void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM change)
         Refill(false);
 }
 
-bool CVQWnd_OrderDetail::CancelTicked()
+bool StrategyOrdersTab::CancelTicked()
 {
     const auto account = m_desk.accounts.GetCurAcctInfo();
     if (!account || !m_chase)
@@ -210,7 +210,7 @@ bool CVQWnd_OrderDetail::CancelTicked()
     return m_chase->KCDOprate(entries, trading::KCD_MODE_CANCEL);
 }
 
-void CVQWnd_OrderDetail::UseChaseAccounts(trading::CUserInfoMgr& accounts)
+void StrategyOrdersTab::UseChaseAccounts(trading::CUserInfoMgr& accounts)
 {
     // The position learns how much more or less a chase ordered, or that it gave up.
     m_chase = std::make_unique<trading::CKCDMgr>(
@@ -221,7 +221,7 @@ void CVQWnd_OrderDetail::UseChaseAccounts(trading::CUserInfoMgr& accounts)
         });
 }
 
-bool CVQWnd_OrderDetail::CancelAndChase()
+bool StrategyOrdersTab::CancelAndChase()
 {
     const auto account = m_desk.accounts.GetCurAcctInfo();
     if (!account || !m_chase)

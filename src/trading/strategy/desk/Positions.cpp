@@ -230,7 +230,7 @@ std::string PhaseText(const STRATEGYTLHEAD& head)
 
 // --- Legs of the current strategy ---
 
-int CVQList_CombInfo::OnCreate()
+int StrategyOpenLegList::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
@@ -267,7 +267,7 @@ int CVQList_CombInfo::OnCreate()
     return 0;
 }
 
-void CVQList_CombInfo::OnTradeNotify(WPARAM event, LPARAM)
+void StrategyOpenLegList::OnTradeNotify(WPARAM event, LPARAM)
 {
     const StrategyMgr& strategies = m_desk.strategies;
     if (event == STRATEGY_EVENT_LIST_READY) {
@@ -279,13 +279,13 @@ void CVQList_CombInfo::OnTradeNotify(WPARAM event, LPARAM)
     }
 }
 
-void CVQList_CombInfo::SetAmount(double amount)
+void StrategyOpenLegList::SetAmount(double amount)
 {
     m_amount = amount;
     Recalc();
 }
 
-void CVQList_CombInfo::Recalc()
+void StrategyOpenLegList::Recalc()
 {
     // The list shows copies: the sample quantity is the list's own, not the engine's.
     std::vector<STRATEGYLEG> shown = m_legs;
@@ -296,13 +296,13 @@ void CVQList_CombInfo::Recalc()
     Invalidate();
 }
 
-void CVQList_CombInfo::OnTimer(UINT id)
+void StrategyOpenLegList::OnTimer(UINT id)
 {
     if (id == kRefreshTimer)
         Invalidate();
 }
 
-void CVQList_CombInfo::LayOutBands(CDC& dc, CRect& area)
+void StrategyOpenLegList::LayOutBands(CDC& dc, CRect& area)
 {
     const CRect band = area.CutTop(kBandHeight);
     const bool isLong = m_side == LEG_LIST_LONG;
@@ -312,9 +312,9 @@ void CVQList_CombInfo::LayOutBands(CDC& dc, CRect& area)
 
 // --- The open pane ---
 
-CVQWnd_OpenPos::CVQWnd_OpenPos(const DeskServices& desk) : m_desk(desk) {}
+StrategyOpenPane::StrategyOpenPane(const DeskServices& desk) : m_desk(desk) {}
 
-void CVQWnd_OpenPos::CreateCtrl()
+void StrategyOpenPane::CreateCtrl()
 {
     m_tabBar.AddTabItem({.text = TabTitle({}), .id = 0});
     // The desk trades credit accounts only; the label says so beside their numbers.
@@ -329,7 +329,7 @@ void CVQWnd_OpenPos::CreateCtrl()
     m_amount = &m_group.AddEdit(&m_amountText).OnChange([this] { OnAmountChanged(); });
     m_unit = &m_group.AddLabel("万元");
     m_open = &m_group.AddButton("开仓", IDC_OPEN).SetFont({14, 1}).Enable(false);
-    for (CVQList_CombInfo* list : {&m_long, &m_short}) {
+    for (StrategyOpenLegList* list : {&m_long, &m_short}) {
         list->Create({}, this);
         list->Show();
     }
@@ -353,7 +353,7 @@ std::string AccountFiguresText(const AccountFigures& figures)
                   figures.margin / 10000, trading::GuaranteeRatioText(figures.guaranteeRatio));
 }
 
-void CVQWnd_OpenPos::AskFigures(bool funds) const
+void StrategyOpenPane::AskFigures(bool funds) const
 {
     const StrategyAccounts& accounts = m_desk.accounts;
     if (funds)
@@ -361,13 +361,13 @@ void CVQWnd_OpenPos::AskFigures(bool funds) const
     accounts.Ask(FUN_CREDIT_ASSET_DEBT);
 }
 
-void CVQWnd_OpenPos::OnTimer(UINT id)
+void StrategyOpenPane::OnTimer(UINT id)
 {
     if (id == kFiguresTimer && IsWindowVisible())
         AskFigures(false);
 }
 
-void CVQWnd_OpenPos::OnDraw(CDC& dc)
+void StrategyOpenPane::OnDraw(CDC& dc)
 {
     CVQWnd_Base::OnDraw(dc);
     const CRect line{168, 4, m_accountLabel->GetRect().left, 23};
@@ -379,7 +379,7 @@ void CVQWnd_OpenPos::OnDraw(CDC& dc)
     dc.DrawText(text, line, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, 0);
 }
 
-void CVQWnd_OpenPos::ResetCtrlPos(const CRect& r)
+void StrategyOpenPane::ResetCtrlPos(const CRect& r)
 {
     m_accounts->Place({r.right - 105, r.top + 2, r.right - 5, r.top + 18});
     m_accountLabel->Place({r.right - 170, r.top + 2, r.right - 108, r.top + 20});
@@ -394,7 +394,7 @@ void CVQWnd_OpenPos::ResetCtrlPos(const CRect& r)
     m_short.MoveWindow({r.left + half + 1, r.top + 24, r.left + 2 * half - 1, r.bottom - 4});
 }
 
-void CVQWnd_OpenPos::FillAccounts()
+void StrategyOpenPane::FillAccounts()
 {
     m_accountChoices.clear();
     for (const trading::ACCTINFO& account : m_desk.accounts.GetAccounts())
@@ -409,7 +409,7 @@ void CVQWnd_OpenPos::FillAccounts()
     onAccountChanged();
 }
 
-void CVQWnd_OpenPos::OnAmountChanged()
+void StrategyOpenPane::OnAmountChanged()
 {
     const double amount = ToDouble(m_amountText);
     if (amount == m_lastAmount)
@@ -419,7 +419,7 @@ void CVQWnd_OpenPos::OnAmountChanged()
     m_short.SetAmount(amount);
 }
 
-void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
+void StrategyOpenPane::OnTradeNotify(WPARAM event, LPARAM)
 {
     const StrategyAccounts& accounts = m_desk.accounts;
     if (event == FUN_FUNDS_AND_POSITIONS) {
@@ -452,7 +452,7 @@ void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
     }
 }
 
-void CVQWnd_OpenPos::OnCtrlGroupCommand(UINT id)
+void StrategyOpenPane::OnCtrlGroupCommand(UINT id)
 {
     if (id == IDC_OPEN) {
         Open();
@@ -465,7 +465,7 @@ void CVQWnd_OpenPos::OnCtrlGroupCommand(UINT id)
     }
 }
 
-void CVQWnd_OpenPos::Open()
+void StrategyOpenPane::Open()
 {
     const auto account = m_desk.accounts.GetCurAcctInfo();
     if (!account) {
@@ -510,7 +510,7 @@ void CVQWnd_OpenPos::Open()
 
 // --- The positions ---
 
-int CVQList_TLHead::OnCreate()
+int StrategyHeadList::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
@@ -612,13 +612,13 @@ int CVQList_TLHead::OnCreate()
     return 0;
 }
 
-std::optional<STRATEGYTLHEAD> CVQList_TLHead::SelectedHead() const
+std::optional<STRATEGYTLHEAD> StrategyHeadList::SelectedHead() const
 {
     const STRATEGYTLHEAD* head = GetSelectedData<STRATEGYTLHEAD>();
     return head ? std::optional(*head) : std::nullopt;
 }
 
-void CVQList_TLHead::Refill()
+void StrategyHeadList::Refill()
 {
     StrategyPositionBook& positions = m_desk.positions;
     std::vector<STRATEGYTLHEAD> heads = positions.GetTLHeadList();
@@ -632,7 +632,7 @@ void CVQList_TLHead::Refill()
     }
 }
 
-void CVQList_TLHead::OnTradeNotify(WPARAM event, LPARAM)
+void StrategyHeadList::OnTradeNotify(WPARAM event, LPARAM)
 {
     StrategyPositionBook& positions = m_desk.positions;
     if (event == STRATEGY_EVENT_TL_OPENED) {
@@ -649,7 +649,7 @@ void CVQList_TLHead::OnTradeNotify(WPARAM event, LPARAM)
     }
 }
 
-void CVQList_TLHead::OnChangedSelectItem(int line)
+void StrategyHeadList::OnChangedSelectItem(int line)
 {
     if (const STRATEGYTLHEAD* head = GetItemData<STRATEGYTLHEAD>(line); head && head->id != m_lastSelected) {
         m_lastSelected = head->id;
@@ -658,20 +658,20 @@ void CVQList_TLHead::OnChangedSelectItem(int line)
     CVQList_Base::OnChangedSelectItem(line);
 }
 
-void CVQList_TLHead::OnTimer(UINT id)
+void StrategyHeadList::OnTimer(UINT id)
 {
     if (id == kRefreshTimer)
         Invalidate();
 }
 
-void CVQList_TLHead::OnRButtonUp(UINT flags, CPoint point)
+void StrategyHeadList::OnRButtonUp(UINT flags, CPoint point)
 {
     CVQList_Base::OnRButtonUp(flags, point);
     const auto head = SelectedHead();
     OfferDeletion(*this, point, head && head->ofCurrentAccount && !m_deleting, [this] { Delete(); });
 }
 
-void CVQList_TLHead::Delete()
+void StrategyHeadList::Delete()
 {
     const auto head = SelectedHead();
     if (!head || std::exchange(m_deleting, true))
@@ -692,7 +692,7 @@ void CVQList_TLHead::Delete()
 
 // --- The close pane ---
 
-CWnd& CVQWnd_ClosePos::CreatePositions()
+CWnd& StrategyClosePane::CreatePositions()
 {
     m_heads.Create({}, this);
     m_heads.Show();
@@ -700,7 +700,7 @@ CWnd& CVQWnd_ClosePos::CreatePositions()
     return m_heads;
 }
 
-std::optional<trading::ClosePaneChoice> CVQWnd_ClosePos::Chosen() const
+std::optional<trading::ClosePaneChoice> StrategyClosePane::Chosen() const
 {
     const auto head = m_heads.SelectedHead();
     if (!head)
@@ -713,7 +713,7 @@ std::optional<trading::ClosePaneChoice> CVQWnd_ClosePos::Chosen() const
                                     .closable = CanClose(*head)};
 }
 
-void CVQWnd_ClosePos::OnTradeNotify(WPARAM event, LPARAM change)
+void StrategyClosePane::OnTradeNotify(WPARAM event, LPARAM change)
 {
     if (event == STRATEGY_EVENT_CUR_TL_CHANGED && change == CUR_TL_SWITCHED)
         ShowChosen();
@@ -721,7 +721,7 @@ void CVQWnd_ClosePos::OnTradeNotify(WPARAM event, LPARAM change)
         ShowNoPosition();
 }
 
-bool CVQWnd_ClosePos::Close()
+bool StrategyClosePane::Close()
 {
     StrategyPositionBook& positions = m_desk.positions;
     if (!positions.GetCurTLOrders().empty()) {

@@ -114,14 +114,14 @@ std::string StatusCaption(const std::optional<STRATEGYTLHEAD>& current)
 
 // --- The legs of the current position ---
 
-CVQList_StrategyStatus::CVQList_StrategyStatus(const DeskServices& desk) : m_desk(desk)
+StrategyLegList::StrategyLegList(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetListItemOrder(true, 24);
     SetHeadDef(StatusColumns(m_desk.positions, m_desk.quotes));
 }
 
-int CVQList_StrategyStatus::OnCreate()
+int StrategyLegList::OnCreate()
 {
     if (CVQList_PositionLegs::OnCreate() < 0)
         return -1;
@@ -132,13 +132,13 @@ int CVQList_StrategyStatus::OnCreate()
     return 0;
 }
 
-void CVQList_StrategyStatus::SetFilter(int filter)
+void StrategyLegList::SetFilter(int filter)
 {
     m_filter = filter;
     RefreshRows();
 }
 
-void CVQList_StrategyStatus::RefreshRows()
+void StrategyLegList::RefreshRows()
 {
     StrategyPositionBook& positions = m_desk.positions;
     const auto current = positions.GetCurTLHead();
@@ -153,7 +153,7 @@ void CVQList_StrategyStatus::RefreshRows()
     SetListData(std::move(rows));
 }
 
-void CVQList_StrategyStatus::FollowHead()
+void StrategyLegList::FollowHead()
 {
     const auto current = m_desk.positions.GetCurTLHead();
     if (current)
@@ -162,7 +162,7 @@ void CVQList_StrategyStatus::FollowHead()
     EnableReorder(CanRebuy(current, account ? account->szAcctNo.view() : std::string_view()));
 }
 
-void CVQList_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM change)
+void StrategyLegList::OnTradeNotify(WPARAM event, LPARAM change)
 {
     StrategyPositionBook& positions = m_desk.positions;
     if (event == STRATEGY_EVENT_CUR_TL_CHANGED && (change == CUR_TL_LEGS || change == CUR_TL_SWITCHED)) {
@@ -180,7 +180,7 @@ void CVQList_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM change)
     }
 }
 
-void CVQList_StrategyStatus::OnTimer(UINT id)
+void StrategyLegList::OnTimer(UINT id)
 {
     if (id != kTotalsTimer)
         return CVQList_PositionLegs::OnTimer(id);
@@ -189,7 +189,7 @@ void CVQList_StrategyStatus::OnTimer(UINT id)
     Invalidate();
 }
 
-void CVQList_StrategyStatus::Reorder()
+void StrategyLegList::Reorder()
 {
     if (RunRebuy(this, m_desk, showOrders))
         showOrders();
@@ -197,7 +197,7 @@ void CVQList_StrategyStatus::Reorder()
 
 // --- The pane ---
 
-CWnd& CVQWnd_StrategyStatus::CreateLegs()
+CWnd& StrategyStatusTab::CreateLegs()
 {
     m_list.onChanged = [this] { Recount(); };
     m_list.showOrders = [this] { showOrders(); };
@@ -207,12 +207,12 @@ CWnd& CVQWnd_StrategyStatus::CreateLegs()
     return m_list;
 }
 
-void CVQWnd_StrategyStatus::FilterLegs(trading::LegFilter filter)
+void StrategyStatusTab::FilterLegs(trading::LegFilter filter)
 {
     m_list.SetFilter(filter == trading::LegFilter::Unfinished ? 1 : 0);
 }
 
-void CVQWnd_StrategyStatus::Recount()
+void StrategyStatusTab::Recount()
 {
     StrategyPositionBook& positions = m_desk.positions;
     const auto current = positions.GetCurTLHead();

@@ -116,7 +116,7 @@ std::vector<std::string> DescriptionLines(std::string_view text, int width,
 
 // --- The list ---
 
-int CVQList_StrategyInfo::OnCreate()
+int StrategyInfoList::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
@@ -131,7 +131,7 @@ int CVQList_StrategyInfo::OnCreate()
     return 0;
 }
 
-void CVQList_StrategyInfo::Select(const STRATEGYHEAD& head)
+void StrategyInfoList::Select(const STRATEGYHEAD& head)
 {
     StrategyMgr& strategies = m_desk.strategies;
     strategies.SetCurStrategy(head);
@@ -139,7 +139,7 @@ void CVQList_StrategyInfo::Select(const STRATEGYHEAD& head)
     onChanged();
 }
 
-void CVQList_StrategyInfo::OnTradeNotify(WPARAM event, LPARAM value)
+void StrategyInfoList::OnTradeNotify(WPARAM event, LPARAM value)
 {
     if (event != STRATEGY_EVENT_LIST_CHANGED)
         return;
@@ -169,7 +169,7 @@ void CVQList_StrategyInfo::OnTradeNotify(WPARAM event, LPARAM value)
     }
 }
 
-void CVQList_StrategyInfo::OnChangedSelectItem(int line)
+void StrategyInfoList::OnChangedSelectItem(int line)
 {
     if (line != m_lastLine && !m_firstFill) {
         m_selectionChanged = true;
@@ -180,7 +180,7 @@ void CVQList_StrategyInfo::OnChangedSelectItem(int line)
     CVQList_Base::OnChangedSelectItem(line);
 }
 
-void CVQList_StrategyInfo::OnLButtonDown(UINT flags, CPoint point)
+void StrategyInfoList::OnLButtonDown(UINT flags, CPoint point)
 {
     CVQList_Base::OnLButtonDown(flags, point);
     // A click on the line that was selected already loads its legs again.
@@ -190,7 +190,7 @@ void CVQList_StrategyInfo::OnLButtonDown(UINT flags, CPoint point)
         Select(*head);
 }
 
-void CVQList_StrategyInfo::OnRButtonUp(UINT flags, CPoint point)
+void StrategyInfoList::OnRButtonUp(UINT flags, CPoint point)
 {
     CVQList_Base::OnRButtonUp(flags, point);
     if (!GetListRect().PtInRect(point) || GetRecordCount() == 0)
@@ -202,7 +202,7 @@ void CVQList_StrategyInfo::OnRButtonUp(UINT flags, CPoint point)
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 
-void CVQList_StrategyInfo::DeleteOwnSelected()
+void StrategyInfoList::DeleteOwnSelected()
 {
     // Read again: the list can refresh while the menu is open.
     if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>(); head && !head->published) {
@@ -213,7 +213,7 @@ void CVQList_StrategyInfo::DeleteOwnSelected()
 
 // --- The pane ---
 
-void CVQWnd_StrategyInfo::CreateCtrl()
+void StrategyInfoPane::CreateCtrl()
 {
     m_newButton = &m_group.AddLink("+新建", IDC_NEW);
     m_caption = &m_group.AddLabel("策略列表").SetFont({13, 1});
@@ -224,7 +224,7 @@ void CVQWnd_StrategyInfo::CreateCtrl()
     m_desk.strategies.RegObserver(GetSafeHwnd());
 }
 
-void CVQWnd_StrategyInfo::ResetCtrlPos(const CRect& r)
+void StrategyInfoPane::ResetCtrlPos(const CRect& r)
 {
     m_newButton->Place({r.right - 50, r.top + 2, r.right - 10, r.top + 20});
     m_caption->Place({r.left + 5, r.top + 2, r.left + 155, r.top + 22});
@@ -233,7 +233,7 @@ void CVQWnd_StrategyInfo::ResetCtrlPos(const CRect& r)
     m_list.MoveWindow({0, r.top + 20, r.right + 1, r.bottom - 90});
 }
 
-void CVQWnd_StrategyInfo::OnDraw(CDC& dc)
+void StrategyInfoPane::OnDraw(CDC& dc)
 {
     const CRect client = GetClientRect();
     const CRect inner = client.Deflated(1, 1);
@@ -254,7 +254,7 @@ void CVQWnd_StrategyInfo::OnDraw(CDC& dc)
     dc.FrameRect(client, trading::TradeColor::Frame);
 }
 
-void CVQWnd_StrategyInfo::OnMouseMove(UINT flags, CPoint point)
+void StrategyInfoPane::OnMouseMove(UINT flags, CPoint point)
 {
     CVQWnd_Base::OnMouseMove(flags, point);
     // What the pane had to leave out of a long description is read in its tool tip.
@@ -262,13 +262,13 @@ void CVQWnd_StrategyInfo::OnMouseMove(UINT flags, CPoint point)
         SetToolTipInfo(m_descriptionRect, m_description, kDescriptionTipDelay);
 }
 
-void CVQWnd_StrategyInfo::OnCtrlGroupCommand(UINT id)
+void StrategyInfoPane::OnCtrlGroupCommand(UINT id)
 {
     if (id == IDC_NEW)
         RunImportDialog(this, m_desk.strategies);
 }
 
-void CVQWnd_StrategyInfo::ShowTitle()
+void StrategyInfoPane::ShowTitle()
 {
     const STRATEGYHEAD* head = m_list.GetSelectedData<STRATEGYHEAD>();
     const int date = head ? head->updateDate : 0;
@@ -277,7 +277,7 @@ void CVQWnd_StrategyInfo::ShowTitle()
     Invalidate();
 }
 
-void CVQWnd_StrategyInfo::OnTradeNotify(WPARAM event, LPARAM)
+void StrategyInfoPane::OnTradeNotify(WPARAM event, LPARAM)
 {
     if (event != STRATEGY_EVENT_LIST_READY)
         return;

@@ -49,9 +49,9 @@ void FollowLegs(LegOrderChoice& choice, std::span<const TLLeg> legs, std::span<c
 void StartRebuyFromHead(LegOrderChoice& choice, const STRATEGYTLHEAD& head);
 
 /// The strategies, own ones first; selecting one makes it current and loads its legs.
-class CVQList_StrategyInfo : public CVQList_Base {
+class StrategyInfoList : public CVQList_Base {
 public:
-    explicit CVQList_StrategyInfo(const DeskServices& desk) : m_desk(desk) {}
+    explicit StrategyInfoList(const DeskServices& desk) : m_desk(desk) {}
 
     std::function<void()> onChanged = [] {};
 
@@ -77,11 +77,11 @@ std::vector<std::string> DescriptionLines(std::string_view text, int width,
                                           const std::function<int(std::string_view)>& measure);
 
 /// The upper left pane: "策略列表", the list, and the selected strategy's title and description.
-class CVQWnd_StrategyInfo : public CVQWnd_Base {
+class StrategyInfoPane : public CVQWnd_Base {
 public:
-    explicit CVQWnd_StrategyInfo(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
+    explicit StrategyInfoPane(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
 
-    CVQList_StrategyInfo& List() { return m_list; }
+    StrategyInfoList& List() { return m_list; }
 
 private:
     void CreateCtrl() override;
@@ -93,7 +93,7 @@ private:
     void ShowTitle();
 
     DeskServices m_desk;
-    CVQList_StrategyInfo m_list;
+    StrategyInfoList m_list;
     std::string m_description;
     CRect m_descriptionRect;
     /// The description did not fit, so that its tool tip shows it whole.
@@ -178,9 +178,9 @@ private:
 };
 
 /// The legs of one side of the current strategy, with their sample quantities for the amount typed.
-class CVQList_CombInfo : public CVQList_Base {
+class StrategyOpenLegList : public CVQList_Base {
 public:
-    CVQList_CombInfo(const DeskServices& desk, LegList side) : m_desk(desk), m_side(side) {}
+    StrategyOpenLegList(const DeskServices& desk, LegList side) : m_desk(desk), m_side(side) {}
     void SetAmount(double amount);
     const std::vector<STRATEGYLEG>& Legs() const { return m_legs; }
 
@@ -212,9 +212,9 @@ struct AccountFigures {
 std::string AccountFiguresText(const AccountFigures& figures);
 
 /// The open pane: the current strategy's legs, the amount to open and the account.
-class CVQWnd_OpenPos : public CVQWnd_Base {
+class StrategyOpenPane : public CVQWnd_Base {
 public:
-    explicit CVQWnd_OpenPos(const DeskServices& desk);
+    explicit StrategyOpenPane(const DeskServices& desk);
 
     /// The checks before the dialog, the dialog, and what follows an opening.
     void Open();
@@ -234,7 +234,7 @@ private:
     void AskFigures(bool funds) const;
 
     DeskServices m_desk;
-    CVQList_CombInfo m_long{m_desk, LEG_LIST_LONG}, m_short{m_desk, LEG_LIST_SHORT};
+    StrategyOpenLegList m_long{m_desk, LEG_LIST_LONG}, m_short{m_desk, LEG_LIST_SHORT};
     std::string m_amountText = "0.00";  ///< 万元: nothing is opened until the user says how much
     std::int32_t m_account = 0;
     double m_lastAmount = -1;
@@ -245,9 +245,9 @@ private:
 };
 
 /// The positions, one row a head; a position of the current account can be deleted.
-class CVQList_TLHead : public CVQList_Base {
+class StrategyHeadList : public CVQList_Base {
 public:
-    explicit CVQList_TLHead(const DeskServices& desk) : m_desk(desk) {}
+    explicit StrategyHeadList(const DeskServices& desk) : m_desk(desk) {}
 
     std::optional<STRATEGYTLHEAD> SelectedHead() const;
     void Refill();
@@ -291,9 +291,9 @@ struct CloseRequest {
 bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request);
 
 /// The close pane: the positions, the selected one's name and market values, and the close button.
-class CVQWnd_ClosePos : public trading::CVQWnd_ClosePane {
+class StrategyClosePane : public trading::CVQWnd_ClosePane {
 public:
-    explicit CVQWnd_ClosePos(const DeskServices& desk) : CVQWnd_ClosePane({}), m_desk(desk), m_heads(desk) {}
+    explicit StrategyClosePane(const DeskServices& desk) : CVQWnd_ClosePane({}), m_desk(desk), m_heads(desk) {}
 
     std::function<void()> showOrders = [] {};
 
@@ -304,7 +304,7 @@ private:
     void OnTradeNotify(WPARAM event, LPARAM change) override;
 
     DeskServices m_desk;
-    CVQList_TLHead m_heads;
+    StrategyHeadList m_heads;
 };
 
 /// "补单" of the current position; true when its dialog sent the orders. `showOrders` turns the lower pane to the
@@ -315,9 +315,9 @@ std::string StatusCaption(const std::optional<STRATEGYTLHEAD>& current);
 
 /// The legs of the current position, all or those still to open or close, with the position's profit and fees in a
 /// band under them beside "补单".
-class CVQList_StrategyStatus : public trading::CVQList_PositionLegs {
+class StrategyLegList : public trading::CVQList_PositionLegs {
 public:
-    explicit CVQList_StrategyStatus(const DeskServices& desk);
+    explicit StrategyLegList(const DeskServices& desk);
     /// 0 every leg, 1 the unfinished ones.
     void SetFilter(int filter);
     void RefreshRows();
@@ -338,9 +338,9 @@ private:
 };
 
 /// The status tab: the current position's name and progress over its legs, and the two filters of the legs.
-class CVQWnd_StrategyStatus : public trading::CVQWnd_StatusTab {
+class StrategyStatusTab : public trading::CVQWnd_StatusTab {
 public:
-    explicit CVQWnd_StrategyStatus(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
+    explicit StrategyStatusTab(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
 
     std::function<void()> showOrders = [] {};
 
@@ -350,7 +350,7 @@ private:
     void Recount();
 
     DeskServices m_desk;
-    CVQList_StrategyStatus m_list;
+    StrategyLegList m_list;
 };
 
 using trading::OrderFilter;
@@ -359,9 +359,9 @@ OrderFilter FilterOf(const tagAns_Fun1025& order);
 
 /// The current position's cancellable orders, ticked one by one or by the filters under them, beside "撤单" and
 /// "撤单追单" with the chase's price mode.
-class CVQList_OrderDetail : public trading::CVQList_PositionOrders {
+class StrategyPositionOrderList : public trading::CVQList_PositionOrders {
 public:
-    explicit CVQList_OrderDetail(const DeskServices& desk);
+    explicit StrategyPositionOrderList(const DeskServices& desk);
     /// Shows the orders; a refresh of the same position keeps the ticks on the orders that are still there.
     void SetOrders(std::vector<tagAns_Fun1025> orders, bool keepTicks);
     std::vector<tagAns_Fun1025> TickedOrders() const;
@@ -381,13 +381,13 @@ private:
 };
 
 /// The orders of the current position as the broker reported them: those that can be cancelled, or all of today's.
-class CVQWnd_OrderDetail : public trading::CVQWnd_OrdersTab {
+class StrategyOrdersTab : public trading::CVQWnd_OrdersTab {
 public:
     /// A chased cancel that the account's lists have not confirmed within so many seconds is given up, with a tone of
     /// so many milliseconds.
     static constexpr int kChaseGiveUp = 300, kChaseGiveUpTone = 1000;
 
-    explicit CVQWnd_OrderDetail(const DeskServices& desk) : m_desk(desk), m_cancellable(desk) {}
+    explicit StrategyOrdersTab(const DeskServices& desk) : m_desk(desk), m_cancellable(desk) {}
 
     /// Turns to the cancellable orders and shows them afresh.
     void Reset();
@@ -405,15 +405,17 @@ private:
     void Refill(bool keepTicks);
 
     DeskServices m_desk;
-    CVQList_OrderDetail m_cancellable;
+    StrategyPositionOrderList m_cancellable;
     CVQSelectList m_orders;
     std::unique_ptr<trading::CKCDMgr> m_chase;
 };
 
 /// The lower right pane: the status and the orders under tabs; it turns to the orders when orders are sent.
-class CVQWnd_ExtendInfo : public CVQWnd_Base {
+class StrategyDetailTabs : public CVQWnd_Base {
 public:
-    explicit CVQWnd_ExtendInfo(const DeskServices& desk) : m_desk(desk), m_status(desk), m_detail(desk), m_self(desk) {}
+    explicit StrategyDetailTabs(const DeskServices& desk) : m_desk(desk), m_status(desk), m_detail(desk), m_self(desk)
+    {
+    }
 
     void ShowOrderDetail();
     int CurrentTab() const { return m_tab; }
@@ -429,8 +431,8 @@ private:
     void OnTradeNotify(WPARAM event, LPARAM value) override;
 
     DeskServices m_desk;
-    CVQWnd_StrategyStatus m_status;
-    CVQWnd_OrderDetail m_detail;
+    StrategyStatusTab m_status;
+    StrategyOrdersTab m_detail;
     CVQWnd_AccountSelf m_self;
     int m_tab = 0;
 };
@@ -454,11 +456,11 @@ private:
     void ShowNoticeContent();
 
     DeskServices m_desk;
-    CVQWnd_StrategyInfo m_strategies;
+    StrategyInfoPane m_strategies;
     CVQWnd_MessageInfo m_messages;
-    CVQWnd_OpenPos m_open;
-    CVQWnd_ClosePos m_close;
-    CVQWnd_ExtendInfo m_extend;
+    StrategyOpenPane m_open;
+    StrategyClosePane m_close;
+    StrategyDetailTabs m_extend;
     NoticeQueue m_notices;
     bool m_inTimer = false;
 };

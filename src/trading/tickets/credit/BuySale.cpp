@@ -54,7 +54,7 @@ void ForgetOrderChoices()
     QUICKORDER_NOCONFIRM = false;
 }
 
-CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account, CreditOrderWindowUse use)
+CreditOrderWindow::CreditOrderWindow(TicketAccount& account, CreditOrderWindowUse use)
     // Only the member's place is taken before it is made: the flag is read once the window is created.
     : OrderPanel(account, "融资融券交易",
                  use == CreditOrderWindowUse::AccountPanel ? m_ownNoConfirm : QUICKORDER_NOCONFIRM),
@@ -67,7 +67,7 @@ CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account, CreditOrderWindowUse use)
     }
 }
 
-void CVQWnd_BuySale::CreateOrderControls()
+void CreditOrderWindow::CreateOrderControls()
 {
     const auto addButton = [this](std::string_view caption, std::function<void()> pressed) {
         const auto index = static_cast<int>(m_orderButtons.size());
@@ -102,17 +102,17 @@ void CVQWnd_BuySale::CreateOrderControls()
     SetTimer(kAssetsTimer, 4000);
 }
 
-int CVQWnd_BuySale::PreferredWidth() const
+int CreditOrderWindow::PreferredWidth() const
 {
     return 388 + FigureRoom();
 }
 
-int CVQWnd_BuySale::FigureRoom() const
+int CreditOrderWindow::FigureRoom() const
 {
     return ShowsDebts() ? kPanelFigureRoom : 0;
 }
 
-void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
+void CreditOrderWindow::ResetCtrlPos(const CRect& area)
 {
     PlaceSharedControls({.rowPitch = 25, .boxRight = 135, .bookLeft = kBookLeft + FigureRoom()});
     if (ShowsDebts()) {
@@ -124,14 +124,14 @@ void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
     }
 }
 
-void CVQWnd_BuySale::OnTimer(UINT id)
+void CreditOrderWindow::OnTimer(UINT id)
 {
     if (id == kAssetsTimer && IsWindowVisible())
         m_account.Ask(tagAns_Fun1056::kQuery);
     OrderPanel::OnTimer(id);
 }
 
-VQCtrlGroup_Item* CVQWnd_BuySale::Neighbour(const VQCtrlGroup_Item* item, UINT key) const
+VQCtrlGroup_Item* CreditOrderWindow::Neighbour(const VQCtrlGroup_Item* item, UINT key) const
 {
     const bool up = key == VK_UP;
     const auto index = std::ranges::find(m_orderButtons, item) - m_orderButtons.begin();
@@ -150,7 +150,7 @@ VQCtrlGroup_Item* CVQWnd_BuySale::Neighbour(const VQCtrlGroup_Item* item, UINT k
     return index + 2 < std::ssize(m_orderButtons) ? m_orderButtons[index + 2] : m_codeItem;
 }
 
-bool CVQWnd_BuySale::OnNavigationKey(UINT key)
+bool CreditOrderWindow::OnNavigationKey(UINT key)
 {
     const VQCtrlGroup_Item* focus = m_group.GetFocusItem();
     const bool raises = key == VK_RIGHT || key == VK_ADD || key == VK_EQUALS;
@@ -176,13 +176,13 @@ bool CVQWnd_BuySale::OnNavigationKey(UINT key)
     return steps || moves;
 }
 
-void CVQWnd_BuySale::SendOrder(char side, char creditKind)
+void CreditOrderWindow::SendOrder(char side, char creditKind)
 {
     if (PlaceOrder(side, m_price, creditKind) && m_clearsInput)
         ClearOrderInput();
 }
 
-void CVQWnd_BuySale::OpenDirectDialog(bool returnSecurities)
+void CreditOrderWindow::OpenDirectDialog(bool returnSecurities)
 {
     if (!m_account.Current())
         return;
@@ -200,7 +200,7 @@ void CVQWnd_BuySale::OpenDirectDialog(bool returnSecurities)
         onOrderAnswered(FUN_CREDIT_DIRECT_RETURN);
 }
 
-void CVQWnd_BuySale::OnOrderAccepted(unsigned function)
+void CreditOrderWindow::OnOrderAccepted(unsigned function)
 {
     // A desk's account panel names a margin order as such and leaves its figures to their own refresh.
     if (function == FUN_CREDIT_ORDER && ShowsDebts()) {
@@ -217,7 +217,7 @@ void CVQWnd_BuySale::OnOrderAccepted(unsigned function)
     AskMaxQuantity(SIDE_SELL);
 }
 
-void CVQWnd_BuySale::QueryMaxQuantity()
+void CreditOrderWindow::QueryMaxQuantity()
 {
     OnFiguresChanged(tagAns_Fun1023_1::kQuery);
     if (m_quote.code.empty() || m_dialogOpen)
@@ -227,7 +227,7 @@ void CVQWnd_BuySale::QueryMaxQuantity()
     QueryCreditFigures();
 }
 
-void CVQWnd_BuySale::QueryCreditFigures()
+void CreditOrderWindow::QueryCreditFigures()
 {
     if (m_quote.code.empty() || m_dialogOpen)
         return;
@@ -237,7 +237,7 @@ void CVQWnd_BuySale::QueryCreditFigures()
                       CreditMaxQtyParam{m_quote.code, m_quote.market, PriceToInt(m_price), kind}, this);
 }
 
-void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
+void CreditOrderWindow::OnFiguresChanged(std::optional<QueryId> query)
 {
     if (!query) {
         for (VQCtrlGroup_Item* figure : {m_buyable, m_sellable, m_financeable, m_lendable})
@@ -262,7 +262,7 @@ void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
                                 TenThousandYuan(funds.dTotalAssets), GuaranteeRatioText(assets.dMaintainRatio)));
 }
 
-std::int64_t CVQWnd_BuySale::CreditFilled() const
+std::int64_t CreditOrderWindow::CreditFilled() const
 {
     std::int64_t filled = 0;
     for (const tagAns_Fun1027& deal : m_account.Rows<tagAns_Fun1027>())
@@ -272,7 +272,7 @@ std::int64_t CVQWnd_BuySale::CreditFilled() const
     return filled;
 }
 
-void CVQWnd_BuySale::AskDebts()
+void CreditOrderWindow::AskDebts()
 {
     if (!ShowsDebts())
         return;
@@ -282,7 +282,7 @@ void CVQWnd_BuySale::AskDebts()
     m_account.Ask(tagAns_Fun1057::kQuery, RepayAmountParam{.szCode = m_quote.code, .szMarket = m_quote.market}, this);
 }
 
-void CVQWnd_BuySale::ShowDebts(std::optional<QueryId> query)
+void CreditOrderWindow::ShowDebts(std::optional<QueryId> query)
 {
     if (!ShowsDebts())
         return;

@@ -6,9 +6,9 @@
 namespace tt::trading::credit {
 
 /// The order window of margin accounts: six kinds of order, and the two direct settlements.
-class CVQWnd_BuySale : public OrderPanel {
+class CreditOrderWindow : public OrderPanel {
 public:
-    CVQWnd_BuySale(TicketAccount& account, CreditOrderWindowUse use);
+    CreditOrderWindow(TicketAccount& account, CreditOrderWindowUse use);
     int PreferredWidth() const override;
 
 private:

@@ -49,7 +49,7 @@ OwnedWnd<OrderSide> CVQWnd_CreditTicket::MakeOrderWindow()
 
 OwnedWnd<OrderSide> MakeCreditOrderWindow(TicketAccount& account, CreditOrderWindowUse use)
 {
-    return MakeWnd<CVQWnd_BuySale>(account, use);
+    return MakeWnd<CreditOrderWindow>(account, use);
 }
 
 }  // namespace tt::trading::credit

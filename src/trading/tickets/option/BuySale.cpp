@@ -68,7 +68,7 @@ bool AtMarket(OptionPriceChoice choice)
 }  // namespace
 
 /// One of the six kinds of order: its button, its figure and what it sends.
-struct CVQWnd_BuySale::Kind {
+struct OptionOrderWindow::Kind {
     OptionOrderSub sub;
     std::string_view caption;
     std::string_view figure;
@@ -81,7 +81,7 @@ struct CVQWnd_BuySale::Kind {
 
 namespace {
 
-using Kind = CVQWnd_BuySale::Kind;
+using Kind = OptionOrderWindow::Kind;
 /// In the order of the keyboard's cycle: the left column, then the right.
 const Kind kKinds[] = {
     {SUB_BUY_OPEN, "买入开仓", "可买开:", SIDE_BUY, OFFSET_OPEN, COVERED_NO, {5, 133, 82, 173}, {2, 228}},
@@ -121,18 +121,18 @@ SidePrices PricesOfChoice(OptionPriceChoice choice, const stock_hq& quote, doubl
     return {typed, typed};
 }
 
-bool& CVQWnd_BuySale::NoConfirm()
+bool& OptionOrderWindow::NoConfirm()
 {
     static bool noConfirm = false;
     return noConfirm;
 }
 
-CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account) : m_account(account)
+OptionOrderWindow::OptionOrderWindow(TicketAccount& account) : m_account(account)
 {
     m_tabBar.AddTabItem({.text = "个股期权交易"});
 }
 
-void CVQWnd_BuySale::CreateCtrl()
+void OptionOrderWindow::CreateCtrl()
 {
     using namespace TradeColor;
     m_book.Create("报价", this);
@@ -186,7 +186,7 @@ void CVQWnd_BuySale::CreateCtrl()
     ShowPrices();
 }
 
-void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
+void OptionOrderWindow::ResetCtrlPos(const CRect& area)
 {
     m_noConfirmItem->Place({area.left + 180, 28, area.left + 260, 46});
     m_namePanel = {area.left + 180, 48, area.left + 360, 70};
@@ -194,12 +194,12 @@ void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
     m_fundsItem->Place({area.left + 5, area.bottom - 23, area.right - 5, area.bottom - 5});
 }
 
-void CVQWnd_BuySale::OnDestroy()
+void OptionOrderWindow::OnDestroy()
 {
     quotes::ReleaseRequest(m_quoteRequest);
 }
 
-void CVQWnd_BuySale::OnDraw(CDC& dc)
+void OptionOrderWindow::OnDraw(CDC& dc)
 {
     CVQWnd_Base::OnDraw(dc);
     dc.FillSolidRect(m_namePanel, kNamePanelFill);
@@ -208,7 +208,7 @@ void CVQWnd_BuySale::OnDraw(CDC& dc)
     dc.DrawText(m_quote.name, m_namePanel.Deflated(5, 3), DT_CELL_LEFT, Color::Black);
 }
 
-void CVQWnd_BuySale::SetStockCode(const SecurityKey& security)
+void OptionOrderWindow::SetStockCode(const SecurityKey& security)
 {
     m_code.SetSecurity(security);
     if (security.code.size() < CodeBox::kCodeLength)
@@ -218,7 +218,7 @@ void CVQWnd_BuySale::SetStockCode(const SecurityKey& security)
     ApplyChoice(CHOICE_LIMIT);
 }
 
-void CVQWnd_BuySale::ApplyCode()
+void OptionOrderWindow::ApplyCode()
 {
     m_group.UpdateData(true);
     const SecurityKey security = m_code.Security();
@@ -243,7 +243,7 @@ void CVQWnd_BuySale::ApplyCode()
 }
 
 /// Enter in the code box: a whole code is loaded, and shown on the board too.
-void CVQWnd_BuySale::OnCodeEntered()
+void OptionOrderWindow::OnCodeEntered()
 {
     if (!m_quantityLocked) {
         m_quantity = 0;
@@ -257,7 +257,7 @@ void CVQWnd_BuySale::OnCodeEntered()
     m_group.SetFocusItem(FirstUsable({m_quantityItem, m_priceItem, m_buttons[SUB_BUY_OPEN]}));
 }
 
-void CVQWnd_BuySale::ChoosePrice()
+void OptionOrderWindow::ChoosePrice()
 {
     CMenu menu;
     for (const ChoiceRow& row : kChoices) {
@@ -269,13 +269,13 @@ void CVQWnd_BuySale::ChoosePrice()
     menu.TrackPopupMenu(ClientToScreen({button.right, button.bottom}), *this);
 }
 
-void CVQWnd_BuySale::ApplyChoice(OptionPriceChoice choice)
+void OptionOrderWindow::ApplyChoice(OptionPriceChoice choice)
 {
     m_group.UpdateData(true);
     ShowChoice(choice);
 }
 
-void CVQWnd_BuySale::ShowChoice(OptionPriceChoice choice)
+void OptionOrderWindow::ShowChoice(OptionPriceChoice choice)
 {
     m_choice = choice;
     const ChoiceRow& row = RowOf(choice);
@@ -287,7 +287,7 @@ void CVQWnd_BuySale::ShowChoice(OptionPriceChoice choice)
     ShowPrices();
 }
 
-void CVQWnd_BuySale::ShowPrices()
+void OptionOrderWindow::ShowPrices()
 {
     const auto caption = [this](std::string_view word, double price) {
         if (AtMarket(m_choice))
@@ -302,7 +302,7 @@ void CVQWnd_BuySale::ShowPrices()
     Invalidate();
 }
 
-void CVQWnd_BuySale::StepPrice(bool up)
+void OptionOrderWindow::StepPrice(bool up)
 {
     m_group.UpdateData(true);
     const double tick = std::pow(10.0, -m_quote.decimals);
@@ -317,7 +317,7 @@ void CVQWnd_BuySale::StepPrice(bool up)
     ShowPrices();
 }
 
-void CVQWnd_BuySale::OnTimer(UINT id)
+void OptionOrderWindow::OnTimer(UINT id)
 {
     if (id != kFollowTimer || !IsWindowVisible() || RowOf(m_choice).follow == Follow::None || m_quote.market.empty())
         return;
@@ -325,7 +325,7 @@ void CVQWnd_BuySale::OnTimer(UINT id)
     ApplyChoice(m_choice);
 }
 
-bool CVQWnd_BuySale::Validate(const Kind& kind, double price)
+bool OptionOrderWindow::Validate(const Kind& kind, double price)
 {
     const auto refuse = [this](std::string_view reason) {
         VQMessageBox(this, reason, "下单失败", MB_ICONINFORMATION);
@@ -358,7 +358,7 @@ bool CVQWnd_BuySale::Validate(const Kind& kind, double price)
     return true;
 }
 
-void CVQWnd_BuySale::SendOrder(const Kind& kind)
+void OptionOrderWindow::SendOrder(const Kind& kind)
 {
     m_group.UpdateData(true);
     // Taken before any question, as it is logged in now: quotes, keys and logins go on while a box is open.
@@ -393,7 +393,7 @@ void CVQWnd_BuySale::SendOrder(const Kind& kind)
     SetFocus();
 }
 
-void CVQWnd_BuySale::RequestMaxQuantities()
+void OptionOrderWindow::RequestMaxQuantities()
 {
     if (m_quote.code.empty())
         return;
@@ -406,7 +406,7 @@ void CVQWnd_BuySale::RequestMaxQuantities()
                       this);
 }
 
-void CVQWnd_BuySale::ShowMaxQuantity(int sub)
+void OptionOrderWindow::ShowMaxQuantity(int sub)
 {
     if (sub < 0 || sub >= std::ssize(m_figures))
         return;
@@ -415,7 +415,7 @@ void CVQWnd_BuySale::ShowMaxQuantity(int sub)
     m_figures[sub]->SetText(Format("%d", m_maxQuantities[sub]));
 }
 
-void CVQWnd_BuySale::ShowFunds()
+void OptionOrderWindow::ShowFunds()
 {
     const auto funds = m_account.FirstRow<tagAns_Fun1335_0>();
     m_fundsItem->SetText(funds ? Format("可用资金:%s 资产总计:%s", TenThousandYuan(funds->dAvailable),
@@ -428,7 +428,7 @@ void CVQWnd_BuySale::ShowFunds()
         RequestMaxQuantities();
 }
 
-void CVQWnd_BuySale::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void OptionOrderWindow::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (TicketAccount::ChangesAccount(wParam)) {
         m_accountIndex = m_account.ShowAccounts(*m_accountItem);
@@ -455,7 +455,7 @@ void CVQWnd_BuySale::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     Invalidate();
 }
 
-bool CVQWnd_BuySale::OnVQProcessor(UINT command, CommandValue argument)
+bool OptionOrderWindow::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command == charts::CODE_EDIT_TAKEN) {
         OnCodeEntered();
@@ -473,7 +473,7 @@ bool CVQWnd_BuySale::OnVQProcessor(UINT command, CommandValue argument)
     return true;
 }
 
-LRESULT CVQWnd_BuySale::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT OptionOrderWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_MINIQUOTE_PRICE)
         return OrderSide::OnMessage(message, wParam, lParam);
@@ -489,14 +489,14 @@ LRESULT CVQWnd_BuySale::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return 1;
 }
 
-void CVQWnd_BuySale::OnNoConfirmClicked()
+void OptionOrderWindow::OnNoConfirmClicked()
 {
     if (std::exchange(NoConfirm(), false))
         NoConfirm() = VQMessageBox(this, kNoConfirmWarning, "委托不确认", MB_OKCANCEL) == IDOK;
     m_group.UpdateData(false);
 }
 
-void CVQWnd_BuySale::OnLockClicked()
+void OptionOrderWindow::OnLockClicked()
 {
     m_group.UpdateData(true);
     m_quantityItem->Enable(!m_quantityLocked);
@@ -508,13 +508,13 @@ void CVQWnd_BuySale::OnLockClicked()
     m_group.UpdateData(false);
 }
 
-VQCtrlGroup_Item* CVQWnd_BuySale::FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items) const
+VQCtrlGroup_Item* OptionOrderWindow::FirstUsable(std::initializer_list<VQCtrlGroup_Item*> items) const
 {
     const auto usable = std::ranges::find_if(items, &VQCtrlGroup_Item::IsUsable);
     return usable != items.end() ? *usable : m_codeItem;
 }
 
-bool CVQWnd_BuySale::OnKey(UINT key)
+bool OptionOrderWindow::OnKey(UINT key)
 {
     VQCtrlGroup_Item* focused = m_group.GetFocusItem();
     const auto button = std::ranges::find(m_buttons, focused);
@@ -569,7 +569,7 @@ bool CVQWnd_BuySale::OnKey(UINT key)
     }
 }
 
-bool CVQWnd_BuySale::PreTranslateMessage(MSG& message)
+bool OptionOrderWindow::PreTranslateMessage(MSG& message)
 {
     if (message.message != WM_KEYDOWN)
         return false;

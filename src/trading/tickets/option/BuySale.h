@@ -28,9 +28,9 @@ SidePrices PricesOfChoice(OptionPriceChoice choice, const stock_hq& quote, doubl
 
 /// The order window of the option ticket: a contract, a quantity, a price or a way of pricing, and the six kinds of
 /// order with the most that each may be for.
-class CVQWnd_BuySale : public OrderSide {
+class OptionOrderWindow : public OrderSide {
 public:
-    explicit CVQWnd_BuySale(TicketAccount& account);
+    explicit OptionOrderWindow(TicketAccount& account);
 
     int PreferredWidth() const override { return 368; }
     void SetStockCode(const SecurityKey& security) override;

@@ -171,7 +171,7 @@ std::optional<COLORREF> OptionCancelList::ColorOf(const Working& order) const
 /// "委托不确认" of the order window covers single cancels; all of them are always asked.
 bool OptionCancelList::SkipsQuestion(bool all) const
 {
-    return !all && CVQWnd_BuySale::NoConfirm();
+    return !all && OptionOrderWindow::NoConfirm();
 }
 
 OptionOrderList::OptionOrderList(TicketAccount& account) : QueryList(account, kOrderColumns, "当日委托信息")

@@ -22,7 +22,7 @@ public:
     void OnOpenUserDocument() override
     {
         // "委托不确认" was a choice of the user before.
-        CVQWnd_BuySale::NoConfirm() = false;
+        OptionOrderWindow::NoConfirm() = false;
         OfferTicketView<CVQView_OptionTicket>(kViewId, "个股期权", "个股期权交易", {1024, 568});
     }
 };
@@ -83,7 +83,7 @@ bool CVQWnd_QuikTradeSP::OnVQProcessor(UINT command, CommandValue argument)
 
 OwnedWnd<OrderSide> CVQWnd_QuikTradeSP::MakeOrderWindow()
 {
-    auto window = MakeWnd<CVQWnd_BuySale>(m_account);
+    auto window = MakeWnd<OptionOrderWindow>(m_account);
     window->onCodeTyped = [this](const SecurityKey& security) {
         SetSelectOptionCode(security.code.str(), security.market.str());
     };

@@ -99,13 +99,13 @@ void CVQWnd_OptionTicketLite::ResetCtrlPos(const CRect& area)
 
 OwnedWnd<OrderSide> CVQWnd_OptionTicketLite::MakeOrderWindow()
 {
-    return MakeWnd<CVQWnd_BuySale>(m_account);
+    return MakeWnd<LiteOrderWindow>(m_account);
 }
 
 bool CVQWnd_OptionTicketLite::PreTranslateMessage(MSG& message)
 {
     const auto key = static_cast<UINT>(message.wParam);
-    auto* order = static_cast<CVQWnd_BuySale*>(OrderWindow());
+    auto* order = static_cast<LiteOrderWindow*>(OrderWindow());
     if (message.message != WM_KEYDOWN || !order)
         return TicketWindow::PreTranslateMessage(message);
     if (order->SendByKey(key))

@@ -195,13 +195,13 @@ void CVQWnd_Trade::Send()
         ClearOrderInput();
 }
 
-CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account)
+LiteOrderWindow::LiteOrderWindow(TicketAccount& account)
     : m_options(ACCT_TYPE_OPTION, account.Registry()), m_buy(account, m_options, kBuy, m_choices),
       m_sell(account, m_options, kSell, m_choices)
 {
 }
 
-void CVQWnd_BuySale::CreateCtrl()
+void LiteOrderWindow::CreateCtrl()
 {
     for (CVQWnd_Trade* side : {&m_buy, &m_sell}) {
         side->Create({}, this);
@@ -217,7 +217,7 @@ void CVQWnd_BuySale::CreateCtrl()
     m_oneKeyItem = &m_group.AddCheck("一键下单", &m_choices.oneKey);
 }
 
-void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
+void LiteOrderWindow::ResetCtrlPos(const CRect& area)
 {
     // The chart takes what the two sides leave, and gives way to them in a low window.
     CRect rest = area;
@@ -240,18 +240,18 @@ void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
 }
 
 /// A code given from outside goes to both sides: a warrant is bought and sold alike.
-void CVQWnd_BuySale::SetStockCode(const SecurityKey& security)
+void LiteOrderWindow::SetStockCode(const SecurityKey& security)
 {
     m_buy.SetStockCode(security);
     m_sell.SetStockCode(security);
 }
 
-void CVQWnd_BuySale::FocusSide(char side)
+void LiteOrderWindow::FocusSide(char side)
 {
     (side == SIDE_BUY ? m_buy : m_sell).FocusCode();
 }
 
-bool CVQWnd_BuySale::SendByKey(UINT key)
+bool LiteOrderWindow::SendByKey(UINT key)
 {
     if (!m_choices.oneKey || (key != VK_ADD && key != VK_SUBTRACT))
         return false;
@@ -260,7 +260,7 @@ bool CVQWnd_BuySale::SendByKey(UINT key)
     return true;
 }
 
-void CVQWnd_BuySale::ShowChartOf(const stock_hq& quote)
+void LiteOrderWindow::ShowChartOf(const stock_hq& quote)
 {
     if (m_charted.code == quote.code && m_charted.market == quote.market)
         return;

@@ -72,9 +72,9 @@ private:
 
 /// The left of the screen: the choices that both sides follow, the buy side above the sell side, and the day's chart of
 /// what they trade.
-class CVQWnd_BuySale : public OrderSide {
+class LiteOrderWindow : public OrderSide {
 public:
-    explicit CVQWnd_BuySale(TicketAccount& account);
+    explicit LiteOrderWindow(TicketAccount& account);
 
     int PreferredWidth() const override { return 460; }
     void SetStockCode(const SecurityKey& security) override;

@@ -22,12 +22,12 @@ void ForgetOrderChoices()
     QUICKORDER_KEEP = false;
 }
 
-CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account) : OrderPanel(account, "沪深证券交易", QUICKORDER_NOCONFIRM)
+StockOrderWindow::StockOrderWindow(TicketAccount& account) : OrderPanel(account, "沪深证券交易", QUICKORDER_NOCONFIRM)
 {
     QUICKORDER_KEEP = false;
 }
 
-void CVQWnd_BuySale::CreateOrderControls()
+void StockOrderWindow::CreateOrderControls()
 {
     using namespace TradeColor;
     m_priceCaption->Show(false);
@@ -55,14 +55,14 @@ void CVQWnd_BuySale::CreateOrderControls()
     OnOrderInputChanged();
 }
 
-void CVQWnd_BuySale::ResetCtrlPos(const CRect&)
+void StockOrderWindow::ResetCtrlPos(const CRect&)
 {
     PlaceSharedControls({.rowPitch = 30, .boxRight = 167, .bookLeft = kBookLeft});
     m_priceLink->Place(m_priceCaption->GetRect());
     m_followLabel->Place(m_priceItem->GetRect());
 }
 
-void CVQWnd_BuySale::OnOrderInputChanged()
+void StockOrderWindow::OnOrderInputChanged()
 {
     const auto caption = [this](std::string_view word, char side) {
         return FollowedPrice(side) > 0
@@ -76,7 +76,7 @@ void CVQWnd_BuySale::OnOrderInputChanged()
     m_redeem->Enable(mayBeEtf);
 }
 
-bool CVQWnd_BuySale::OnNavigationKey(UINT key)
+bool StockOrderWindow::OnNavigationKey(UINT key)
 {
     const VQCtrlGroup_Item* focus = m_group.GetFocusItem();
     switch (key) {
@@ -113,7 +113,7 @@ bool CVQWnd_BuySale::OnNavigationKey(UINT key)
     }
 }
 
-bool CVQWnd_BuySale::MoveFocus(bool forward, bool byEnter)
+bool StockOrderWindow::MoveFocus(bool forward, bool byEnter)
 {
     const VQCtrlGroup_Item* reached = m_focusOrder.Move(forward);
     if (reached == m_codeItem)
@@ -123,7 +123,7 @@ bool CVQWnd_BuySale::MoveFocus(bool forward, bool byEnter)
     return reached != nullptr;
 }
 
-void CVQWnd_BuySale::ReturnToCode(bool byEnter)
+void StockOrderWindow::ReturnToCode(bool byEnter)
 {
     // What could be bought belongs to the last code and price, which the user is about to replace; the price box asks
     // again once it is reached.
@@ -135,7 +135,7 @@ void CVQWnd_BuySale::ReturnToCode(bool byEnter)
     Invalidate();
 }
 
-void CVQWnd_BuySale::ClearInput()
+void StockOrderWindow::ClearInput()
 {
     if (QUICKORDER_KEEP)
         return;
@@ -145,20 +145,20 @@ void CVQWnd_BuySale::ClearInput()
     ShowInput();
 }
 
-void CVQWnd_BuySale::SendOrder(char side)
+void StockOrderWindow::SendOrder(char side)
 {
     m_message->SetText({});
     if (PlaceOrder(side, FollowedPrice(side)))
         ClearInput();
 }
 
-void CVQWnd_BuySale::SendEtfOrder(char kind)
+void StockOrderWindow::SendEtfOrder(char kind)
 {
     m_message->SetText({});
     PlaceEtfOrder(kind, [this](std::string_view reason) { m_message->SetText(reason); });
 }
 
-void CVQWnd_BuySale::OnOrderAccepted(unsigned function)
+void StockOrderWindow::OnOrderAccepted(unsigned function)
 {
     m_message->SetText(function == FUN_ETF_CREATE_REDEEM ? "ETF申购赎回委托发送成功！" : "买卖委托发送成功！");
     if (function == FUN_ETF_CREATE_REDEEM)
@@ -166,13 +166,13 @@ void CVQWnd_BuySale::OnOrderAccepted(unsigned function)
     QueryMaxQuantity();
 }
 
-void CVQWnd_BuySale::QueryMaxQuantity()
+void StockOrderWindow::QueryMaxQuantity()
 {
     OnFiguresChanged(tagAns_Fun1023_1::kQuery);
     AskMaxQuantity(SIDE_BUY);
 }
 
-void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
+void StockOrderWindow::OnFiguresChanged(std::optional<QueryId> query)
 {
     // An answer to the question that leaving the price box asked must not bring the figure back into the code box.
     const bool enteringCode = m_group.GetFocusItem() == m_codeItem;

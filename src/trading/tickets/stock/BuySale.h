@@ -5,9 +5,9 @@
 namespace tt::trading::stock {
 
 /// The order window of stock accounts: buys and sells at a typed or a followed price, and ETF creation and redemption.
-class CVQWnd_BuySale : public OrderPanel {
+class StockOrderWindow : public OrderPanel {
 public:
-    explicit CVQWnd_BuySale(TicketAccount& account);
+    explicit StockOrderWindow(TicketAccount& account);
     int PreferredWidth() const override { return 413; }
 
 private:

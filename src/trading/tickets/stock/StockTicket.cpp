@@ -66,7 +66,7 @@ CVQWnd_StockTicket::CVQWnd_StockTicket() : TicketWindow(ACCT_TYPE_STOCK, PAGE_CA
 
 OwnedWnd<OrderSide> CVQWnd_StockTicket::MakeOrderWindow()
 {
-    return MakeWnd<CVQWnd_BuySale>(m_account);
+    return MakeWnd<StockOrderWindow>(m_account);
 }
 
 }  // namespace tt::trading::stock

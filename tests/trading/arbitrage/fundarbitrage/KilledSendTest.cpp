@@ -58,7 +58,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
         etf.kind = LEG_KIND_ETF;
         etf.side = SIDE_SELL;
         const std::vector<TLLEG> legs{member, etf};
-        STRATEGYTLHEAD head;
+        ETFTLHEAD head;
         head.id = number;
         head.direction = DIRECTION_PREMIUM;
         head.units = 1;
@@ -98,7 +98,7 @@ TEST(PositionSendKills, AStepKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFil
         int shares = 0;
         for (const auto& entry : std::filesystem::directory_iterator(SavingDesk::Root())) {
             const Path& folder = entry.path();
-            const std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
+            const std::optional<ETFTLHEAD> head = ReadHeadFile(folder);
             const std::optional<Detail> detail = ReadDetailFile(folder);
             if ((!head && std::filesystem::exists(folder / kHeadFileName)) ||
                 (!detail && std::filesystem::exists(folder / kDetailFileName)))

@@ -112,10 +112,10 @@ protected:
         sources.writeFiles = disk.Writer();
         sources.post = [](std::function<void()> action) { action(); };
         sources.dayGroups = [this] { return dayGroups; };
-        sources.listLegs = [this](const STRATEGYTLHEAD& head) {
+        sources.listLegs = [this](const ETFTLHEAD& head) {
             return SourcesListLegs ? SourcesListLegs(head) : std::nullopt;
         };
-        sources.list = [this](const STRATEGYTLHEAD&) { return etfList; };
+        sources.list = [this](const ETFTLHEAD&) { return etfList; };
         sources.etfKind = [](std::string_view) { return ETF_KIND_CROSS_MARKET; };
         if (behindTheWindow) {
             // As the program has it: the writer behind the window thread, and sends posted back to the test's thread.
@@ -161,7 +161,7 @@ protected:
     std::pair<std::unique_ptr<EtfPosition>, TLLEG> AtTheEtfSale(std::int32_t price, const Path& folder = {})
     {
         auto position = Make(DIRECTION_PREMIUM, {}, folder);
-        position->EditHead([](STRATEGYTLHEAD& head) {
+        position->EditHead([](ETFTLHEAD& head) {
             head.state = STATE_STEP3;
             head.stepStatus[0] = head.stepStatus[1] = STEP_COMPLETE;
             head.stepStatus[2] = STEP_SENT;
@@ -187,7 +187,7 @@ protected:
         etf.kind = LEG_KIND_ETF;
         etf.side = direction == DIRECTION_PREMIUM ? SIDE_SELL : SIDE_BUY;
         legs.push_back(etf);
-        STRATEGYTLHEAD head;
+        ETFTLHEAD head;
         head.id = 1229103000;
         head.sequence = 3;
         head.direction = direction;
@@ -298,12 +298,12 @@ protected:
     }
 
     /// A new premium position of one unit over the legs that Make() gives, as the new order pane hands it over.
-    std::pair<STRATEGYTLHEAD, std::vector<TLLEG>> NewPremiumPosition()
+    std::pair<ETFTLHEAD, std::vector<TLLEG>> NewPremiumPosition()
     {
         std::vector<TLLEG> legs;
         for (const Leg& leg : Make()->GetLegs())
             legs.push_back(leg.record);
-        STRATEGYTLHEAD head;
+        ETFTLHEAD head;
         head.state = STATE_NEW;
         head.direction = DIRECTION_PREMIUM;
         head.units = 1;
@@ -316,7 +316,7 @@ protected:
     /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
     DayGroups dayGroups = std::vector<AccountDayGroups>{};
     /// The legs of a position's ETF's list; none unless a test says otherwise.
-    std::function<std::optional<std::vector<TLLEG>>(const STRATEGYTLHEAD&)> SourcesListLegs;
+    std::function<std::optional<std::vector<TLLEG>>(const ETFTLHEAD&)> SourcesListLegs;
     /// The ETF's list as the desk knows it: today's.
     std::optional<quotes::VQETFCreationRedemptionList> etfList =
         quotes::VQETFCreationRedemptionList{.tradingDay = 20261229, .cashComponent = 1520.5, .navPerUnit = 2517000};
@@ -368,7 +368,7 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
     EXPECT_EQ(+must.substituted, 500);
     EXPECT_EQ(+must.target, 0);
 
-    const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+    const ETFTLHEAD head = position->RefreshHead(EstimateProfit);
     EXPECT_EQ(+head.substitutedLegs, 2);
     EXPECT_DOUBLE_EQ(head.mustAmount, 5000);
     EXPECT_NEAR(head.estimatedIopv, (10 * 1234 + 5 * 1000 + 5000 + 1000) / double{kUnit}, 1e-9)
@@ -380,7 +380,7 @@ TEST_F(PositionTest, BeforeTheFundsFirstTradeItsPreviousCloseIsItsPriceAndItsPre
     Quote("510050", 28000, LIMIT_STATE_HALTED);  // no trade yet, and no quoted value
     auto position = Make();
     ASSERT_EQ(position->Pass(), PassResult::Done);
-    STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+    ETFTLHEAD head = position->RefreshHead(EstimateProfit);
     EXPECT_DOUBLE_EQ(head.etfLast, 2.8);
     EXPECT_DOUBLE_EQ(head.changeRatio, 0);
     EXPECT_DOUBLE_EQ(head.premium, 0);
@@ -996,7 +996,7 @@ TEST_F(PositionTest, EachStepGoesOutWithTheStepAndItsLegsOnFile)
         }
     };
     auto position = Make(DIRECTION_PREMIUM, {}, folder);
-    position->EditHead([](STRATEGYTLHEAD& head) { head.creationCode = "510051"; });
+    position->EditHead([](ETFTLHEAD& head) { head.creationCode = "510051"; });
     position->Pass();
     const auto steps = std::to_array<std::tuple<int, PositionState, std::size_t>>(
         {{0, STATE_STEP1, 3}, {1, STATE_STEP2, 1}, {2, STATE_STEP3, 3}});
@@ -1199,7 +1199,7 @@ TEST_F(PositionTest, AStepWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
 TEST_F(PositionTest, ALargeEtfSaleGoesInPiecesAndStopsAtTheFirstFailure)
 {
     auto position = Make();
-    position->EditHead([](STRATEGYTLHEAD& head) {
+    position->EditHead([](ETFTLHEAD& head) {
         head.state = STATE_STEP2;
         head.units = 3;
         head.id = 1;
@@ -1214,7 +1214,7 @@ TEST_F(PositionTest, ALargeEtfSaleGoesInPiecesAndStopsAtTheFirstFailure)
     EXPECT_EQ(+position->Head().state, STATE_STEP3);
 
     auto failing = Make();
-    failing->EditHead([](STRATEGYTLHEAD& head) {
+    failing->EditHead([](ETFTLHEAD& head) {
         head.state = STATE_STEP2;
         head.id = 1;
     });
@@ -1263,7 +1263,7 @@ TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
     position->Pass();
     rows.deals = {Deal("510050", kUnit, 28000, "8001", "1")};
     position->Pass();
-    const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+    const ETFTLHEAD head = position->RefreshHead(EstimateProfit);
     EXPECT_EQ(+head.state, STATE_FINISHED);
     EXPECT_EQ(+head.etfFilledQty, kUnit);
     EXPECT_DOUBLE_EQ(head.etfAveragePrice, 2.8);
@@ -1294,11 +1294,11 @@ TEST_F(PositionTest, ARefusedEtfSaleIsLoggedOnceAndNotCountedAsDone)
     const auto readBack = ReadBack(folder);
     ASSERT_TRUE(readBack);
     readBack->Pass();
-    const STRATEGYTLHEAD again = readBack->RefreshHead(EstimateProfit);
+    const ETFTLHEAD again = readBack->RefreshHead(EstimateProfit);
     EXPECT_EQ(+again.legsWithOrders[2], 2);
     EXPECT_EQ(+again.completedLegs[2], 1);
 
-    const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
+    const ETFTLHEAD head = position->RefreshHead(EstimateProfit);
     EXPECT_EQ(+head.state, STATE_FINISHED);
     EXPECT_EQ(+head.legsWithOrders[2], 2) << "both sales were ordered";
     EXPECT_EQ(+head.completedLegs[2], 1) << "only the second filled";
@@ -1441,7 +1441,7 @@ TEST_F(PositionTest, AnEtfOrderOfNoSharesIsRefusedWithItsReasonAndLeavesTheStepA
 {
     for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
         auto position = Make(direction);
-        position->EditHead([](STRATEGYTLHEAD& head) { head.state = STATE_FINISHED; });
+        position->EditHead([](ETFTLHEAD& head) { head.state = STATE_FINISHED; });
         TLLEG etf = position->GetLegs().back().record;
         etf.target = 0;
         etf.orderPrice = 28000;
@@ -1493,7 +1493,7 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
             working = Make(DIRECTION_PREMIUM, basket, folder);
         Quote("510050", 28000 + version);
         working->Pass();
-        working->EditHead([&](STRATEGYTLHEAD& head) {
+        working->EditHead([&](ETFTLHEAD& head) {
             head.startDate = now.date;
             head.sequence = version;
         });
@@ -1535,7 +1535,7 @@ TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
         const std::int64_t id = manager.CreateTL(head, legs);
         EXPECT_NE(id, 0);
         const auto heads = manager.GetTLHeadList();
-        const auto made = std::ranges::find(heads, id, &STRATEGYTLHEAD::id);
+        const auto made = std::ranges::find(heads, id, &ETFTLHEAD::id);
         const int sequence = made == heads.end() ? -1 : made->sequence;
         // A position that never started is not kept: the next load finds none.
         manager.StopAll();
@@ -1595,7 +1595,7 @@ TEST_F(PositionTest, APositionOfAnEarlierDayIsKeptWhileItHoldsWhatItMade)
         stored.push_back({leg, {}});
     std::int64_t id = 1229093000;
     for (const Case& c : cases) {
-        STRATEGYTLHEAD head = made;
+        ETFTLHEAD head = made;
         head.id = ++id;
         head.startDate = now.date;
         head.startTime = 93000;
@@ -1617,7 +1617,7 @@ TEST_F(PositionTest, APositionOfAnEarlierDayIsKeptWhileItHoldsWhatItMade)
     id = 1229093000;
     for (const Case& c : cases) {
         ++id;
-        EXPECT_EQ(std::ranges::find(heads, id, &STRATEGYTLHEAD::id) != heads.end(), c.kept) << c.name;
+        EXPECT_EQ(std::ranges::find(heads, id, &ETFTLHEAD::id) != heads.end(), c.kept) << c.name;
         EXPECT_EQ(std::filesystem::exists(GetTLFolder(id)), c.kept) << c.name;
         std::filesystem::remove_all(GetTLFolder(id));
     }
@@ -1730,7 +1730,7 @@ TEST_F(PositionTest, AHeadMadeAgainFromTheLegsTakesTheListsFiguresOfItsFirstDayO
                 const auto heads = setUp.manager.GetTLHeadList();
                 setUp.manager.StopAll();
                 ASSERT_EQ(heads.size(), 1u);
-                const STRATEGYTLHEAD& head = heads[0];
+                const ETFTLHEAD& head = heads[0];
                 EXPECT_EQ(head.ListFiguresKnown(), c.known);
                 EXPECT_EQ(+head.etfClass, ETF_KIND_CROSS_MARKET) << "its creation names its kind";
                 EXPECT_EQ(+head.chaseInterval, kDefaultChaseInterval) << "a chase waits as a new position's";
@@ -1868,7 +1868,7 @@ TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsList
                                                    .time = 95500})};
     rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
     std::vector<TLLEG> listed = legs;
-    SourcesListLegs = [&](const STRATEGYTLHEAD&) { return std::optional(listed); };
+    SourcesListLegs = [&](const ETFTLHEAD&) { return std::optional(listed); };
     test::ForEachDamage(
         folder / kDetailFileName, detail,
         [&](const Bytes& damaged, const std::vector<std::string>& told) {
@@ -1894,7 +1894,7 @@ TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsList
 TEST_F(PositionTest, APositionWaitingForItsOrdersOfTheDayKeepsItsNumberFromANewOne)
 {
     const auto [blank, legs] = NewPremiumPosition();
-    STRATEGYTLHEAD head = blank;
+    ETFTLHEAD head = blank;
     head.id = 20261229100000;
     head.startDate = now.date;
     head.sequence = 3;
@@ -1914,7 +1914,7 @@ TEST_F(PositionTest, APositionWaitingForItsOrdersOfTheDayKeepsItsNumberFromANewO
     ASSERT_TRUE(setUp.manager.GetTLHeadList().empty()) << "it waits";
     const std::int64_t id = setUp.manager.CreateTL(blank, legs);
     const auto heads = setUp.manager.GetTLHeadList();
-    const auto made = std::ranges::find(heads, id, &STRATEGYTLHEAD::id);
+    const auto made = std::ranges::find(heads, id, &ETFTLHEAD::id);
     ASSERT_NE(made, heads.end());
     EXPECT_EQ(+made->sequence, 4) << "a new position of its tag would take up its orders";
     setUp.manager.StopAll();
@@ -1969,7 +1969,7 @@ TEST_F(PositionTest, AStepSentWhileTheManagerTotalsTheHeadsIsNotWrittenOverByThe
     const std::int64_t second = setUp.manager.CreateTL(head, legs);
     ASSERT_LT(first, second) << "totalled in the order of their ids";
     EtfPosition& position = *setUp.manager.Find(first);
-    position.EditHead([](STRATEGYTLHEAD& live) { live.creationCode = "510051"; });
+    position.EditHead([](ETFTLHEAD& live) { live.creationCode = "510051"; });
     position.Pass();
     std::vector<TLLEG> basket;
     for (const Leg& leg : position.GetLegs())
@@ -2000,7 +2000,7 @@ std::optional<int> StateOnDisk(std::int64_t id)
     const auto bytes = test::HeldWriter::OnDisk(GetTLFolder(id) / kHeadFileName);
     const auto file = bytes ? SaveDataFile::Decode(BytesOfAll(*bytes)) : Result<SaveDataFile>(Failure{"none"});
     const SaveDataBlock* block = file ? file->blocks.Find(0) : nullptr;
-    STRATEGYTLHEAD head;
+    ETFTLHEAD head;
     if (!block || !block->CopyElement(0, WritableBytesOf(head)))
         return std::nullopt;
     return +head.state;
@@ -2100,7 +2100,7 @@ TEST(PositionFiles, AStoredAccountForgetsItsLogin)
 
 TEST(Estimates, ProfitNeedsBothPrices)
 {
-    STRATEGYTLHEAD head;
+    ETFTLHEAD head;
     head.units = 1;
     head.unitSize = 1000;
     head.state = STATE_NEW;

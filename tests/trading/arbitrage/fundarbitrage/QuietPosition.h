@@ -27,7 +27,7 @@ inline PositionSources QuietSources()
 
 /// A new premium position of one unit, not started: 1,000 shares of `stock` bought, `unit` shares of the ETF sold.
 struct NewPremium {
-    STRATEGYTLHEAD head;
+    ETFTLHEAD head;
     std::vector<TLLEG> legs;
 };
 

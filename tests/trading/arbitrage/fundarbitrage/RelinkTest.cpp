@@ -114,7 +114,7 @@ TEST_F(AccountLoggedInAgain, TheBasketStepGoesFromThePositionsAccountOnItsNewLin
         return !manager.GetCurTL()->IsSending() && LastOrder(ACCT_TYPE_STOCK) != before;
     })) << (asked.empty() ? "" : asked.back());
     EXPECT_FALSE(Refused()) << asked.front();
-    const STRATEGYTLHEAD head = manager.GetCurTL()->Head();
+    const ETFTLHEAD head = manager.GetCurTL()->Head();
     EXPECT_EQ(head.account.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
     EXPECT_EQ(head.account.szAcctNo.view(), Account(ACCT_TYPE_STOCK).szAcctNo.view()) << "the same account";
 }
@@ -143,7 +143,7 @@ TEST_F(AccountLoggedInAgain, TheBasketStepBeforeTheNewLinksFundsHaveComeAsksForT
 
 TEST_F(AccountLoggedInAgain, ACreationGoesFromThePositionsAccountOnItsNewLink)
 {
-    manager.GetCurTL()->EditHead([](STRATEGYTLHEAD& head) {
+    manager.GetCurTL()->EditHead([](ETFTLHEAD& head) {
         head.creationCode = "510051";
         head.unitSize = 10000;
         head.state = STATE_STEP1;
@@ -163,7 +163,7 @@ TEST_F(AccountLoggedInAgain, ACreationGoesFromThePositionsAccountOnItsNewLink)
 TEST_F(AccountLoggedInAgain, AnEtfSaleBeforeTheNewLinksHoldingsHaveComeGoesFromItsNewLinkUnrefused)
 {
     GiveShares(ACCT_TYPE_STOCK, "510050", 10000);
-    manager.GetCurTL()->EditHead([](STRATEGYTLHEAD& head) { head.state = STATE_STEP2; });
+    manager.GetCurTL()->EditHead([](ETFTLHEAD& head) { head.state = STATE_STEP2; });
     ASSERT_NO_FATAL_FAILURE(LogOutAndIn());
     std::vector<Leg> legs = manager.GetCurTL()->GetLegs();
     TLLEG etf = legs.back().record;

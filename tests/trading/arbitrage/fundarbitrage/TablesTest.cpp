@@ -43,7 +43,7 @@ TEST(HeadCounts, TheOrdersAndDealsOfEveryStepCountAndTheMembersPaidInCashAreNoDe
              Case{"discount, selling the basket", DIRECTION_DISCOUNT, {1, 1, 48}, {1, 1, 50}, 2, 50, 50},
          }) {
         SCOPED_TRACE(c.what);
-        STRATEGYTLHEAD head;
+        ETFTLHEAD head;
         head.direction = c.direction;
         for (int step = 0; step < 3; ++step) {
             head.legsWithOrders[step] = c.withOrders[step];

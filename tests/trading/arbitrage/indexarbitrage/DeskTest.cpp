@@ -282,7 +282,7 @@ TEST(PanelOrders, ChasesWhatIsLeftInWholeLotsWhenOpening)
                      PositionRow("600036", LEG_STOCK, 300, 300, 300)};
     const ARBTRADEROW checked[] = {WorkingRow("IF2603", 'S', 'K', 1), WorkingRow("600000", 'B', 0, 150),
                                    WorkingRow("600036", 'B', 0, 100)};
-    const WaveAccounts accounts{7, 8, LEG_STOCK};
+    const WaveLinks accounts{7, 8, LEG_STOCK};
     const ChasePrices prices = ChasePricesOf(PanelChasePreset(WAVE_SIDE_OPEN));
 
     const ChaseBatch opening =
@@ -331,7 +331,7 @@ TEST(PanelOrders, ATickedRowTakesItsOwnOrderNotTheFirstOfItsCode)
     stock.contractNo = "S2";
     futures.contractNo = "F2";
     const ARBTRADEROW ticked[] = {futures, stock};
-    const WaveAccounts accounts{7, 8, LEG_STOCK};
+    const WaveLinks accounts{7, 8, LEG_STOCK};
 
     const CancelBatch cancels = CollectCancelEntries(ticked, order, accounts);
     ASSERT_EQ(cancels.futures.size(), 1u);
@@ -439,7 +439,7 @@ TEST_F(ReplacementCandidates, TheCheckedStatesChooseTheCandidatesAndTheOtherStoc
     Pump();
     // Only "停牌" is checked at first.
     ASSERT_EQ(Codes(replacement.GetStopStocks()), std::vector<std::string>{"600001"});
-    const STOPSTOCK& halted = replacement.GetStopStocks()[0];
+    const ARBSTOPSTOCK& halted = replacement.GetStopStocks()[0];
     EXPECT_EQ(halted.state, orderpricing::LIMIT_STATE_HALTED);
     EXPECT_EQ(halted.statusText.view(), "停牌");
     EXPECT_EQ(halted.market.view(), "SH");

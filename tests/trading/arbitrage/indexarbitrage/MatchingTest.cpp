@@ -822,14 +822,14 @@ TEST_F(Matching, ReplacedStocksComeOffTheLegsAndPositionRowsOfTheRunningOrder)
     order.SetLegs(legs);
     order.BuildDetails(kToday, 100000, true);
     const auto stop = [](std::string_view code, int quantity, int selected) {
-        STOPSTOCK stock;
+        ARBSTOPSTOCK stock;
         stock.code = code;
         stock.quantity = quantity;
         stock.selected = selected;
         return stock;
     };
-    const STOPSTOCK stops[] = {stop("600000", 300, 1), stop("600036", 500, 1), stop("IF2603", 5, 0),
-                               stop("601988", 100, 1)};
+    const ARBSTOPSTOCK stops[] = {stop("600000", 300, 1), stop("600036", 500, 1), stop("IF2603", 5, 0),
+                                  stop("601988", 100, 1)};
     EXPECT_EQ(order.RemoveQuantities(stops), 0);
 
     const auto lock = order.Lock();

@@ -429,11 +429,11 @@ TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
     quotes.Add("SH", "600103", "丙", SecurityType::AShare, 30);
     CReplaceStopStockMgr& replacement = desk.Replacement();
     replacement.Init();
-    std::vector<REPSTOCK> rows(3);
+    std::vector<ARBREPSTOCK> rows(3);
     rows[0].code = "600101";
     rows[1].code = "600102";
     rows[2].code = "600103";
-    for (REPSTOCK& row : rows)
+    for (ARBREPSTOCK& row : rows)
         row.market = "SH";
     replacement.SetRepStocks(rows);
     replacement.SetEqualWeight(1);
@@ -445,6 +445,37 @@ TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)
     EXPECT_NEAR(replacement.GetRepTotal(), 100000, 1000);
     replacement.SetEqualWeight(0);
     EXPECT_EQ(replacement.GetMode(), REPLACE_CHOSEN);
+}
+
+TEST_F(Families, AMemberTakenBackAmongTheOtherStocksIsThereOnce)
+{
+    quotes.Add("SH", "600101", "甲", SecurityType::AShare, 10);
+    quotes.Add("SH", "600102", "乙", SecurityType::AShare, 20);
+    CReplaceStopStockMgr& replacement = desk.Replacement();
+    replacement.Init();
+    replacement.SetMode(REPLACE_OTHER_MEMBERS);
+    std::vector<ARBREPSTOCK> others(1);
+    others[0].code = "600102";
+    others[0].market = "SH";
+    replacement.SetRepStocks(others);
+    std::vector<ARBSTOPSTOCK> halted(1);
+    halted[0].code = "600101";
+    halted[0].market = "SH";
+    halted[0].state = LIMIT_STATE_HALTED;
+    halted[0].quantity = 1000;
+    halted[0].secondPrice = 10;
+    replacement.SetStopStocks(halted);
+    const auto codes = [&] {
+        std::vector<std::string> listed;
+        for (const ARBREPSTOCK& row : replacement.GetRepStocks())
+            listed.emplace_back(row.code.view());
+        return listed;
+    };
+    replacement.SelectStopStock(0, 0);
+    replacement.SelectStopStock(0, 0);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"600102", "600101"})) << "taken back twice, listed once";
+    replacement.SelectStopStock(0, 1);
+    EXPECT_EQ(codes(), std::vector<std::string>{"600102"});
 }
 
 TEST_F(Families, TheOrderBeingBuiltFollowsItsLegsQuotesAndLimits)

@@ -254,14 +254,14 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     }
     CReplaceStopStockMgr& replacement = desk.Replacement();
     ASSERT_TRUE(replacement.Init());
-    STOPSTOCK stop;
+    ARBSTOPSTOCK stop;
     stop.code = halted;
     stop.market = "SH";
     stop.state = LIMIT_STATE_HALTED;
     stop.quantity = 100;
     stop.secondPrice = quotes::GetQuoteByCode(halted, "SH")->lastClose;
     replacement.SetStopStocks(std::span(&stop, 1));
-    REPSTOCK rep;
+    ARBREPSTOCK rep;
     rep.code = "601999";
     rep.market = "SH";
     rep.weightPct = 100;
@@ -1060,7 +1060,7 @@ TEST_F(Positions, AChaseOfNoSharesLeavesItsOrderWorkingAndTheLegAsItWas)
     ARBTRADEROW cursor = *working;
     cursor.dealQty = cursor.orderQty;
     CArbSystemMgr& manager = desk.Positions();
-    const WaveAccounts accounts{Account(ACCT_TYPE_FUTURES).nLinkId, Account(ACCT_TYPE_STOCK).nLinkId, LEG_STOCK};
+    const WaveLinks accounts{Account(ACCT_TYPE_FUTURES).nLinkId, Account(ACCT_TYPE_STOCK).nLinkId, LEG_STOCK};
     const ChaseBatch batch =
         CollectCursorChase(cursor, before, WAVE_SIDE_OPEN, accounts, ChasePricesOf(PanelChasePreset(WAVE_SIDE_OPEN)));
     ASSERT_EQ(batch.stocks.size(), 1u);

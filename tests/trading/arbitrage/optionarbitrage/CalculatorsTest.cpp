@@ -7,10 +7,10 @@ namespace {
 
 constexpr int kToday = 20261229;
 
-LegQuote Underlying(double last, double bid, double ask, bool fund = true)
+OptionLegQuote Underlying(double last, double bid, double ask, bool fund = true)
 {
-    LegQuote quote;
-    quote.type = fund ? LegQuote::kFundType : 0x11;
+    OptionLegQuote quote;
+    quote.type = fund ? OptionLegQuote::kFundType : 0x11;
     quote.market = "SH";
     quote.last = last;
     quote.bid = bid;
@@ -18,9 +18,9 @@ LegQuote Underlying(double last, double bid, double ask, bool fund = true)
     return quote;
 }
 
-LegQuote Option(char type, double strike, double bid, double ask, int unit = 10000, int expiry = 20270127)
+OptionLegQuote Option(char type, double strike, double bid, double ask, int unit = 10000, int expiry = 20270127)
 {
-    LegQuote quote;
+    OptionLegQuote quote;
     quote.type = 0x90;
     quote.market = "SH";
     quote.bid = bid;
@@ -82,9 +82,9 @@ TEST(ParityValue, ForwardAppliesTheDoubledOptionMinimum)
 {
     FEERATEALLDATA fees = PaperFees();
     fees.fundOptions.contractFee = 1.5f;  // 3 yuan for the two legs, below the minimum of 5
-    const LegQuote underlying = Underlying(2.5, 2.499, 2.5);
-    const LegQuote call = Option('C', 2.5, 0.06, 0.061);
-    const LegQuote put = Option('P', 2.5, 0.049, 0.05);
+    const OptionLegQuote underlying = Underlying(2.5, 2.499, 2.5);
+    const OptionLegQuote call = Option('C', 2.5, 0.06, 0.061);
+    const OptionLegQuote put = Option('P', 2.5, 0.049, 0.05);
     const Estimate estimate = CalcParityValue(underlying, call, put, fees, ParityDirection::Forward, 1, kToday);
     // Options 2 x 5, the ETF max(2.5 x 2.5 x 10000 / 10000, 5) = 6.25.
     EXPECT_NEAR(estimate.fees, 16.25, 1e-9);
@@ -96,9 +96,9 @@ TEST(ParityValue, ForwardAppliesTheDoubledOptionMinimum)
 TEST(ParityValue, ForwardNeedsThePricesItTrades)
 {
     const FEERATEALLDATA fees = PaperFees();
-    const LegQuote call = Option('C', 2.5, 0.06, 0.061);
+    const OptionLegQuote call = Option('C', 2.5, 0.06, 0.061);
     // The put at its upper limit has no ask: valuing it at 0 would show a large false profit.
-    const LegQuote limitUpPut = Option('P', 2.5, 0.049, 0);
+    const OptionLegQuote limitUpPut = Option('P', 2.5, 0.049, 0);
     const Estimate none =
         CalcParityValue(Underlying(2.5, 2.499, 2.5), call, limitUpPut, fees, ParityDirection::Forward, 1, kToday);
     EXPECT_EQ(none.profit, 0);
@@ -116,9 +116,9 @@ TEST(ParityValue, ForwardNeedsThePricesItTrades)
 TEST(ParityValue, ReverseChargesLendingAndInterest)
 {
     const FEERATEALLDATA fees = PaperFees();
-    const LegQuote underlying = Underlying(2.6, 2.6, 2.601);
-    const LegQuote call = Option('C', 2.5, 0.09, 0.1);
-    const LegQuote put = Option('P', 2.5, 0.02, 0.021);
+    const OptionLegQuote underlying = Underlying(2.6, 2.6, 2.601);
+    const OptionLegQuote call = Option('C', 2.5, 0.09, 0.1);
+    const OptionLegQuote put = Option('P', 2.5, 0.02, 0.021);
     const Estimate estimate = CalcParityValue(underlying, call, put, fees, ParityDirection::Reverse, 1, kToday);
     const int days = 29;
     const double optionFee = 2 * std::max(2.0 * 2, 5.0);  // the fee of both legs, doubled, at least the minimum
@@ -136,9 +136,9 @@ TEST(ParityValue, StockLegFeesFollowTheAccount)
     fees.shanghai.buyRate = 3;
     fees.shanghaiCredit.buyRate = 10;
     fees.shanghai.minimumFee = fees.shanghaiCredit.minimumFee = 0;
-    const LegQuote stock = Underlying(10, 9.99, 10, false);
-    const LegQuote call = Option('C', 10, 0.5, 0.51, 1000);
-    const LegQuote put = Option('P', 10, 0.49, 0.5, 1000);
+    const OptionLegQuote stock = Underlying(10, 9.99, 10, false);
+    const OptionLegQuote call = Option('C', 10, 0.5, 0.51, 1000);
+    const OptionLegQuote put = Option('P', 10, 0.49, 0.5, 1000);
     const auto feesFor = [&](int account) {
         return CalcParityValue(stock, call, put, fees, ParityDirection::Forward, account, kToday).fees;
     };
@@ -151,7 +151,7 @@ TEST(ParityValue, StockLegFeesFollowTheAccount)
 TEST(ParityValue, NeedsOptionTerms)
 {
     const FEERATEALLDATA fees = PaperFees();
-    const LegQuote underlying = Underlying(2.5, 2.5, 2.5);
+    const OptionLegQuote underlying = Underlying(2.5, 2.5, 2.5);
     const Estimate estimate = CalcParityValue(underlying, underlying, Option('P', 2.5, 0.05, 0.05), fees,
                                               ParityDirection::Forward, 1, kToday);
     EXPECT_EQ(estimate.profit, 0);
@@ -160,12 +160,12 @@ TEST(ParityValue, NeedsOptionTerms)
 TEST(SpreadValue, VerticalsAndBoxes)
 {
     const FEERATEALLDATA fees = PaperFees();
-    const LegQuote underlying = Underlying(2.55, 2.55, 2.551);
+    const OptionLegQuote underlying = Underlying(2.55, 2.55, 2.551);
     // An inverted call spread: the lower call bids more than the higher asks plus the width.
-    const LegQuote lowCall = Option('C', 2.5, 0.16, 0.161);
-    const LegQuote highCall = Option('C', 2.55, 0.1, 0.105);
-    const LegQuote lowPut = Option('P', 2.5, 0.02, 0.021);
-    const LegQuote highPut = Option('P', 2.55, 0.05, 0.052);
+    const OptionLegQuote lowCall = Option('C', 2.5, 0.16, 0.161);
+    const OptionLegQuote highCall = Option('C', 2.55, 0.1, 0.105);
+    const OptionLegQuote lowPut = Option('P', 2.5, 0.02, 0.021);
+    const OptionLegQuote highPut = Option('P', 2.55, 0.05, 0.052);
     const int days = 29;
 
     const Estimate call =
@@ -230,14 +230,14 @@ TEST(SpreadValue, VerticalsAgainstHandFigures)
         {"inverted puts", SpreadValuation::PutVertical, {2.5, 0.06, 0.065}, {2.55, 0.12, 0.121}, 30},
     };
     const FEERATEALLDATA fees = PaperFees();
-    const LegQuote underlying = Underlying(2.55, 2.55, 2.551);
+    const OptionLegQuote underlying = Underlying(2.55, 2.55, 2.551);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const bool calls = c.kind == SpreadValuation::CallVertical;
         const auto option = [&](const Side& side) {
             return Option(calls ? 'C' : 'P', side.strike, side.bid, side.ask);
         };
-        const LegQuote none;
+        const OptionLegQuote none;
         const Estimate estimate =
             calls ? CalcSpreadValue(underlying, option(c.low), option(c.high), none, none, fees, c.kind, kToday)
                   : CalcSpreadValue(underlying, none, none, option(c.low), option(c.high), fees, c.kind, kToday);
@@ -250,8 +250,8 @@ TEST(SpreadValue, VerticalsAgainstHandFigures)
 TEST(SpreadValue, MissingPricesGiveNothing)
 {
     const FEERATEALLDATA fees = PaperFees();
-    const LegQuote underlying = Underlying(2.55, 2.55, 2.551);
-    const LegQuote noAsk = Option('C', 2.55, 0.1, 0);
+    const OptionLegQuote underlying = Underlying(2.55, 2.55, 2.551);
+    const OptionLegQuote noAsk = Option('C', 2.55, 0.1, 0);
     const Estimate call =
         CalcSpreadValue(underlying, Option('C', 2.5, 0.16, 0.161), noAsk, Option('P', 2.5, 0.02, 0.021),
                         Option('P', 2.55, 0.05, 0.052), fees, SpreadValuation::CallVertical, kToday);

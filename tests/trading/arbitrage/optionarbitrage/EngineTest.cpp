@@ -118,7 +118,7 @@ TEST(DebugLog, ALineHoldsTheTimeThePlaceAndTheText)
 
 TEST(EngineTexts, Progress)
 {
-    STRATEGYTLHEAD head;
+    OPSTRATEGYTLHEAD head;
     EXPECT_EQ(FormatTLProgress(head), "正在开仓(0%)");
     head.legsOrdered = 4;
     head.openDoneLegs = 3;

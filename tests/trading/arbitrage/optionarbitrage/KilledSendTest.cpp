@@ -41,7 +41,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
     /// A new position of the stock alone, a wave of 1,000 shares.
     std::shared_ptr<OptionPosition> Open()
     {
-        STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+        OPSTRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
         head.legsOrdered = 1;
         const OPENPOSPARAM leg = PaperLeg(kStock, 'B', kWave, 10, false);
         if (manager.OpenTL(head, std::span(&leg, 1)) != 1)
@@ -77,7 +77,7 @@ test::SentAgainstLedger SentOfTheStock(std::function<std::vector<Path>()> roots)
         for (const Path& folder : folders) {
             const Path detailPath = folder / std::string(kDetailFileName);
             const bool headThere = std::filesystem::exists(folder / std::string(kHeadFileName));
-            const std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
+            const std::optional<OPSTRATEGYTLHEAD> head = ReadHeadFile(folder);
             const auto detail = SaveDataFile::Load(detailPath);
             if ((headThere && !head) || (std::filesystem::exists(detailPath) && !detail))
                 return std::nullopt;
@@ -120,7 +120,7 @@ TEST(PositionSendKills, AReorderKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThe
             desk.Open();
             return;
         }
-        const std::vector<STRATEGYTLHEAD> heads = desk.manager.GetTLHeadList();
+        const std::vector<OPSTRATEGYTLHEAD> heads = desk.manager.GetTLHeadList();
         const auto position = heads.size() == 1 ? desk.manager.Find(heads[0].id) : nullptr;
         if (!position)
             std::abort();

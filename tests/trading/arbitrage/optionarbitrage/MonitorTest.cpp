@@ -13,13 +13,13 @@ constexpr int kDecember = 20161228;
 /// A chain with its quotes, as the quote service would give them.
 struct Market {
     OPUNDERLYINGINFO underlying{.code = "510050", .market = "SH", .name = "50ETF", .contracts = {}};
-    std::map<StockPosition, LegQuote> quotes;
-    LegQuote etf;
+    std::map<StockPosition, OptionLegQuote> quotes;
+    OptionLegQuote etf;
     StockPosition next = 100;
 
     Market()
     {
-        etf.type = LegQuote::kFundType;
+        etf.type = OptionLegQuote::kFundType;
         etf.code = "510050";
         etf.market = "SH";
         etf.last = etf.bid = 2.3;
@@ -42,7 +42,7 @@ struct Market {
         item.tradeCode = standard ? "510050C1612M02250" : "510050C1612A02250";
         underlying.contracts.push_back(item);
 
-        LegQuote quote;
+        OptionLegQuote quote;
         quote.position = index;
         quote.updateTime = 36000;
         quote.type = 0x90;
@@ -64,11 +64,11 @@ struct Market {
 
     CalcSources Sources()
     {
-        return {.quoteByIndex = [this](StockPosition index) -> std::optional<LegQuote> {
+        return {.quoteByIndex = [this](StockPosition index) -> std::optional<OptionLegQuote> {
                     const auto found = quotes.find(index);
                     return found == quotes.end() ? std::nullopt : std::optional(found->second);
                 },
-                .quoteByCode = [this](std::string_view code, std::string_view) -> std::optional<LegQuote> {
+                .quoteByCode = [this](std::string_view code, std::string_view) -> std::optional<OptionLegQuote> {
                     return code == "510050" ? std::optional(etf) : std::nullopt;
                 },
                 .fees =

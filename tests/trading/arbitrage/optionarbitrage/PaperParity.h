@@ -34,10 +34,10 @@ inline std::vector<OPENPOSPARAM> PaperParityLegs(int etfShares)
             PaperLeg("10000002", 'B', 1, 0.16, true)};
 }
 
-inline STRATEGYTLHEAD PaperParityHead(const ACCTINFO& stockAccount, const ACCTINFO& optionAccount,
-                                      std::string_view name = "蓝筹ETF2603@2.4000")
+inline OPSTRATEGYTLHEAD PaperParityHead(const ACCTINFO& stockAccount, const ACCTINFO& optionAccount,
+                                        std::string_view name = "蓝筹ETF2603@2.4000")
 {
-    STRATEGYTLHEAD head;
+    OPSTRATEGYTLHEAD head;
     head.name = name;
     head.kind = STRATEGY_PARITY;
     head.scale = 1;

@@ -46,7 +46,7 @@ protected:
 TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
 {
     broker->SetMatching(true);
-    STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+    OPSTRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
     const std::vector<OPENPOSPARAM> legs = PaperParityLegs(10000);
     ASSERT_EQ(Manager().OpenTL(head, legs), 1);
     // The orders go once the position's files are on disk.
@@ -108,10 +108,10 @@ TEST_F(PaperPosition, AClosedPositionsFeesAndProfitAreWhatTheBrokersFillsAndFees
     broker->SetMatching(true);
     // Shares held from before, which the close sells today.
     GiveShares(ACCT_TYPE_STOCK, "510050", 5000);
-    PositionSources sources = LivePositionSources(registry, LiveQuotes());
+    OptionPositionSources sources = LivePositionSources(registry, LiveQuotes());
     sources.fees = [] { return DefaultFeeRates(); };
     manager = std::make_unique<OptionPositionBook>(std::move(sources), Root());
-    STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+    OPSTRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
     ASSERT_EQ(Manager().OpenTL(head, PaperParityLegs(5000)), 1);
     const auto position = Manager().Find(head.id);
     ASSERT_TRUE(position && WaitUntil([&] { return !position->IsSending(); }));
@@ -128,7 +128,7 @@ TEST_F(PaperPosition, AClosedPositionsFeesAndProfitAreWhatTheBrokersFillsAndFees
         // Priced through the book: the ETF at 2.49, the options a tick beyond their 0.15.
         leg.orderPrice = PriceToInt(leg.legKind != LEG_KIND_OPTION ? 2.49 : leg.side == SIDE_BUY ? 0.16 : 0.14);
     }
-    STRATEGYTLHEAD request = position->Head();
+    OPSTRATEGYTLHEAD request = position->Head();
     request.state = TL_STATE_CLOSING;
     ASSERT_EQ(Manager().CloseTL(request, closing), 1);
     ASSERT_TRUE(WaitUntil([&] { return !position->IsSending(); }));
@@ -152,7 +152,7 @@ TEST_F(PaperPosition, AClosedPositionsFeesAndProfitAreWhatTheBrokersFillsAndFees
         EXPECT_NEAR(leg.profit, filled - leg.fees, 1e-6) << "what its fills give, less its fees";
         fees += leg.fees;
     }
-    const STRATEGYTLHEAD totalled = position->RefreshHead();
+    const OPSTRATEGYTLHEAD totalled = position->RefreshHead();
     EXPECT_NEAR(totalled.fees, fees, 1e-6);
     EXPECT_NEAR(totalled.fees, etfFees + 8, 0.005);
 }
@@ -160,7 +160,7 @@ TEST_F(PaperPosition, AClosedPositionsFeesAndProfitAreWhatTheBrokersFillsAndFees
 TEST_F(PaperPosition, AReorderThatTheBrokerRefusesLeavesTheLegsWorkingOrderCounted)
 {
     broker->SetMatching(true);
-    STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+    OPSTRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
     ASSERT_EQ(Manager().OpenTL(head, PaperParityLegs(10000)), 1);
     const auto position = Manager().Find(head.id);
     ASSERT_TRUE(position && WaitUntil([&] { return !position->IsSending(); }));

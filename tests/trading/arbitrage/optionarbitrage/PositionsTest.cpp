@@ -60,7 +60,7 @@ protected:
 
     void Quote(const std::string& code, double last)
     {
-        LegQuote& quote = quotes[code];
+        OptionLegQuote& quote = quotes[code];
         quote.code = code;
         quote.market = "SH";
         quote.last = quote.previousClose = last;
@@ -69,9 +69,9 @@ protected:
     /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
     DayGroups dayGroups = std::vector<AccountDayGroups>{};
 
-    PositionSources Sources()
+    OptionPositionSources Sources()
     {
-        PositionSources sources;
+        OptionPositionSources sources;
         sources.linkStatus = [this](int) { return linksUp ? LINK_STATUS_LOGGED_IN : LINK_STATUS_DOWN; };
         sources.stockRows = [this](const ACCTINFO&) -> std::optional<StockSideRows> {
             const std::scoped_lock lock(mutex);
@@ -89,7 +89,7 @@ protected:
             const auto own = resultOf.find(function);
             return own == resultOf.end() ? sendResult : own->second;
         };
-        sources.quote = [this](std::string_view code, std::string_view) -> std::optional<LegQuote> {
+        sources.quote = [this](std::string_view code, std::string_view) -> std::optional<OptionLegQuote> {
             const auto found = quotes.find(std::string(code));
             return found == quotes.end() ? std::nullopt : std::optional(found->second);
         };
@@ -169,7 +169,7 @@ protected:
         return closing;
     }
 
-    STRATEGYTLHEAD NewHead() const { return PaperParityHead(stockAccount, optionAccount, "50ETF2701@2.5000"); }
+    OPSTRATEGYTLHEAD NewHead() const { return PaperParityHead(stockAccount, optionAccount, "50ETF2701@2.5000"); }
 
     /// Waits until the position's wave has gone out, once its files were on disk.
     void Filed(const OptionPosition& position)
@@ -185,7 +185,7 @@ protected:
     /// Opens the parity position; its id.
     std::int64_t Open()
     {
-        STRATEGYTLHEAD head = NewHead();
+        OPSTRATEGYTLHEAD head = NewHead();
         EXPECT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
         Filed(head.id);
         return head.id;
@@ -242,7 +242,7 @@ protected:
     /// options filled; its id.
     std::int64_t OpenWithHalfTheStockFilled()
     {
-        STRATEGYTLHEAD head = NewHead();
+        OPSTRATEGYTLHEAD head = NewHead();
         std::vector<OPENPOSPARAM> legs = ParityLegs();
         legs[0].orderQty = 5000;
         EXPECT_EQ(Manager().OpenTL(head, legs), 1);
@@ -292,7 +292,7 @@ protected:
     /// The terminal's clock, which a test may move to a later day.
     DateTime now{kToday, 100000};
     ACCTINFO stockAccount, optionAccount;
-    std::map<std::string, LegQuote> quotes;
+    std::map<std::string, OptionLegQuote> quotes;
     std::mutex mutex;
     StockSideRows stock;
     OptionSideRows option;
@@ -332,7 +332,7 @@ TEST_F(PositionsTest, OpeningSendsOneRequestPerFunction)
     EXPECT_EQ(sent[1].function, FUN_OPT_ORDER);
     EXPECT_EQ(sent[1].link, kOptionLink);
     ASSERT_EQ(sent[1].orders.size(), 2u);
-    const STRATEGYTLHEAD head = Manager().Find(id)->Head();
+    const OPSTRATEGYTLHEAD head = Manager().Find(id)->Head();
     EXPECT_EQ(head.batchTag.view(), MakeBatchTag(head.batch, 0));
     for (const Sent& request : sent)
         for (const TRADEPARAM& order : request.orders)
@@ -356,10 +356,10 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
 {
     // Each wave's files wait until the test ends their write, or make it fail.
     test::HeldDisk disk;
-    PositionSources sources = Sources();
+    OptionPositionSources sources = Sources();
     sources.writeFiles = disk.Writer();
     manager = std::make_unique<OptionPositionBook>(sources, Root());
-    STRATEGYTLHEAD head = NewHead();
+    OPSTRATEGYTLHEAD head = NewHead();
     ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
     const auto position = Manager().Find(head.id);
     ASSERT_TRUE(position);
@@ -414,7 +414,7 @@ TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
     for (const char* reported : {"证券(代码:510050 委托合同号:S1 委托数量:10000 委托价格:2.500)委托成功",
                                  "期权(代码:10001001 委托合同号:O1 委托数量:1 委托价格:0.0551)委托成功"})
         EXPECT_EQ(std::ranges::count(log, reported, &EngineLogLine::text), 1) << reported;
-    STRATEGYTLHEAD head = position->Head();
+    OPSTRATEGYTLHEAD head = position->Head();
     EXPECT_EQ(+head.state, TL_STATE_OPENING);
     EXPECT_EQ(FormatTLProgress(head), "正在开仓(66.67%)");
     auto legs = position->GetLegList();
@@ -442,7 +442,7 @@ TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
     EXPECT_NEAR(legs[2].avgOpenPrice, 0.055, 1e-9);
     EXPECT_EQ(legs[2].statusText.view(), "开仓完成");
 
-    const STRATEGYTLHEAD totals = position->RefreshHead();
+    const OPSTRATEGYTLHEAD totals = position->RefreshHead();
     EXPECT_NEAR(totals.openAmount, 25000 + 550 + 550, 1e-6);
     EXPECT_NEAR(totals.longValue, 25000 + 550, 1e-6);
     EXPECT_NEAR(totals.shortValue, 550, 1e-6);
@@ -553,7 +553,7 @@ TEST_F(PositionsTest, ALegPricedBeforeItsQuoteCameIsToldAndStaysFreeForAReorder)
     std::vector<OPENPOSPARAM> legs = ParityLegs();
     legs[0].orderQty = 0;
     legs[2].orderPrice = 0;
-    STRATEGYTLHEAD head = NewHead();
+    OPSTRATEGYTLHEAD head = NewHead();
     ASSERT_EQ(Manager().OpenTL(head, legs), 1);
     Filed(head.id);
     const auto position = Manager().Find(head.id);
@@ -584,7 +584,7 @@ TEST_F(PositionsTest, ALegAtTheMarketGoesWithoutAPriceAsTheTradingCoreSendsIt)
     legs[0].orderQty = 0;
     legs[2].priceMode = PRICE_MODE_MARKET;
     legs[2].orderPrice = 0;
-    STRATEGYTLHEAD head = NewHead();
+    OPSTRATEGYTLHEAD head = NewHead();
     ASSERT_EQ(Manager().OpenTL(head, legs), 1);
     Filed(head.id);
     ASSERT_EQ(sent.size(), 1u);
@@ -603,7 +603,7 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     ASSERT_EQ(+position->Head().state, TL_STATE_OPENED);
 
     // A head that is not closing is refused at once.
-    STRATEGYTLHEAD head = position->Head();
+    OPSTRATEGYTLHEAD head = position->Head();
     EXPECT_EQ(Manager().CloseTL(head, {}), 0);
 
     // What the long legs opened for is the long side's value until a close begins.
@@ -622,7 +622,7 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     // On file before any refresh: a crash now finds the position closing under the tag of its closing orders.
     const auto onFile = SaveDataFile::Load(Root() / std::to_string(id) / "StrategyTLHead.head");
     ASSERT_TRUE(onFile);
-    STRATEGYTLHEAD written;
+    OPSTRATEGYTLHEAD written;
     ASSERT_TRUE(onFile->blocks.Find(0)->CopyElement(0, WritableBytesOf(written)));
     EXPECT_EQ(+written.state, TL_STATE_CLOSING);
     EXPECT_EQ(written.batchTag.view(), closingTag);
@@ -639,7 +639,7 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     Report(kCall, 'B', 1, "O3", true, closingTag);
     Report(kPut, 'S', 1, "O4", true, closingTag);
     position->Pass();
-    const STRATEGYTLHEAD closed = position->Head();
+    const OPSTRATEGYTLHEAD closed = position->Head();
     EXPECT_EQ(+closed.state, TL_STATE_CLOSED);
     EXPECT_EQ(+closed.closeDate, kToday);
     EXPECT_EQ(FormatTLProgress(closed), "平仓完成");
@@ -657,7 +657,7 @@ TEST_F(PositionsTest, AnEtfLegHeldBackByItsCloseSaysSoOnlyOnTheDayOfTheClose)
     // The shares were bought today: the close sells none of them, and the options close.
     std::vector<OPENPOSPARAM> closing = ParityClosingLegs();
     closing[0].orderQty = 0;
-    STRATEGYTLHEAD head = position->Head();
+    OPSTRATEGYTLHEAD head = position->Head();
     head.state = TL_STATE_CLOSING;
     ASSERT_EQ(Manager().CloseTL(head, closing), 1);
     Filed(head.id);
@@ -693,7 +693,7 @@ TEST_F(PositionsTest, TodaysOrdersOfAClosingPositionAreListedAgainAfterARestart)
     ASSERT_EQ(position->GetOrder1024List().size(), 1u);
 
     // Closing follows its own orders from here; the opening order stays in the position's list.
-    STRATEGYTLHEAD head = position->Head();
+    OPSTRATEGYTLHEAD head = position->Head();
     head.state = TL_STATE_CLOSING;
     std::vector<OPENPOSPARAM> closing = ParityLegs();
     closing[0].side = 'S';
@@ -761,7 +761,7 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
         const std::size_t before = sentCount();
         EXPECT_EQ(position->Reorder(position->GetLegList()), 0);
         EXPECT_EQ(position->CanCloseLeg(kPut), 1);
-        STRATEGYTLHEAD closing = position->Head();
+        OPSTRATEGYTLHEAD closing = position->Head();
         closing.state = TL_STATE_CLOSING;
         EXPECT_EQ(Manager().CloseTL(closing, position->GetLegList()), 0);
         EXPECT_EQ(sentCount(), before) << "nothing went";
@@ -787,7 +787,7 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
 TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAccountsThatTradedIt)
 {
     const std::int64_t id = Open();
-    const STRATEGYTLHEAD opened = Manager().Find(id)->Head();
+    const OPSTRATEGYTLHEAD opened = Manager().Find(id)->Head();
     Report("510050", 'B', 10000, "S1", true, opened.batchTag.view());
     Manager().Find(id)->Pass();
     manager.reset();
@@ -908,7 +908,7 @@ TEST_F(PositionsTest, APositionOfAnEarlierDayWhoseHeadWasDamagedComesBackOnTheAc
 TEST_F(PositionsTest, AHeadMadeAgainFromTheLegsOpenedWithTheFirstOrderNotTheLastReorder)
 {
     const std::int64_t id = Open();
-    const STRATEGYTLHEAD opened = Manager().Find(id)->Head();
+    const OPSTRATEGYTLHEAD opened = Manager().Find(id)->Head();
     Report("510050", 'B', 10000, "S1", false, opened.batchTag.view(), true);
     Manager().Find(id)->Pass();
     // Half an hour on, the refused stock leg goes again.
@@ -1390,7 +1390,7 @@ TEST_F(PositionsTest, AtMostThirtyTwoPositionsAreHeld)
 {
     for (int n = 0; n < OptionPositionBook::kMostPositions; ++n)
         Open();
-    STRATEGYTLHEAD head = NewHead();
+    OPSTRATEGYTLHEAD head = NewHead();
     EXPECT_EQ(Manager().OpenTL(head, ParityLegs()), 0);
     EXPECT_EQ(Manager().GetTLHeadList().size(), std::size_t{OptionPositionBook::kMostPositions});
 }
@@ -1400,14 +1400,14 @@ TEST_F(PositionsTest, AWorkerWithoutManagersWaitsForThem)
     const std::int64_t id = Open();
     const auto position = Manager().Find(id);
     managersBound = false;
-    EXPECT_EQ(position->Pass(), PassResult::LinkDown);
+    EXPECT_EQ(position->Pass(), OptionPassResult::LinkDown);
     EXPECT_TRUE(position->IsWorkerRunning());
     linksUp = false;
     managersBound = true;
-    EXPECT_EQ(position->Pass(), PassResult::LinkDown);
+    EXPECT_EQ(position->Pass(), OptionPassResult::LinkDown);
     linksUp = true;
     Report("510050", 'B', 10000, "S1", true, position->Head().batchTag.view());
-    EXPECT_EQ(position->Pass(), PassResult::Done);
+    EXPECT_EQ(position->Pass(), OptionPassResult::Done);
     EXPECT_EQ(+position->GetLegList()[0].openedQty, 10000);
 }
 
@@ -1511,7 +1511,7 @@ TEST_F(PositionsTest, EachRequestOfAWaveGoesOutWithItsOrdersNamedInThePositionsF
     position->Pass();
     ASSERT_EQ(+position->Head().state, TL_STATE_OPENED);
     const std::vector<OPENPOSPARAM> closing = ParityClosingLegs();
-    STRATEGYTLHEAD head = position->Head();
+    OPSTRATEGYTLHEAD head = position->Head();
     head.state = TL_STATE_CLOSING;
     wave("closing", 3, [&] { ASSERT_EQ(Manager().CloseTL(head, closing), 1); });
 
@@ -1544,7 +1544,7 @@ TEST_F(PositionsTest, AKilledSaveLeavesTheLastHeadAndAWholeDetail)
             Manager().GetTLHeadList().empty() ? nullptr : Manager().Find(Manager().GetTLHeadList()[0].id);
         if (!position)
             return;
-        position->EditHead([&](STRATEGYTLHEAD& head) { head.name = Format("50ETF2701@%d", version); });
+        position->EditHead([&](OPSTRATEGYTLHEAD& head) { head.name = Format("50ETF2701@%d", version); });
         position->MarkLegSent("510050", 1);
         position->Pass();
         Manager().RefreshTLHeads();

@@ -56,7 +56,7 @@ protected:
 
     void Quote(const std::string& code, std::uint32_t type, std::string_view name)
     {
-        LegQuote& quote = quotes[code];
+        OptionLegQuote& quote = quotes[code];
         quote.code = code;
         quote.type = type;
         quote.name = name;
@@ -66,7 +66,7 @@ protected:
     StrategySources Sources()
     {
         return {
-            .quote = [this](std::string_view code, std::string_view) -> std::optional<LegQuote> {
+            .quote = [this](std::string_view code, std::string_view) -> std::optional<OptionLegQuote> {
                 const auto found = quotes.find(std::string(code));
                 return found == quotes.end() ? std::nullopt : std::optional(found->second);
             },
@@ -128,7 +128,7 @@ protected:
         return row;
     }
 
-    std::map<std::string, LegQuote> quotes;
+    std::map<std::string, OptionLegQuote> quotes;
     std::vector<SecurityKey> subscribed;
     StrategyNotices notices;
     std::unique_ptr<OptionStrategyMgr> manager;
@@ -166,7 +166,7 @@ TEST_F(StrategiesTest, ImportsTheExample)
 
 TEST_F(StrategiesTest, ImportLines)
 {
-    STRATEGYLEG leg = ParseImportLine("600104.sz 100.9");
+    OPSTRATEGYLEG leg = ParseImportLine("600104.sz 100.9");
     EXPECT_EQ(leg.code.view(), "600104");
     EXPECT_EQ(leg.market.view(), "SZ");
     EXPECT_EQ(+leg.quantity, 100);
@@ -255,7 +255,7 @@ TEST_F(StrategiesTest, SelectedRowsBecomeStrategies)
         Manager().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, kind, SPREAD_BOX, 0);
         return Manager().GetCurStrategy();
     };
-    STRATEGYHEAD head = current(CURRENT_SPREAD);
+    OPSTRATEGYHEAD head = current(CURRENT_SPREAD);
     EXPECT_EQ(head.name.view(), "50ETF2701@2.5000/2.6000");
     EXPECT_EQ(+head.kind, STRATEGY_BOX);
     EXPECT_EQ(Manager().GetCurRows()[0].side, 'S');
@@ -337,14 +337,15 @@ TEST(AutoOpen, FindsThePassingOpportunity)
     OPCHAINITEM item;
     item.code = kOption;
     underlying.contracts.push_back(item);
-    CalcSources sources{.quoteByIndex = [](StockPosition) { return std::optional<LegQuote>(); },
-                        .quoteByCode = [](std::string_view, std::string_view) { return std::optional<LegQuote>(); },
-                        .fees = [] { return FEERATEALLDATA{}; },
-                        .stockAccountType = [] { return 1; },
-                        .now =
-                            [] {
-                                return DateTime{20261229, 100000};
-                            }};
+    CalcSources sources{
+        .quoteByIndex = [](StockPosition) { return std::optional<OptionLegQuote>(); },
+        .quoteByCode = [](std::string_view, std::string_view) { return std::optional<OptionLegQuote>(); },
+        .fees = [] { return FEERATEALLDATA{}; },
+        .stockAccountType = [] { return 1; },
+        .now =
+            [] {
+                return DateTime{20261229, 100000};
+            }};
     OPMonitorStore store(std::make_unique<OPChainInfo>(std::vector{underlying}), sources);
     OPSTRIKEROW row;
     row.strikeKey = 25000;

@@ -21,7 +21,7 @@ Path Scratch(std::string_view name)
 
 TEST(TradeTypes, ListsAndLookups)
 {
-    const TRADETYPE* financing = OptionTradeTypes::GetTradeType("融资买入", ACCT_TYPE_CREDIT, 'B');
+    const OPTRADETYPE* financing = OptionTradeTypes::GetTradeType("融资买入", ACCT_TYPE_CREDIT, 'B');
     ASSERT_NE(financing, nullptr);
     EXPECT_EQ(+financing->function, FUN_CREDIT_ORDER);
     EXPECT_EQ(financing->kind, '0');

@@ -167,7 +167,7 @@ TEST_F(BoardOverADay, TheTitleFollowsTheListAfterTheDaysRoll)
 }
 
 /// The settings of the first line of this kind in a pane of the chart, as the chart keeps them.
-const chartkernel::analysis_Paramete* LineSettings(CVQWnd_FSZS& chart, int kind, int pane)
+const chartkernel::analysis_Paramete* LineSettings(OptionIntradayChart& chart, int kind, int pane)
 {
     const chartkernel::ChartLineQuery query{.line = {.kind = kind}, .pane = pane};
     return chart.SetVQData("GetChartLineParam", &query).As<const chartkernel::analysis_Paramete*>();
@@ -180,7 +180,7 @@ TEST_F(Board, PanelChartTakesThePanelsFieldColoursAndPens)
     CVQWnd_TShapePriceReport& board = *static_cast<BoardView*>(ActiveVQView(kViewId))->board;
     ASSERT_TRUE(WaitUntil([&] { return !board.List().RowsShown().empty(); }, 20000));
     board.MoveWindow({0, 0, 1400, 600});
-    CVQWnd_FSZS& chart = board.Panel().Chart();
+    OptionIntradayChart& chart = board.Panel().Chart();
 
     // One entry per catalogue field, in its order, each with the panel's colours.
     const auto fields = charts::GetPriceFieldTable();

@@ -40,7 +40,7 @@ protected:
         ClickText(dialog, "添加");
     }
 
-    CReplaceStopStockMgr store{DataRoot() / "CombStopReplace", DataRoot() / "CombSet" / "CombStopRepSet.ini"};
+    ReplacementSettings store{DataRoot() / "CombStopReplace", DataRoot() / "CombSet" / "CombStopRepSet.ini"};
 };
 
 TEST_F(ReplaceDialogTest, TheDialogKeepsItsOwnLegsWhileTheCallersAreBuiltAgain)
@@ -131,7 +131,7 @@ TEST_F(ReplaceDialogTest, ASettingThatCannotBeSavedIsToldAndStillHolds)
     const Path blocked = DataRoot() / "Blocked";
     std::filesystem::remove_all(blocked);
     std::ofstream(blocked) << "in the way";
-    CReplaceStopStockMgr unsaved(blocked / "CombStopReplace", blocked / "CombSet" / "CombStopRepSet.ini");
+    ReplacementSettings unsaved(blocked / "CombStopReplace", blocked / "CombSet" / "CombStopRepSet.ini");
     CombTradeSettings settings(blocked / "CombSet");
     struct Case {
         std::string_view button;

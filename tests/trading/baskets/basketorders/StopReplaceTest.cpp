@@ -79,14 +79,14 @@ TEST(StopReplaceTest, AHaltedMemberGivesItsValueToTheOtherMembersAndTheChoiceIsK
     const Path folder = DataRoot() / "BasketOrders" / "CombStopReplace";
     const Path switchFile = DataRoot() / "BasketOrders" / "CombSet" / "CombStopRepSet.ini";
     std::filesystem::remove_all(folder);
-    CReplaceStopStockMgr saved(folder, switchFile);
+    ReplacementSettings saved(folder, switchFile);
     head.mode = REPLACE_CHOSEN;
     std::vector stocks = {Stock("600036"), Stock("600000")};
     stocks[0].replaceQty = 300;
     ASSERT_TRUE(saved.SaveReplacement(head, stocks));
     ASSERT_TRUE(saved.SetAutoReplace(false));
 
-    CReplaceStopStockMgr loaded(folder, switchFile);
+    ReplacementSettings loaded(folder, switchFile);
     loaded.LoadAll();
     const auto found = loaded.FindSaved(7);
     ASSERT_TRUE(found);
@@ -159,7 +159,7 @@ TEST(StopReplaceTest, ASavedChoiceIsAppliedToNewLegsOnlyWhileAutomatic)
 {
     const Path root = DataRoot() / "BasketOrders" / "AutoReplace";
     std::filesystem::remove_all(root);
-    CReplaceStopStockMgr store(root / "CombStopReplace", root / "CombStopRepSet.ini");
+    ReplacementSettings store(root / "CombStopReplace", root / "CombStopRepSet.ini");
     STOPREPHEAD head;
     head.replaceHalted = 1;
     head.basketId = 7;
@@ -195,7 +195,7 @@ TEST(StopReplaceTest, ASettingsFolderThatCannotBeMadeFailsTheSaveThatNeedsItAndN
     CombTradeSettings settings(blocked / "CombSet");
     EXPECT_FALSE(settings.SaveTradeSet());
     EXPECT_FALSE(settings.SaveChaseSet());
-    CReplaceStopStockMgr store(blocked / "CombStopReplace", blocked / "CombSet" / "CombStopRepSet.ini");
+    ReplacementSettings store(blocked / "CombStopReplace", blocked / "CombSet" / "CombStopRepSet.ini");
     STOPREPHEAD head;
     head.basketId = 7;
     EXPECT_FALSE(store.SaveReplacement(head, {}));

@@ -141,8 +141,8 @@ TEST_F(PairDesk, ADocumentOfAnotherDataRootKeepsNoTemplateOfTheUserBefore)
 TEST_F(PairDesk, TemplateOneFillsBothTicketsAndThePanelShowsThePair)
 {
     ClickText(desk, "①");
-    const CVQWnd_StockTrade& stock = desk.StockTicket();
-    const CVQWnd_FuturesTrade& futures = desk.FuturesTicket();
+    const PairStockTicket& stock = desk.StockTicket();
+    const PairFuturesTicket& futures = desk.FuturesTicket();
     EXPECT_EQ(stock.CodeText(), "510300");
     EXPECT_EQ(stock.Action(), "买入");
     EXPECT_EQ(stock.Quantity(), 300000);
@@ -426,7 +426,7 @@ TEST_F(PairDesk, AnAccountThatCannotTradeItsLegNowHoldsBothLegsBackBeforeTheQues
 TEST_F(PairDesk, TheFuturesTicketPricesByItsModeAndSendsTheHedgeAndPriceType)
 {
     ClickText(desk, "①");
-    CVQWnd_FuturesTrade& ticket = desk.FuturesTicket();
+    PairFuturesTicket& ticket = desk.FuturesTicket();
     struct Case {
         std::string_view mode;
         int hedge;
@@ -456,7 +456,7 @@ TEST_F(PairDesk, TheFuturesTicketPricesByItsModeAndSendsTheHedgeAndPriceType)
 
 TEST_F(PairDesk, TheStockTicketTakesAnOrderFromTheKeyboard)
 {
-    CVQWnd_StockTrade& ticket = desk.StockTicket();
+    PairStockTicket& ticket = desk.StockTicket();
     const CRect code = FindText(ticket, "代码")->rect;
     Click(ticket, {code.right + 40, code.CenterPoint().y});
     Type("510300");
@@ -482,7 +482,7 @@ TEST_F(PairDesk, TheStockTicketTakesAnOrderFromTheKeyboard)
 
 TEST_F(PairDesk, AQuantityThatIsNotAWholeNumberIsToldAndKeptNotOrdered)
 {
-    CVQWnd_StockTrade& ticket = desk.StockTicket();
+    PairStockTicket& ticket = desk.StockTicket();
     const CRect code = FindText(ticket, "代码")->rect;
     Click(ticket, {code.right + 40, code.CenterPoint().y});
     Type("510300");
@@ -510,7 +510,7 @@ TEST_F(PairDesk, ItOpensWithTheKeysInTheStockTicketsCode)
 
 TEST_F(PairDesk, CtrlLKeepsTheStockTicketsQuantityForItsNextCodeAndEnterWithoutItClearsIt)
 {
-    CVQWnd_StockTrade& ticket = desk.StockTicket();
+    PairStockTicket& ticket = desk.StockTicket();
     const CRect code = FindText(ticket, "代码")->rect;
     const auto enterCode = [&](std::string_view typed) {
         Click(ticket, {code.right + 40, code.CenterPoint().y});

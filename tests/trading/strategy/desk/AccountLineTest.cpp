@@ -31,7 +31,7 @@ protected:
 
     Engine engine;
     const DeskServices desk = ServicesOf(engine);
-    CVQWnd_OpenPos pane{desk};
+    StrategyOpenPane pane{desk};
 };
 
 TEST_F(AccountLine, TheGuaranteeRatioFollowsTheShortSaleThatFills)

@@ -26,7 +26,7 @@ protected:
 
     Engine engine;
     const DeskServices desk = ServicesOf(engine);
-    CVQList_TLHead list{desk};
+    StrategyHeadList list{desk};
 };
 
 TEST_F(PositionList, EachColumnShowsItsOwnFieldOfThePosition)
@@ -87,7 +87,7 @@ TEST_F(PositionList, APositionReadBackShowsNoFigureOfItsOrdersUntilItTakesThemUp
 
 TEST_F(PositionList, ALegOfAPositionReadBackShowsNoFigureOfItsOrders)
 {
-    CVQList_StrategyStatus legs{desk};
+    StrategyLegList legs{desk};
     legs.Create({}, &Host(), 2, {0, 300, 1800, 500});
     legs.Show();
     Pump();

@@ -30,8 +30,8 @@
 
 namespace tt::trading::indexarbitrage {
 
-struct STOPSTOCK;
-struct REPSTOCK;
+struct ARBSTOPSTOCK;
+struct ARBREPSTOCK;
 class CFut2StockUserInfoMgr;
 class CTradeSetMgr;
 
@@ -165,11 +165,11 @@ public:
     bool AdjustSentQuantity(std::string_view code, int quantity, bool taken);
     bool ScaleTargets(int waves);
     void PickReorderLegs(std::span<const ARBLEG> legs);
-    int RemoveLegQuantities(std::span<const STOPSTOCK> items);
-    int AddLegQuantities(std::span<const REPSTOCK> items);
-    int RemoveQuantities(std::span<const STOPSTOCK> items);
+    int RemoveLegQuantities(std::span<const ARBSTOPSTOCK> items);
+    int AddLegQuantities(std::span<const ARBREPSTOCK> items);
+    int RemoveQuantities(std::span<const ARBSTOPSTOCK> items);
     /// The replacement stocks as rows and legs of the wave of `batchNo`.
-    int AddQuantities(std::span<const REPSTOCK> items, std::string_view batchNo);
+    int AddQuantities(std::span<const ARBREPSTOCK> items, std::string_view batchNo);
 
     // Fill matching, from the managers' caches or from rows that the caller read.
 

@@ -418,10 +418,10 @@ struct COMBSTOCK {
     char legSide = 0;
 };
 
-/// A basket stock that cannot be traded now: a candidate for replacement. Kept apart, like REPSTOCK, from the basket
+/// A basket stock that cannot be traded now: a candidate for replacement. Kept apart, like ARBREPSTOCK, from the basket
 /// orders' records of the same use (PREREPSTOCK, REPSTOCK): those are fixed layouts of 128 and 144 bytes that their
 /// lists and settings files read; these two live only in memory.
-struct STOPSTOCK {
+struct ARBSTOPSTOCK {
     FixedText<32> code;
     FixedText<24> name;
     FixedText<4> market;
@@ -434,7 +434,7 @@ struct STOPSTOCK {
 };
 
 /// A stock that takes the value of the replaced ones.
-struct REPSTOCK {
+struct ARBREPSTOCK {
     FixedText<32> code;
     FixedText<24> name;
     FixedText<4> market;

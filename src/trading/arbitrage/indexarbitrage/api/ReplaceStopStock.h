@@ -31,12 +31,12 @@ public:
     bool Init();
     void Release();
 
-    int SetStopStocks(std::span<const STOPSTOCK> rows);
-    int SetRepStocks(std::span<const REPSTOCK> rows);
-    int AddRepStocks(std::span<const REPSTOCK> rows);
-    int RemoveRepStocks(std::span<const REPSTOCK> rows);
-    std::span<const STOPSTOCK> GetStopStocks() const { return m_stops; }
-    std::span<const REPSTOCK> GetRepStocks() const { return m_reps; }
+    int SetStopStocks(std::span<const ARBSTOPSTOCK> rows);
+    int SetRepStocks(std::span<const ARBREPSTOCK> rows);
+    int AddRepStocks(std::span<const ARBREPSTOCK> rows);
+    int RemoveRepStocks(std::span<const ARBREPSTOCK> rows);
+    std::span<const ARBSTOPSTOCK> GetStopStocks() const { return m_stops; }
+    std::span<const ARBREPSTOCK> GetRepStocks() const { return m_reps; }
     void SelectStopStock(int index, int selected);
     int GetSelectedCount() const { return m_selectedCount; }
     double GetSelectedAmount() const { return m_selectedValue; }
@@ -70,7 +70,7 @@ public:
     int RefreshHeld();
 
 private:
-    static double ValueOf(const STOPSTOCK& stock);
+    static double ValueOf(const ARBSTOPSTOCK& stock);
     /// What the list setters do without rows: the list empties, the windows hear of it, and -1.
     int EmptyRepList();
     /// What the list setters do with rows, once the list holds them: `notice` tells the windows, and the target is
@@ -91,8 +91,8 @@ private:
     double m_selectedValue = 0;
     double m_repTotal = 0;
     double m_target = 0;
-    std::vector<STOPSTOCK> m_stops;
-    std::vector<REPSTOCK> m_reps;
+    std::vector<ARBSTOPSTOCK> m_stops;
+    std::vector<ARBREPSTOCK> m_reps;
     std::string m_arbId;
 };
 

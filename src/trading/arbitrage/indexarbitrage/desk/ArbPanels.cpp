@@ -313,8 +313,8 @@ void CVQWnd_ArbDetail::CancelAndChase()
     const auto choice = AskChase(this, PanelChasePreset(side), counts.stocks, counts.futures);
     if (!choice)
         return;
-    const WaveAccounts accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
-                                m_desk.accounts.StockAccountType()};
+    const WaveLinks accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
+                             m_desk.accounts.StockAccountType()};
     const ChasePrices prices = ChasePricesOf(*choice);
     ChaseBatch batch =
         CollectChaseEntries(m_desk.quotes, checked, selection->rows, side, accounts, prices, /*limitTests=*/true);
@@ -328,7 +328,7 @@ void CVQWnd_ArbDetail::CancelAndChase()
             Tell(this, "没有需要撤单补单的项！", MB_ICONWARNING);
     }
     if (!batch.Empty()) {
-        const ChaseOutcome outcome = HandOverChase(*m_kcd, batch, *selection->order, side, accounts.stockType);
+        const ChaseRefusals outcome = HandOverChase(*m_kcd, batch, *selection->order, side, accounts.stockType);
         for (const std::string_view failure : outcome.failures)
             Tell(this, failure, MB_ICONERROR);
     }
@@ -344,8 +344,8 @@ void CVQWnd_ArbDetail::Cancel()
         Tell(this, "没有可撤单记录！", MB_ICONINFORMATION);
         return;
     }
-    const WaveAccounts accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
-                                m_desk.accounts.StockAccountType()};
+    const WaveLinks accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
+                             m_desk.accounts.StockAccountType()};
     const std::vector<ARBTRADEROW> rows = m_working.Rows<ARBTRADEROW>(m_working.GetCheckedRecords());
     CancelBatch batch = CollectCancelEntries(rows, selection->rows, accounts);
     if (batch.Empty()) {

@@ -53,7 +53,7 @@ const Row* CancelRowOf(std::span<const Row> rows, const ARBTRADEROW& listed)
 
 /// A futures entry made from its leg and the listed row, priced on the futures tick.
 KCDINFO FuturesEntry(const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapshot& order, int quantity,
-                     const WaveAccounts& accounts, const ChasePrices& prices)
+                     const WaveLinks& accounts, const ChasePrices& prices)
 {
     const tagAns_Fun1120* working = CancelRowOf<tagAns_Fun1120>(order.futCancelRows, row);
     tagAns_Fun1120 entry = working ? *working : tagAns_Fun1120{};
@@ -70,7 +70,7 @@ KCDINFO FuturesEntry(const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapsho
 
 /// A stock entry: the leg's cancellable row with the wave's batch number, side and quantity written over it.
 KCDINFO StockEntry(const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapshot& order, int quantity,
-                   const WaveAccounts& accounts, const ChasePrices& prices)
+                   const WaveLinks& accounts, const ChasePrices& prices)
 {
     const tagAns_Fun1025* working = CancelRowOf<tagAns_Fun1025>(order.stockCancelRows, row);
     tagAns_Fun1025 entry = working ? *working : tagAns_Fun1025{};
@@ -88,7 +88,7 @@ KCDINFO StockEntry(const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapshot&
 }
 
 void AddEntry(ChaseBatch& batch, const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapshot& order, int quantity,
-              const WaveAccounts& accounts, const ChasePrices& prices)
+              const WaveLinks& accounts, const ChasePrices& prices)
 {
     if (leg.accountType == LEG_FUTURES)
         batch.futures.push_back(FuturesEntry(leg, row, order, quantity, accounts, prices));
@@ -136,7 +136,7 @@ ChasePrices ChasePricesOf(const ChaseChoice& choice)
 }
 
 ChaseBatch CollectChaseEntries(const DeskQuotes& quotes, std::span<const ARBTRADEROW> checked, const ArbSnapshot& order,
-                               WaveSide side, const WaveAccounts& accounts, const ChasePrices& prices, bool limitTests)
+                               WaveSide side, const WaveLinks& accounts, const ChasePrices& prices, bool limitTests)
 {
     ChaseBatch batch;
     for (const ARBTRADEROW& row : checked) {
@@ -156,7 +156,7 @@ ChaseBatch CollectChaseEntries(const DeskQuotes& quotes, std::span<const ARBTRAD
 }
 
 ChaseBatch CollectCursorChase(const ARBTRADEROW& cursor, const ArbSnapshot& order, WaveSide side,
-                              const WaveAccounts& accounts, const ChasePrices& prices)
+                              const WaveLinks& accounts, const ChasePrices& prices)
 {
     ChaseBatch batch;
     batch.single = true;
@@ -167,9 +167,9 @@ ChaseBatch CollectCursorChase(const ARBTRADEROW& cursor, const ArbSnapshot& orde
     return batch;
 }
 
-ChaseOutcome HandOverChase(CKCDMgr& service, const ChaseBatch& batch, IArbInfo& order, WaveSide side, int stockType)
+ChaseRefusals HandOverChase(CKCDMgr& service, const ChaseBatch& batch, IArbInfo& order, WaveSide side, int stockType)
 {
-    ChaseOutcome outcome;
+    ChaseRefusals outcome;
     if (!batch.futures.empty()) {
         if (service.KCDOprate(batch.futures, KCD_MODE_CHASE))
             MarkTaken(service, LEG_FUTURES, order, side);
@@ -186,8 +186,7 @@ ChaseOutcome HandOverChase(CKCDMgr& service, const ChaseBatch& batch, IArbInfo& 
     return outcome;
 }
 
-CancelBatch CollectCancelEntries(std::span<const ARBTRADEROW> rows, const ArbSnapshot& order,
-                                 const WaveAccounts& accounts)
+CancelBatch CollectCancelEntries(std::span<const ARBTRADEROW> rows, const ArbSnapshot& order, const WaveLinks& accounts)
 {
     CancelBatch batch;
     for (const ARBTRADEROW& row : rows) {

@@ -16,7 +16,7 @@ namespace tt::trading::indexarbitrage {
 enum WaveSide : int { WAVE_SIDE_OPEN = WAVE_OPEN, WAVE_SIDE_CLOSE = WAVE_CLOSE };
 
 /// The links of the position's two accounts and the stock side's account type.
-struct WaveAccounts {
+struct WaveLinks {
     int futuresLink = -1;
     int stockLink = -1;
     int stockType = LEG_STOCK;
@@ -51,22 +51,22 @@ struct ChaseBatch {
 };
 /// The checked rows that still have quantity to go and are neither suspended nor held at a guarded limit.
 ChaseBatch CollectChaseEntries(const DeskQuotes& quotes, std::span<const ARBTRADEROW> checked, const ArbSnapshot& order,
-                               WaveSide side, const WaveAccounts& accounts, const ChasePrices& prices, bool limitTests);
+                               WaveSide side, const WaveLinks& accounts, const ChasePrices& prices, bool limitTests);
 /// The row under the cursor alone, for what it has not filled, without the limit tests.
 ChaseBatch CollectCursorChase(const ARBTRADEROW& cursor, const ArbSnapshot& order, WaveSide side,
-                              const WaveAccounts& accounts, const ChasePrices& prices);
+                              const WaveLinks& accounts, const ChasePrices& prices);
 
 /// What the cancel service refused, as the user is told.
-struct ChaseOutcome {
+struct ChaseRefusals {
     std::vector<std::string_view> failures;
 };
 /// Futures first, then the stock side; each leg that the service took is marked sent with its quantity.
-ChaseOutcome HandOverChase(CKCDMgr& service, const ChaseBatch& batch, IArbInfo& order, WaveSide side, int stockType);
+ChaseRefusals HandOverChase(CKCDMgr& service, const ChaseBatch& batch, IArbInfo& order, WaveSide side, int stockType);
 
 using CancelBatch = ChaseBatch;
 /// For each row its own cancellable order, by its contract number, of each side.
 CancelBatch CollectCancelEntries(std::span<const ARBTRADEROW> rows, const ArbSnapshot& order,
-                                 const WaveAccounts& accounts);
+                                 const WaveLinks& accounts);
 /// The two sides in two calls; a refused futures call does not stop the stock call.
 std::vector<std::string_view> HandOverCancels(CKCDMgr& service, const CancelBatch& batch);
 

@@ -45,9 +45,9 @@ ListColumn<Row> QuantityColumn(std::string_view caption, std::int32_t Row::*quan
             {.align = ListAlign::Right}};
 }
 
-std::vector<ListColumn<STOPSTOCK>> CandidateColumns()
+std::vector<ListColumn<ARBSTOPSTOCK>> CandidateColumns()
 {
-    using S = STOPSTOCK;
+    using S = ARBSTOPSTOCK;
     return {
         {"代码", 64, &S::code},
         {"名称", 80, &S::name},
@@ -63,9 +63,9 @@ std::vector<ListColumn<STOPSTOCK>> CandidateColumns()
     };
 }
 
-std::vector<ListColumn<REPSTOCK>> ReplacementColumns()
+std::vector<ListColumn<ARBREPSTOCK>> ReplacementColumns()
 {
-    using R = REPSTOCK;
+    using R = ARBREPSTOCK;
     return {
         {"代码",
          64,
@@ -113,7 +113,7 @@ std::vector<ListColumn<REPSTOCK>> ReplacementColumns()
 CVQList_PreRepStock::CVQList_PreRepStock(CReplaceStopStockMgr& replacement) : m_replacement(replacement)
 {
     SetListItemOrder(true, 24);
-    SetHeadDef<STOPSTOCK>(CandidateColumns());
+    SetHeadDef<ARBSTOPSTOCK>(CandidateColumns());
     EnableCheck(true);
     EnableSort(true);
 }
@@ -131,9 +131,9 @@ void CVQList_PreRepStock::OnTradeNotify(WPARAM wParam, LPARAM)
     if (wParam != NOTICE_REP_STOP)
         return;
     const auto rows = m_replacement.GetStopStocks();
-    SetListData(std::vector<STOPSTOCK>(rows.begin(), rows.end()));
+    SetListData(std::vector<ARBSTOPSTOCK>(rows.begin(), rows.end()));
     for (int record = 0; record < GetRecordCount(); ++record)
-        SetCheck(record, GetRecordData<STOPSTOCK>(record)->selected != 0);
+        SetCheck(record, GetRecordData<ARBSTOPSTOCK>(record)->selected != 0);
     Invalidate();
 }
 
@@ -148,7 +148,7 @@ CVQList_RepStock::CVQList_RepStock(CReplaceStopStockMgr& replacement, const Desk
     : m_replacement(replacement), m_quotes(quotes)
 {
     SetListItemOrder(true, 24);
-    SetHeadDef<REPSTOCK>(ReplacementColumns());
+    SetHeadDef<ARBREPSTOCK>(ReplacementColumns());
     EnableSort(false);
     m_rows.reserve(500);
 }
@@ -168,7 +168,7 @@ int CVQList_RepStock::OnCreate()
 
 void CVQList_RepStock::ShowRows()
 {
-    std::vector<REPSTOCK> shown = m_rows;
+    std::vector<ARBREPSTOCK> shown = m_rows;
     shown.emplace_back();
     const int cursor = GetCursorLine();
     SetListData(std::move(shown));
@@ -230,14 +230,14 @@ void CVQList_RepStock::CodeEntered()
     const auto& chosen = m_codeEdit.GetCodeRecord();
     const int record = GetDataBufferRecord(GetCursorLine());
     if (chosen && !chosen->code.empty() && record >= 0) {
-        const bool duplicate = std::ranges::any_of(m_rows, [&, index = 0](const REPSTOCK& row) mutable {
+        const bool duplicate = std::ranges::any_of(m_rows, [&, index = 0](const ARBREPSTOCK& row) mutable {
             return index++ != record && row.code.view().substr(0, 31) == std::string_view(chosen->code).substr(0, 31);
         });
         if (duplicate) {
             VQMessageBox(this, "替代股票组合中，成分股代码不能够重复", "提示", MB_ICONERROR);
         } else {
             const bool added = record >= static_cast<int>(m_rows.size());
-            REPSTOCK row = added ? REPSTOCK{} : m_rows[record];
+            ARBREPSTOCK row = added ? ARBREPSTOCK{} : m_rows[record];
             row.code = chosen->code;
             row.market = chosen->market;
             if (const auto quote = m_quotes.Facts(chosen->code, chosen->market)) {
@@ -295,7 +295,7 @@ void CVQList_RepStock::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int reco
 {
     if (head.id != 7)
         return;
-    const REPSTOCK* row = GetRecordData<REPSTOCK>(record);
+    const ARBREPSTOCK* row = GetRecordData<ARBREPSTOCK>(record);
     if (!row || row->code.empty())
         return;
     // The one cell that reads a quote, once for each line drawn.
@@ -405,12 +405,12 @@ void CVQWnd_ReplaceStopStock::BuildCandidates()
     const std::vector<ARBLEG> legs = m_desk.Build().Snapshot().legs;
     if (legs.empty())
         return;
-    std::vector<STOPSTOCK> candidates;
+    std::vector<ARBSTOPSTOCK> candidates;
     for (const ARBLEG& leg : legs) {
         const int state = CheckedStopState(leg.changeText.view());
         if (state < 0)
             continue;
-        STOPSTOCK candidate;
+        ARBSTOPSTOCK candidate;
         CopySecurity(candidate, leg);
         candidate.statusText = leg.changeText;
         candidate.state = state;
@@ -432,12 +432,12 @@ void CVQWnd_ReplaceStopStock::TakeBasketStocks()
     // A new position's first leg is its futures contract.
     const std::size_t first = origin == CReplaceStopStockMgr::ORIGIN_NEW_ORDER ? 1 : 0;
     const std::vector<ARBLEG> legs = m_desk.Build().Snapshot().legs;
-    std::vector<REPSTOCK> rows;
+    std::vector<ARBREPSTOCK> rows;
     for (std::size_t index = first; index < legs.size(); ++index) {
         const ARBLEG& leg = legs[index];
         if (CheckedStopState(leg.changeText.view()) >= 0)
             continue;
-        REPSTOCK row;
+        ARBREPSTOCK row;
         CopySecurity(row, leg, kMarketChars);
         row.holdQty = leg.targetQty;
         rows.push_back(row);

@@ -44,7 +44,7 @@ private:
     void EditWeight(int record);
     CRect CellRect(int record, int column) const;
 
-    std::vector<REPSTOCK> m_rows;  ///< without the empty last line
+    std::vector<ARBREPSTOCK> m_rows;  ///< without the empty last line
     CCodeEdit m_codeEdit;
     CNumEdit m_numEdit;
     CReplaceStopStockMgr& m_replacement;

@@ -50,12 +50,12 @@ public:
     /// Prepares a spread position from a row, its cash leg left out. False like the above.
     bool MakeSpreadContracts(const OPSPREADROW& row);
 
-    const STRATEGYTLHEAD& GetOpenHead() const { return m_head; }
+    const OPSTRATEGYTLHEAD& GetOpenHead() const { return m_head; }
     std::span<const OPENPOSPARAM> GetOpenLegs() const { return {m_legs.data(), m_legs.size()}; }
 
 private:
     /// Fills a leg's order settings and price from the quote; false without an account or a trade type.
-    bool FillLegOrder(OPENPOSPARAM& leg, const LegQuote& quote) const;
+    bool FillLegOrder(OPENPOSPARAM& leg, const OptionLegQuote& quote) const;
     LEGTRADESET BuildLegTradeSet() const;
     void FinishHead(std::string_view name, int kind);
 
@@ -63,7 +63,7 @@ private:
     OptionTradeSets& m_tradeSets;
     const DeskQuotes& m_quotes;
     AUTOMONITORSET m_set;
-    STRATEGYTLHEAD m_head;
+    OPSTRATEGYTLHEAD m_head;
     std::vector<OPENPOSPARAM> m_legs;
 };
 

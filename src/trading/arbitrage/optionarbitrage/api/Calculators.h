@@ -14,7 +14,7 @@
 namespace tt::trading::optionarbitrage {
 
 /// The figures of a quote that the estimates and the monitor read: fetched once per step and passed by reference.
-struct LegQuote {
+struct OptionLegQuote {
     StockPosition position = 0;
     std::int32_t updateTime = 0;  ///< the quote's time of its last update; an unchanged one may mean a dormant leg
     std::uint32_t type = 0;
@@ -28,7 +28,7 @@ struct LegQuote {
     double previousClose = 0;
     std::optional<OPTION_CONTRACT_INFO> contract;  ///< the terms of an option
 
-    static LegQuote Of(const stock_hq& quote);
+    static OptionLegQuote Of(const stock_hq& quote);
     /// An exchange-traded fund, whose options and fees differ from a stock's.
     bool IsFund() const { return type == kFundType; }
     bool IsShenzhen() const { return market.view() == "SZ"; }
@@ -60,34 +60,36 @@ enum class SpreadValuation {
 
 /// The opening margin of `contracts` short contracts, with the broker's multiple; 0 without option terms or for a
 /// type that is neither call nor put.
-TT_API double CalcOptionMargin(const LegQuote& underlying, const LegQuote& option, const FEERATEALLDATA& fees,
-                               int contracts);
+TT_API double CalcOptionMargin(const OptionLegQuote& underlying, const OptionLegQuote& option,
+                               const FEERATEALLDATA& fees, int contracts);
 
 /// What one phase's fills of a stock or fund leg cost at the user's rates: the commission, at least the least of one
 /// order, and of a stock its transfer fee and, on a sale, its stamp duty. Nothing when nothing filled. `accountType`
 /// is that of the account that traded it: 1 ordinary, 4 credit.
-TT_API double StockFillFees(const LegQuote& security, const FEERATEALLDATA& fees, int accountType, char side,
+TT_API double StockFillFees(const OptionLegQuote& security, const FEERATEALLDATA& fees, int accountType, char side,
                             bool lendingSale, double amount);
 
 /// What one phase's fills of `contracts` option contracts worth `amount` cost at the user's rates: so much a
 /// contract and the premium rate, at least the least of one order. `underlying` tells a fund's options from a
 /// stock's.
-TT_API double OptionFillFees(const LegQuote& underlying, const FEERATEALLDATA& fees, int contracts, double amount);
+TT_API double OptionFillFees(const OptionLegQuote& underlying, const FEERATEALLDATA& fees, int contracts,
+                             double amount);
 
 /// Calendar days from `today` to the option's expiry, for annualising: 1 to 366; expired options and securities
 /// without option terms count 1.
-TT_API int GetDaysToExpiry(const LegQuote& option, int today);
+TT_API int GetDaysToExpiry(const OptionLegQuote& option, int today);
 
 /// Parity of a call and a put of one strike and expiry on their underlying, held to expiry. `stockAccountType` is
 /// that of the account that trades the stock leg: 1 ordinary, 4 credit (a forward trade on another type charges
 /// nothing for the stock). Zero when a price that the chosen direction trades at is missing.
-TT_API Estimate CalcParityValue(const LegQuote& underlying, const LegQuote& call, const LegQuote& put,
+TT_API Estimate CalcParityValue(const OptionLegQuote& underlying, const OptionLegQuote& call, const OptionLegQuote& put,
                                 const FEERATEALLDATA& fees, ParityDirection direction, int stockAccountType, int today);
 
 /// A spread of one expiry: `lowCall` and `highCall` are the calls of the lower and higher strike, `lowPut` and
 /// `highPut` the puts. Zero when a price or the terms that the valuation needs are missing.
-TT_API Estimate CalcSpreadValue(const LegQuote& underlying, const LegQuote& lowCall, const LegQuote& highCall,
-                                const LegQuote& lowPut, const LegQuote& highPut, const FEERATEALLDATA& fees,
-                                SpreadValuation kind, int today);
+TT_API Estimate CalcSpreadValue(const OptionLegQuote& underlying, const OptionLegQuote& lowCall,
+                                const OptionLegQuote& highCall, const OptionLegQuote& lowPut,
+                                const OptionLegQuote& highPut, const FEERATEALLDATA& fees, SpreadValuation kind,
+                                int today);
 
 }  // namespace tt::trading::optionarbitrage

@@ -49,7 +49,7 @@ TT_API std::string FormatTradeTypeText(char side, char kind, char covered);
 TT_API std::string FormatStrategyKindText(int kind);
 /// "正在开仓(66.66%)", "开仓完成", "正在平仓(…)" or "平仓完成" by the head's state, "状态未知" while a position read
 /// back has not taken up its orders; empty for another state.
-TT_API std::string FormatTLProgress(const STRATEGYTLHEAD& head);
+TT_API std::string FormatTLProgress(const OPSTRATEGYTLHEAD& head);
 
 /// The engine's own trace of its life, "DebugLog.txt" in the terminal's own folder.
 TT_API Path DebugLogPath();

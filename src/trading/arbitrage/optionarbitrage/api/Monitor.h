@@ -39,8 +39,8 @@ using OPCHAINITEM = optionlab::ContractEntry;
 
 /// Where the calculators read quotes, fee rates and the time; tests and benchmarks put their own in.
 struct CalcSources {
-    std::function<std::optional<LegQuote>(StockPosition index)> quoteByIndex;
-    std::function<std::optional<LegQuote>(std::string_view code, std::string_view market)> quoteByCode;
+    std::function<std::optional<OptionLegQuote>(StockPosition index)> quoteByIndex;
+    std::function<std::optional<OptionLegQuote>(std::string_view code, std::string_view market)> quoteByCode;
     std::function<FEERATEALLDATA()> fees;
     /// 1 ordinary or 4 credit: the account that the user picked for the stock legs.
     std::function<int()> stockAccountType;
@@ -50,9 +50,10 @@ struct CalcSources {
 /// of `stockLeg` and the clock.
 TT_API CalcSources LiveCalcSources(const DeskQuotes& quotes, const CSetMgr& settings, const StockLegAccount& stockLeg);
 /// A leg's quote of the desk's quotes, or nothing for a security not listed today.
-TT_API std::optional<LegQuote> ReadLegQuote(const DeskQuotes& quotes, std::string_view code, std::string_view market);
+TT_API std::optional<OptionLegQuote> ReadLegQuote(const DeskQuotes& quotes, std::string_view code,
+                                                  std::string_view market);
 /// The same by its place in today's code table, or nothing when the place holds no security.
-TT_API std::optional<LegQuote> ReadLegQuoteByIndex(const DeskQuotes& quotes, StockPosition index);
+TT_API std::optional<OptionLegQuote> ReadLegQuoteByIndex(const DeskQuotes& quotes, StockPosition index);
 
 /// The listed stock options of Shanghai, grouped by underlying, with their quotes subscribed. Built on the window
 /// thread; the worker reads copies.
@@ -102,16 +103,17 @@ private:
     /// The quotes of one step, each read once.
     struct StepQuotes;
 
-    OPSTRIKEROW CalcParityRow(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying,
+    OPSTRIKEROW CalcParityRow(const OPUNDERLYINGINFO& row, const std::optional<OptionLegQuote>& underlying,
                               OPSTRIKEROW strike, int monthCount, StepQuotes& quotes, const FEERATEALLDATA& fees);
-    void ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying,
+    void ScanStrikePairs(const OPUNDERLYINGINFO& row, const std::optional<OptionLegQuote>& underlying,
                          std::span<const OPSTRIKEROW> rows, StepQuotes& quotes, const FEERATEALLDATA& fees,
                          OPMonitorStore& monitor);
-    bool CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::optional<LegQuote>& underlying, const LegQuote& callLo,
-                        const LegQuote& callHi, const LegQuote& putLo, const LegQuote& putHi, int strikeLo,
-                        int strikeHi, int expiry, const FEERATEALLDATA& fees, OPMonitorStore& monitor);
+    bool CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::optional<OptionLegQuote>& underlying,
+                        const OptionLegQuote& callLo, const OptionLegQuote& callHi, const OptionLegQuote& putLo,
+                        const OptionLegQuote& putHi, int strikeLo, int strikeHi, int expiry, const FEERATEALLDATA& fees,
+                        OPMonitorStore& monitor);
     /// False when a leg has not traded and its quote has not moved since it was first met.
-    bool CheckLegActivity(std::initializer_list<const LegQuote*> legs);
+    bool CheckLegActivity(std::initializer_list<const OptionLegQuote*> legs);
 
     CalcSources m_sources;
     std::size_t m_nextIndex = 0;

@@ -49,7 +49,7 @@ class OrderGroupCounter;
 namespace tt::trading::optionarbitrage {
 
 /// A leg of a position with the orders sent for it.
-struct Leg {
+struct OptionPositionLeg {
     OPENPOSPARAM param;
     std::vector<LEGORDERINFO> slots;
     /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
@@ -75,7 +75,7 @@ struct EngineLogLine {
 };
 
 /// Where positions read the world and send their orders; tests and benchmarks put their own in.
-struct PositionSources {
+struct OptionPositionSources {
     /// A LinkStatus.
     std::function<int(int link)> linkStatus;
     /// The rows that the account's query manager keeps; nothing when it has none.
@@ -83,7 +83,7 @@ struct PositionSources {
     std::function<std::optional<OptionSideRows>(const ACCTINFO& account)> optionRows;
     /// Sends orders of one function for the account: above 0 when they went out, 0 refused, -1 no order manager.
     std::function<SendResult(const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders)> send;
-    std::function<std::optional<LegQuote>(std::string_view code, std::string_view market)> quote;
+    std::function<std::optional<OptionLegQuote>(std::string_view code, std::string_view market)> quote;
     /// The user's fee rates, at which the legs' fills are charged; none charged when empty.
     std::function<FEERATEALLDATA()> fees;
     std::function<DateTime()> now;
@@ -103,10 +103,10 @@ struct PositionSources {
     std::function<DayGroups()> dayGroups;
 };
 /// The sources of the running program: the plug-in's accounts, the quote service, the log.
-TT_API PositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes);
+TT_API OptionPositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes);
 
 /// How a pass ended.
-enum class PassResult { Done, LinkDown };
+enum class OptionPassResult { Done, LinkDown };
 
 /// The batch tag of a phase: "006", the batch number, then 0 opening or 1 closing.
 TT_API std::string MakeBatchTag(int batch, int state);
@@ -117,11 +117,11 @@ TT_API std::optional<int> BatchOfTag(std::string_view tag);
 inline constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
 inline constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
 /// The head file of a folder; nothing when it is missing or holds no head.
-TT_API std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
+TT_API std::optional<OPSTRATEGYTLHEAD> ReadHeadFile(const Path& folder);
 /// The head of position `id` made again from the legs of its detail file, when its head file is lost: its batch and
 /// phase from the legs' tag, its dates from the first leg, "(名称未知)", and the kinds of its accounts with no account
 /// named. Nothing when the detail cannot be read either.
-TT_API std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id);
+TT_API std::optional<OPSTRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id);
 /// The stock-side account of `stockType` and the option account that the orders and deals kept in a position's detail
 /// name, each where they name one.
 TT_API std::vector<KeptAccount> AccountsOfDetail(const Path& folder, int stockType);
@@ -129,26 +129,26 @@ TT_API std::vector<KeptAccount> AccountsOfDetail(const Path& folder, int stockTy
 /// One position and its worker. Its operations may be called from any thread: each takes the position's lock.
 class TT_API OptionPosition {
 public:
-    OptionPosition(PositionSources sources, Path root);
+    OptionPosition(OptionPositionSources sources, Path root);
     /// Stops the worker and joins it.
     virtual ~OptionPosition();
     OptionPosition(const OptionPosition&) = delete;
     OptionPosition& operator=(const OptionPosition&) = delete;
 
     /// A new position from the opening panel's legs: sends the opening orders and starts the worker. 0 without legs.
-    int InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
+    int InitOpen(const OPSTRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
     /// Turns the position over to closing with the closing panel's legs and sends the closing orders; the caller has
     /// paused the worker, which this resumes.
-    int InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
+    int InitClose(const OPSTRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
     /// Reads the detail file of a loaded head and starts the worker; 0 when there is nothing to follow.
-    virtual int LoadDetail(const STRATEGYTLHEAD& head) = 0;
+    virtual int LoadDetail(const OPSTRATEGYTLHEAD& head) = 0;
 
-    STRATEGYTLHEAD Head() const;
+    OPSTRATEGYTLHEAD Head() const;
     std::int64_t Id() const;
     /// Changes the head under the position's lock.
-    void EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit);
+    void EditHead(const std::function<void(OPSTRATEGYTLHEAD&)>& edit);
     /// The legs, with and without their order slots.
-    std::vector<Leg> GetLegs() const;
+    std::vector<OptionPositionLeg> GetLegs() const;
     std::vector<OPENPOSPARAM> GetLegList() const;
     /// The position's orders that can still be cancelled, and its orders of today.
     std::vector<TLCANCELINFO> GetOrderList() const;
@@ -178,9 +178,9 @@ public:
     bool IsWorkerRunning() const { return m_worker.IsRunning(); }
 
     /// One pass; public for tests and benchmarks.
-    PassResult Pass();
+    OptionPassResult Pass();
     /// The head's totals from the legs, under the lock, written to the head file when it changed; the head after them.
-    STRATEGYTLHEAD RefreshHead();
+    OPSTRATEGYTLHEAD RefreshHead();
 
     /// Told after each pass of the active position (TL_CHANGE_LEGS, TL_CHANGE_LISTS, TL_CHANGE_HEAD); on the worker,
     /// it must not wait.
@@ -195,7 +195,7 @@ public:
 
 protected:
     // What the processor supplies, called under the position's lock.
-    virtual void SendLegOrders(std::span<Leg> legs) = 0;
+    virtual void SendLegOrders(std::span<OptionPositionLeg> legs) = 0;
     virtual void RefreshFromAccounts(const std::optional<StockSideRows>& stock,
                                      const std::optional<OptionSideRows>& option) = 0;
     virtual void PrepareCaches() = 0;
@@ -208,16 +208,17 @@ protected:
     {
         m_worker.Start([this](std::stop_token stop) { Run(stop); });
     }
-    Leg* FindLeg(std::string_view code);
-    const Leg* FindLeg(std::string_view code) const;
+    OptionPositionLeg* FindLeg(std::string_view code);
+    const OptionPositionLeg* FindLeg(std::string_view code) const;
     /// Gives back the unfilled part of a slot's order, once.
-    bool ReleaseSlotQty(Leg& leg, LEGORDERINFO& slot, int quantity);
+    bool ReleaseSlotQty(OptionPositionLeg& leg, LEGORDERINFO& slot, int quantity);
     /// CanCloseLeg under the lock that the caller holds.
-    int CanCloseLegLocked(const Leg& leg) const;
+    int CanCloseLegLocked(const OptionPositionLeg& leg) const;
     void MatchOrderReports(std::span<struExchangeOrderInfo> reports);
     /// Takes a report into its leg as a new slot, with its log line if this run sent the order: one taken up from the
     /// day's orders is not told as sent.
-    void TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log, bool sentThisRun);
+    void TakeReport(OptionPositionLeg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log,
+                    bool sentThisRun);
     /// Of a position read from its files: the orders of the day of a leg's tag, code and side that went out before it
     /// was read and that no slot knows, whose reports died with the program that sent them; a leg sent and found
     /// nowhere says that its outcome is unknown. Gives the legs whose order marked in the files never went out.
@@ -225,7 +226,7 @@ protected:
                                              std::span<const tagAns_Fun1336> optionOrders);
     /// A leg whose marked order never went out has sent what its orders dealt and still work, and is free once
     /// nothing works; from the cancellable orders of the pass.
-    void TakeBackUnsent(Leg& leg);
+    void TakeBackUnsent(OptionPositionLeg& leg);
     /// Whether a slot's order is of a day before the one its position was read back on: day orders end with their
     /// day, so the broker holds it no more and the account's rows of the day never name it (a contract number of
     /// theirs that it shares is another order's).
@@ -235,7 +236,7 @@ protected:
     void EndEarlierDays();
     void UpdateLegStatus();
     /// What a leg's fills of both phases cost at the user's rates.
-    double FeesOfFills(const OPENPOSPARAM& param, const LegQuote& quote, const FEERATEALLDATA& rates) const;
+    double FeesOfFills(const OPENPOSPARAM& param, const OptionLegQuote& quote, const FEERATEALLDATA& rates) const;
     /// A closing leg whose close ordered less than it held, and has all it ordered done.
     bool HeldOver(const OPENPOSPARAM& param) const;
     /// What such a leg says: why it stays open on the day of its close, and how it closes after it.
@@ -252,11 +253,11 @@ protected:
     /// Hands the detail file to the writer behind when it changed; a failed write is tried again at the next pass.
     void SaveDetail();
 
-    PositionSources m_sources;
+    OptionPositionSources m_sources;
     Path m_root;
     mutable std::mutex m_mutex;  ///< everything below
-    STRATEGYTLHEAD m_head;
-    std::vector<Leg> m_legs;
+    OPSTRATEGYTLHEAD m_head;
+    std::vector<OptionPositionLeg> m_legs;
     std::vector<TLORDERINFO> m_orderInfos;
     std::vector<TLCANCELINFO> m_cancelInfos;
     std::string m_batchTag;
@@ -303,15 +304,15 @@ public:
     /// The worker ends before the caches it reads go.
     ~SPTLProcessor() override;
 
-    int LoadDetail(const STRATEGYTLHEAD& head) override;
+    int LoadDetail(const OPSTRATEGYTLHEAD& head) override;
     /// Of a position whose detail could not be read: its legs made again from its accounts' orders of the day under
     /// its batch tag, one for each security and side, each taking up its orders as a position read back does; writes
     /// the files and starts the worker. 0 when none of the orders carries the tag.
-    int TakeUpLegs(const STRATEGYTLHEAD& head, std::span<const tagAns_Fun1024> stockOrders,
+    int TakeUpLegs(const OPSTRATEGYTLHEAD& head, std::span<const tagAns_Fun1024> stockOrders,
                    std::span<const tagAns_Fun1336> optionOrders);
 
 protected:
-    void SendLegOrders(std::span<Leg> legs) override;
+    void SendLegOrders(std::span<OptionPositionLeg> legs) override;
     void RefreshFromAccounts(const std::optional<StockSideRows>& stock,
                              const std::optional<OptionSideRows>& option) override;
     void PrepareCaches() override;
@@ -335,7 +336,7 @@ private:
         std::vector<OPENPOSPARAM> before;
     };
     using Wave = std::array<WaveBatch, 3>;
-    Leg* FindWaveLeg(const LegName& name);
+    OptionPositionLeg* FindWaveLeg(const LegName& name);
     /// Puts the legs of the orders that did not go back as they were.
     void PutBack(const WaveBatch& batch, const std::function<bool(std::size_t index)>& unsent);
     /// Sends a wave whose files are on disk; under the lock.
@@ -344,7 +345,7 @@ private:
     static void MatchStockPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1023_1>& holdings);
     static void MatchOptionPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1335_1>& holdings);
     /// Takes the phase's deals of a leg into its figures.
-    void ApplyDeals(Leg& leg, int dealt, int ordered, double amount);
+    void ApplyDeals(OptionPositionLeg& leg, int dealt, int ordered, double amount);
 
     // Rows of the position's own orders; the order and deal caches keep earlier days', saved in the file.
     std::vector<tagAns_Fun1024> m_stockOrders;
@@ -359,29 +360,29 @@ private:
 enum AnswerMode : int { ANSWER_RESENT = 0, ANSWER_WITHDRAWN = 1 };
 
 /// The manager of all positions of the desk.
-class TT_API OptionPositionBook : public Observer, public PositionBook<STRATEGYTLHEAD, OptionPosition> {
+class TT_API OptionPositionBook : public Observer, public PositionBook<OPSTRATEGYTLHEAD, OptionPosition> {
 public:
     /// The opening windows refuse a new position once so many are listed.
     static constexpr int kMostPositions = 32;
 
     /// A manager with positions under `root`; its sources come with `Setup` when none are given.
-    OptionPositionBook(PositionSources sources, Path root);
+    OptionPositionBook(OptionPositionSources sources, Path root);
     ~OptionPositionBook() override;
     OptionPositionBook(const OptionPositionBook&) = delete;
     OptionPositionBook& operator=(const OptionPositionBook&) = delete;
 
     /// The sources of the manager; before LoadPositions.
-    void Setup(PositionSources sources);
+    void Setup(OptionPositionSources sources);
     /// Ends the workers and the quote subscription and forgets the positions, which are kept under `root` from now
     /// on: a document opened after another's.
     void UseRoot(Path root);
 
     /// A new position from a head in state 0 and its legs: writes its id into `head` and sends the opening orders.
     /// 0 when refused.
-    int OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
+    int OpenTL(OPSTRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
     /// Starts closing the position of `head`'s id (state 2, as the closing panel sets it) with the panel's legs and
     /// settings. 0 when refused, or when its worker did not hold within 20 s (it then goes on as before).
-    int CloseTL(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
+    int CloseTL(const OPSTRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs);
     /// Removes a position with its two files and its folder; TL_EVENT_TL_DELETED follows with the result.
     bool DeleteCurTL(std::int64_t id);
     void SetCurTL(std::int64_t id);
@@ -390,9 +391,9 @@ public:
     void ShowCurTL(bool active);
     std::shared_ptr<OptionPosition> GetCurTL() const { return CurrentPosition(); }
     std::shared_ptr<OptionPosition> Find(std::int64_t id) const { return FindPosition(id); }
-    std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
+    std::optional<OPSTRATEGYTLHEAD> GetCurTLHead() const;
     /// Copies of the heads, in the order of opening or loading.
-    std::vector<STRATEGYTLHEAD> GetTLHeadList() const { return Heads(); }
+    std::vector<OPSTRATEGYTLHEAD> GetTLHeadList() const { return Heads(); }
     /// Replaces the opening (0) or closing (1) settings of the current position.
     void SetCurTLTradeSet(const LEGTRADESET& set, int which);
     /// Finds every position's accounts again among the logged-in ones.
@@ -414,10 +415,10 @@ public:
 
 private:
     // What the book asks of the desk.
-    std::optional<STRATEGYTLHEAD> ReadHead(const Path& folder) const override { return ReadHeadFile(folder); }
-    std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id) const override;
-    std::string BatchOf(const STRATEGYTLHEAD& head) const override { return head.batchTag.str(); }
-    std::function<bool(std::string_view group)> OfBatch(const STRATEGYTLHEAD& head) const override;
+    std::optional<OPSTRATEGYTLHEAD> ReadHead(const Path& folder) const override { return ReadHeadFile(folder); }
+    std::optional<OPSTRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id) const override;
+    std::string BatchOf(const OPSTRATEGYTLHEAD& head) const override { return head.batchTag.str(); }
+    std::function<bool(std::string_view group)> OfBatch(const OPSTRATEGYTLHEAD& head) const override;
     std::vector<KeptAccount> KeptAccounts(const Found& found) const override;
     PositionFileTexts FileTexts() const override;
     void Log(std::string_view text, std::string_view batch, bool failed) const override;
@@ -431,7 +432,7 @@ private:
     /// accounts whose orders carry its batch; on the window thread.
     void TakeUpDamaged();
     /// Binds the head to its own accounts as they are logged in now, and says in it whether both are.
-    void FindAccounts(STRATEGYTLHEAD& head) const;
+    void FindAccounts(OPSTRATEGYTLHEAD& head) const;
     /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
     std::shared_ptr<OptionPosition> AddPosition(std::unique_ptr<OptionPosition> position);
@@ -441,7 +442,7 @@ private:
     void ForgetQuotes();
     int NextBatch();
 
-    PositionSources m_sources;
+    OptionPositionSources m_sources;
     std::unique_ptr<OrderGroupCounter> m_batches;  ///< on file, so a batch number never comes back
     /// The current id that the windows were last told of; set and read where the notices run.
     std::atomic<std::int64_t> m_toldCurrentId = -1;

@@ -26,7 +26,7 @@ enum StrategyKind : std::int32_t {
 /// A strategy handed in by another plug-in keeps its kind plus this.
 inline constexpr std::int32_t kHandedInKindBase = 100;
 
-/// The life of a position (`STRATEGYTLHEAD::state`).
+/// The life of a position (`OPSTRATEGYTLHEAD::state`).
 enum PositionState : std::int32_t {
     TL_STATE_OPENING = 0,
     TL_STATE_OPENED = 1,
@@ -52,7 +52,7 @@ inline constexpr std::string_view kCashMarket = "XX";
 
 /// A strategy's head: block 0 of its file, "ssi_<id>.ssi". Kept apart from the strategy engine's record of the same
 /// name and size: that one holds its update date at 124, where this one has the creation date, and its name at 164.
-struct STRATEGYHEAD {
+struct OPSTRATEGYHEAD {
     std::uint8_t reserved0[18] = {};
     FixedText<32> idText;    ///< the UTC second of creation, yyyymmddhhmmss; the store's key and part of the file name
     FixedText<32> secondId;  ///< empty in every strategy the engine makes; selects together with the id
@@ -74,12 +74,12 @@ struct STRATEGYHEAD {
     std::int32_t legCount = 0;
     std::uint8_t reserved732[12] = {};
 };
-TT_LAYOUT(STRATEGYHEAD, 744, (idText, 18), (secondId, 50), (createDate, 124), (createTime, 128), (changeDate, 140),
+TT_LAYOUT(OPSTRATEGYHEAD, 744, (idText, 18), (secondId, 50), (createDate, 124), (createTime, 128), (changeDate, 140),
           (changeTime, 144), (sourceFlag, 160), (name, 168), (note, 202), (deleteLock, 720), (kind, 724),
           (legCount, 728));
 
 /// One leg of a strategy: block 1 of its file holds them in order.
-struct STRATEGYLEG {
+struct OPSTRATEGYLEG {
     FixedText<32> code;  ///< kCashCode for the cash leg
     FixedText<24> name;  ///< the code itself for the cash leg
     FixedText<4> market;
@@ -95,7 +95,7 @@ struct STRATEGYLEG {
     char callPut = 0;   ///< 'C' or 'P' for an option leg
     std::uint8_t reserved106[262] = {};
 };
-TT_LAYOUT(STRATEGYLEG, 368, (name, 32), (market, 56), (accountType, 60), (quantity, 64), (quantityCopy, 72),
+TT_LAYOUT(OPSTRATEGYLEG, 368, (name, 32), (market, 56), (accountType, 60), (quantity, 64), (quantityCopy, 72),
           (weight, 80), (margin, 88), (change, 96), (side, 104), (callPut, 105));
 
 /// The choices of one side of a leg kind: indexes into the lists that the order windows show.
@@ -240,7 +240,7 @@ TT_LAYOUT(OPENPOSPARAM, 880, (strategySide, 292), (side, 293), (tradeKind, 294),
 
 /// One position: the whole of "StrategyTLHead.head". Kept apart from the strategy engine's and the ETF desk's heads of
 /// that file name: each desk's file has its own layout (33,848 bytes here, 648 and 11,664 there).
-struct STRATEGYTLHEAD {
+struct OPSTRATEGYTLHEAD {
     std::int64_t id = 0;  ///< MMDDhhmmss of the UTC opening, stepped past ids in use; below 2^31
     FixedText<32> strategyId;
     /// 1 for a head made again from the legs, which do not tell how many sets were opened: `scale` is not known.
@@ -295,7 +295,7 @@ struct STRATEGYTLHEAD {
     int LegCount() const { return legsOrdered + furtherLegs; }
     bool ScaleKnown() const { return scaleUnknown == 0; }
 };
-TT_LAYOUT(STRATEGYTLHEAD, 33848, (strategyId, 8), (scaleUnknown, 40), (batch, 44), (sourceFlag, 48), (name, 52),
+TT_LAYOUT(OPSTRATEGYTLHEAD, 33848, (strategyId, 8), (scaleUnknown, 40), (batch, 44), (sourceFlag, 48), (name, 52),
           (kindText, 86), (kind, 120), (state, 124), (scale, 128), (openAmount, 136), (closeAmount, 144), (fees, 152),
           (longValue, 160), (shortValue, 168), (longProfit, 176), (shortProfit, 184), (floatProfit, 192),
           (profitRatio, 200), (note, 208), (openDate, 468), (openTime, 472), (closeDate, 476), (closeTime, 480),
@@ -424,7 +424,7 @@ TT_LAYOUT(OPSPREADROW, 360, (kind, 32), (direction, 36), (profit, 40), (annualis
 
 /// A trade type that a leg may have. Laid out as the index arbitrage's entry, whose byte 34 is the futures flag where
 /// this one's is the covered flag; each desk keeps its own tables.
-struct TRADETYPE {
+struct OPTRADETYPE {
     FixedText<32> text;  ///< "融资买入" ...
     char side = 0;       ///< 'B' or 'S'
     char kind = 0;       ///< 0 plain; credit '0', '2', '1'; option 'K' open, 'P' close
@@ -432,11 +432,11 @@ struct TRADETYPE {
     std::uint8_t reserved35[1] = {};
     std::int32_t function = 0;  ///< FUN_STOCK_ORDER, FUN_CREDIT_ORDER or FUN_OPT_ORDER
 };
-TT_LAYOUT(TRADETYPE, 40, (side, 32), (kind, 33), (covered, 34), (function, 36));
+TT_LAYOUT(OPTRADETYPE, 40, (side, 32), (kind, 33), (covered, 34), (function, 36));
 
 /// The order setting of one leg kind and side in automatic opening.
 struct AUTOMONITORITEM {
-    TRADETYPE tradeType;
+    OPTRADETYPE tradeType;
     std::int32_t tradeTypeIndex = 0;
     std::int32_t priceModeIndex = 0;
     std::int32_t priceOffsetIndex = 7;

@@ -29,13 +29,13 @@ namespace tt::trading::optionarbitrage {
 
 /// A strategy with its legs, as the store keeps it.
 struct StrategyEntry {
-    STRATEGYHEAD head;
-    std::vector<STRATEGYLEG> legs;
+    OPSTRATEGYHEAD head;
+    std::vector<OPSTRATEGYLEG> legs;
 };
 
 /// What the strategy sources read; tests put their own in.
 struct StrategySources {
-    std::function<std::optional<LegQuote>(std::string_view code, std::string_view market)> quote;
+    std::function<std::optional<OptionLegQuote>(std::string_view code, std::string_view market)> quote;
     std::function<DateTime()> now;
     std::function<std::chrono::system_clock::time_point()> utcNow;
     /// Makes these the subscribed quotes of one source.
@@ -58,14 +58,14 @@ public:
 
     /// Builds head and legs from the source; `key` selects where the source has several.
     virtual void LoadStrategy(std::string_view key) = 0;
-    const std::vector<STRATEGYLEG>& GetLegs() const { return m_legs; }
+    const std::vector<OPSTRATEGYLEG>& GetLegs() const { return m_legs; }
     /// The head of the last load; nothing before one.
-    const std::optional<STRATEGYHEAD>& GetHead() const { return m_head; }
+    const std::optional<OPSTRATEGYHEAD>& GetHead() const { return m_head; }
     /// 1 take the row as listed, -1 reverse it, 0 follow the row's own direction; for the next load.
     void SetDirection(int direction) { m_direction = direction; }
 
     /// Subscribes the legs' codes that are new; true when a subscription went out.
-    bool AddLegQuotes(std::span<const STRATEGYLEG> legs);
+    bool AddLegQuotes(std::span<const OPSTRATEGYLEG> legs);
     /// Sends the whole subscription again.
     bool SubscribeQuotes();
     /// Ends the subscription and forgets its codes: they were another user's.
@@ -73,8 +73,8 @@ public:
 
 protected:
     StrategySources m_sources;
-    std::optional<STRATEGYHEAD> m_head;
-    std::vector<STRATEGYLEG> m_legs;
+    std::optional<OPSTRATEGYHEAD> m_head;
+    std::vector<OPSTRATEGYLEG> m_legs;
     int m_direction = 0;
 
 private:
@@ -139,14 +139,14 @@ public:
 
     /// Copies of all strategies, in store order.
     std::vector<StrategyEntry> GetStrategies() const;
-    std::vector<STRATEGYHEAD> GetHeads() const;
+    std::vector<OPSTRATEGYHEAD> GetHeads() const;
     Path FileOf(std::string_view idText) const;
 
     /// Told of STRATEGY_EVENT_LIST_CHANGED (kind: the save code) and STRATEGY_EVENT_CUR_CHANGED (kind CURRENT_OWN);
     /// also on the load thread.
     std::function<void(int event, int kind)> onEvent;
     /// Told of the head of an updated strategy, which becomes the current one.
-    std::function<void(const STRATEGYHEAD& head)> onCurrentHead;
+    std::function<void(const OPSTRATEGYHEAD& head)> onCurrentHead;
 
 private:
     void LoadFiles(std::vector<Path> files);
@@ -161,7 +161,7 @@ private:
 };
 
 /// One import line: the leg and its side ('B', 'S', or another letter for an illegal line).
-TT_API STRATEGYLEG ParseImportLine(std::string_view line);
+TT_API OPSTRATEGYLEG ParseImportLine(std::string_view line);
 
 /// The strategy manager of the desk.
 class TT_API OptionStrategyMgr : public Observer {
@@ -177,15 +177,15 @@ public:
     /// spread table), STRATEGY_EVENT_SAVE_DETAIL and STRATEGY_EVENT_SAVE_RESULT (kind 0 as listed, 1 reversed).
     void OnStrategyEvent(int event, int kind, int param, int extra);
     /// Copies of the own strategies' heads.
-    std::vector<STRATEGYHEAD> GetStrategyList() const;
+    std::vector<OPSTRATEGYHEAD> GetStrategyList() const;
     /// Kind 0 makes the own strategy of that id text current; other kinds do nothing.
     void SetStrategyState(std::string_view idText, int kind);
     SelfStrategyInfo& GetSelfStrategyInfo() { return m_own; }
     OPDetailCallInfo& GetDetailTable() { return m_detail; }
     OPResultInfo& GetResultTable() { return m_result; }
-    const STRATEGYHEAD& GetCurStrategy() const { return m_current; }
-    void SetCurStrategy(const STRATEGYHEAD& head) { m_current = head; }
-    const std::vector<STRATEGYLEG>& GetCurRows() const { return m_currentLegs; }
+    const OPSTRATEGYHEAD& GetCurStrategy() const { return m_current; }
+    void SetCurStrategy(const OPSTRATEGYHEAD& head) { m_current = head; }
+    const std::vector<OPSTRATEGYLEG>& GetCurRows() const { return m_currentLegs; }
     /// The last event's kind and extra value.
     const StrategyEventPair& LastEvent() const { return m_event; }
 
@@ -195,8 +195,8 @@ private:
     SelfStrategyInfo m_own;
     OPResultInfo m_result;
     OPDetailCallInfo m_detail;
-    STRATEGYHEAD m_current;
-    std::vector<STRATEGYLEG> m_currentLegs;
+    OPSTRATEGYHEAD m_current;
+    std::vector<OPSTRATEGYLEG> m_currentLegs;
     StrategyEventPair m_event;
     std::function<void(std::function<void()>)> m_post;
     /// Posted notices run only while the manager lives.

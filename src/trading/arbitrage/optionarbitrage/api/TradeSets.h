@@ -23,9 +23,9 @@ public:
     /// `kindFilter`, only the entries of that kind and side. `out` stays for any other leg kind.
     static void GetTradeTypeList(std::string& out, int legKind, char side, char kindFilter = 0);
     /// The entry of that text in the list of the leg kind and side; null when none.
-    static const TRADETYPE* GetTradeType(std::string_view text, int legKind, char side);
+    static const OPTRADETYPE* GetTradeType(std::string_view text, int legKind, char side);
     /// The entries of a list; empty for an unknown leg kind.
-    static std::span<const TRADETYPE> List(int legKind, char side);
+    static std::span<const OPTRADETYPE> List(int legKind, char side);
     /// The text of a side, kind and covered flag, whatever the leg kind; empty for an unknown side.
     static std::string GetTradeTypeText(char side, char kind, char covered);
 };

@@ -42,7 +42,7 @@ std::string OptionFundsText(bool hasQueries, const std::optional<tagAns_Fun1335_
     return Format("可用:%0.2f万 权益:%0.2f万", funds->dAvailable / kTenThousand, funds->dTotalAssets / kTenThousand);
 }
 
-void CVQWnd_AcctInfo::CreateCtrl()
+void OptionAccountBar::CreateCtrl()
 {
     m_group.SetFont({12});
     m_stockLabel = &m_group.AddLabel(kStockLabel);
@@ -60,7 +60,7 @@ void CVQWnd_AcctInfo::CreateCtrl()
     accounts.RegObj4Mgr(FUN_OPT_FUNDS_AND_POSITIONS, SUB_FUNDS, GetSafeHwnd());
 }
 
-void CVQWnd_AcctInfo::ResetCtrlPos(const CRect& area)
+void OptionAccountBar::ResetCtrlPos(const CRect& area)
 {
     const int width = area.Width();
     const int half = width / 2;
@@ -74,7 +74,7 @@ void CVQWnd_AcctInfo::ResetCtrlPos(const CRect& area)
     m_optionFunds->Place({half + 215, 6, width, 24});
 }
 
-void CVQWnd_AcctInfo::OnDraw(CDC& dc)
+void OptionAccountBar::OnDraw(CDC& dc)
 {
     const CRect client = GetClientRect();
     dc.FrameRect(client, kBarFrame);
@@ -82,7 +82,7 @@ void CVQWnd_AcctInfo::OnDraw(CDC& dc)
     m_group.OnDraw(dc);
 }
 
-void CVQWnd_AcctInfo::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void OptionAccountBar::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == ACCTNOTIFY_WPARAM) {
         if (!lParam)
@@ -106,7 +106,7 @@ void CVQWnd_AcctInfo::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     Invalidate();
 }
 
-void CVQWnd_AcctInfo::FillStockAccounts()
+void OptionAccountBar::FillStockAccounts()
 {
     CUserInfoMgr& accounts = m_desk.accounts;
     const auto stocks = accounts.GetAcctInfoByType(ACCT_TYPE_STOCK);
@@ -130,7 +130,7 @@ void CVQWnd_AcctInfo::FillStockAccounts()
         ShowStockLabel(true);
 }
 
-void CVQWnd_AcctInfo::FillOptionAccounts()
+void OptionAccountBar::FillOptionAccounts()
 {
     CUserInfoMgr& accounts = m_desk.accounts;
     accounts.SetAcctInfo(ACCT_TYPE_OPTION, m_optionCombo);
@@ -141,7 +141,7 @@ void CVQWnd_AcctInfo::FillOptionAccounts()
     }
 }
 
-void CVQWnd_AcctInfo::ShowStockFunds()
+void OptionAccountBar::ShowStockFunds()
 {
     const int type = m_stockIndex < m_stockAccounts ? ACCT_TYPE_STOCK : ACCT_TYPE_CREDIT;
     const auto queries = m_desk.accounts.GetCurDataMgrByUserType(type);
@@ -149,26 +149,26 @@ void CVQWnd_AcctInfo::ShowStockFunds()
         StockFundsText(queries != nullptr, queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt));
 }
 
-void CVQWnd_AcctInfo::ShowOptionFunds()
+void OptionAccountBar::ShowOptionFunds()
 {
     const auto queries = m_desk.accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
     m_optionFunds->SetText(
         OptionFundsText(queries != nullptr, queries ? queries->FirstRow<tagAns_Fun1335_0>() : std::nullopt));
 }
 
-const ACCTINFO* CVQWnd_AcctInfo::StockSideAccount(int index) const
+const ACCTINFO* OptionAccountBar::StockSideAccount(int index) const
 {
     const CUserInfoMgr& accounts = m_desk.accounts;
     return index < m_stockAccounts ? accounts.GetAcctInfo(ACCT_TYPE_STOCK, index)
                                    : accounts.GetAcctInfo(ACCT_TYPE_CREDIT, index - m_stockAccounts);
 }
 
-void CVQWnd_AcctInfo::ShowStockLabel(bool credit)
+void OptionAccountBar::ShowStockLabel(bool credit)
 {
     m_stockLabel->SetText(credit ? kCreditLabel : kStockLabel);
 }
 
-void CVQWnd_AcctInfo::OnStockAcctChanged()
+void OptionAccountBar::OnStockAcctChanged()
 {
     m_group.UpdateData(true);
     if (std::exchange(m_appliedStock, m_stockIndex) == m_stockIndex)
@@ -188,7 +188,7 @@ void CVQWnd_AcctInfo::OnStockAcctChanged()
     Invalidate();
 }
 
-void CVQWnd_AcctInfo::OnOptionAcctChanged()
+void OptionAccountBar::OnOptionAcctChanged()
 {
     m_group.UpdateData(true);
     if (std::exchange(m_appliedOption, m_optionIndex) == m_optionIndex)
@@ -199,7 +199,7 @@ void CVQWnd_AcctInfo::OnOptionAcctChanged()
     accounts.SetCurAcctInfo(ACCT_TYPE_OPTION, m_optionIndex);
 }
 
-void CVQWnd_AcctInfo::OnCtrlGroupCommand(UINT id)
+void OptionAccountBar::OnCtrlGroupCommand(UINT id)
 {
     const ACCTINFO* account = nullptr;
     if (id == ID_ACCT_STOCK_QUERY)

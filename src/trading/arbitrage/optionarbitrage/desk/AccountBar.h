@@ -18,9 +18,9 @@ std::string StockFundsText(bool hasQueries, const std::optional<tagAns_Fun1023_0
 /// "可用:..万 权益:..万" of an option account.
 std::string OptionFundsText(bool hasQueries, const std::optional<tagAns_Fun1335_0>& funds);
 
-class CVQWnd_AcctInfo : public CVQWnd_Base {
+class OptionAccountBar : public CVQWnd_Base {
 public:
-    explicit CVQWnd_AcctInfo(const DeskServices& desk) : m_desk(desk) {}
+    explicit OptionAccountBar(const DeskServices& desk) : m_desk(desk) {}
     /// Apply the choice of the combo box to the current accounts and the opening order settings.
     void OnStockAcctChanged();
     void OnOptionAcctChanged();

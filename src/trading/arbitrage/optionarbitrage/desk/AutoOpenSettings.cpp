@@ -40,7 +40,7 @@ constexpr CRect kPlaces[] = {
 std::vector<std::string> TradeTypeTexts(int legKind, char side, char optionFilter)
 {
     std::vector<std::string> texts;
-    for (const TRADETYPE& type : OptionTradeTypes::List(legKind, side))
+    for (const OPTRADETYPE& type : OptionTradeTypes::List(legKind, side))
         if (!optionFilter || type.kind == optionFilter)
             texts.push_back(type.text.str());
     return texts;
@@ -166,7 +166,7 @@ AUTOMONITORSET CVQWnd_AutoOpenPosSet::CollectSettings()
         const LegChoice& choice = m_legs[leg];
         const int kind = kLegRows[leg].option ? ACCT_TYPE_OPTION : stockKind;
         const std::string method = choice.methods->Control<CComboBox>().GetLBText(choice.method);
-        const TRADETYPE* type = OptionTradeTypes::GetTradeType(method, kind, kLegRows[leg].side);
+        const OPTRADETYPE* type = OptionTradeTypes::GetTradeType(method, kind, kLegRows[leg].side);
         if (!type) {
             *items[leg] = {};
             continue;

@@ -15,7 +15,7 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-using Head = STRATEGYTLHEAD;
+using Head = OPSTRATEGYTLHEAD;
 
 constexpr UINT kTimer = 1000, kDeletionTimer = 1000;
 constexpr std::chrono::milliseconds kDeletionTimeout{15000};
@@ -152,13 +152,13 @@ bool DeleteAndWait(OptionPositionBook& positions, const std::function<bool()>& s
 
 // The list
 
-CVQList_TLHead::CVQList_TLHead(const DeskServices& desk) : m_desk(desk)
+OptionHeadList::OptionHeadList(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetHeadDef<Head>(Columns());
 }
 
-int CVQList_TLHead::OnCreate()
+int OptionHeadList::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
@@ -169,19 +169,19 @@ int CVQList_TLHead::OnCreate()
     return 0;
 }
 
-void CVQList_TLHead::OnTimer(UINT id)
+void OptionHeadList::OnTimer(UINT id)
 {
     if (id == kTimer)
         Invalidate();
     CVQList_Base::OnTimer(id);
 }
 
-void CVQList_TLHead::Reload()
+void OptionHeadList::Reload()
 {
     SetListData(m_desk.positions.GetTLHeadList());
 }
 
-void CVQList_TLHead::ChooseWhenUnchosen()
+void OptionHeadList::ChooseWhenUnchosen()
 {
     // Positions loaded at start, before any click: without a row under the cursor the pane beside the list would
     // show no amounts and the status window no legs.
@@ -197,19 +197,19 @@ void CVQList_TLHead::ChooseWhenUnchosen()
     MakeCurrent(line);
 }
 
-std::optional<Head> CVQList_TLHead::Selected() const
+std::optional<Head> OptionHeadList::Selected() const
 {
     const Head* head = GetSelectedData<Head>();
     return head ? std::optional(*head) : std::nullopt;
 }
 
-void CVQList_TLHead::MakeCurrent(int line)
+void OptionHeadList::MakeCurrent(int line)
 {
     if (const Head* head = GetItemData<Head>(line))
         m_desk.positions.SetCurTL(head->id);
 }
 
-void CVQList_TLHead::OnTradeNotify(WPARAM wParam, LPARAM)
+void OptionHeadList::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam == TL_EVENT_HEADS_REFRESHED) {
         Reload();
@@ -224,7 +224,7 @@ void CVQList_TLHead::OnTradeNotify(WPARAM wParam, LPARAM)
     }
 }
 
-void CVQList_TLHead::OnChangedSelectItem(int line)
+void OptionHeadList::OnChangedSelectItem(int line)
 {
     const int record = GetDataBufferRecord(line);
     if (GetRecordCount() > 0 && record != m_lastRecord) {
@@ -234,7 +234,7 @@ void CVQList_TLHead::OnChangedSelectItem(int line)
     CVQList_Base::OnChangedSelectItem(line);
 }
 
-void CVQList_TLHead::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& column, int record, ListCell& cell)
+void OptionHeadList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& column, int record, ListCell& cell)
 {
     const Head* head = GetRecordData<Head>(record);
     if (!head)
@@ -251,14 +251,14 @@ void CVQList_TLHead::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& column, int reco
         cell.SetBack(kGrey);
 }
 
-void CVQList_TLHead::OnRButtonUp(UINT flags, CPoint point)
+void OptionHeadList::OnRButtonUp(UINT flags, CPoint point)
 {
     CVQList_Base::OnRButtonUp(flags, point);
     const auto head = Selected();
     OfferDeletion(*this, point, head && head->accountsFound && !m_deleting, [this] { Delete(); });
 }
 
-void CVQList_TLHead::Delete()
+void OptionHeadList::Delete()
 {
     const auto head = Selected();
     if (!head || std::exchange(m_deleting, true))
@@ -283,21 +283,21 @@ void CVQList_TLHead::Delete()
 
 // The pane
 
-CVQWnd_ClosePos::CVQWnd_ClosePos(const DeskServices& desk)
+OptionClosePane::OptionClosePane(const DeskServices& desk)
     : CVQWnd_ClosePane(
           {.buttonWord = kCloseGreen, .quietValues = true, .offeredUnchosen = true, .refreshedHidden = true}),
       m_desk(desk), m_list(desk)
 {
 }
 
-CWnd& CVQWnd_ClosePos::CreatePositions()
+CWnd& OptionClosePane::CreatePositions()
 {
     m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     m_desk.positions.RegObserver(GetSafeHwnd());
     return m_list;
 }
 
-std::optional<ClosePaneChoice> CVQWnd_ClosePos::Chosen() const
+std::optional<ClosePaneChoice> OptionClosePane::Chosen() const
 {
     const auto head = m_list.Selected();
     if (!head)
@@ -310,7 +310,7 @@ std::optional<ClosePaneChoice> CVQWnd_ClosePos::Chosen() const
                            .closable = head->state < TL_STATE_CLOSING && head->accountsFound};
 }
 
-void CVQWnd_ClosePos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void OptionClosePane::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_CURRENT)
         ShowChosen();
@@ -318,7 +318,7 @@ void CVQWnd_ClosePos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         ShowNoPosition();
 }
 
-bool CVQWnd_ClosePos::Close()
+bool OptionClosePane::Close()
 {
     // Closing takes over the legs' order slots: an order still working would no longer be followed.
     if (!PositionWithoutWorkingOrders(this, m_desk.positions, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败",

@@ -12,13 +12,13 @@
 namespace tt::trading::optionarbitrage {
 
 /// "正在开仓(50.00%)" and its kin, with the colour the list gives it.
-std::pair<std::string, COLORREF> PositionStateCell(const STRATEGYTLHEAD& head);
+std::pair<std::string, COLORREF> PositionStateCell(const OPSTRATEGYTLHEAD& head);
 
-class CVQList_TLHead : public CVQList_Base {
+class OptionHeadList : public CVQList_Base {
 public:
-    explicit CVQList_TLHead(const DeskServices& desk);
+    explicit OptionHeadList(const DeskServices& desk);
     /// The head under the cursor, copied.
-    std::optional<STRATEGYTLHEAD> Selected() const;
+    std::optional<OPSTRATEGYTLHEAD> Selected() const;
     void Reload();
 
 private:
@@ -38,9 +38,9 @@ private:
     bool m_deleting = false;
 };
 
-class CVQWnd_ClosePos : public CVQWnd_ClosePane {
+class OptionClosePane : public CVQWnd_ClosePane {
 public:
-    explicit CVQWnd_ClosePos(const DeskServices& desk);
+    explicit OptionClosePane(const DeskServices& desk);
 
 private:
     CWnd& CreatePositions() override;
@@ -49,7 +49,7 @@ private:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
 
     DeskServices m_desk;
-    CVQList_TLHead m_list;
+    OptionHeadList m_list;
 };
 
 /// Starts a deletion and waits, in a window that nobody sees, until `positions` tells how it ended: true when deleted.

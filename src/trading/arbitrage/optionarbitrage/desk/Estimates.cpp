@@ -8,9 +8,9 @@ namespace {
 
 /// The quotes of a strategy's legs, sorted into the places that the estimates take them from.
 struct StrategyQuotes {
-    std::optional<LegQuote> underlying;
+    std::optional<OptionLegQuote> underlying;
     ParityDirection direction = ParityDirection::Forward;
-    std::vector<LegQuote> calls, puts;
+    std::vector<OptionLegQuote> calls, puts;
 };
 
 StrategyQuotes GatherQuotes(const DeskQuotes& quotes, std::span<const EstimatedLeg> legs)
@@ -31,25 +31,25 @@ StrategyQuotes GatherQuotes(const DeskQuotes& quotes, std::span<const EstimatedL
 }
 
 /// A spread's underlying: the one of its first call, else of its first put.
-std::optional<LegQuote> SpreadUnderlying(const DeskQuotes& quotes, const StrategyQuotes& gathered)
+std::optional<OptionLegQuote> SpreadUnderlying(const DeskQuotes& quotes, const StrategyQuotes& gathered)
 {
-    const LegQuote* option = !gathered.calls.empty()  ? &gathered.calls.front()
-                             : !gathered.puts.empty() ? &gathered.puts.front()
-                                                      : nullptr;
+    const OptionLegQuote* option = !gathered.calls.empty()  ? &gathered.calls.front()
+                                   : !gathered.puts.empty() ? &gathered.puts.front()
+                                                            : nullptr;
     if (!option || !option->contract)
         return std::nullopt;
     return QuoteOf(quotes, option->contract->underlyingCode.view(), option->market.view());
 }
 
-const LegQuote& At(const std::vector<LegQuote>& quotes, std::size_t index)
+const OptionLegQuote& At(const std::vector<OptionLegQuote>& quotes, std::size_t index)
 {
-    static const LegQuote none;
+    static const OptionLegQuote none;
     return index < quotes.size() ? quotes[index] : none;
 }
 
 }  // namespace
 
-EstimatedLeg EstimatedLegOf(const STRATEGYLEG& leg)
+EstimatedLeg EstimatedLegOf(const OPSTRATEGYLEG& leg)
 {
     return {leg.code.str(), leg.market.str(), leg.accountType, leg.callPut, leg.side};
 }
@@ -59,10 +59,10 @@ EstimatedLeg EstimatedLegOf(const OPENPOSPARAM& leg)
     return {leg.code.str(), leg.market.str(), leg.securityType, leg.optionKind, leg.strategySide};
 }
 
-std::optional<LegQuote> QuoteOf(const DeskQuotes& quotes, std::string_view code, std::string_view market)
+std::optional<OptionLegQuote> QuoteOf(const DeskQuotes& quotes, std::string_view code, std::string_view market)
 {
     const auto quote = quotes.Quote(code, market);
-    return quote ? std::optional(LegQuote::Of(*quote)) : std::nullopt;
+    return quote ? std::optional(OptionLegQuote::Of(*quote)) : std::nullopt;
 }
 
 double ShortOptionMargin(const DeskQuotes& quotes, std::string_view code, std::string_view market, int sets,

@@ -18,7 +18,7 @@ struct EstimatedLeg {
     char callPut = 0;
     char side = 0;
 };
-EstimatedLeg EstimatedLegOf(const STRATEGYLEG& leg);
+EstimatedLeg EstimatedLegOf(const OPSTRATEGYLEG& leg);
 EstimatedLeg EstimatedLegOf(const OPENPOSPARAM& leg);
 
 /// The estimate of one set of a parity, vertical or box strategy at those fee rates; nothing for an own strategy. The
@@ -31,7 +31,7 @@ std::optional<Estimate> EstimateStrategy(const DeskQuotes& quotes, int kind, std
 std::string EstimateText(const std::optional<Estimate>& estimate, double sets);
 
 /// The quote of a security by code, as the estimates read it.
-std::optional<LegQuote> QuoteOf(const DeskQuotes& quotes, std::string_view code, std::string_view market);
+std::optional<OptionLegQuote> QuoteOf(const DeskQuotes& quotes, std::string_view code, std::string_view market);
 /// The margin of selling `sets` of an option at those fee rates; 0 for a quote without option terms.
 double ShortOptionMargin(const DeskQuotes& quotes, std::string_view code, std::string_view market, int sets,
                          const FEERATEALLDATA& fees);

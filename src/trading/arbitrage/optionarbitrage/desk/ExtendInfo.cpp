@@ -205,7 +205,7 @@ bool IsUnfinishedLeg(const OPENPOSPARAM& leg, int state)
     return state < TL_STATE_CLOSING ? leg.toOpenQty > 0 : leg.heldQty >= 1;
 }
 
-std::pair<int, int> LegCounts(const STRATEGYTLHEAD& head)
+std::pair<int, int> LegCounts(const OPSTRATEGYTLHEAD& head)
 {
     const int legs = head.LegCount();
     return {legs, legs - (head.state < TL_STATE_CLOSING ? head.openDoneLegs : head.closeDoneLegs)};
@@ -295,14 +295,14 @@ void DeskChase::End()
 
 // The legs of the position
 
-CVQList_StrategyStatus::CVQList_StrategyStatus(const DeskServices& desk) : m_desk(desk)
+OptionLegList::OptionLegList(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetListItemOrder(true, 24);
     SetHeadDef<OPENPOSPARAM>(StatusColumns(m_desk.quotes));
 }
 
-int CVQList_StrategyStatus::OnCreate()
+int OptionLegList::OnCreate()
 {
     if (CVQList_PositionLegs::OnCreate() < 0)
         return -1;
@@ -311,13 +311,13 @@ int CVQList_StrategyStatus::OnCreate()
     return 0;
 }
 
-void CVQList_StrategyStatus::SetFilter(int filter)
+void OptionLegList::SetFilter(int filter)
 {
     m_filter = filter;
     Reload();
 }
 
-void CVQList_StrategyStatus::Reload()
+void OptionLegList::Reload()
 {
     auto current = CurrentLegs(m_desk.positions);
     if (!current) {
@@ -334,7 +334,7 @@ void CVQList_StrategyStatus::Reload()
     SetListData(std::move(current->rows));
 }
 
-void CVQList_StrategyStatus::FollowHead()
+void OptionLegList::FollowHead()
 {
     if (const auto head = m_desk.positions.GetCurTLHead()) {
         ShowTotals(head->floatProfit, head->fees, !head->ordersUnread);
@@ -342,13 +342,13 @@ void CVQList_StrategyStatus::FollowHead()
     }
 }
 
-void CVQList_StrategyStatus::TellParent() const
+void OptionLegList::TellParent() const
 {
     if (CWnd* parent = GetParent())
         parent->SendMessage(WM_ORDERLIST_CHANGED);
 }
 
-void CVQList_StrategyStatus::OnTimer(UINT id)
+void OptionLegList::OnTimer(UINT id)
 {
     if (id == kTimer) {
         FollowHead();
@@ -357,7 +357,7 @@ void CVQList_StrategyStatus::OnTimer(UINT id)
     CVQList_PositionLegs::OnTimer(id);
 }
 
-void CVQList_StrategyStatus::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void OptionLegList::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     OptionPositionBook& positions = m_desk.positions;
     if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_LEGS) {
@@ -373,7 +373,7 @@ void CVQList_StrategyStatus::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CVQList_StrategyStatus::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+void OptionLegList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
     const OPENPOSPARAM* leg = GetRecordData<OPENPOSPARAM>(record);
     if (!leg)
@@ -402,13 +402,13 @@ void CVQList_StrategyStatus::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
     }
 }
 
-void CVQList_StrategyStatus::Reorder()
+void OptionLegList::Reorder()
 {
     const auto position =
         PositionWithoutWorkingOrders(this, m_desk.positions, "有可撤单时无法进行补单，请先撤单！", "无法补单", MB_OK);
     if (!position)
         return;
-    const STRATEGYTLHEAD head = position->Head();
+    const OPSTRATEGYTLHEAD head = position->Head();
     if (head.state == TL_STATE_OPENED || head.state == TL_STATE_CLOSED)
         return;
     for (const OPENPOSPARAM& leg : position->GetLegList())
@@ -417,22 +417,22 @@ void CVQList_StrategyStatus::Reorder()
             return;
         }
     if (RunReorder(this, m_desk, head.state == TL_STATE_OPENING))
-        if (auto* host = FindAncestor<CVQWnd_ExtendInfo>())
+        if (auto* host = FindAncestor<OptionPositionTabs>())
             host->ShowOrderDetail();
 }
 
-CWnd& CVQWnd_StrategyStatus::CreateLegs()
+CWnd& OptionStatusTab::CreateLegs()
 {
     m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     return m_list;
 }
 
-void CVQWnd_StrategyStatus::FilterLegs(LegFilter filter)
+void OptionStatusTab::FilterLegs(LegFilter filter)
 {
     m_list.SetFilter(filter == LegFilter::Unfinished ? 1 : 0);
 }
 
-LRESULT CVQWnd_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT OptionStatusTab::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_ORDERLIST_CHANGED)
         return CVQWnd_StatusTab::OnMessage(message, wParam, lParam);
@@ -450,13 +450,13 @@ LRESULT CVQWnd_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lPa
 
 // The orders of the position
 
-CVQList_OrderDetail::CVQList_OrderDetail(const DeskServices& desk)
+OptionPositionOrderList::OptionPositionOrderList(const DeskServices& desk)
     : CVQList_PositionOrders({.filterStands = true}), m_desk(desk)
 {
     SetHeadDef<TLCANCELINFO>(CancellableColumns(m_desk.quotes));
 }
 
-int CVQList_OrderDetail::OnCreate()
+int OptionPositionOrderList::OnCreate()
 {
     if (CVQList_PositionOrders::OnCreate() < 0)
         return -1;
@@ -464,32 +464,32 @@ int CVQList_OrderDetail::OnCreate()
     return 0;
 }
 
-void CVQList_OrderDetail::Reload(bool keepTicks)
+void OptionPositionOrderList::Reload(bool keepTicks)
 {
     // The position hands its orders over again at each of its passes: a tick stays with its order.
     const auto position = m_desk.positions.GetCurTL();
     ShowOrders(position ? position->GetOrderList() : std::vector<TLCANCELINFO>{}, keepTicks);
 }
 
-OrderFilter CVQList_OrderDetail::FilterOfRecord(int record) const
+OrderFilter OptionPositionOrderList::FilterOfRecord(int record) const
 {
     const TLCANCELINFO* order = GetRecordData<TLCANCELINFO>(record);
     return order ? FilterOf(*order) : OrderFilter::Other;
 }
 
-std::string CVQList_OrderDetail::ContractOfRecord(int record) const
+std::string OptionPositionOrderList::ContractOfRecord(int record) const
 {
     const TLCANCELINFO* order = GetRecordData<TLCANCELINFO>(record);
     return order ? order->contractNo.str() : std::string();
 }
 
-void CVQList_OrderDetail::EnableButtons()
+void OptionPositionOrderList::EnableButtons()
 {
     const auto head = m_desk.positions.GetCurTLHead();
     EnableCancels(head && head->accountsFound);
 }
 
-void CVQList_OrderDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void OptionPositionOrderList::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     OptionPositionBook& positions = m_desk.positions;
     if (wParam == TL_EVENT_TL_CHANGED && lParam == TL_CHANGE_LISTS) {
@@ -506,7 +506,7 @@ void CVQList_OrderDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CVQList_OrderDetail::CancelTicked(bool chase)
+void OptionPositionOrderList::CancelTicked(bool chase)
 {
     const auto position = m_desk.positions.GetCurTL();
     if (!position)
@@ -526,14 +526,14 @@ void CVQList_OrderDetail::CancelTicked(bool chase)
     Invalidate();
 }
 
-CVQList_OrderDetail1024::CVQList_OrderDetail1024(const DeskServices& desk) : m_desk(desk)
+OptionDayOrderList::OptionDayOrderList(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetHeadDef<TLORDERINFO>(TodayColumns(m_desk.quotes));
     SetListItemOrder(true);
 }
 
-int CVQList_OrderDetail1024::OnCreate()
+int OptionDayOrderList::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
@@ -541,7 +541,7 @@ int CVQList_OrderDetail1024::OnCreate()
     return 0;
 }
 
-void CVQList_OrderDetail1024::Reload()
+void OptionDayOrderList::Reload()
 {
     const auto position = m_desk.positions.GetCurTL();
     if (position)
@@ -550,7 +550,7 @@ void CVQList_OrderDetail1024::Reload()
         ClearListData();
 }
 
-void CVQList_OrderDetail1024::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void OptionDayOrderList::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     OptionPositionBook& positions = m_desk.positions;
     if (wParam == TL_EVENT_TL_CHANGED && (lParam == TL_CHANGE_HEAD || !positions.GetTLHeadList().empty()))
@@ -559,7 +559,7 @@ void CVQList_OrderDetail1024::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         ClearListData();
 }
 
-void CVQList_OrderDetail1024::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int record, ListCell& cell)
+void OptionDayOrderList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int record, ListCell& cell)
 {
     const TLORDERINFO* order = GetRecordData<TLORDERINFO>(record);
     if (!order)
@@ -573,14 +573,14 @@ void CVQList_OrderDetail1024::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int re
     }
 }
 
-CVQWnd_OrderDetail::Lists CVQWnd_OrderDetail::CreateLists()
+OptionOrdersTab::Lists OptionOrdersTab::CreateLists()
 {
     m_cancellable.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     m_all.Create(this, {}, WS_CHILD, 1);
     return {m_cancellable, m_all};
 }
 
-void CVQWnd_OrderDetail::OnListShown(bool cancellable)
+void OptionOrdersTab::OnListShown(bool cancellable)
 {
     if (cancellable)
         m_cancellable.Reload();
@@ -588,13 +588,13 @@ void CVQWnd_OrderDetail::OnListShown(bool cancellable)
         m_all.Reload();
 }
 
-void CVQWnd_OrderDetail::ShowCancellable()
+void OptionOrdersTab::ShowCancellable()
 {
     ShowLists(true);
     m_all.ClearListData();
 }
 
-LRESULT CVQWnd_OrderDetail::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT OptionOrdersTab::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_ORDERLIST_CHANGED)
         return CVQWnd_OrdersTab::OnMessage(message, wParam, lParam);
@@ -605,7 +605,7 @@ LRESULT CVQWnd_OrderDetail::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
 
 // The host
 
-void CVQWnd_ExtendInfo::CreateCtrl()
+void OptionPositionTabs::CreateCtrl()
 {
     m_status.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     m_detail.Create(this, {}, WS_CHILD | WS_VISIBLE, 1);
@@ -616,19 +616,19 @@ void CVQWnd_ExtendInfo::CreateCtrl()
     m_desk.positions.RegObserver(GetSafeHwnd());
 }
 
-void CVQWnd_ExtendInfo::ResetCtrlPos(const CRect& area)
+void OptionPositionTabs::ResetCtrlPos(const CRect& area)
 {
     m_status.MoveWindow(CRect::At({1, 21}, {area.Width() + 1, area.Height() - 20}));
     m_detail.MoveWindow(CRect::At({0, 21}, {area.Width() + 2, area.Height() - 20}));
 }
 
-void CVQWnd_ExtendInfo::ShowPage(int page)
+void OptionPositionTabs::ShowPage(int page)
 {
     m_status.ShowWindow(page == TAB_STATUS);
     m_detail.ShowWindow(page == TAB_DETAIL);
 }
 
-void CVQWnd_ExtendInfo::ShowOrderDetail()
+void OptionPositionTabs::ShowOrderDetail()
 {
     m_tabBar.SetCurSel(1);
     ShowPage(TAB_DETAIL);
@@ -636,7 +636,7 @@ void CVQWnd_ExtendInfo::ShowOrderDetail()
     Invalidate();
 }
 
-void CVQWnd_ExtendInfo::OnTradeNotify(WPARAM wParam, LPARAM)
+void OptionPositionTabs::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam == TL_EVENT_TL_OPENED || wParam == TL_EVENT_TL_CLOSING)
         ShowOrderDetail();

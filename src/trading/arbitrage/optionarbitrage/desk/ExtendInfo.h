@@ -17,14 +17,14 @@ class OptionPositionBook;
 /// Whether a leg has something left to do in the position's phase.
 bool IsUnfinishedLeg(const OPENPOSPARAM& leg, int state);
 /// "全部(n)" and "未完成(n)" of a position.
-std::pair<int, int> LegCounts(const STRATEGYTLHEAD& head);
+std::pair<int, int> LegCounts(const OPSTRATEGYTLHEAD& head);
 /// Which filter ticks a cancellable order: a buy ('B', 'o', 'q'), a sell ('S', 'p'), or neither.
 OrderFilter FilterOf(const TLCANCELINFO& order);
 
 /// The legs of the current position.
-class CVQList_StrategyStatus : public CVQList_PositionLegs {
+class OptionLegList : public CVQList_PositionLegs {
 public:
-    explicit CVQList_StrategyStatus(const DeskServices& desk);
+    explicit OptionLegList(const DeskServices& desk);
     /// 0 every leg, 1 the unfinished ones.
     void SetFilter(int filter);
 
@@ -42,9 +42,9 @@ private:
     int m_filter = 0;
 };
 
-class CVQWnd_StrategyStatus : public CVQWnd_StatusTab {
+class OptionStatusTab : public CVQWnd_StatusTab {
 public:
-    explicit CVQWnd_StrategyStatus(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
+    explicit OptionStatusTab(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
 
 private:
     CWnd& CreateLegs() override;
@@ -52,13 +52,13 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DeskServices m_desk;
-    CVQList_StrategyStatus m_list;
+    OptionLegList m_list;
 };
 
 /// The cancellable orders of the current position.
-class CVQList_OrderDetail : public CVQList_PositionOrders {
+class OptionPositionOrderList : public CVQList_PositionOrders {
 public:
-    explicit CVQList_OrderDetail(const DeskServices& desk);
+    explicit OptionPositionOrderList(const DeskServices& desk);
     /// The position's orders afresh, the ticks kept on those still there.
     void Reload() { Reload(true); }
 
@@ -75,9 +75,9 @@ private:
 };
 
 /// All of today's orders of the current position.
-class CVQList_OrderDetail1024 : public CVQList_Base {
+class OptionDayOrderList : public CVQList_Base {
 public:
-    explicit CVQList_OrderDetail1024(const DeskServices& desk);
+    explicit OptionDayOrderList(const DeskServices& desk);
     void Reload();
 
 private:
@@ -88,9 +88,9 @@ private:
     DeskServices m_desk;
 };
 
-class CVQWnd_OrderDetail : public CVQWnd_OrdersTab {
+class OptionOrdersTab : public CVQWnd_OrdersTab {
 public:
-    explicit CVQWnd_OrderDetail(const DeskServices& desk) : m_desk(desk), m_cancellable(desk), m_all(desk) {}
+    explicit OptionOrdersTab(const DeskServices& desk) : m_desk(desk), m_cancellable(desk), m_all(desk) {}
     void ShowCancellable();
 
 private:
@@ -99,13 +99,13 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     DeskServices m_desk;
-    CVQList_OrderDetail m_cancellable;
-    CVQList_OrderDetail1024 m_all;
+    OptionPositionOrderList m_cancellable;
+    OptionDayOrderList m_all;
 };
 
-class CVQWnd_ExtendInfo : public DeskPane {
+class OptionPositionTabs : public DeskPane {
 public:
-    explicit CVQWnd_ExtendInfo(const DeskServices& desk) : m_desk(desk), m_status(desk), m_detail(desk) {}
+    explicit OptionPositionTabs(const DeskServices& desk) : m_desk(desk), m_status(desk), m_detail(desk) {}
     void ShowOrderDetail();
 
 private:
@@ -115,8 +115,8 @@ private:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
 
     DeskServices m_desk;
-    CVQWnd_StrategyStatus m_status;
-    CVQWnd_OrderDetail m_detail;
+    OptionStatusTab m_status;
+    OptionOrdersTab m_detail;
 };
 
 /// The chase of an order of the position: its cancellable row in the account; nothing once the row is gone.

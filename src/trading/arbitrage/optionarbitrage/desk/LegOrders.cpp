@@ -82,7 +82,7 @@ void HoldToSellable(std::span<OPENPOSPARAM> rows, std::span<const tagAns_Fun1023
 
 /// The settings of a leg and the account kind that trades it, from a phase's settings and the position's accounts.
 std::pair<const LEGKINDSET*, int> SettingsOf(const OPENPOSPARAM& row, const LEGTRADESET& set,
-                                             const STRATEGYTLHEAD& head)
+                                             const OPSTRATEGYTLHEAD& head)
 {
     if (IsOption(row))
         return {&set.option, +head.optionAccount.nAcctType};
@@ -141,7 +141,7 @@ bool ApplyLegSettings(OPENPOSPARAM& row, const LEGKINDSET& settings, int account
     row.priceOffset = GetPriceOffsetText(indexes.priceOffset, OFFSET_TABLE_FLOAT).nCode;
     row.tradeTypeText = (buy ? settings.buyText : settings.sellText).view();
     row.tradeAccountType = accountKind;
-    const TRADETYPE* type =
+    const OPTRADETYPE* type =
         OptionTradeTypes::GetTradeType(row.tradeTypeText.view(), accountKind, buy ? SIDE_BUY : SIDE_SELL);
     if (!type)
         return false;
@@ -307,7 +307,7 @@ void CVQList_ClosePosPanel::Recompute()
     auto current = CurrentLegs(m_desk.positions);
     if (!current || current->rows.empty())
         return;
-    const STRATEGYTLHEAD& head = current->head;
+    const OPSTRATEGYTLHEAD& head = current->head;
     std::vector<OPENPOSPARAM>& rows = current->rows;
     const bool first = GetRecordCount() == 0;
     const LEGTRADESET& closing = m_desk.tradeSets.GetTradeSet().close;
@@ -344,7 +344,7 @@ void CVQList_RebuyPanel::Recompute()
     auto current = CurrentLegs(m_desk.positions);
     if (!current)
         return;
-    const STRATEGYTLHEAD& head = current->head;
+    const OPSTRATEGYTLHEAD& head = current->head;
     std::vector<OPENPOSPARAM>& rows = current->rows;
     if (rows.empty()) {
         ClearListData();
@@ -369,14 +369,14 @@ void CVQList_RebuyPanel::Recompute()
         TickAll();
 }
 
-std::string ScaleText(const STRATEGYTLHEAD& head)
+std::string ScaleText(const OPSTRATEGYTLHEAD& head)
 {
     return head.ScaleKnown() ? Format("%0.2f", head.scale) : std::string("-.--");
 }
 
 // The panel
 
-void CVQWnd_OrderPanel::ShowScaleOf(const STRATEGYTLHEAD& head)
+void CVQWnd_OrderPanel::ShowScaleOf(const OPSTRATEGYTLHEAD& head)
 {
     m_scale = head.ScaleKnown() ? head.scale : 0;
     m_scaleEdit->Show(head.ScaleKnown());
@@ -473,7 +473,7 @@ namespace {
 /// "平仓确认".
 class CVQWnd_ClosePosPanel : public CVQWnd_OrderPanel {
 public:
-    CVQWnd_ClosePosPanel(const DeskServices& desk, const STRATEGYTLHEAD& head)
+    CVQWnd_ClosePosPanel(const DeskServices& desk, const OPSTRATEGYTLHEAD& head)
         : CVQWnd_OrderPanel(desk, "确认平仓", std::string(kCloseHint)), m_head(head), m_list(desk)
     {
     }
@@ -533,7 +533,7 @@ private:
             m_list.SetSending(false);
             return;
         }
-        STRATEGYTLHEAD request;
+        OPSTRATEGYTLHEAD request;
         request.id = current->id;
         request.state = TL_STATE_CLOSING;
         request.scale = m_scale;
@@ -573,7 +573,7 @@ private:
         return m_desk.accounts.GetDataMgr(account.nAcctType, account.nLinkId);
     }
 
-    STRATEGYTLHEAD m_head;
+    OPSTRATEGYTLHEAD m_head;
     CVQList_ClosePosPanel m_list;
 };
 
@@ -631,7 +631,7 @@ private:
         for (int record = 0; record < static_cast<int>(shown.size()); ++record)
             if (m_list.GetCheck(record))
                 rows.push_back(shown[record]);
-        const STRATEGYTLHEAD head = position->Head();
+        const OPSTRATEGYTLHEAD head = position->Head();
         if (!MaySendWithoutRefused(
                 this, AccountRefusedLegs(rows, RenewedAccounts(m_desk, head.stockAccount, head.optionAccount)),
                 false)) {
@@ -650,7 +650,7 @@ private:
 
 }  // namespace
 
-bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD& head)
+bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const OPSTRATEGYTLHEAD& head)
 {
     CVQWnd_ClosePosPanel panel(desk, head);
     return RunPanelDialog(owner, "平仓确认", panel, kPanelSize) == IDOK;

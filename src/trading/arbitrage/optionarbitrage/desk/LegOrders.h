@@ -39,7 +39,7 @@ void PriceRow(const DeskQuotes& quotes, OPENPOSPARAM& row, int depth);
 
 /// The current position's head and legs, as the panels and the status list show them.
 struct PositionLegs {
-    STRATEGYTLHEAD head;
+    OPSTRATEGYTLHEAD head;
     std::vector<OPENPOSPARAM> rows;
 };
 /// Nothing while no position is current.
@@ -98,7 +98,7 @@ private:
 };
 
 /// "开仓规模" of a position: the sets it opened, or "-.--" where they are not known.
-std::string ScaleText(const STRATEGYTLHEAD& head);
+std::string ScaleText(const OPSTRATEGYTLHEAD& head);
 
 /// The panel around such a list.
 class CVQWnd_OrderPanel : public CVQWnd_DeskPanel {
@@ -118,7 +118,7 @@ protected:
     /// floating profit.
     virtual void ShowHead();
     /// The sets of a position beside "开仓规模", "-.--" where they are not known.
-    void ShowScaleOf(const STRATEGYTLHEAD& head);
+    void ShowScaleOf(const OPSTRATEGYTLHEAD& head);
 
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -138,7 +138,7 @@ private:
 };
 
 /// Runs "平仓确认" for the current position, whose head the caller found; true when closing started.
-bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD& head);
+bool RunCloseConfirm(CWnd* owner, const DeskServices& desk, const OPSTRATEGYTLHEAD& head);
 /// Runs the re-order of the current position's phase; true when it was sent.
 bool RunReorder(CWnd* owner, const DeskServices& desk, bool opening);
 /// The current position, for a close or a re-order, which take over the legs' order slots: while one of its orders

@@ -23,11 +23,11 @@ public:
         : m_strategies(desk), m_open(desk), m_close(desk), m_info(desk), m_accounts(desk)
     {
     }
-    CVQWnd_AcctInfo& AccountBar() { return m_accounts; }
-    CVQWnd_StrategyInfo& StrategyColumn() { return m_strategies; }
-    CVQWnd_OpenPos& OpenPane() { return m_open; }
-    CVQWnd_ClosePos& ClosePane() { return m_close; }
-    CVQWnd_ExtendInfo& InfoPane() { return m_info; }
+    OptionAccountBar& AccountBar() { return m_accounts; }
+    OptionStrategyColumn& StrategyColumn() { return m_strategies; }
+    OptionOpenPane& OpenPane() { return m_open; }
+    OptionClosePane& ClosePane() { return m_close; }
+    OptionPositionTabs& InfoPane() { return m_info; }
 
     /// The strategy column beside what the account bar and the opening pane need.
     CSize GetLeastSize() override;
@@ -38,11 +38,11 @@ private:
     void OnDraw(CDC& dc) override;
 
     // Destroyed in the reverse order, the account bar first.
-    CVQWnd_StrategyInfo m_strategies;
-    CVQWnd_OpenPos m_open;
-    CVQWnd_ClosePos m_close;
-    CVQWnd_ExtendInfo m_info;
-    CVQWnd_AcctInfo m_accounts;
+    OptionStrategyColumn m_strategies;
+    OptionOpenPane m_open;
+    OptionClosePane m_close;
+    OptionPositionTabs m_info;
+    OptionAccountBar m_accounts;
 };
 
 }  // namespace tt::trading::optionarbitrage

@@ -162,7 +162,7 @@ CVQList_OpenPosPanel::CVQList_OpenPosPanel(const DeskServices& desk, bool automa
     m_timerPeriod = 2000;
 }
 
-OPENPOSPARAM CVQList_OpenPosPanel::RowOf(const STRATEGYLEG& leg)
+OPENPOSPARAM CVQList_OpenPosPanel::RowOf(const OPSTRATEGYLEG& leg)
 {
     OPENPOSPARAM row;
     CopySecurity(row, leg);
@@ -215,7 +215,7 @@ void CVQList_OpenPosPanel::BuildRows()
         const auto prepared = m_desk.autoOpen.GetOpenLegs();
         m_all.assign(prepared.begin(), prepared.end());
     } else {
-        for (const STRATEGYLEG& leg : m_desk.strategies.GetCurRows())
+        for (const OPSTRATEGYLEG& leg : m_desk.strategies.GetCurRows())
             m_all.push_back(RowOf(leg));
     }
     // The holdings as they are now: they do not change while the user looks.
@@ -304,13 +304,13 @@ private:
     {
         m_group.UpdateData(true);
         if (m_automatic) {
-            const STRATEGYTLHEAD& head = m_desk.autoOpen.GetOpenHead();
+            const OPSTRATEGYTLHEAD& head = m_desk.autoOpen.GetOpenHead();
             m_kind = head.kind;
             m_stockType = head.stockAccount.nAcctType;
             m_name = head.name.str();
         } else {
             UseCurrentAccounts();
-            const STRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
+            const OPSTRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
             m_kind = strategy.kind;
             m_stockType = m_desk.stockLeg.Type();
             m_name = strategy.name.str();
@@ -406,7 +406,7 @@ private:
             return;
         }
         // As with a leg without a price: the others would open alone. The accounts are read as they are logged in now.
-        STRATEGYTLHEAD head = m_automatic ? m_desk.autoOpen.GetOpenHead() : HeadOfStrategy(rows);
+        OPSTRATEGYTLHEAD head = m_automatic ? m_desk.autoOpen.GetOpenHead() : HeadOfStrategy(rows);
         const LegAccounts accounts = RenewedAccounts(m_desk, head.stockAccount, head.optionAccount);
         if (!MaySendWithoutRefused(this, RefusedLegs(rows, accounts), false))
             return;
@@ -434,11 +434,11 @@ private:
         EndHost(IDOK);
     }
 
-    STRATEGYTLHEAD HeadOfStrategy(std::span<const OPENPOSPARAM> rows) const
+    OPSTRATEGYTLHEAD HeadOfStrategy(std::span<const OPENPOSPARAM> rows) const
     {
-        const STRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
+        const OPSTRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
         const LEGTRADESET& opening = m_desk.tradeSets.GetTradeSet().open;
-        STRATEGYTLHEAD head;
+        OPSTRATEGYTLHEAD head;
         head.legsOrdered = static_cast<std::int32_t>(rows.size());
         head.state = TL_STATE_OPENING;
         head.strategyCreateDate = strategy.changeDate;

@@ -23,7 +23,7 @@ public:
     bool HasAccounts() const { return m_hasAccounts; }
 
     /// An open row of a strategy leg, before its settings.
-    static OPENPOSPARAM RowOf(const STRATEGYLEG& leg);
+    static OPENPOSPARAM RowOf(const OPSTRATEGYLEG& leg);
     /// Takes the account's holdings of the leg's security into the row.
     static void TakeHoldings(OPENPOSPARAM& row, std::span<const tagAns_Fun1023_1> stocks,
                              std::span<const tagAns_Fun1335_1> options);

@@ -47,10 +47,10 @@ COLORREF PriceColor(double price, double reference)
 
 }  // namespace
 
-std::optional<STRATEGYLEG> FindOddLotLeg(std::span<const STRATEGYLEG> legs)
+std::optional<OPSTRATEGYLEG> FindOddLotLeg(std::span<const OPSTRATEGYLEG> legs)
 {
     const auto odd =
-        std::ranges::find_if(legs, [](const STRATEGYLEG& leg) { return IsOddLot(leg.accountType, leg.quantity); });
+        std::ranges::find_if(legs, [](const OPSTRATEGYLEG& leg) { return IsOddLot(leg.accountType, leg.quantity); });
     return odd == legs.end() ? std::nullopt : std::optional(*odd);
 }
 
@@ -63,13 +63,13 @@ std::optional<OPENPOSPARAM> FindOddLotLeg(std::span<const OPENPOSPARAM> legs)
 
 // The legs list
 
-CVQList_CombInfo::CVQList_CombInfo(const DeskServices& desk) : m_desk(desk)
+OptionOpenLegList::OptionOpenLegList(const DeskServices& desk) : m_desk(desk)
 {
     EnableSort(false);
     SetListItemOrder(true);
     const DeskQuotes& quotes = desk.quotes;
     const auto quoteValue = [&quotes](int field) {
-        return [&quotes, field](const STRATEGYLEG& leg) {
+        return [&quotes, field](const OPSTRATEGYLEG& leg) {
             const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
             const double value = quote ? (*quote)[field] : 0;
             if (value <= 0)
@@ -78,29 +78,29 @@ CVQList_CombInfo::CVQList_CombInfo(const DeskServices& desk) : m_desk(desk)
             return volume ? Format("%0.0f", value) : Format("%0.*f", quote->decimals, value);
         };
     };
-    SetHeadDef<STRATEGYLEG>({
+    SetHeadDef<OPSTRATEGYLEG>({
         {"证券代码/证券名称", 184,
-         [](const STRATEGYLEG& leg) { return Format("%s/%s", leg.code.view(), leg.name.view()); }},
+         [](const OPSTRATEGYLEG& leg) { return Format("%s/%s", leg.code.view(), leg.name.view()); }},
         {"买卖",
          56,
-         [](const STRATEGYLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
+         [](const OPSTRATEGYLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
          {},
-         [](const STRATEGYLEG& leg, ListCell& cell) { cell.textColor = leg.side == SIDE_BUY ? kRed : kGreen; }},
+         [](const OPSTRATEGYLEG& leg, ListCell& cell) { cell.textColor = leg.side == SIDE_BUY ? kRed : kGreen; }},
         {"样本数量",
          72,
-         [](const STRATEGYLEG& leg) {
+         [](const OPSTRATEGYLEG& leg) {
              return leg.quantityCopy < 0 ? std::string(" ") : std::to_string(leg.quantityCopy);
          },
          {.align = ListAlign::Right}},
         {"最新价", 72, quoteValue(Field::Last), {.align = ListAlign::Right}},
-        {"保证金", 72, &STRATEGYLEG::margin, {.decimals = 2}},
+        {"保证金", 72, &OPSTRATEGYLEG::margin, {.decimals = 2}},
         {"买一量", 72, quoteValue(BidVolumeField(0)), {.align = ListAlign::Right}},
         {"买一价", 72, quoteValue(Field::BidPrice1), {.align = ListAlign::Right}},
         {"卖一价", 72, quoteValue(AskPriceField(0)), {.align = ListAlign::Right}},
         {"卖一量", 72, quoteValue(AskVolumeField(0)), {.align = ListAlign::Right}},
         {"涨幅",
          72,
-         [&quotes](const STRATEGYLEG& leg) {
+         [&quotes](const OPSTRATEGYLEG& leg) {
              const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
              const double last = quote ? (*quote)[Field::Last] : 0, close = quote ? (*quote)[Field::PreviousClose] : 0;
              const double change = last != 0 && close != 0 ? (last - close) / close * 100 : 0;
@@ -110,7 +110,7 @@ CVQList_CombInfo::CVQList_CombInfo(const DeskServices& desk) : m_desk(desk)
     });
 }
 
-int CVQList_CombInfo::OnCreate()
+int OptionOpenLegList::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
@@ -119,7 +119,7 @@ int CVQList_CombInfo::OnCreate()
     return 0;
 }
 
-void CVQList_CombInfo::OnTimer(UINT id)
+void OptionOpenLegList::OnTimer(UINT id)
 {
     if (id == kTimer && !std::exchange(m_busy, true)) {
         Recompute();
@@ -128,7 +128,7 @@ void CVQList_CombInfo::OnTimer(UINT id)
     CVQList_Base::OnTimer(id);
 }
 
-void CVQList_CombInfo::OnTradeNotify(WPARAM wParam, LPARAM)
+void OptionOpenLegList::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     OptionStrategyMgr& strategies = m_desk.strategies;
     if (wParam == STRATEGY_EVENT_CUR_CHANGED) {
@@ -140,17 +140,17 @@ void CVQList_CombInfo::OnTradeNotify(WPARAM wParam, LPARAM)
     }
 }
 
-void CVQList_CombInfo::SetSets(double sets)
+void OptionOpenLegList::SetSets(double sets)
 {
     m_sets = sets;
     Recompute();
 }
 
-std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(const DeskQuotes& quotes, std::span<const STRATEGYLEG> legs,
-                                                       double sets, const FEERATEALLDATA& fees)
+std::vector<OPSTRATEGYLEG> OptionOpenLegList::LegsForSets(const DeskQuotes& quotes, std::span<const OPSTRATEGYLEG> legs,
+                                                          double sets, const FEERATEALLDATA& fees)
 {
-    std::vector<STRATEGYLEG> shown;
-    for (STRATEGYLEG leg : legs) {
+    std::vector<OPSTRATEGYLEG> shown;
+    for (OPSTRATEGYLEG leg : legs) {
         if (leg.code.view().starts_with(kCashCode))
             continue;
         leg.quantityCopy = static_cast<std::int32_t>(leg.quantity * sets);
@@ -162,14 +162,14 @@ std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(const DeskQuotes& quotes,
     return shown;
 }
 
-void CVQList_CombInfo::Recompute()
+void OptionOpenLegList::Recompute()
 {
     SetListData(LegsForSets(m_desk.quotes, m_legs, m_sets, m_desk.settings.GetFeeRateSetData()));
 }
 
-void CVQList_CombInfo::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+void OptionOpenLegList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
 {
-    const STRATEGYLEG* leg = GetRecordData<STRATEGYLEG>(record);
+    const OPSTRATEGYLEG* leg = GetRecordData<OPSTRATEGYLEG>(record);
     if (!leg || (head.title != "最新价" && head.title != "涨幅"))
         return;
     const auto quote = m_desk.quotes.Quote(leg->code.view(), leg->market.view());
@@ -181,7 +181,7 @@ void CVQList_CombInfo::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int reco
 
 // The pane
 
-void CVQWnd_OpenPos::CreateCtrl()
+void OptionOpenPane::CreateCtrl()
 {
     m_name = &m_group.AddLabel("").SetTextColor(kGrey);
     m_estimate = &m_group.AddLabel("").SetTextColor(kGrey).AlignRight();
@@ -208,12 +208,12 @@ void CVQWnd_OpenPos::CreateCtrl()
     SetTimer(kTimer, 2000);
 }
 
-void CVQWnd_OpenPos::InitCtrlData()
+void OptionOpenPane::InitCtrlData()
 {
     m_group.UpdateData(false);
 }
 
-void CVQWnd_OpenPos::ResetCtrlPos(const CRect& area)
+void OptionOpenPane::ResetCtrlPos(const CRect& area)
 {
     const int nameLeft = area.left + 160;
     m_name->Place({nameLeft, 2, nameLeft + m_name->TextWidth() + 200, 18});
@@ -227,12 +227,12 @@ void CVQWnd_OpenPos::ResetCtrlPos(const CRect& area)
     m_legs.MoveWindow(CRect::At({2, 25}, {area.right - 165, area.Height() - 30}));
 }
 
-void CVQWnd_OpenPos::OnTimer(UINT id)
+void OptionOpenPane::OnTimer(UINT id)
 {
     if (id == kTimer && !std::exchange(m_busy, true)) {
-        const STRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
+        const OPSTRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
         std::vector<EstimatedLeg> legs;
-        for (const STRATEGYLEG& leg : m_desk.strategies.GetCurRows())
+        for (const OPSTRATEGYLEG& leg : m_desk.strategies.GetCurRows())
             legs.push_back(EstimatedLegOf(leg));
         m_estimate->SetText(EstimateText(EstimateStrategy(m_desk.quotes, strategy.kind, strategy.name.view(), legs,
                                                           m_desk.stockLeg.Type(), m_desk.settings.GetFeeRateSetData()),
@@ -243,7 +243,7 @@ void CVQWnd_OpenPos::OnTimer(UINT id)
     CVQWnd_Base::OnTimer(id);
 }
 
-void CVQWnd_OpenPos::OnSetsChanged()
+void OptionOpenPane::OnSetsChanged()
 {
     m_group.UpdateData(true);
     if (m_sets <= 1) {
@@ -257,7 +257,7 @@ void CVQWnd_OpenPos::OnSetsChanged()
     }
 }
 
-void CVQWnd_OpenPos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void OptionOpenPane::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == STRATEGY_EVENT_CUR_CHANGED)
         OnCurrentStrategy(lParam);
@@ -265,9 +265,9 @@ void CVQWnd_OpenPos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         OpenPrepared();
 }
 
-void CVQWnd_OpenPos::OnCurrentStrategy(LPARAM lParam)
+void OptionOpenPane::OnCurrentStrategy(LPARAM lParam)
 {
-    const STRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
+    const OPSTRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
     m_name->SetText(strategy.name.view());
     if (TabItem* tab = m_tabBar.GetTabItem(0))
         tab->text = Format("待开仓策略(%s)", FormatStrategyKindText(strategy.kind));
@@ -278,7 +278,7 @@ void CVQWnd_OpenPos::OnCurrentStrategy(LPARAM lParam)
         OpenByHand();
 }
 
-void CVQWnd_OpenPos::OnCtrlGroupCommand(UINT id)
+void OptionOpenPane::OnCtrlGroupCommand(UINT id)
 {
     if (id == ID_OPENPOS_OPEN)
         OpenByHand();
@@ -286,15 +286,15 @@ void CVQWnd_OpenPos::OnCtrlGroupCommand(UINT id)
         Refresh();
 }
 
-void CVQWnd_OpenPos::Refresh()
+void OptionOpenPane::Refresh()
 {
     OptionStrategyMgr& strategies = m_desk.strategies;
-    const STRATEGYHEAD strategy = strategies.GetCurStrategy();
+    const OPSTRATEGYHEAD strategy = strategies.GetCurStrategy();
     strategies.SetStrategyState(strategy.idText.view(), CURRENT_OWN);
     m_open->Enable(true);
 }
 
-void CVQWnd_OpenPos::OpenByHand()
+void OptionOpenPane::OpenByHand()
 {
     m_group.UpdateData(true);
     if (!m_desk.accounts.IsExistAcct() || m_sets <= 0) {
@@ -302,8 +302,8 @@ void CVQWnd_OpenPos::OpenByHand()
         return;
     }
     OptionStrategyMgr& strategies = m_desk.strategies;
-    const STRATEGYHEAD strategy = strategies.GetCurStrategy();
-    const std::vector<STRATEGYLEG> legs = strategies.GetCurRows();
+    const OPSTRATEGYHEAD strategy = strategies.GetCurStrategy();
+    const std::vector<OPSTRATEGYLEG> legs = strategies.GetCurRows();
     if (legs.empty())
         return;
     if (const auto odd = FindOddLotLeg(legs))
@@ -312,7 +312,7 @@ void CVQWnd_OpenPos::OpenByHand()
     OpenPosition(false);
 }
 
-bool CVQWnd_OpenPos::HasRoomForPosition()
+bool OptionOpenPane::HasRoomForPosition()
 {
     if (static_cast<int>(m_desk.positions.GetTLHeadList().size()) < OptionPositionBook::kMostPositions)
         return true;
@@ -320,7 +320,7 @@ bool CVQWnd_OpenPos::HasRoomForPosition()
     return false;
 }
 
-void CVQWnd_OpenPos::OpenPosition(bool automatic)
+void OptionOpenPane::OpenPosition(bool automatic)
 {
     if (!HasRoomForPosition())
         return;
@@ -330,11 +330,11 @@ void CVQWnd_OpenPos::OpenPosition(bool automatic)
         m_open->Enable(false);
 }
 
-void CVQWnd_OpenPos::OpenPrepared()
+void OptionOpenPane::OpenPrepared()
 {
     CAutoOpenPosSetMgr& autoOpen = m_desk.autoOpen;
     const bool direct = autoOpen.GetMonitorSet().openWithoutConfirm != 0;
-    STRATEGYTLHEAD head = autoOpen.GetOpenHead();
+    OPSTRATEGYTLHEAD head = autoOpen.GetOpenHead();
     const std::vector<OPENPOSPARAM> legs(autoOpen.GetOpenLegs().begin(), autoOpen.GetOpenLegs().end());
     const auto odd = FindOddLotLeg(legs);
     // A leg that the exchange would refuse is named by the confirmation, as when the trader opens by hand: its pricing

@@ -13,17 +13,17 @@
 namespace tt::trading::optionarbitrage {
 
 /// The first stock or credit leg whose quantity per set is not whole lots of 100.
-std::optional<STRATEGYLEG> FindOddLotLeg(std::span<const STRATEGYLEG> legs);
+std::optional<OPSTRATEGYLEG> FindOddLotLeg(std::span<const OPSTRATEGYLEG> legs);
 std::optional<OPENPOSPARAM> FindOddLotLeg(std::span<const OPENPOSPARAM> legs);
 
 /// "组合一(买入)": the legs of the current strategy for the number of sets, the cash leg left out.
-class CVQList_CombInfo : public CVQList_Base {
+class OptionOpenLegList : public CVQList_Base {
 public:
-    explicit CVQList_CombInfo(const DeskServices& desk);
+    explicit OptionOpenLegList(const DeskServices& desk);
     void SetSets(double sets);
     /// The legs shown, with their quantities and margins for the sets at those fee rates.
-    static std::vector<STRATEGYLEG> LegsForSets(const DeskQuotes& quotes, std::span<const STRATEGYLEG> legs,
-                                                double sets, const FEERATEALLDATA& fees);
+    static std::vector<OPSTRATEGYLEG> LegsForSets(const DeskQuotes& quotes, std::span<const OPSTRATEGYLEG> legs,
+                                                  double sets, const FEERATEALLDATA& fees);
 
 private:
     int OnCreate() override;
@@ -34,13 +34,13 @@ private:
 
     DeskServices m_desk;
     double m_sets = 1;
-    std::vector<STRATEGYLEG> m_legs;  ///< the current strategy's, as they were made current
+    std::vector<OPSTRATEGYLEG> m_legs;  ///< the current strategy's, as they were made current
     bool m_busy = false;
 };
 
-class CVQWnd_OpenPos : public DeskPane {
+class OptionOpenPane : public DeskPane {
 public:
-    explicit CVQWnd_OpenPos(const DeskServices& desk) : m_desk(desk), m_legs(desk) {}
+    explicit OptionOpenPane(const DeskServices& desk) : m_desk(desk), m_legs(desk) {}
     /// The common end of opening by hand and automatic opening that asks first.
     void OpenPosition(bool automatic);
 
@@ -61,7 +61,7 @@ private:
     bool HasRoomForPosition();
 
     DeskServices m_desk;
-    CVQList_CombInfo m_legs;
+    OptionOpenLegList m_legs;
     double m_sets = 1, m_shownSets = 1;
     bool m_busy = false;
     VQCtrlGroup_Item *m_name = nullptr, *m_estimate = nullptr, *m_refresh = nullptr, *m_setsEdit = nullptr,

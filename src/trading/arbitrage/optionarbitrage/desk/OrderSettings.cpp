@@ -233,7 +233,7 @@ void RunOpeningTradeSet(CWnd* owner, const DeskServices& desk)
     RunPanelDialog(owner, std::string(CaptionOf(TradeSetKind::Opening)), window, kWindowSize);
 }
 
-void RunClosingTradeSet(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD& head)
+void RunClosingTradeSet(CWnd* owner, const DeskServices& desk, const OPSTRATEGYTLHEAD& head)
 {
     CVQWnd_TradeSet window(desk, TradeSetKind::Closing, &head);
     RunPanelDialog(owner, std::string(CaptionOf(TradeSetKind::Closing)), window, kWindowSize);

@@ -17,7 +17,7 @@ enum class TradeSetKind { Opening, Closing, OpeningReorder, ClosingReorder };
 class CVQWnd_TradeSet : public CVQWnd_DeskPanel {
 public:
     /// `head` is the position whose accounts closing takes; the re-order windows read the current position.
-    CVQWnd_TradeSet(const DeskServices& desk, TradeSetKind kind, const STRATEGYTLHEAD* head)
+    CVQWnd_TradeSet(const DeskServices& desk, TradeSetKind kind, const OPSTRATEGYTLHEAD* head)
         : m_desk(desk), m_kind(kind), m_head(head)
     {
     }
@@ -56,7 +56,7 @@ private:
 
     DeskServices m_desk;
     TradeSetKind m_kind;
-    const STRATEGYTLHEAD* m_head;
+    const OPSTRATEGYTLHEAD* m_head;
     LEGTRADESET m_edited;
     std::optional<LEGTRADESET> m_result;
     LegColumn m_stock, m_option;
@@ -66,7 +66,7 @@ private:
 /// The openings of new positions; saved on OK.
 void RunOpeningTradeSet(CWnd* owner, const DeskServices& desk);
 /// The closing of the plug-in's positions with the accounts of `head`; saved on OK.
-void RunClosingTradeSet(CWnd* owner, const DeskServices& desk, const STRATEGYTLHEAD& head);
+void RunClosingTradeSet(CWnd* owner, const DeskServices& desk, const OPSTRATEGYTLHEAD& head);
 /// The current position's settings of a phase as the user left them, or nothing when cancelled.
 std::optional<LEGTRADESET> RunReorderTradeSet(CWnd* owner, const DeskServices& desk, bool opening);
 

@@ -47,7 +47,7 @@ std::string StrategyKindCell(int kind)
     return text.empty() ? " " : text;
 }
 
-std::string StrategyCaption(const STRATEGYHEAD& head)
+std::string StrategyCaption(const OPSTRATEGYHEAD& head)
 {
     const int date = head.changeDate;
     return Format("%s (%d-%d-%d)", head.name.view(), date / 10000, date % 10000 / 100, date % 100);
@@ -55,18 +55,18 @@ std::string StrategyCaption(const STRATEGYHEAD& head)
 
 // The strategy list
 
-CVQList_StrategyInfo::CVQList_StrategyInfo(OptionStrategyMgr& strategies, const DeskQuotes& quotes)
+OptionStrategyList::OptionStrategyList(OptionStrategyMgr& strategies, const DeskQuotes& quotes)
     : m_strategies(strategies), m_quotes(quotes)
 {
     EnableSort(false);
-    SetHeadDef<STRATEGYHEAD>({
-        {"策略类型", 64, [](const STRATEGYHEAD& head) { return StrategyKindCell(head.kind); }},
-        {"策略名称", 168, &STRATEGYHEAD::name},
-        {"提示", 80, &STRATEGYHEAD::note},
+    SetHeadDef<OPSTRATEGYHEAD>({
+        {"策略类型", 64, [](const OPSTRATEGYHEAD& head) { return StrategyKindCell(head.kind); }},
+        {"策略名称", 168, &OPSTRATEGYHEAD::name},
+        {"提示", 80, &OPSTRATEGYHEAD::note},
     });
 }
 
-int CVQList_StrategyInfo::OnCreate()
+int OptionStrategyList::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
@@ -75,13 +75,13 @@ int CVQList_StrategyInfo::OnCreate()
     return 0;
 }
 
-void CVQList_StrategyInfo::OnTradeNotify(WPARAM wParam, LPARAM)
+void OptionStrategyList::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam == STRATEGY_EVENT_LIST_CHANGED)
         Reload();
 }
 
-void CVQList_StrategyInfo::Reload()
+void OptionStrategyList::Reload()
 {
     const int before = GetRecordCount();
     SetListData(m_strategies.GetStrategyList());
@@ -100,24 +100,24 @@ void CVQList_StrategyInfo::Reload()
     }
 }
 
-void CVQList_StrategyInfo::MakeCurrent(int line)
+void OptionStrategyList::MakeCurrent(int line)
 {
-    const STRATEGYHEAD* head = GetItemData<STRATEGYHEAD>(line);
+    const OPSTRATEGYHEAD* head = GetItemData<OPSTRATEGYHEAD>(line);
     if (!head)
         return;
-    const STRATEGYHEAD chosen = *head;  // the list reloads inside the call
+    const OPSTRATEGYHEAD chosen = *head;  // the list reloads inside the call
     m_strategies.SetCurStrategy(chosen);
     m_strategies.SetStrategyState(chosen.idText.view(), CURRENT_OWN);
     TellParent();
 }
 
-void CVQList_StrategyInfo::TellParent() const
+void OptionStrategyList::TellParent() const
 {
     if (CWnd* parent = GetParent())
         parent->SendMessage(WM_STRATEGY_SELCHANGE);
 }
 
-void CVQList_StrategyInfo::OnChangedSelectItem(int line)
+void OptionStrategyList::OnChangedSelectItem(int line)
 {
     const int record = GetDataBufferRecord(line);
     if (record != m_selectedRow && !m_firstLoad)
@@ -126,7 +126,7 @@ void CVQList_StrategyInfo::OnChangedSelectItem(int line)
     CVQList_Base::OnChangedSelectItem(line);
 }
 
-void CVQList_StrategyInfo::OnLButtonDown(UINT flags, CPoint point)
+void OptionStrategyList::OnLButtonDown(UINT flags, CPoint point)
 {
     const int before = GetDataBufferRecord(GetCursorLine());
     CVQList_Base::OnLButtonDown(flags, point);
@@ -136,20 +136,20 @@ void CVQList_StrategyInfo::OnLButtonDown(UINT flags, CPoint point)
         MakeCurrent(line);
 }
 
-void CVQList_StrategyInfo::OnRButtonUp(UINT flags, CPoint point)
+void OptionStrategyList::OnRButtonUp(UINT flags, CPoint point)
 {
     CVQList_Base::OnRButtonUp(flags, point);
     if (!GetListRect().PtInRect(point) || GetRecordCount() < 1)
         return;
     CMenu menu;
     menu.Add(ID_STRATEGY_NEW, "新建");
-    if (const STRATEGYHEAD* head = Selected(); head && !head->deleteLock)
+    if (const OPSTRATEGYHEAD* head = Selected(); head && !head->deleteLock)
         menu.Add(ID_STRATEGY_DELETE, "删除");
     menu.Add(ID_STRATEGY_MODIFY, "修改");
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 
-bool CVQList_StrategyInfo::OnVQProcessor(UINT command, CommandValue argument)
+bool OptionStrategyList::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
     case ID_STRATEGY_NEW: RunStrategyEditor(this, m_strategies, m_quotes, false); return true;
@@ -161,7 +161,7 @@ bool CVQList_StrategyInfo::OnVQProcessor(UINT command, CommandValue argument)
         RunStrategyEditor(this, m_strategies, m_quotes, true);
         return true;
     case ID_STRATEGY_DELETE:
-        if (const STRATEGYHEAD* head = Selected()) {
+        if (const OPSTRATEGYHEAD* head = Selected()) {
             const std::string id = head->idText.str();
             m_selectedRow = -1;
             m_strategies.GetSelfStrategyInfo().DeleteStrategy(id);
@@ -259,7 +259,7 @@ LRESULT CVQWnd_ShowStrategyInfo::OnMessage(UINT message, WPARAM wParam, LPARAM l
 {
     if (message != WM_STRATEGY_SELCHANGE)
         return CVQWnd_Base::OnMessage(message, wParam, lParam);
-    const STRATEGYHEAD* head = m_list.Selected();
+    const OPSTRATEGYHEAD* head = m_list.Selected();
     m_caption->SetText(head ? StrategyCaption(*head) : std::string());
     Invalidate();
     return 1;
@@ -307,7 +307,7 @@ void CVQWnd_CommonStrategyInfo::ResetCtrlPos(const CRect&)
 
 // The column
 
-void CVQWnd_StrategyInfo::CreateCtrl()
+void OptionStrategyColumn::CreateCtrl()
 {
     m_own.Create(this, {}, WS_CHILD, 0);
     m_common.Create(this, {}, WS_CHILD, 1);
@@ -319,19 +319,19 @@ void CVQWnd_StrategyInfo::CreateCtrl()
     ShowPage(TAB_MONITOR);
 }
 
-void CVQWnd_StrategyInfo::ShowPage(int page)
+void OptionStrategyColumn::ShowPage(int page)
 {
     m_monitor.ShowWindow(page == TAB_MONITOR);
     m_own.ShowWindow(page == TAB_STRATEGIES);
     m_common.ShowWindow(page == TAB_STRATEGIES);
 }
 
-void CVQWnd_StrategyInfo::SetTabBarPos(const CRect& area)
+void OptionStrategyColumn::SetTabBarPos(const CRect& area)
 {
     m_tabBar.SetTabPos({area.left - 5, 3, area.right, 25});
 }
 
-void CVQWnd_StrategyInfo::ResetCtrlPos(const CRect& area)
+void OptionStrategyColumn::ResetCtrlPos(const CRect& area)
 {
     const int width = area.Width(), height = area.Height();
     m_monitor.MoveWindow(CRect::At({1, 25}, {width - 1, height - 20}));

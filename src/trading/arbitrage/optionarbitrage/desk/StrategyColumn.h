@@ -14,7 +14,7 @@ namespace tt::trading::optionarbitrage {
 /// "自建策略", "平价套利" ... of a strategy; blank for another kind.
 std::string StrategyKindCell(int kind);
 /// "name (2015-1-7)" of the strategy list's caption.
-std::string StrategyCaption(const STRATEGYHEAD& head);
+std::string StrategyCaption(const OPSTRATEGYHEAD& head);
 
 /// What the description box shows of `text` at `boxWidth` pixels: the whole text when it fits in three lines, else
 /// its first two lines' worth, the rest being left to the tool tip.
@@ -42,11 +42,11 @@ private:
 };
 
 /// The user's own strategies. A click makes one the strategy waiting to be opened.
-class CVQList_StrategyInfo : public CVQList_Base {
+class OptionStrategyList : public CVQList_Base {
 public:
     /// The editor that it opens reads its legs' quotes from `quotes`.
-    CVQList_StrategyInfo(OptionStrategyMgr& strategies, const DeskQuotes& quotes);
-    const STRATEGYHEAD* Selected() const { return GetSelectedData<STRATEGYHEAD>(); }
+    OptionStrategyList(OptionStrategyMgr& strategies, const DeskQuotes& quotes);
+    const OPSTRATEGYHEAD* Selected() const { return GetSelectedData<OPSTRATEGYHEAD>(); }
 
 private:
     int OnCreate() override;
@@ -81,7 +81,7 @@ private:
 
     OptionStrategyMgr& m_strategies;
     const DeskQuotes& m_quotes;
-    CVQList_StrategyInfo m_list;
+    OptionStrategyList m_list;
     CVQMyWndDrawText m_description;
     VQCtrlGroup_Item *m_new = nullptr, *m_title = nullptr, *m_caption = nullptr;
 };
@@ -98,9 +98,9 @@ private:
     std::vector<std::unique_ptr<CStrategyBtn>> m_buttons;
 };
 
-class CVQWnd_StrategyInfo : public DeskPane {
+class OptionStrategyColumn : public DeskPane {
 public:
-    explicit CVQWnd_StrategyInfo(const DeskServices& desk)
+    explicit OptionStrategyColumn(const DeskServices& desk)
         : DeskPane(TradeColor::Background, Band::None), m_own(desk.strategies, desk.quotes), m_monitor(desk)
     {
     }

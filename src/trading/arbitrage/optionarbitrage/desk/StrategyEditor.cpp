@@ -53,10 +53,11 @@ bool IsCashCode(std::string_view code)
 
 }  // namespace
 
-bool StrategyLegTable::Add(const STRATEGYLEG& leg)
+bool StrategyLegTable::Add(const OPSTRATEGYLEG& leg)
 {
-    const auto same = std::ranges::find_if(
-        m_legs, [&](const STRATEGYLEG& kept) { return kept.code.view() == leg.code.view() && kept.side == leg.side; });
+    const auto same = std::ranges::find_if(m_legs, [&](const OPSTRATEGYLEG& kept) {
+        return kept.code.view() == leg.code.view() && kept.side == leg.side;
+    });
     if (same != m_legs.end()) {
         same->quantity = leg.quantity;
         return true;
@@ -95,19 +96,21 @@ CVQList_NewTL::CVQList_NewTL()
 {
     EnableSort(false);
     SetListItemOrder(true);
-    SetHeadDef<STRATEGYLEG>({
-        {"品种代码", 88, &STRATEGYLEG::code},
-        {"品种名称", 128, &STRATEGYLEG::name},
-        {"样本数量", 88, &STRATEGYLEG::quantity},
+    SetHeadDef<OPSTRATEGYLEG>({
+        {"品种代码", 88, &OPSTRATEGYLEG::code},
+        {"品种名称", 128, &OPSTRATEGYLEG::name},
+        {"样本数量", 88, &OPSTRATEGYLEG::quantity},
         {"方向",
          48,
-         [](const STRATEGYLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
+         [](const OPSTRATEGYLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
          {.align = ListAlign::Center},
-         [](const STRATEGYLEG& leg, ListCell& cell) { cell.textColor = leg.side == SIDE_BUY ? kBuyRed : kSellGreen; }},
+         [](const OPSTRATEGYLEG& leg, ListCell& cell) {
+             cell.textColor = leg.side == SIDE_BUY ? kBuyRed : kSellGreen;
+         }},
     });
 }
 
-void CVQList_NewTL::Show(const std::vector<STRATEGYLEG>& legs, int cursor)
+void CVQList_NewTL::Show(const std::vector<OPSTRATEGYLEG>& legs, int cursor)
 {
     SetListData(legs);
     SetCursorLine(std::min(cursor, static_cast<int>(legs.size()) - 1));
@@ -200,7 +203,7 @@ void CVQWnd_NewTL::ShowChosenLeg()
     m_save->Enable(chosen);
     if (!chosen)
         return;
-    const STRATEGYLEG& leg = m_table.Legs()[row];
+    const OPSTRATEGYLEG& leg = m_table.Legs()[row];
     m_code.SetSecurity({.market = leg.market.view(), .code = leg.code.view()});
     m_securityName->SetText(leg.name.view());
     m_quantity = leg.quantity;
@@ -208,7 +211,7 @@ void CVQWnd_NewTL::ShowChosenLeg()
     m_group.UpdateData(false);
 }
 
-std::optional<STRATEGYLEG> CVQWnd_NewTL::LegFromInput()
+std::optional<OPSTRATEGYLEG> CVQWnd_NewTL::LegFromInput()
 {
     m_group.UpdateData(true);
     const std::string text = m_code.Text();
@@ -216,7 +219,7 @@ std::optional<STRATEGYLEG> CVQWnd_NewTL::LegFromInput()
         VQMessageBox(this, "代码不能够为空，操作失败！", "失败", kStop);
         return std::nullopt;
     }
-    STRATEGYLEG leg;
+    OPSTRATEGYLEG leg;
     leg.quantity = static_cast<std::int32_t>(m_quantity);
     leg.side = m_side == 0 ? SIDE_BUY : SIDE_SELL;
     if (IsCashCode(text)) {

@@ -14,22 +14,22 @@ inline constexpr std::size_t kMostEditorLegs = 50;
 /// The legs of the strategy being edited, with the rules of the editor's buttons.
 class StrategyLegTable {
 public:
-    std::vector<STRATEGYLEG>& Legs() { return m_legs; }
+    std::vector<OPSTRATEGYLEG>& Legs() { return m_legs; }
     /// A leg of the same code and side takes the new quantity; else the leg is appended. False when full.
-    bool Add(const STRATEGYLEG& leg);
+    bool Add(const OPSTRATEGYLEG& leg);
     /// False at the top, or the bottom, or with no such leg.
     bool MoveUp(int row);
     bool MoveDown(int row);
     bool Remove(int row);
 
 private:
-    std::vector<STRATEGYLEG> m_legs;
+    std::vector<OPSTRATEGYLEG> m_legs;
 };
 
 class CVQList_NewTL : public CVQList_Base {
 public:
     CVQList_NewTL();
-    void Show(const std::vector<STRATEGYLEG>& legs, int cursor);
+    void Show(const std::vector<OPSTRATEGYLEG>& legs, int cursor);
     int SelectedRow() const { return GetDataBufferRecord(GetCursorLine()); }
 };
 
@@ -57,7 +57,7 @@ private:
     void SaveLeg();
     void Finish();
     /// The leg that the code box and the choices describe; nothing, after telling the user, for a bad code.
-    std::optional<STRATEGYLEG> LegFromInput();
+    std::optional<OPSTRATEGYLEG> LegFromInput();
     void ShowLegs(int cursor);
     void ShowChosenLeg();
     void StepQuantityByItsDigits();
@@ -68,7 +68,7 @@ private:
     bool m_modify;
     bool m_changed = false;
     StrategyLegTable m_table;
-    STRATEGYHEAD m_head;
+    OPSTRATEGYHEAD m_head;
     std::string m_name;
     double m_quantity = 1;
     int m_side = 0;  ///< 0 buy, 1 sell

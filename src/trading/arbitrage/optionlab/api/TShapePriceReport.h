@@ -14,7 +14,7 @@ namespace tt::optionlab {
 class OptionDataStore;
 class CVQWnd_TOPTitle;
 class CVQList_TOP;
-class CVQWnd_RealChart;
+class OptionPanel;
 
 /// What the board shows.
 enum E_SHOW_MODE : int {
@@ -71,7 +71,7 @@ public:
     const STPriceReport& CurrentItem() const { return m_current; }
     CVQList_TOP& List() { return *m_list; }
     CVQWnd_TOPTitle& Title() { return *m_title; }
-    CVQWnd_RealChart& Panel() { return *m_panel; }
+    OptionPanel& Panel() { return *m_panel; }
     OptionDataStore& Store() { return *m_store; }
 
 protected:
@@ -89,7 +89,7 @@ private:
     std::unique_ptr<OptionDataStore> m_store;
     OwnedWnd<CVQWnd_TOPTitle> m_title;
     OwnedWnd<CVQList_TOP> m_list;
-    OwnedWnd<CVQWnd_RealChart> m_panel;
+    OwnedWnd<OptionPanel> m_panel;
     bool m_busy = false;
     E_SHOW_MODE m_showMode = SHOW_NORMAL;
     int m_notifyMessage = 0;

@@ -147,9 +147,9 @@ TEST(SpreadLists, TheEmptyTailGoesAndAtMostTenShow)
     EXPECT_TRUE(ShownSpreadRows(table(0)).empty());
 }
 
-STRATEGYLEG Leg(std::string_view code, int accountType, int quantity, char side = 'B')
+OPSTRATEGYLEG Leg(std::string_view code, int accountType, int quantity, char side = 'B')
 {
-    STRATEGYLEG leg;
+    OPSTRATEGYLEG leg;
     leg.code = code;
     leg.accountType = accountType;
     leg.quantity = quantity;
@@ -167,21 +167,21 @@ TEST(OpenPane, OnlyStockAndCreditLegsMustBeWholeLots)
         {ACCT_TYPE_OPTION, 3, false}, {ACCT_TYPE_STOCK, -150, false},
     };
     for (const Case& c : cases) {
-        const std::vector<STRATEGYLEG> legs{Leg("510050", c.accountType, c.quantity)};
+        const std::vector<OPSTRATEGYLEG> legs{Leg("510050", c.accountType, c.quantity)};
         EXPECT_EQ(FindOddLotLeg(legs).has_value(), c.odd) << c.accountType << " " << c.quantity;
     }
 }
 
 TEST(OpenPane, TheLegsListShowsQuantitiesForTheSetsWithoutTheCashLeg)
 {
-    const std::vector<STRATEGYLEG> legs{Leg("XCASH", 0, 24500), Leg("510050", ACCT_TYPE_STOCK, 100),
-                                        Leg("10000001", ACCT_TYPE_OPTION, 1, 'B')};
-    const auto three = CVQList_CombInfo::LegsForSets(LiveQuotes(), legs, 3, FEERATEALLDATA{});
+    const std::vector<OPSTRATEGYLEG> legs{Leg("XCASH", 0, 24500), Leg("510050", ACCT_TYPE_STOCK, 100),
+                                          Leg("10000001", ACCT_TYPE_OPTION, 1, 'B')};
+    const auto three = OptionOpenLegList::LegsForSets(LiveQuotes(), legs, 3, FEERATEALLDATA{});
     ASSERT_EQ(three.size(), 2u);
     EXPECT_EQ(+three[0].quantityCopy, 300);
     EXPECT_EQ(+three[1].quantityCopy, 3);
     EXPECT_EQ(+three[1].margin, 0) << "a long option ties up no margin";
-    EXPECT_EQ(+CVQList_CombInfo::LegsForSets(LiveQuotes(), legs, 1.5, FEERATEALLDATA{})[0].quantityCopy, 150);
+    EXPECT_EQ(+OptionOpenLegList::LegsForSets(LiveQuotes(), legs, 1.5, FEERATEALLDATA{})[0].quantityCopy, 150);
 }
 
 TEST(OrderPanels, LegsAtALimitAreOrderedOnlyWhenTheUserKeepsThem)
@@ -290,7 +290,7 @@ TEST_F(DescriptionBox, OnlyAShortenedNoteShowsWholeAsATip)
 
 TEST(PositionList, ProgressTextsAndColoursFollowTheState)
 {
-    STRATEGYTLHEAD head;
+    OPSTRATEGYTLHEAD head;
     head.state = TL_STATE_OPENING;
     head.legsOrdered = 2;
     head.openDoneLegs = 1;
@@ -317,7 +317,7 @@ TEST(PositionStatus, UnfinishedLegsFollowThePhase)
     EXPECT_FALSE(IsUnfinishedLeg(leg, TL_STATE_OPENING));
     EXPECT_TRUE(IsUnfinishedLeg(leg, TL_STATE_CLOSING));
 
-    STRATEGYTLHEAD head;
+    OPSTRATEGYTLHEAD head;
     head.legsOrdered = 3;
     head.openDoneLegs = 1;
     head.closeDoneLegs = 2;

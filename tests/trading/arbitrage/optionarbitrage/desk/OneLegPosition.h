@@ -10,14 +10,14 @@
 namespace tt::trading::optionarbitrage {
 
 struct OneLegPosition {
-    STRATEGYTLHEAD head;
+    OPSTRATEGYTLHEAD head;
     OPENPOSPARAM leg;
 };
 
 inline OneLegPosition StockLegPosition(std::string_view name, const ACCTINFO& stock, const ACCTINFO& option)
 {
     OneLegPosition position;
-    STRATEGYTLHEAD& head = position.head;
+    OPSTRATEGYTLHEAD& head = position.head;
     head.name = name;
     head.kind = STRATEGY_OWN;
     head.scale = 1;

@@ -20,9 +20,9 @@ protected:
         Pump();
     }
 
-    static STRATEGYLEG Leg(std::string_view code, int accountType, int quantity, char side, char callPut = 0)
+    static OPSTRATEGYLEG Leg(std::string_view code, int accountType, int quantity, char side, char callPut = 0)
     {
-        STRATEGYLEG leg;
+        OPSTRATEGYLEG leg;
         leg.code = code;
         leg.market = "SH";
         leg.accountType = accountType;
@@ -32,7 +32,7 @@ protected:
         return leg;
     }
 
-    void MakeCurrent(std::string_view name, std::vector<STRATEGYLEG> legs, int kind = STRATEGY_OWN)
+    void MakeCurrent(std::string_view name, std::vector<OPSTRATEGYLEG> legs, int kind = STRATEGY_OWN)
     {
         OptionStrategyMgr& strategies = desk.strategies;
         StrategyEntry entry;
@@ -40,7 +40,7 @@ protected:
         entry.head.kind = kind;
         entry.legs = std::move(legs);
         ASSERT_TRUE(strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
-        for (const STRATEGYHEAD& head : strategies.GetStrategyList())
+        for (const OPSTRATEGYHEAD& head : strategies.GetStrategyList())
             if (head.name.view() == name) {
                 // As the list of own strategies makes a clicked one current.
                 strategies.SetCurStrategy(head);
@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return strategies.GetCurRows().size() == 3; })) << name;
     }
 
-    static std::vector<STRATEGYLEG> Parity(std::string_view put = "10000002")
+    static std::vector<OPSTRATEGYLEG> Parity(std::string_view put = "10000002")
     {
         return {Leg("510050", ACCT_TYPE_STOCK, 10000, 'B'), Leg("10000001", ACCT_TYPE_OPTION, 1, 'S', 'C'),
                 Leg(put, ACCT_TYPE_OPTION, 1, 'B', 'P')};
@@ -149,7 +149,7 @@ TEST_F(OpenConfirm, AnEtfLegBeyondTheFundsIsAskedAboutBeforeTheOptionsOpen)
     // A million shares at some 2.5 yuan, as much as one order takes: more than the account holds once a buy that
     // rests below the book holds 8,100,000 yuan of its 10,000,000.
     ASSERT_TRUE(Succeeded(Trade(SIDE_BUY, "600000", 900'000, 9.00).head));
-    std::vector<STRATEGYLEG> legs = Parity();
+    std::vector<OPSTRATEGYLEG> legs = Parity();
     legs[0].quantity = legs[0].quantityCopy = 1'000'000;
     MakeCurrent("超额", legs);
     TakeRequests();
@@ -202,7 +202,7 @@ TEST_F(OpenConfirm, TheEstimateIsOfTheSetsThatOpen)
 
 TEST_F(OpenConfirm, AnEtfLegLargerThanOneOrderTakesStopsTheOpeningBeforeAnythingGoes)
 {
-    std::vector<STRATEGYLEG> legs = Parity();
+    std::vector<OPSTRATEGYLEG> legs = Parity();
     legs[0].quantity = legs[0].quantityCopy = 5'000'000;
     MakeCurrent("超量", legs);
     TakeRequests();
@@ -229,7 +229,7 @@ TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)
     OptionPositionBook& positions = desk.positions;
     const auto filler = StockLegPosition("占位", Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
     while (positions.GetTLHeadList().size() < std::size_t{OptionPositionBook::kMostPositions}) {
-        STRATEGYTLHEAD head = filler.head;
+        OPSTRATEGYTLHEAD head = filler.head;
         ASSERT_EQ(positions.OpenTL(head, {&filler.leg, 1}), 1);
     }
 

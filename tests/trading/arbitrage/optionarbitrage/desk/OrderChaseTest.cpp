@@ -25,7 +25,7 @@ protected:
     {
         test::RemoveFolder(Root());
         broker->SetMatching(true);
-        STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+        OPSTRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
         const std::vector<OPENPOSPARAM> legs = PaperParityLegs(10000);
         ASSERT_EQ(manager->OpenTL(head, legs), 1);
         position = manager->Find(head.id);

@@ -24,7 +24,7 @@ protected:
         desk.engine.Start(&owner);
         Pump();
         broker->SetMatching(true);
-        STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+        OPSTRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
         head.openSet.stock.buyText = "直接买入";
         head.openSet.option.buyText = "买入开仓";
         head.openSet.option.sellText = "卖出开仓";
@@ -65,7 +65,7 @@ protected:
 
     test::NoticeWindow owner;
     OwnDesk desk{"HalfOpenedPosition"};
-    STRATEGYTLHEAD opened;
+    OPSTRATEGYTLHEAD opened;
 };
 
 TEST_F(HalfOpenedPosition, TheLastPriceOfAnOptionShowsWithItsFourDecimals)
@@ -182,7 +182,7 @@ TEST_F(HalfOpenedPosition, ACloseOrAReorderIsRefusedWhileAnOrderOfThePositionSti
 
 TEST_F(HalfOpenedPosition, TheStatusListShowsEveryLegOrOnlyTheOnesStillToOpen)
 {
-    CVQList_StrategyStatus status(desk.Services());
+    OptionLegList status(desk.Services());
     status.Create(&owner, {0, 0, 900, 300}, WS_CHILD | WS_VISIBLE, 0);
     status.SetFilter(0);
     EXPECT_EQ(status.GetRecordCount(), 3);
@@ -195,7 +195,7 @@ TEST_F(HalfOpenedPosition, TheStatusListShowsEveryLegOrOnlyTheOnesStillToOpen)
 TEST_F(HalfOpenedPosition, ATickedOrderStaysTickedWhenThePositionHandsItsOrdersOverAgain)
 {
     ASSERT_TRUE(WaitUntil([&] { return desk.positions.GetCurTL()->GetOrderList().size() == 1; }));
-    CVQList_OrderDetail orders(desk.Services());
+    OptionPositionOrderList orders(desk.Services());
     orders.Create(&owner, {0, 0, 900, 300}, WS_CHILD | WS_VISIBLE, 0);
     orders.Reload();
     ASSERT_EQ(orders.GetRecordCount(), 1);

@@ -36,13 +36,13 @@ TEST_F(PositionPane, PositionsFoundAtStartShowTheirAmountsBeforeAnyClick)
     Pump();
     desk.positions.RefreshTLHeads();
 
-    CVQWnd_ClosePos pane(desk.Services());
+    OptionClosePane pane(desk.Services());
     ASSERT_TRUE(pane.Create(&Host(), {0, 0, 900, 300}));
     Pump();
     StepTimers(2000);
     Pump();
     ASSERT_EQ(desk.positions.GetCurTLId(), first) << "the first row is chosen and its position made current";
-    const STRATEGYTLHEAD head = *desk.positions.GetCurTLHead();
+    const OPSTRATEGYTLHEAD head = *desk.positions.GetCurTLHead();
     EXPECT_TRUE(Shows(pane, Format("持多 %0.2f万元", head.longValue / 10000)));
     const auto shown = Texts(pane);
     EXPECT_EQ(std::ranges::count(shown, std::string("头寸甲"), &test::ShownText::text), 2)
@@ -51,12 +51,12 @@ TEST_F(PositionPane, PositionsFoundAtStartShowTheirAmountsBeforeAnyClick)
 
 TEST_F(PositionPane, APositionReadBackShowsNoFigureOfItsOrdersUntilItTakesThemUp)
 {
-    CVQList_TLHead positions(desk.Services());
+    OptionHeadList positions(desk.Services());
     ASSERT_TRUE(positions.Create(&Host(), {0, 0, 1800, 200}, WS_CHILD | WS_VISIBLE, 0));
-    CVQList_StrategyStatus legs(desk.Services());
+    OptionLegList legs(desk.Services());
     ASSERT_TRUE(legs.Create(&Host(), {0, 200, 1800, 400}, WS_CHILD | WS_VISIBLE, 0));
     Pump();
-    STRATEGYTLHEAD head;
+    OPSTRATEGYTLHEAD head;
     head.state = TL_STATE_OPENING;
     head.scale = 100000;
     head.longOpenAmount = head.longValue = 28048;

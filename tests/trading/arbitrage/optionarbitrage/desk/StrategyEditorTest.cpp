@@ -29,7 +29,7 @@ protected:
         StrategyEntry entry;
         entry.head.name = name;
         entry.head.idText = id;
-        STRATEGYLEG cash;
+        OPSTRATEGYLEG cash;
         cash.code = cash.name = kCashCode;
         cash.quantity = quantity;
         cash.side = 'B';
@@ -159,7 +159,7 @@ TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
     OptionStrategyMgr& strategies = desk.strategies;
     SaveCashStrategy("改甲", "20261231100001", 100);
     SaveCashStrategy("改乙", "20261231100002", 200);
-    CVQList_StrategyInfo list(desk.strategies, LiveQuotes());
+    OptionStrategyList list(desk.strategies, LiveQuotes());
     ASSERT_TRUE(list.Create(&Host(), {0, 0, 320, 300}));
     Pump();
     const auto row = FindText(list, "改甲");
@@ -167,7 +167,7 @@ TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
     Click(list, row->rect.CenterPoint());
     Pump();
     // Another strategy becomes current meanwhile, as by a click in the parity table.
-    for (const STRATEGYHEAD& head : strategies.GetStrategyList())
+    for (const OPSTRATEGYHEAD& head : strategies.GetStrategyList())
         if (head.name.view() == "改乙") {
             strategies.SetCurStrategy(head);
             strategies.SetStrategyState(head.idText.view(), CURRENT_OWN);
