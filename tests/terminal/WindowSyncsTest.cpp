@@ -1,9 +1,11 @@
-// The window thread never waits for the disk: what a start, a new document or a setting saves goes to the writer
-// behind it, however slow the disk's syncs are.
+// The window thread never waits for the disk: what a start, a new document, a setting or a save that the user makes by
+// hand writes goes to the writer behind it, however slow the disk's syncs are.
 
 #include "base/Files.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/View.h"
+#include "info/infocenter/api/InfoCommands.h"
 #include "info/portfolio/api/PortfolioCommands.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -40,6 +42,17 @@ protected:
     SlowSyncs syncs;
 };
 
+CWnd* FindTitled(const CWnd& window, std::string_view title)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (child->GetWindowText() == title)
+            return child;
+        if (CWnd* found = FindTitled(*child, title))
+            return found;
+    }
+    return nullptr;
+}
+
 TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndTheirFilesLand)
 {
     test::LiveTerminal terminal(*this, {.plugins = test::ProgramPlugins(), .waitingPlugins = true, .beforeStart = [&] {
@@ -67,6 +80,40 @@ TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndThe
         books |= !ListFiles(folder, portfolio::kBookExtension).empty();
     }
     EXPECT_TRUE(alarms && books);
+}
+
+TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
+{
+    test::LiveTerminal terminal(*this, {.plugins = test::ProgramPlugins(), .waitingPlugins = true});
+    ASSERT_TRUE(terminal.Sees("000002"));
+    WriteBehind::Shared().Flush();
+    syncs.watching = true;
+    const auto syncedOnTheWindow = [&](std::string_view save) {
+        EXPECT_EQ(syncs.onWindowThread.exchange(0), 0) << save;
+    };
+
+    // 数据修复 > 历史数据 > 保存设置: said once the settings are on disk.
+    bool said = false;
+    AnswerModal([&](CWnd& sheet) {
+        ClickText(sheet, "历史数据");
+        ClickText(sheet, "保存设置");
+        said = WaitUntil([&] { return Shows(sheet, "设置已保存！"); });
+        ClickText(sheet, "确定");
+    });
+    terminal.Choose({"文件", "数据修复..."});
+    EXPECT_TRUE(said);
+    syncedOnTheWindow("the data keeper's counts");
+
+    // A diary entry written and saved.
+    CVQView* diary = ActiveVQView(info::kDiaryViewId);
+    ASSERT_TRUE(diary);
+    ClickText(*diary, "新建");
+    CWnd* editor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (editor = FindTitled(*GetVQMainFrame(), "新建日志")) != nullptr; }));
+    TypeFromField(*editor, "标题:", {"平安银行中报"});
+    ClickText(*editor, "确   认");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*diary, "平安银行中报"); }));
+    syncedOnTheWindow("a diary entry");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/FirstScreen.h"
@@ -447,7 +448,7 @@ bool CVQInfoCenterResource::SetRegisttSaveData(bool save)
     CVQDataChannelCtrl channel(SettingsFile());
     m_settings.Register(channel);
     if (save)
-        return channel.SaveRegistSaveData();
+        return SaveRegistSaveDataBehind(channel);
     const bool read = channel.ReadRegistSaveData();
     // The overlay kind is the charts' to choose anew in every document.
     m_settings.overlayKind = kOverlayKind;

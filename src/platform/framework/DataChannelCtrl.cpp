@@ -86,15 +86,15 @@ bool CVQDataChannelCtrl::SaveRegistSaveData()
     return true;
 }
 
-bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel)
+bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel, std::function<void()> saved)
 {
     channel.OnBeforeSaveRegistSaveData();
-    platform::SavedState& saved = platform::SavedState::Of(channel);
-    if (!saved.HasFile()) {
-        saved.HandToKeeper();
+    platform::SavedState& state = platform::SavedState::Of(channel);
+    if (!state.HasFile()) {
+        state.HandToKeeper();
         return true;
     }
-    return saved.WriteFileBehind({});
+    return state.WriteFileBehind({}, std::move(saved));
 }
 
 bool CVQDataChannelCtrl::ReadRegistSaveDataFromFrame()

@@ -149,13 +149,18 @@ bool CVQDocument::SaveVQDocumentRegistData()
     return true;
 }
 
-bool CVQDocument::SaveVQDocumentBehind()
+bool CVQDocument::SaveVQDocumentBehind(std::function<void()> failed, std::function<void()> saved)
 {
-    platform::SavedState& saved = platform::SavedState::Of(*this);
-    if (!saved.HasFile())
+    platform::SavedState& state = platform::SavedState::Of(*this);
+    if (!state.HasFile())
         return SaveVQDocumentRegistData();
     OnBeforeSaveRegistSaveData();
-    if (!saved.WriteFileBehind([this] { m_modified = true; }))
+    const auto refused = [this, failed = std::move(failed)] {
+        m_modified = true;
+        if (failed)
+            failed();
+    };
+    if (!state.WriteFileBehind(refused, std::move(saved)))
         return false;
     m_modified = false;
     DocumentSet::Get().Changed();

@@ -333,24 +333,34 @@ bool SavedState::WriteFile()
     return handedOver ? *handedOver : Write(*file, RealPath());
 }
 
-bool SavedState::WriteFileBehind(std::function<void()> failed)
+bool SavedState::WriteFileBehind(std::function<void()> failed, std::function<void()> saved)
 {
     const auto file = Compose();
     if (!file)
         return false;
     if (const std::optional<bool> handedOver = HandOverIfQuitting(RealPath(), *file))
         return *handedOver;
-    WriteBehind::Shared().Write(RealPath(), file->Encode(), Durability::Synced,
-                                [life = std::weak_ptr(m_life), failed = std::move(failed)](const Failure& failure) {
-                                    // Logged at once: at the end the window thread may be gone.
-                                    const std::string text = FailedSave(failure.reason);
-                                    LogError("%s", text);
-                                    PostToUiThread([life, failed, text] {
-                                        Tell(text);
-                                        if (life.lock() && failed)
-                                            failed();
-                                    });
-                                });
+    const std::weak_ptr life(m_life);
+    WriteBehind::OnWritten written;
+    if (saved) {
+        written = [saved = std::move(saved)](const Status& landed) {
+            if (landed)
+                PostToUiThread(saved);
+        };
+    }
+    WriteBehind::Shared().Write(
+        RealPath(), file->Encode(), Durability::Synced,
+        [life, failed = std::move(failed)](const Failure& failure) {
+            // Logged at once: at the end the window thread may be gone.
+            const std::string text = FailedSave(failure.reason);
+            LogError("%s", text);
+            PostToUiThread([life, failed, text] {
+                Tell(text);
+                if (life.lock() && failed)
+                    failed();
+            });
+        },
+        std::move(written));
     return true;
 }
 

@@ -47,8 +47,9 @@ public:
     bool WriteFile();
     /// Hands the file's content over to be written behind, for saves timed after a change: the window thread does not
     /// wait for the disk. A failure is reported on the window thread, and then `failed` runs there, unless this
-    /// channel is gone by then.
-    bool WriteFileBehind(std::function<void()> failed);
+    /// channel is gone by then. `saved` runs there once the file holds the content (or a newer one), also when the
+    /// channel is gone.
+    bool WriteFileBehind(std::function<void()> failed, std::function<void()> saved = {});
     bool ReadFromKeeper();
     void HandToKeeper();
     void Restore(const SaveDataBlocks& blocks);

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Language.h"
@@ -76,7 +77,7 @@ bool DiarySettings::Save()
 {
     CVQDataChannelCtrl file(SettingsFile());
     Register(file, *this);
-    return file.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(file);
 }
 
 PageColors DiarySettings::ReadingColors() const

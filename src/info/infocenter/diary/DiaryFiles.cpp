@@ -49,11 +49,11 @@ void CPim_HisLogEdit::OnBeforeSaveRegistSaveData()
     m_record.header.fileName = GetFileName();
 }
 
-bool CPim_HisLogEdit::SaveEntry()
+bool CPim_HisLogEdit::SaveEntry(std::function<void()> saved)
 {
     m_record.header.fileNumber = 0;
     SetModifiedFlag();
-    return SaveVQDocumentRegistData();
+    return SaveVQDocumentBehind({}, std::move(saved));
 }
 
 void CZel_HisLogEdit::OnRegistFileType()
@@ -91,12 +91,12 @@ bool ConvertOldDiary(std::string_view fileName)
         return false;
     document.Record() = std::move(record);
     document.SetModifiedFlag();
-    if (!document.SaveVQDocumentRegistData())
-        return false;
-    // The new file opens first from now on, so an old one that stays does no harm.
-    if (const Status removed = RemoveFile(DataPath(OldDiaryPath(fileName))); !removed)
-        WriteLog(LogLevel::Warning, Format("旧日志文件未能删除: %s", removed.Reason()));
-    return true;
+    // The new file opens first from now on, so an old one that stays does no harm; it goes once the new one is on the
+    // disk.
+    return document.SaveVQDocumentBehind({}, [old = DataPath(OldDiaryPath(fileName))] {
+        if (const Status removed = RemoveFile(old); !removed)
+            WriteLog(LogLevel::Warning, Format("旧日志文件未能删除: %s", removed.Reason()));
+    });
 }
 
 std::optional<DiaryRecord> ReadDiary(std::string_view fileName)

@@ -1,5 +1,6 @@
 #include "quotes/hongkong/panels/FloatMonitor.h"
 
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
@@ -154,7 +155,7 @@ void CWndHKFloatMonitor::Save()
     if (!GetSafeHwnd())
         return;
     m_settings.mode = m_strip.Set().mode;
-    SaveRegistSaveData();
+    SaveRegistSaveDataBehind(*this);
 }
 
 void CWndHKFloatMonitor::OnSize(CSize size)

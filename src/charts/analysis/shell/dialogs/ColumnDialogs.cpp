@@ -7,6 +7,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/shell/menus/FieldMenus.h"
 #include "formula/api/FormulaStore.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectCtrl.h"
@@ -275,7 +276,7 @@ bool ExportPriceFieldDef(const Path& file, VQPRICELIST_FIELDDEF definition)
     channel.SetChosenSaveDataFile(file, "表头定义");
     channel.RegisterSaveData(kTagBlock, tag);
     channel.RegisterSaveData(kHeaderBlock, definition);
-    return channel.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(channel);
 }
 
 std::optional<VQPRICELIST_FIELDDEF> ImportPriceFieldDef(const Path& file, const VQPRICELIST_FIELDDEF& like)

@@ -109,7 +109,7 @@ void CPimStockClass::Commit(bool save)
 {
     SetModifiedFlag();
     if (save && !GetFullFileName().empty())
-        SaveVQDocumentRegistData();
+        SaveVQDocumentBehind();
 }
 
 void CPimStockClass::BuildClassTables()

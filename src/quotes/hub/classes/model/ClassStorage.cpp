@@ -1,4 +1,5 @@
 #include "quotes/hub/classes/model/ClassStorage.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 namespace tt::quotes {
 namespace {
@@ -191,7 +192,7 @@ bool CVQIndexClassSave::SaveClassFile(const std::filesystem::path& file, VQINDEX
     CVQDataChannelCtrl channel;
     RegisterClassData(channel, info, kFieldsInClassFile);
     channel.SetChosenSaveDataFile(file);
-    return channel.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(channel);
 }
 
 }  // namespace tt::quotes

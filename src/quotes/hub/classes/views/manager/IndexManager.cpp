@@ -391,9 +391,14 @@ bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
     case ClassTreeCommand::Delete: CloseOrDelete(true); return true;
     case ClassTreeCommand::Close: CloseOrDelete(false); return true;
     case ClassTreeCommand::Save:
-        if (document && !document->IsBuiltIn() && !document->SaveVQDocumentRegistData())
-            VQMessageBox(this, Format(ClassText("“%s”保存失败!"), document->info.Name()), ClassText("信息"),
-                         MB_OK | MB_ICONWARNING);
+        if (document && !document->IsBuiltIn()) {
+            const std::string failure = Format(ClassText("“%s”保存失败!"), document->info.Name());
+            const auto tell = [window = GetSafeHwnd(), failure] {
+                VQMessageBox(CWnd::FromHandle(window), failure, ClassText("信息"), MB_OK | MB_ICONWARNING);
+            };
+            if (!document->SaveVQDocumentBehind(tell))
+                tell();
+        }
         return true;
     case ClassTreeCommand::Mail:
         if (document && !document->IsBuiltIn())
