@@ -2,8 +2,11 @@
 // hand writes goes to the writer behind it, however slow the disk's syncs are.
 
 #include "base/Files.h"
+#include "base/Text.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/portfolio/api/PortfolioCommands.h"
@@ -16,6 +19,8 @@ namespace tt {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr int kHongKongDesk = 1060, kSystemAlarms = 1208, kClassManager = 1100;
 
 /// Every sync is late, as on a busy disk, and those that the window thread makes are counted.
 class SlowSyncs {
@@ -41,6 +46,17 @@ class WindowSyncs : public test::UiTest {
 protected:
     SlowSyncs syncs;
 };
+
+CTreeCtrl* FindTree(const CWnd& window)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* tree = dynamic_cast<CTreeCtrl*>(child))
+            return tree;
+        if (CTreeCtrl* found = FindTree(*child))
+            return found;
+    }
+    return nullptr;
+}
 
 CWnd* FindTitled(const CWnd& window, std::string_view title)
 {
@@ -114,6 +130,56 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     ClickText(*editor, "确   认");
     ASSERT_TRUE(WaitUntil([&] { return Shows(*diary, "平安银行中报"); }));
     syncedOnTheWindow("a diary entry");
+
+    // A formula made from the quote list's heading, which its editor opens once it is on disk.
+    const auto heading = FindText(terminal.Frame(), "名称");
+    ASSERT_TRUE(heading);
+    ChooseMenu("新建栏目");
+    RightClick(terminal.Frame(), heading->rect.CenterPoint());
+    ASSERT_TRUE(WaitUntil([] { return FileExists(DataPath("formula\\新建栏目1.txt")); }));
+    syncedOnTheWindow("a new formula");
+
+    // The Hong Kong desk's floating monitor, which keeps its securities and where the user put it.
+    ASSERT_TRUE(ActiveVQView(kHongKongDesk));
+    CWnd* monitor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        monitor = FindTitled(*GetVQMainFrame(), "Float Stock Monitor");
+        return monitor && monitor->IsWindowVisible();
+    }));
+    Drag(*monitor, {40, 8}, {120, 60});
+    syncedOnTheWindow("the floating monitor");
+
+    // The system alarms' settings, kept as they change.
+    CVQView* alarms = ActiveVQView(kSystemAlarms);
+    ASSERT_TRUE(alarms);
+    ChooseMenu("属性(&R)");
+    RightClick(*alarms, alarms->GetClientRect().CenterPoint());
+    ASSERT_TRUE(WaitUntil([] { return GetPropertyWindowGrid() != nullptr; }));
+    ClickText(*GetPropertyWindowGrid(), "加粗");
+    syncedOnTheWindow("the system alarms' settings");
+
+    // A class saved from the class manager's tree.
+    CVQView* classes = ActiveVQView(kClassManager);
+    ASSERT_TRUE(classes);
+    CTreeCtrl* tree = FindTree(*classes);
+    ASSERT_TRUE(tree);
+    const HTREEITEM own = tree->FindItem([&](HTREEITEM item) { return tree->GetItemText(item) == "自选品种"; });
+    ASSERT_TRUE(own);
+    tree->SelectItem(own);
+    AnswerModal([&](CWnd& name) {
+        Type("长线自选");
+        ClickText(name, "确定");
+    });
+    ChooseMenu("新建");
+    RightClick(*tree, tree->GetItemRect(own).CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == "长线自选"; }))
+        << tree->GetItemText(tree->GetSelectedItem());
+    syncs.onWindowThread = 0;  // a new document, which the other test holds to
+    ChooseMenu("保存");
+    RightClick(*tree, tree->GetItemRect(tree->GetSelectedItem()).CenterPoint());
+    syncedOnTheWindow("a class");
+
+    WriteBehind::Shared().Flush();
 }
 
 }  // namespace
