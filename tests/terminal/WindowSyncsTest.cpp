@@ -155,7 +155,10 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     ChooseMenu("属性(&R)");
     RightClick(*alarms, alarms->GetClientRect().CenterPoint());
     ASSERT_TRUE(WaitUntil([] { return GetPropertyWindowGrid() != nullptr; }));
-    ClickText(*GetPropertyWindowGrid(), "加粗");
+    PropertyGrid& look = *GetPropertyWindowGrid();
+    const CRect bold = look.RevealCell("加粗");
+    Pump();
+    Click(look, bold.CenterPoint());
     syncedOnTheWindow("the system alarms' settings");
 
     // A class saved from the class manager's tree.
