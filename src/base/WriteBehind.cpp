@@ -152,11 +152,11 @@ struct WriteBehind::Line {
     std::deque<Path> order;  ///< of the paths in `pending`
     /// The files being written and their contents, none for a removal.
     std::map<Path, std::shared_ptr<const Bytes>> writing;
-    std::atomic<std::size_t> busy = 0;           ///< files that wait or are being written
-    std::atomic<std::uint64_t> ended = 0;        ///< changes made or taken back, so that a list of a folder sees them
+    std::atomic<std::size_t> busy = 0;     ///< files that wait or are being written
+    std::atomic<std::uint64_t> ended = 0;  ///< changes made or taken back, so that a list of a folder sees them
     std::atomic<std::uint64_t> stepsDone = 0, stepsLeft = 0;  ///< as `Progress` counts them
-    bool paused = false;                         ///< while the process forks
-    std::atomic<bool> atOnce = g_forked.load();  ///< in a forked child, and once the program has ended
+    bool paused = false;                                      ///< while the process forks
+    std::atomic<bool> atOnce = g_forked.load();               ///< in a forked child, and once the program has ended
     std::atomic<std::thread::id> writerId;
     int gathering = 0;  ///< holds of `Gather` that keep the writer from beginning
     int waiting = 0;    ///< callers that wait for a file, and so let it begin all the same

@@ -2,49 +2,26 @@
 // hand writes goes to the writer behind it, however slow the disk's syncs are.
 
 #include "base/Files.h"
-#include "base/Text.h"
 #include "base/WriteBehind.h"
-#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/controls/TreeCtrl.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/portfolio/api/PortfolioCommands.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/terminal/LiveTerminal.h"
-
-#include <atomic>
-#include <thread>
 
 namespace tt {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int kHongKongDesk = 1060, kSystemAlarms = 1208, kClassManager = 1100;
-
-/// Every sync is late, as on a busy disk, and those that the window thread makes are counted.
-class SlowSyncs {
-public:
-    SlowSyncs()
-    {
-        SetBeforeSync([this, window = std::this_thread::get_id()] {
-            if (watching && std::this_thread::get_id() == window)
-                ++onWindowThread;
-            std::this_thread::sleep_for(200ms);
-        });
-    }
-    ~SlowSyncs() { SetBeforeSync({}); }
-    SlowSyncs(const SlowSyncs&) = delete;
-    SlowSyncs& operator=(const SlowSyncs&) = delete;
-
-    /// From the start on: the test writes the terminal's settings itself before it.
-    std::atomic<bool> watching = false;
-    std::atomic<int> onWindowThread = 0;
-};
 
 class WindowSyncs : public test::UiTest {
 protected:
-    SlowSyncs syncs;
+    /// From the start on: the test writes the terminal's settings itself before it.
+    test::SlowSyncs syncs{std::chrono::milliseconds(200)};
+    WindowSyncs() { syncs.watching = false; }
 };
 
 CTreeCtrl* FindTree(const CWnd& window)
@@ -77,7 +54,7 @@ TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndThe
     // The markets are set up from the server's settings once its quotes come.
     ASSERT_TRUE(terminal.Sees("000002"));
     ASSERT_TRUE(WaitUntil([] { return !GetPrivateProfileString_UserDef("Markets").empty(); }));
-    EXPECT_EQ(syncs.onWindowThread, 0) << "at the start";
+    EXPECT_EQ(syncs.onWatchedThread, 0) << "at the start";
 
     AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
     AnswerModal([&](CWnd& sheet) { ClickText(sheet, "确定"); });
@@ -85,7 +62,7 @@ TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndThe
     AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
     terminal.Choose({"文件", "新建(&N)", "投资管理"});
     ASSERT_TRUE(terminal.Sees("账单明细（全部）"));
-    EXPECT_EQ(syncs.onWindowThread, 0) << "at a new document";
+    EXPECT_EQ(syncs.onWatchedThread, 0) << "at a new document";
 
     // What was handed over is on disk, where the next start reads it.
     WriteBehind::Shared().Flush();
@@ -105,7 +82,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     WriteBehind::Shared().Flush();
     syncs.watching = true;
     const auto syncedOnTheWindow = [&](std::string_view save) {
-        EXPECT_EQ(syncs.onWindowThread.exchange(0), 0) << save;
+        EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << save;
     };
 
     // 数据修复 > 历史数据 > 保存设置: said once the settings are on disk.
@@ -177,7 +154,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     RightClick(*tree, tree->GetItemRect(own).CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == "长线自选"; }))
         << tree->GetItemText(tree->GetSelectedItem());
-    syncs.onWindowThread = 0;  // a new document, which the other test holds to
+    syncedOnTheWindow("a new class");
     ChooseMenu("保存");
     RightClick(*tree, tree->GetItemRect(tree->GetSelectedItem()).CenterPoint());
     syncedOnTheWindow("a class");

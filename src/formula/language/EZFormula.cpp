@@ -2,8 +2,8 @@
 
 #include "base/Files.h"
 #include "formula/api/FormulaStore.h"
-#include "frameworkapi/framework/SaveBehind.h"
 #include "formula/language/ByteCode.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 namespace tt::formula {
 namespace {

@@ -86,7 +86,12 @@ bool CVQDataChannelCtrl::SaveRegistSaveData()
     return true;
 }
 
-bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel, std::function<void()> saved)
+bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel)
+{
+    return SaveRegistSaveDataBehind(channel, {});
+}
+
+bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel, SaveTold told)
 {
     channel.OnBeforeSaveRegistSaveData();
     platform::SavedState& state = platform::SavedState::Of(channel);
@@ -94,7 +99,7 @@ bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel, std::function<void()>
         state.HandToKeeper();
         return true;
     }
-    return state.WriteFileBehind({}, std::move(saved));
+    return state.WriteFileBehind(std::move(told.failed), std::move(told.saved));
 }
 
 bool CVQDataChannelCtrl::ReadRegistSaveDataFromFrame()

@@ -155,12 +155,18 @@ bool CVQDocument::SaveVQDocumentBehind(std::function<void()> failed, std::functi
     if (!state.HasFile())
         return SaveVQDocumentRegistData();
     OnBeforeSaveRegistSaveData();
-    const auto refused = [this, failed = std::move(failed)] {
+    const auto refused = [this, life = state.Life(), failed = std::move(failed)] {
+        if (!life.lock())
+            return;
         m_modified = true;
         if (failed)
             failed();
     };
-    if (!state.WriteFileBehind(refused, std::move(saved)))
+    const auto landed = [life = state.Life(), saved = std::move(saved)] {
+        if (life.lock() && saved)
+            saved();
+    };
+    if (!state.WriteFileBehind(refused, landed))
         return false;
     m_modified = false;
     DocumentSet::Get().Changed();

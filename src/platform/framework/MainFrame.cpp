@@ -18,11 +18,11 @@
 #include "platform/framework/LiveWindows.h"
 #include "platform/framework/ResourceRegistry.h"
 #include "platform/framework/SavedState.h"
-#include "platform/framework/WriterProgress.h"
 #include "platform/framework/ScreenFit.h"
 #include "platform/framework/TerminationRequest.h"
 #include "platform/framework/WaitingPlugins.h"
 #include "platform/framework/Workspace.h"
+#include "platform/framework/WriterProgress.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QGuiApplication>

@@ -340,7 +340,6 @@ bool SavedState::WriteFileBehind(std::function<void()> failed, std::function<voi
         return false;
     if (const std::optional<bool> handedOver = HandOverIfQuitting(RealPath(), *file))
         return *handedOver;
-    const std::weak_ptr life(m_life);
     WriteBehind::OnWritten written;
     if (saved) {
         written = [saved = std::move(saved)](const Status& landed) {
@@ -350,13 +349,13 @@ bool SavedState::WriteFileBehind(std::function<void()> failed, std::function<voi
     }
     WriteBehind::Shared().Write(
         RealPath(), file->Encode(), Durability::Synced,
-        [life, failed = std::move(failed)](const Failure& failure) {
+        [failed = std::move(failed)](const Failure& failure) {
             // Logged at once: at the end the window thread may be gone.
             const std::string text = FailedSave(failure.reason);
             LogError("%s", text);
-            PostToUiThread([life, failed, text] {
+            PostToUiThread([failed, text] {
                 Tell(text);
-                if (life.lock() && failed)
+                if (failed)
                     failed();
             });
         },

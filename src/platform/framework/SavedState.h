@@ -46,10 +46,11 @@ public:
     /// Writes the file now, after what was handed over to be written behind for it; in the quit, behind.
     bool WriteFile();
     /// Hands the file's content over to be written behind, for saves timed after a change: the window thread does not
-    /// wait for the disk. A failure is reported on the window thread, and then `failed` runs there, unless this
-    /// channel is gone by then. `saved` runs there once the file holds the content (or a newer one), also when the
-    /// channel is gone.
+    /// wait for the disk. A failure is reported on the window thread, and then `failed` runs there; `saved` runs there
+    /// once the file holds the content (or a newer one). Both run also when the channel is gone: see `Life()`.
     bool WriteFileBehind(std::function<void()> failed, std::function<void()> saved = {});
+    /// Held while the channel lives, for what is told later.
+    std::weak_ptr<bool> Life() const { return m_life; }
     bool ReadFromKeeper();
     void HandToKeeper();
     void Restore(const SaveDataBlocks& blocks);

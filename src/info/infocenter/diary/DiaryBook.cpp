@@ -2,10 +2,10 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
-#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 #include <algorithm>
 #include <set>

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryIndex.h"
@@ -91,12 +92,14 @@ bool ConvertOldDiary(std::string_view fileName)
         return false;
     document.Record() = std::move(record);
     document.SetModifiedFlag();
-    // The new file opens first from now on, so an old one that stays does no harm; it goes once the new one is on the
-    // disk.
-    return document.SaveVQDocumentBehind({}, [old = DataPath(OldDiaryPath(fileName))] {
-        if (const Status removed = RemoveFile(old); !removed)
-            WriteLog(LogLevel::Warning, Format("旧日志文件未能删除: %s", removed.Reason()));
+    if (!document.SaveVQDocumentBehind())
+        return false;
+    // The new file opens first from now on, so an old one that stays does no harm. The writer removes it after it has
+    // written the new one.
+    WriteBehind::Shared().Remove(DataPath(OldDiaryPath(fileName)), [](const Failure& failure) {
+        WriteLog(LogLevel::Warning, Format("旧日志文件未能删除: %s", failure.reason));
     });
+    return true;
 }
 
 std::optional<DiaryRecord> ReadDiary(std::string_view fileName)

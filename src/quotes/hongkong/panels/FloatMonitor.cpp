@@ -1,8 +1,8 @@
 #include "quotes/hongkong/panels/FloatMonitor.h"
 
-#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"

@@ -1,9 +1,9 @@
 #include "trading/strategy/engine/api/TradeSetMgr.h"
 
 #include "base/Format.h"
-#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "trading/core/api/LockedCopy.h"
 
 namespace tt::strategy {

@@ -7,12 +7,12 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/shell/menus/FieldMenus.h"
 #include "formula/api/FormulaStore.h"
-#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectCtrl.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 namespace tt::charts {
 namespace {

@@ -186,13 +186,13 @@ std::optional<VQINDEX_ClassInfo> CVQIndexClassSave::ReadClassFile(std::span<cons
     return info;
 }
 
-bool CVQIndexClassSave::SaveClassFile(const std::filesystem::path& file, VQINDEX_ClassInfo info)
+bool CVQIndexClassSave::SaveClassFile(const std::filesystem::path& file, VQINDEX_ClassInfo info, SaveTold told)
 {
     info.RemoveMarkedTables();
     CVQDataChannelCtrl channel;
     RegisterClassData(channel, info, kFieldsInClassFile);
     channel.SetChosenSaveDataFile(file);
-    return SaveRegistSaveDataBehind(channel);
+    return SaveRegistSaveDataBehind(channel, std::move(told));
 }
 
 }  // namespace tt::quotes
