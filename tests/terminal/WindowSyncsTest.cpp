@@ -132,10 +132,14 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     ChooseMenu("属性(&R)");
     RightClick(*alarms, alarms->GetClientRect().CenterPoint());
     ASSERT_TRUE(WaitUntil([] { return GetPropertyWindowGrid() != nullptr; }));
+    // The titles' font made bold: the second "加粗", below the heading's.
     PropertyGrid& look = *GetPropertyWindowGrid();
-    const CRect bold = look.RevealCell("加粗");
-    Pump();
-    Click(look, bold.CenterPoint());
+    std::vector<CRect> bold;
+    for (const test::ShownText& shown : Texts(look))
+        if (shown.text == "加粗")
+            bold.push_back(shown.rect);
+    ASSERT_GE(bold.size(), 2u);
+    Click(look, bold[1].CenterPoint());
     syncedOnTheWindow("the system alarms' settings");
 
     // A class saved from the class manager's tree.
