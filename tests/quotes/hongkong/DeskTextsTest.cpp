@@ -9,6 +9,7 @@
 #include "quotes/hongkong/Navigation.h"
 #include "quotes/hongkong/Selectors.h"
 #include "quotes/hongkong/SheetFile.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -155,8 +156,13 @@ class SheetFileTest : public test::UiTest {};
 TEST_F(SheetFileTest, TheCopiedCellsGoToTheFileSeparatedByCommas)
 {
     const Path file = DataRoot() / "HK00700_Tick.csv";
-    WriteSheetText(file, "Order\tTime\tPrice\nA\t09:30\t1.5\r\n腾讯控股\t1,200\t 2\"B\"\n\t\t\r\n\n");
-    WriteBehind::Shared().Flush();
+    {
+        // The window does not wait for the disk.
+        const test::SlowSyncs syncs;
+        WriteSheetText(file, "Order\tTime\tPrice\nA\t09:30\t1.5\r\n腾讯控股\t1,200\t 2\"B\"\n\t\t\r\n\n");
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+        WriteBehind::Shared().Flush();
+    }
     const auto bytes = ReadFile(file);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(TextOf(*bytes), "Order,Time,Price\r\nA,09:30,1.5\r\n腾讯控股,\"1,200\",\" 2\"\"B\"\"\"\r\n");
