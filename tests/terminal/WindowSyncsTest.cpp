@@ -163,6 +163,9 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     RightClick(*tree, tree->GetItemRect(tree->GetSelectedItem()).CenterPoint());
     syncedOnTheWindow("a class");
 
+    // 文件 > 全部保存: every document and window, said once they are on disk.
+    terminal.Choose({"文件", "全部保存(&S)"});
+    syncedOnTheWindow("everything saved");
     WriteBehind::Shared().Flush();
 }
 

@@ -108,6 +108,7 @@ struct QuitSaves {
 };
 std::mutex quitMutex;
 std::optional<QuitSaves> quitSaves;  ///< under quitMutex
+constexpr int kLandingLookMilliseconds = 50;
 
 void LogAndTell(const std::string& text)
 {
@@ -175,6 +176,28 @@ bool SavedState::WaitForQuitSaves()
     }
     PumpMessagesUntil([&] { return *unwritten == 0; }, std::numeric_limits<int>::max());
     return !failed->exchange(false);
+}
+
+void SavedState::EndHandOver(std::function<void(bool)> landed)
+{
+    std::shared_ptr<std::atomic<int>> unwritten;
+    std::shared_ptr<std::atomic<bool>> failed;
+    {
+        const std::scoped_lock lock(quitMutex);
+        if (!quitSaves)
+            return;
+        unwritten = quitSaves->unwritten;
+        failed = quitSaves->failed;
+        quitSaves.reset();
+    }
+    // Looked at a few times a second: one save of everything is told at a time, the last one asked for.
+    static Timer watch;
+    watch.Start(kLandingLookMilliseconds, [unwritten, failed, landed = std::move(landed)] {
+        if (*unwritten > 0)
+            return;
+        watch.Stop();
+        landed(!*failed);
+    });
 }
 
 CVQDataChannelCtrl& SavedState::UserRoot()

@@ -41,6 +41,11 @@ public:
     TT_API static void EndQuit();
     /// Serves the window until what the quit handed over is on disk; false when a file could not be written.
     TT_API static bool WaitForQuitSaves();
+    /// The same hand-over for a save of everything that the user asks for, which the window does not wait for: false,
+    /// and nothing changes, while a quit or another such save is under way.
+    TT_API static bool BeginHandOver() { return BeginQuit(); }
+    /// Ends it; `landed` hears on the window thread, once what it handed over is on disk, whether all was written.
+    TT_API static void EndHandOver(std::function<void(bool written)> landed);
 
     bool ReadFile();
     /// Writes the file now, after what was handed over to be written behind for it; in the quit, behind.

@@ -12,6 +12,7 @@
 #include "platform/ui/QtBridge.h"
 #include "support/saves/HeldFile.h"
 #include "support/saves/PlacedFiles.h"
+#include "support/saves/SlowSyncs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -430,6 +431,24 @@ TEST_F(MainFrame, WithSlowSyncsTheQuitServesTheWindowUntilEveryFileIsOnDisk)
                                               nameOf("users\\张三\\分析图表.ctb"), nameOf("users\\张三\\设置.set")}));
     std::ranges::sort(names);
     EXPECT_EQ(std::ranges::adjacent_find(names), names.end()) << testing::PrintToString(names);
+}
+
+TEST_F(MainFrame, SavingEverythingByHandSyncsNothingOnTheWindowThreadAndSaysSoOnceItIsOnDisk)
+{
+    NewWatchlist("乙", {2});
+    Chart();
+    WriteBehind::Shared().Flush();
+    PlacedFiles placed(DataPath("users\\张三"));
+    const QStatusBar& status = *platform::WidgetOf(frame.get())->findChild<QStatusBar*>();
+    {
+        const test::SlowSyncs syncs;
+        Choose("文件", "全部保存");
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+        EXPECT_TRUE(status.currentMessage().isEmpty()) << "said before the files are on disk";
+        EXPECT_TRUE(WaitUntil([&] { return platform::FromQString(status.currentMessage()) == "已保存"; }));
+    }
+    EXPECT_THAT(placed.Take(), testing::IsSupersetOf({DataPath("users\\张三\\张三.xpim").filename().native(),
+                                                      DataPath("users\\张三\\乙.scs").filename().native()}));
 }
 
 /// The bar of "请稍候..." as it is shown now; none while it is not.
