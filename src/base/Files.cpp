@@ -230,11 +230,16 @@ Status WriteAside(const Path& path, std::span<const ByteView> pieces, Durability
 
 /// Syncs each at once, each but the first of a round on a thread of its own: a disk then takes about one sync's time
 /// for a round. Whether each is on disk; none for a file that is not open.
-std::vector<bool> SyncTogether(std::span<const OpenFile* const> files)
+std::vector<bool> SyncTogether(std::span<const OpenFile* const> files,
+                               const std::function<void(std::size_t)>& each = {})
 {
     constexpr std::size_t kMostAtOnce = 32;
     std::vector<char> synced(files.size());
-    const auto sync = [&](std::size_t n) { synced[n] = files[n] && *files[n] && files[n]->Sync(); };
+    const auto sync = [&](std::size_t n) {
+        synced[n] = files[n] && *files[n] && files[n]->Sync();
+        if (synced[n] && each)
+            each(n);
+    };
     for (std::size_t first = 0; first < files.size(); first += kMostAtOnce) {
         const std::size_t end = std::min(first + kMostAtOnce, files.size());
         std::vector<std::jthread> others;
@@ -247,7 +252,8 @@ std::vector<bool> SyncTogether(std::span<const OpenFile* const> files)
 
 }  // namespace
 
-std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> files)
+std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> files,
+                                         const std::function<void(std::size_t)>& synced)
 {
     // Versions that wait to be written behind are older than these, as for ReplaceFile.
     std::vector<pending::Superseded> superseded;
@@ -268,14 +274,14 @@ std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> files)
     }
     std::vector<const OpenFile*> toSync(files.size());
     std::ranges::transform(written, toSync.begin(), &std::unique_ptr<OpenFile>::get);
-    const std::vector<bool> synced = SyncTogether(toSync);
+    const std::vector<bool> contents = SyncTogether(toSync, synced);
     std::vector<Path> folders;
     for (std::size_t n = 0; n < files.size(); ++n) {
         const Path& path = files[n].path;
         if (!written[n]) {
             if (!asides[n].empty())
                 unlink(asides[n].c_str());
-        } else if (!synced[n] || rename(asides[n].c_str(), path.c_str()) != 0) {
+        } else if (!contents[n] || rename(asides[n].c_str(), path.c_str()) != 0) {
             replaced[n] = Failed("写入", path);
             unlink(asides[n].c_str());
         } else if (std::ranges::find(folders, path.parent_path()) == folders.end()) {

@@ -36,8 +36,10 @@ struct Replacement {
 };
 /// Replaces each file as `ReplaceFile` does, synced, with the syncs made together: all the files' contents at once,
 /// then each folder once for all the names put in place in it. The disk takes about two syncs' time however many
-/// there are. How each went, in their order.
-TT_API std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> files);
+/// there are. How each went, in their order. `synced`, when given, hears the place of each file whose content is on
+/// disk as it is, on the thread that synced it.
+TT_API std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> files,
+                                                const std::function<void(std::size_t)>& synced = {});
 /// For tests of a slow disk: runs before each sync of a file or a folder, on the thread that syncs.
 TT_API void SetBeforeSync(std::function<void()> wait);
 

@@ -52,6 +52,26 @@ struct WriteBehind::Line {
     }
 
     bool IsBusyWith(const Path& path) const { return pending.contains(path) || writing.contains(path); }
+
+    /// The steps of a change, as `Progress` counts them.
+    static std::uint64_t StepsOf(const Pending& job)
+    {
+        return job.content && job.durability == Durability::Synced ? 2 : 1;
+    }
+    /// Under the lock, as a change is handed over: it takes the place of the one that waits for the file, if any.
+    void Hand(const Path& path, Pending job)
+    {
+        if (const auto waiting = pending.find(path); waiting != pending.end())
+            stepsLeft -= StepsOf(waiting->second);
+        stepsLeft += StepsOf(job);
+        pending.insert_or_assign(path, std::move(job));
+    }
+    /// As the writer makes steps.
+    void Step(std::uint64_t steps = 1)
+    {
+        stepsDone += steps;
+        stepsLeft -= steps;
+    }
     /// Whether the newest change handed over for the file, or the one being made, removes it.
     bool IsRemoving(const Path& path) const
     {
@@ -90,7 +110,7 @@ struct WriteBehind::Line {
 
     /// In their order: the synced contents that come one after another are written together, each removal and each
     /// unsynced content on its own.
-    static void Make(std::span<const std::pair<Path, Pending>> jobs)
+    void Make(std::span<const std::pair<Path, Pending>> jobs)
     {
         const auto tell = [](const Pending& job, const Status& made) {
             if (!made && job.failed)
@@ -109,11 +129,19 @@ struct WriteBehind::Line {
             if (together.empty()) {
                 const auto& [path, job] = jobs[first++];
                 tell(job, job.content ? ReplaceFile(path, *job.content, job.durability) : RemovePath(path));
+                Step(StepsOf(job));
                 continue;
             }
-            const std::vector<Status> made = ReplaceFilesTogether(together);
-            for (const Status& status : made)
-                tell(jobs[first++].second, status);
+            // A content on disk is a step; its name in place, or its failure, the rest.
+            std::vector<char> synced(together.size());
+            const std::vector<Status> made = ReplaceFilesTogether(together, [&](std::size_t n) {
+                synced[n] = 1;
+                Step();
+            });
+            for (std::size_t n = 0; n < made.size(); ++n) {
+                tell(jobs[first++].second, made[n]);
+                Step(synced[n] ? 1 : 2);
+            }
         }
     }
 
@@ -124,10 +152,11 @@ struct WriteBehind::Line {
     std::deque<Path> order;  ///< of the paths in `pending`
     /// The files being written and their contents, none for a removal.
     std::map<Path, std::shared_ptr<const Bytes>> writing;
-    std::atomic<std::size_t> busy = 0;           ///< files that wait or are being written
-    std::atomic<std::uint64_t> ended = 0;        ///< changes made or taken back, so that a list of a folder sees them
-    bool paused = false;                         ///< while the process forks
-    std::atomic<bool> atOnce = g_forked.load();  ///< in a forked child, and once the program has ended
+    std::atomic<std::size_t> busy = 0;     ///< files that wait or are being written
+    std::atomic<std::uint64_t> ended = 0;  ///< changes made or taken back, so that a list of a folder sees them
+    std::atomic<std::uint64_t> stepsDone = 0, stepsLeft = 0;  ///< as `Progress` counts them
+    bool paused = false;                                      ///< while the process forks
+    std::atomic<bool> atOnce = g_forked.load();               ///< in a forked child, and once the program has ended
     std::atomic<std::thread::id> writerId;
     int gathering = 0;  ///< holds of `Gather` that keep the writer from beginning
     int waiting = 0;    ///< callers that wait for a file, and so let it begin all the same
@@ -181,8 +210,8 @@ void WriteBehind::Write(const Path& path, Bytes content, Durability durability, 
         }
         if (written)
             told.push_back(std::move(written));
-        line.pending.insert_or_assign(path, Line::Pending{std::make_shared<const Bytes>(std::move(content)), durability,
-                                                          std::move(failed), std::move(told)});
+        line.Hand(path, Line::Pending{std::make_shared<const Bytes>(std::move(content)), durability, std::move(failed),
+                                      std::move(told)});
         line.order.push_back(path);
         line.Count();
         line.Start();
@@ -205,7 +234,7 @@ void WriteBehind::Remove(const Path& path, OnFailure failed)
             told = std::move(waiting->second.written);
             std::erase(line.order, path);
         }
-        line.pending.insert_or_assign(path, Line::Pending{nullptr, Durability::Synced, std::move(failed), {}});
+        line.Hand(path, Line::Pending{nullptr, Durability::Synced, std::move(failed), {}});
         line.order.push_back(path);
         line.Count();
         line.Start();
@@ -233,6 +262,11 @@ void WriteBehind::Flush()
 bool WriteBehind::Idle() const
 {
     return m_line->busy == 0;
+}
+
+WriteBehind::Progress WriteBehind::Counted() const
+{
+    return {m_line->stepsDone, m_line->stepsLeft};
 }
 
 WriteBehind::Gathering::Gathering(WriteBehind& writer) : m_line(writer.m_line.get())

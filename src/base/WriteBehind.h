@@ -56,6 +56,15 @@ public:
     /// Whether everything handed over is written: for a window thread that serves its window until then.
     bool Idle() const;
 
+    /// How far the writer is, in steps: a synced file takes two, its content on disk and then its name in place, and
+    /// anything else one. `done` counts the steps made since the writer began, `left` those of what waits or is being
+    /// written; each moves as the writer makes a step. Any thread may ask: for a window that shows the progress.
+    struct Progress {
+        std::uint64_t done = 0;
+        std::uint64_t left = 0;
+    };
+    Progress Counted() const;
+
     /// While one lives, what is handed over waits, so that the files of one moment (a quit's) are synced together
     /// once it goes. Whoever waits for a file meanwhile lets the writer go on.
     class TT_API Gathering {

@@ -1,44 +1,50 @@
-// The window thread never waits for the disk: what a start, a new document or a setting saves goes to the writer
-// behind it, however slow the disk's syncs are.
+// The window thread never waits for the disk: what a start, a new document, a setting or a save that the user makes by
+// hand writes goes to the writer behind it, however slow the disk's syncs are.
 
 #include "base/Files.h"
 #include "base/WriteBehind.h"
+#include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/View.h"
+#include "info/infocenter/api/InfoCommands.h"
 #include "info/portfolio/api/PortfolioCommands.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/terminal/LiveTerminal.h"
-
-#include <atomic>
-#include <thread>
 
 namespace tt {
 namespace {
 
-using namespace std::chrono_literals;
-
-/// Every sync is late, as on a busy disk, and those that the window thread makes are counted.
-class SlowSyncs {
-public:
-    SlowSyncs()
-    {
-        SetBeforeSync([this, window = std::this_thread::get_id()] {
-            if (watching && std::this_thread::get_id() == window)
-                ++onWindowThread;
-            std::this_thread::sleep_for(200ms);
-        });
-    }
-    ~SlowSyncs() { SetBeforeSync({}); }
-    SlowSyncs(const SlowSyncs&) = delete;
-    SlowSyncs& operator=(const SlowSyncs&) = delete;
-
-    /// From the start on: the test writes the terminal's settings itself before it.
-    std::atomic<bool> watching = false;
-    std::atomic<int> onWindowThread = 0;
-};
+constexpr int kHongKongDesk = 1060, kSystemAlarms = 1208, kClassManager = 1100;
 
 class WindowSyncs : public test::UiTest {
 protected:
-    SlowSyncs syncs;
+    /// From the start on: the test writes the terminal's settings itself before it.
+    test::SlowSyncs syncs{std::chrono::milliseconds(200)};
+    WindowSyncs() { syncs.watching = false; }
 };
+
+CTreeCtrl* FindTree(const CWnd& window)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* tree = dynamic_cast<CTreeCtrl*>(child))
+            return tree;
+        if (CTreeCtrl* found = FindTree(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+CWnd* FindTitled(const CWnd& window, std::string_view title)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (child->GetWindowText() == title)
+            return child;
+        if (CWnd* found = FindTitled(*child, title))
+            return found;
+    }
+    return nullptr;
+}
 
 TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndTheirFilesLand)
 {
@@ -48,7 +54,7 @@ TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndThe
     // The markets are set up from the server's settings once its quotes come.
     ASSERT_TRUE(terminal.Sees("000002"));
     ASSERT_TRUE(WaitUntil([] { return !GetPrivateProfileString_UserDef("Markets").empty(); }));
-    EXPECT_EQ(syncs.onWindowThread, 0) << "at the start";
+    EXPECT_EQ(syncs.onWatchedThread, 0) << "at the start";
 
     AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
     AnswerModal([&](CWnd& sheet) { ClickText(sheet, "确定"); });
@@ -56,7 +62,7 @@ TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndThe
     AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
     terminal.Choose({"文件", "新建(&N)", "投资管理"});
     ASSERT_TRUE(terminal.Sees("账单明细（全部）"));
-    EXPECT_EQ(syncs.onWindowThread, 0) << "at a new document";
+    EXPECT_EQ(syncs.onWatchedThread, 0) << "at a new document";
 
     // What was handed over is on disk, where the next start reads it.
     WriteBehind::Shared().Flush();
@@ -67,6 +73,100 @@ TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndThe
         books |= !ListFiles(folder, portfolio::kBookExtension).empty();
     }
     EXPECT_TRUE(alarms && books);
+}
+
+TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
+{
+    test::LiveTerminal terminal(*this, {.plugins = test::ProgramPlugins(), .waitingPlugins = true});
+    ASSERT_TRUE(terminal.Sees("000002"));
+    WriteBehind::Shared().Flush();
+    syncs.watching = true;
+    const auto syncedOnTheWindow = [&](std::string_view save) {
+        EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << save;
+    };
+
+    // 数据修复 > 历史数据 > 保存设置: said once the settings are on disk.
+    bool said = false;
+    AnswerModal([&](CWnd& sheet) {
+        ClickText(sheet, "历史数据");
+        ClickText(sheet, "保存设置");
+        said = WaitUntil([&] { return Shows(sheet, "设置已保存！"); });
+        ClickText(sheet, "确定");
+    });
+    terminal.Choose({"文件", "数据修复..."});
+    EXPECT_TRUE(said);
+    syncedOnTheWindow("the data keeper's counts");
+
+    // A diary entry written and saved.
+    CVQView* diary = ActiveVQView(info::kDiaryViewId);
+    ASSERT_TRUE(diary);
+    ClickText(*diary, "新建");
+    CWnd* editor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (editor = FindTitled(*GetVQMainFrame(), "新建日志")) != nullptr; }));
+    TypeFromField(*editor, "标题:", {"平安银行中报"});
+    ClickText(*editor, "确   认");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*diary, "平安银行中报"); }));
+    syncedOnTheWindow("a diary entry");
+
+    // A formula made from the quote list's heading, which its editor opens once it is on disk.
+    const auto heading = FindText(terminal.Frame(), "名称");
+    ASSERT_TRUE(heading);
+    ChooseMenu("新建栏目");
+    RightClick(terminal.Frame(), heading->rect.CenterPoint());
+    ASSERT_TRUE(WaitUntil([] { return FileExists(DataPath("formula\\新建栏目1.txt")); }));
+    syncedOnTheWindow("a new formula");
+
+    // The Hong Kong desk's floating monitor, which keeps its securities and where the user put it.
+    ASSERT_TRUE(ActiveVQView(kHongKongDesk));
+    CWnd* monitor = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        monitor = FindTitled(*GetVQMainFrame(), "Float Stock Monitor");
+        return monitor && monitor->IsWindowVisible();
+    }));
+    Drag(*monitor, {40, 8}, {120, 60});
+    syncedOnTheWindow("the floating monitor");
+
+    // The system alarms' settings, kept as they change.
+    CVQView* alarms = ActiveVQView(kSystemAlarms);
+    ASSERT_TRUE(alarms);
+    ChooseMenu("属性(&R)");
+    RightClick(*alarms, alarms->GetClientRect().CenterPoint());
+    ASSERT_TRUE(WaitUntil([] { return GetPropertyWindowGrid() != nullptr; }));
+    // The titles' font made bold: the second "加粗", below the heading's.
+    PropertyGrid& look = *GetPropertyWindowGrid();
+    std::vector<CRect> bold;
+    for (const test::ShownText& shown : Texts(look))
+        if (shown.text == "加粗")
+            bold.push_back(shown.rect);
+    ASSERT_GE(bold.size(), 2u);
+    Click(look, bold[1].CenterPoint());
+    syncedOnTheWindow("the system alarms' settings");
+
+    // A class saved from the class manager's tree.
+    CVQView* classes = ActiveVQView(kClassManager);
+    ASSERT_TRUE(classes);
+    CTreeCtrl* tree = FindTree(*classes);
+    ASSERT_TRUE(tree);
+    const HTREEITEM own = tree->FindItem([&](HTREEITEM item) { return tree->GetItemText(item) == "自选品种"; });
+    ASSERT_TRUE(own);
+    tree->SelectItem(own);
+    AnswerModal([&](CWnd& name) {
+        Type("长线自选");
+        ClickText(name, "确定");
+    });
+    ChooseMenu("新建");
+    RightClick(*tree, tree->GetItemRect(own).CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == "长线自选"; }))
+        << tree->GetItemText(tree->GetSelectedItem());
+    syncedOnTheWindow("a new class");
+    ChooseMenu("保存");
+    RightClick(*tree, tree->GetItemRect(tree->GetSelectedItem()).CenterPoint());
+    syncedOnTheWindow("a class");
+
+    // 文件 > 全部保存: every document and window, said once they are on disk.
+    terminal.Choose({"文件", "全部保存(&S)"});
+    syncedOnTheWindow("everything saved");
+    WriteBehind::Shared().Flush();
 }
 
 }  // namespace

@@ -191,8 +191,8 @@ bool SchemeTree::OnVQProcessor(UINT command, CommandValue)
     case CloseSchemeFile:
     case DeleteSchemeFile: CloseScheme(command == DeleteSchemeFile); return true;
     case MailScheme:
-        if (SchemeDocument* scheme = SelectedScheme(); scheme && scheme->SaveVQDocumentRegistData())
-            SendVQKrvMail(scheme->GetFullFileName());
+        if (SchemeDocument* scheme = SelectedScheme())
+            scheme->SaveVQDocumentBehind({}, [file = scheme->GetFullFileName()] { SendVQKrvMail(file); });
         return true;
     default: return false;
     }

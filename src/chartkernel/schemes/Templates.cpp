@@ -5,6 +5,7 @@
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 namespace tt::chartkernel {
 namespace {
@@ -111,8 +112,7 @@ void CVQDCChartMap::Send(std::string_view name, std::string_view suffix, std::st
 {
     const std::string folder = GetVQKrvSystemInformation(SYSINFO_TEMPLATE_DIR);
     SetSaveDataFileName(Format("%s\\%s%s.%s", folder, CleanFileName(name), suffix, title), title);
-    if (SaveRegistSaveData())
-        SendVQKrvMail(GetSaveDataFileName());
+    SaveRegistSaveDataBehind(*this, {.saved = [file = GetSaveDataFileName()] { SendVQKrvMail(file); }});
 }
 
 std::span<const GUID> CVQDCChartMap::Recent() const

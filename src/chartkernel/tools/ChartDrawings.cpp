@@ -63,11 +63,11 @@ CPimChartToolLine* ChartDrawings::Scheme() const
 bool ChartDrawings::Send() const
 {
     CPimChartToolLine* scheme = Scheme();
-    if (!scheme || !scheme->SaveVQDocumentRegistData()) {
+    if (!scheme || !scheme->SaveVQDocumentBehind({}, [file = scheme->GetFullFileName()] { SendVQKrvMail(file); })) {
         VQMessageBox(&m_chart, "这个图表没有保存过分析划线，没有可发送的文件。");
         return false;
     }
-    return SendVQKrvMail(scheme->GetFullFileName());
+    return true;
 }
 
 void ChartDrawings::Read()

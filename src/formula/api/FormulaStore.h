@@ -173,7 +173,8 @@ inline constexpr TypedCommand<std::vector<std::optional<double>>(const GUID&, or
 /// file lies. On the window thread only.
 inline constexpr TypedCommand<bool(const GUID&)> EditFormula{kResourceName, FORMULA_EDIT};
 /// Writes a new formula of the source, under the first free name such as "新建栏目1", and opens it as `EditFormula`
-/// does; its name, or empty when it could not be written. On the window thread only.
+/// does once it is on the disk; its name, or empty when no name is free. A file that cannot be written is told then.
+/// On the window thread only.
 inline constexpr TypedCommand<std::string(Source)> NewFormula{kResourceName, FORMULA_NEW};
 
 }  // namespace tt::formula::store

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "formula/api/FormulaStore.h"
 #include "formula/language/ByteCode.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 namespace tt::formula {
 namespace {
@@ -71,7 +72,7 @@ bool CVQEZFormula::SaveEZFormula(std::string_view fileName, const analysis_LineP
                       .formulaCode = code,
                       .formulaLines = FormulaFormats::Of(definition).lines};
     formula.SetSaveDataFileName(fileName, definition.title);
-    return formula.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(formula);
 }
 
 int CVQEZFormula::Run(originalData& block) const

@@ -51,8 +51,10 @@ public:
     /// Writes the file and clears the modified flag.
     bool SaveVQDocumentRegistData();
     /// The same, but the file is written behind, so that the window thread does not wait for the disk: for saves timed
-    /// after a change. A failure is reported later, and leaves the document modified.
-    bool SaveVQDocumentBehind();
+    /// after a change, and for the user's own saves. A failure is reported later, leaves the document modified, and
+    /// then runs `failed` on the window thread, unless the document is gone by then. `saved` runs there once the file
+    /// holds what was saved.
+    bool SaveVQDocumentBehind(std::function<void()> failed = {}, std::function<void()> saved = {});
     /// Saves, then copies the file to a place that the user chose.
     bool ExportVQDocument(const std::filesystem::path& destination);
     /// Renames the file inside its folder; false for a name that is unusable or taken.

@@ -9,4 +9,12 @@ namespace tt {
 /// of the file waits for the write; a failed one is logged and reported.
 TT_API bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel);
 
+/// What the caller of a save behind hears on the window thread, also when the channel is gone by then: for a save that
+/// tells the user, or that something waits for.
+struct SaveTold {
+    std::function<void()> saved;   ///< the file holds what was saved
+    std::function<void()> failed;  ///< after the failure is reported
+};
+TT_API bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel, SaveTold told);
+
 }  // namespace tt

@@ -115,6 +115,9 @@ public:
     /// Reads the settings file. A missing one is created; a damaged one is kept aside first.
     Status ReadSystemSet();
     Status _SaveSystemSet();
+    /// The same by the program's writer, so that the caller does not wait for the disk: `written` hears, on the writer,
+    /// once the file holds them, or why not.
+    void SaveSystemSetBehind(std::function<void(const Status&)> written);
     /// The settings, to read or change in place. `market` must be 0 to 23. The feed's worker saves them, and the
     /// history store keeps by the head, under the engine's lock: whoever changes them holds it, or calls the two below.
     VQKrvSystemSet_Head& SystemSet();

@@ -5,6 +5,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/Editions.h"
@@ -172,7 +173,7 @@ void CVQView_10Holder::RememberName(std::string_view name)
         names.push_back(each.str());
     m_name.SetItems(names);
     m_name.SetWindowText(name);
-    SaveRegistSaveData();
+    SaveRegistSaveDataBehind(*this);
 }
 
 void CVQView_10Holder::Search(std::string_view name)
@@ -299,7 +300,7 @@ void CVQView_10Holder::OnChangePropertyItemInfo(const PropertyChange&)
 {
     m_list.InitResoruce();
     // The looks are kept in the view's own file, with the names searched for.
-    SaveRegistSaveData();
+    SaveRegistSaveDataBehind(*this);
 }
 
 }  // namespace tt::profile

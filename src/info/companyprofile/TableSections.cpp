@@ -3,6 +3,7 @@
 #include "info/companyprofile/ProfileView.h"
 
 #include "base/Format.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/companyprofile/Sections.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -54,7 +55,7 @@ void CVQView_BaseView::KeepTable(const StoredTable& table)
     else
         m_userTables.push_back(table);
     RebuildSections();
-    SaveRegistSaveData();
+    SaveRegistSaveDataBehind(*this);
     SetDocumentModify();
     ShowSection(table.id);
 }
@@ -66,7 +67,7 @@ void CVQView_BaseView::DeleteTable(int id)
         section && section->kind == SectionKind::History ? SectionNo::FirstHistory : SectionNo::FirstCrossSection;
     std::erase_if(m_userTables, [id](const StoredTable& table) { return table.id == id; });
     RebuildSections();
-    SaveRegistSaveData();
+    SaveRegistSaveDataBehind(*this);
     SetDocumentModify();
     if (m_section == id)
         ShowSection(group + 1);
@@ -101,7 +102,7 @@ void CVQView_BaseView::KeepSource(int place, const UserSource& source)
     m_userSources[place] = source;
     m_userSources[place].inUse = 1;
     RebuildSections();
-    SaveRegistSaveData();
+    SaveRegistSaveDataBehind(*this);
     SetDocumentModify();
     ShowSection((m_showsFund ? SectionNo::FirstFund : 0) + kFirstUserSource + place);
 }
@@ -116,7 +117,7 @@ void CVQView_BaseView::ConfirmDeleteSource()
     m_userSources[UserSourceOf(m_menuSection)] = UserSource{};
     const bool shown = m_section == m_menuSection;
     RebuildSections();
-    SaveRegistSaveData();
+    SaveRegistSaveDataBehind(*this);
     SetDocumentModify();
     if (shown)
         ShowSection(m_showsFund ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text);

@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
@@ -447,7 +448,7 @@ bool CVQInfoCenterResource::SetRegisttSaveData(bool save)
     CVQDataChannelCtrl channel(SettingsFile());
     m_settings.Register(channel);
     if (save)
-        return channel.SaveRegistSaveData();
+        return SaveRegistSaveDataBehind(channel);
     const bool read = channel.ReadRegistSaveData();
     // The overlay kind is the charts' to choose anew in every document.
     m_settings.overlayKind = kOverlayKind;

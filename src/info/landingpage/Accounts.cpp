@@ -22,10 +22,8 @@ Path ChoicesFile()
 
 void NoteChoice(const ACCTINFO& account)
 {
-    if (const Status noted =
-            IniFile::Update(ChoicesFile(), kLoginSection, account.szAcctNo, IsLoggedIn(account) ? "1" : "0");
-        !noted)
-        LogError("%s", noted.Reason());
+    IniFile::UpdateBehind(ChoicesFile(), kLoginSection, account.szAcctNo, IsLoggedIn(account) ? "1" : "0",
+                          [](const Failure& failure) { LogError("%s", failure.reason); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/Resource.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "info/portfolio/BookDocument.h"
 #include "info/portfolio/Fees.h"
 #include "info/portfolio/Language.h"
@@ -38,7 +39,7 @@ public:
     void Save()
     {
         if (m_file)
-            m_file->SaveRegistSaveData();
+            SaveRegistSaveDataBehind(*m_file);
     }
     void Close() { m_file.reset(); }
 

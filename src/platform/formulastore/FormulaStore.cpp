@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "formula/api/EZFormula.h"
 #include "formula/api/KData.h"
@@ -255,18 +256,32 @@ private:
             const std::string name = Format("%s%d", kind->name, number);
             if (FileExists(FormulaText(name)))
                 continue;
-            const auto written = ReplaceFile(FormulaText(name), BytesOfAll(kind->text));
-            if (!written) {
-                VQMessageBox(GetVQMainFrame(), Format("公式“%s”无法写入：%s", name, written.Reason()), "提示");
-                return {};
-            }
-            m_folder.Rescan();
-            OpenFormulaText(name);
+            // The editor, another program, is opened on the file once it is on the disk.
+            WriteBehind::Shared().Write(FormulaText(name), ToBytes(BytesOfAll(kind->text)), Durability::Synced, {},
+                                        [life = std::weak_ptr(m_life), name](const Status& written) {
+                                            PostToUiThread([life, name, written] {
+                                                if (const auto store = life.lock())
+                                                    (*store)->Written(name, written);
+                                            });
+                                        });
             return name;
         }
         return {};
     }
 
+    /// A new formula's file is on the disk, or could not be written.
+    void Written(const std::string& name, const Status& written)
+    {
+        if (!written) {
+            VQMessageBox(GetVQMainFrame(), Format("公式“%s”无法写入：%s", name, written.Reason()), "提示");
+            return;
+        }
+        m_folder.Rescan();
+        OpenFormulaText(name);
+    }
+
+    /// Held while the store lives, for what the writer tells it later.
+    std::shared_ptr<FormulaStore*> m_life = std::make_shared<FormulaStore*>(this);
     FormulaFolder m_folder;
     FormulaFolder::Listing m_listed;
     Timer m_folderWatch;

@@ -88,13 +88,18 @@ bool CVQDataChannelCtrl::SaveRegistSaveData()
 
 bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel)
 {
+    return SaveRegistSaveDataBehind(channel, {});
+}
+
+bool SaveRegistSaveDataBehind(CVQDataChannelCtrl& channel, SaveTold told)
+{
     channel.OnBeforeSaveRegistSaveData();
-    platform::SavedState& saved = platform::SavedState::Of(channel);
-    if (!saved.HasFile()) {
-        saved.HandToKeeper();
+    platform::SavedState& state = platform::SavedState::Of(channel);
+    if (!state.HasFile()) {
+        state.HandToKeeper();
         return true;
     }
-    return saved.WriteFileBehind({});
+    return state.WriteFileBehind(std::move(told.failed), std::move(told.saved));
 }
 
 bool CVQDataChannelCtrl::ReadRegistSaveDataFromFrame()

@@ -149,13 +149,24 @@ bool CVQDocument::SaveVQDocumentRegistData()
     return true;
 }
 
-bool CVQDocument::SaveVQDocumentBehind()
+bool CVQDocument::SaveVQDocumentBehind(std::function<void()> failed, std::function<void()> saved)
 {
-    platform::SavedState& saved = platform::SavedState::Of(*this);
-    if (!saved.HasFile())
+    platform::SavedState& state = platform::SavedState::Of(*this);
+    if (!state.HasFile())
         return SaveVQDocumentRegistData();
     OnBeforeSaveRegistSaveData();
-    if (!saved.WriteFileBehind([this] { m_modified = true; }))
+    const auto refused = [this, life = state.Life(), failed = std::move(failed)] {
+        if (!life.lock())
+            return;
+        m_modified = true;
+        if (failed)
+            failed();
+    };
+    const auto landed = [life = state.Life(), saved = std::move(saved)] {
+        if (life.lock() && saved)
+            saved();
+    };
+    if (!state.WriteFileBehind(refused, landed))
         return false;
     m_modified = false;
     DocumentSet::Get().Changed();

@@ -1,12 +1,14 @@
 #include "platform/framework/FrameMenus.h"
 
 #include "base/Format.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Printing.h"
 #include "platform/framework/DocumentSet.h"
+#include "platform/framework/SavedState.h"
 #include "platform/framework/WaitingPlugins.h"
 #include "platform/framework/Workspace.h"
 #include "platform/ui/QtBridge.h"
@@ -97,8 +99,18 @@ void FillFileMenu(CMenu& menu)
     menu.Add("重命名(&M)...", IfAlive(tab, Rename)).Enable(tab && tab->GetVQDocument());
     menu.Add("全部保存(&S)",
              [] {
-                 if (GetVQMainFrame()->SaveUserDocument())
-                     SetSystemMessage("已保存");
+                 // Written behind the window, all together as a quit's files are, and said once they are on disk.
+                 if (!SavedState::BeginHandOver())
+                     return;
+                 bool handedOver = false;
+                 {
+                     const WriteBehind::Gathering together(WriteBehind::Shared());
+                     handedOver = GetVQMainFrame()->SaveUserDocument();
+                 }
+                 SavedState::EndHandOver([handedOver](bool written) {
+                     if (handedOver && written)
+                         SetSystemMessage("已保存");
+                 });
              })
         .Image(StockIcon::Save)
         .Enable(IsUserDocumentOpened());

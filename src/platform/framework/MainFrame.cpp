@@ -22,6 +22,7 @@
 #include "platform/framework/TerminationRequest.h"
 #include "platform/framework/WaitingPlugins.h"
 #include "platform/framework/Workspace.h"
+#include "platform/framework/WriterProgress.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QGuiApplication>
@@ -399,9 +400,9 @@ void CVQMainFrame::Shutdown()
         mainFrame = nullptr;
         SavedState::EndQuit();
     }
-    // What the windows and the plug-ins saved as they went lands while the frame is still served: it paints until the
-    // files are on disk, and whoever made the frame finds them there.
-    PumpMessagesUntil([] { return WriteBehind::Shared().Idle(); }, std::numeric_limits<int>::max());
+    // What the windows and the plug-ins saved as they went lands while the frame is still served: it paints, and
+    // shows the writer's progress, until the files are on disk, and whoever made the frame finds them there.
+    ShowWriterProgressUntilIdle(this);
 }
 
 void CVQMainFrame::ChangeLanguage(int code)

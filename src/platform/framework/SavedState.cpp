@@ -108,6 +108,7 @@ struct QuitSaves {
 };
 std::mutex quitMutex;
 std::optional<QuitSaves> quitSaves;  ///< under quitMutex
+constexpr int kLandingLookMilliseconds = 50;
 
 void LogAndTell(const std::string& text)
 {
@@ -175,6 +176,28 @@ bool SavedState::WaitForQuitSaves()
     }
     PumpMessagesUntil([&] { return *unwritten == 0; }, std::numeric_limits<int>::max());
     return !failed->exchange(false);
+}
+
+void SavedState::EndHandOver(std::function<void(bool)> landed)
+{
+    std::shared_ptr<std::atomic<int>> unwritten;
+    std::shared_ptr<std::atomic<bool>> failed;
+    {
+        const std::scoped_lock lock(quitMutex);
+        if (!quitSaves)
+            return;
+        unwritten = quitSaves->unwritten;
+        failed = quitSaves->failed;
+        quitSaves.reset();
+    }
+    // Looked at a few times a second: one save of everything is told at a time, the last one asked for.
+    static Timer watch;
+    watch.Start(kLandingLookMilliseconds, [unwritten, failed, landed = std::move(landed)] {
+        if (*unwritten > 0)
+            return;
+        watch.Stop();
+        landed(!*failed);
+    });
 }
 
 CVQDataChannelCtrl& SavedState::UserRoot()
@@ -333,24 +356,33 @@ bool SavedState::WriteFile()
     return handedOver ? *handedOver : Write(*file, RealPath());
 }
 
-bool SavedState::WriteFileBehind(std::function<void()> failed)
+bool SavedState::WriteFileBehind(std::function<void()> failed, std::function<void()> saved)
 {
     const auto file = Compose();
     if (!file)
         return false;
     if (const std::optional<bool> handedOver = HandOverIfQuitting(RealPath(), *file))
         return *handedOver;
-    WriteBehind::Shared().Write(RealPath(), file->Encode(), Durability::Synced,
-                                [life = std::weak_ptr(m_life), failed = std::move(failed)](const Failure& failure) {
-                                    // Logged at once: at the end the window thread may be gone.
-                                    const std::string text = FailedSave(failure.reason);
-                                    LogError("%s", text);
-                                    PostToUiThread([life, failed, text] {
-                                        Tell(text);
-                                        if (life.lock() && failed)
-                                            failed();
-                                    });
-                                });
+    WriteBehind::OnWritten written;
+    if (saved) {
+        written = [saved = std::move(saved)](const Status& landed) {
+            if (landed)
+                PostToUiThread(saved);
+        };
+    }
+    WriteBehind::Shared().Write(
+        RealPath(), file->Encode(), Durability::Synced,
+        [failed = std::move(failed)](const Failure& failure) {
+            // Logged at once: at the end the window thread may be gone.
+            const std::string text = FailedSave(failure.reason);
+            LogError("%s", text);
+            PostToUiThread([failed, text] {
+                Tell(text);
+                if (failed)
+                    failed();
+            });
+        },
+        std::move(written));
     return true;
 }
 

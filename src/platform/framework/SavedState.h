@@ -41,14 +41,21 @@ public:
     TT_API static void EndQuit();
     /// Serves the window until what the quit handed over is on disk; false when a file could not be written.
     TT_API static bool WaitForQuitSaves();
+    /// The same hand-over for a save of everything that the user asks for, which the window does not wait for: false,
+    /// and nothing changes, while a quit or another such save is under way.
+    TT_API static bool BeginHandOver() { return BeginQuit(); }
+    /// Ends it; `landed` hears on the window thread, once what it handed over is on disk, whether all was written.
+    TT_API static void EndHandOver(std::function<void(bool written)> landed);
 
     bool ReadFile();
     /// Writes the file now, after what was handed over to be written behind for it; in the quit, behind.
     bool WriteFile();
     /// Hands the file's content over to be written behind, for saves timed after a change: the window thread does not
-    /// wait for the disk. A failure is reported on the window thread, and then `failed` runs there, unless this
-    /// channel is gone by then.
-    bool WriteFileBehind(std::function<void()> failed);
+    /// wait for the disk. A failure is reported on the window thread, and then `failed` runs there; `saved` runs there
+    /// once the file holds the content (or a newer one). Both run also when the channel is gone: see `Life()`.
+    bool WriteFileBehind(std::function<void()> failed, std::function<void()> saved = {});
+    /// Held while the channel lives, for what is told later.
+    std::weak_ptr<bool> Life() const { return m_life; }
     bool ReadFromKeeper();
     void HandToKeeper();
     void Restore(const SaveDataBlocks& blocks);

@@ -297,6 +297,24 @@ Status CVQTradeData::_SaveSystemSet()
     return m_state->settingsWrites.Land(place, [&] { return ReplaceFile(SettingsFile(Root()), settings); });
 }
 
+void CVQTradeData::SaveSystemSetBehind(std::function<void(const Status&)> written)
+{
+    auto lock = Lock();
+    Bytes settings = SettingsBytes(*m_state);
+    const std::uint64_t place = m_state->settingsWrites.Take();
+    lock.unlock();
+    // Handed over in its place among the direct writes, so that the file still only goes forward: a later one
+    // supersedes it, an earlier one that lands after it is dropped. Dropped itself, a newer content is on the disk.
+    bool handedOver = false;
+    static_cast<void>(m_state->settingsWrites.Land(place, [&] {
+        handedOver = true;
+        WriteBehind::Shared().Write(SettingsFile(Root()), std::move(settings), Durability::Synced, {}, written);
+        return Status();
+    }));
+    if (!handedOver && written)
+        written(Status());
+}
+
 VQKrvSystemSet_Head& CVQTradeData::SystemSet()
 {
     return m_state->settings;

@@ -5,9 +5,11 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/feedwire/api/TeleDataFiles.h"
 #include "quotes/hub/api/Upkeep.h"
@@ -583,9 +585,16 @@ bool CPropPage_DataHisSave::SaveCounts()
         head.minute5BarsBuilt = counts.minute5BarsBuilt;
         head.minute15BarsBuilt = counts.minute15BarsBuilt;
     });
-    const bool saved = quotes::SaveSystemSet();
-    SetStatus(saved ? "设置已保存！" : "设置保存失败！");
-    return saved;
+    // Said once the file is on the disk, which the window does not wait for.
+    engine->SaveSystemSetBehind([page = GetSafeHwnd()](const Status& written) {
+        if (!written)
+            LogError("%s", written.Reason());
+        PostToUiThread([page, saved = static_cast<bool>(written)] {
+            if (auto* shown = dynamic_cast<CPropPage_DataHisSave*>(CWnd::FromHandle(page)))
+                shown->SetStatus(saved ? "设置已保存！" : "设置保存失败！");
+        });
+    });
+    return true;
 }
 
 bool CPropPage_DataHisSave::StartJob()

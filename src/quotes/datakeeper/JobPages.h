@@ -151,7 +151,8 @@ private:
 class CPropPage_DataHisSave : public JobPage {
 public:
     CPropPage_DataHisSave();
-    /// Writes the counts into the engine's settings and has it save them; false when it could not.
+    /// Writes the counts into the engine's settings and hands them to the writer; the page says once they are on the
+    /// disk, or that they could not be saved. False without an engine.
     bool SaveCounts();
 
     VQKrvSystemSet_Head counts;

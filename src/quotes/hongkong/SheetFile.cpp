@@ -3,7 +3,10 @@
 #include "base/Bytes.h"
 #include "base/Files.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "frameworkapi/ui/Wnd.h"
 
 namespace tt::quotes::hongkong {
 
@@ -28,7 +31,7 @@ std::string CsvCell(std::string_view cell)
 
 }  // namespace
 
-bool WriteSheetText(const Path& file, std::string_view text, const CWnd* owner)
+void WriteSheetText(const Path& file, std::string_view text, const CWnd* owner)
 {
     std::vector<std::string_view> rows = Split(text, "\n", EmptyPieces::Keep);
     while (!rows.empty() && Trim(rows.back()).empty())
@@ -43,17 +46,20 @@ bool WriteSheetText(const Path& file, std::string_view text, const CWnd* owner)
             cells.push_back(CsvCell(cell));
         lines.append(Join(cells, ",")).append("\r\n");
     }
-    const Status written = ReplaceFile(file, BytesOfAll(lines));
-    if (!written) {
-        VQMessageBox(owner, "写入文件时出错：\n" + PathText(file) + "\n" + written.Reason(), "将数据输出到Excel",
-                     MB_OK | MB_ICONERROR);
-    }
-    return static_cast<bool>(written);
+    // The window goes on while the disk takes the file, and hears if it could not.
+    WriteBehind::Shared().Write(file, ToBytes(BytesOfAll(lines)), Durability::Synced,
+                                [file, owner = owner ? owner->GetSafeHwnd() : HWND{}](const Failure& failure) {
+                                    PostToUiThread([file, owner, reason = failure.reason] {
+                                        VQMessageBox(CWnd::FromHandle(owner),
+                                                     "写入文件时出错：\n" + PathText(file) + "\n" + reason,
+                                                     "将数据输出到Excel", MB_OK | MB_ICONERROR);
+                                    });
+                                });
 }
 
-bool CClip2Excel::PasteClipboardData(const Path& file, const CWnd* owner)
+void CClip2Excel::PasteClipboardData(const Path& file, const CWnd* owner)
 {
-    return WriteSheetText(file, GetTextFromSysClipboard(), owner);
+    WriteSheetText(file, GetTextFromSysClipboard(), owner);
 }
 
 }  // namespace tt::quotes::hongkong

@@ -1,5 +1,6 @@
 #include "KernelTerminal.h"
 #include "base/Files.h"
+#include "base/WriteBehind.h"
 #include "chartkernel/schemes/TemplateDialog.h"
 
 namespace tt::chartkernel {
@@ -46,6 +47,8 @@ TEST_F(Templates, ASentCategoryStaysInTheTemplateFolderAndCanBeImported)
     EXPECT_FALSE(Kernel().Templates().SendCategoryFile(category));
     Add(Kernel().Templates(), "甲", 0, category);
     ASSERT_TRUE(Kernel().Templates().SendCategoryFile(category));
+    // Written behind the window: a list taken meanwhile also shows the file that the writer is writing aside.
+    WriteBehind::Shared().Flush();
 
     const auto files = ListFiles(DataPath(GetVQKrvSystemInformation(SYSINFO_TEMPLATE_DIR)));
     ASSERT_EQ(files.size(), 1u);

@@ -1,5 +1,6 @@
 #include "base/Calendar.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartParamete.h"
@@ -332,6 +333,9 @@ TEST_F(Drawings, SendingSaysThatNothingWasSent)
 
     Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));
     chart->SendCommand(ChartCmd::SendMarks);
+    // Said once the drawings' file is on disk, where the user finds it.
+    WriteBehind::Shared().Flush();
+    Pump();
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_THAT(Boxes().back().text, testing::HasSubstr("未发送"));
     EXPECT_THAT(Boxes().back().text, testing::HasSubstr(".drw"));

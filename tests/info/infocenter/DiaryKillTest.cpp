@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "info/infocenter/diary/DiaryIndex.h"
 #include "support/saves/KilledSaves.h"
@@ -47,6 +48,8 @@ TEST(DiaryKills, AKilledSaveLeavesTheLastEntryWhole)
         ASSERT_TRUE(FileExists(DataPath(path)) ? document.OpenVQDocument(path) : document.NewVQDocument(path));
         document.Record() = EntryVersion(version);
         document.SaveEntry();
+        // The writer behind the window has it on disk.
+        WriteBehind::Shared().WaitFor(DataPath(path));
     };
     const auto readBack = []() -> std::optional<int> {
         const auto entry = ReadDiary(kEntry);
@@ -65,6 +68,7 @@ TEST(DiaryKills, AKilledSaveLeavesTheLastIndexWhole)
         DiaryIndex& index = DiaryIndex::Shared();
         index.LoadOnce();
         index.Update(EntryVersion(version, name(version)));
+        WriteBehind::Shared().WaitFor(DataPath(DiaryIndexPath()));
     };
     const auto readBack = [&]() -> std::optional<int> {
         DiaryIndex& index = DiaryIndex::Shared();

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "info/infocenter/diary/DiaryIndex.h"
@@ -194,6 +195,8 @@ TEST_F(Diary, AnOldDiaryIsConvertedOnceAndKeepsItsName)
     EXPECT_EQ(read->header.fileName, "00001234");
     // Old files' chart links mean nothing.
     EXPECT_EQ(read->header.chartLinks, kDiaryOnBoth);
+    // The old file goes once the new one is on disk.
+    WriteBehind::Shared().Flush();
     EXPECT_FALSE(FileExists(DataPath(OldDiaryPath("00001234"))));
     EXPECT_TRUE(FileExists(DataPath(DiaryPath("00001234"))));
     EXPECT_FALSE(ReadDiary("00009999"));

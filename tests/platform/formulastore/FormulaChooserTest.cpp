@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/framework/Plugin.h"
@@ -89,6 +90,9 @@ TEST_F(FormulaChooser, ANewFormulaIsWrittenUnderAFreeNameAndCompilesAsItsKind)
     EXPECT_EQ(NewFormula(Source::Column), "新建栏目1");
     EXPECT_EQ(NewFormula(Source::Column), "新建栏目2");
     EXPECT_EQ(NewFormula(Source::Condition), "新建条件1");
+    // Written behind the window; each opens in the editor once it is on disk.
+    WriteBehind::Shared().Flush();
+    Pump();
     const auto text = ReadFile(DataPath("Formula\\新建栏目1.txt"));
     ASSERT_TRUE(text);
     EXPECT_TRUE(TextOf(*text).starts_with("//类型: 栏目"));

@@ -12,6 +12,7 @@
 #include "platform/ui/QtBridge.h"
 #include "support/saves/HeldFile.h"
 #include "support/saves/PlacedFiles.h"
+#include "support/saves/SlowSyncs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,9 +23,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QWindow>
 #include <atomic>
 #include <chrono>
@@ -428,6 +431,65 @@ TEST_F(MainFrame, WithSlowSyncsTheQuitServesTheWindowUntilEveryFileIsOnDisk)
                                               nameOf("users\\张三\\分析图表.ctb"), nameOf("users\\张三\\设置.set")}));
     std::ranges::sort(names);
     EXPECT_EQ(std::ranges::adjacent_find(names), names.end()) << testing::PrintToString(names);
+}
+
+TEST_F(MainFrame, SavingEverythingByHandSyncsNothingOnTheWindowThreadAndSaysSoOnceItIsOnDisk)
+{
+    NewWatchlist("乙", {2});
+    Chart();
+    WriteBehind::Shared().Flush();
+    PlacedFiles placed(DataPath("users\\张三"));
+    const QStatusBar& status = *platform::WidgetOf(frame.get())->findChild<QStatusBar*>();
+    {
+        const test::SlowSyncs syncs;
+        Choose("文件", "全部保存");
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+        EXPECT_TRUE(status.currentMessage().isEmpty()) << "said before the files are on disk";
+        EXPECT_TRUE(WaitUntil([&] { return platform::FromQString(status.currentMessage()) == "已保存"; }));
+    }
+    EXPECT_THAT(placed.Take(), testing::IsSupersetOf({DataPath("users\\张三\\张三.xpim").filename().native(),
+                                                      DataPath("users\\张三\\乙.scs").filename().native()}));
+}
+
+/// The bar of "请稍候..." as it is shown now; none while it is not.
+std::optional<std::pair<int, int>> ShownWriterProgress()
+{
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || platform::FromQString(window->windowTitle()) != "请稍候...")
+            continue;
+        if (const auto* bar = window->findChild<QProgressBar*>())
+            return std::pair{bar->value(), bar->maximum()};
+    }
+    return std::nullopt;
+}
+
+TEST_F(MainFrame, WhileTheLastFilesOfTheQuitLandTheEmptiedFrameShowsTheirProgressMove)
+{
+    RegistVQExtResource({51, "设置", "", RuntimeClassOf<SavesAsItCloses>()});
+    Chart();
+    WriteBehind::Shared().Flush();
+    SetBeforeSync([] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+    // What the window shows, as the frame is emptied and its files land: looked at in real time, which the test's
+    // timers do not keep.
+    std::vector<std::pair<int, int>> seen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (const auto shown = ShownWriterProgress()) {
+            if (seen.empty() || seen.back() != *shown)
+                seen.push_back(*shown);
+        }
+    });
+    look.start(10);
+    frame->SendMessage(WM_CLOSE);
+    frame.reset();
+    look.stop();
+    SetBeforeSync({});
+
+    ASSERT_GE(seen.size(), 2u) << "the bar stood still";
+    EXPECT_LT(seen.front().first, seen.back().first) << testing::PrintToString(seen);
+    EXPECT_LT(seen.back().first, seen.back().second) << "the bar is full only once the files are on disk";
+    EXPECT_FALSE(ShownWriterProgress()) << "it goes with the last file";
+    EXPECT_TRUE(FileExists(DataPath("users\\张三\\设置.set")));
 }
 
 TEST_F(MainFrame, ADamagedUserDocumentIsKeptAsideAndTheDefaultsServe)

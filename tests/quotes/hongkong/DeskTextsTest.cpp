@@ -2,12 +2,14 @@
 
 #include "base/Files.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hongkong/IndexMonitor.h"
 #include "quotes/hongkong/MainView.h"
 #include "quotes/hongkong/Navigation.h"
 #include "quotes/hongkong/Selectors.h"
 #include "quotes/hongkong/SheetFile.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -154,18 +156,28 @@ class SheetFileTest : public test::UiTest {};
 TEST_F(SheetFileTest, TheCopiedCellsGoToTheFileSeparatedByCommas)
 {
     const Path file = DataRoot() / "HK00700_Tick.csv";
-    ASSERT_TRUE(WriteSheetText(file, "Order\tTime\tPrice\nA\t09:30\t1.5\r\n腾讯控股\t1,200\t 2\"B\"\n\t\t\r\n\n"));
+    {
+        // The window does not wait for the disk.
+        const test::SlowSyncs syncs;
+        WriteSheetText(file, "Order\tTime\tPrice\nA\t09:30\t1.5\r\n腾讯控股\t1,200\t 2\"B\"\n\t\t\r\n\n");
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+        WriteBehind::Shared().Flush();
+    }
     const auto bytes = ReadFile(file);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(TextOf(*bytes), "Order,Time,Price\r\nA,09:30,1.5\r\n腾讯控股,\"1,200\",\" 2\"\"B\"\"\"\r\n");
 }
 
-TEST_F(SheetFileTest, AFileThatCannotBeWrittenIsReportedNotCounted)
+TEST_F(SheetFileTest, AFileThatCannotBeWrittenIsReportedOnceTheWriterHasTried)
 {
     const Path blocker = DataRoot() / "blocker";
-    ASSERT_TRUE(WriteSheetText(blocker, "x"));
+    WriteSheetText(blocker, "x");
     AnswerBox(IDOK);
-    EXPECT_FALSE(WriteSheetText(blocker / "inside.csv", "x"));
+    WriteSheetText(blocker / "inside.csv", "x");
+    WriteBehind::Shared().Flush();
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_THAT(Boxes().back().text, testing::HasSubstr("写入文件时出错"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/shell/SettingsFile.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
@@ -109,7 +110,7 @@ void AttentionMarks::Save()
 {
     CVQDataChannelCtrl file(UserSettingsFile(kFileName, kOldFileName));
     file.RegisterSaveDataAddress(kMarksBlock, m_marks, kMostMarks);
-    file.SaveRegistSaveData();
+    SaveRegistSaveDataBehind(file);
 }
 
 }  // namespace tt::charts

@@ -5,6 +5,7 @@
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 #include <algorithm>
 #include <set>
@@ -76,7 +77,7 @@ bool DiarySettings::Save()
 {
     CVQDataChannelCtrl file(SettingsFile());
     Register(file, *this);
-    return file.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(file);
 }
 
 PageColors DiarySettings::ReadingColors() const

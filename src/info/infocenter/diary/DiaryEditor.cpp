@@ -245,10 +245,21 @@ void CVQView_HisLogEdit::Finish(bool write)
         document->CloseVQDocumentUnsaved();
         return;
     }
-    if (!document->SaveEntry())
+    document->SaveEntry([view = GetSafeHwnd(), fileName, enter] {
+        if (auto* editor = dynamic_cast<CVQView_HisLogEdit*>(CWnd::FromHandle(view)))
+            editor->Close(fileName, enter);
+    });
+}
+
+void CVQView_HisLogEdit::Close(const std::string& fileName, bool enter)
+{
+    CPim_HisLogEdit* document = Document();
+    if (!document)
         return;
-    document->SetModifiedFlag(false);
-    if (!document->CloseVQDocument())
+    // What changed while the entry was written is written as it closes.
+    if (!document->IsModified())
+        document->CloseVQDocumentUnsaved();
+    else if (!document->CloseVQDocument())
         return;
     // The view is gone from here on.
     if (enter)

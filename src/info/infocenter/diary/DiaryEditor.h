@@ -62,8 +62,10 @@ private:
     void SaveEntry();
     void CancelEntry();
     void ChooseRelated();
-    /// Hands the written document to the diary: closes it, and enters it into the index when the diary made it.
+    /// Hands the written document to the diary: closes it, and enters it into the index when the diary made it. A
+    /// written one closes once it is on the disk, so that a write that fails leaves the editor with what it holds.
     void Finish(bool write);
+    void Close(const std::string& fileName, bool enter);
 
     FormWnd m_form{[this](Form& form) { Describe(form); }};
     CHtmlEdit m_editor;

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/infocenter/diary/DiaryEditor.h"
 #include "info/infocenter/diary/DiaryIndex.h"
@@ -49,11 +50,11 @@ void CPim_HisLogEdit::OnBeforeSaveRegistSaveData()
     m_record.header.fileName = GetFileName();
 }
 
-bool CPim_HisLogEdit::SaveEntry()
+bool CPim_HisLogEdit::SaveEntry(std::function<void()> saved)
 {
     m_record.header.fileNumber = 0;
     SetModifiedFlag();
-    return SaveVQDocumentRegistData();
+    return SaveVQDocumentBehind({}, std::move(saved));
 }
 
 void CZel_HisLogEdit::OnRegistFileType()
@@ -91,11 +92,13 @@ bool ConvertOldDiary(std::string_view fileName)
         return false;
     document.Record() = std::move(record);
     document.SetModifiedFlag();
-    if (!document.SaveVQDocumentRegistData())
+    if (!document.SaveVQDocumentBehind())
         return false;
-    // The new file opens first from now on, so an old one that stays does no harm.
-    if (const Status removed = RemoveFile(DataPath(OldDiaryPath(fileName))); !removed)
-        WriteLog(LogLevel::Warning, Format("旧日志文件未能删除: %s", removed.Reason()));
+    // The new file opens first from now on, so an old one that stays does no harm. The writer removes it after it has
+    // written the new one.
+    WriteBehind::Shared().Remove(DataPath(OldDiaryPath(fileName)), [](const Failure& failure) {
+        WriteLog(LogLevel::Warning, Format("旧日志文件未能删除: %s", failure.reason));
+    });
     return true;
 }
 

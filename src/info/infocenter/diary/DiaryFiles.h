@@ -28,8 +28,9 @@ public:
     bool IsModuleOpened() const { return m_moduleOpened; }
     void SetModuleOpened() { m_moduleOpened = true; }
 
-    /// Writes the entry as saved by the user: from now on it has a number and a name.
-    bool SaveEntry();
+    /// Writes the entry as saved by the user, behind the window: from now on it has a number and a name. `saved` runs
+    /// on the window thread once it is on the disk.
+    bool SaveEntry(std::function<void()> saved = {});
 
     void OnInitVQDocument() override;
     void OnBeforeSaveRegistSaveData() override;

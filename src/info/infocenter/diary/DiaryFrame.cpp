@@ -367,7 +367,7 @@ void CVQSupWnd_HisLog::RemoveSecurityFromEntry(const DiaryListRow& row)
         return;
     document.Record() = *record;
     document.SetModifiedFlag();
-    if (!document.SaveVQDocumentRegistData())
+    if (!document.SaveVQDocumentBehind())
         return;
     if (!DiaryIndex::Shared().Update(document.Record())) {
         VQMessageBox(this, kIndexFullText, "提示", MB_OK | MB_ICONWARNING);

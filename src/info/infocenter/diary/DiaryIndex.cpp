@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/SortIndex.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/infocenter/InfoFiles.h"
@@ -163,7 +164,7 @@ bool DiaryIndex::Save() const
     auto records = m_records;
     RegisterIndex(file, records, m_most);
     file.SetSaveDataFileName(DiaryIndexPath(), "设置文件");
-    return file.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(file);
 }
 
 const DiaryIndexRecord* DiaryIndex::Find(std::string_view fileName) const

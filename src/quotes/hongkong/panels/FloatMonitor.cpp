@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -154,7 +155,7 @@ void CWndHKFloatMonitor::Save()
     if (!GetSafeHwnd())
         return;
     m_settings.mode = m_strip.Set().mode;
-    SaveRegistSaveData();
+    SaveRegistSaveDataBehind(*this);
 }
 
 void CWndHKFloatMonitor::OnSize(CSize size)

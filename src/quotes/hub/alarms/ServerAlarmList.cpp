@@ -5,6 +5,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -386,9 +387,9 @@ void CVQList_SystemDynAlarm::OnChangePropertyItemInfo(const PropertyChange&)
     m_store.Rebuild(m_set);
     m_view.ShowSet(m_set);
     ApplyLook();
-    // Kept at once: the view's file is written aside and then put in place of the old one.
-    SaveRegistSaveData();
-    m_view.SaveRegistSaveData();
+    // Kept at once, by the writer behind the window.
+    SaveRegistSaveDataBehind(*this);
+    SaveRegistSaveDataBehind(m_view);
 }
 
 void CVQList_SystemDynAlarm::OnLButtonDblClkOnListRecord(int line)

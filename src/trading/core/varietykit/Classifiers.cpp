@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
@@ -218,7 +219,7 @@ bool IClassifyMgr::Save()
     static_cast<void>(CreateFolder(DataPath(VarietyFolder())));
     CVQDataChannelCtrl file(m_path);
     file.RegisterSaveDataAddress(kVarietyBlock, stored, kMostVarieties);
-    return file.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(file);
 }
 
 bool IClassifyMgr::SelectByCode(std::string_view code)

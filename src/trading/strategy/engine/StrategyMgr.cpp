@@ -8,6 +8,7 @@
 #include "base/Text.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/DeskQuotes.h"
 #include "trading/core/api/LockedCopy.h"
@@ -121,7 +122,7 @@ void SaveOwnStrategy(OwnStrategy strategy)
 {
     CVQDataChannelCtrl file(SelfStrategyFile(strategy.head.id.view()));
     RegisterBlocks(file, strategy);
-    file.SaveRegistSaveData();
+    SaveRegistSaveDataBehind(file);
 }
 
 }  // namespace
@@ -428,7 +429,7 @@ void StrategyMgr::MarkNoticesShown(std::span<const Rqt_stra_id> ids)
     }
     CVQDataChannelCtrl file(SeenNoticeFile());
     file.RegisterSaveDataAddress(0, seen, kMostSeenNotices);
-    file.SaveRegistSaveData();
+    SaveRegistSaveDataBehind(file);
 }
 
 void StrategyMgr::OnPushed(std::string_view kinds)

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "trading/core/api/LockedCopy.h"
 
 namespace tt::strategy {
@@ -34,7 +35,7 @@ void StrategyTradeSets::SetTradeSet(const TRADESET_RECORD& record)
     const std::scoped_lock lock(m_lock);
     m_record = record;
     if (m_file)
-        m_file->SaveRegistSaveData();
+        SaveRegistSaveDataBehind(*m_file);
 }
 
 }  // namespace tt::strategy

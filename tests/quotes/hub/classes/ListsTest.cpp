@@ -407,7 +407,10 @@ TEST_F(Lists, AFailedImportOrExportIsReported)
 
     NewIndustries();
     ASSERT_TRUE(CreateFolder(DataPath("basedata\\hy.syc\\in the way")));
-    EXPECT_FALSE(SaveAsSystemClass("行业", "basedata\\hy.syc"));
+    // Written behind the window, which hears of the failure once the writer has tried.
+    SaveAsSystemClass("行业", "basedata\\hy.syc");
+    WriteBehind::Shared().Flush();
+    Pump();
     EXPECT_EQ(Boxes().size() + Notices().size(), 2u);
     EXPECT_TRUE(Classes().FindClassDocument("行业")) << "a document whose export failed stays open";
 }

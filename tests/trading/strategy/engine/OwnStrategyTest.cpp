@@ -5,9 +5,12 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/TestQuotes.h"
 #include "support/trading/TradingTest.h"
+#include "trading/strategy/engine/api/TradeSetMgr.h"
 
 #include <gmock/gmock.h>
 
@@ -67,6 +70,24 @@ TEST_F(OwnStrategies, AnImportKeepsKnownCodesOnceWithTheirSharesAndTellsOfTheOth
         EXPECT_DOUBLE_EQ(shortLegs[0].proportion, 0.5);
         strategies.DeleteOwnStrategy(own[0].id.view());
     }
+}
+
+TEST_F(OwnStrategies, AnImportAndTheKeptChoicesAreWrittenBehindTheirCaller)
+{
+    const std::filesystem::path file = Write("600000.sh 1 b\n000001.sz 1 s\n");
+    test::SlowSyncs syncs;
+    EXPECT_TRUE(strategies.ImportOwnStrategy(file, "快存").empty());
+    StrategyTradeSets choices;
+    choices.Load();
+    choices.SetTradeSet(choices.GetTradeSet());
+    EXPECT_EQ(syncs.onWatchedThread, 0);
+
+    // On disk for the next start.
+    WriteBehind::Shared().Flush();
+    strategies.Shutdown();
+    strategies.LoadSelfStrategies();
+    ASSERT_TRUE(WaitUntil([&] { return Own().size() == 1; }));
+    EXPECT_EQ(Own()[0].name.view(), "快存");
 }
 
 TEST_F(OwnStrategies, AnEngineKnowsTheLegsByTheQuotesThatItIsMadeOverAndPushesThemThere)

@@ -12,6 +12,7 @@
 #include "frameworkapi/controls/SelectCtrl.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 namespace tt::charts {
 namespace {
@@ -275,7 +276,7 @@ bool ExportPriceFieldDef(const Path& file, VQPRICELIST_FIELDDEF definition)
     channel.SetChosenSaveDataFile(file, "表头定义");
     channel.RegisterSaveData(kTagBlock, tag);
     channel.RegisterSaveData(kHeaderBlock, definition);
-    return channel.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(channel);
 }
 
 std::optional<VQPRICELIST_FIELDDEF> ImportPriceFieldDef(const Path& file, const VQPRICELIST_FIELDDEF& like)

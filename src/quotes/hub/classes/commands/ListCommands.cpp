@@ -214,7 +214,14 @@ bool CloseList(const ClassType& type)
 bool SaveVQIndexClassToSystemClass(std::string_view name, std::string_view path)
 {
     CPimStockClass* document = Classes().FindClassDocument(name);
-    return document && document->SaveAsClassFile(path) && (document->info.system || document->CloseVQDocument());
+    if (!document)
+        return false;
+    // It closes once the file is on disk: a document whose file could not be written stays open.
+    return document->SaveAsClassFile(path, {.saved = [type = document->info.own.type] {
+                                         if (CPimStockClass* saved = Classes().FindClassDocument(type);
+                                             saved && !saved->info.system)
+                                             saved->CloseVQDocument();
+                                     }});
 }
 
 bool BuildFiles()

@@ -109,7 +109,7 @@ void CPimStockClass::Commit(bool save)
 {
     SetModifiedFlag();
     if (save && !GetFullFileName().empty())
-        SaveVQDocumentRegistData();
+        SaveVQDocumentBehind();
 }
 
 void CPimStockClass::BuildClassTables()
@@ -158,22 +158,28 @@ std::string CPimStockClass::ClassFileExtension() const
     return info.Name().starts_with("港股") ? "syh" : "syc";
 }
 
-bool CPimStockClass::WriteClassFile(const std::filesystem::path& file) const
+bool CPimStockClass::WriteClassFile(const std::filesystem::path& file, SaveTold told) const
 {
-    return CanSaveAsClassFile() && CVQIndexClassSave::SaveClassFile(file, info);
+    return CanSaveAsClassFile() && CVQIndexClassSave::SaveClassFile(file, info, std::move(told));
 }
 
-bool CPimStockClass::SaveAsClassFile(std::string_view path) const
+bool CPimStockClass::SaveAsClassFile(std::string_view path, SaveTold told) const
 {
     if (!CanSaveAsClassFile())
         return false;
     const std::string name = Format("%s.%s", CleanFileName(info.own.code), ClassFileExtension());
     const auto file = ResolvePath(path.empty() ? Format("%s\\%s", GetUserDocumentPath(), name) : std::string(path));
-    if (!file || !WriteClassFile(*file))
+    if (!file)
         return false;
-    if (path.empty())
-        VQMessageBox(nullptr, Format(ClassText("%s保存完毕！"), info.Name()) + "\n" + PathText(*file));
-    return true;
+    if (path.empty()) {
+        told.saved = [done = Format(ClassText("%s保存完毕！"), info.Name()) + "\n" + PathText(*file),
+                      then = std::move(told.saved)] {
+            VQMessageBox(nullptr, done);
+            if (then)
+                then();
+        };
+    }
+    return WriteClassFile(*file, std::move(told));
 }
 
 void CPimStockClass::OnInitVQDocument()

@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/Application.h"
 #include "quotes/hub/classes/model/ClassCatalogue.h"
 
@@ -85,14 +86,15 @@ public:
     bool SetEntryRemark(const ClassType& type, int entry, std::string_view text);
     /// Makes these the samples of a sample index's class from today on. A missing class is added.
     bool AddSampleChange(std::string_view className, const Stocks& stocks);
-    /// Writes the classes as a file for delivery: at a stored path or, telling the user, in the user's folder.
-    bool SaveAsClassFile(std::string_view path = {}) const;
+    /// Writes the classes as a file for delivery, behind the window: at a stored path or, telling the user once it is
+    /// on disk, in the user's folder. `told` hears how it went.
+    bool SaveAsClassFile(std::string_view path = {}, SaveTold told = {}) const;
     /// Whether there is anything to write so: classes, and a code to name the file.
     bool CanSaveAsClassFile() const;
     /// "syh" for the Hong Kong market's classes, else "syc".
     std::string ClassFileExtension() const;
-    /// Writes the classes as a file for delivery there.
-    bool WriteClassFile(const std::filesystem::path& file) const;
+    /// Writes the classes as a file for delivery there, behind the window.
+    bool WriteClassFile(const std::filesystem::path& file, SaveTold told = {}) const;
 
     void OnInitVQDocument() override;
     bool OnNewVQDocument(CWnd* parent) override;

@@ -1,4 +1,5 @@
 #include "quotes/hub/classes/model/ClassSettings.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
@@ -57,7 +58,8 @@ ClassSettings ClassSettings::Read()
 bool ClassSettings::Save() const
 {
     ClassSettings copy = *this;
-    return CVQPLXIndexSaveData(copy).SaveRegistSaveData();
+    CVQPLXIndexSaveData file(copy);
+    return SaveRegistSaveDataBehind(file);
 }
 
 std::vector<VQIndex_BlockMarkSet> ClassSettings::DefaultMarks()

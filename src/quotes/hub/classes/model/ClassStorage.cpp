@@ -1,4 +1,5 @@
 #include "quotes/hub/classes/model/ClassStorage.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 namespace tt::quotes {
 namespace {
@@ -185,13 +186,13 @@ std::optional<VQINDEX_ClassInfo> CVQIndexClassSave::ReadClassFile(std::span<cons
     return info;
 }
 
-bool CVQIndexClassSave::SaveClassFile(const std::filesystem::path& file, VQINDEX_ClassInfo info)
+bool CVQIndexClassSave::SaveClassFile(const std::filesystem::path& file, VQINDEX_ClassInfo info, SaveTold told)
 {
     info.RemoveMarkedTables();
     CVQDataChannelCtrl channel;
     RegisterClassData(channel, info, kFieldsInClassFile);
     channel.SetChosenSaveDataFile(file);
-    return channel.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(channel, std::move(told));
 }
 
 }  // namespace tt::quotes

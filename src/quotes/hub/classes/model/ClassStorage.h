@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "quotes/hub/classes/model/ClassInfo.h"
 
 namespace tt::quotes {
@@ -12,8 +13,8 @@ void RegisterDocumentData(CVQDataChannelCtrl& channel, VQINDEX_ClassInfo& info);
 struct CVQIndexClassSave {
     /// The content of such a file's bytes; nothing when they are damaged or hold no classes.
     static std::optional<VQINDEX_ClassInfo> ReadClassFile(std::span<const std::uint8_t> image);
-    /// Writes one. A failure is shown to the user.
-    static bool SaveClassFile(const std::filesystem::path& file, VQINDEX_ClassInfo info);
+    /// Writes one, behind the window: a failure is shown to the user, and `told` hears how it went.
+    static bool SaveClassFile(const std::filesystem::path& file, VQINDEX_ClassInfo info, SaveTold told = {});
 };
 
 }  // namespace tt::quotes

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/feed/FeedService.h"
@@ -70,7 +71,7 @@ void ServerList::Save()
     for (const auto& entry : m_entries)
         std::ranges::replace_if(
             m_sites, [&](const HQSITE_RECORD& site) { return site.key == entry->site.key; }, entry->site);
-    m_file.SaveRegistSaveData();
+    SaveRegistSaveDataBehind(m_file);
 }
 
 void ServerList::LoadServerList(std::span<const VQTELEPACKET_HQSERVER> servers)

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/net/Digests.h"
 
 namespace tt::quotes {
@@ -127,7 +128,7 @@ bool SaveConnections(std::string_view fileName, std::vector<StoredConnection> st
 {
     CVQDataChannelCtrl file(fileName);
     file.RegisterSaveDataStruct(kConnectionsBlock, stored, ReceiveList::kMostConnections, Describe);
-    return file.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(file);
 }
 
 void ReceiveList::Read(std::string_view fileName)

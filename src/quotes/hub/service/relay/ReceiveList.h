@@ -74,6 +74,7 @@ public:
     static std::string FileName();
     /// Replaces the connections with those of the file; none when it cannot be read.
     void Read(std::string_view fileName = FileName());
+    /// Hands the file to the writer behind the window; a failure is reported.
     bool Save(std::string_view fileName = FileName()) const;
 
     const std::vector<std::unique_ptr<ReceiveConnection>>& Connections() const { return m_connections; }

@@ -3,6 +3,7 @@
 #include "base/IniFile.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/SaveBehind.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ bool ServiceSettingsFile::Save()
 {
     CVQDataChannelCtrl file(FileName());
     Register(file, *this);
-    return file.SaveRegistSaveData();
+    return SaveRegistSaveDataBehind(file);
 }
 
 MiniClientRules MiniClientRules::Read(const IniFile& settings)

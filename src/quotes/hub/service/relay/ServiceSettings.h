@@ -87,6 +87,7 @@ struct ServiceSettingsFile {
 
     /// Reads the file of the user's document; the defaults stay where it has nothing.
     void Read();
+    /// Hands the file to the writer behind the window; a failure is reported.
     bool Save();
 };
 

@@ -2,7 +2,9 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/feedwire/api/Packet.h"
 
@@ -74,7 +76,9 @@ bool TsdbConnections::Save(std::string_view fileName) const
         record.proxy.MarkPassword(record.proxy.HasPassword());
         std::ranges::copy(BytesOf(record), content.begin() + static_cast<std::ptrdiff_t>(n * sizeof record));
     }
-    return static_cast<bool>(ReplaceFile(DataPath(fileName), content));
+    WriteBehind::Shared().Write(DataPath(fileName), std::move(content), Durability::Synced,
+                                [](const Failure& failure) { LogError("%s", failure.reason); });
+    return true;
 }
 
 bool TsdbConnections::Add(const TsdbConnectionRecord& record, Typed typed)

@@ -56,7 +56,7 @@ public:
     /// Takes the complete records of the file; none when it cannot be read. A password that an older file holds in
     /// clear is taken for this run, and the file no longer holds it once it is written.
     void Read(std::string_view fileName = FileName());
-    /// Writes all eight records, those not in use empty.
+    /// Writes all eight records, those not in use empty, behind the window; a failure is logged.
     bool Save(std::string_view fileName = FileName()) const;
 
     const std::vector<std::unique_ptr<TsdbConnection>>& Connections() const { return m_connections; }

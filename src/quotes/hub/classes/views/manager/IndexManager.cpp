@@ -391,9 +391,11 @@ bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
     case ClassTreeCommand::Delete: CloseOrDelete(true); return true;
     case ClassTreeCommand::Close: CloseOrDelete(false); return true;
     case ClassTreeCommand::Save:
-        if (document && !document->IsBuiltIn() && !document->SaveVQDocumentRegistData())
-            VQMessageBox(this, Format(ClassText("“%s”保存失败!"), document->info.Name()), ClassText("信息"),
-                         MB_OK | MB_ICONWARNING);
+        if (document && !document->IsBuiltIn()) {
+            const auto tell = Refusal(Format(ClassText("“%s”保存失败!"), document->info.Name()));
+            if (!document->SaveVQDocumentBehind(tell))
+                tell();
+        }
         return true;
     case ClassTreeCommand::Mail:
         if (document && !document->IsBuiltIn())
@@ -409,9 +411,11 @@ bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
     case ClassTreeCommand::DeleteSubClass: DeleteSubClass(); return true;
     case ClassTreeCommand::SaveAsSystem:
     case ClassTreeCommand::SaveEditCopy:
-        if (document && document->info.kind != ClassKind::SelfSelected && !document->SaveAsClassFile())
-            VQMessageBox(this, Format(ClassText("“%s”保存失败!"), document->info.Name()), ClassText("信息"),
-                         MB_OK | MB_ICONWARNING);
+        if (document && document->info.kind != ClassKind::SelfSelected) {
+            const auto tell = Refusal(Format(ClassText("“%s”保存失败!"), document->info.Name()));
+            if (!document->SaveAsClassFile({}, {.failed = tell}))
+                tell();
+        }
         return true;
     case ClassTreeCommand::EditMembers:
         if (selection.type && selection.kind == ClassKind::SelfSelected)
@@ -422,6 +426,13 @@ bool CVQKrvIndexManager::OnVQProcessor(UINT command, CommandValue)
     case CLASS_OPEN_SELF_MANAGER: OpenSelfManager(nullptr, nullptr); return true;
     default: return false;
     }
+}
+
+std::function<void()> CVQKrvIndexManager::Refusal(std::string text) const
+{
+    return [window = GetSafeHwnd(), text = std::move(text)] {
+        VQMessageBox(CWnd::FromHandle(window), text, ClassText("信息"), MB_OK | MB_ICONWARNING);
+    };
 }
 
 void CVQKrvIndexManager::NewDocument(std::int32_t kind)

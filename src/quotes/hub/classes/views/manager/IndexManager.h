@@ -70,6 +70,9 @@ private:
         CTreeCtrl tree;
     };
 
+    /// Shows the warning when it is called, over the manager while it is there: for what the writer behind the window
+    /// tells later.
+    std::function<void()> Refusal(std::string text) const;
     /// Moves the focus to the next pane of the ring that is shown, or the one before; false when the focus lies
     /// outside the ring.
     bool StepFocus(int step);

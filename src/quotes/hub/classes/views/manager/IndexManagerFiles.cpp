@@ -56,8 +56,9 @@ void CVQKrvIndexManager::ExportClassFile()
     if (!chosen)
         return;
     // Copying a document's file reports its own failure.
-    if (asClassFile && !chosen->WriteClassFile(*file))
-        VQMessageBox(this, Format(ClassText("“%s”导出失败!"), name), ClassText("信息"), MB_OK | MB_ICONWARNING);
+    const auto tell = Refusal(Format(ClassText("“%s”导出失败!"), name));
+    if (asClassFile && !chosen->WriteClassFile(*file, {.failed = tell}))
+        tell();
     else if (!asClassFile)
         chosen->ExportVQDocument(*file);
 }

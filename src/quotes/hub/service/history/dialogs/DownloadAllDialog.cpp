@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Markets.h"
@@ -84,7 +85,7 @@ CDialog_DownLoadAll::CDialog_DownLoadAll() : DownloadRunDialog("第一次下载�
 
 CDialog_DownLoadAll::~CDialog_DownLoadAll()
 {
-    m_settings.SaveRegistSaveData();
+    SaveRegistSaveDataBehind(m_settings);
 }
 
 void CDialog_DownLoadAll::OnInitDialog(Form& form)

@@ -3,6 +3,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
@@ -239,7 +240,7 @@ void CVQDataTeleView::SaveSettings()
         m_baseData->OnBeforeSaveRegistSaveData();
     if (m_downloads)
         m_downloads->OnBeforeSaveRegistSaveData();
-    m_settings.SaveRegistSaveData();
+    SaveRegistSaveDataBehind(m_settings);
 }
 
 void CVQDataTeleView::OnChangeLanguage()
