@@ -26,7 +26,11 @@ bool SameFirst(std::string_view a, std::string_view b, std::size_t count)
 std::array<std::string_view, 2> KeysOf(const TLLEG& leg)
 {
     const std::string_view own = leg.MatchKey();
-    return {own, own != leg.code.view() ? leg.code.view() : std::string_view()};
+    // Most legs' own key is their code, and is not measured again.
+    if (own.data() == leg.code.data())
+        return {own, std::string_view()};
+    const std::string_view code = leg.code.view();
+    return {own, own != code ? code : std::string_view()};
 }
 
 /// Whether a row's code is one of a leg's keys, compared on their first characters.
@@ -244,16 +248,19 @@ void EtfPosition::TakeOrders(Leg& leg, const MatchKeys& keys, const RowsByText<t
         if (EndedWithItsDay(entry))
             continue;
         const std::string_view contract = entry.report.szContractNo.view();
+        // Looked up once for the entry, and again once an order of the contract is added.
+        std::size_t keptFirst = m_kept.ordersByContract.FirstOf(contract);
         orders.ForEach(contract, [&](const tagAns_Fun1024& order) {
             const std::string_view code = order.szCode.view();
             if (!IsKeyOf(keys, code, 7))
                 return;
-            const std::size_t kept = m_kept.ordersByContract.First(
-                contract, [&](std::size_t at) { return m_rows.orders[at].szCode.view() == code; });
+            const std::size_t kept = m_kept.ordersByContract.FirstFrom(
+                keptFirst, [&](std::size_t at) { return m_rows.orders[at].szCode.view() == code; });
             if (kept == PlacesByText::kNone) {
                 m_rows.orders.push_back(order);
                 ++m_kept.revision;
                 IndexKeptRows();
+                keptFirst = m_kept.ordersByContract.FirstOf(contract);
             } else if (tagAns_Fun1024& row = m_rows.orders[kept];
                        row.nOrderDate == m_today && !std::ranges::equal(BytesOf(row), BytesOf(order))) {
                 row = order;
@@ -277,18 +284,20 @@ void EtfPosition::TakeOrders(Leg& leg, const MatchKeys& keys, const RowsByText<t
 void EtfPosition::KeepWorkingOrders(const Leg& leg, const RowsByText<tagAns_Fun1025>& cancellable,
                                     std::span<const tagAns_Fun1025> rows, std::vector<bool>& kept)
 {
-    for (const TLLEGORDER& entry : leg.entries)
+    const std::string_view creationCode = m_head.creationCode.view();
+    for (const TLLEGORDER& entry : leg.entries) {
+        if (EndedWithItsDay(entry))
+            continue;
+        const std::string_view code = entry.report.szCode.view();
         cancellable.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1025& row) {
-            if (EndedWithItsDay(entry))
-                return;
-            if (row.szCode.view() != entry.report.szCode.view() &&
-                !SameFirst(row.szCode.view(), m_head.creationCode.view(), 7))
+            if (row.szCode.view() != code && !SameFirst(row.szCode.view(), creationCode, 7))
                 return;
             if (const auto at = static_cast<std::size_t>(&row - rows.data()); !kept[at]) {
                 kept[at] = true;
                 m_rows.cancellable.push_back(row);
             }
         });
+    }
 }
 
 void EtfPosition::SettleLegs()
@@ -337,8 +346,9 @@ void EtfPosition::ListEtfOrders()
     if (m_legs.empty())
         return;
     const TLLEG& etf = m_legs.back().record;
+    const std::string_view code = etf.code.view(), creationCode = etf.creationCode.view();
     for (const tagAns_Fun1024& order : m_rows.orders)
-        if (order.szCode.view() == etf.code.view() || SameFirst(order.szCode.view(), etf.creationCode.view(), 7))
+        if (order.szCode.view() == code || SameFirst(order.szCode.view(), creationCode, 7))
             m_rows.etfOrders.push_back(order);
 }
 
@@ -348,12 +358,13 @@ void EtfPosition::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports,
         reports, [](const struExchangeOrderInfo& report) { return report.szCode.view(); });
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
+        const std::string_view tag = record.orderTag.view();
         for (const std::string_view key : KeysOf(record)) {
             if (key.empty())
                 continue;
             byCode.ForEach(key, [&](const struExchangeOrderInfo& report) {
-                if (!SameFirst(report.szOrderGroup.view(), record.orderTag.view(), 12) ||
-                    report.cDirection != record.side || report.szResult.empty())
+                if (report.cDirection != record.side || report.szResult.empty() ||
+                    !SameFirst(report.szOrderGroup.view(), tag, 12))
                     return;
                 const bool known = std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
                     return entry.report.szContractNo.view() == report.szContractNo.view() &&

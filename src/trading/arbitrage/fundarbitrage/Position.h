@@ -359,14 +359,21 @@ private:
 
         /// The next place, which is the number of places added so far.
         void Add(std::string_view text);
-        /// The first place of the text that `accept` takes, or kNone.
+        /// The text's first place, or kNone.
+        std::size_t FirstOf(std::string_view text) const;
+        /// The first place of the text, from `from` on, that `accept` takes, or kNone.
         template <class Accept>
-        std::size_t First(std::string_view text, Accept&& accept) const
+        std::size_t FirstFrom(std::size_t from, Accept&& accept) const
         {
-            for (std::size_t at = FirstOf(text); at != kNone; at = m_next[at])
+            for (std::size_t at = from; at != kNone; at = m_next[at])
                 if (accept(at))
                     return at;
             return kNone;
+        }
+        template <class Accept>
+        std::size_t First(std::string_view text, Accept&& accept) const
+        {
+            return FirstFrom(FirstOf(text), accept);
         }
         /// Calls `visit` with each place of the text, in order.
         template <class Visit>
@@ -381,7 +388,6 @@ private:
             std::string text;
             std::size_t first = kNone, last = kNone;
         };
-        std::size_t FirstOf(std::string_view text) const;
         /// The slot of the text's group, or the free one where it would go.
         std::size_t SlotOf(std::string_view text) const;
 
