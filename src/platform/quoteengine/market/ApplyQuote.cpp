@@ -368,12 +368,16 @@ std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
 
 /// A push applies its securities' quotes in their order, thousands at once. What the next one's quote uses beside its
 /// record lies on lines of its own, its streams' counters, the room of its next waiting tick, its code and its minute
-/// marks, and is fetched while this one is applied: fetched when it was needed, each line was a wait for memory.
+/// marks, and is fetched while this one is applied: fetched when it was needed, each line was a wait for memory. So are
+/// the lines of its book's changes, which lie past the part of the record that the feed's decoder reads first, and
+/// which are only written: their stores waited for memory in a push of the whole market, an eighth of its time.
 void PrefetchNext(Security security)
 {
     const Security next = security.market->At(security.index + 1);
     if (!next)
         return;
+    KrvDynamicData_Packet& record = security.market->records[next.index];
+    PrefetchToWrite(&record.askChanges, sizeof record.askChanges + sizeof record.bidChanges);
     const SecurityExtras& extras = next.Extras();
     if (extras.streams)
         Prefetch(extras.streams.get(), sizeof *extras.streams);
