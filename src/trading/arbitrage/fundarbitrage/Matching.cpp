@@ -82,7 +82,8 @@ void EtfPosition::OnOrderCancelled(Leg& leg, std::size_t entry, int quantity)
 std::size_t EtfPosition::PlacesByText::SlotOf(std::string_view text) const
 {
     const std::size_t mask = m_groups.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(text)&mask;
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    std::size_t slot = hash & mask;
     while (m_groups[slot].first != kNone && m_groups[slot].text != text)
         slot = (slot + 1) & mask;
     return slot;
@@ -193,6 +194,8 @@ void EtfPosition::CountDeals(Leg& leg, const MatchKeys& keys, const RowsByText<t
         });
         if (counted || EndedWithItsDay(entry))
             continue;
+        // The kept deals of the contract as they stood, and those that this answer adds after them.
+        const std::size_t keptFirst = m_kept.dealsByContract.FirstOf(contract);
         deals.ForEach(contract, [&](const tagAns_Fun1027& deal) {
             if (!IsKeyOf(keys, deal.szCode.view(), 6))
                 return;
@@ -206,7 +209,7 @@ void EtfPosition::CountDeals(Leg& leg, const MatchKeys& keys, const RowsByText<t
                 OnOrderCancelled(leg, e, std::abs(deal.nOrderQty));
             }
             // The kept rows of the contract are few: a deal is known when one has its code and number.
-            const bool known = m_kept.dealsByContract.First(contract, [&](std::size_t index) {
+            const bool known = m_kept.dealsByContract.FirstFrom(keptFirst, [&](std::size_t index) {
                 const tagAns_Fun1027& keptDeal = m_rows.deals[index];
                 return keptDeal.szDealNo.view() == deal.szDealNo.view() && keptDeal.szCode.view() == deal.szCode.view();
             }) != PlacesByText::kNone;
