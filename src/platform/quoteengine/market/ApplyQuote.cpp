@@ -370,14 +370,16 @@ std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
 /// record lies on lines of its own, its streams' counters, the room of its next waiting tick, its code and its minute
 /// marks, and is fetched while this one is applied: fetched when it was needed, each line was a wait for memory. So are
 /// the lines of its book's changes, which lie past the part of the record that the feed's decoder reads first, and
-/// which are only written: their stores waited for memory in a push of the whole market, an eighth of its time.
+/// which are only written: their stores were the slowest steps of noting the book's changes.
 void PrefetchNext(Security security)
 {
     const Security next = security.market->At(security.index + 1);
     if (!next)
         return;
-    KrvDynamicData_Packet& record = security.market->records[next.index];
-    PrefetchToWrite(&record.askChanges, sizeof record.askChanges + sizeof record.bidChanges);
+    constexpr std::size_t kChangesSize = sizeof(KrvDynamicData_Packet::askChanges) * 2;
+    static_assert(offsetof(KrvDynamicData_Packet, bidChanges) ==
+                  offsetof(KrvDynamicData_Packet, askChanges) + sizeof(KrvDynamicData_Packet::askChanges));
+    PrefetchToWrite(security.market->records[next.index].askChanges.data(), kChangesSize);
     const SecurityExtras& extras = next.Extras();
     if (extras.streams)
         Prefetch(extras.streams.get(), sizeof *extras.streams);
