@@ -241,11 +241,13 @@ void Trade(StockPosition position, int tick)
 /// parity scan and a basket's refresh do on a busy day; meanwhile the window thread takes the engine's lock every
 /// 200 us. Its waits with the chain read, against its waits with the feed alone; measured once for the rows. An
 /// uncontended wait is some 100 ns and moves with where the threads run, so the two sides take turns in rounds on the
-/// same three threads, and each side's figures come from the waits of all its rounds.
+/// same three threads, and each side's figures come from the waits of all its rounds. The 99.9th percentile is the
+/// 40th longest of a side's 40,000 waits: of 10,000, it was the 10th, and the few waits that the system's time slices
+/// make, falling to either side, moved it from 0.8 to 4.4 times the other's from run to run.
 const std::pair<Waits, Waits>& ChainWaits()
 {
     static const std::pair<Waits, Waits> measured = [] {
-        constexpr int kSecurities = kChainMarketSecurities, kRounds = 40, kTakesPerRound = 250;
+        constexpr int kSecurities = kChainMarketSecurities, kRounds = 160, kTakesPerRound = 250;
         std::pair<Waits, Waits> both;
         WithService([&] {
             const auto codes = MakeMarket(kSecurities);

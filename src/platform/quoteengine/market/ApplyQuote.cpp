@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -367,12 +368,18 @@ std::int32_t UnderlyingPrice(State& state, const KrvDynamicData_Packet& record)
 
 /// A push applies its securities' quotes in their order, thousands at once. What the next one's quote uses beside its
 /// record lies on lines of its own, its streams' counters, the room of its next waiting tick, its code and its minute
-/// marks, and is fetched while this one is applied: fetched when it was needed, each line was a wait for memory.
+/// marks, and is fetched while this one is applied: fetched when it was needed, each line was a wait for memory. So are
+/// the lines of its book's changes, which lie past the part of the record that the feed's decoder reads first, and
+/// which are only written: their stores were the slowest steps of noting the book's changes.
 void PrefetchNext(Security security)
 {
     const Security next = security.market->At(security.index + 1);
     if (!next)
         return;
+    constexpr std::size_t kChangesSize = sizeof(KrvDynamicData_Packet::askChanges) * 2;
+    static_assert(offsetof(KrvDynamicData_Packet, bidChanges) ==
+                  offsetof(KrvDynamicData_Packet, askChanges) + sizeof(KrvDynamicData_Packet::askChanges));
+    PrefetchToWrite(security.market->records[next.index].askChanges.data(), kChangesSize);
     const SecurityExtras& extras = next.Extras();
     if (extras.streams)
         Prefetch(extras.streams.get(), sizeof *extras.streams);
@@ -466,22 +473,37 @@ Security engine::UnderlyingOf(State& state, const KrvDynamicData_Packet& record)
     return key.size() > 2 ? state.Find(key.substr(2), key.substr(0, 2)) : Security{};
 }
 
+namespace {
+
+/// The quotient of the amount per unit by the first divisor that brings it within the range, if any. Every tick asks
+/// for its average, and nearly every one is found undivided: that is tried without a division.
+std::optional<double> PriceWithin(double amountPerUnit, double low, double high, int multiplier)
+{
+    // Stored amounts are rounded, so the quotient may miss the range by a hair.
+    const double least = low * 0.999, most = high * 1.001;
+    if (amountPerUnit >= least && amountPerUnit <= most)
+        return amountPerUnit;
+    for (const int divisor : {std::max(multiplier, 1), 10, 100, 300, 200, 1000, 10000}) {
+        if (const double price = amountPerUnit / divisor; price >= least && price <= most)
+            return price;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 double engine::AveragePrice(const KrvDynamicData_Packet& record)
 {
     if (IsIndex(record.type) || record.volume <= 0)
         return PriceValue(record.last);
-    return AverageWithin(Ratio(record.amount, record.volume), PriceValue(record.low), PriceValue(record.high),
-                         PriceValue(record.last), record.contract.contractUnit);
+    const auto price = PriceWithin(Ratio(record.amount, record.volume), PriceValue(record.low), PriceValue(record.high),
+                                   record.contract.contractUnit);
+    return price ? *price : PriceValue(record.last);
 }
 
 double engine::AverageWithin(double amountPerUnit, double low, double high, double fallback, int multiplier)
 {
-    // Stored amounts are rounded, so the quotient may miss the range by a hair.
-    for (const int divisor : {1, std::max(multiplier, 1), 10, 100, 300, 200, 1000, 10000}) {
-        if (const double price = amountPerUnit / divisor; price >= low * 0.999 && price <= high * 1.001)
-            return price;
-    }
-    return fallback;
+    return PriceWithin(amountPerUnit, low, high, multiplier).value_or(fallback);
 }
 
 VQHQDynamic_Packet engine::Level1Form(const KrvDynamicData_Packet& r)

@@ -47,9 +47,16 @@ public:
     bool DecodeDynStatistics(ByteView body);
 
 private:
+    /// A market's records as the engine gave them, which stand while its lock is held without a turn between.
+    struct MarketRecords {
+        int market = -1;
+        std::span<const KrvDynamicData_Packet> records;
+    };
+
     const KrvDynamicData_Packet* FindRecord(StockPosition position, int leastLevel = 1) const;
-    /// DecodeRecordBlock() with the engine locked, as for each block of a push.
-    std::size_t DecodeLockedRecordBlock(ByteView block, PositionForm form);
+    /// DecodeRecordBlock() with the engine locked, as for each block of a push, whose market's records are looked up
+    /// only where they are not `known` already.
+    std::size_t DecodeLockedRecordBlock(ByteView block, PositionForm form, MarketRecords& known);
     void DecodeQuote(ByteReader& in, unsigned kind, StockPosition position, const KrvDynamicData_Packet& live);
     void DecodeSecondary(ByteReader& in, unsigned kind, StockPosition position, KrvDynamicData_Packet& live);
     void DecodeBlocks(StockPosition position, ByteView blocks, const BlockLengths& lengths, std::int32_t deepBookLength,

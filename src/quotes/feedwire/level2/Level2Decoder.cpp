@@ -69,10 +69,15 @@ int CVQLevel2Decoder::DecodePush(ByteView body, const Turn& turn)
         return 0;
     auto lock = m_engine.Lock();
     int taken = 0;
+    MarketRecords known;
     for (ByteView rest = push->data; taken < push->head.count; ++taken) {
-        if (turn && taken % kBlocksPerTurn == 0 && !turn(lock))
-            break;
-        const std::size_t length = DecodeLockedRecordBlock(rest, FormOf(push->head.longCodes));
+        if (turn && taken % kBlocksPerTurn == 0) {
+            if (!turn(lock))
+                break;
+            // Others may have changed the tables meanwhile.
+            known = {};
+        }
+        const std::size_t length = DecodeLockedRecordBlock(rest, FormOf(push->head.longCodes), known);
         if (length == 0)
             break;
         rest = rest.subspan(length);

@@ -301,15 +301,18 @@ void KeepServerValues(Record& live, const Record& received)
 std::size_t CVQLevel2Decoder::DecodeRecordBlock(ByteView block, PositionForm form)
 {
     const auto lock = m_engine.Lock();
-    return DecodeLockedRecordBlock(block, form);
+    MarketRecords known;
+    return DecodeLockedRecordBlock(block, form, known);
 }
 
-std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionForm form)
+std::size_t CVQLevel2Decoder::DecodeLockedRecordBlock(ByteView block, PositionForm form, MarketRecords& known)
 {
     ByteReader in(block);
     const StockPosition position = DecodeBlockCode(in, form);
     const unsigned kind = in.Read<std::uint8_t>();
-    const std::span<const Record> records = m_engine.GetDynDataL2Packet(MarketOf(position));
+    if (known.market != MarketOf(position))
+        known = {MarketOf(position), m_engine.GetDynDataL2Packet(MarketOf(position))};
+    const std::span<const Record> records = known.records;
     const Record* live = RecordAt(records, position);
 
     if (!in.Ok() || records.empty() || (!live && IndexOf(position) != SummaryIndex))

@@ -8,6 +8,8 @@
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
+#include <bit>
+
 namespace tt::trading::fundarbitrage {
 namespace {
 
@@ -24,7 +26,11 @@ bool SameFirst(std::string_view a, std::string_view b, std::size_t count)
 std::array<std::string_view, 2> KeysOf(const TLLEG& leg)
 {
     const std::string_view own = leg.MatchKey();
-    return {own, own != leg.code.view() ? leg.code.view() : std::string_view()};
+    // Most legs' own key is their code, and is not measured again.
+    if (own.data() == leg.code.data())
+        return {own, std::string_view()};
+    const std::string_view code = leg.code.view();
+    return {own, own != code ? code : std::string_view()};
 }
 
 /// Whether a row's code is one of a leg's keys, compared on their first characters.
@@ -73,18 +79,47 @@ void EtfPosition::OnOrderCancelled(Leg& leg, std::size_t entry, int quantity)
     record.pendingSince = 0;
 }
 
+std::size_t EtfPosition::PlacesByText::SlotOf(std::string_view text) const
+{
+    const std::size_t mask = m_groups.size() - 1;
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    std::size_t slot = hash & mask;
+    while (m_groups[slot].first != kNone && m_groups[slot].text != text)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+std::size_t EtfPosition::PlacesByText::FirstOf(std::string_view text) const
+{
+    return m_groups.empty() ? kNone : m_groups[SlotOf(text)].first;
+}
+
+void EtfPosition::PlacesByText::Add(std::string_view text)
+{
+    if (2 * (m_used + 1) > m_groups.size()) {
+        std::vector<Group> groups =
+            std::exchange(m_groups, std::vector<Group>(std::bit_ceil(std::max<std::size_t>(16, 4 * m_used))));
+        for (Group& group : groups)
+            if (group.first != kNone)
+                m_groups[SlotOf(group.text)] = std::move(group);
+    }
+    const std::size_t place = m_next.size();
+    m_next.push_back(kNone);
+    Group& group = m_groups[SlotOf(text)];
+    if (group.first == kNone) {
+        group = {std::string(text), place, place};
+        ++m_used;
+    } else {
+        m_next[std::exchange(group.last, place)] = place;
+    }
+}
+
 void EtfPosition::IndexKeptRows()
 {
     for (; m_kept.deals < m_rows.deals.size(); ++m_kept.deals)
-        m_kept.dealsByContract[m_rows.deals[m_kept.deals].szContractNo.str()].push_back(m_kept.deals);
+        m_kept.dealsByContract.Add(m_rows.deals[m_kept.deals].szContractNo.view());
     for (; m_kept.orders < m_rows.orders.size(); ++m_kept.orders)
-        m_kept.ordersByContract[m_rows.orders[m_kept.orders].szContractNo.str()].push_back(m_kept.orders);
-}
-
-std::span<const std::size_t> EtfPosition::KeptOrdersOf(std::string_view contract) const
-{
-    const auto group = m_kept.ordersByContract.find(contract);
-    return group == m_kept.ordersByContract.end() ? std::span<const std::size_t>() : group->second;
+        m_kept.ordersByContract.Add(m_rows.orders[m_kept.orders].szContractNo.view());
 }
 
 void EtfPosition::RefreshAccountData(StockAccountRows& rows)
@@ -105,9 +140,10 @@ void EtfPosition::RefreshAccountData(StockAccountRows& rows)
         TakeHolding(leg.record, holdings.First(leg.record.code.view()));
         if (!trades || leg.entries.empty() || !IsLegInStep(leg.record))
             continue;
+        const MatchKeys keys = KeysOf(leg.record);
         if (leg.record.remaining >= 1 && !deals.empty())
-            CountDeals(leg, deals);
-        TakeOrders(leg, orders);
+            CountDeals(leg, keys, deals);
+        TakeOrders(leg, keys, orders);
         KeepWorkingOrders(leg, cancellable, rows.cancellable, keptWorking);
     }
     SettleLegs();
@@ -128,11 +164,10 @@ void EtfPosition::TakeHolding(TLLEG& record, const tagAns_Fun1023_1* holding)
     m_rows.holdings.push_back(*holding);
 }
 
-void EtfPosition::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
+void EtfPosition::CountDeals(Leg& leg, const MatchKeys& keys, const RowsByText<tagAns_Fun1027>& deals)
 {
     TLLEG& record = leg.record;
     const bool ownTag = record.orderTag.view() == m_head.orderTag.view();
-    const auto keys = KeysOf(record);
     int filled = 0, second = 0;
     double amount = 0;
     for (std::size_t e = 0; e < leg.entries.size(); ++e) {
@@ -141,14 +176,11 @@ void EtfPosition::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
             continue;
         const std::string_view contract = entry.report.szContractNo.view();
         bool counted = false;
-        const auto stored = m_kept.dealsByContract.find(contract);
-        const std::vector<std::size_t> none;
-        const std::vector<std::size_t>& kept = stored == m_kept.dealsByContract.end() ? none : stored->second;
-        for (const std::size_t index : kept) {
+        m_kept.dealsByContract.ForEach(contract, [&](std::size_t index) {
             const tagAns_Fun1027& deal = m_rows.deals[index];
             if (deal.nDealDate == m_today || deal.nDealDate != entry.report.nDate ||
                 !IsKeyOf(keys, deal.szCode.view(), 6))
-                continue;
+                return;
             counted = true;
             if (deal.cOrderCategory == kDealFill) {
                 std::string result(entry.report.szResult.view());
@@ -159,9 +191,11 @@ void EtfPosition::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
                 filled += deal.nDealQty;
                 amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceScale;
             }
-        }
+        });
         if (counted || EndedWithItsDay(entry))
             continue;
+        // The kept deals of the contract as they stood, and those that this answer adds after them.
+        const std::size_t keptFirst = m_kept.dealsByContract.FirstOf(contract);
         deals.ForEach(contract, [&](const tagAns_Fun1027& deal) {
             if (!IsKeyOf(keys, deal.szCode.view(), 6))
                 return;
@@ -175,10 +209,10 @@ void EtfPosition::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
                 OnOrderCancelled(leg, e, std::abs(deal.nOrderQty));
             }
             // The kept rows of the contract are few: a deal is known when one has its code and number.
-            const bool known = std::ranges::any_of(kept, [&](std::size_t index) {
+            const bool known = m_kept.dealsByContract.FirstFrom(keptFirst, [&](std::size_t index) {
                 const tagAns_Fun1027& keptDeal = m_rows.deals[index];
                 return keptDeal.szDealNo.view() == deal.szDealNo.view() && keptDeal.szCode.view() == deal.szCode.view();
-            });
+            }) != PlacesByText::kNone;
             if (!known) {
                 m_rows.deals.push_back(deal);
                 ++m_kept.revision;
@@ -209,28 +243,28 @@ int EtfPosition::FilledOrders(const Leg& leg) const
         leg.entries, [&](const TLLEGORDER& entry) { return IsOwnOrderKind(leg.record, entry) && filled(entry); }));
 }
 
-void EtfPosition::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)
+void EtfPosition::TakeOrders(Leg& leg, const MatchKeys& keys, const RowsByText<tagAns_Fun1024>& orders)
 {
     TLLEG& record = leg.record;
-    const auto keys = KeysOf(record);
     for (std::size_t e = 0; e < leg.entries.size(); ++e) {
         const TLLEGORDER& entry = leg.entries[e];
         if (EndedWithItsDay(entry))
             continue;
         const std::string_view contract = entry.report.szContractNo.view();
         // Looked up once for the entry, and again once an order of the contract is added.
-        std::span<const std::size_t> keptOrders = KeptOrdersOf(contract);
+        std::size_t keptFirst = m_kept.ordersByContract.FirstOf(contract);
         orders.ForEach(contract, [&](const tagAns_Fun1024& order) {
-            if (!IsKeyOf(keys, order.szCode.view(), 7))
+            const std::string_view code = order.szCode.view();
+            if (!IsKeyOf(keys, code, 7))
                 return;
-            const auto kept = std::ranges::find_if(
-                keptOrders, [&](std::size_t at) { return m_rows.orders[at].szCode.view() == order.szCode.view(); });
-            if (kept == keptOrders.end()) {
+            const std::size_t kept = m_kept.ordersByContract.FirstFrom(
+                keptFirst, [&](std::size_t at) { return m_rows.orders[at].szCode.view() == code; });
+            if (kept == PlacesByText::kNone) {
                 m_rows.orders.push_back(order);
                 ++m_kept.revision;
                 IndexKeptRows();
-                keptOrders = KeptOrdersOf(contract);
-            } else if (tagAns_Fun1024& row = m_rows.orders[*kept];
+                keptFirst = m_kept.ordersByContract.FirstOf(contract);
+            } else if (tagAns_Fun1024& row = m_rows.orders[kept];
                        row.nOrderDate == m_today && !std::ranges::equal(BytesOf(row), BytesOf(order))) {
                 row = order;
                 ++m_kept.revision;
@@ -253,18 +287,20 @@ void EtfPosition::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)
 void EtfPosition::KeepWorkingOrders(const Leg& leg, const RowsByText<tagAns_Fun1025>& cancellable,
                                     std::span<const tagAns_Fun1025> rows, std::vector<bool>& kept)
 {
-    for (const TLLEGORDER& entry : leg.entries)
+    const std::string_view creationCode = m_head.creationCode.view();
+    for (const TLLEGORDER& entry : leg.entries) {
+        if (EndedWithItsDay(entry))
+            continue;
+        const std::string_view code = entry.report.szCode.view();
         cancellable.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1025& row) {
-            if (EndedWithItsDay(entry))
-                return;
-            if (row.szCode.view() != entry.report.szCode.view() &&
-                !SameFirst(row.szCode.view(), m_head.creationCode.view(), 7))
+            if (row.szCode.view() != code && !SameFirst(row.szCode.view(), creationCode, 7))
                 return;
             if (const auto at = static_cast<std::size_t>(&row - rows.data()); !kept[at]) {
                 kept[at] = true;
                 m_rows.cancellable.push_back(row);
             }
         });
+    }
 }
 
 void EtfPosition::SettleLegs()
@@ -285,10 +321,12 @@ bool EtfPosition::LastOrderCancelled(const Leg& leg) const
 {
     if (leg.entries.empty())
         return false;
-    return std::ranges::any_of(KeptOrdersOf(leg.entries.back().report.szContractNo.view()), [&](std::size_t at) {
-        const char category = m_rows.orders[at].cOrderCategory;
-        return category == kCancelRecord || category == kCancelMark2;
-    });
+    const std::size_t cancel =
+        m_kept.ordersByContract.First(leg.entries.back().report.szContractNo.view(), [&](std::size_t at) {
+            const char category = m_rows.orders[at].cOrderCategory;
+            return category == kCancelRecord || category == kCancelMark2;
+        });
+    return cancel != PlacesByText::kNone;
 }
 
 void EtfPosition::ShowIfCancelled(Leg& leg)
@@ -311,8 +349,9 @@ void EtfPosition::ListEtfOrders()
     if (m_legs.empty())
         return;
     const TLLEG& etf = m_legs.back().record;
+    const std::string_view code = etf.code.view(), creationCode = etf.creationCode.view();
     for (const tagAns_Fun1024& order : m_rows.orders)
-        if (order.szCode.view() == etf.code.view() || SameFirst(order.szCode.view(), etf.creationCode.view(), 7))
+        if (order.szCode.view() == code || SameFirst(order.szCode.view(), creationCode, 7))
             m_rows.etfOrders.push_back(order);
 }
 
@@ -322,12 +361,13 @@ void EtfPosition::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports,
         reports, [](const struExchangeOrderInfo& report) { return report.szCode.view(); });
     for (Leg& leg : m_legs) {
         TLLEG& record = leg.record;
+        const std::string_view tag = record.orderTag.view();
         for (const std::string_view key : KeysOf(record)) {
             if (key.empty())
                 continue;
             byCode.ForEach(key, [&](const struExchangeOrderInfo& report) {
-                if (!SameFirst(report.szOrderGroup.view(), record.orderTag.view(), 12) ||
-                    report.cDirection != record.side || report.szResult.empty())
+                if (report.cDirection != record.side || report.szResult.empty() ||
+                    !SameFirst(report.szOrderGroup.view(), tag, 12))
                     return;
                 const bool known = std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
                     return entry.report.szContractNo.view() == report.szContractNo.view() &&

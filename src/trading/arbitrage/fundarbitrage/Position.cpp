@@ -26,12 +26,16 @@ void TakeQuote(TLLEG& record, const KrvDynamicData_Packet& quote, bool orderUnse
     record.previousClose = quote.previousClose;
     record.traded = quote.volume > 0 ? 1 : 0;
     const char side = record.side == SIDE_SELL ? SIDE_SELL : SIDE_BUY;
+    const orderpricing::PriceChoice chosen{
+        .side = side, .mode = record.priceMode, .offsetSteps = record.priceOffset, .quantity = record.target};
+    const orderpricing::PriceChoice atBook{.side = side, .quantity = record.target};
+    const int orderPrice = orderUnsent ? CalcOrderPriceByMode(quote, chosen) : 0;
     if (orderUnsent)
-        record.orderPrice = CalcOrderPriceByMode(
-            quote,
-            {.side = side, .mode = record.priceMode, .offsetSteps = record.priceOffset, .quantity = record.target});
+        record.orderPrice = orderPrice;
     record.bookQuantity = static_cast<double>(GetBookQtyByMode(quote, record.target, side, record.priceMode));
-    const int bookPrice = CalcOrderPriceByMode(quote, {.side = side, .quantity = record.target});
+    // A leg priced as deep into the book as its quantity needs, as most are, has its book price already.
+    const bool priceAtBook = chosen.mode == atBook.mode && chosen.offsetSteps == atBook.offsetSteps;
+    const int bookPrice = orderUnsent && priceAtBook ? orderPrice : CalcOrderPriceByMode(quote, atBook);
     record.bookPrice = bookPrice >= 1 ? bookPrice : record.previousClose;
     record.substPrice = PriceFromInt(record.bookPrice);
     record.marketStatus = GetLimitState(quote);

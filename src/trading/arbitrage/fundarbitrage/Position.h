@@ -32,7 +32,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <unordered_map>
 
 namespace tt::trading::fundarbitrage {
 
@@ -282,13 +281,16 @@ private:
     void RefreshAccountData(StockAccountRows& rows);
     /// What the account holds of a leg's security, from the first row of its code; nothing without one.
     void TakeHolding(TLLEG& record, const tagAns_Fun1023_1* holding);
+    /// The codes under which an account reports a leg's orders: its own, and the ETF's where that differs.
+    using MatchKeys = std::array<std::string_view, 2>;
     /// The fills of a leg's orders: those of an earlier day as the position keeps them, today's as the account tells.
-    void CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals);
+    /// `keys` are the leg's, found once for the pass.
+    void CountDeals(Leg& leg, const MatchKeys& keys, const RowsByText<tagAns_Fun1027>& deals);
     /// Of a leg's orders of its step, those that the position's deals show filled: a refused or unfilled one is no
     /// deal. Counted from what the position keeps, so that a restart counts them as before.
     int FilledOrders(const Leg& leg) const;
     /// The orders of a leg's entries, kept, with what their cancellations end.
-    void TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders);
+    void TakeOrders(Leg& leg, const MatchKeys& keys, const RowsByText<tagAns_Fun1024>& orders);
     /// The working orders of a leg's entries, each row of `rows` kept once.
     void KeepWorkingOrders(const Leg& leg, const RowsByText<tagAns_Fun1025>& cancellable,
                            std::span<const tagAns_Fun1025> rows, std::vector<bool>& kept);
@@ -354,23 +356,62 @@ private:
         std::optional<TRADESET> tradeSet;
     } m_pending;
 
+    /// The places of rows by a text of theirs, each text's in the order in which they were added; it grows with the
+    /// rows, which are only ever added. An open-addressed table of each text's first and last place, at most half
+    /// full, and each place's next of its text: a pass looks up every leg's contract, and a hash map of vectors took
+    /// a node and a vector for each, a walk through memory for each look up.
+    class PlacesByText {
+    public:
+        static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+        /// The next place, which is the number of places added so far.
+        void Add(std::string_view text);
+        /// The text's first place, or kNone.
+        std::size_t FirstOf(std::string_view text) const;
+        /// The first place of the text, from `from` on, that `accept` takes, or kNone.
+        template <class Accept>
+        std::size_t FirstFrom(std::size_t from, Accept&& accept) const
+        {
+            for (std::size_t at = from; at != kNone; at = m_next[at])
+                if (accept(at))
+                    return at;
+            return kNone;
+        }
+        template <class Accept>
+        std::size_t First(std::string_view text, Accept&& accept) const
+        {
+            return FirstFrom(FirstOf(text), accept);
+        }
+        /// Calls `visit` with each place of the text, in order.
+        template <class Visit>
+        void ForEach(std::string_view text, Visit&& visit) const
+        {
+            for (std::size_t at = FirstOf(text); at != kNone; at = m_next[at])
+                visit(at);
+        }
+
+    private:
+        struct Group {
+            std::string text;
+            std::size_t first = kNone, last = kNone;
+        };
+        /// The slot of the text's group, or the free one where it would go.
+        std::size_t SlotOf(std::string_view text) const;
+
+        std::vector<Group> m_groups;
+        std::size_t m_used = 0;
+        std::vector<std::size_t> m_next;
+    };
+
     /// What the position keeps of the account's rows, by their keys; it grows with them, on the worker.
     struct KeptIndex {
-        /// Looked up by a view of the contract number, as the answers' rows give it.
-        struct TextHash {
-            using is_transparent = void;
-            std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-        };
-        using ByContract = std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>>;
-        ByContract dealsByContract;
-        ByContract ordersByContract;
+        PlacesByText dealsByContract;
+        PlacesByText ordersByContract;
         std::size_t deals = 0, orders = 0;  ///< rows indexed so far
         /// Moves on whenever a kept order or deal is added or changes: a save knows by it, not by comparing them all.
         std::uint64_t revision = 0;
     } m_kept;
     void IndexKeptRows();
-    /// The places of the kept orders of a contract number, in the order in which they were kept.
-    std::span<const std::size_t> KeptOrdersOf(std::string_view contract) const;
 
     /// The workers' saves and a step's, each made and handed to the writer in one hold, so that the last made lands
     /// last; no file is written under it. Recursive: a step whose writer and poster answer at once (as a test's do)

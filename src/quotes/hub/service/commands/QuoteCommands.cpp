@@ -130,14 +130,16 @@ StockPosition QuoteByIndex(StockPosition position, const winInformation* window,
 }
 
 /// Quotes of many securities, each read by `read` under one hold of the engine's lock. The copies are made before it
-/// is taken, and a security that `read` does not find is left without one. Every 16 quotes (some 5 us) those who
-/// wait for the lock go first, and they spin for it meanwhile, while the quotes go on, rather than sleep, so that
-/// neither the feed nor the window thread waits much longer than a turn: one put to sleep would take longer to wake
-/// (some 20 us) than that, and on a busy machine a turn can last as long.
+/// is taken, and a security that `read` does not find is left without one. Every 4 quotes (3 to 10 us: a chain's
+/// quotes are more than the quote cache keeps, and each is made afresh) those who wait for the lock go
+/// first, and they spin for it meanwhile, while the quotes go on, rather than sleep, so that neither the feed nor the
+/// window thread waits much longer than a turn: one put to sleep would take longer to wake (some 20 us) than that, and
+/// on a busy machine a turn can last as long. Turns of 16 quotes kept the window thread waiting a fifth to a third
+/// longer at the 99th percentile than the feed alone did.
 template <class Key, class Read>
 std::vector<std::optional<stock_hq>> QuotesUnderOneLock(std::span<const Key> keys, Read read)
 {
-    constexpr std::size_t kQuotesPerTurn = 16;
+    constexpr std::size_t kQuotesPerTurn = 4;
     std::vector<std::optional<stock_hq>> quotes(keys.size(), std::optional<stock_hq>(std::in_place));
     const ReaderInTurns reader = Engine().ReadInTurns();
     auto lock = Engine().Lock();
