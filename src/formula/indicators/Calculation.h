@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace tt::formula {
 
@@ -58,7 +59,12 @@ public:
     template <class Value>
     Series Column(Value value) const
     {
-        return Each([&](int i) { return static_cast<double>(std::invoke(value, bars[i])); });
+        if constexpr (std::is_same_v<Value, double analysisdata::*>) {
+            const Values kept = data.bars.Column(value);
+            return Series(kept.begin(), kept.end());
+        } else {
+            return Each([&](int i) { return static_cast<double>(std::invoke(value, bars[i])); });
+        }
     }
     /// The series of `value(i)` from bar `first` on, 0 before.
     template <class Value>
@@ -71,10 +77,10 @@ public:
     }
     /// The price that the user chose to compute from.
     Series Prices() const { return Column(PriceMember(data.priceField)); }
-    /// That price read from the bar: `PriceAt()(i)`. Cheaper than `Prices()` for a single pass.
+    /// That price where the bars keep it as a column: `PriceAt()(i)`. Cheaper than `Prices()` for a single pass.
     auto PriceAt() const
     {
-        return [bars = bars, price = PriceMember(data.priceField)](std::size_t i) { return bars[i].*price; };
+        return [prices = data.bars.Column(PriceMember(data.priceField)).data()](std::size_t i) { return prices[i]; };
     }
     Series Highs() const { return Column(&analysisdata::high); }
     Series Lows() const { return Column(&analysisdata::low); }

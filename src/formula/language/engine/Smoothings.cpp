@@ -30,17 +30,12 @@ void JoinSmoothings(SeriesData& result, Operator op, double factorA, double fact
     result.ClampRange();
 }
 
-TT_WITH_AVX2 void JoinSmoothingsOfBars(SeriesData& result, Operator op, double factorA, double factorB,
-                                       std::span<const analysisdata> bars, double analysisdata::*field)
+// Over `values` from `first` to `last`.
+TT_WITH_AVX2 void JoinSmoothingsOf(SeriesData& result, Operator op, double factorA, double factorB,
+                                   std::span<const double> values, int first, int last)
 {
-    JoinSmoothings(result, op, factorA, factorB, 0, static_cast<int>(bars.size()) - 1,
-                   [bars = bars.data(), field](int bar) { return bars[bar].*field; });
-}
-
-TT_WITH_AVX2 void JoinSmoothingsOf(SeriesData& result, Operator op, double factorA, double factorB, const SeriesData& x)
-{
-    JoinSmoothings(result, op, factorA, factorB, x.begin, x.end,
-                   [values = x.values.data()](int bar) { return values[bar]; });
+    JoinSmoothings(result, op, factorA, factorB, first, last,
+                   [values = values.data()](int bar) { return values[bar]; });
 }
 
 }  // namespace
@@ -96,9 +91,9 @@ std::optional<Value> Interpreter::RunSmoothingPair(const Node& chain)
     const Operator op = chain.operators.front();
     const Node& input = first.children.front();
     if (input.kind == NodeKind::SystemData) {
-        if (const auto field = m_data.FieldInPlace(input.Function())) {
+        if (const auto column = m_data.ColumnInPlace(input.Function())) {
             SharedSeries result = UnsetSeries(m_block.barCount());
-            JoinSmoothingsOfBars(*result, op, *factorA, *factorB, m_block.bars, *field);
+            JoinSmoothingsOf(*result, op, *factorA, *factorB, *column, 0, m_block.barCount() - 1);
             return Value::Of(std::move(result));
         }
     }
@@ -108,7 +103,7 @@ std::optional<Value> Interpreter::RunSmoothingPair(const Node& chain)
     const int length = std::max(m_block.barCount(), x.series->end + 1);
     EnsureSeriesStorage(x.series, length);
     SharedSeries result = UnsetSeries(length, x.series->source);
-    JoinSmoothingsOf(*result, op, *factorA, *factorB, *x.series);
+    JoinSmoothingsOf(*result, op, *factorA, *factorB, x.series->values, x.series->begin, x.series->end);
     return Value::Of(std::move(result));
 }
 

@@ -159,23 +159,13 @@ DataKind SystemData::PriceKind() const
     return ofBar ? static_cast<DataKind>(m_block.priceField) : DataKind::Close;
 }
 
-std::optional<double analysisdata::*> SystemData::FieldInPlace(Fn id)
+std::optional<std::span<const double>> SystemData::ColumnInPlace(Fn id)
 {
     const auto kind = id == Fn::Price ? std::optional(PriceKind()) : Lookup(kBlockWords, id);
-    if (!kind || m_systemSeries[static_cast<std::size_t>(*kind)] || !LoadBars())
+    const auto field = kind ? FieldOfKind(*kind) : std::nullopt;
+    if (!field || !LoadBars())
         return std::nullopt;
-    // clang-format off
-    switch (*kind) {
-    case DataKind::Open: return &analysisdata::open;
-    case DataKind::High: return &analysisdata::high;
-    case DataKind::Low: return &analysisdata::low;
-    case DataKind::Close: return &analysisdata::close;
-    case DataKind::Average: return &analysisdata::average;
-    case DataKind::Volume: return &analysisdata::volume;
-    case DataKind::Amount: return &analysisdata::amount;
-    default: return std::nullopt;
-    }
-    // clang-format on
+    return m_block.bars.Column(*field);
 }
 
 SharedSeries SystemData::GetBlockSeries(DataKind kind)
@@ -192,7 +182,7 @@ SharedSeries SystemData::GetBlockSeries(DataKind kind)
 
 SharedSeries SystemData::GetContextSeries(int source, DataKind kind)
 {
-    VQExpressionsContext& context = m_contexts[static_cast<std::size_t>(source) - 1];
+    VQExpressionsContext& context = *m_contexts[static_cast<std::size_t>(source) - 1];
     SharedSeries& series = context.cachedSeries[static_cast<std::size_t>(kind)];
     if (!series) {
         // The valuation ratios depend on the class.
@@ -251,13 +241,14 @@ double SystemData::GetConstantValue(Fn id)
 
 int SystemData::OpenContext(const Instrument& instrument, int period, int periodCount)
 {
-    const auto found = std::ranges::find_if(m_contexts, [&](const originalData& context) {
-        return context.period == period && context.periodCount == periodCount && Instrument::Of(context) == instrument;
+    const auto found = std::ranges::find_if(m_contexts, [&](const auto& context) {
+        return context->period == period && context->periodCount == periodCount &&
+               Instrument::Of(*context) == instrument;
     });
     if (found != m_contexts.end())
         return static_cast<int>(found - m_contexts.begin()) + 1;
 
-    originalData& context = m_contexts.emplace_back();
+    originalData& context = *m_contexts.emplace_back(std::make_unique<VQExpressionsContext>());
     context.market = instrument.market;
     context.code = instrument.code;
     context.period = period;
