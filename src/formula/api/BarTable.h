@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -12,8 +13,8 @@
 namespace tt::formula {
 
 /// The bars of a calculation, oldest first, and the columns that indicators and formulas read of them: a field of
-/// every bar as one array, made when it is first asked for and kept until the bars change. Every change goes through
-/// a member that drops the columns, so a column is never older than the bars. A table belongs to one thread at a time.
+/// every bar as one array, kept until the bars change. Every change goes through a member that brings the columns up to
+/// date or drops them, so a column is never older than the bars. A table belongs to one thread at a time.
 class BarTable {
 public:
     using value_type = analysisdata;
@@ -31,7 +32,7 @@ public:
     BarTable& operator=(std::vector<analysisdata> bars)
     {
         m_bars = std::move(bars);
-        m_columns.clear();
+        Forget();
         return *this;
     }
     BarTable& operator=(std::initializer_list<analysisdata> bars) { return *this = std::vector(bars); }
@@ -60,16 +61,36 @@ public:
         std::ranges::transform(m_bars, values.begin(), field);
         return values;
     }
+    /// The same from the second time that it is asked for since the bars last changed, when the column has paid for
+    /// itself; nothing at the first, when one pass reads the bars where they lie as fast as making the column would.
+    std::optional<std::span<const double>> ColumnOnceAskedAgain(double analysisdata::*field) const
+    {
+        const bool kept = std::ranges::find(m_columns, field, &KeptColumn::field) != m_columns.end();
+        if (!kept && std::ranges::find(m_asked, field) == m_asked.end()) {
+            m_asked.push_back(field);
+            return std::nullopt;
+        }
+        return Column(field);
+    }
 
-    // Changing: each forgets the columns.
+    // Changing: the columns are dropped, or brought up to date with the bars.
+
     template <class Iterator>
     void assign(Iterator first, Iterator last)
     {
         Change([&](std::vector<analysisdata>& bars) { bars.assign(first, last); });
     }
+    /// A new bar: the columns take its fields.
     void push_back(const analysisdata& bar)
     {
-        Change([&](std::vector<analysisdata>& bars) { bars.push_back(bar); });
+        m_bars.push_back(bar);
+        try {
+            for (KeptColumn& column : m_columns)
+                column.values.push_back(bar.*column.field);
+        } catch (...) {
+            Forget();
+            throw;
+        }
     }
     void resize(std::size_t count)
     {
@@ -79,7 +100,7 @@ public:
     /// Gives the bars away, leaving none.
     std::vector<analysisdata> Release()
     {
-        m_columns.clear();
+        Forget();
         return std::exchange(m_bars, {});
     }
     /// The columns go with their bars.
@@ -87,17 +108,24 @@ public:
     {
         m_bars.swap(other.m_bars);
         m_columns.swap(other.m_columns);
+        m_asked.swap(other.m_asked);
     }
     /// Lets `change` alter the bars in place.
     template <class Changer>
     void Change(Changer change)
     {
-        m_columns.clear();
+        Forget();
         change(m_bars);
-        m_columns.clear();
+        Forget();
     }
 
 private:
+    void Forget()
+    {
+        m_columns.clear();
+        m_asked.clear();
+    }
+
     struct KeptColumn {
         double analysisdata::*field;
         LineValues values;
@@ -106,6 +134,7 @@ private:
     std::vector<analysisdata> m_bars;
     // Moving one keeps its values where they are, so a column handed out stays valid while others are made.
     mutable std::vector<KeptColumn> m_columns;
+    mutable std::vector<double analysisdata::*> m_asked;
 };
 
 }  // namespace tt::formula

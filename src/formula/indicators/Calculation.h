@@ -60,11 +60,10 @@ public:
     Series Column(Value value) const
     {
         if constexpr (std::is_same_v<Value, double analysisdata::*>) {
-            const Values kept = data.bars.Column(value);
-            return Series(kept.begin(), kept.end());
-        } else {
-            return Each([&](int i) { return static_cast<double>(std::invoke(value, bars[i])); });
+            if (const auto kept = data.bars.ColumnOnceAskedAgain(value))
+                return Series(kept->begin(), kept->end());
         }
+        return Each([&](int i) { return static_cast<double>(std::invoke(value, bars[i])); });
     }
     /// The series of `value(i)` from bar `first` on, 0 before.
     template <class Value>
@@ -77,10 +76,16 @@ public:
     }
     /// The price that the user chose to compute from.
     Series Prices() const { return Column(PriceMember(data.priceField)); }
-    /// That price where the bars keep it as a column: `PriceAt()(i)`. Cheaper than `Prices()` for a single pass.
-    auto PriceAt() const
+    /// `use(at)`, where `at(i)` reads that price where it lies, in the bars or the column that they keep of it. Cheaper
+    /// than `Prices()` for a single pass.
+    template <class Use>
+    void WithPrices(Use use) const
     {
-        return [prices = data.bars.Column(PriceMember(data.priceField)).data()](std::size_t i) { return prices[i]; };
+        const auto price = PriceMember(data.priceField);
+        if (const auto column = data.bars.ColumnOnceAskedAgain(price))
+            use([values = column->data()](std::size_t i) { return values[i]; });
+        else
+            use([bars = bars, price](std::size_t i) { return bars[i].*price; });
     }
     Series Highs() const { return Column(&analysisdata::high); }
     Series Lows() const { return Column(&analysisdata::low); }

@@ -250,17 +250,23 @@ TEST(Interpreter, ARunReadsTheBarsAsTheyAreNow)
     expectAsAfresh(3.5);
 }
 
-// A column is made once and handed out again while the bars stay; any change makes it again from them.
+// A column is made once and handed out again while the bars stay, and where it is asked for at last, from its second
+// ask; any change makes it again from the bars as they are then.
 TEST(Interpreter, BarsKeepTheirColumnsUntilTheyChange)
 {
     BarTable bars = SixBars().bars;
-    const std::span<const double> closes = bars.Column(&analysisdata::close);
+    EXPECT_FALSE(bars.ColumnOnceAskedAgain(&analysisdata::close));
+    const std::span<const double> closes = bars.ColumnOnceAskedAgain(&analysisdata::close).value();
+    EXPECT_EQ(bars.ColumnOnceAskedAgain(&analysisdata::close)->data(), closes.data());
     EXPECT_EQ(bars.Column(&analysisdata::high).size(), 6u);
     EXPECT_EQ(bars.Column(&analysisdata::close).data(), closes.data());
     EXPECT_THAT(closes, ElementsAre(3, 1, 2, 5, 4, 4));
 
     bars.Change([](std::vector<analysisdata>& all) { all[0].close = 9; });
+    EXPECT_FALSE(bars.ColumnOnceAskedAgain(&analysisdata::close));
     EXPECT_THAT(bars.Column(&analysisdata::close), ElementsAre(9, 1, 2, 5, 4, 4));
+    bars.push_back({.close = 6});
+    EXPECT_THAT(bars.ColumnOnceAskedAgain(&analysisdata::close).value(), ElementsAre(9, 1, 2, 5, 4, 4, 6));
     bars.resize(2);
     EXPECT_THAT(bars.Column(&analysisdata::close), ElementsAre(9, 1));
     BarTable other = std::vector<analysisdata>{{.close = 7}};

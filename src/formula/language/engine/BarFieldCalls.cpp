@@ -1,5 +1,5 @@
-// Moving windows of a bar field, read from the column that the block keeps of it: MA(C,20), STD(C,20), HHV(HIGH,9) and
-// LLV(LOW,9) need no copy of the prices.
+// Moving windows of a bar field, read where it lies: MA(C,20), STD(C,20), HHV(HIGH,9) and LLV(LOW,9) need no copy of
+// the prices.
 
 #include "formula/language/engine/Interpreter.h"
 #include "formula/language/functions/Windows.h"
@@ -10,10 +10,9 @@ namespace {
 
 // As the function over the field's series gives it: MA and the squared deviations valid from the n-th bar with zeros
 // before it, HHV and LLV at every bar.
-TT_WITH_AVX2 void WindowOfColumn(Fn id, SeriesData& result, std::span<const double> column, int n)
+template <class At>
+void WindowOf(Fn id, SeriesData& result, std::size_t count, At at, int n)
 {
-    const auto at = [values = column.data()](std::size_t bar) { return values[bar]; };
-    const std::size_t count = column.size();
     switch (id) {
     case Fn::Ma: MovingAverageEach(count, at, n, result.values); return StartAt(result, n - 1);
     case Fn::Std:
@@ -29,6 +28,11 @@ TT_WITH_AVX2 void WindowOfColumn(Fn id, SeriesData& result, std::span<const doub
     }
 }
 
+TT_WITH_AVX2 void WindowOfField(Fn id, SeriesData& result, const BarField& values, int n)
+{
+    values.Read([&](auto at) { WindowOf(id, result, values.size(), at, n); });
+}
+
 }  // namespace
 
 std::optional<Value> Interpreter::RunWindowOfBarField(const Node& call)
@@ -39,11 +43,11 @@ std::optional<Value> Interpreter::RunWindowOfBarField(const Node& call)
         call.children[1].kind != NodeKind::Number)
         return std::nullopt;
     const int n = Truncate(call.children[1].number);
-    const auto column = m_data.ColumnInPlace(call.children[0].Function());
-    if (!column || m_data.Stopped() || n < 1 || n > m_block.barCount())
+    const auto field = m_data.FieldInPlace(call.children[0].Function());
+    if (!field || m_data.Stopped() || n < 1 || n > m_block.barCount())
         return std::nullopt;
     SharedSeries result = UnsetSeries(m_block.barCount());
-    WindowOfColumn(call.Function(), *result, *column, n);
+    WindowOfField(call.Function(), *result, *field, n);
     return Value::Of(std::move(result));
 }
 

@@ -35,12 +35,14 @@ SharedSeries EachBar(const originalData& block, auto value)
     return std::make_shared<SeriesData>(SeriesData{kOwnBars, 0, block.barCount() - 1, std::move(values)});
 }
 
-// A field that the bars keep as a column: copied whole.
-SharedSeries CopyOfColumn(const originalData& block, double analysisdata::*field)
+// A field that the bars may keep as a column, copied whole from there.
+SharedSeries CopyOfField(const originalData& block, double analysisdata::*field)
 {
-    const std::span<const double> column = block.bars.Column(field);
-    SeriesValues values(column.size());
-    std::ranges::copy(column, values.begin());
+    const auto column = block.bars.ColumnOnceAskedAgain(field);
+    if (!column)
+        return EachBar(block, field);
+    SeriesValues values(column->size());
+    std::ranges::copy(*column, values.begin());
     return std::make_shared<SeriesData>(SeriesData{kOwnBars, 0, block.barCount() - 1, std::move(values)});
 }
 
@@ -92,7 +94,7 @@ std::optional<double analysisdata::*> FieldOfKind(DataKind kind)
 TT_WITH_AVX2 SharedSeries FillSeriesFromBars(originalData& block, DataKind kind)
 {
     if (const auto field = FieldOfKind(kind))
-        return CopyOfColumn(block, *field);
+        return CopyOfField(block, *field);
     // clang-format off
     switch (kind) {
     case DataKind::OpenInterest: return EachBar(block, &analysisdata::openInterest);

@@ -30,12 +30,19 @@ void JoinSmoothings(SeriesData& result, Operator op, double factorA, double fact
     result.ClampRange();
 }
 
-// Over `values` from `first` to `last`.
-TT_WITH_AVX2 void JoinSmoothingsOf(SeriesData& result, Operator op, double factorA, double factorB,
-                                   std::span<const double> values, int first, int last)
+TT_WITH_AVX2 void JoinSmoothingsOfBars(SeriesData& result, Operator op, double factorA, double factorB,
+                                       const BarField& values)
 {
-    JoinSmoothings(result, op, factorA, factorB, first, last,
-                   [values = values.data()](int bar) { return values[bar]; });
+    values.Read([&](auto at) {
+        JoinSmoothings(result, op, factorA, factorB, 0, static_cast<int>(values.size()) - 1,
+                       [at](int bar) { return at(static_cast<std::size_t>(bar)); });
+    });
+}
+
+TT_WITH_AVX2 void JoinSmoothingsOf(SeriesData& result, Operator op, double factorA, double factorB, const SeriesData& x)
+{
+    JoinSmoothings(result, op, factorA, factorB, x.begin, x.end,
+                   [values = x.values.data()](int bar) { return values[bar]; });
 }
 
 }  // namespace
@@ -91,9 +98,9 @@ std::optional<Value> Interpreter::RunSmoothingPair(const Node& chain)
     const Operator op = chain.operators.front();
     const Node& input = first.children.front();
     if (input.kind == NodeKind::SystemData) {
-        if (const auto column = m_data.ColumnInPlace(input.Function())) {
+        if (const auto field = m_data.FieldInPlace(input.Function())) {
             SharedSeries result = UnsetSeries(m_block.barCount());
-            JoinSmoothingsOf(*result, op, *factorA, *factorB, *column, 0, m_block.barCount() - 1);
+            JoinSmoothingsOfBars(*result, op, *factorA, *factorB, *field);
             return Value::Of(std::move(result));
         }
     }
@@ -103,7 +110,7 @@ std::optional<Value> Interpreter::RunSmoothingPair(const Node& chain)
     const int length = std::max(m_block.barCount(), x.series->end + 1);
     EnsureSeriesStorage(x.series, length);
     SharedSeries result = UnsetSeries(length, x.series->source);
-    JoinSmoothingsOf(*result, op, *factorA, *factorB, x.series->values, x.series->begin, x.series->end);
+    JoinSmoothingsOf(*result, op, *factorA, *factorB, *x.series);
     return Value::Of(std::move(result));
 }
 

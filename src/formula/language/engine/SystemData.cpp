@@ -159,13 +159,13 @@ DataKind SystemData::PriceKind() const
     return ofBar ? static_cast<DataKind>(m_block.priceField) : DataKind::Close;
 }
 
-std::optional<std::span<const double>> SystemData::ColumnInPlace(Fn id)
+std::optional<BarField> SystemData::FieldInPlace(Fn id)
 {
     const auto kind = id == Fn::Price ? std::optional(PriceKind()) : Lookup(kBlockWords, id);
     const auto field = kind ? FieldOfKind(*kind) : std::nullopt;
     if (!field || !LoadBars())
         return std::nullopt;
-    return m_block.bars.Column(*field);
+    return BarField::Of(m_block.bars, *field);
 }
 
 SharedSeries SystemData::GetBlockSeries(DataKind kind)
