@@ -72,6 +72,15 @@ public:
         }
         return Column(field);
     }
+    /// `read(at)`, where `at(bar)` gives `field` of the bar: from its column once that pays, else where the bars hold
+    /// it.
+    template <class Read>
+    decltype(auto) ReadField(double analysisdata::*field, Read read) const
+    {
+        if (const auto column = ColumnOnceAskedAgain(field))
+            return read([values = column->data()](std::size_t bar) { return values[bar]; });
+        return read([bars = m_bars.data(), field](std::size_t bar) { return bars[bar].*field; });
+    }
 
     // Changing: the columns are dropped, or brought up to date with the bars.
 

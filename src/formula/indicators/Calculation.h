@@ -81,11 +81,7 @@ public:
     template <class Use>
     void WithPrices(Use use) const
     {
-        const auto price = PriceMember(data.priceField);
-        if (const auto column = data.bars.ColumnOnceAskedAgain(price))
-            use([values = column->data()](std::size_t i) { return values[i]; });
-        else
-            use([bars = bars, price](std::size_t i) { return bars[i].*price; });
+        data.bars.ReadField(PriceMember(data.priceField), use);
     }
     Series Highs() const { return Column(&analysisdata::high); }
     Series Lows() const { return Column(&analysisdata::low); }

@@ -28,9 +28,9 @@ void WindowOf(Fn id, SeriesData& result, std::size_t count, At at, int n)
     }
 }
 
-TT_WITH_AVX2 void WindowOfField(Fn id, SeriesData& result, const BarField& values, int n)
+TT_WITH_AVX2 void WindowOfField(Fn id, SeriesData& result, const BarTable& bars, double analysisdata::*field, int n)
 {
-    values.Read([&](auto at) { WindowOf(id, result, values.size(), at, n); });
+    bars.ReadField(field, [&](auto at) { WindowOf(id, result, bars.size(), at, n); });
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ std::optional<Value> Interpreter::RunWindowOfBarField(const Node& call)
     if (!field || m_data.Stopped() || n < 1 || n > m_block.barCount())
         return std::nullopt;
     SharedSeries result = UnsetSeries(m_block.barCount());
-    WindowOfField(call.Function(), *result, *field, n);
+    WindowOfField(call.Function(), *result, m_block.bars, *field, n);
     return Value::Of(std::move(result));
 }
 

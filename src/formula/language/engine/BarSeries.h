@@ -11,28 +11,6 @@ namespace tt::formula {
 /// The member of a bar that a data kind is, where it is one that a bar holds as a number of its own.
 std::optional<double analysisdata::*> FieldOfKind(DataKind kind);
 
-/// A field of every bar where it lies: in the column that the bars keep of it, or in the bars themselves.
-struct BarField {
-    std::span<const analysisdata> bars;
-    double analysisdata::*field = nullptr;
-    std::optional<std::span<const double>> column;
-
-    /// The field of `table`'s bars, in its column once that pays.
-    static BarField Of(const BarTable& table, double analysisdata::*field)
-    {
-        return {table, field, table.ColumnOnceAskedAgain(field)};
-    }
-    std::size_t size() const { return bars.size(); }
-    /// `use(at)`, where `at(bar)` gives the bar's value.
-    template <class Use>
-    decltype(auto) Read(Use use) const
-    {
-        if (column)
-            return use([values = column->data()](std::size_t bar) { return values[bar]; });
-        return use([bars = bars.data(), field = field](std::size_t bar) { return bars[bar].*field; });
-    }
-};
-
 /// One value of each of the block's bars. Reads the side tables if the kind needs them.
 SharedSeries FillSeriesFromBars(originalData& block, DataKind kind);
 

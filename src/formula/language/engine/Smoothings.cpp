@@ -31,10 +31,10 @@ void JoinSmoothings(SeriesData& result, Operator op, double factorA, double fact
 }
 
 TT_WITH_AVX2 void JoinSmoothingsOfBars(SeriesData& result, Operator op, double factorA, double factorB,
-                                       const BarField& values)
+                                       const BarTable& bars, double analysisdata::*field)
 {
-    values.Read([&](auto at) {
-        JoinSmoothings(result, op, factorA, factorB, 0, static_cast<int>(values.size()) - 1,
+    bars.ReadField(field, [&](auto at) {
+        JoinSmoothings(result, op, factorA, factorB, 0, static_cast<int>(bars.size()) - 1,
                        [at](int bar) { return at(static_cast<std::size_t>(bar)); });
     });
 }
@@ -100,7 +100,7 @@ std::optional<Value> Interpreter::RunSmoothingPair(const Node& chain)
     if (input.kind == NodeKind::SystemData) {
         if (const auto field = m_data.FieldInPlace(input.Function())) {
             SharedSeries result = UnsetSeries(m_block.barCount());
-            JoinSmoothingsOfBars(*result, op, *factorA, *factorB, *field);
+            JoinSmoothingsOfBars(*result, op, *factorA, *factorB, m_block.bars, *field);
             return Value::Of(std::move(result));
         }
     }

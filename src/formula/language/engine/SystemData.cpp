@@ -159,13 +159,11 @@ DataKind SystemData::PriceKind() const
     return ofBar ? static_cast<DataKind>(m_block.priceField) : DataKind::Close;
 }
 
-std::optional<BarField> SystemData::FieldInPlace(Fn id)
+std::optional<double analysisdata::*> SystemData::FieldInPlace(Fn id)
 {
     const auto kind = id == Fn::Price ? std::optional(PriceKind()) : Lookup(kBlockWords, id);
     const auto field = kind ? FieldOfKind(*kind) : std::nullopt;
-    if (!field || !LoadBars())
-        return std::nullopt;
-    return BarField::Of(m_block.bars, *field);
+    return field && LoadBars() ? field : std::nullopt;
 }
 
 SharedSeries SystemData::GetBlockSeries(DataKind kind)

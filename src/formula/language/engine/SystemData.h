@@ -3,7 +3,6 @@
 #include "formula/api/FormulaEngine.h"
 #include "formula/language/FunctionId.h"
 #include "formula/language/Series.h"
-#include "formula/language/engine/BarSeries.h"
 #include "formula/language/engine/ExtDataSeries.h"
 #include "formula/language/functions/SplitPlan.h"
 #include "frameworkapi/quoteengine/Quote.h"
@@ -56,9 +55,9 @@ public:
     /// The value of COLORRED, A股, K_WEEK and their like.
     double GetConstantValue(Fn id);
 
-    /// The field of the block's bars that a word such as CLOSE reads, valid on every bar: a reader takes the values
-    /// where they lie. Nothing for any other word, or without bars.
-    std::optional<BarField> FieldInPlace(Fn id);
+    /// The member of the block's bars that a word such as CLOSE reads, valid on every bar: a reader takes the values
+    /// where they lie (BarTable::ReadField). Nothing for any other word, or without bars.
+    std::optional<double analysisdata::*> FieldInPlace(Fn id);
 
     SharedSeries GetBlockSeries(DataKind kind);
     SharedSeries GetContextSeries(int source, DataKind kind);
