@@ -90,9 +90,9 @@ bool CVQExpressionsEngine::Run(originalData& block, std::span<const std::uint8_t
     const bool hadCapital = !block.barsGb.empty();
     const bool hadReports = !block.barsBb.empty();
     // Byte code read on its own runs with the lines and parameters of the block's definition, where it has one.
-    const auto renamed =
+    const auto definitionFormats =
         loaded && block.definition ? std::optional(FormulaFormats::Of(*block.definition)) : std::nullopt;
-    Interpreter(formula, block, m_maxReadItems).Run(renamed ? *renamed : formula.formats);
+    Interpreter(formula, block, m_maxReadItems).Run(definitionFormats ? *definitionFormats : formula.formats);
     if (!keep && !hadBars)
         block.bars.clear();
     if (!keep && !hadCapital)
