@@ -5,6 +5,7 @@
 
 #include "trading/pairs/pairdesk/Module.h"
 #include "trading/pairs/pairdesk/PairTickets.h"
+#include "trading/core/api/HeldAccount.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
 #include "trading/tickets/futures/api/FuturesTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
@@ -89,6 +90,7 @@ private:
     bool m_accountsLoaded = false;
     bool m_creditMode = false;
     int m_stockIndex = 0;
+    HeldAccount m_heldStock;  ///< what the stock box shows, found again when accounts log out or in
     int m_futuresIndex = 0;
     CRect m_bar, m_panel;
 
