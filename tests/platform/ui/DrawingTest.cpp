@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Stamp.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/draw/Surface.h"
 
 #include <QApplication>
 #include <QImage>
@@ -64,6 +65,13 @@ TEST_F(Drawing, LinesLeaveOutTheirEndAndRectanglesTheirFarEdges)
     dc.SelectObject(NULL_BRUSH);
     dc.Rectangle({0, 0, 3, 3});
     EXPECT_EQ(Corner(4), "###. #.#. ###. .... ");
+    // A thin slanting line keeps its dots, and its pixels go through the raster operation one by one.
+    Clear();
+    dc.Line({0, 0}, {5, 5}, {Color::White, 1, PS_DOT});
+    EXPECT_EQ(Corner(5), "#.... ..... ..... ...#. ..... ");
+    dc.SetROP2(R2_XORPEN);
+    dc.Line({0, 4}, {4, 0}, {Color::White});
+    EXPECT_EQ(Corner(5), "#.... ...#. ..#.. .#.#. #.... ");
 }
 
 TEST_F(Drawing, XorTwiceRestoresEveryPixel)
@@ -258,6 +266,41 @@ TEST_F(Drawing, RectanglesAndPolygonsAgreeOnEveryRasterOperation)
         EXPECT_EQ(dc.GetPixel({5, 5}), (operation - 1) * 0x111111U) << operation;
         EXPECT_EQ(dc.GetPixel({15, 5}), dc.GetPixel({5, 5})) << operation;
     }
+}
+
+// A chart draws hundreds of small shapes in a paint: one painter draws them all, and none takes the clip, the
+// operation or the smoothing of the one before. Outside a paint each shape has a painter of its own.
+TEST_F(Drawing, APaintsShapesShareOnePainterAndEachStartsFromItsOwnState)
+{
+    platform::Surface& surface = *DCAccess::SurfaceOf(dc);
+    std::vector<bool> painting;
+    child.onPaint = [&](CDC& paint) {
+        paint.FillSolidRect(child.GetClientRect(), Color::White);
+        CDC corner = paint.Clipped({0, 0, 10, 10});
+        corner.SetROP2(R2_XORPEN);
+        corner.SelectObject(NULL_PEN);
+        corner.SelectObject(CBrush{Color::Red});
+        corner.Polygon({{0, 0}, {50, 0}, {50, 50}, {0, 50}});
+        painting.push_back(surface.Pixels().paintingActive());
+        CVQDraw::draw_Ball(paint, {60, 60, 90, 90}, Color::Green);
+        paint.FillRect({20, 60, 40, 80}, CBrush{Color::Red, HS_CROSS});
+        paint.SelectObject(NULL_PEN);
+        paint.SelectObject(CBrush{Color::Red});
+        paint.Polygon({{20, 20}, {40, 20}, {40, 40}, {20, 40}});
+        painting.push_back(surface.Pixels().paintingActive());
+    };
+    child.Invalidate();
+    child.UpdateWindow();
+    EXPECT_THAT(painting, testing::ElementsAre(true, true));
+    EXPECT_FALSE(surface.Pixels().paintingActive()) << "after the paint";
+
+    EXPECT_EQ(dc.GetPixel({5, 5}), Color::White ^ Color::Red);
+    EXPECT_EQ(dc.GetPixel({15, 15}), Color::White);
+    EXPECT_EQ(CountPixels(child, Color::Red, {20, 20, 40, 40}), 20 * 20);
+    EXPECT_EQ(CountPixels(child, Color::Red, {19, 19, 41, 41}), 20 * 20);
+
+    dc.Polygon({{0, 0}, {9, 0}, {9, 9}});
+    EXPECT_FALSE(surface.Pixels().paintingActive()) << "outside a paint";
 }
 
 TEST_F(Drawing, TextHasFixedAdvancesAndIsCutByCharacter)

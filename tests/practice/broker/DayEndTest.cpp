@@ -523,10 +523,19 @@ TEST_F(DayEnd, AWrittenOptionHeldOvernightTakesTheMarginOfTodaysRule)
     EXPECT_EQ(Of(OptionFunds(kWriter).dMargin), Of(4131));
     GoTo(kWindowOpens);
     EXPECT_EQ(Of(OptionFunds(kWriter).dMargin), Of(4131)) << "until the day's quote gives the rule";
+    // The day's quote comes before its previous settlement, which the rule stands in for with the last trade.
     market->SetDate(kCall, kWindowOpens);
+    market->SetShortMargin(kCall, 0.4133);
+    broker->Step();
+    EXPECT_EQ(Of(OptionFunds(kWriter).dMargin), Of(4133));
+    // Once the settlement has come, the carried short takes the margin of a sale made now, as that sale does.
+    market->SetDate(kCall, kWindowOpens, 0.1380);
     market->SetShortMargin(kCall, 0.4035);
     broker->Step();
     EXPECT_EQ(Of(OptionFunds(kWriter).dMargin), Of(4035));
+    EXPECT_EQ(Option(kWriter, {SIDE_SELL, OFFSET_OPEN}, kCall, 1, 0.15), "");
+    broker->Step();
+    EXPECT_EQ(Of(OptionFunds(kWriter).dMargin), Of(2 * 4035)) << "the carried short beside one sold the same minute";
 }
 
 TEST_F(DayEnd, ADayThatTheBrokerDidNotSeeIsMarkedAtTheSettlementThatItsQuoteGives)

@@ -962,13 +962,15 @@ TEST_F(Paper, ASellersMarginFollowsThePreviousSettlementAndTheUnderlyingNotTheOr
     // The put is out of the money by 0.1: 0.15 + max(0.625 - 0.1, 10 % of 2.4), and never above its strike.
     EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499, "10000002"), "");
     EXPECT_EQ(margin(), Fen(2 * 7750 + 6750));
+    // The day's rule holds for every short of the contract, those already sold too: figures that the quote gives
+    // later move them all.
     quotes.Edit("10000001", [](stock_hq& quote) { quote[Field::PreviousClose] = 0.2; });
     EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499), "");
-    EXPECT_EQ(margin(), Fen(2 * 7750 + 6750 + 8250));
+    EXPECT_EQ(margin(), Fen(3 * 8250 + 6750));
     // The day before's settlement, where the quote gives one, not its last trade.
     quotes.Edit("10000001", [](stock_hq& quote) { quote[Field::PreviousSettlement] = 0.18; });
     EXPECT_EQ(Option({'S', 'K'}, 1, 0.1499), "");
-    EXPECT_EQ(margin(), Fen(2 * 7750 + 6750 + 8250 + 8050));
+    EXPECT_EQ(margin(), Fen(4 * 8050 + 6750));
 }
 
 TEST_F(Paper, ExercisesAndExpiresOptions)

@@ -34,10 +34,46 @@ public:
     /// Takes the text of this repaint. True when the cell looks other than at the last one.
     bool MarkFieldChange(const FieldText& shown, char trend = 0);
     bool IsHighlighted() const { return m_step > 0; }
+    /// Shows the text that it took last, and no highlight runs: taking that text again would change nothing.
+    bool IsSettled() const { return m_step == 0; }
 
 private:
     std::size_t m_text = 0;
     int m_step = -1;
+};
+
+/// What the cells of a screen row were made from: the state of its quote and the values of the fields that the row
+/// reads, as a list's row read fills them in. While it stays, so does each text that a cell made from it.
+class RowSource {
+public:
+    /// Takes the source of this repaint. True when it is not the last one.
+    bool Take(const stock_hq& quote, std::span<const int> fields);
+
+private:
+    struct State {
+        StockPosition position = kNoPosition;
+        std::int32_t time = 0, date = 0;
+        std::uint32_t type = 0;
+        std::int32_t decimals = 0, lotSize = 0, linkedCount = 0, rowNumber = 0;
+        std::array<std::int32_t, 6> streamCounts{};
+        char trend = 0, side = 0;
+        bool fromHistory = false, marked = false, fullPriceQuoted = false;
+        std::int8_t bookLevels = 0;
+        std::uint8_t dataLevel = 0;
+        FixedText<25> name;
+        FixedText<17> secondName;
+        FixedText<48> statusText;
+        const BaseData_HZ* finance = nullptr;
+        OrderBook book;
+        double rawVolume = 0, rawAmount = 0, lastClose = 0;
+
+        bool operator==(const State&) const = default;
+    };
+    static State StateOf(const stock_hq& quote);
+
+    std::optional<State> m_state;
+    std::vector<int> m_fields;
+    std::vector<std::uint64_t> m_values;  ///< bit for bit: a value that is not a number stays itself
 };
 
 enum class ChangeMode {

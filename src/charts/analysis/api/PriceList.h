@@ -173,6 +173,7 @@ private:
     struct RowMemory {
         StockPosition position = kNoPosition;
         std::array<CellMemory, VQPRICELIST_FIELDDEF::kMostColumns> cells{};
+        RowSource source;
     };
     /// Where the list was before an index was expanded.
     struct Expansion {
@@ -249,6 +250,9 @@ private:
 
     // PriceListCells.cpp
     RowMemory& GetScreenSave(int line);
+    /// Whether the visible row's cells are made from what they were made from at the last paint, its quote read for
+    /// the columns alone; each new read of the row is weighed once, and taken as what its cells are made from.
+    bool RowAsShown(int line);
     void OnCopyDataToClipboard();
 
     // PriceListCommands.cpp
@@ -343,6 +347,8 @@ private:
     int m_quoteLine = -1;
     stock_hq m_rowQuote;  ///< of `m_rowLine`, with the values of `m_rowFields` only
     int m_rowLine = -1;
+    /// Whether `m_rowQuote` was weighed against what its row's cells were made from, and found the same.
+    std::optional<bool> m_rowAsShown;
     std::vector<int> m_rowFields;
     std::unordered_map<int, RowMemory> m_screen;  ///< by line
     std::vector<StockPosition> m_selection;

@@ -2,6 +2,9 @@
 #include "charts/analysis/fields/OutsideFields.h"
 #include "frameworkapi/controls/ListCtrl.h"
 
+#include <bit>
+#include <ranges>
+
 namespace tt::charts {
 namespace {
 
@@ -53,6 +56,50 @@ bool CellMemory::MarkFieldChange(const FieldText& shown, char trend)
     else if (before > 0)
         m_step = (before + 1) % (kHighlightedRepaints + 1);
     return differs || before != 0;
+}
+
+RowSource::State RowSource::StateOf(const stock_hq& quote)
+{
+    return {.position = quote.position,
+            .time = quote.time,
+            .date = quote.date,
+            .type = quote.type,
+            .decimals = quote.decimals,
+            .lotSize = quote.lotSize,
+            .linkedCount = quote.linkedCount,
+            .rowNumber = quote.rowNumber,
+            .streamCounts = {quote.tickCount, quote.minuteCount, quote.matchCount, quote.stepCount, quote.queueCount,
+                             quote.orderCount},
+            .trend = quote.trend,
+            .side = quote.side,
+            .fromHistory = quote.fromHistory,
+            .marked = quote.marked,
+            .fullPriceQuoted = quote.fullPriceQuoted,
+            .bookLevels = quote.bookLevels,
+            .dataLevel = quote.dataLevel,
+            .name = quote.name,
+            .secondName = quote.secondName,
+            .statusText = quote.statusText,
+            .finance = quote.finance,
+            .book = quote.book,
+            .rawVolume = quote.rawVolume,
+            .rawAmount = quote.rawAmount,
+            .lastClose = quote.lastClose};
+}
+
+bool RowSource::Take(const stock_hq& quote, std::span<const int> fields)
+{
+    const auto bits = [&](int field) { return std::bit_cast<std::uint64_t>(quote[field]); };
+    State state = StateOf(quote);
+    const bool same = m_state == state && std::ranges::equal(m_fields, fields) &&
+                      std::ranges::equal(m_values, fields | std::views::transform(bits));
+    if (same)
+        return false;
+    m_state = std::move(state);
+    m_fields.assign(fields.begin(), fields.end());
+    m_values.clear();
+    std::ranges::transform(fields, std::back_inserter(m_values), bits);
+    return true;
 }
 
 std::optional<FieldCell> FormatPriceFieldValue(const VQPRICELIST_FIELDSET& field, const stock_hq& quote,

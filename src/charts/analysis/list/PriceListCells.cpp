@@ -29,6 +29,16 @@ CVQWndPriceList::RowMemory& CVQWndPriceList::GetScreenSave(int line)
     return row;
 }
 
+bool CVQWndPriceList::RowAsShown(int line)
+{
+    // A row read whole, or not yet read, is not weighed: its cells' texts are made and compared.
+    if (CellQuote(line) != &m_rowQuote)
+        return false;
+    if (!m_rowAsShown)
+        m_rowAsShown = !GetScreenSave(line).source.Take(m_rowQuote, m_rowFields);
+    return *m_rowAsShown;
+}
+
 void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
 {
     const VQPRICELIST_FIELDSET* field = ResolvedColumnAt(cell.column);
@@ -53,6 +63,12 @@ void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
     if (IsViewField(field->id) || field->id == Field::Attention || field->id == Field::NewsMark) {
         const bool changed = memory.MarkFieldChange({std::to_string(VersionOf(*quote))});
         cell.draw = cell.changedOnly && !changed ? CellDraw::Unchanged : CellDraw::Owner;
+        return;
+    }
+    // A cell of the quote's own fields that shows what it showed needs no new text while its row's source stays.
+    const bool ofQuote = field->id >= 0 && field->id < kQuoteFieldCount;
+    if (visible && ofQuote && RowAsShown(cell.line) && cell.changedOnly && memory.IsSettled()) {
+        cell.draw = CellDraw::Unchanged;
         return;
     }
     auto shown = FormatPriceFieldValue(*field, *quote, *m_colors, memory,

@@ -375,6 +375,7 @@ const stock_hq* CVQWndPriceList::CellQuote(int line)
     if (!reader)
         return GetStockHQData(line);
     m_rowLine = -1;
+    m_rowAsShown.reset();
     if (reader.Row(m_rows[line].position, m_rowFields, m_rowQuote) == kNoPosition)
         return nullptr;
     m_rowQuote.rowNumber = line + 1;

@@ -6,6 +6,7 @@
 #include "platform/ui/window/Window.h"
 
 #include <array>
+#include <optional>
 
 namespace tt {
 
@@ -64,19 +65,36 @@ void StrokeLine(Surface& surface, CRect clip, QPointF from, QPointF to, const CP
         return static_cast<int>(std::clamp<double>(std::floor(x * scale + 0.5), clip.left, clip.right));
     };
 
+    // The top of the span at a step, where the pen is down. A division by 1 changes nothing, and costs the most.
+    const auto topAt = [&](int x) -> std::optional<int> {
+        const double travelled = (scale == 1 ? x + 0.5 : (x + 0.5) / scale) - 0.5 - from.x();
+        if (pen.style != PS_SOLID && !IsInked(pen.style, (phase + std::llround(std::abs(travelled))) / width))
+            return std::nullopt;
+        return ToPixel(std::floor((middle + travelled * slope) * scale - thickness / 2.0 + 0.5));
+    };
+    const int start = edge(forward ? from.x() : to.x() + 1), end = edge(forward ? to.x() : from.x() + 1);
+    if (start >= end)
+        return;
+    if (thickness == 1) {
+        PixelWriter pixels(surface, pen.color, operation);
+        for (int x = start; x < end; ++x) {
+            if (const std::optional<int> top = topAt(x); top && *top >= clip.top && *top < clip.bottom)
+                steep ? pixels.Put(*top, x) : pixels.Put(x, *top);
+        }
+        return;
+    }
+
     // Neighbouring spans that lie level, as along a level line or a dash, are filled as one.
     CRect run;
     const auto fillRun = [&] {
         surface.FillDevice(steep ? Transposed(run) : run, pen.color, operation);
         run = {};
     };
-    const int end = edge(forward ? to.x() : from.x() + 1);
-    for (int x = edge(forward ? from.x() : to.x() + 1); x < end; ++x) {
-        const double travelled = (x + 0.5) / scale - 0.5 - from.x();
-        if (pen.style != PS_SOLID && !IsInked(pen.style, (phase + std::llround(std::abs(travelled))) / width))
+    for (int x = start; x < end; ++x) {
+        const std::optional<int> top = topAt(x);
+        if (!top)
             continue;
-        const int top = ToPixel(std::floor((middle + travelled * slope) * scale - thickness / 2.0 + 0.5));
-        const CRect span = CRect{x, top, x + 1, top + thickness}.Intersected(clip);
+        const CRect span = CRect{x, *top, x + 1, *top + thickness}.Intersected(clip);
         if (!run.IsRectEmpty() && run.right == span.left && run.top == span.top && run.bottom == span.bottom) {
             run.right = span.right;
         } else {
@@ -137,10 +155,11 @@ void FillPolygon(const CDC& dc, const QPolygonF& outline, const CBrush& brush, i
     const CRect reach = FromQRect(visible.boundingRect().toAlignedRect());
     if (!dc.RectVisible(reach))
         return;
-    ContextPainter painter(dc, reach, operation);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ToQBrush(brush));
-    painter.drawPolygon(visible, Qt::OddEvenFill);
+    // Cut to the clip box already, the polygon needs no clip of Qt's.
+    const ContextPainter painter(dc, reach, operation, ContextPainter::Cut::None);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(ToQBrush(brush));
+    painter->drawPolygon(visible, Qt::OddEvenFill);
 }
 
 /// Strokes a curve through the screen's own pixels. On a screen of one pixel a point, a curve through whole points is
@@ -312,6 +331,7 @@ void CDC::Polygon(std::span<const CPoint> points)
     if (points.empty())
         return;
     QPolygonF outline;
+    outline.reserve(std::ssize(points));
     for (const CPoint point : points)
         outline << ToQPoint(point);
     FillPolygon(*this, outline, m_brush, m_operation);
@@ -329,7 +349,7 @@ void CDC::FillRect(const CRect& rect, const CBrush& brush)
     if (brush.pattern == HS_SOLID)
         DCAccess::Fill(*this, rect, brush.color, m_operation);
     else if (brush.pattern != HS_NULL && RectVisible(rect))
-        ContextPainter(*this, rect, m_operation).fillRect(ToQRect(rect.Intersected(GetClipBox())), ToQBrush(brush));
+        ContextPainter(*this, rect, m_operation)->fillRect(ToQRect(rect.Intersected(GetClipBox())), ToQBrush(brush));
 }
 
 void CDC::BlendRect(const CRect& rect, COLORREF color, int alpha)
@@ -338,7 +358,7 @@ void CDC::BlendRect(const CRect& rect, COLORREF color, int alpha)
         return;
     QColor tint = ToQColor(color);
     tint.setAlpha(std::clamp(alpha, 0, 255));
-    ContextPainter(*this, rect).fillRect(ToQRect(rect.Intersected(GetClipBox())), tint);
+    ContextPainter(*this, rect)->fillRect(ToQRect(rect.Intersected(GetClipBox())), tint);
 }
 
 void CDC::Draw3dRect(const CRect& rect, COLORREF topLeft, COLORREF bottomRight)
@@ -366,11 +386,11 @@ void CDC::DrawBitmap(const CRect& target, const CBitmap& bitmap, const CRect& so
     {
         // A second handle, taken before painting starts, keeps the old pixels when a surface is copied onto itself.
         const QImage image = picture.Image();
-        ContextPainter painter(*this, target);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                              part.Size() != target.Size() || picture.Scale() != m_surface->Scale());
-        painter.drawImage(ToQRect(target), image,
-                          ToQRect(picture.ToDevice(part)).translated(-ToQPoint(picture.ImageOrigin())));
+        const ContextPainter painter(*this, target);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform,
+                               part.Size() != target.Size() || picture.Scale() != m_surface->Scale());
+        painter->drawImage(ToQRect(target), image,
+                           ToQRect(picture.ToDevice(part)).translated(-ToQPoint(picture.ImageOrigin())));
     }
 
     const std::vector<DrawnText> texts = picture.Texts();

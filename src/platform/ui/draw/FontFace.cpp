@@ -331,7 +331,7 @@ void FontFace::Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::st
         const CRect box = glyph.box.Moved(surface.ToDevice(x), top), shown = box.Intersected(deviceClip);
         // The image's rows lie one after another.
         QRgb* row = shown.IsRectEmpty() ? nullptr : surface.DevicePixel(shown.left, shown.top);
-        const qsizetype stride = row ? surface.Image().width() : 0;
+        const qsizetype stride = row ? surface.Pixels().width() : 0;
         for (int y = shown.top; y < shown.bottom; ++y, row += stride) {
             const std::uint8_t* coverage = &glyph.coverage[(y - box.top) * box.Width() + shown.left - box.left];
             // A blend by nothing keeps the pixel and one by everything gives the ink, exactly: without a test for

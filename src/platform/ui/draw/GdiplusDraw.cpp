@@ -119,7 +119,8 @@ void CGdiplusDraw::Draw(CDC& dc, const tagDRAWSTYLE& style, Vertices outline)
     if (!dc.RectVisible(reach))
         return;
 
-    ContextPainter painter(dc, reach);
+    const ContextPainter context(dc, reach);
+    QPainter& painter = *context;
     painter.setRenderHint(QPainter::Antialiasing, style.smooth);
     painter.translate(0.5, 0.5);
     if (style.fill) {

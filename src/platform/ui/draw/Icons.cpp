@@ -110,7 +110,8 @@ CBitmap CBitmap::Sketch(StockIcon icon, CSize size)
 CBitmap CBitmap::Sketch(std::string_view strokes, COLORREF color, CSize size)
 {
     const CBitmap icon(size);
-    ContextPainter painter(CDC(icon), CRect::At({}, size));
+    const ContextPainter context(CDC(icon), CRect::At({}, size));
+    QPainter& painter = *context;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(static_cast<double>(size.cx) / kIconBox.Width(), static_cast<double>(size.cy) / kIconBox.Height());
     QColor ink = ToQColor(color);

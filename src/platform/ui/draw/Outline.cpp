@@ -17,8 +17,12 @@ std::array<double, 4> Depths(QPointF point, const CRect& bounds)
 
 QPolygonF ClipPolygon(QPolygonF polygon, const CRect& bounds)
 {
+    // Most shapes lie inside: they are given back as they are.
+    if (QRectF(bounds.left, bounds.top, bounds.Width(), bounds.Height()).contains(polygon.boundingRect()))
+        return polygon;
     for (int edge = 0; edge < 4 && !polygon.isEmpty(); ++edge) {
         QPolygonF kept;
+        kept.reserve(polygon.size() + 1);
         QPointF from = polygon.back();
         for (const QPointF to : std::as_const(polygon)) {
             const double start = Depths(from, bounds)[edge], end = Depths(to, bounds)[edge];

@@ -76,6 +76,11 @@ Surface::Surface(const QImage& picture)
     m_image.setDevicePixelRatio(1);
 }
 
+Surface::~Surface()
+{
+    EndPainting();
+}
+
 double Surface::ScreenScale()
 {
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1;
@@ -103,13 +108,46 @@ QImage Surface::NewImage() const
 
 QImage& Surface::Image()
 {
+    EndPainting();
+    return Pixels();
+}
+
+QImage& Surface::Pixels()
+{
     if (m_image.isNull())
         m_image = NewImage();
     return m_image;
 }
 
+QPainter& Surface::Painter()
+{
+    if (!m_painter.isActive()) {
+        m_painter.begin(&Pixels());
+        m_freshPen = m_painter.pen();
+        m_freshBrush = m_painter.brush();
+        m_freshHints = m_painter.renderHints();
+        return m_painter;
+    }
+    // What a use may change is put back as it began; each of these costs little when it is unchanged.
+    m_painter.setPen(m_freshPen);
+    m_painter.setBrush(m_freshBrush);
+    if (m_painter.renderHints() != m_freshHints) {
+        m_painter.setRenderHints(~m_freshHints, false);
+        m_painter.setRenderHints(m_freshHints);
+    }
+    m_painter.resetTransform();
+    return m_painter;
+}
+
+void Surface::EndPainting()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
 void Surface::Release()
 {
+    EndPainting();
     m_image = {};
     for (Part& part : m_others)
         part.image = {};
@@ -127,6 +165,7 @@ void Surface::ChoosePart(int index)
 {
     if (index == m_chosen || index < 0 || index >= PartCount())
         return;
+    EndPainting();
     // The chosen part goes back to its place among the others, and the new one leaves it.
     m_others.insert(m_others.begin() + m_chosen, {Bounds(), std::move(m_image)});
     Part chosen = std::move(m_others[index]);
@@ -161,6 +200,7 @@ void Surface::Confine(std::span<const CRect> parts)
     const bool keepsWhole = wanted.empty() || (wanted.size() == 1 && wanted.front() == whole);
     if (keepsWhole ? !m_frame && m_others.empty() : wanted == Parts())
         return;
+    EndPainting();
     const std::vector<Part> old = DrawnParts();
     m_image = {};
     m_others.clear();
@@ -197,6 +237,7 @@ std::vector<Surface::Part> Surface::DrawnParts() const
 
 void Surface::Resize(CSize size, double scale)
 {
+    EndPainting();
     const std::vector<Part> old = DrawnParts();
     m_image = {};
     m_others.clear();
@@ -225,7 +266,7 @@ void Surface::FillDevice(const CRect& rect, COLORREF color, int operation)
         return;
     }
     const auto [whereSet, whereClear] = OperationMasks(pen, operation);
-    const qsizetype stride = Image().width();
+    const qsizetype stride = Pixels().width();
     for (int y = 0; y < rect.Height(); ++y) {
         for (QRgb& pixel : std::span(top + y * stride, rect.Width()))
             pixel = (pixel & whereSet) | (~pixel & whereClear) | kOpaque;
@@ -238,7 +279,7 @@ void Surface::FillDeviceDashes(const CRect& band, std::span<const std::uint8_t> 
     if (band.IsRectEmpty())
         return;
     const auto [whereSet, whereClear] = OperationMasks(ToPixelValue(color), operation);
-    const qsizetype stride = Image().width();
+    const qsizetype stride = Pixels().width();
     QRgb* const top = DevicePixel(band.left, band.top);
     for (int y = 0; y < band.Height(); ++y) {
         const std::span row(top + y * stride, band.Width());
@@ -251,7 +292,7 @@ void Surface::FillDeviceDashes(const CRect& band, std::span<const std::uint8_t> 
 
 void Surface::RepeatFirstRow(const CRect& rect)
 {
-    const qsizetype stride = Image().width();
+    const qsizetype stride = Pixels().width();
     const std::size_t bytes = static_cast<std::size_t>(rect.Width()) * sizeof(QRgb);
     QRgb* const first = DevicePixel(rect.left, rect.top);
     for (int y = 1; y < rect.Height(); ++y)
@@ -282,18 +323,34 @@ void Surface::ForgetTexts(const CRect& covered)
         std::erase_if(m_texts, [&](const DrawnText& drawn) { return covered.PtInRect(drawn.rect.CenterPoint()); });
 }
 
-ContextPainter::ContextPainter(const CDC& dc, const CRect& reach, int operation)
-    : QPainter(&DCAccess::SurfaceOf(dc)->Image())
+ContextPainter::ContextPainter(const CDC& dc, const CRect& reach, int operation, Cut cut)
+    : m_surface(*DCAccess::SurfaceOf(dc)), m_painter(m_surface.Painter())
 {
-    Surface& surface = *DCAccess::SurfaceOf(dc);
+    Surface& surface = m_surface;
     const CRect visible = DCAccess::Visible(dc, reach);
     surface.Touch(visible);
     const QPoint origin = ToQPoint(surface.ImageOrigin());
-    setClipRect(ToQRect(surface.ToDevice(visible)).translated(-origin));
-    setCompositionMode(CompositionOf(operation));
-    translate(-origin);
-    scale(surface.Scale(), surface.Scale());
-    translate(ToQPoint(DCAccess::Origin(dc)));
+    if (cut == Cut::ToReach)
+        m_painter.setClipRect(ToQRect(surface.ToDevice(visible)).translated(-origin));
+    else
+        m_painter.setClipping(false);
+    m_painter.setCompositionMode(CompositionOf(operation));
+    const double scale = surface.Scale();
+    const QPointF shift = QPointF(ToQPoint(DCAccess::Origin(dc))) * scale - QPointF(origin);
+    m_painter.setTransform({scale, 0, 0, scale, shift.x(), shift.y()});
+}
+
+PixelWriter::PixelWriter(Surface& surface, COLORREF color, int operation)
+    : m_pixels(reinterpret_cast<QRgb*>(surface.Pixels().bits())), m_stride(surface.Pixels().width()),
+      m_origin(surface.ImageOrigin()), m_pen(ToPixelValue(color)), m_copies(operation == R2_COPYPEN)
+{
+    std::tie(m_whereSet, m_whereClear) = OperationMasks(m_pen, operation);
+}
+
+ContextPainter::~ContextPainter()
+{
+    if (!m_surface.HoldsPainter())
+        m_surface.EndPainting();
 }
 
 }  // namespace tt::platform

@@ -31,6 +31,9 @@ public:
     Surface(CSize size, double scale, bool transparent);
     /// Takes over a picture at its own pixel ratio.
     explicit Surface(const QImage& picture);
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    ~Surface();
 
     /// The pixel ratio that new windows and pictures get.
     static double ScreenScale();
@@ -43,8 +46,19 @@ public:
     double Scale() const { return m_scale; }
     /// Keeps the pixels that still fit, unless the scale changes.
     void Resize(CSize size, double scale);
-    /// The image, which is allocated on first use.
+    /// The image, whole, to read, to copy or to draw on with a painter of one's own; it is allocated on first use.
+    /// The held painter ends first.
     QImage& Image();
+    /// The image to write into pixel by pixel, which the held painter may be drawing on at the same time.
+    QImage& Pixels();
+    /// The painter that draws on the chosen part, begun at its first use. Each call gives it back with the pen, brush,
+    /// smoothing and transform that it began with; its clip and raster operation are the last use's, to be set anew.
+    /// A use that changes anything else puts it back.
+    QPainter& Painter();
+    /// Ends the painter, if one is drawing.
+    void EndPainting();
+    /// Whether the painter stays open after a use, while a `PainterHeld` lives.
+    bool HoldsPainter() const { return m_painterHolds > 0; }
     /// Whether any part has pixels.
     bool HasImage() const
     {
@@ -83,7 +97,7 @@ public:
     QRgb* DevicePixel(int x, int y)
     {
         const CPoint origin = ImageOrigin();
-        return reinterpret_cast<QRgb*>(Image().scanLine(y - origin.y)) + (x - origin.x);
+        return reinterpret_cast<QRgb*>(Pixels().scanLine(y - origin.y)) + (x - origin.x);
     }
     /// A logical coordinate or rectangle in the image.
     int ToDevice(int value) const { return m_scale == 1 ? value : static_cast<int>(std::floor(value * m_scale + 0.5)); }
@@ -135,6 +149,14 @@ private:
     int m_chosen = 0;
     CRect m_dirty;
     std::vector<DrawnText> m_texts;
+    friend class PainterHeld;
+
+    /// Declared after the images, which it may be drawing on.
+    QPainter m_painter;
+    int m_painterHolds = 0;
+    QPen m_freshPen;
+    QBrush m_freshBrush;
+    QPainter::RenderHints m_freshHints;
 };
 
 /// A colour as an opaque pixel of the image.
@@ -143,11 +165,66 @@ constexpr QRgb ToPixelValue(COLORREF color)
     return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
-/// A Qt painter in the coordinates, clip and raster operation of a context that has something visible.
-class ContextPainter : public QPainter {
+/// Combines a colour with single pixels of a surface through a raster operation, the image's memory found once: for
+/// the pixels of a thin line, which a rectangle each would make dear.
+class PixelWriter {
 public:
+    PixelWriter(Surface& surface, COLORREF color, int operation);
+
+    /// A pixel in device pixels of the whole, which lies in the frame.
+    void Put(int x, int y)
+    {
+        QRgb& pixel = m_pixels[(y - m_origin.y) * m_stride + (x - m_origin.x)];
+        pixel = m_copies ? m_pen : (pixel & m_whereSet) | (~pixel & m_whereClear) | 0xFF000000;
+    }
+
+private:
+    QRgb* m_pixels;
+    qsizetype m_stride;
+    CPoint m_origin;
+    QRgb m_pen;
+    bool m_copies;
+    QRgb m_whereSet = 0, m_whereClear = 0;
+};
+
+/// While one lives, the surface's painter stays open from one use to the next, until the image is taken whole, another
+/// part is chosen or the pixels go: the many shapes of a window's paint are drawn by one painter.
+class PainterHeld {
+public:
+    explicit PainterHeld(Surface& surface) : m_surface(surface) { ++m_surface.m_painterHolds; }
+    ~PainterHeld()
+    {
+        if (--m_surface.m_painterHolds == 0)
+            m_surface.EndPainting();
+    }
+    PainterHeld(const PainterHeld&) = delete;
+    PainterHeld& operator=(const PainterHeld&) = delete;
+
+private:
+    Surface& m_surface;
+};
+
+/// The surface's painter, set to the coordinates, clip and raster operation of a context that has something visible,
+/// for a few calls. One at a time on a surface: the next gives the same painter another state.
+class ContextPainter {
+public:
+    /// Whether Qt cuts what is drawn to the visible part of the reach, or it lies there already, as a shape cut to the
+    /// context's clip box does.
+    enum class Cut { ToReach, None };
+
     /// `reach` is the area that will be drawn on.
-    ContextPainter(const CDC& dc, const CRect& reach, int operation = R2_COPYPEN);
+    ContextPainter(const CDC& dc, const CRect& reach, int operation = R2_COPYPEN, Cut cut = Cut::ToReach);
+    /// Ends the painter unless it is held.
+    ~ContextPainter();
+    ContextPainter(const ContextPainter&) = delete;
+    ContextPainter& operator=(const ContextPainter&) = delete;
+
+    QPainter* operator->() const { return &m_painter; }
+    QPainter& operator*() const { return m_painter; }
+
+private:
+    Surface& m_surface;
+    QPainter& m_painter;
 };
 
 }  // namespace tt::platform

@@ -127,11 +127,11 @@ void CVQDraw::draw_Ball(CDC& dc, const CRect& rect, COLORREF color)
     shading.setStops({{0, ToQColor(HLS_Transform(color, 75, 0))},
                       {0.5, ToQColor(color)},
                       {1, ToQColor(HLS_Transform(color, -45, 0))}});
-    ContextPainter painter(dc, rect);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shading);
-    painter.drawEllipse(box);
+    const ContextPainter painter(dc, rect);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(shading);
+    painter->drawEllipse(box);
 }
 
 void CVQDraw::draw_Mine(CDC& dc, int x, int y, int size, COLORREF color)

@@ -241,6 +241,8 @@ void Canvas::paintEvent(QPaintEvent* event)
     if (!window || !window->object)
         return;
     Surface& surface = *window->surface;
+    // What the window drew is read whole.
+    surface.EndPainting();
     QPainter painter(this);
     // Pixels are made at the first drawing, and they start black, as does what lies outside the parts kept.
     QRegion bare(rect());
@@ -329,6 +331,7 @@ void CWnd::UpdateWindow()
         return;
     const DispatchScope scope;
     window->painting = true;
+    const PainterHeld onePainter(*surface);
     // Each part that the window keeps is painted in turn; a painting may end the window.
     for (int part = 0; part < std::ssize(parts) && window->object; ++part) {
         if (!parts[part].Intersects(invalid))

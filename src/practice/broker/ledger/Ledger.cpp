@@ -98,14 +98,18 @@ Money FeeOfFill(const Account& account, const Order& order, Quantity quantity, M
     return FuturesFeeOf(order.instrument, amount, ValueOf(order.instrument, fromToday, price));
 }
 
-/// A written option held from an earlier day takes the margin that today's rule asks of a new sale, once the
-/// day's quote gives it.
+/// A written option, held from an earlier day or sold today, takes the margin that today's rule asks of a new sale,
+/// once the day's quote gives it. It is taken again at each pass of the day: the quote of a new day can come before
+/// the figures that the rule takes from it (the previous settlement, a moment later), which then hold for the day.
 void MarginForToday(Account& account, Position& written, const Book& book)
 {
     const Money perUnit = book.instrument.shortMargin;
-    if (book.date != account.tradingDate || perUnit <= 0 || written.settledOn == account.tradingDate)
+    if (book.date != account.tradingDate || perUnit <= 0)
         return;
-    written.margin = ValueOf(book.instrument, written.quantity, perUnit);
+    const Money margin = ValueOf(book.instrument, written.quantity, perUnit);
+    if (margin == written.margin && written.settledOn == account.tradingDate)
+        return;
+    written.margin = margin;
     written.settledOn = account.tradingDate;
     account.changed = true;
 }

@@ -69,19 +69,28 @@ std::string TimeOrBlank(int hhmmss)
 std::vector<ListColumn<Head>> Columns()
 {
     const ListColumnOptions money{.decimals = 2};
+    // A figure that may not be known is a text, standing where the numbers stand.
+    const ListColumnOptions figure{.align = ListAlign::Right, .growsToText = true};
     return {
         {"批号", 40, &Head::sequence},
         {"资金账号", 88, [](const Head& head) { return head.account.szAcctNo.str(); }},
         {"ETF品种", 112, [](const Head& head) { return head.title.str(); }},
-        {"预估套利收益", 88, &Head::profit, money},
+        {"预估套利收益", 88, [](const Head& head) { return ListFigureText(head, Format("%0.2f", head.profit)); },
+         figure},
         {"方向", 40, [](const Head& head) { return std::string(head.IsPremium() ? "溢价" : "折价"); }},
         {"单位", 40, [](const Head& head) { return head.units > 0 ? Format("%0.0f", head.units) : std::string(); }},
         {"执行状态", 112, StateText},
         {"买入价格", 64,
-         [](const Head& head) { return Price(head.IsPremium() ? head.costPerShare : head.etfAveragePrice); }},
+         [](const Head& head) {
+             return head.IsPremium() ? ListFigureText(head, Price(head.costPerShare)) : Price(head.etfAveragePrice);
+         },
+         figure},
         {"卖出价格", 64,
-         [](const Head& head) { return Price(head.IsPremium() ? head.etfAveragePrice : head.costPerShare); }},
-        {"估算费用", 64, &Head::fees, money},
+         [](const Head& head) {
+             return head.IsPremium() ? Price(head.etfAveragePrice) : ListFigureText(head, Price(head.costPerShare));
+         },
+         figure},
+        {"估算费用", 64, [](const Head& head) { return ListFigureText(head, Format("%0.2f", head.fees)); }, figure},
         {"浮动盈亏", 64, &Head::substitutionPremium, money},
         {"委托笔数", 64,
          [](const Head& head) {
@@ -92,7 +101,8 @@ std::vector<ListColumn<Head>> Columns()
         {"开始时间", 72, [](const Head& head) { return TimeOrBlank(head.startTime); }},
         {"完成时间", 64, [](const Head& head) { return TimeOrBlank(head.finishTime); }},
         {"必须替代现金", 88, &Head::mustAmount, money},
-        {"预估现金差额", 88, &Head::cashComponent, {.decimals = 0}},
+        {"预估现金差额", 88, [](const Head& head) { return ListFigureText(head, Format("%0.0f", head.cashComponent)); },
+         figure},
         {"备注", 150, [](const Head& head) { return std::string(head.IsActive() ? " " : "账号未登录，禁用状态"); }},
     };
 }

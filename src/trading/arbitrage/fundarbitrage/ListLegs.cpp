@@ -5,6 +5,16 @@
 
 namespace tt::trading::fundarbitrage {
 
+void CopyListFigures(STRATEGYTLHEAD& head, const quotes::VQETFCreationRedemptionList& list)
+{
+    head.cashComponent = list.cashComponent;
+    head.listCashEstimate = list.estimateCashComponent;
+    head.unitValue = list.navPerUnit;
+    head.listMostCashRatio = list.maxCashRatio;
+    head.listNav = list.nav;
+    head.listFiguresUnknown = 0;
+}
+
 std::vector<TLLEG> LegsOfList(const quotes::VQETFCreationRedemptionList& list, const ListedEtf& etf, int units,
                               bool premium, const DeskQuotes& quotes)
 {

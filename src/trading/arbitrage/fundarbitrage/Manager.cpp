@@ -6,6 +6,7 @@
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
+#include "trading/arbitrage/fundarbitrage/ListLegs.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/DamagedFiles.h"
@@ -14,7 +15,6 @@ namespace tt::trading::fundarbitrage {
 namespace {
 
 constexpr auto kPassPeriod = std::chrono::milliseconds(1000);
-constexpr int kDefaultChaseInterval = 15;
 
 bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
 {
@@ -147,21 +147,23 @@ void EtfPositionBook::TakeUpDamaged()
     bool listed = false;
     m_damaged.TakeUp(m_sources.dayGroups(), [&](RebuiltHead&& rebuilt, std::vector<ACCTINFO> accounts) {
         STRATEGYTLHEAD& head = rebuilt.head;
-        // The account whose orders of the day carry its tag traded it, whichever the desk shows; a position that sent
-        // nothing today names none, and is listed without one until it is deleted.
-        if (!accounts.empty())
+        // The account whose orders of the day carry its tag traded it, whichever the desk shows, else the one that its
+        // detail's orders name; a position that names none is listed without one until it is deleted.
+        if (!accounts.empty()) {
             head.account = accounts.front();
-        else
+            WriteLog(LogKind::Info,
+                     Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
+                     head.orderTag.view());
+        } else if (head.account.szAcctNo.empty()) {
             head.account.nAcctType = ACCT_TYPE_STOCK;
-        WriteLog(accounts.empty() ? LogKind::Failure : LogKind::Info,
-                 accounts.empty()
-                     ? Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，其账户不详。", head.orderTag.view())
-                     : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
-                 head.orderTag.view());
-        // The legs of a detail that could not be read are those of its ETF's list, once the list is known.
+            ReportPositionWithoutAccount("ETF套利", head.orderTag.view());
+        }
+        // The legs of a detail that could not be read are those of its ETF's list, once the list is known; so are the
+        // figures of a head that could not be read.
         std::optional<std::vector<TLLEG>> legs;
-        if (rebuilt.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt)) {
-            m_damaged.Add(std::move(rebuilt), OfTag(head));
+        if ((rebuilt.headLost && !TakeListFigures(head)) ||
+            (rebuilt.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt))) {
+            m_damaged.Add(std::move(rebuilt), OfTag(head), KeptAccountsOf({&head.account}));
             return;
         }
         // Written before anything of it runs: with its head aside, the next start would find no position here.
@@ -171,6 +173,24 @@ void EtfPositionBook::TakeUpDamaged()
     });
     if (listed)
         NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
+}
+
+bool EtfPositionBook::TakeListFigures(STRATEGYTLHEAD& head) const
+{
+    // Its creation and redemption orders name the ETF's kind, which the legs do not keep.
+    if (m_sources.etfKind)
+        head.etfClass = HeadEtfClass(m_sources.etfKind(head.etfCode.view()));
+    // The cash component and the unit's value are those of the list of the day on which the position started: one of
+    // an earlier day took them from a list that is gone, and they are not known.
+    const auto list = m_sources.list ? m_sources.list(head) : std::nullopt;
+    if (list && list->tradingDay == head.startDate) {
+        CopyListFigures(head, *list);
+        return true;
+    }
+    if (!list && head.startDate == m_sources.now().date)
+        return false;
+    head.listFiguresUnknown = 1;
+    return true;
 }
 
 bool EtfPositionBook::LoadTL(const Path& folder)
@@ -184,7 +204,12 @@ bool EtfPositionBook::LoadTL(const Path& folder)
         if (rebuilt && rebuilt->state != STATE_NEW) {
             // Its number stays its own meanwhile: a new position of the same tag would share its orders.
             m_sequence = std::max(m_sequence, +rebuilt->sequence);
-            m_damaged.Add({folder, *rebuilt}, OfTag(*rebuilt));
+            const std::optional<Detail> detail = ReadDetailFile(folder);
+            std::vector<KeptAccount> kept;
+            if (const auto account =
+                    detail ? KeptAccountOf(ACCT_TYPE_STOCK, detail->orders, detail->deals) : std::nullopt)
+                kept.push_back(*account);
+            m_damaged.Add({.folder = folder, .head = *rebuilt, .headLost = true}, OfTag(*rebuilt), std::move(kept));
             return false;
         }
         if (damaged)
@@ -223,7 +248,7 @@ bool EtfPositionBook::AddLoaded(const Path& folder, STRATEGYTLHEAD head, const s
                 "ETF套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read.Reason(),
                 Format("头寸(批号：%s)%s", head.orderTag.view(), kTakenUpFromDayOrders));
             WriteLog(LogKind::Failure, text, head.orderTag.view());
-            m_damaged.Add({folder, head, true}, OfTag(head));
+            m_damaged.Add({folder, head, true}, OfTag(head), KeptAccountsOf({&head.account}));
         }
         return false;
     }

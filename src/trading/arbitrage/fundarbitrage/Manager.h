@@ -137,7 +137,11 @@ private:
         Path folder;
         STRATEGYTLHEAD head;
         bool legsLost = false;  ///< its detail too, whose legs are made again from its ETF's list
+        bool headLost = false;  ///< its head, whose list figures are taken from its ETF's list
     };
+    /// Takes what only the ETF's list tells into a head made again from the legs; false while the list of a position
+    /// of today is not known yet.
+    bool TakeListFigures(STRATEGYTLHEAD& head) const;
     DamagedPositions<RebuiltHead> m_damaged;
 
     PeriodicWorker m_worker;  ///< last: stopped before the rest goes

@@ -6,6 +6,7 @@
 #include "trading/arbitrage/fundarbitrage/ListLegs.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/ProcessDesk.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
@@ -82,6 +83,7 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
         StockAccountRows rows;
         rows.reports = queries->Rows<struExchangeOrderInfo>();
         rows.holdings = queries->Rows<tagAns_Fun1023_1>();
+        rows.holdingsAnswered = queries->Answered(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS);
         if (trades) {
             queries->SendRequest(FUN_TODAY_DEALS);
             queries->SendRequest(FUN_TODAY_ORDERS);
@@ -107,9 +109,8 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
     sources.accountRefusal = [](const ACCTINFO& account, std::string_view code, std::string_view market) {
         return AccountRefusal(account, code, market);
     };
-    sources.funds = [&accounts](const ACCTINFO& account) -> std::optional<tagAns_Fun1023_0> {
-        const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);
-        return queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+    sources.funds = [&accounts](const ACCTINFO& account) {
+        return AvailableCash(accounts.GetDataMgr(account.nAcctType, account.nLinkId).get());
     };
     sources.renewed = [&accounts](const ACCTINFO& account) -> std::optional<ACCTINFO> {
         const ACCTINFO* now = accounts.Renewed(account.nAcctType, account.szAcctNo.view());
@@ -119,12 +120,17 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
         return VQMessageBox(owner, text, caption, flags);
     };
     sources.dayGroups = [&accounts] { return ReadDayGroups(accounts, {ACCT_TYPE_STOCK}); };
-    sources.listLegs = [&quotes](const STRATEGYTLHEAD& head) -> std::optional<std::vector<TLLEG>> {
+    sources.etfKind = [](std::string_view code) { return GetEtfCodeKind(code); };
+    sources.list = [&quotes](const STRATEGYTLHEAD& head) -> std::optional<quotes::VQETFCreationRedemptionList> {
         const auto etf = quotes.Quote(head.etfCode.view(), {});
-        const auto list = etf ? GetEtfDefinition(head.etfCode.view(), etf->market.view(), false) : std::nullopt;
-        if (!list || list->components.empty())
+        return etf ? GetEtfDefinition(head.etfCode.view(), etf->market.view(), false) : std::nullopt;
+    };
+    sources.listLegs = [&quotes, list = sources.list](const STRATEGYTLHEAD& head) -> std::optional<std::vector<TLLEG>> {
+        const auto etf = quotes.Quote(head.etfCode.view(), {});
+        const auto definition = list(head);
+        if (!etf || !definition || definition->components.empty())
             return std::nullopt;
-        return LegsOfList(*list, {head.etfCode.view(), head.etfName.view(), etf->market.view()},
+        return LegsOfList(*definition, {head.etfCode.view(), head.etfName.view(), etf->market.view()},
                           std::max(1, static_cast<int>(head.units)), head.IsPremium(), quotes);
     };
     return sources;

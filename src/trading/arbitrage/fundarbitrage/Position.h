@@ -11,11 +11,13 @@
 #include "frameworkapi/quoteengine/DynamicData.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
+#include "quotes/hub/api/EtfList.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/DeskQuotes.h"
+#include "trading/core/api/EtfLists.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/PositionBook.h"
 #include "trading/core/api/PositionWorker.h"
@@ -67,8 +69,9 @@ struct PositionSources {
     /// none when empty.
     std::function<std::optional<std::string>(const ACCTINFO& account, std::string_view code, std::string_view market)>
         accountRefusal;
-    /// The funds of an account, or nothing before their answer.
-    std::function<std::optional<tagAns_Fun1023_0>(const ACCTINFO& account)> funds;
+    /// The cash that an account has available, or nothing before its answer, which is then asked for
+    /// (`AvailableCash`).
+    std::function<std::optional<double>(const ACCTINFO& account)> funds;
     /// An account as it is logged in now, by its type and number (`CUserInfoMgr::Renewed`): one logged out and in
     /// again on the home page is on its new link. Nothing when the registry has none; on the window thread. The
     /// position keeps its account as it is when empty.
@@ -83,6 +86,10 @@ struct PositionSources {
     std::function<DayGroups()> dayGroups;
     /// The legs of a position's ETF's list as it would make them now; nothing while the list is not known.
     std::function<std::optional<std::vector<TLLEG>>(const STRATEGYTLHEAD& head)> listLegs;
+    /// The kind of an ETF, which its creation and redemption orders name.
+    std::function<EtfCodeKind(std::string_view code)> etfKind;
+    /// A position's ETF's list as the desk knows it now; nothing while it is not known.
+    std::function<std::optional<quotes::VQETFCreationRedemptionList>(const STRATEGYTLHEAD& head)> list;
 };
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);

@@ -5,6 +5,7 @@
 #include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "trading/core/api/LegBlocks.h"
+#include "trading/orderpricing/api/PriceModes.h"
 
 #include <charconv>
 #include <chrono>
@@ -81,6 +82,9 @@ std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, 
     head.units = fund.units;
     head.direction = fund.direction;
     head.legCount = static_cast<std::int32_t>(detail->legs.size());
+    // The orders' settings that only the head kept read as a new position's: a chase never goes without its wait.
+    head.priceMode = orderpricing::PRICE_MODE_AUTO;
+    head.chaseInterval = kDefaultChaseInterval;
     int step = -1;
     for (const Leg& leg : detail->legs)
         step = std::max(step, +leg.record.lastStep);

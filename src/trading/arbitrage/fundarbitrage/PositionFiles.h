@@ -14,6 +14,8 @@ namespace tt::trading::fundarbitrage {
 inline constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
 inline constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
 inline constexpr std::string_view kFileTitle = "设置文件";
+/// Seconds between the chases of a new position.
+inline constexpr int kDefaultChaseInterval = 15;
 
 /// The blocks of the detail file.
 enum DetailBlock : std::uint32_t { BLOCK_LEGS = 0, BLOCK_ORDERS = 1, BLOCK_DEALS = 2, BLOCK_FIRST_ENTRIES = 3 };

@@ -9,6 +9,7 @@
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/FiledSending.h"
+#include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RefusedOrdersBox.h"
@@ -27,10 +28,10 @@ const StockFeeRates& RatesOf(const FEERATEALLDATA& fees, const TLLEG& leg)
     return leg.market.view() == "SH" ? fees.shanghai : fees.shenzhen;
 }
 
-/// What the account can sell of a row's security, as its holdings say; unknown without them.
+/// What the account can sell of a row's security, as its holdings say; unknown without them or before their answer.
 std::optional<std::int64_t> AvailableOf(const TLLEG& row, const std::optional<StockAccountRows>& account)
 {
-    if (!account)
+    if (!account || !account->holdingsAnswered)
         return std::nullopt;
     for (const tagAns_Fun1023_1& holding : account->holdings)
         if (holding.szCode == row.code.view())
@@ -358,13 +359,17 @@ void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
                       "提示", MB_OK | MB_ICONWARNING);
         return;
     }
+    // The question shows the cash: before its answer (as on an account just logged in again) it is asked for, and the
+    // step waits for the user to go again once it has come.
     const auto funds = m_sources.funds(head.account);
-    if (!funds)
+    if (!funds) {
+        m_sources.ask(owner, kFundsPending, kind.caption, MB_OK | MB_ICONINFORMATION);
         return;
+    }
     std::string question =
-        Format(kind.question, head.account.szAcctNo, orders.size(), amount, funds->dAvailable, head.substitutedLegs);
+        Format(kind.question, head.account.szAcctNo, orders.size(), amount, *funds, head.substitutedLegs);
     // A basket that the cash cannot carry whole says so first; that is asked also where the step goes unasked.
-    if (const auto shortfall = head.IsPremium() ? FundsShortfall(amount, funds->dAvailable) : std::nullopt) {
+    if (const auto shortfall = head.IsPremium() ? FundsShortfall(amount, *funds) : std::nullopt) {
         question = Format("%s，部分委托将被拒绝！\n\n%s", *shortfall, question);
         if (m_sources.ask(owner, question, kind.caption, MB_YESNO | MB_ICONWARNING) != IDYES)
             return;
@@ -439,9 +444,9 @@ void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
         return;
     }
     const std::string question =
-        creates ? Format("申购代码:%s\n申购品种:%s\n申购份额:%0.0f\n现金替代比例:%0.2f%%(%d)\n申购所需资金:%0.2f\n\n\n"
+        creates ? Format("申购代码:%s\n申购品种:%s\n申购份额:%0.0f\n现金替代比例:%s(%d)\n申购所需资金:%0.2f\n\n\n"
                          "申购委托不能撤单",
-                         head.etfCode, head.etfName, head.units, head.substitutionRatio * 100, head.substitutedLegs,
+                         head.etfCode, head.etfName, head.units, SubstitutionRatioText(head), head.substitutedLegs,
                          head.creationFunds)
                 : Format("赎回代码:%s\n赎回品种:%s\n赎回份额:%0.0f\n可赎回数:%d\n\n\n赎回委托不能撤单", head.etfCode,
                          head.etfName, head.units, head.etfAvailable);
@@ -490,9 +495,13 @@ void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         return;
     }
     const auto holdings = premium ? m_sources.account(head.account, false) : std::nullopt;
-    // The ETF bought is paid from the cash: an order beyond it is refused before the question.
-    const auto cash = premium ? std::nullopt : m_sources.funds(head.account);
-    const auto funds = cash ? std::optional(double{cash->dAvailable}) : std::nullopt;
+    // The ETF bought is paid from the cash: an order beyond it is refused before the question, and none goes before
+    // the cash is known.
+    const auto funds = premium ? std::nullopt : m_sources.funds(head.account);
+    if (!premium && !funds) {
+        m_sources.ask(owner, kFundsPending, kind.caption, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (!MaySendWithoutRefused(owner,
                                CheckRows(rows, AccountCheckOf(head.account), premium, false, holdings, funds).refused,
                                false, m_sources.ask))

@@ -95,7 +95,10 @@ struct STRATEGYTLHEAD {
     double finalSalePrice = 0;
     double cashComponent = 0;     ///< per creation unit
     double listCashEstimate = 0;  ///< the list's estimated cash component; copied, read by nothing
-    std::uint8_t reserved232[8] = {};
+    /// 1 when the list's figures of the position's first day (cash component, unit value, net value) are not known: a
+    /// head made again from the legs of a position of an earlier day. What is worked out of them reads as not known.
+    std::int32_t listFiguresUnknown = 0;
+    std::uint8_t reserved236[4] = {};
     double unitValue = 0;          ///< of one creation unit: the base of the creation fee
     double listMostCashRatio = 0;  ///< the list's highest cash substitution ratio; copied, read by nothing
     double quotedIopv = 0;
@@ -163,6 +166,7 @@ struct STRATEGYTLHEAD {
 
     bool IsPremium() const { return direction == DIRECTION_PREMIUM; }
     bool IsActive() const { return active == 1; }
+    bool ListFiguresKnown() const { return listFiguresUnknown == 0; }
     /// The ETF shares that the position trades.
     double Shares() const { return unitSize * units; }
     /// Whether the first step has been sent and completed.
@@ -182,8 +186,8 @@ TT_LAYOUT(STRATEGYTLHEAD, 11664, (title, 42), (etfCode, 108), (creationCode, 140
           (partialLegs, 11492), (stockFilledAmount, 11504), (etfFilledQty, 11536), (active, 11540),
           (basketOrders, 11544), (basketValue, 11560), (creationFunds, 11592), (substitutionRatio, 11616),
           (amountEstimate, 11640), (etfBookCost, 11656));
-TT_LAYOUT(STRATEGYTLHEAD, 11664, (listCashEstimate, 224), (listMostCashRatio, 248), (templateWord, 340),
-          (clearedAtCreation, 400));
+TT_LAYOUT(STRATEGYTLHEAD, 11664, (listCashEstimate, 224), (listFiguresUnknown, 232), (listMostCashRatio, 248),
+          (templateWord, 340), (clearedAtCreation, 400));
 
 /// One order of a leg, from its order report.
 struct TLLEGORDER {

@@ -37,6 +37,12 @@ std::string KnownPremium(const Head& head, std::string text)
     return head.quotedIopv > 0 ? std::move(text) : std::string("-.--");
 }
 
+/// A figure that the list's cash component or unit value go into where `ofList`.
+std::string OfList(const Head& head, bool ofList, std::string text)
+{
+    return ofList ? ListFigureText(head, std::move(text)) : text;
+}
+
 std::string Clock(int hhmmss)
 {
     return hhmmss ? TimeText(hhmmss) : std::string("--:--:--");
@@ -56,7 +62,8 @@ const std::vector<StepRow>& Rows()
          [](const Head& h) { return h.IsPremium() ? h.title.str() : Format("%s %s", h.etfCode, h.etfName); }},
         {"交易单位:", "交易单位:", [](const Head& h) { return Format("%0.0f (申赎单位)", h.units); }},
         {"开始时间:", "开始时间:", [](const Head& h) { return Clock(h.startTime); }},
-        {"预估买入价:", "预估买入价:", [](const Head& h) { return Number("%.4f", h.buyPrice); }, StepRow::Blue},
+        {"预估买入价:", "预估买入价:",
+         [](const Head& h) { return OfList(h, h.IsPremium(), Number("%.4f", h.buyPrice)); }, StepRow::Blue},
         {"买入股票:", "成交数量:",
          [](const Head& h) {
              return ByDirection(
@@ -66,14 +73,18 @@ const std::vector<StepRow>& Rows()
         {"成交金额:", "成交金额:",
          [](const Head& h) { return Number("%.2f", h.IsPremium() ? h.stockFilledAmount : h.etfFilledAmount); }},
         {"篮子成交价:", "平均成交价:",
-         [](const Head& h) { return Number("%.4f", h.IsPremium() ? h.costPerShare : h.etfAveragePrice); }},
-        {"替代金额:", "赎回现金:", [](const Head& h) { return Number("%.2f", h.creationFunds); }},
+         [](const Head& h) {
+             return OfList(h, h.IsPremium(), Number("%.4f", h.IsPremium() ? h.costPerShare : h.etfAveragePrice));
+         }},
+        {"替代金额:", "赎回现金:",
+         [](const Head& h) { return OfList(h, !h.IsPremium(), Number("%.2f", h.creationFunds)); }},
         {"替代比例:", "赎回股票:",
          [](const Head& h) {
-             return h.IsPremium() ? Format("%.2f%%(%d)", h.substitutionRatio * 100, h.substitutedLegs)
+             return h.IsPremium() ? Format("%s(%d)", SubstitutionRatioText(h), h.substitutedLegs)
                                   : Format("%d(%d)", h.tradableLegs, h.reservedLegs);
          }},
-        {"预估卖出价:", "预估卖出价:", [](const Head& h) { return Number("%.4f", h.sellPrice); }, StepRow::Blue},
+        {"预估卖出价:", "预估卖出价:",
+         [](const Head& h) { return OfList(h, !h.IsPremium(), Number("%.4f", h.sellPrice)); }, StepRow::Blue},
         {"成交数量:", "卖出股票:",
          [](const Head& h) {
              return ByDirection(
@@ -83,9 +94,12 @@ const std::vector<StepRow>& Rows()
         {"成交金额:", "成交金额:",
          [](const Head& h) { return Number("%.2f", h.IsPremium() ? h.etfFilledAmount : h.stockFilledAmount); }},
         {"平均成交价:", "篮子成交价:",
-         [](const Head& h) { return Number("%.4f", h.IsPremium() ? h.etfAveragePrice : h.costPerShare); }},
-        {"估算套利费用:", "估算套利费用:", [](const Head& h) { return Number("%.2f", h.fees); }},
-        {"估算套利收益:", "估算套利收益:", [](const Head& h) { return Number("%.2f", h.profit); }, StepRow::Signed},
+         [](const Head& h) {
+             return OfList(h, !h.IsPremium(), Number("%.4f", h.IsPremium() ? h.etfAveragePrice : h.costPerShare));
+         }},
+        {"估算套利费用:", "估算套利费用:", [](const Head& h) { return ListFigureText(h, Number("%.2f", h.fees)); }},
+        {"估算套利收益:", "估算套利收益:", [](const Head& h) { return ListFigureText(h, Number("%.2f", h.profit)); },
+         StepRow::Signed},
         {"替代股票市值:", "保留股票市值:",
          [](const Head& h) { return Number("%.2f", h.IsPremium() ? h.marketCost : h.reservedValue); }},
         {"替代浮动盈亏:", "保留浮动盈亏:",
@@ -93,8 +107,9 @@ const std::vector<StepRow>& Rows()
          StepRow::Signed},
         {"现价:", "现价:", [](const Head& h) { return Number("%.3f", h.etfLast); }},
         {"IOPV:", "IOPV:", [](const Head& h) { return Number("%.4f", h.quotedIopv); }},
-        {"DOPV:", "DOPV:", [](const Head& h) { return Number("%.4f", h.estimatedIopv); }, StepRow::Blue},
-        {"净值:", "净值:", [](const Head& h) { return Number("%.4f", h.listNav); }},
+        {"DOPV:", "DOPV:", [](const Head& h) { return ListFigureText(h, Number("%.4f", h.estimatedIopv)); },
+         StepRow::Blue},
+        {"净值:", "净值:", [](const Head& h) { return ListFigureText(h, Number("%.4f", h.listNav)); }},
         {"涨幅:", "涨幅:", [](const Head& h) { return Format("%.2f%%", h.changeRatio * 100); }, StepRow::Signed},
         {"溢价:", "溢价:", [](const Head& h) { return KnownPremium(h, Format("%.3f", h.premium)); }, StepRow::Signed},
         {"溢价率:", "溢价率:", [](const Head& h) { return KnownPremium(h, Format("%.3f%%", h.premiumRatio * 100)); },

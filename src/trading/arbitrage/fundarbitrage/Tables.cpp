@@ -45,6 +45,16 @@ logbook::LOGENTRY EntryOf(const LogLine& line)
 
 }  // namespace
 
+std::string ListFigureText(const STRATEGYTLHEAD& head, std::string text)
+{
+    return head.ListFiguresKnown() ? std::move(text) : std::string("-.--");
+}
+
+std::string SubstitutionRatioText(const STRATEGYTLHEAD& head)
+{
+    return ListFigureText(head, Format("%.2f", head.substitutionRatio * 100)) + "%";
+}
+
 int OrderCount(const STRATEGYTLHEAD& head)
 {
     // A basket leg may send several orders: its chases and re-orders are the position's too. A head kept before it

@@ -19,6 +19,12 @@ std::string GetCashSubstText(CashFlag flag);
 /// 0 no substitution, 1 allowed, 2 required, -1 for an unknown flag.
 int GetCashFlagClass(CashFlag flag);
 
+/// A figure of a position worked out of its list's cash component or unit value, or "-.--" where those are not known.
+std::string ListFigureText(const STRATEGYTLHEAD& head, std::string text);
+
+/// The cash substitution ratio of a creation, "12.34%", or "-.--%" where the unit's value is not known.
+std::string SubstitutionRatioText(const STRATEGYTLHEAD& head);
+
 /// "委托笔数" of a position: the orders of all its steps so far, the basket's members and the ETF's.
 int OrderCount(const STRATEGYTLHEAD& head);
 /// "成交笔数": those of them that are done. The members paid in cash count as done in the basket step, where they went

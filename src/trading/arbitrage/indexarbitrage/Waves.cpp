@@ -11,6 +11,7 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RefusedOrdersBox.h"
 
@@ -22,33 +23,40 @@ namespace {
 /// The funds margin of a futures order and the costs of a stock order, against the available funds.
 constexpr double kFuturesMargin = 0.15, kStockCosts = 1.003;
 
+/// What each side has available, as its account's latest funds answer says; nothing before that answer.
 struct Funds {
-    double futures = 0;
-    double stock = 0;
+    std::optional<double> futures;
+    std::optional<double> stock;
 };
 
-Funds AvailableFunds(const IDataMgr* futures, const IDataMgr* stock)
+Funds AvailableFunds(IDataMgr* futures, IDataMgr* stock)
 {
-    Funds funds;
-    if (futures)
-        if (const auto row = futures->FirstRow<tagAns_Fun1115_0>())
-            funds.futures = row->dAvailable;
-    if (stock)
-        if (const auto row = stock->FirstRow<tagAns_Fun1023_0>())
-            funds.stock = row->dAvailable;
-    return funds;
+    return {AvailableCash(futures), AvailableCash(stock)};
 }
 
-/// Asks before a wave whose amounts the funds may not cover; false when the user does not go on.
+void Tell(const WaveWindow& window, std::string_view text, UINT icon)
+{
+    if (window.ask)
+        window.ask(text, "提示", ASK_OK | icon);
+}
+
+/// Asks before a wave whose amounts the funds may not cover; false when the user does not go on. Funds that a side
+/// needs and whose answer has not come (as on an account just logged in again) hold the wave back with a word: they
+/// have been asked for, and the wave is confirmed again once they have come.
 bool FundsAgreed(const WaveWindow& window, const Funds& funds, bool testFutures)
 {
-    const bool futuresShort = testFutures && window.futuresAmount * kFuturesMargin > funds.futures;
-    const bool stockShort = window.stockAmount * kStockCosts > funds.stock;
+    const bool futuresNeeded = testFutures && window.futuresAmount > 0, stockNeeded = window.stockAmount > 0;
+    if ((futuresNeeded && !funds.futures) || (stockNeeded && !funds.stock)) {
+        Tell(window, kFundsPending, ASK_EXCLAMATION);
+        return false;
+    }
+    const bool futuresShort = futuresNeeded && window.futuresAmount * kFuturesMargin > *funds.futures;
+    const bool stockShort = stockNeeded && window.stockAmount * kStockCosts > *funds.stock;
     if (!futuresShort && !stockShort)
         return true;
     const std::string text =
-        (futuresShort ? Format("期货账户资金可能不足！ %.2f万元\r\n", funds.futures / 10000) : std::string("\r\n")) +
-        (stockShort ? Format("现货账户可用资金不足！ %.2f万元\r\n", funds.stock / 10000) : std::string("\r\n")) +
+        (futuresShort ? Format("期货账户资金可能不足！ %.2f万元\r\n", *funds.futures / 10000) : std::string("\r\n")) +
+        (stockShort ? Format("现货账户可用资金不足！ %.2f万元\r\n", *funds.stock / 10000) : std::string("\r\n")) +
         "是否确定继续下单？";
     return window.ask && window.ask(text, "警告", ASK_OK_CANCEL | ASK_EXCLAMATION) == kAnswerOk;
 }
@@ -227,12 +235,6 @@ bool HoldToClosable(ARBLEG& leg, bool notAboveAvailable)
     return true;
 }
 
-void Tell(const WaveWindow& window, std::string_view text, UINT icon)
-{
-    if (window.ask)
-        window.ask(text, "提示", ASK_OK | icon);
-}
-
 /// Whether a position knows what its legs filled: one read back from its file knows it once its accounts have told
 /// their deals and orders of the day. Until then a wave would order again what may have filled: it is refused.
 bool FillsKnown(const CArbitragyInfo& order, const WaveWindow& window)
@@ -285,13 +287,15 @@ void BuildFromSent(const DeskServices& desk, std::span<const ARBLEG> legs, int d
 bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
     CFut2StockUserInfoMgr& accounts = desk.accounts;
-    const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
-    const auto stockData = accounts.GetCurDataMgrByUserType(accounts.StockAccountType());
     CTradeSetMgr& settings = desk.settings;
     const auto block = settings.GetTradeSet(settings.GetCurDirection());
     const bool opensFutures = block && block->units[SLOT_FUTURES_OPEN].kind == OFFSET_OPEN;
-    if (!RefusedLegsLeftOut(legs, window, false, CurrentAccounts(accounts)) ||
-        !FundsAgreed(window, AvailableFunds(futData.get(), stockData.get()), opensFutures))
+    if (!RefusedLegsLeftOut(legs, window, false, CurrentAccounts(accounts)))
+        return false;
+    // The funds of the accounts' links as they are now: an account logged in again has new ones.
+    const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+    const auto stockData = accounts.GetCurDataMgrByUserType(accounts.StockAccountType());
+    if (!FundsAgreed(window, AvailableFunds(futData.get(), stockData.get()), opensFutures))
         return false;
     if (window.nameFigures)
         window.nameFigures("开仓敞口：", "开仓基差：");

@@ -367,9 +367,12 @@ void OptionPositionBook::TakeUpDamaged()
         const auto number = [](const ACCTINFO& account) {
             return account.szAcctNo.empty() ? std::string_view("(不详)") : account.szAcctNo.view();
         };
-        LogLine(Format("头寸(批号：%s)已在账户%s/%s上恢复。", head.batchTag.view(), number(head.stockAccount),
-                       number(head.optionAccount)),
-                head.batchTag.str());
+        if (accounts.empty() && head.stockAccount.szAcctNo.empty() && head.optionAccount.szAcctNo.empty())
+            ReportPositionWithoutAccount("期权套利", head.batchTag.view());
+        else
+            LogLine(Format("头寸(批号：%s)已在账户%s/%s上恢复。", head.batchTag.view(), number(head.stockAccount),
+                           number(head.optionAccount)),
+                    head.batchTag.str());
         AddLoaded(rebuilt.folder, head, rebuilt.legsLost);
     });
     Notify(TL_EVENT_HEADS_REFRESHED, 0);
@@ -383,8 +386,10 @@ void OptionPositionBook::LoadTL(const Path& folder)
     if (!head) {
         if (auto rebuilt = TakeUpDamagedHead(folder); rebuilt && !Find(rebuilt->id)) {
             const int batch = rebuilt->batch;
-            m_damaged.Add({folder, std::move(*rebuilt)},
-                          [batch](std::string_view group) { return BatchOfTag(group) == batch; });
+            std::vector<KeptAccount> kept = AccountsOfDetail(folder, rebuilt->stockAccount.nAcctType);
+            m_damaged.Add(
+                {folder, std::move(*rebuilt)}, [batch](std::string_view group) { return BatchOfTag(group) == batch; },
+                std::move(kept));
         }
         return;
     }
@@ -430,8 +435,9 @@ void OptionPositionBook::AddLoaded(const Path& folder, STRATEGYTLHEAD head, bool
                                           PathText(folder.filename() / detail.filename()), read->Reason(),
                                           Format("头寸(批号：%s)%s", head.batchTag.view(), kTakenUpFromDayOrders)),
                     head.batchTag.str());
-        m_damaged.Add({folder, head, true},
-                      [batch = +head.batch](std::string_view group) { return BatchOfTag(group) == batch; });
+        m_damaged.Add(
+            {folder, head, true}, [batch = +head.batch](std::string_view group) { return BatchOfTag(group) == batch; },
+            KeptAccountsOf({&head.stockAccount, &head.optionAccount}));
         return;
     }
     const std::shared_ptr<OptionPosition> added = AddPosition(std::move(position));

@@ -641,6 +641,8 @@ std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id)
     std::from_chars(batch.data(), batch.data() + batch.size(), head.batch);
     head.state = tag.back() == '1' ? TL_STATE_CLOSING : TL_STATE_OPENING;
     head.name = "(名称未知)";
+    // A leg's target is its quantity per set times the sets opened, and the strategy that gave the first is not known.
+    head.scaleUnknown = 1;
     // It opened with its first order: the earliest that a leg's slots kept or that a leg last sent, a leg that sent
     // nothing still carrying the opening's own date.
     std::pair<int, int> opened{first.lastOrderDate, first.lastOrderTime};
@@ -665,6 +667,25 @@ std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id)
     head.stockAccount.nAcctType = stockLeg != legs.end() ? stockLeg->tradeAccountType : ACCT_TYPE_STOCK;
     head.optionAccount.nAcctType = ACCT_TYPE_OPTION;
     return head;
+}
+
+std::vector<KeptAccount> AccountsOfDetail(const Path& folder, int stockType)
+{
+    const auto file = SaveDataFile::Load(folder / std::string(kDetailFileName));
+    if (!file)
+        return {};
+    const auto array = [&]<class Row>(std::uint32_t id) {
+        const SaveDataBlock* block = file->blocks.Find(id);
+        return block ? block->Array<Row>() : std::vector<Row>{};
+    };
+    std::vector<KeptAccount> kept;
+    for (auto account : {KeptAccountOf(stockType, array.operator()<tagAns_Fun1024>(BLOCK_STOCK_ORDERS),
+                                       array.operator()<tagAns_Fun1027>(BLOCK_STOCK_DEALS)),
+                         KeptAccountOf(ACCT_TYPE_OPTION, array.operator()<tagAns_Fun1336>(BLOCK_OPTION_ORDERS),
+                                       array.operator()<tagAns_Fun1342>(BLOCK_OPTION_DEALS))})
+        if (account)
+            kept.push_back(std::move(*account));
+    return kept;
 }
 
 int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)

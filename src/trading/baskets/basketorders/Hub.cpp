@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
+#include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/PositionBook.h"
 
 namespace tt::trading::basketorders {
@@ -128,6 +129,14 @@ void BasketHub::AskCreditAssets(const ACCTINFO* account) const
     const bool credit = account && account->nAcctType == ACCT_TYPE_CREDIT;
     if (const auto queries = credit ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr)
         queries->SendRequest(FUN_CREDIT_ASSET_DEBT);
+}
+
+BasketHub::BuyingFunds BasketHub::FundsForBuys(const ACCTINFO* account, bool onMargin) const
+{
+    const auto queries = account ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
+    if (onMargin && account && account->nAcctType == ACCT_TYPE_CREDIT)
+        return {"可用保证金", AvailableMargin(queries.get())};
+    return {"可用资金", AvailableCash(queries.get())};
 }
 
 void BasketHub::ViewShown(const void* view, bool shown)

@@ -45,6 +45,14 @@ public:
     /// the answer. `AskCreditAssets` asks anew.
     std::optional<tagAns_Fun1056> CreditAssetsOf(const ACCTINFO* account) const;
     void AskCreditAssets(const ACCTINFO* account) const;
+    /// What pays for an account's buys, by the name that the windows show it under: its cash, or for financing buys
+    /// of a credit account its margin, which then limits them. Nothing before the answer that gives it, which is
+    /// then asked for.
+    struct BuyingFunds {
+        std::string_view name;
+        std::optional<double> available;
+    };
+    BuyingFunds FundsForBuys(const ACCTINFO* account, bool onMargin) const;
     /// The window is told (WM_TRADE_NOTIFY, FUN_FUNDS_AND_POSITIONS, SUB_FUNDS) of every funds answer of every
     /// account, present and future, and of every answer of a credit account's assets (FUN_CREDIT_ASSET_DEBT), so
     /// that a funds figure follows them while it shows.

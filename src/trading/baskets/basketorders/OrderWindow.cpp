@@ -14,6 +14,7 @@
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/baskets/basketorders/api/BasketOrders.h"
+#include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -590,21 +591,8 @@ protected:
         Invalidate();
     }
 
-    /// What pays for the window's buys: the cash, or for financing buys the credit account's margin, which then
-    /// limits them; nothing before the account's answer.
-    struct BuyingFunds {
-        std::string_view name;
-        std::optional<double> available;
-    };
-    BuyingFunds FundsForBuys() const
-    {
-        if (BuysOnMargin()) {
-            const auto assets = m_desk.hub.CreditAssetsOf(Account());
-            return {"可用保证金", assets ? std::optional<double>(assets->dAvailMargin) : std::nullopt};
-        }
-        const auto funds = m_desk.hub.FundsOf(Account());
-        return {"可用资金", funds ? std::optional<double>(funds->dAvailable) : std::nullopt};
-    }
+    /// What pays for the window's buys: the cash, or for financing buys the credit account's margin.
+    BasketHub::BuyingFunds FundsForBuys() const { return m_desk.hub.FundsForBuys(Account(), BuysOnMargin()); }
 
     bool BuysOnMargin() const
     {
@@ -616,7 +604,7 @@ protected:
     /// At creation, on each funds answer and as the followed order moves; an answer without funds leaves out the unit.
     void ShowFunds(bool answered = false)
     {
-        const BuyingFunds funds = FundsForBuys();
+        const BasketHub::BuyingFunds funds = FundsForBuys();
         m_funds->SetText(funds.available ? Format("%s：%0.2f万", funds.name, *funds.available / 10000)
                          : answered      ? Format("%s：--.--", funds.name)
                                          : Format("%s：--.--万", funds.name));
@@ -645,10 +633,16 @@ protected:
         std::vector<std::string> refused;
         if (!LeaveOutRefused(ticked, refused))
             return;
-        if (const auto shortfall = FundsShortfall(ticked)) {
+        const Shortfall shortfall = FundsShortfall(ticked);
+        // Funds that have not come (as on an account just logged in again) are asked for, not weighed as 0.
+        if (shortfall.pending) {
+            VQMessageBox(this, kFundsPending, "提示", MB_ICONINFORMATION);
+            return;
+        }
+        if (shortfall) {
             if (VQMessageBox(this,
-                             Format("%s不足, 是否继续下单？\n委托金额：%0.2f万元\n%s：%0.2f万元", shortfall->funds,
-                                    shortfall->amount / 10000, shortfall->funds, shortfall->available / 10000),
+                             Format("%s不足, 是否继续下单？\n委托金额：%0.2f万元\n%s：%0.2f万元", shortfall.funds,
+                                    shortfall.amount / 10000, shortfall.funds, shortfall.available / 10000),
                              "警告", MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) != IDOK)
                 return;
             // The list is priced anew while the user reads the question: what goes out is what it shows at the answer.
@@ -713,25 +707,32 @@ protected:
         return m_list.Ticked();
     }
 
+    /// What the ticked legs would buy against what pays for it: short when the funds do not cover it, beyond which
+    /// the user decides, or pending while the funds have not come.
     struct Shortfall {
         std::string_view funds;  ///< what pays
         double amount = 0;
         double available = 0;
+        bool isShort = false;
+        bool pending = false;
+        explicit operator bool() const { return isShort; }
     };
-    /// What the ticked legs would buy, when the account's funds do not cover it; beyond them the user decides.
-    std::optional<Shortfall> FundsShortfall(const std::vector<COMBLEG>& ticked) const
+    Shortfall FundsShortfall(const std::vector<COMBLEG>& ticked) const
     {
         if (!ShowsBuyTotals(ticked))
-            return std::nullopt;
+            return {};
         double amount = 0;
         for (const COMBLEG& leg : ticked)
             if (IsBuySide(leg.side))
                 amount += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty);
-        const BuyingFunds funds = FundsForBuys();
-        const double available = funds.available.value_or(0);
-        if (available > 0 && amount <= available)
-            return std::nullopt;
-        return Shortfall{funds.name, amount, available};
+        const BasketHub::BuyingFunds funds = FundsForBuys();
+        if (!funds.available)
+            return {.funds = funds.name, .amount = amount, .pending = true};
+        const double available = *funds.available;
+        return {.funds = funds.name,
+                .amount = amount,
+                .available = available,
+                .isShort = available <= 0 || amount > available};
     }
 
     /// After sending the window follows the order: its progress, chase and cancel.

@@ -5,6 +5,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/LegCells.h"
+#include "trading/baskets/basketorders/LegOrders.h"
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/ReplaceDialog.h"
 #include "trading/baskets/basketorders/Sending.h"
@@ -196,18 +197,32 @@ void CVQWnd_CombTradeMgr::ShowLegs()
     ShowFunds();
 }
 
+bool CVQWnd_CombTradeMgr::BuysOnMargin() const
+{
+    return AccountType() == ACCT_TYPE_CREDIT && CreditKindOf(Settings().open, SIDE_BUY) == CREDIT_FINANCING_BUY;
+}
+
 void CVQWnd_CombTradeMgr::ShowFunds()
 {
+    // Financing buys are paid from the margin, which then limits them: that is the figure shown.
     BasketHub& hub = m_desk.hub;
-    const auto funds = hub.FundsOf(hub.CurrentAccount());
-    m_funds->SetText(funds ? Format("可用资金: %0.2f万", funds->dAvailable / 10000) : "可用资金: --.--万");
+    const BasketHub::BuyingFunds funds = hub.FundsForBuys(hub.CurrentAccount(), BuysOnMargin());
+    m_funds->SetText(funds.available ? Format("%s: %0.2f万", funds.name, *funds.available / 10000)
+                                     : Format("%s: --.--万", funds.name));
     Invalidate();
 }
 
 void CVQWnd_CombTradeMgr::OnTradeNotify(WPARAM function, LPARAM sub)
 {
-    if (function == FUN_FUNDS_AND_POSITIONS && sub == SUB_FUNDS)
+    if (function == FUN_FUNDS_AND_POSITIONS && sub == SUB_FUNDS) {
+        // The margin moves with the funds: it is asked for again, and shown when its own answer comes.
+        if (BuysOnMargin())
+            m_desk.hub.AskCreditAssets(m_desk.hub.CurrentAccount());
+        else
+            ShowFunds();
+    } else if (function == FUN_CREDIT_ASSET_DEBT && BuysOnMargin()) {
         ShowFunds();
+    }
 }
 
 void CVQWnd_CombTradeMgr::ShowSizeUnit()
@@ -235,7 +250,7 @@ void CVQWnd_CombTradeMgr::UpdateSideButtons()
     const COMBTRADERULE& rules = Settings().open;
     m_buy->SetText(SideButtonText(true, rules.buyDirection, credit));
     m_sell->SetText(SideButtonText(false, rules.sellDirection, credit));
-    Invalidate();
+    ShowFunds();
 }
 
 void CVQWnd_CombTradeMgr::ExportMembers()

@@ -56,6 +56,8 @@ private:
     void Apply(const Replacement& replacement);
     void ShowLegs();
     /// The account's available funds: with the legs, and on each funds answer, whether or not legs are shown.
+    /// The pane's buys are financing buys of a credit account, which the margin pays for.
+    bool BuysOnMargin() const;
     void ShowFunds();
     void OnTradeNotify(WPARAM function, LPARAM sub) override;
     /// "委托数量" in "份" of a quantity basket, "委托金额" in "万元" of a weight basket.

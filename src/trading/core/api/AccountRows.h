@@ -22,6 +22,8 @@ struct AccountRows {
     /// False while the account has not yet answered for its deals and orders of the day: empty lists then say nothing
     /// of them. A reader that cannot tell leaves it true.
     bool answered = true;
+    /// The same for its holdings, as on a link just taken up again: an empty list then holds nothing back.
+    bool holdingsAnswered = true;
 };
 
 /// A stock or credit account's.

@@ -57,8 +57,49 @@ TT_API std::vector<std::string> AllGroups(std::span<const AccountDayGroups> acco
 TT_API std::vector<ACCTINFO> AccountsOfBatch(std::span<const AccountDayGroups> accounts,
                                              const std::function<bool(std::string_view group)>& ofBatch);
 
+/// An account that the rows a position kept in its detail name, by its kind and number; of `kAnyAccountType`, the
+/// rows do not tell its kind.
+inline constexpr int kAnyAccountType = 0;
+struct KeptAccount {
+    int type = 0;
+    std::string number;
+};
+/// The account of `type` that every row of these (orders, deals) kept of a position names by its fund account;
+/// nothing where they name none or more than one.
+template <class... Rows>
+std::optional<KeptAccount> KeptAccountOf(int type, const Rows&... rows)
+{
+    std::set<std::string, std::less<>> numbers;
+    const auto take = [&](const auto& range) {
+        for (const auto& row : range)
+            if (!row.szFundAcct.empty())
+                numbers.insert(row.szFundAcct.str());
+    };
+    (take(rows), ...);
+    if (numbers.size() != 1)
+        return std::nullopt;
+    return KeptAccount{type, *numbers.begin()};
+}
+/// The accounts that a head read whole names.
+inline std::vector<KeptAccount> KeptAccountsOf(std::initializer_list<const ACCTINFO*> accounts)
+{
+    std::vector<KeptAccount> kept;
+    for (const ACCTINFO* account : accounts)
+        if (!account->szAcctNo.empty())
+            kept.push_back({account->nAcctType, account->szAcctNo.str()});
+    return kept;
+}
+/// The accounts that a position's kept rows name: as they are logged in now where they are, else by kind and number
+/// alone, so that the position lists under its own account and waits for it.
+TT_API std::vector<ACCTINFO> AccountsKept(std::span<const AccountDayGroups> accounts,
+                                          std::span<const KeptAccount> kept);
+
 /// What the user reads of a damaged file whose position waits for its accounts' orders of the day.
-inline constexpr std::string_view kTakenUpFromDayOrders = "将按其批号在账户的当日委托中找到其账户后恢复。";
+inline constexpr std::string_view kTakenUpFromDayOrders =
+    "将按其批号在账户的当日委托中找到其账户后恢复；当日无其委托的，按明细所记委托的账户恢复。";
+/// Tells the user of a position of `desk` that neither the orders of the day nor its files name an account for,
+/// listed under none, and what to do with it.
+TT_API void ReportPositionWithoutAccount(std::string_view desk, std::string_view batch);
 
 /// The positions of a desk whose head or detail could not be read at the start, each with what the desk made again
 /// of it, waiting until the accounts have told their orders of the day. `Rebuilt` is the desk's: its head, and what
@@ -66,10 +107,11 @@ inline constexpr std::string_view kTakenUpFromDayOrders = "将按其批号在账
 template <class Rebuilt>
 class DamagedPositions {
 public:
-    /// Waits for the accounts whose orders of the day carry a group that `ofBatch` takes.
-    void Add(Rebuilt rebuilt, std::function<bool(std::string_view group)> ofBatch)
+    /// Waits for the accounts whose orders of the day carry a group that `ofBatch` takes; where none do, as for a
+    /// position of an earlier day, those that its detail kept (`kept`) are its own.
+    void Add(Rebuilt rebuilt, std::function<bool(std::string_view group)> ofBatch, std::vector<KeptAccount> kept = {})
     {
-        m_waiting.push_back({std::move(rebuilt), std::move(ofBatch)});
+        m_waiting.push_back({std::move(rebuilt), std::move(ofBatch), std::move(kept)});
     }
     bool Empty() const { return m_waiting.empty(); }
     void Clear() { m_waiting.clear(); }
@@ -81,19 +123,24 @@ public:
     }
 
     /// Once every account has told its orders of the day, hands each position to `adopt` with the accounts whose
-    /// orders carry its batch (none for a position that sent nothing today), and forgets it.
+    /// orders carry its batch, else those that its detail kept (none where neither names one), and forgets it.
     void TakeUp(const DayGroups& day, const std::function<void(Rebuilt&&, std::vector<ACCTINFO>)>& adopt)
     {
         if (!day || m_waiting.empty())
             return;
-        for (Waiting& waiting : std::exchange(m_waiting, {}))
-            adopt(std::move(waiting.rebuilt), AccountsOfBatch(*day, waiting.ofBatch));
+        for (Waiting& waiting : std::exchange(m_waiting, {})) {
+            std::vector<ACCTINFO> accounts = AccountsOfBatch(*day, waiting.ofBatch);
+            if (accounts.empty())
+                accounts = AccountsKept(*day, waiting.kept);
+            adopt(std::move(waiting.rebuilt), std::move(accounts));
+        }
     }
 
 private:
     struct Waiting {
         Rebuilt rebuilt;
         std::function<bool(std::string_view group)> ofBatch;
+        std::vector<KeptAccount> kept;
     };
     std::vector<Waiting> m_waiting;
 };

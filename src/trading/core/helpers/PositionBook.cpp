@@ -1,5 +1,7 @@
 #include "trading/core/api/PositionBook.h"
 
+#include "base/Files.h"
+#include "base/Format.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "frameworkapi/tradechannel/OptionRecords.h"
@@ -116,6 +118,36 @@ std::vector<ACCTINFO> AccountsOfBatch(std::span<const AccountDayGroups> accounts
         if (std::ranges::any_of(account.groups, [&](const std::string& group) { return ofBatch(group); }))
             found.push_back(account.account);
     return found;
+}
+
+std::vector<ACCTINFO> AccountsKept(std::span<const AccountDayGroups> accounts, std::span<const KeptAccount> kept)
+{
+    std::vector<ACCTINFO> found;
+    for (const KeptAccount& account : kept) {
+        if (account.number.empty())
+            continue;
+        const auto logged = std::ranges::find_if(accounts, [&](const AccountDayGroups& told) {
+            return (account.type == kAnyAccountType || told.account.nAcctType == account.type) &&
+                   told.account.szAcctNo.view() == account.number;
+        });
+        if (logged != accounts.end()) {
+            found.push_back(logged->account);
+            continue;
+        }
+        ACCTINFO named;
+        named.nAcctType = account.type;
+        named.szAcctNo = account.number;
+        found.push_back(named);
+    }
+    return found;
+}
+
+void ReportPositionWithoutAccount(std::string_view desk, std::string_view batch)
+{
+    ReportDamagedFile(
+        Format("%s头寸(批号：%s)的委托不在已登录账户的当日委托中，其明细也未记其账户，已列于无账户下，"
+               "不能交易。请登录其账户后重新启动终端；或在其账户的持仓中核对其证券，自行处理后删除该头寸。",
+               desk, batch));
 }
 
 }  // namespace tt::trading

@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeValues.h"
@@ -406,6 +407,31 @@ int LegOrderChoice::Count(int limitState) const
     return static_cast<int>(count(longSide) + count(shortSide));
 }
 
+namespace {
+
+/// Whether the cash or the margin that an opening needs has yet to come, as on an account just logged in again; what
+/// is missing is asked for.
+bool FundsPending(const LegOrderChoice& choice, trading::IDataMgr* queries)
+{
+    if (!queries)
+        return false;
+    const bool onMargin = choice.longSide.kindText == "融资买入", buys = choice.longSide.Total() > 0;
+    const bool lends = choice.shortSide.SellsLent() && choice.shortSide.Total() > 0;
+    const bool cashPending = !onMargin && buys && !trading::AvailableCash(queries);
+    const bool marginPending = ((onMargin && buys) || lends) && !trading::AvailableMargin(queries);
+    return cashPending || marginPending;
+}
+
+}  // namespace
+
+bool LegOrderDialog::FundsKnown(CWnd& owner, const LegOrderChoice& choice, const StrategyAccounts& accounts) const
+{
+    if (!FundsPending(choice, accounts.CurQueries().get()))
+        return true;
+    VQMessageBox(&owner, trading::kFundsPending, openingName, MB_ICONINFORMATION);
+    return false;
+}
+
 bool LegOrderDialog::CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const StrategyAccounts& accounts) const
 {
     const auto shortfalls =
@@ -584,13 +610,13 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     };
     dialog.SetButtons(confirmText, "取消");
     dialog.onValidate = [&] {
+        // The account as it is logged in now: each leg's orders go from it, and its funds weigh them.
+        const auto account = desk.accounts.RenewedCurrent();
         if (opening && !CarriedWhole(dialog, choice, accounts))
             return false;
         std::vector<std::string> leftOut;
-        // The account as it is logged in now: each leg's orders go from it.
-        const auto account = desk.accounts.RenewedCurrent();
         if (!RefusedLegsAgreed(dialog, choice, account ? &*account : nullptr, leftOut) ||
-            (mayConfirm && !mayConfirm(dialog)))
+            (opening && !FundsKnown(dialog, choice, accounts)) || (mayConfirm && !mayConfirm(dialog)))
             return false;
         if (const auto lines = warnings(); !lines.empty() && !GoOnDespite(dialog, lines))
             return false;

@@ -147,6 +147,9 @@ struct LegOrderDialog {
 private:
     /// Whether the user goes on although the orders are warned of.
     bool GoOnDespite(CWnd& owner, std::span<const std::string> warnings) const;
+    /// Whether the cash and margin that the opening needs have come; else they are asked for, the user is told, and
+    /// nothing goes: funds not known yet are never weighed as none.
+    bool FundsKnown(CWnd& owner, const LegOrderChoice& choice, const StrategyAccounts& accounts) const;
     /// Whether the account can carry the opening whole; else what it lacks is told and nothing goes.
     bool CarriedWhole(CWnd& owner, const LegOrderChoice& choice, const StrategyAccounts& accounts) const;
     /// Names the legs that the exchange or the account would refuse, before the questions; true when none is or the

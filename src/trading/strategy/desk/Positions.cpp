@@ -558,7 +558,13 @@ int CVQList_TLHead::OnCreate()
          greyOthers},
         {"批号", 40, &STRATEGYTLHEAD::sequence, {}, greyOthers},
         {"策略名称", 152, [](const STRATEGYTLHEAD& head) { return head.strategyName.view(); }, {}, greyOthers},
-        figure("开仓规模(万)", &STRATEGYTLHEAD::openScale, InTenThousands),
+        {"开仓规模(万)",
+         88,
+         [](const STRATEGYTLHEAD& head) {
+             return head.scaleUnknown ? std::string("-.--") : InTenThousands(head.openScale);
+         },
+         {},
+         greyOthers},
         {"交易状态",
          120,
          PhaseText,

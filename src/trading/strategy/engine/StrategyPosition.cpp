@@ -466,6 +466,8 @@ std::optional<STRATEGYTLHEAD> StrategyPosition::HeadOfDetail(const std::string& 
     head.orderTag = tag;
     head.phase = tag.back() == '1' ? TL_CLOSING : TL_OPENING;
     head.strategyName = "(名称未知)";
+    // The amount asked is the strategy's weights times a sum that no leg keeps.
+    head.scaleUnknown = 1;
     head.openDate = rows.front().openDate;
     head.openTime = std::max(1, +rows.front().openTime);
     for (const STRATEGYTLLEG& row : rows) {
@@ -474,6 +476,19 @@ std::optional<STRATEGYTLHEAD> StrategyPosition::HeadOfDetail(const std::string& 
             std::tie(head.closeDate, head.closeTime) = std::pair(+row.closeDate, +row.closeTime);
     }
     return head;
+}
+
+std::vector<trading::KeptAccount> StrategyPosition::AccountsOfDetail(const std::string& folder)
+{
+    std::vector<tagAns_Fun1024> orders;
+    std::vector<tagAns_Fun1027> deals;
+    CVQDataChannelCtrl file(DetailFile(folder));
+    file.RegisterSaveDataAddress(BLOCK_TODAY_ORDERS, orders, kMostCachedRows);
+    file.RegisterSaveDataAddress(BLOCK_DEALS, deals, kMostCachedRows);
+    if (!file.ReadRegistSaveData())
+        return {};
+    const auto account = trading::KeptAccountOf(trading::kAnyAccountType, orders, deals);
+    return account ? std::vector{*account} : std::vector<trading::KeptAccount>{};
 }
 
 bool StrategyPosition::TakeUpLegs(std::span<const tagAns_Fun1024> orders)

@@ -8,6 +8,7 @@
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/core/api/PositionBook.h"
 #include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/strategy/engine/api/StrategyPositionBook.h"
@@ -62,6 +63,9 @@ public:
     /// phase from the legs' tag, the sides' counts from their lists, the opening and closing from the legs; the
     /// account is for the caller to give. Nothing when the detail cannot be read either.
     static std::optional<STRATEGYTLHEAD> HeadOfDetail(const std::string& folder, std::int64_t id);
+    /// The account that the orders and deals kept in a position's detail name, of whichever kind; none where they name
+    /// none or several.
+    static std::vector<trading::KeptAccount> AccountsOfDetail(const std::string& folder);
     /// Of a position whose detail could not be read: its legs made again from the account's orders of the day under
     /// its opening's tag, one for each security and side, the buys long and the sales short, each taking up its orders
     /// as a position read back does. False when none of them carries the tag.

@@ -206,7 +206,8 @@ void StrategyPositionBook::LoadAll()
             // A damaged or missing head is made again from the legs; its account is the one whose orders carry it.
             if (!head) {
                 if (auto rebuilt = TakeUpDamagedHead(path, folder))
-                    damaged.Add({folder, *rebuilt, false}, OfBatch(*rebuilt));
+                    damaged.Add({folder, *rebuilt, false}, OfBatch(*rebuilt),
+                                StrategyPosition::AccountsOfDetail(folder));
                 continue;
             }
             // The detail file counts the legs that are done again.
@@ -217,7 +218,7 @@ void StrategyPositionBook::LoadAll()
             if (IsDamaged(path / std::string(trading::kPositionDetailFile)) || !position->Load()) {
                 // Legs that cannot be read are made again from the account's orders of the day of its tag.
                 if (TakeUpDamagedDetail(path, *head))
-                    damaged.Add({folder, *head, true}, OfBatch(*head));
+                    damaged.Add({folder, *head, true}, OfBatch(*head), {{head->accountType, head->fundAccount.str()}});
                 continue;
             }
             AddLoaded(std::move(position));
@@ -290,7 +291,8 @@ void StrategyPositionBook::TakeUp(std::string folder, STRATEGYTLHEAD head, bool 
     // The account whose orders of the day carry its tag traded it, whichever is current.
     if (!accounts.empty()) {
         head.fundAccount = accounts.front().szAcctNo.view();
-        head.accountType = accounts.front().nAcctType;
+        if (accounts.front().nAcctType != trading::kAnyAccountType)
+            head.accountType = accounts.front().nAcctType;
     }
     head.openedLegs = head.closedLegs = 0;
     auto position = std::make_unique<StrategyPosition>(head, folder, AccountServices(m_accounts, *this, m_quotes));
@@ -307,10 +309,11 @@ void StrategyPositionBook::TakeUp(std::string folder, STRATEGYTLHEAD head, bool 
     // On file before anything of it runs: with a file aside, the next start would not find it whole.
     if (!position->WriteFiles())
         LogWarning("组合文件无法写入: %s", folder);
-    WriteOrderLog(accounts.empty()
-                      ? Format("头寸(批号：%s)已恢复，其账户不详。", head.orderTag.view())
-                      : Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.fundAccount.view()),
-                  head.orderTag.view(), accounts.empty());
+    if (head.fundAccount.empty())
+        trading::ReportPositionWithoutAccount("策略", head.orderTag.view());
+    else
+        WriteOrderLog(Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.fundAccount.view()),
+                      head.orderTag.view(), false);
     AddLoaded(std::move(position));
 }
 

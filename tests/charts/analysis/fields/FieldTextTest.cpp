@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace tt::charts {
 namespace {
 
@@ -139,6 +142,41 @@ TEST(FieldText, AChangeIsHighlightedForFiveRepaints)
     // A row that shows another security draws all its cells, also those whose text is the same.
     memory = {};
     EXPECT_TRUE(repaint());
+}
+
+// A row's cells keep their texts while what they are made from stays: any value that the row reads, or any of the
+// quote's state that a cell may show, is a change.
+TEST(RowSource, EveryValueAndStateThatACellReadsIsAChange)
+{
+    const std::vector<int> fields{Field::Last, Field::PreviousClose, Field::Volume};
+    const std::pair<const char*, std::function<void(stock_hq&)>> changes[] = {
+        {"a value read", [](stock_hq& q) { q[Field::Volume] = 600; }},
+        {"the last price's trend", [](stock_hq& q) { q.trend = 'u'; }},
+        {"the status text", [](stock_hq& q) { q.statusText = "停牌"; }},
+        {"the best bid", [](stock_hq& q) { q.book.bid.prices[0] = 99000; }},
+        {"the time", [](stock_hq& q) { q.time = 36000; }},
+        {"the trades held", [](stock_hq& q) { q.tickCount = 7; }},
+        {"the second name", [](stock_hq& q) { q.secondName = "PF BANK"; }},
+        {"the company figures", [](stock_hq& q) { q.finance = reinterpret_cast<const BaseData_HZ*>(&q); }},
+    };
+    for (const auto& [change, make] : changes) {
+        RowSource source;
+        stock_hq quote = Quote();
+        EXPECT_TRUE(source.Take(quote, fields)) << "the first";
+        EXPECT_FALSE(source.Take(quote, fields)) << "the same";
+        make(quote);
+        EXPECT_TRUE(source.Take(quote, fields)) << change;
+        EXPECT_FALSE(source.Take(quote, fields)) << change << ", again";
+    }
+
+    RowSource source;
+    stock_hq quote = Quote();
+    quote[Field::Last] = std::numeric_limits<double>::quiet_NaN();
+    source.Take(quote, fields);
+    EXPECT_FALSE(source.Take(quote, fields)) << "a value not known yet stays the same";
+    quote[Field::Amount] = 1e6;
+    EXPECT_FALSE(source.Take(quote, fields)) << "a value that the row does not read";
+    EXPECT_TRUE(source.Take(quote, std::vector<int>{Field::Last, Field::Amount, Field::Volume})) << "other fields";
 }
 
 TEST(FieldText, FixedPointValuesAndBracketedColours)

@@ -162,7 +162,7 @@ protected:
                 m_sent.push_back(std::get<StockOrderParam>(order));
             return SendResult{.sent = 1};
         };
-        sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = 1e7}); };
+        sources.funds = [](const ACCTINFO&) { return std::optional(1e7); };
         manager.Setup(registry, std::move(sources));
         manager.LoadAllTL();
         NewPremium position = NewPremiumPosition("000001", "159901", "深100ETF", "SZ", 1000000);

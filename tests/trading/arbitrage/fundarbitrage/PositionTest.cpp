@@ -99,7 +99,7 @@ protected:
             result.sent = result.unsent.size() < orders.size() ? 1 : 0;
             return result;
         };
-        sources.funds = [this](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = available}); };
+        sources.funds = [this](const ACCTINFO&) { return std::optional(available); };
         sources.accountRefusal = [this](const ACCTINFO& account, std::string_view code, std::string_view market) {
             return accountRefusal ? accountRefusal(account, code, market) : std::nullopt;
         };
@@ -115,6 +115,8 @@ protected:
         sources.listLegs = [this](const STRATEGYTLHEAD& head) {
             return SourcesListLegs ? SourcesListLegs(head) : std::nullopt;
         };
+        sources.list = [this](const STRATEGYTLHEAD&) { return etfList; };
+        sources.etfKind = [](std::string_view) { return ETF_KIND_CROSS_MARKET; };
         if (behindTheWindow) {
             // As the program has it: the writer behind the window thread, and sends posted back to the test's thread.
             sources.writeFiles = WriteFilesBehind;
@@ -315,6 +317,9 @@ protected:
     DayGroups dayGroups = std::vector<AccountDayGroups>{};
     /// The legs of a position's ETF's list; none unless a test says otherwise.
     std::function<std::optional<std::vector<TLLEG>>(const STRATEGYTLHEAD&)> SourcesListLegs;
+    /// The ETF's list as the desk knows it: today's.
+    std::optional<quotes::VQETFCreationRedemptionList> etfList =
+        quotes::VQETFCreationRedemptionList{.tradingDay = 20261229, .cashComponent = 1520.5, .navPerUnit = 2517000};
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
     /// Runs as each request goes out.
@@ -1699,6 +1704,157 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcco
         test::kEveryDamage);
 }
 
+TEST_F(PositionTest, AHeadMadeAgainFromTheLegsTakesTheListsFiguresOfItsFirstDayOrReadsThemAsNotKnown)
+{
+    auto [made, legs] = NewPremiumPosition();
+    made.id = 20261229100000;
+    made.sequence = 3;
+    made.orderTag = EtfPosition::MakeOrderTag(3);
+    made.state = STATE_STEP1;
+    made.cashComponent = 1520.5;
+    made.unitValue = 2517000;
+    const Path folder = GetTLFolder(made.id);
+    const auto today = etfList;
+    struct Case {
+        const char* name;
+        int firstDay;
+        bool listKnown;
+        bool known;
+    };
+    const Case cases[] = {
+        {"of today, its list known", 20261229, true, true},
+        {"of an earlier day, whose list is gone", 20261228, true, false},
+        {"of an earlier day, no list known", 20261228, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Leg> stored;
+        for (TLLEG leg : legs) {
+            leg.orderTag = made.orderTag;
+            leg.lastStep = 0;
+            leg.sendDate = c.firstDay;
+            leg.sendTime = 100512;
+            stored.push_back({leg, {}});
+        }
+        ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
+        etfList = c.listKnown ? today : std::nullopt;
+        test::ForEachDamage(
+            folder / kHeadFileName, HeadFileImage(made), [&](const Bytes&, const std::vector<std::string>&) {
+                CUserInfoMgr accounts;
+                ManagerInTest setUp(accounts, Sources());
+                setUp.manager.LoadAllTL();
+                const auto heads = setUp.manager.GetTLHeadList();
+                setUp.manager.StopAll();
+                ASSERT_EQ(heads.size(), 1u);
+                const STRATEGYTLHEAD& head = heads[0];
+                EXPECT_EQ(head.ListFiguresKnown(), c.known);
+                EXPECT_EQ(+head.etfClass, ETF_KIND_CROSS_MARKET) << "its creation names its kind";
+                EXPECT_EQ(+head.chaseInterval, kDefaultChaseInterval) << "a chase waits as a new position's";
+                EXPECT_EQ(+head.priceMode, PRICE_MODE_AUTO);
+                if (c.known) {
+                    EXPECT_DOUBLE_EQ(head.cashComponent, made.cashComponent) << "the list's";
+                    EXPECT_DOUBLE_EQ(head.unitValue, made.unitValue);
+                    EXPECT_EQ(SubstitutionRatioText(head), Format("%.2f%%", head.substitutionRatio * 100));
+                } else {
+                    EXPECT_EQ(SubstitutionRatioText(head), "-.--%") << "never 0.00%";
+                    EXPECT_EQ(ListFigureText(head, "0.00"), "-.--");
+                }
+                WriteBehind::Shared().Flush();
+                const auto written = ReadHeadFile(folder);
+                ASSERT_TRUE(written);
+                EXPECT_EQ(written->ListFiguresKnown(), c.known) << "marked in the file written again";
+            });
+        std::filesystem::remove(Path(folder / kHeadFileName).concat(".damaged"));
+    }
+    // A position of today waits for its list, as it waits for its accounts.
+    std::vector<Leg> stored;
+    for (TLLEG leg : legs) {
+        leg.orderTag = made.orderTag;
+        leg.lastStep = 0;
+        leg.sendDate = now.date;
+        leg.sendTime = 100512;
+        stored.push_back({leg, {}});
+    }
+    ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
+    ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, Bytes(100, 0x5A)));
+    etfList = std::nullopt;
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, Sources());
+    setUp.manager.LoadAllTL();
+    EXPECT_TRUE(setUp.manager.GetTLHeadList().empty()) << "not listed with a cash component of 0";
+    setUp.manager.StopAll();
+    etfList = today;
+    setUp.manager.LoadAllTL();
+    const auto heads = setUp.manager.GetTLHeadList();
+    setUp.manager.StopAll();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_DOUBLE_EQ(heads[0].cashComponent, made.cashComponent);
+    WriteBehind::Shared().Flush();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(PositionTest, APositionOfAnEarlierDayWhoseHeadWasDamagedComesBackOnTheAccountThatItsDetailsOrdersName)
+{
+    auto [made, legs] = NewPremiumPosition();
+    made.id = 20261228100000;
+    made.orderTag = EtfPosition::MakeOrderTag(3);
+    const Path folder = GetTLFolder(made.id);
+    std::vector<Leg> stored;
+    for (TLLEG leg : legs) {
+        leg.orderTag = made.orderTag;
+        leg.lastStep = 1;  // created yesterday, the ETF still to sell
+        leg.sendDate = 20261228;
+        leg.sendTime = 100512;
+        stored.push_back({leg, {}});
+    }
+    const auto order = [&](std::string_view account) {
+        auto row = test::DayOrder<tagAns_Fun1024>(
+            {.code = "600000", .contract = "7001", .group = made.orderTag.view(), .side = SIDE_BUY, .quantity = 1300});
+        row.szFundAcct = account;
+        return row;
+    };
+    const auto accountOf = [](std::string_view number) {
+        ACCTINFO account;
+        account.szAcctNo = number;
+        account.nAcctType = ACCT_TYPE_STOCK;
+        account.szAcctText2 = "paper";
+        return account;
+    };
+    // Today's orders carry no group of it; the desk shows 88010001.
+    dayGroups = std::vector<AccountDayGroups>{{accountOf("88010001"), {"00720"}}, {accountOf("66010001"), {}}};
+    struct Case {
+        const char* name;
+        std::vector<tagAns_Fun1024> kept;
+        std::string_view account;  ///< empty: listed under none, and the user told what to do
+    };
+    const Case cases[] = {
+        {"its orders name one account", {order("66010001"), order("66010001")}, "66010001"},
+        {"its orders name two", {order("66010001"), order("88010001")}, ""},
+        {"it kept no orders", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(MakeDetailFile(stored, c.kept, {}).Save(folder / kDetailFileName));
+        ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, Bytes(100, 0x5A)));
+        std::vector<std::string> told;
+        SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+        CUserInfoMgr accounts;
+        ManagerInTest setUp(accounts, Sources());
+        setUp.manager.LoadAllTL();
+        const auto heads = setUp.manager.GetTLHeadList();
+        setUp.manager.StopAll();
+        SetDamagedFileTeller({});
+        ASSERT_EQ(heads.size(), 1u) << "listed, never dropped";
+        EXPECT_EQ(heads[0].account.szAcctNo.view(), c.account);
+        const bool toldWhatToDo =
+            std::ranges::any_of(told, [](const std::string& text) { return text.find("已列于无账户下") != text.npos; });
+        EXPECT_EQ(toldWhatToDo, c.account.empty());
+        WriteBehind::Shared().Flush();
+        std::filesystem::remove(Path(folder / kHeadFileName).concat(".damaged"));
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsListAndItsOrdersOfTheDay)
 {
     auto [head, legs] = NewPremiumPosition();
@@ -1710,6 +1866,8 @@ TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsList
     head.state = STATE_STEP1;
     head.stepStatus[0] = STEP_SENT;
     head.active = 1;
+    head.account.szAcctNo = "66010001";
+    head.account.nAcctType = ACCT_TYPE_STOCK;
     const Path folder = GetTLFolder(head.id);
     std::vector<Leg> stored;
     for (TLLEG& leg : legs)

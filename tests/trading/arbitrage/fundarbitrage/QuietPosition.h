@@ -20,7 +20,7 @@ inline PositionSources QuietSources()
     sources.now = [] { return DateTime{20261229, 100000}; };
     sources.tradable = [](const ACCTINFO&) { return true; };
     sources.send = [](const ACCTINFO&, unsigned, HWND, std::span<const TRADEPARAM>) { return SendResult{}; };
-    sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{}); };
+    sources.funds = [](const ACCTINFO&) { return std::optional(0.0); };
     sources.ask = [](CWnd*, std::string_view, std::string_view, UINT) { return IDNO; };
     return sources;
 }

@@ -7,6 +7,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/FundsToCheck.h"
 
 #include <algorithm>
 
@@ -35,33 +36,58 @@ protected:
     }
     ~AccountLoggedInAgain() override { manager.StopAll(); }
 
-    /// The stock account logs out and in again; its funds are asked on the new link, as the step's question shows them.
-    void LogInAgain()
+    /// The stock account logs out and in again on the home page; the desk's registry still holds the former link.
+    void LogOutAndIn()
     {
         ACCTINFO& account = Account(ACCT_TYPE_STOCK);
         LogOut(account);
         ASSERT_TRUE(LogIn(account));
         ASSERT_NE(account.nLinkId, formerLink);
+        TakeRequests();
+    }
+
+    /// The same, and the funds and holdings of the new link have come.
+    void LogInAgain()
+    {
+        ASSERT_NO_FATAL_FAILURE(LogOutAndIn());
+        const ACCTINFO& account = Account(ACCT_TYPE_STOCK);
         const ACCTINFO* now = registry.Renewed(ACCT_TYPE_STOCK, account.szAcctNo.view());
         ASSERT_TRUE(now && now->nLinkId == account.nLinkId);
-        const auto queries = registry.GetDataMgr(ACCT_TYPE_STOCK, account.nLinkId);
+        ASSERT_NO_FATAL_FAILURE(WaitForTheNewLinksFunds());
+    }
+
+    void WaitForTheNewLinksFunds()
+    {
+        const auto queries = registry.GetDataMgr(ACCT_TYPE_STOCK, Account(ACCT_TYPE_STOCK).nLinkId);
         ASSERT_TRUE(queries);
-        // Refused while the answer of the manager's own first query is on its way, which the wait takes.
-        queries->SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
+        // Asked again while it is not in: the manager refuses a query whose answer is still on its way.
         ASSERT_TRUE(WaitUntil([&] {
             Pump();
+            queries->SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
             return queries->FirstRow<tagAns_Fun1023_0>().has_value();
         }));
         TakeRequests();
     }
 
-    int StockOrdersSent()
+    /// The basket's member as the step orders it: 1,000 shares at 10.00, whatever the worker's last pass planned.
+    TLLEG Member() const
     {
-        int orders = 0;
-        for (const Request& request : TakeRequests())
-            orders += request.function == FUN_STOCK_ORDER;
-        return orders;
+        TLLEG member = manager.GetCurTL()->GetLegs().front().record;
+        member.target = 1000;
+        member.orderPrice = PriceToInt(10);
+        return member;
     }
+
+    /// The requests of a function sent since the last call.
+    int Sent(unsigned function)
+    {
+        int sent = 0;
+        for (const Request& request : TakeRequests())
+            sent += request.function == function;
+        return sent;
+    }
+
+    int StockOrdersSent() { return Sent(FUN_STOCK_ORDER); }
 
     bool Refused() const
     {
@@ -81,8 +107,8 @@ TEST_F(AccountLoggedInAgain, TheBasketStepGoesFromThePositionsAccountOnItsNewLin
 {
     ASSERT_NO_FATAL_FAILURE(LogInAgain());
     const std::string before = LastOrder(ACCT_TYPE_STOCK);
-    const std::vector<Leg> legs = manager.GetCurTL()->GetLegs();
-    manager.DoCurStep1(nullptr, std::span(&legs.front().record, 1), true);
+    const TLLEG member = Member();
+    manager.DoCurStep1(nullptr, std::span(&member, 1), true);
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
         return !manager.GetCurTL()->IsSending() && LastOrder(ACCT_TYPE_STOCK) != before;
@@ -91,6 +117,66 @@ TEST_F(AccountLoggedInAgain, TheBasketStepGoesFromThePositionsAccountOnItsNewLin
     const STRATEGYTLHEAD head = manager.GetCurTL()->Head();
     EXPECT_EQ(head.account.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
     EXPECT_EQ(head.account.szAcctNo.view(), Account(ACCT_TYPE_STOCK).szAcctNo.view()) << "the same account";
+}
+
+TEST_F(AccountLoggedInAgain, TheBasketStepBeforeTheNewLinksFundsHaveComeAsksForThemSaysSoAndGoesOnceTheyHave)
+{
+    ASSERT_NO_FATAL_FAILURE(LogOutAndIn());
+    const TLLEG member = Member();
+    manager.DoCurStep1(nullptr, std::span(&member, 1), true);
+    Pump();
+    EXPECT_EQ(asked, std::vector<std::string>{std::string(kFundsPending)}) << "no 0 for the cash that has not come";
+    EXPECT_EQ(StockOrdersSent(), 0);
+    EXPECT_FALSE(manager.GetCurTL()->IsSending());
+    EXPECT_EQ(manager.GetCurTL()->Head().account.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId) << "on the new link";
+
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewLinksFunds());
+    asked.clear();
+    manager.DoCurStep1(nullptr, std::span(&member, 1), true);
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return !manager.GetCurTL()->IsSending();
+    }));
+    EXPECT_EQ(StockOrdersSent(), 1) << (asked.empty() ? "" : asked.front());
+    EXPECT_TRUE(asked.empty()) << asked.front();
+}
+
+TEST_F(AccountLoggedInAgain, ACreationGoesFromThePositionsAccountOnItsNewLink)
+{
+    manager.GetCurTL()->EditHead([](STRATEGYTLHEAD& head) {
+        head.creationCode = "510051";
+        head.unitSize = 10000;
+        head.state = STATE_STEP1;
+    });
+    ASSERT_NO_FATAL_FAILURE(LogOutAndIn());
+    const std::vector<Leg> legs = manager.GetCurTL()->GetLegs();
+    manager.DoCurStep2(nullptr, std::span(&legs.back().record, 1), true);
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return !manager.GetCurTL()->IsSending();
+    }));
+    EXPECT_EQ(Sent(FUN_ETF_CREATE_REDEEM), 1) << (asked.empty() ? "" : asked.front());
+    EXPECT_FALSE(Refused()) << asked.front();
+    EXPECT_EQ(manager.GetCurTL()->Head().account.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
+}
+
+TEST_F(AccountLoggedInAgain, AnEtfSaleBeforeTheNewLinksHoldingsHaveComeGoesFromItsNewLinkUnrefused)
+{
+    GiveShares(ACCT_TYPE_STOCK, "510050", 10000);
+    manager.GetCurTL()->EditHead([](STRATEGYTLHEAD& head) { head.state = STATE_STEP2; });
+    ASSERT_NO_FATAL_FAILURE(LogOutAndIn());
+    std::vector<Leg> legs = manager.GetCurTL()->GetLegs();
+    TLLEG etf = legs.back().record;
+    etf.target = 10000;
+    etf.orderPrice = PriceToInt(2.7);
+    manager.DoCurStep3(nullptr, std::span(&etf, 1), true);
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return !manager.GetCurTL()->IsSending();
+    }));
+    EXPECT_TRUE(asked.empty()) << "no 0 for the holdings that have not come: " << asked.front();
+    EXPECT_EQ(StockOrdersSent(), 1);
+    EXPECT_EQ(manager.GetCurTL()->Head().account.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
 }
 
 TEST_F(AccountLoggedInAgain, AReorderOfALegGoesFromThePositionsAccountOnItsNewLink)

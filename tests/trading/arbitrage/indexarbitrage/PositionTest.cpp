@@ -26,6 +26,7 @@
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/LegChecks.h"
 
 #include <condition_variable>
@@ -820,7 +821,6 @@ TEST_F(Positions, AReorderAndAChaseGoOnTheNewLinksOfThePositionsAccountsOnceThey
     CArbitragyInfo& order = *held;
     std::vector<std::string> told;
     const WaveWindow window = TellingWindow(told);
-    // The new links' funds may not have answered yet, which their question asks about: only a refusal matters here.
     const auto refused = [&] {
         return std::ranges::any_of(told, [](const std::string& text) {
             return text.starts_with(kRefusedOrders) || text.find("未登录") != std::string::npos;
@@ -851,8 +851,24 @@ TEST_F(Positions, AReorderAndAChaseGoOnTheNewLinksOfThePositionsAccountsOnceThey
     TakeRequests();
     std::vector<ARBLEG> reorder{order.Snapshot().legs[1]};
     reorder[0].orderStep = STEP_IDLE;
+    // The new links have not told their funds yet: the re-order weighs no 0 against its amounts, but asks for them
+    // and says so, and sends nothing.
+    EXPECT_FALSE(ConfirmAndWait(*this, desk.Services(), ConfirmReorder, reorder, window));
+    EXPECT_EQ(told, std::vector<std::string>{std::string(kFundsPending)});
+    Pump();
+    EXPECT_EQ(LastOrder(ACCT_TYPE_STOCK), first) << "nothing went";
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        // Asked again while not in, as the next confirmation does.
+        return AvailableCash(order.GetFutDataMgr().get()) && AvailableCash(order.GetStockDataMgr().get());
+    })) << "the funds asked for have come";
+    told.clear();
+    reorder = {order.Snapshot().legs[1]};
+    reorder[0].orderStep = STEP_IDLE;
     ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmReorder, reorder, window));
     EXPECT_FALSE(refused()) << (told.empty() ? "" : told.front());
+    EXPECT_TRUE(told.empty()) << "the funds of the new links cover the re-order: "
+                              << (told.empty() ? "" : told.front());
     ASSERT_TRUE(WaitUntil([&] {
         Pump();
         return LastOrder(ACCT_TYPE_STOCK) != first;
@@ -1533,6 +1549,11 @@ TEST_F(Positions, AWavesLegsThatTheirAccountCannotTradeNowAreNamedBeforeItsQuest
     accounts.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
     accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, static_cast<int>(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1);
     ASSERT_EQ(accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK)->szAcctNo.view(), "88010003");
+    // Its funds, which the wave's question weighs, have come.
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return AvailableCash(accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK).get()).has_value();
+    }));
     std::vector<ARBLEG> legs = SmallLegs();
     legs.push_back(LegOf("000001", "SZ", LEG_STOCK, 1000));
     legs.back().orderPrice = PriceToInt(20.00);

@@ -15,6 +15,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 
@@ -816,6 +817,8 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcc
         EXPECT_EQ(heads[0].stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
         EXPECT_EQ(heads[0].optionAccount.szAcctNo.view(), optionAccount.szAcctNo.view());
         EXPECT_EQ(+heads[0].state, TL_STATE_OPENING);
+        EXPECT_FALSE(heads[0].ScaleKnown()) << "the legs do not tell the sets opened";
+        EXPECT_EQ(ScaleText(heads[0]), "-.--") << "never 0.00";
         EXPECT_EQ(Manager().Find(id)->GetLegList().size(), 3u);
         if (!damaged.empty() || FileExists(Path(head).concat(".damaged"))) {
             EXPECT_EQ(*ReadFile(Path(head).concat(".damaged")), damaged) << "kept aside";
@@ -829,6 +832,7 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcc
         const auto written = ReadHeadFile(head.parent_path());
         ASSERT_TRUE(written) << "written again at once";
         EXPECT_EQ(written->stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
+        EXPECT_FALSE(written->ScaleKnown()) << "marked in the file";
         manager.reset();
     };
     test::ForEachDamage(head, *ReadFile(head), check, test::kEveryDamage);
@@ -837,6 +841,68 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcc
     std::filesystem::remove(head);
     std::filesystem::remove(Path(head).concat(".damaged"));
     check({}, {});
+}
+
+TEST_F(PositionsTest, APositionOfAnEarlierDayWhoseHeadWasDamagedComesBackOnTheAccountsThatItsDetailsOrdersName)
+{
+    struct Case {
+        const char* name;
+        std::string_view stockNamed, optionNamed;  ///< the fund account of the orders kept, per side
+        std::string_view stockFound, optionFound;
+    };
+    const Case cases[] = {
+        {"its orders name both accounts", "100001", "800001", "100001", "800001"},
+        {"its stock account is not logged in now", "100009", "800001", "100009", "800001"},
+        {"it kept no account", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now = {kToday - 1, 100000};
+        const std::int64_t id = OpenWithLegsFilled();
+        const std::string tag = Manager().Find(id)->Head().batchTag.str();
+        {
+            const std::scoped_lock lock(mutex);
+            auto named = [&](const struExchangeOrderInfo& report, auto row, std::string_view account) {
+                row = test::DayOrderOf<decltype(row)>(report, tag);
+                row.szFundAcct = account;
+                return row;
+            };
+            stock.orders = {named(stock.reports[0], tagAns_Fun1024{}, c.stockNamed)};
+            option.orders = {named(option.reports[0], tagAns_Fun1336{}, c.optionNamed),
+                             named(option.reports[1], tagAns_Fun1336{}, c.optionNamed)};
+        }
+        Manager().Find(id)->Pass();
+        manager.reset();
+        WriteBehind::Shared().Flush();
+        // The next morning: none of the accounts' orders of the day carry its batch.
+        now = {kToday, 93500};
+        {
+            const std::scoped_lock lock(mutex);
+            stock = {};
+            option = {};
+        }
+        dayGroups = std::vector<AccountDayGroups>{{stockAccount, {}}, {optionAccount, {}}};
+        const Path head = Root() / std::to_string(id) / std::string(kHeadFileName);
+        ASSERT_TRUE(ReplaceFile(head, Bytes(4000, 0x5A)));
+        std::vector<std::string> told;
+        SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+        Manager().LoadPositions();
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            return !Manager().GetTLHeadList().empty();
+        })) << "listed, never dropped";
+        SetDamagedFileTeller({});
+        const auto heads = Manager().GetTLHeadList();
+        ASSERT_EQ(heads.size(), 1u);
+        EXPECT_EQ(heads[0].stockAccount.szAcctNo.view(), c.stockFound);
+        EXPECT_EQ(heads[0].optionAccount.szAcctNo.view(), c.optionFound);
+        const bool toldWhatToDo =
+            std::ranges::any_of(told, [](const std::string& text) { return text.find("已列于无账户下") != text.npos; });
+        EXPECT_EQ(toldWhatToDo, c.stockFound.empty() && c.optionFound.empty());
+        manager.reset();
+        WriteBehind::Shared().Flush();
+        std::filesystem::remove_all(head.parent_path());
+    }
 }
 
 TEST_F(PositionsTest, AHeadMadeAgainFromTheLegsOpenedWithTheFirstOrderNotTheLastReorder)

@@ -8,6 +8,7 @@
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/TestDesk.h"
 #include "trading/baskets/basketorders/TradePane.h"
+#include "trading/core/api/FundsToCheck.h"
 
 #include "support/main/Pace.h"
 #include "support/saves/HeldFile.h"
@@ -1287,6 +1288,12 @@ TEST_F(PaperBasketTest, FinancingBuysShowAndAskTheMarginThatPaysForThem)
     const baskets::VQCOMBDETAIL member = Member600000(shares);
     const OrderWindowSubject subject = OneMemberBasket(OrderWindowKind::Buy, "融资组合", member, settings);
     quotes.SetPrice("600000", 10.00);
+    // The trade pane's foot names the margin too, with the same figure.
+    CVQWnd_CombTradeMgr pane{desk.services};
+    ASSERT_TRUE(pane.Create({}, &Host(), 1, {0, 0, 1000, 400}));
+    pane.Show();
+    EXPECT_TRUE(WaitUntil([&] { return Shows(pane, Format("可用保证金: %0.2f万", margin / 10000)); }));
+    EXPECT_FALSE(Shows(pane, "可用资金:"));
     AnswerModal([&](CWnd& window) {
         EXPECT_TRUE(WaitUntil([&] { return Shows(window, Format("可用保证金：%0.2f万", margin / 10000)); }));
         EXPECT_FALSE(Shows(window, "可用资金："));
@@ -1348,6 +1355,36 @@ TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatTheAccountCannotTradeNowBe
     Pump();
     EXPECT_TRUE(std::ranges::none_of(TakeRequests(),
                                      [](const Request& request) { return request.function == FUN_STOCK_ORDER; }));
+    hub.Release();
+}
+
+TEST_F(PaperBasketTest, ABuyOnAnAccountJustLoggedInAgainAsksForItsFundsSaysSoAndSendsNothingBeforeTheyCome)
+{
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
+    const OrderWindowSubject subject =
+        OneMemberBasket(OrderWindowKind::Buy, "测试组合", Member600000(1000), hub.settings.Of(ACCT_TYPE_STOCK));
+    quotes.SetPrice("600000", 10.00);
+    std::vector<Request> requests;
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "可用资金：1000.00万"); }));
+        // The account logs out and in again on the home page, which the desk does not hear: its new link's funds
+        // have not come when the order is confirmed.
+        ACCTINFO& account = Account(ACCT_TYPE_STOCK);
+        const int formerLink = account.nLinkId;
+        LogOut(account);
+        ASSERT_TRUE(LogIn(account));
+        ASSERT_NE(account.nLinkId, formerLink);
+        TakeRequests();
+        ClickText(window, "确认买入");
+        requests = TakeRequests();
+        ClickText(window, "返回");
+    });
+    EXPECT_EQ(OpenOrderWindow(&Host(), desk.services, subject), 0);
+    ASSERT_EQ(Boxes().size(), 1u) << "no funds question with a 0 in it";
+    EXPECT_EQ(Boxes().front().text, kFundsPending);
+    EXPECT_TRUE(std::ranges::none_of(requests, [](const Request& r) { return r.function == FUN_STOCK_ORDER; }));
+    EXPECT_TRUE(std::ranges::any_of(requests, [](const Request& r) { return r.function == FUN_FUNDS_AND_POSITIONS; }))
+        << "the new link's funds are asked for";
     hub.Release();
 }
 

@@ -3,6 +3,7 @@
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/Engine.h"
@@ -272,6 +273,43 @@ TEST_F(OpenOnPaper, AnAccountLoggedOutUnheardStopsTheOpeningByNameAndOpensOnItsN
     ASSERT_TRUE(orders) << "the positions' orders go from the new link";
     EXPECT_EQ(orders->GetBindAcctInfo().nLinkId, Account(ACCT_TYPE_CREDIT).nLinkId);
     EXPECT_EQ(accounts.GetCurLinkStatus(), LINK_STATUS_LOGGED_IN);
+}
+
+TEST_F(OpenOnPaper, AnOpeningConfirmedJustAfterTheAccountLoggedInAgainWaitsForItsNewLinksFundsWithAWord)
+{
+    quotes.SetPrice("600000", 10.00);
+    LegOrderChoice choice;
+    choice.longSide = {.kindText = "直接买入", .kindChoices = {"直接买入"}};
+    choice.longSide.legs = {{.code = "600000", .name = "600000", .market = "SH", .quantity = 1000}};
+    int handed = 0;
+    LegOrderDialog dialog{.caption = "开仓", .title = "对冲", .confirmText = "确认开仓", .opening = true};
+    dialog.confirm = [&](const LegOrderChoice&, double) {
+        ++handed;
+        return std::string();
+    };
+    std::vector<std::string> told;
+    AnswerModal([&](CWnd& window) {
+        // The dialog has the funds of the link it opened on; the account logs out and in again on the home page.
+        LogOut(Account(ACCT_TYPE_CREDIT));
+        ASSERT_TRUE(trading::LogIn(Account(ACCT_TYPE_CREDIT)));
+        const std::size_t boxes = Boxes().size();
+        ClickText(window, "确认开仓");
+        for (std::size_t i = boxes; i < Boxes().size(); ++i)
+            told.push_back(Boxes()[i].text);
+        EXPECT_EQ(handed, 0) << "not weighed against the former link's funds, nor against none";
+        const StrategyAccounts& accounts = ServicesOf(engine).accounts;
+        EXPECT_TRUE(WaitUntil([&] {
+            Pump();
+            return trading::AvailableCash(accounts.CurQueries().get()).has_value();
+        }));
+        AnswerBox(IDOK);
+        ClickText(window, "确认开仓");
+        if (window.IsWindowVisible())
+            ClickText(window, "取消");
+    });
+    dialog.Run(ServicesOf(engine), choice);
+    EXPECT_EQ(told, std::vector<std::string>{std::string(trading::kFundsPending)});
+    EXPECT_EQ(handed, 1) << "once the new link's funds have come";
 }
 
 }  // namespace

@@ -77,6 +77,12 @@ TEST_F(PositionList, APositionReadBackShowsNoFigureOfItsOrdersUntilItTakesThemUp
             EXPECT_EQ(Cell(column) == " ", unread == 1) << column << " unread " << unread << ": " << Cell(column);
         EXPECT_EQ(Cell("开仓规模(万)"), "100.00") << "what was asked is known";
     }
+    // A head made again from the legs does not know what was asked.
+    head.openScale = 0;
+    head.scaleUnknown = 1;
+    list.SetListData(std::vector{head});
+    Pump();
+    EXPECT_EQ(Cell("开仓规模(万)"), "-.--");
 }
 
 TEST_F(PositionList, ALegOfAPositionReadBackShowsNoFigureOfItsOrders)

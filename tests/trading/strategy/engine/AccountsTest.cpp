@@ -1,5 +1,6 @@
 // The engine's accounts, and what its positions send through their managers, against the paper broker.
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
@@ -200,7 +201,7 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
     const Path stored = DataPath(folder.substr(0, folder.size() - 1));
     // Each start is a new engine over the same accounts: the position must come back on the account whose orders of
     // the day carry its tag, with the leg that it filled.
-    const auto restart = [&](const std::vector<std::string>& told, std::string_view expected) {
+    const auto restart = [&](const std::vector<std::string>& told, std::string_view expected, bool headLost) {
         Engine again;
         again.accounts.LoadAccounts(nullptr);
         Pump();
@@ -221,19 +222,30 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
         ASSERT_EQ(heads.size(), 1u);
         EXPECT_EQ(heads[0].fundAccount.view(), Account(ACCT_TYPE_CREDIT).szAcctNo.view());
         EXPECT_EQ(heads[0].orderTag.view(), "00170");
+        EXPECT_EQ(heads[0].scaleUnknown != 0, headLost) << "the amount asked is not known, never 0";
         ASSERT_EQ(told.size(), 1u);
         EXPECT_THAT(told[0], testing::HasSubstr(std::string(expected)));
         again.positions.StopAll();
         WriteBehind::Shared().Flush();
-        EXPECT_TRUE(StrategyPosition::ReadHead(folder)) << "written back";
+        const auto written = StrategyPosition::ReadHead(folder);
+        ASSERT_TRUE(written) << "written back";
+        EXPECT_EQ(written->scaleUnknown != 0, headLost) << "marked in the file";
     };
-    for (const char* file : {"StrategyTLHead.head", "StrategyTLDetail.Detail"}) {
+    // The detail first: a head made again keeps its scale unknown in the file it writes back.
+    for (const char* file : {"StrategyTLDetail.Detail", "StrategyTLHead.head"}) {
         SCOPED_TRACE(file);
         test::ForEachDamage(
             stored / file, *ReadFile(stored / file),
-            [&](const Bytes&, const std::vector<std::string>& told) { restart(told, "将按其批号"); },
+            [&](const Bytes&, const std::vector<std::string>& told) {
+                restart(told, "将按其批号", std::string_view(file).ends_with(".head"));
+            },
             test::kEveryDamage);
     }
+    // The next day no order of the day carries its tag: the account that the orders kept in its detail name is its own.
+    Clock::Freeze({kToday + 1, 100000});
+    test::ForEachDamage(stored / "StrategyTLHead.head", Bytes(648, 0),
+                        [&](const Bytes&, const std::vector<std::string>& told) { restart(told, "将按其批号", true); });
+    Clock::Reset();
 }
 
 }  // namespace

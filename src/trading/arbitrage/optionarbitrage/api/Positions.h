@@ -122,6 +122,9 @@ TT_API std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
 /// phase from the legs' tag, its dates from the first leg, "(名称未知)", and the kinds of its accounts with no account
 /// named. Nothing when the detail cannot be read either.
 TT_API std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id);
+/// The stock-side account of `stockType` and the option account that the orders and deals kept in a position's detail
+/// name, each where they name one.
+TT_API std::vector<KeptAccount> AccountsOfDetail(const Path& folder, int stockType);
 
 /// One position and its worker. Its operations may be called from any thread: each takes the position's lock.
 class TT_API OptionPosition {

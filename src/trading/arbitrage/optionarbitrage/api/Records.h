@@ -243,7 +243,8 @@ TT_LAYOUT(OPENPOSPARAM, 880, (strategySide, 292), (side, 293), (tradeKind, 294),
 struct STRATEGYTLHEAD {
     std::int64_t id = 0;  ///< MMDDhhmmss of the UTC opening, stepped past ids in use; below 2^31
     FixedText<32> strategyId;
-    std::uint8_t reserved40[4] = {};
+    /// 1 for a head made again from the legs, which do not tell how many sets were opened: `scale` is not known.
+    std::int32_t scaleUnknown = 0;
     std::int32_t batch = 0;  ///< "批号": the orders carry "006", it and the phase digit
     std::int32_t sourceFlag = 0;
     FixedText<34> name;
@@ -292,14 +293,15 @@ struct STRATEGYTLHEAD {
     std::int32_t accountsFound = 0;  ///< both accounts are logged in; else the head is listed, not recomputed
 
     int LegCount() const { return legsOrdered + furtherLegs; }
+    bool ScaleKnown() const { return scaleUnknown == 0; }
 };
-TT_LAYOUT(STRATEGYTLHEAD, 33848, (strategyId, 8), (batch, 44), (sourceFlag, 48), (name, 52), (kindText, 86),
-          (kind, 120), (state, 124), (scale, 128), (openAmount, 136), (closeAmount, 144), (fees, 152), (longValue, 160),
-          (shortValue, 168), (longProfit, 176), (shortProfit, 184), (floatProfit, 192), (profitRatio, 200), (note, 208),
-          (openDate, 468), (openTime, 472), (closeDate, 476), (closeTime, 480), (strategyCreateDate, 484),
-          (strategyCreateTime, 488), (ordersUnread, 492), (openDoneLegs, 500), (longOpenAmount, 504),
-          (closeDoneLegs, 516), (legsOrdered, 524), (furtherLegs, 528), (openSet, 536), (closeSet, 11688),
-          (stockAccount, 22840), (optionAccount, 28328), (batchTag, 33816), (orderLimitUp, 33832),
+TT_LAYOUT(STRATEGYTLHEAD, 33848, (strategyId, 8), (scaleUnknown, 40), (batch, 44), (sourceFlag, 48), (name, 52),
+          (kindText, 86), (kind, 120), (state, 124), (scale, 128), (openAmount, 136), (closeAmount, 144), (fees, 152),
+          (longValue, 160), (shortValue, 168), (longProfit, 176), (shortProfit, 184), (floatProfit, 192),
+          (profitRatio, 200), (note, 208), (openDate, 468), (openTime, 472), (closeDate, 476), (closeTime, 480),
+          (strategyCreateDate, 484), (strategyCreateTime, 488), (ordersUnread, 492), (openDoneLegs, 500),
+          (longOpenAmount, 504), (closeDoneLegs, 516), (legsOrdered, 524), (furtherLegs, 528), (openSet, 536),
+          (closeSet, 11688), (stockAccount, 22840), (optionAccount, 28328), (batchTag, 33816), (orderLimitUp, 33832),
           (orderLimitDown, 33836), (deleteLock, 33840), (accountsFound, 33844));
 
 /// Which account's orders a list row is (`rowKind`).

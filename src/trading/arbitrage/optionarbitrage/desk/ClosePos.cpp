@@ -65,7 +65,7 @@ std::vector<ListColumn<Head>> Columns()
         {"批号", 40, &Head::batch},
         {"策略类型", 88, &Head::kindText},
         {"策略名称", 184, &Head::name},
-        {"开仓规模", 88, &Head::scale, money},
+        {"开仓规模", 88, [](const Head& head) { return ScaleText(head); }, right},
         {"交易状态", 120, [](const Head& head) { return PositionStateCell(head).first; }},
         // What the long legs opened for: an opening figure that no close moves.
         FromOrders({"开仓价差(元)", 88, &Head::longOpenAmount, money}),

@@ -369,7 +369,19 @@ void CVQList_RebuyPanel::Recompute()
         TickAll();
 }
 
+std::string ScaleText(const STRATEGYTLHEAD& head)
+{
+    return head.ScaleKnown() ? Format("%0.2f", head.scale) : std::string("-.--");
+}
+
 // The panel
+
+void CVQWnd_OrderPanel::ShowScaleOf(const STRATEGYTLHEAD& head)
+{
+    m_scale = head.ScaleKnown() ? head.scale : 0;
+    m_scaleEdit->Show(head.ScaleKnown());
+    m_scaleNotKnown->Show(!head.ScaleKnown());
+}
 
 void CVQWnd_OrderPanel::CreateCtrl()
 {
@@ -377,6 +389,7 @@ void CVQWnd_OrderPanel::CreateCtrl()
     m_title = &m_group.AddLabel("").SetFont(bold);
     m_scaleCaption = &m_group.AddLabel("开仓规模");
     m_scaleEdit = &m_group.AddNumber(&m_scale, {.minimum = 0, .maximum = 99999999999, .decimals = 2});
+    m_scaleNotKnown = &m_group.AddLabel("-.--").AlignRight().Show(false);
     m_unit = &m_group.AddLabel("份");
     m_figureCaption = &m_group.AddLabel("");
     m_figure = &m_group.AddLabel("").SetTextColor(kRed);
@@ -397,6 +410,7 @@ void CVQWnd_OrderPanel::ResetCtrlPos(const CRect& area)
     m_title->Place({10, top + 10, 320, top + 28});
     m_scaleCaption->Place(CRect::At({325, top + 10}, {52, 18}));
     m_scaleEdit->Place(CRect::At({377, top + 9}, {60, 18}));
+    m_scaleNotKnown->Place(CRect::At({377, top + 10}, {60, 18}));
     m_unit->Place(CRect::At({437, top + 10}, {30, 18}));
     m_figureCaption->Place(CRect::At({517, top + 10}, {m_figureCaption->TextWidth() + 2, 18}));
     m_figure->Place({519 + m_figureCaption->TextWidth(), top + 10, right - 10, top + 28});
@@ -462,7 +476,6 @@ public:
     CVQWnd_ClosePosPanel(const DeskServices& desk, const STRATEGYTLHEAD& head)
         : CVQWnd_OrderPanel(desk, "确认平仓", std::string(kCloseHint)), m_head(head), m_list(desk)
     {
-        m_scale = head.scale;
     }
 
 private:
@@ -471,6 +484,7 @@ private:
     void CreateCtrl() override
     {
         CVQWnd_OrderPanel::CreateCtrl();
+        ShowScaleOf(m_head);
         m_scaleEdit->Enable(false);
         m_figureCaption->SetText("盈亏：");
         if (m_desk.accounts.GetCurAcctInfoByType(m_desk.stockLeg.Type()))
@@ -589,7 +603,7 @@ private:
     void InitCtrlData() override
     {
         if (const auto head = m_desk.positions.GetCurTLHead())
-            m_scale = head->scale;
+            ShowScaleOf(*head);
         m_list.SetFilters(m_includeUp != 0, m_includeDown != 0);
         m_list.Recompute();
         ShowHead();

@@ -97,6 +97,9 @@ private:
     LEGTRADESET m_set;
 };
 
+/// "开仓规模" of a position: the sets it opened, or "-.--" where they are not known.
+std::string ScaleText(const STRATEGYTLHEAD& head);
+
 /// The panel around such a list.
 class CVQWnd_OrderPanel : public CVQWnd_DeskPanel {
 public:
@@ -114,6 +117,8 @@ protected:
     /// The title and the figure beside the scale, after each recomputation: the current position's name and its
     /// floating profit.
     virtual void ShowHead();
+    /// The sets of a position beside "开仓规模", "-.--" where they are not known.
+    void ShowScaleOf(const STRATEGYTLHEAD& head);
 
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -126,7 +131,7 @@ protected:
     VQCtrlGroup_Item *m_title = nullptr, *m_scaleCaption = nullptr, *m_scaleEdit = nullptr, *m_unit = nullptr,
                      *m_figureCaption = nullptr, *m_figure = nullptr, *m_hint = nullptr, *m_confirm = nullptr,
                      *m_cancel = nullptr, *m_up = nullptr, *m_down = nullptr, *m_halted = nullptr,
-                     *m_settings = nullptr;
+                     *m_settings = nullptr, *m_scaleNotKnown = nullptr;
 
 private:
     std::string m_confirmText, m_hintText;

@@ -10,6 +10,7 @@
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
+#include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RecordSecurity.h"
 #include "trading/core/api/RefusedOrdersBox.h"
@@ -50,17 +51,24 @@ FundsNeeded FundsOf(std::span<const OPENPOSPARAM> rows)
     return needed;
 }
 
-/// The accounts that may not pay for the opening, in the words of the futures-spot desk; empty when both can or
-/// their funds are not known yet.
-std::string FundsWarning(CUserInfoMgr& accounts, int stockType, const FundsNeeded& needed)
+/// The accounts that may not pay for the opening, in the words of the futures-spot desk; empty when both can. Nothing
+/// while the funds of an account that pays for a part have not come (as on an account just logged in again): they are
+/// asked for.
+std::optional<std::string> FundsWarning(CUserInfoMgr& accounts, int stockType, const FundsNeeded& needed)
 {
     std::string warning;
-    if (const auto queries = accounts.GetCurDataMgrByUserType(stockType))
-        if (const auto funds = queries->FirstRow<tagAns_Fun1023_0>(); funds && needed.stock > funds->dAvailable)
-            warning += Format("证券账户可用资金不足！ %.2f万元\n", funds->dAvailable / 10000);
-    if (const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION))
-        if (const auto funds = queries->FirstRow<tagAns_Fun1335_0>(); funds && needed.option > funds->dAvailable)
-            warning += Format("期权账户资金可能不足！ %.2f万元\n", funds->dAvailable / 10000);
+    const auto check = [&](int type, double amount, std::string_view format) {
+        const auto queries = amount > 0 ? accounts.GetCurDataMgrByUserType(type) : nullptr;
+        if (!queries)
+            return true;
+        const auto available = AvailableCash(queries.get());
+        if (available && amount > *available)
+            warning += Format(format, *available / 10000);
+        return available.has_value();
+    };
+    if (!check(stockType, needed.stock, "证券账户可用资金不足！ %.2f万元\n") ||
+        !check(ACCT_TYPE_OPTION, needed.option, "期权账户资金可能不足！ %.2f万元\n"))
+        return std::nullopt;
     return warning;
 }
 
@@ -406,9 +414,13 @@ private:
             if (now)
                 *held = *now;
         // A leg that the broker refuses for want of funds would leave the others open alone.
-        if (const std::string warning = FundsWarning(m_desk.accounts, m_desk.stockLeg.Type(), FundsOf(rows));
-            !warning.empty() &&
-            VQMessageBox(this, warning + "是否确定继续下单？", "警告", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        const auto warning = FundsWarning(m_desk.accounts, m_desk.stockLeg.Type(), FundsOf(rows));
+        if (!warning) {
+            VQMessageBox(this, kFundsPending, "提示", MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        if (!warning->empty() &&
+            VQMessageBox(this, *warning + "是否确定继续下单？", "警告", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
             return;
         head.scale = m_scale;
         m_list.SetSending(true);

@@ -113,7 +113,8 @@ enum TLPhase : std::int32_t { TL_OPENING = 0, TL_OPENED = 1, TL_CLOSING = 2, TL_
 struct STRATEGYTLHEAD {
     std::int64_t id = 0;
     FixedText<32> strategyId;
-    std::uint8_t reserved40[4] = {};
+    /// 1 for a head made again from the legs, which do not tell the amount that was asked: `openScale` is not known.
+    std::int32_t scaleUnknown = 0;
     std::int32_t sequence = 0;
     std::int32_t strategyState = 0;
     FixedText<36> strategyName;
@@ -173,7 +174,7 @@ TT_LAYOUT(STRATEGYTLHEAD, 648, (strategyId, 8), (sequence, 44), (strategyState, 
           (shortPriceMode, 500), (shortPriceOffset, 504), (longFunction, 508), (shortFunction, 512),
           (longTradeKind, 516), (shortTradeKind, 548), (longCount, 580), (shortCount, 584), (fundAccount, 588),
           (accountType, 604), (orderTag, 608), (closeOptions, 624), (published, 636), (ofCurrentAccount, 640));
-static_assert(offsetof(STRATEGYTLHEAD, upperLimitLegsAllowed) == 628 &&
+static_assert(offsetof(STRATEGYTLHEAD, scaleUnknown) == 40 && offsetof(STRATEGYTLHEAD, upperLimitLegsAllowed) == 628 &&
               offsetof(STRATEGYTLHEAD, lowerLimitLegsAllowed) == 632);
 
 /// One order of a leg: its report, and what the deals made of it.

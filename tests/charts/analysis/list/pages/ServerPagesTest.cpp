@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <mutex>
+
 #include "base/Format.h"
+#include "chartkernel/api/IndicatorEntry.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
@@ -19,9 +23,15 @@ StockPosition Security(int n)
     return MakePosition(Market::SH, kFirstStockIndex + n);
 }
 
+class PagedService;
+/// The one that the row reader reads.
+PagedService* g_service = nullptr;
+
 /// A quote service whose list is read in a fixed order of its own, and whose server answers pages in another.
 class PagedService : public CVQResource {
 public:
+    PagedService() { g_service = this; }
+
     CommandValue ResourceData(const ResourceCommand& command) override { return ServeCommand(m_handlers, command); }
 
     /// Which securities the server puts at which rows: its page starts at `first`.
@@ -35,8 +45,25 @@ public:
     int pageFirst = 0;
     std::vector<int> page;
     int wholeReads = 0;
+    /// By security: the last price and the status text, where they have one.
+    std::map<int, double> last;
+    std::map<int, std::string> status;
 
 private:
+    static StockPosition FillRow(StockPosition position, std::span<const int> fields, stock_hq& quote)
+    {
+        const int n = RowOf(position) - kFirstStockIndex;
+        quote.code = Format("6%05d", RowOf(position));
+        quote.market = "SH";
+        quote.type = SecurityType::AShare;
+        quote.decimals = 2;
+        quote.statusText = g_service->status[n];
+        for (const int field : fields)
+            quote[field] = field == Field::Last ? g_service->last[n] : 0;
+        return quote.position = position;
+    }
+
+    std::recursive_mutex m_lock;
     std::map<std::uint32_t, CommandHandler> m_handlers{
         quotes::GetUpdateCount.Serve([] { return 1u; }),
         quotes::GetPriceTable.Serve([this](winInformation&) {
@@ -58,9 +85,12 @@ private:
                 return rows;
             }),
         quotes::FillQuoteByIndex.Serve([](StockPosition position, const winInformation*, stock_hq& quote, bool) {
-            quote.code = Format("6%05d", RowOf(position));
-            quote.market = "SH";
-            return quote.position = position;
+            return FillRow(position, std::vector<int>{Field::Last}, quote);
+        }),
+        quotes::GetQuoteFieldReader.Serve([this] {
+            return quotes::QuoteFieldReader(
+                [](quotes::Code, quotes::MarketText, quotes::QuoteFieldRead) { return kNoPosition; }, FillRow,
+                std::unique_lock(m_lock));
         }),
     };
 };
@@ -76,6 +106,8 @@ protected:
             service->localOrder.push_back(n);
         service->page.clear();
         service->wholeReads = 0;
+        service->last.clear();
+        service->status.clear();
         info.classType = {SystemClassId(1), SystemClassPosition(2), 1, 1, 0};
         info.order() = {.mode = ListOrder::Ranked, .direction = 1, .field = Field::ChangePercent};
         list->Create("报价", &Host(), WNDTPL_VIEW_PRICE_LIST, {0, 0, 900, 400});
@@ -161,6 +193,26 @@ TEST_F(ServerPages, AnAnswerToAListThatIsNoLongerTheOneLastReadReadsItWhole)
         Answered();
         EXPECT_EQ(service->wholeReads, reads + 1) << change << ", answered again";
     }
+}
+
+TEST_F(ServerPages, AnAnswerDrawsTheRowsWhoseQuotesChangedAlsoWhereOnlyTheirStateDid)
+{
+    ASSERT_TRUE(list->SetPriceListHeadItem(4, {.kind = chartkernel::EntryKind::QuoteField, .column = Field::Status},
+                                           CVQWndPriceList::Placement::Insert));
+    service->Answer(0, {39, 38, 37, 36, 35});
+    Answered();
+    ASSERT_FALSE(Shows(*list, "12.34"));
+    ASSERT_FALSE(Shows(*list, "停牌"));
+
+    // One row's price moves; another's is halted, and no value of it moves.
+    service->last[37] = 12.34;
+    service->status[36] = "停牌";
+    Answered();
+    EXPECT_TRUE(Shows(*list, "12.34"));
+    EXPECT_TRUE(Shows(*list, "停牌"));
+    service->status.clear();
+    Answered();
+    EXPECT_FALSE(Shows(*list, "停牌"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/LegChecks.h"
 
 namespace tt::trading::optionarbitrage {
@@ -260,6 +261,18 @@ TEST_F(OpenConfirm, AnAccountLoggedOutUnheardIsNamedBeforeAnythingGoesAndOpensOn
 
     ASSERT_TRUE(LogIn(Account(ACCT_TYPE_OPTION)));
     const std::size_t positions = desk.positions.GetTLHeadList().size();
+    // The new link's funds have not come: they are asked for and nothing opens, rather than weighed unseen.
+    const test::ShownBox pending = ConfirmOnce();
+    EXPECT_EQ(pending.text, kFundsPending);
+    EXPECT_EQ(desk.positions.GetTLHeadList().size(), positions);
+    Pump();
+    EXPECT_EQ(sent(), 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        // Asked again while not in, as the next confirmation does.
+        return AvailableCash(desk.accounts.GetDataMgr(ACCT_TYPE_OPTION, Account(ACCT_TYPE_OPTION).nLinkId).get())
+            .has_value();
+    }));
     ConfirmOnce();
     ASSERT_EQ(desk.positions.GetTLHeadList().size(), positions + 1);
     EXPECT_EQ(desk.positions.GetTLHeadList().back().optionAccount.nLinkId, Account(ACCT_TYPE_OPTION).nLinkId);

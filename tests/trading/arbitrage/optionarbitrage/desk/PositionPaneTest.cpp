@@ -90,6 +90,12 @@ TEST_F(PositionPane, APositionReadBackShowsNoFigureOfItsOrdersUntilItTakesThemUp
                 << column << " unread " << unread << ": " << test::FirstLineCell(legs, column);
         EXPECT_EQ(test::FirstLineCell(legs, "样本数量"), "20000");
     }
+    // A head made again from the legs does not know the sets that were opened.
+    head.scale = 0;
+    head.scaleUnknown = 1;
+    positions.SetListData(std::vector{head});
+    Pump();
+    EXPECT_EQ(test::FirstLineCell(positions, "开仓规模"), "-.--");
 }
 
 }  // namespace
