@@ -351,8 +351,8 @@ void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     if (rows.empty() || !m_sources.tradable(head.account))
         return;
     if (head.IsPremium() && orders.empty()) {
-        const int unpriced = static_cast<int>(
-            std::ranges::count_if(checked.going, [](const TLLEG& row) { return row.target > 0; }));
+        const int unpriced =
+            static_cast<int>(std::ranges::count_if(checked.going, [](const TLLEG& row) { return row.target > 0; }));
         m_sources.ask(owner,
                       unpriced > 0 ? Format(kUnpricedMembers, unpriced, UnsentText(UnsentReason::NoPrice))
                                    : std::string(kNoBasketQuantity),

@@ -141,8 +141,8 @@ void PairTicket::CreateCtrl()
     for (int line = 0; line < 3; ++line) {
         const int top = 203 + 25 * line;
         m_holdLabels.push_back(&m_group.AddLabel("").Place({left + 5, top, left + 82, top + 20}));
-        m_values[line] =
-            &m_group.AddLabel(std::string(line == 0 ? kNotKnownQuantity : "0")).Place({left + 82, top, left + 185, top + 20});
+        m_values[line] = &m_group.AddLabel(std::string(line == 0 ? kNotKnownQuantity : "0"))
+                              .Place({left + 82, top, left + 185, top + 20});
     }
     m_maximumLabel = m_holdLabels[0];
     m_noConfirmItem =

@@ -291,7 +291,8 @@ void CVQWnd_PairDesk::FillStockAccounts()
         accounts.SetAcctInfo(ACCT_TYPE_STOCK, m_stockBox);
     accounts.SetAcctInfo(ACCT_TYPE_CREDIT, m_stockBox, stocks);
     const auto listed = accounts.GetCSCombinAcctInfo();
-    m_stockIndex = m_heldStock.Restore(listed, std::clamp(m_stockIndex, 0, std::max(0, static_cast<int>(listed.size()) - 1)));
+    m_stockIndex =
+        m_heldStock.Restore(listed, std::clamp(m_stockIndex, 0, std::max(0, static_cast<int>(listed.size()) - 1)));
     m_group.UpdateData(false);
 }
 
@@ -345,10 +346,13 @@ void CVQWnd_PairDesk::ShowFunds()
     m_funds[STOCK_AVAILABLE].value->SetText(TenThousands(available));
     m_funds[STOCK_ASSETS].value->SetText(TenThousands(assets));
     m_funds[STOCK_VALUE].value->SetText(TenThousands(value));
-    m_funds[PAIR_TOTAL].value->SetText(TenThousands(assets && equity ? std::optional(*assets + *equity) : std::nullopt));
-    m_funds[FUTURES_AVAILABLE].value->SetText(TenThousands(futures ? std::optional(futures->dAvailable) : std::nullopt));
+    m_funds[PAIR_TOTAL].value->SetText(
+        TenThousands(assets && equity ? std::optional(*assets + *equity) : std::nullopt));
+    m_funds[FUTURES_AVAILABLE].value->SetText(
+        TenThousands(futures ? std::optional(futures->dAvailable) : std::nullopt));
     m_funds[FUTURES_EQUITY].value->SetText(TenThousands(equity));
-    m_funds[RISK].value->SetText(futures ? Format("%.2f%%", FuturesRiskDegree(*futures).value_or(0)) : std::string(kNotKnownRisk));
+    m_funds[RISK].value->SetText(futures ? Format("%.2f%%", FuturesRiskDegree(*futures).value_or(0))
+                                         : std::string(kNotKnownRisk));
     // The bar's items are as wide as their texts.
     ResetCtrlPos(GetClientRect());
     Invalidate();

@@ -3,9 +3,9 @@
 // The pair desk's window: the accounts in use, the pair stock ticket, the pair panel and the pair futures ticket side
 // by side, and below them the stock (or credit) and the futures ticket with their lists.
 
+#include "trading/core/api/HeldAccount.h"
 #include "trading/pairs/pairdesk/Module.h"
 #include "trading/pairs/pairdesk/PairTickets.h"
-#include "trading/core/api/HeldAccount.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
 #include "trading/tickets/futures/api/FuturesTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"

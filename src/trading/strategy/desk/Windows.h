@@ -5,8 +5,8 @@
 // engine's managers from the desk's services, reads copies from them and hands them new records; none holds an engine
 // record in place.
 
-#include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/core/api/HeldAccount.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/strategy/desk/AccountSelf.h"
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Module.h"
