@@ -32,12 +32,6 @@ bool HoldsWhatItMade(const STRATEGYTLHEAD& head)
     return head.stockFilledAmount > 0 || head.etfFilledQty > 0;
 }
 
-/// Whether an order group is of a position's orders.
-std::function<bool(std::string_view)> OfTag(const STRATEGYTLHEAD& head)
-{
-    return [tag = head.orderTag.str()](std::string_view group) { return group == tag; };
-}
-
 }  // namespace
 
 EtfPositionBook::EtfPositionBook() = default;
@@ -45,134 +39,51 @@ EtfPositionBook::EtfPositionBook() = default;
 EtfPositionBook::~EtfPositionBook()
 {
     StopWorker();
-    const std::scoped_lock lock(m_positionsMutex);
-    m_positions.clear();
+    Forget();
 }
 
 void EtfPositionBook::Setup(CUserInfoMgr& accounts, PositionSources sources)
 {
     m_accounts = &accounts;
     m_sources = std::move(sources);
+    SetRoot(PositionsFolder());
 }
 
-std::set<std::int64_t> EtfPositionBook::UsedIds() const
+std::optional<STRATEGYTLHEAD> EtfPositionBook::ReadHead(const Path& folder) const
 {
-    const std::scoped_lock lock(m_positionsMutex);
-    std::set<std::int64_t> ids;
-    for (const auto& [id, position] : m_positions)
-        ids.insert(id);
-    m_damaged.ForEach([&](const RebuiltHead& rebuilt) { ids.insert(+rebuilt.head.id); });
-    return ids;
+    return ReadHeadFile(folder);
 }
 
-TRADESET EtfPositionBook::CreateTradeSet(const STRATEGYTLHEAD& head) const
+std::optional<STRATEGYTLHEAD> EtfPositionBook::HeadOfDetail(const Path& folder, std::int64_t id) const
 {
-    TRADESET set;
-    set.mode = TRADESET_ALL_LEGS;
-    set.units = static_cast<int>(head.units);
-    set.priceMode = head.priceMode;
-    set.priceOffset = head.priceOffset;
-    set.autoChase = head.autoChase;
-    set.chaseInterval = head.chaseInterval;
-    set.useInventory = head.useInventory;
-    return set;
+    return fundarbitrage::HeadOfDetail(folder, id, m_sources.now().date);
 }
 
-void EtfPositionBook::PostToSelf(std::function<void(EtfPositionBook&)> handle)
+std::function<bool(std::string_view group)> EtfPositionBook::OfBatch(const STRATEGYTLHEAD& head) const
 {
-    PostToUiThread([alive = std::weak_ptr(m_alive), handle = std::move(handle)] {
-        if (const auto manager = alive.lock())
-            handle(**manager);
-    });
+    return [tag = head.orderTag.str()](std::string_view group) { return group == tag; };
 }
 
-std::unique_ptr<EtfPosition> EtfPositionBook::NewPosition(int direction, const Path& folder)
+PositionFileTexts EtfPositionBook::FileTexts() const
 {
-    auto position = MakePosition(direction, m_sources, folder);
-    position->onPass = [this](PassReport report) {
-        // The worker never waits for the window thread: the report is posted.
-        PostToSelf([report = std::move(report)](EtfPositionBook& manager) mutable {
-            manager.OnPositionPass(std::move(report));
-        });
-    };
-    return position;
+    return {.headFile = "ETF套利头寸文件", .detailFile = "ETF套利头寸明细文件", .rebuiltLacks = ""};
 }
 
-void EtfPositionBook::AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head)
+void EtfPositionBook::Log(std::string_view text, std::string_view batch, bool failed) const
 {
-    Subscribe(position->GetLegs());
-    {
-        const std::scoped_lock lock(m_positionsMutex);
-        m_positions[+head.id] = std::move(position);
+    WriteLog(failed ? LogKind::Failure : LogKind::Info, text, batch);
+}
+
+std::vector<KeptAccount> EtfPositionBook::KeptAccounts(const Found& found) const
+{
+    // A head lost at this start names no account yet: its detail's orders and deals do.
+    if (found.headLost && !found.tradedOn) {
+        const std::optional<Detail> detail = ReadDetailFile(found.folder);
+        if (const auto account = detail ? KeptAccountOf(ACCT_TYPE_STOCK, detail->orders, detail->deals) : std::nullopt)
+            return {*account};
+        return {};
     }
-    if (std::ranges::find(m_heads, +head.id, &STRATEGYTLHEAD::id) == m_heads.end())
-        m_heads.push_back(head);
-    m_tradeSets[+head.id] = CreateTradeSet(head);
-}
-
-void EtfPositionBook::LoadAllTL()
-{
-    if (m_loaded || !m_accounts)
-        return;
-    m_loaded = true;
-    for (const Path& folder : PositionFolders(PositionsFolder()))
-        LoadTL(folder);
-    TakeUpDamaged();
-    StartWorker();
-    if (!m_heads.empty())
-        NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
-}
-
-std::optional<STRATEGYTLHEAD> EtfPositionBook::TakeUpDamagedHead(const Path& folder) const
-{
-    const auto [file, reason, id] = ExamineHeadFile(folder, kHeadFileName);
-    std::optional<STRATEGYTLHEAD> head = HeadOfDetail(folder, id, m_sources.now().date);
-    // A head kept aside at the last start, by a program that ended before it wrote the head again, is made again
-    // from the legs in the same way; the user was told then.
-    if (!FileExists(file))
-        return head;
-    const std::string outcome =
-        head ? Format("头寸(批号：%s)已按明细恢复，%s", head->orderTag.view(), kTakenUpFromDayOrders)
-             : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
-    const std::string text =
-        ReportDamagedDeskFile("ETF套利头寸文件", file, PathText(folder.filename() / file.filename()), reason, outcome);
-    WriteLog(LogKind::Failure, text, head ? head->orderTag.view() : std::string_view());
-    return head;
-}
-
-void EtfPositionBook::TakeUpDamaged()
-{
-    if (m_damaged.Empty() || !m_sources.dayGroups)
-        return;
-    bool listed = false;
-    m_damaged.TakeUp(m_sources.dayGroups(), [&](RebuiltHead&& rebuilt, std::vector<ACCTINFO> accounts) {
-        STRATEGYTLHEAD& head = rebuilt.head;
-        // The account whose orders of the day carry its tag traded it, whichever the desk shows, else the one that its
-        // detail's orders name; a position that names none is listed without one until it is deleted.
-        if (!accounts.empty()) {
-            head.account = accounts.front();
-            WriteLog(LogKind::Info,
-                     Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
-                     head.orderTag.view());
-        } else if (head.account.szAcctNo.empty()) {
-            head.account.nAcctType = ACCT_TYPE_STOCK;
-            ReportPositionWithoutAccount("ETF套利", head.orderTag.view());
-        }
-        // The legs of a detail that could not be read are those of its ETF's list, once the list is known; so are the
-        // figures of a head that could not be read.
-        std::optional<std::vector<TLLEG>> legs;
-        if ((rebuilt.headLost && !TakeListFigures(head)) ||
-            (rebuilt.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt))) {
-            m_damaged.Add(std::move(rebuilt), OfTag(head), KeptAccountsOf({&head.account}));
-            return;
-        }
-        // Written before anything of it runs: with its head aside, the next start would find no position here.
-        WriteBehind::Shared().Write(rebuilt.folder / std::string(kHeadFileName), HeadFileImage(head),
-                                    Durability::Synced, {});
-        listed = AddLoaded(rebuilt.folder, head, legs ? &*legs : nullptr) || listed;
-    });
-    if (listed)
-        NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
+    return KeptAccountsOf({&found.head.account});
 }
 
 bool EtfPositionBook::TakeListFigures(STRATEGYTLHEAD& head) const
@@ -193,42 +104,90 @@ bool EtfPositionBook::TakeListFigures(STRATEGYTLHEAD& head) const
     return true;
 }
 
-bool EtfPositionBook::LoadTL(const Path& folder)
+bool EtfPositionBook::Keeps(const std::optional<STRATEGYTLHEAD>& head) const
 {
-    auto head = ReadHeadFile(folder);
-    // A damaged or missing head is made again from the legs, and listed once the accounts have told which of them
-    // traded it; the folder of a damaged one is never removed for it.
-    if (!head) {
-        const bool damaged = FileExists(folder / std::string(kHeadFileName));
-        const std::optional<STRATEGYTLHEAD> rebuilt = TakeUpDamagedHead(folder);
-        if (rebuilt && rebuilt->state != STATE_NEW) {
-            // Its number stays its own meanwhile: a new position of the same tag would share its orders.
-            m_sequence = std::max(m_sequence, +rebuilt->sequence);
-            const std::optional<Detail> detail = ReadDetailFile(folder);
-            std::vector<KeptAccount> kept;
-            if (const auto account =
-                    detail ? KeptAccountOf(ACCT_TYPE_STOCK, detail->orders, detail->deals) : std::nullopt)
-                kept.push_back(*account);
-            m_damaged.Add({.folder = folder, .head = *rebuilt, .headLost = true}, OfTag(*rebuilt), std::move(kept));
-            return false;
-        }
-        if (damaged)
-            return false;
-    }
-    // A position lives for the day on which its first step was confirmed, and after it for as long as it holds what
-    // it bought, created or redeemed: that is never dropped unseen.
-    if (!head || head->id <= 0 || (head->startDate != m_sources.now().date && !HoldsWhatItMade(*head))) {
-        RemovePositionFolder(folder);
-        return false;
-    }
-    return AddLoaded(folder, *head);
+    return head && head->id > 0 && (head->startDate == m_sources.now().date || HoldsWhatItMade(*head));
 }
 
-bool EtfPositionBook::AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector<TLLEG>* legs)
+TRADESET EtfPositionBook::CreateTradeSet(const STRATEGYTLHEAD& head) const
 {
+    TRADESET set;
+    set.mode = TRADESET_ALL_LEGS;
+    set.units = static_cast<int>(head.units);
+    set.priceMode = head.priceMode;
+    set.priceOffset = head.priceOffset;
+    set.autoChase = head.autoChase;
+    set.chaseInterval = head.chaseInterval;
+    set.useInventory = head.useInventory;
+    return set;
+}
+
+std::unique_ptr<EtfPosition> EtfPositionBook::NewPosition(int direction, const Path& folder)
+{
+    auto position = MakePosition(direction, m_sources, folder);
+    position->onPass = [this](PassReport report) {
+        // The worker never waits for the window thread: the report is posted.
+        Tell([this, report = std::move(report)]() mutable { OnPositionPass(std::move(report)); });
+    };
+    return position;
+}
+
+void EtfPositionBook::AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head)
+{
+    Subscribe(position->GetLegs());
+    // One of the same id, of the other direction, goes here.
+    List(std::move(position));
+    if (std::ranges::find(m_heads, +head.id, &STRATEGYTLHEAD::id) == m_heads.end())
+        m_heads.push_back(head);
+    m_tradeSets[+head.id] = CreateTradeSet(head);
+}
+
+void EtfPositionBook::LoadAllTL()
+{
+    if (!m_accounts || !BeginLoading())
+        return;
+    SetRoot(PositionsFolder());
+    LoadFolders();
+    TakeUpDamaged();
+    StartWorker(kPassPeriod);
+    if (!m_heads.empty())
+        NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
+}
+
+void EtfPositionBook::TakeUpDamaged()
+{
+    if (HasWaiting() && m_sources.dayGroups && TakeUpWaiting(m_sources.dayGroups()) > 0)
+        NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);
+}
+
+Adoption EtfPositionBook::Adopt(Found& found)
+{
+    STRATEGYTLHEAD& head = found.head;
+    std::optional<std::vector<TLLEG>> legs;
+    if (found.tradedOn) {
+        const std::vector<ACCTINFO>& accounts = *found.tradedOn;
+        // The account whose orders of the day carry its tag traded it, whichever the desk shows, else the one that its
+        // detail's orders name; a position that names none is listed without one until it is deleted.
+        if (!accounts.empty()) {
+            head.account = accounts.front();
+            Log(Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.account.szAcctNo.view()),
+                head.orderTag.view(), false);
+        } else if (head.account.szAcctNo.empty()) {
+            head.account.nAcctType = ACCT_TYPE_STOCK;
+            ReportPositionWithoutAccount("ETF套利", head.orderTag.view());
+        }
+        // The legs of a detail that could not be read are those of its ETF's list, once the list is known; so are the
+        // figures of a head that could not be read.
+        if ((found.headLost && !TakeListFigures(head)) ||
+            (found.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt)))
+            return Adoption::Later;
+        // Written before anything of it runs: with its head aside, the next start would find no position here.
+        WriteBehind::Shared().Write(found.folder / std::string(kHeadFileName), HeadFileImage(head), Durability::Synced,
+                                    {});
+    }
     // No more are made in a day; a folder beyond them is left as it is.
     if (static_cast<int>(m_heads.size()) >= kMostPositions)
-        return false;
+        return Adoption::Refused;
     head.active = 0;
     for (const ACCTINFO& account : m_accounts->GetAcctInfoByType(head.account.nAcctType))
         if (SameAccount(account, head.account) && account.szAcctText2.view() == head.account.szAcctText2.view()) {
@@ -238,48 +197,31 @@ bool EtfPositionBook::AddLoaded(const Path& folder, STRATEGYTLHEAD head, const s
     // The current step is counted again by the passes; a finished or stopped position's is not, and keeps its count.
     if (head.state < STATE_FINISHED)
         head.completedLegs[std::clamp(+head.currentStep, 0, 2)] = 0;
-    auto position = NewPosition(head.direction, folder);
+    auto position = NewPosition(head.direction, found.folder);
     if (legs ? !position->TakeUpLegs(head, *legs) : !position->LoadDetail(head)) {
-        // A damaged detail is kept aside and the user told; its legs are made again from its ETF's list and its
-        // orders of the day once its account has told them. A missing one leaves the head for the next start.
-        const Path detail = folder / std::string(kDetailFileName);
-        if (const auto read = SaveDataFile::Load(detail); !legs && !read && FileExists(detail)) {
-            const std::string text = ReportDamagedDeskFile(
-                "ETF套利头寸明细文件", detail, PathText(folder.filename() / detail.filename()), read.Reason(),
-                Format("头寸(批号：%s)%s", head.orderTag.view(), kTakenUpFromDayOrders));
-            WriteLog(LogKind::Failure, text, head.orderTag.view());
-            m_damaged.Add({folder, head, true}, OfTag(head), KeptAccountsOf({&head.account}));
-        }
-        return false;
+        // A damaged detail has its legs made again from its ETF's list and its orders of the day once its account has
+        // told them. A missing one leaves the head for the next start.
+        const bool unread = !legs && FileExists(found.folder / std::string(kDetailFileName));
+        return unread ? Adoption::LegsUnread : Adoption::Refused;
     }
-    m_sequence = std::max(m_sequence, +head.sequence);
     position->SetCurrent(false);
     AddTLHead(std::move(position), head);
-    return true;
+    return Adoption::Listed;
 }
 
 void EtfPositionBook::StopAll()
 {
     StopWorker();
-    std::map<std::int64_t, std::unique_ptr<EtfPosition>> positions;
-    {
-        const std::scoped_lock lock(m_positionsMutex);
-        positions.swap(m_positions);
-    }
-    for (auto& [id, position] : positions) {
+    for (const std::shared_ptr<EtfPosition>& position : Forget()) {
         position->StopWorker();
         if (position->RefreshHead(EstimateProfit).state != STATE_NEW)
             position->SaveHead();
     }
-    positions.clear();
     m_heads.clear();
-    m_damaged.Clear();
     m_tradeSets.clear();
-    m_currentId = -1;
     // The numbers of the day are counted again from the positions that the next load finds: the next user, or the
     // same one logged in again, numbers from what is on disk, not from what the last terminal made.
     m_sequence = 0;
-    m_loaded = false;
 }
 
 void EtfPositionBook::TearDown()
@@ -290,46 +232,25 @@ void EtfPositionBook::TearDown()
     m_sources = {};
 }
 
-void EtfPositionBook::StartWorker()
-{
-    m_worker.Start(kPassPeriod, [this] { RefreshAll(); });
-}
-
-void EtfPositionBook::StopWorker()
-{
-    m_worker.Stop();
-}
-
 void EtfPositionBook::RefreshAll()
 {
     std::vector<STRATEGYTLHEAD> heads;
     std::vector<std::int64_t> written;
-    {
-        const std::scoped_lock lock(m_positionsMutex);
-        for (const auto& [id, position] : m_positions) {
-            const bool writes = position->Head().IsActive() && position->Head().state <= STATE_FINISHED;
-            const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
-            heads.push_back(head);
-            if (writes && head.state != STATE_NEW)
-                written.push_back(id);
-        }
-    }
-    // Without the positions' lock, which the window thread takes for every report of a position: a synced write can
-    // take a busy disk's while.
-    SaveChangedHeads(written);
-    PostToSelf([heads = std::move(heads)](EtfPositionBook& manager) mutable {
-        manager.OnHeadsRefreshed(std::move(heads), false);
+    ForEachListed([&](EtfPosition& position) {
+        const bool writes = position.Head().IsActive() && position.Head().state <= STATE_FINISHED;
+        const STRATEGYTLHEAD head = position.RefreshHead(EstimateProfit);
+        heads.push_back(head);
+        if (writes && head.state != STATE_NEW)
+            written.push_back(head.id);
     });
-}
-
-void EtfPositionBook::SaveChangedHeads(std::span<const std::int64_t> ids)
-{
-    const std::scoped_lock saving(m_savingMutex);
-    // Each position writes its head as it is at the write, with the totals and whatever a step changed since they
-    // were made; only on change: a second's pass over sixteen positions would sync sixteen files.
-    for (const std::int64_t id : ids)
-        if (EtfPosition* position = Find(id))
-            position->SaveHead();
+    // Without the list's lock, which the window thread takes for every report of a position: a synced write can take
+    // a busy disk's while. Each position writes its head as it is at the write, with the totals and whatever a step
+    // changed since they were made; only on change: a second's pass over sixteen positions would sync sixteen files.
+    WriteEach([&](EtfPosition& position) {
+        if (std::ranges::find(written, position.Id()) != written.end())
+            position.SaveHead();
+    });
+    Tell([this, heads = std::move(heads)]() mutable { OnHeadsRefreshed(std::move(heads), false); });
 }
 
 void EtfPositionBook::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
@@ -354,7 +275,7 @@ void EtfPositionBook::OnPositionPass(PassReport report)
     if (!Find(report.id))
         return;
     HandToChase(report.id, std::move(report.chases));
-    if (report.current && report.id == m_currentId)
+    if (report.current && report.id == CurrentId())
         NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_PASSED);
     if (report.settingsApplied)
         NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_SETTINGS_APPLIED);
@@ -390,10 +311,8 @@ void EtfPositionBook::Subscribe(std::span<const Leg> legs)
 
 void EtfPositionBook::ResubscribeQuotes()
 {
-    const std::scoped_lock lock(m_positionsMutex);
     m_quotes.Clear();
-    for (const auto& [id, position] : m_positions)
-        Subscribe(position->GetLegs());
+    ForEachListed([&](const EtfPosition& position) { Subscribe(position.GetLegs()); });
 }
 
 void EtfPositionBook::SetCurTLActive(bool shown)
@@ -404,12 +323,12 @@ void EtfPositionBook::SetCurTLActive(bool shown)
 
 void EtfPositionBook::OnAcctLogin(const ACCTINFO& account, bool loggedIn)
 {
-    const std::scoped_lock lock(m_positionsMutex);
-    for (const auto& [id, position] : m_positions)
-        if (SameAccount(position->Head().account, account)) {
-            position->SetAccount(account, loggedIn);
-            UpdateHead(position->Head());
+    ForEachListed([&](EtfPosition& position) {
+        if (SameAccount(position.Head().account, account)) {
+            position.SetAccount(account, loggedIn);
+            UpdateHead(position.Head());
         }
+    });
 }
 
 std::int64_t EtfPositionBook::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs)
@@ -429,7 +348,7 @@ std::int64_t EtfPositionBook::CreateTL(const STRATEGYTLHEAD& templateHead, std::
         head.chaseInterval = kDefaultChaseInterval;
     // The folder is made by the writer behind the window thread with the position's first file, before any order
     // of the position goes.
-    auto position = NewPosition(head.direction, GetTLFolder(head.id));
+    auto position = NewPosition(head.direction, FolderOf(head.id));
     if (!position->Init(head, legs))
         return 0;
     const STRATEGYTLHEAD live = position->Head();
@@ -471,16 +390,10 @@ bool EtfPositionBook::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<con
     head.account = templateHead.account;
     head.secondAccount = templateHead.secondAccount;
     if (turns) {
-        auto replacement = NewPosition(head.direction, GetTLFolder(head.id));
+        auto replacement = NewPosition(head.direction, FolderOf(head.id));
         if (!replacement->Init(head, legs))
             return false;
         replacement->SetCurrent(true);
-        std::unique_ptr<EtfPosition> old;
-        {
-            const std::scoped_lock lock(m_positionsMutex);
-            old = std::move(m_positions[+head.id]);
-        }
-        old.reset();
         AddTLHead(std::move(replacement), head);
     } else if (!position->SetPendingLegs(head, legs)) {
         return false;
@@ -493,29 +406,17 @@ bool EtfPositionBook::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<con
     return true;
 }
 
-EtfPosition* EtfPositionBook::Find(std::int64_t id) const
-{
-    const std::scoped_lock lock(m_positionsMutex);
-    const auto found = m_positions.find(id);
-    return found == m_positions.end() ? nullptr : found->second.get();
-}
-
 bool EtfPositionBook::SetCurTL(std::int64_t id)
 {
-    if (id == m_currentId)
+    const auto change = MakeCurrent(id);
+    if (!change)
         return false;
-    if (EtfPosition* old = GetCurTL())
-        old->SetCurrent(false);
-    m_currentId = id;
-    if (EtfPosition* position = GetCurTL())
-        position->SetCurrent(true);
+    if (change->before)
+        change->before->SetCurrent(false);
+    if (change->after)
+        change->after->SetCurrent(true);
     NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
     return true;
-}
-
-EtfPosition* EtfPositionBook::GetCurTL() const
-{
-    return Find(m_currentId);
 }
 
 std::optional<STRATEGYTLHEAD> EtfPositionBook::GetCurTLHead() const
@@ -560,24 +461,10 @@ bool EtfPositionBook::DeleteTL(std::int64_t id)
 
 void EtfPositionBook::RemoveTL(std::int64_t id)
 {
-    std::unique_ptr<EtfPosition> position;
-    {
-        const std::scoped_lock lock(m_positionsMutex);
-        const auto found = m_positions.find(id);
-        if (found == m_positions.end())
-            return;
-        position = std::move(found->second);
-        m_positions.erase(found);
-    }
-    {
-        const std::scoped_lock saving(m_savingMutex);
-        position.reset();
-        RemovePositionFolder(GetTLFolder(id));
-    }
+    if (!Remove(id))
+        return;
     std::erase_if(m_heads, [&](const STRATEGYTLHEAD& head) { return head.id == id; });
     m_tradeSets.erase(id);
-    if (m_currentId == id)
-        m_currentId = -1;
     NotifyObservers(TL_EVENT_DELETED, 0);
 }
 
@@ -586,13 +473,13 @@ void EtfPositionBook::SetCurTradeSet(const TRADESET& set)
     EtfPosition* position = GetCurTL();
     if (!position)
         return;
-    m_tradeSets[m_currentId] = set;
+    m_tradeSets[CurrentId()] = set;
     position->SetPendingTradeSet(set);
 }
 
 TRADESET EtfPositionBook::GetCurTradeSet() const
 {
-    const auto found = m_tradeSets.find(m_currentId);
+    const auto found = m_tradeSets.find(CurrentId());
     return found == m_tradeSets.end() ? TRADESET{} : found->second;
 }
 
@@ -619,8 +506,7 @@ void EtfPositionBook::OnChaseNotify(const KCDINFO& entry, ChaseResult result)
     const auto* row = std::get_if<tagAns_Fun1025>(&entry.szOrderRow);
     if (!row)
         return;
-    const std::scoped_lock lock(m_positionsMutex);
-    for (const auto& [id, position] : m_positions) {
+    for (const std::shared_ptr<EtfPosition>& position : Positions()) {
         if (position->Head().orderTag.view() != row->szOrderGroup.view())
             continue;
         if (result == ChaseResult::QuantityDiffers) {

@@ -6,7 +6,6 @@
 
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "trading/core/api/Observer.h"
-#include "trading/core/api/PeriodicWorker.h"
 #include "trading/tickets/common/api/QueryList.h"
 
 #include <functional>
@@ -28,7 +27,7 @@ enum CurrentChange : LPARAM { CURRENT_OTHER = 0, CURRENT_PASSED = 1, CURRENT_SET
 /// At most so many positions, of all accounts together.
 inline constexpr int kMostPositions = 16;
 
-class EtfPositionBook : public Observer {
+class EtfPositionBook : public Observer, public PositionBook<STRATEGYTLHEAD, EtfPosition> {
 public:
     EtfPositionBook();
     ~EtfPositionBook() override;
@@ -46,7 +45,6 @@ public:
     void StopAll();
     /// StopAll, and lets go of what Setup and SetChaseService gave, which its owner is about to destroy.
     void TearDown();
-    bool IsLoaded() const { return m_loaded; }
     void SetCurTLActive(bool shown);
     void OnAcctLogin(const ACCTINFO& account, bool loggedIn);
 
@@ -56,12 +54,12 @@ public:
     bool ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> legs);
     std::vector<STRATEGYTLHEAD> GetTLHeadList() const { return m_heads; }
     bool SetCurTL(std::int64_t id);
-    std::int64_t GetCurTLId() const { return m_currentId; }
+    std::int64_t GetCurTLId() const { return CurrentId(); }
     /// A copy of the current position's head, read now.
     std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
     /// The current position, or null; for the window thread.
-    EtfPosition* GetCurTL() const;
-    EtfPosition* Find(std::int64_t id) const;
+    EtfPosition* GetCurTL() const { return CurrentPosition().get(); }
+    EtfPosition* Find(std::int64_t id) const { return FindPosition(id).get(); }
     /// Removes a position with its files. A running position must be current; its orders are cancelled first.
     bool DeleteTL(std::int64_t id);
     /// Cancels the current position's working orders and ends it.
@@ -83,21 +81,32 @@ public:
     void RefreshAll();
 
 private:
-    void StartWorker();
-    void StopWorker();
-    /// Writes the heads of these positions that changed since they were last written, on the worker.
-    void SaveChangedHeads(std::span<const std::int64_t> ids);
-    /// Loads the position of a folder, or removes a stale one; true when it was loaded.
-    bool LoadTL(const Path& folder);
-    /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
-    /// nothing when the legs cannot be read either.
-    std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& folder) const;
-    /// Lists the positions whose heads were made again once the accounts have told their orders of the day, each on
-    /// the account whose orders carry its tag, and writes their heads first.
+    // What the book asks of the desk.
+    std::optional<STRATEGYTLHEAD> ReadHead(const Path& folder) const override;
+    std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id) const override;
+    std::string BatchOf(const STRATEGYTLHEAD& head) const override { return head.orderTag.str(); }
+    std::function<bool(std::string_view group)> OfBatch(const STRATEGYTLHEAD& head) const override;
+    PositionFileTexts FileTexts() const override;
+    void Log(std::string_view text, std::string_view batch, bool failed) const override;
+    /// A position lives for the day on which its first step was confirmed, and after it for as long as it holds what
+    /// it bought, created or redeemed: that is never dropped unseen.
+    bool Keeps(const std::optional<STRATEGYTLHEAD>& head) const override;
+    /// One that never sent holds nothing.
+    bool Recovers(const STRATEGYTLHEAD& rebuilt) const override { return rebuilt.state != STATE_NEW; }
+    std::vector<KeptAccount> KeptAccounts(const Found& found) const override;
+    /// Binds a head to its account, reads its detail (or, of a position taken up, takes the legs of its ETF's list,
+    /// whose detail could not be read) and lists it.
+    Adoption Adopt(Found& found) override;
+    /// Its number stays its own: a new position of the same tag would share its orders.
+    void Reserve(const STRATEGYTLHEAD& head) override { m_sequence = std::max(m_sequence, +head.sequence); }
+    void Pass() override { RefreshAll(); }
+
+    /// Lists the positions whose files were damaged once the accounts have told their orders of the day, each on the
+    /// account whose orders carry its tag, and writes their heads first.
     void TakeUpDamaged();
-    /// Binds a head to its account, reads its detail (or takes the legs given, of a detail that could not be read) and
-    /// lists it; false when its detail cannot be read.
-    bool AddLoaded(const Path& folder, STRATEGYTLHEAD head, const std::vector<TLLEG>* legs = nullptr);
+    /// Takes what only the ETF's list tells into a head made again from the legs; false while the list of a position
+    /// of today is not known yet.
+    bool TakeListFigures(STRATEGYTLHEAD& head) const;
     /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
     std::unique_ptr<EtfPosition> NewPosition(int direction, const Path& folder);
     void AddTLHead(std::unique_ptr<EtfPosition> position, const STRATEGYTLHEAD& head);
@@ -108,43 +117,14 @@ private:
     void UpdateHead(const STRATEGYTLHEAD& head);
     TRADESET CreateTradeSet(const STRATEGYTLHEAD& head) const;
     void HandToChase(std::int64_t id, std::vector<KCDINFO> chases);
-    std::set<std::int64_t> UsedIds() const;
 
     CUserInfoMgr* m_accounts = nullptr;
     PositionSources m_sources;
     CKCDMgr* m_chase = nullptr;
-    bool m_loaded = false;
     int m_sequence = 0;
-    std::int64_t m_currentId = -1;
     std::vector<STRATEGYTLHEAD> m_heads;  ///< copies, in the order of creation
     std::map<std::int64_t, TRADESET> m_tradeSets;
     QuoteSubscription m_quotes;
-
-    mutable std::mutex m_positionsMutex;  ///< the map; the window thread changes it, the worker reads it
-    std::map<std::int64_t, std::unique_ptr<EtfPosition>> m_positions;
-    /// Held while the worker writes heads, and while a deleted position and its folder go: a position found under it
-    /// stays, and no head written after its folder went makes the folder again.
-    std::mutex m_savingMutex;
-
-    /// What the workers post to the window thread holds this weakly: a report that arrives after a test's own manager
-    /// went is dropped, as a message to a window that is gone.
-    std::shared_ptr<EtfPositionBook*> m_alive = std::make_shared<EtfPositionBook*>(this);
-    /// Runs `handle` on the window thread, unless the manager has gone by then.
-    void PostToSelf(std::function<void(EtfPositionBook&)> handle);
-
-    /// The positions whose head was made again from the legs, waiting for their account; on the window thread.
-    struct RebuiltHead {
-        Path folder;
-        STRATEGYTLHEAD head;
-        bool legsLost = false;  ///< its detail too, whose legs are made again from its ETF's list
-        bool headLost = false;  ///< its head, whose list figures are taken from its ETF's list
-    };
-    /// Takes what only the ETF's list tells into a head made again from the legs; false while the list of a position
-    /// of today is not known yet.
-    bool TakeListFigures(STRATEGYTLHEAD& head) const;
-    DamagedPositions<RebuiltHead> m_damaged;
-
-    PeriodicWorker m_worker;  ///< last: stopped before the rest goes
 };
 
 }  // namespace tt::trading::fundarbitrage

@@ -2,7 +2,9 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/WriteBehind.h"
+#include "common/SaveDataFile.h"
 #include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "frameworkapi/tradechannel/OptionRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
@@ -148,6 +150,30 @@ void ReportPositionWithoutAccount(std::string_view desk, std::string_view batch)
         Format("%s头寸(批号：%s)的委托不在已登录账户的当日委托中，其明细也未记其账户，已列于无账户下，"
                "不能交易。请登录其账户后重新启动终端；或在其账户的持仓中核对其证券，自行处理后删除该头寸。",
                desk, batch));
+}
+
+std::string ReportDamagedHead(const PositionFileTexts& texts, const Path& folder, const Path& file,
+                              std::string_view reason, std::optional<std::string_view> rebuiltBatch)
+{
+    const std::string outcome = rebuiltBatch ? Format("头寸(批号：%s)已按明细恢复，%s%s", *rebuiltBatch,
+                                                      texts.rebuiltLacks, kTakenUpFromDayOrders)
+                                             : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    return ReportDamagedDeskFile(texts.headFile, file, PathText(folder.filename() / file.filename()), reason, outcome);
+}
+
+std::optional<std::string> ReportDamagedDetail(const PositionFileTexts& texts, const Path& folder,
+                                               std::string_view batch)
+{
+    const Path file = folder / std::string(kPositionDetailFile);
+    if (!FileExists(file))
+        return std::nullopt;
+    const auto read = SaveDataFile::Load(file);
+    if (read) {
+        LogWarning("头寸无法载入: %s", PathText(folder));
+        return std::nullopt;
+    }
+    return ReportDamagedDeskFile(texts.detailFile, file, PathText(folder.filename() / file.filename()), read.Reason(),
+                                 Format("头寸(批号：%s)%s", batch, kTakenUpFromDayOrders));
 }
 
 }  // namespace tt::trading

@@ -1035,6 +1035,12 @@ void StrategyPosition::UpdateLegStatus()
     }
 }
 
+std::int64_t StrategyPosition::Id() const
+{
+    const std::scoped_lock lock(m_lock);
+    return m_head.id;
+}
+
 STRATEGYTLHEAD StrategyPosition::Head() const
 {
     const std::scoped_lock lock(m_lock);

@@ -89,6 +89,7 @@ public:
 
     // Copies for the windows and the manager.
     STRATEGYTLHEAD Head() const;
+    std::int64_t Id() const;
     std::vector<TLLeg> Legs() const;
     std::vector<TLLeg> Legs(LegList list) const;
     std::vector<tagAns_Fun1025> CancellableOrders() const;

@@ -12,9 +12,6 @@
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DeskQuotes.h"
-#include "trading/core/api/LockedCopy.h"
-#include "trading/core/api/PeriodicWorker.h"
-#include "trading/core/api/PositionBook.h"
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/StrategyPosition.h"
@@ -42,6 +39,12 @@ std::string PositionsFolder()
 std::string PositionFolder(std::int64_t id)
 {
     return Format("%s%lld\\", PositionsFolder(), static_cast<long long>(id));
+}
+
+/// How the position's files name a folder on disk.
+std::string StoredFolder(const Path& folder)
+{
+    return PositionsFolder() + PathText(folder.filename()) + "\\";
 }
 
 /// The settings object whose fee rates the positions use. One for the process: the fee rates are the terminal's
@@ -126,31 +129,23 @@ void WriteOrderLog(std::string_view text, std::string_view batch, bool failed)
 }
 
 struct StrategyPositionBook::State {
-    mutable std::mutex lock;
-    std::map<std::int64_t, std::unique_ptr<StrategyPosition>> positions;
-    std::int64_t current = -1;
-    bool shown = false;
+    mutable std::mutex lock;  ///< the sequence
     int sequence = 0;
+    std::atomic<bool> shown = false;
     LegSubscription quotes;
 
     explicit State(trading::DeskQuotes& desk) : quotes(desk) {}
 
     std::mutex openClose;
     std::jthread loader;
-    trading::PeriodicWorker totals;
-
-    StrategyPosition* Find(std::int64_t id) const
-    {
-        const auto found = positions.find(id);
-        return found == positions.end() ? nullptr : found->second.get();
-    }
 };
 
 StrategyPositionBook::StrategyPositionBook(const StrategyAccounts& accounts, const StrategyMgr& strategies,
                                            trading::DeskQuotes& quotes)
     : m_accounts(accounts), m_strategies(strategies), m_quotes(quotes), m_state(std::make_unique<State>(quotes))
 {
-    if (const Status made = CreateFolder(DataPath(PositionsFolder())); !made)
+    SetRoot(FolderOnDisk(PositionsFolder()));
+    if (const Status made = CreateFolder(Root()); !made)
         LogWarning("组合目录无法建立: %s", made.Reason());
 }
 
@@ -162,21 +157,6 @@ StrategyPositionBook::~StrategyPositionBook()
 
 namespace {
 
-/// A position whose head or detail could not be read at the start, waiting for the account whose orders of the day
-/// carry its tag: its head as read or made again from the legs, and whether its legs are to be made again too.
-struct RebuiltPosition {
-    std::string folder;
-    STRATEGYTLHEAD head;
-    bool legsLost = false;
-};
-
-/// Whether an order group is of a position's opening or closing.
-std::function<bool(std::string_view)> OfBatch(const STRATEGYTLHEAD& head)
-{
-    return [opening = MakeOrderTag(head.sequence, TL_OPENING), closing = MakeOrderTag(head.sequence, TL_CLOSING)](
-               std::string_view group) { return group == opening || group == closing; };
-}
-
 constexpr auto kDayOrdersWait = 500ms;
 
 /// A file that is there and cannot be read.
@@ -187,124 +167,113 @@ bool IsDamaged(const Path& file)
 
 }  // namespace
 
+std::optional<STRATEGYTLHEAD> StrategyPositionBook::ReadHead(const Path& folder) const
+{
+    // Looked at before the framework reads it, which would put a damaged file aside without a word of what became of
+    // its position.
+    if (IsDamaged(folder / std::string(trading::kPositionHeadFile)))
+        return std::nullopt;
+    return StrategyPosition::ReadHead(StoredFolder(folder));
+}
+
+std::optional<STRATEGYTLHEAD> StrategyPositionBook::HeadOfDetail(const Path& folder, std::int64_t id) const
+{
+    return StrategyPosition::HeadOfDetail(StoredFolder(folder), id);
+}
+
+std::function<bool(std::string_view)> StrategyPositionBook::OfBatch(const STRATEGYTLHEAD& head) const
+{
+    return [opening = MakeOrderTag(head.sequence, TL_OPENING), closing = MakeOrderTag(head.sequence, TL_CLOSING)](
+               std::string_view group) { return group == opening || group == closing; };
+}
+
+std::vector<trading::KeptAccount> StrategyPositionBook::KeptAccounts(const Found& found) const
+{
+    if (found.headLost && !found.tradedOn)
+        return StrategyPosition::AccountsOfDetail(StoredFolder(found.folder));
+    return {{found.head.accountType, found.head.fundAccount.str()}};
+}
+
+trading::PositionFileTexts StrategyPositionBook::FileTexts() const
+{
+    return {.headFile = "策略头寸文件", .detailFile = "策略头寸明细文件", .rebuiltLacks = "其名称不详，"};
+}
+
+void StrategyPositionBook::Log(std::string_view text, std::string_view batch, bool failed) const
+{
+    WriteOrderLog(text, batch, failed);
+}
+
+void StrategyPositionBook::Reserve(const STRATEGYTLHEAD& head)
+{
+    const std::scoped_lock lock(m_state->lock);
+    m_state->sequence = std::max(m_state->sequence, +head.sequence);
+}
+
 void StrategyPositionBook::LoadAll()
 {
     State& state = *m_state;
-    if (state.loader.joinable() || state.totals.IsRunning())
+    if (!BeginLoading())
         return;
-    const std::vector<Path> folders = trading::PositionFolders(DataPath(PositionsFolder()));
-    state.loader = std::jthread([this, folders](std::stop_token stop) {
-        trading::DamagedPositions<RebuiltPosition> damaged;
-        for (const Path& path : folders) {
-            if (stop.stop_requested())
-                return;
-            const std::string folder = PositionsFolder() + PathText(path.filename()) + "\\";
-            // Looked at before the framework reads it, which would put a damaged file aside without a word of what
-            // became of its position.
-            const bool headDamaged = IsDamaged(path / std::string(trading::kPositionHeadFile));
-            auto head = headDamaged ? std::nullopt : StrategyPosition::ReadHead(folder);
-            // A damaged or missing head is made again from the legs; its account is the one whose orders carry it.
-            if (!head) {
-                if (auto rebuilt = TakeUpDamagedHead(path, folder))
-                    damaged.Add({folder, *rebuilt, false}, OfBatch(*rebuilt),
-                                StrategyPosition::AccountsOfDetail(folder));
-                continue;
-            }
-            // The detail file counts the legs that are done again.
-            head->openedLegs = 0;
-            head->closedLegs = 0;
-            auto position =
-                std::make_unique<StrategyPosition>(*head, folder, AccountServices(m_accounts, *this, m_quotes));
-            if (IsDamaged(path / std::string(trading::kPositionDetailFile)) || !position->Load()) {
-                // Legs that cannot be read are made again from the account's orders of the day of its tag.
-                if (TakeUpDamagedDetail(path, *head))
-                    damaged.Add({folder, *head, true}, OfBatch(*head), {{head->accountType, head->fundAccount.str()}});
-                continue;
-            }
-            AddLoaded(std::move(position));
-        }
-        while (!damaged.Empty() && !stop.stop_requested()) {
-            const std::vector<trading::ACCTINFO> accounts = m_accounts.GetAccounts();
-            damaged.TakeUp(trading::ReadDayGroups(m_accounts.Registry(), accounts),
-                           [this](RebuiltPosition&& rebuilt, std::vector<trading::ACCTINFO> found) {
-                               TakeUp(std::move(rebuilt.folder), rebuilt.head, rebuilt.legsLost, found);
-                           });
-            if (!damaged.Empty()) {
+    SetRoot(FolderOnDisk(PositionsFolder()));
+    state.loader = std::jthread([this](std::stop_token stop) {
+        LoadFolders(stop);
+        while (HasWaiting() && !stop.stop_requested()) {
+            TakeUpWaiting(trading::ReadDayGroups(m_accounts.Registry(), m_accounts.GetAccounts()));
+            if (HasWaiting()) {
                 std::mutex waiting;
                 std::unique_lock lock(waiting);
                 std::condition_variable_any().wait_for(lock, stop, kDayOrdersWait, [] { return false; });
             }
         }
+        if (stop.stop_requested())
+            return;
         MarkCurAcctTLHeads();
-        m_state->totals.Start(kTotalsPeriod, [this] { RefreshTotals(); });
+        StartWorker(kTotalsPeriod);
     });
 }
 
 void StrategyPositionBook::AddLoaded(std::unique_ptr<StrategyPosition> position)
 {
-    const STRATEGYTLHEAD head = position->Head();
     m_state->quotes.Add(RowsOf(position->Legs()));
-    const std::scoped_lock lock(m_state->lock);
-    m_state->sequence = std::max(m_state->sequence, +head.sequence);
     position->Start();
-    m_state->positions.emplace(+head.id, std::move(position));
+    List(std::move(position));
 }
 
-std::optional<STRATEGYTLHEAD> StrategyPositionBook::TakeUpDamagedHead(const Path& path, const std::string& folder) const
+trading::Adoption StrategyPositionBook::Adopt(Found& found)
 {
-    const auto [file, reason, id] = trading::ExamineHeadFile(path, trading::kPositionHeadFile);
-    std::optional<STRATEGYTLHEAD> head = StrategyPosition::HeadOfDetail(folder, id);
-    // A head kept aside at the last start, by a program that ended before it wrote the head again, is made again
-    // from the legs in the same way; the user was told then.
-    if (!FileExists(file))
-        return head;
-    const std::string outcome = head ? Format("头寸(批号：%s)已按明细恢复，其名称不详，%s", head->orderTag.view(),
-                                              trading::kTakenUpFromDayOrders)
-                                     : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
-    const std::string text = trading::ReportDamagedDeskFile(
-        "策略头寸文件", file, PathText(path.filename() / file.filename()), reason, outcome);
-    WriteOrderLog(text, head ? head->orderTag.view() : std::string_view(), true);
-    return head;
-}
-
-bool StrategyPositionBook::TakeUpDamagedDetail(const Path& path, const STRATEGYTLHEAD& head) const
-{
-    const Path file = path / std::string(trading::kPositionDetailFile);
-    const auto read = SaveDataFile::Load(file);
-    // One that reads but holds no position is not one of its orders, nor is a position that never opened.
-    if (read || head.openDate <= 0) {
-        LogWarning("组合无法恢复: %s", PathText(path));
-        return false;
-    }
-    if (FileExists(file)) {
-        const std::string text = trading::ReportDamagedDeskFile(
-            "策略头寸明细文件", file, PathText(path.filename() / file.filename()), read.Reason(),
-            Format("头寸(批号：%s)%s", head.orderTag.view(), trading::kTakenUpFromDayOrders));
-        WriteOrderLog(text, head.orderTag.view(), true);
-    }
-    return true;
-}
-
-void StrategyPositionBook::TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost,
-                                  std::span<const trading::ACCTINFO> accounts)
-{
+    STRATEGYTLHEAD& head = found.head;
+    const std::string folder = StoredFolder(found.folder);
     // The account whose orders of the day carry its tag traded it, whichever is current.
-    if (!accounts.empty()) {
-        head.fundAccount = accounts.front().szAcctNo.view();
-        if (accounts.front().nAcctType != trading::kAnyAccountType)
-            head.accountType = accounts.front().nAcctType;
+    const trading::ACCTINFO* tradedOn = found.tradedOn && !found.tradedOn->empty() ? &found.tradedOn->front() : nullptr;
+    if (tradedOn) {
+        head.fundAccount = tradedOn->szAcctNo.view();
+        if (tradedOn->nAcctType != trading::kAnyAccountType)
+            head.accountType = tradedOn->nAcctType;
     }
+    // The detail file counts the legs that are done again.
     head.openedLegs = head.closedLegs = 0;
     auto position = std::make_unique<StrategyPosition>(head, folder, AccountServices(m_accounts, *this, m_quotes));
-    const auto queries = accounts.empty()
-                             ? nullptr
-                             : m_accounts.Registry().GetDataMgr(accounts.front().nAcctType, accounts.front().nLinkId);
-    const bool rebuilt = legsLost ? queries && position->TakeUpLegs(queries->Rows<tagAns_Fun1024>()) : position->Load();
+    if (!found.tradedOn) {
+        if (!IsDamaged(found.folder / std::string(trading::kPositionDetailFile)) && position->Load()) {
+            AddLoaded(std::move(position));
+            return trading::Adoption::Listed;
+        }
+        // A position that never opened sent none of the orders that its legs could be made again of.
+        if (head.openDate <= 0) {
+            LogWarning("组合无法恢复: %s", PathText(found.folder));
+            return trading::Adoption::Refused;
+        }
+        return trading::Adoption::LegsUnread;
+    }
+    const auto queries = tradedOn ? m_accounts.Registry().GetDataMgr(tradedOn->nAcctType, tradedOn->nLinkId) : nullptr;
+    const bool rebuilt =
+        found.legsLost ? queries && position->TakeUpLegs(queries->Rows<tagAns_Fun1024>()) : position->Load();
     if (!rebuilt) {
         WriteOrderLog(Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，该头寸未能恢复，其委托请查当日委托。",
                              head.orderTag.view()),
                       head.orderTag.view(), true);
-        return;
+        return trading::Adoption::Refused;
     }
     // On file before anything of it runs: with a file aside, the next start would not find it whole.
     if (!position->WriteFiles())
@@ -315,6 +284,7 @@ void StrategyPositionBook::TakeUp(std::string folder, STRATEGYTLHEAD head, bool 
         WriteOrderLog(Format("头寸(批号：%s)已在账户%s上恢复。", head.orderTag.view(), head.fundAccount.view()),
                       head.orderTag.view(), false);
     AddLoaded(std::move(position));
+    return trading::Adoption::Listed;
 }
 
 std::int64_t StrategyPositionBook::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATEGYLEG> longLegs,
@@ -336,12 +306,11 @@ std::int64_t StrategyPositionBook::OpenTL(const STRATEGYTLHEAD& request, std::sp
     const std::scoped_lock openClose(state.openClose);
     const DateTime now = Clock::Now();
     STRATEGYTLHEAD head = request;
+    // Two positions opened within one second would share a folder.
+    const std::set<std::int64_t> used = UsedIds();
+    head.id = MakeUniqueId(PositionStamp(), [&](std::int64_t id) { return used.contains(id); });
     {
         const std::scoped_lock lock(state.lock);
-        // Two positions opened within one second would share a folder.
-        head.id = MakeUniqueId(PositionStamp(), [&](std::int64_t id) {
-            return state.positions.contains(id) || FileExists(DataPath(PositionFolder(id)));
-        });
         head.sequence = ++state.sequence;
     }
     head.strategyName = strategy.name.view();
@@ -365,10 +334,7 @@ std::int64_t StrategyPositionBook::OpenTL(const STRATEGYTLHEAD& request, std::sp
     }
     state.quotes.Add(RowsOf(position->Legs()));
     const STRATEGYTLHEAD opened = position->Head();
-    {
-        const std::scoped_lock lock(state.lock);
-        state.positions.emplace(+opened.id, std::move(position));
-    }
+    List(std::move(position));
     MarkCurAcctTLHeads();
     NotifyObservers(STRATEGY_EVENT_TL_OPENED, 0);
     return opened.id;
@@ -381,11 +347,7 @@ bool StrategyPositionBook::CloseTL(const STRATEGYTLHEAD& request, std::span<cons
     if (request.phase != TL_CLOSING)
         return false;
     const std::scoped_lock openClose(state.openClose);
-    StrategyPosition* position = nullptr;
-    {
-        const std::scoped_lock lock(state.lock);
-        position = state.Find(request.id);
-    }
+    const auto position = FindPosition(request.id);
     if (!position)
         return false;
     if (!position->StartClose(request, longLegs, shortLegs))
@@ -396,60 +358,43 @@ bool StrategyPositionBook::CloseTL(const STRATEGYTLHEAD& request, std::span<cons
 
 bool StrategyPositionBook::DeleteTL(std::int64_t id)
 {
-    State& state = *m_state;
-    std::unique_ptr<StrategyPosition> position;
-    {
-        const std::scoped_lock lock(state.lock);
-        const auto found = state.positions.find(id);
-        if (found == state.positions.end())
-            return false;
-        position = std::move(found->second);
-        state.positions.erase(found);
-        if (state.current == id)
-            state.current = -1;
-    }
-    const std::string folder = position->Folder();
-    position.reset();  // stops and joins its worker
-    trading::RemovePositionFolder(FolderOnDisk(folder));
+    const auto position = FindPosition(id);
+    if (!position)
+        return false;
+    // Its worker writes its files: it ends before they go.
+    position->Stop();
+    Remove(id);
     NotifyObservers(STRATEGY_EVENT_TL_DELETED, 0);
     return true;
 }
 
 void StrategyPositionBook::SetCurTL(std::int64_t id)
 {
-    State& state = *m_state;
-    {
-        const std::scoped_lock lock(state.lock);
-        if (state.current == id)
-            return;
-        if (StrategyPosition* old = state.Find(state.current))
-            old->SetObserved(false);
-        state.current = id;
-        if (StrategyPosition* now = state.Find(id))
-            now->SetObserved(state.shown);
-    }
+    const auto change = MakeCurrent(id);
+    if (!change)
+        return;
+    if (change->before)
+        change->before->SetObserved(false);
+    if (change->after)
+        change->after->SetObserved(m_state->shown);
     NotifyObservers(STRATEGY_EVENT_CUR_TL_CHANGED, CUR_TL_SWITCHED);
 }
 
 std::int64_t StrategyPositionBook::GetCurTLId() const
 {
-    return trading::CopyUnder(m_state->lock, m_state->current);
+    return CurrentId();
 }
 
 void StrategyPositionBook::SetShown(bool shown)
 {
-    const std::scoped_lock lock(m_state->lock);
     m_state->shown = shown;
-    if (StrategyPosition* current = m_state->Find(m_state->current))
+    if (const auto current = CurrentPosition())
         current->SetObserved(shown);
 }
 
 std::vector<STRATEGYTLHEAD> StrategyPositionBook::GetTLHeadList() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    std::vector<STRATEGYTLHEAD> heads;
-    for (const auto& [id, position] : m_state->positions)
-        heads.push_back(position->Head());
+    std::vector<STRATEGYTLHEAD> heads = Heads();
     // Ids follow the clock, which the practice market sets back at each start and which wraps at the year's end: the
     // lot numbers tell the order of opening.
     std::ranges::stable_sort(heads, {}, &STRATEGYTLHEAD::sequence);
@@ -458,45 +403,39 @@ std::vector<STRATEGYTLHEAD> StrategyPositionBook::GetTLHeadList() const
 
 std::optional<STRATEGYTLHEAD> StrategyPositionBook::GetCurTLHead() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    const StrategyPosition* current = m_state->Find(m_state->current);
+    const auto current = CurrentPosition();
     return current ? std::optional(current->Head()) : std::nullopt;
 }
 
 std::vector<TLLeg> StrategyPositionBook::GetTLLegData(std::int64_t id, LegList list) const
 {
-    const std::scoped_lock lock(m_state->lock);
-    const StrategyPosition* position = m_state->Find(id);
+    const auto position = FindPosition(id);
     return position ? position->Legs(list) : std::vector<TLLeg>{};
 }
 
 std::vector<TLLeg> StrategyPositionBook::GetCurTLLegs() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    const StrategyPosition* current = m_state->Find(m_state->current);
+    const auto current = CurrentPosition();
     return current ? current->Legs() : std::vector<TLLeg>{};
 }
 
 std::vector<tagAns_Fun1025> StrategyPositionBook::GetCurTLOrders() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    const StrategyPosition* current = m_state->Find(m_state->current);
+    const auto current = CurrentPosition();
     return current ? current->CancellableOrders() : std::vector<tagAns_Fun1025>{};
 }
 
 std::vector<tagAns_Fun1024> StrategyPositionBook::GetCurTLOrders1024() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    const StrategyPosition* current = m_state->Find(m_state->current);
+    const auto current = CurrentPosition();
     return current ? current->TodayOrders() : std::vector<tagAns_Fun1024>{};
 }
 
 void StrategyPositionBook::UpdateTLHeads(std::span<const STRATEGYHEAD> strategies)
 {
     constexpr int kShowsText = 2;
-    const std::scoped_lock lock(m_state->lock);
-    for (const auto& [id, position] : m_state->positions)
-        position->UpdateHead([&](STRATEGYTLHEAD& head) {
+    ForEachListed([&](StrategyPosition& position) {
+        position.UpdateHead([&](STRATEGYTLHEAD& head) {
             if (!head.published)
                 return;
             for (const STRATEGYHEAD& strategy : strategies) {
@@ -509,12 +448,12 @@ void StrategyPositionBook::UpdateTLHeads(std::span<const STRATEGYHEAD> strategie
                 head.strategyName = strategy.name.view();
             }
         });
+    });
 }
 
 bool StrategyPositionBook::SendLegOrders(std::int64_t id, std::span<const STRATEGYTLLEG> rows)
 {
-    const std::scoped_lock lock(m_state->lock);
-    StrategyPosition* position = m_state->Find(id);
+    const auto position = FindPosition(id);
     if (position)
         position->SendLegs(rows);
     return position != nullptr;
@@ -522,8 +461,7 @@ bool StrategyPositionBook::SendLegOrders(std::int64_t id, std::span<const STRATE
 
 bool StrategyPositionBook::IsLegReportPending(std::int64_t id, std::string_view code) const
 {
-    const std::scoped_lock lock(m_state->lock);
-    const StrategyPosition* position = m_state->Find(id);
+    const auto position = FindPosition(id);
     return !position || position->IsLegBusy(code);
 }
 
@@ -538,25 +476,24 @@ void StrategyPositionBook::MarkLegOrder(std::string_view orderTag, std::string_v
 {
     if (orderTag.empty())
         return;
-    const std::scoped_lock lock(m_state->lock);
-    for (const auto& [id, position] : m_state->positions) {
-        if (position->Head().orderTag.view() != orderTag)
-            continue;
+    ForEachListed([&](StrategyPosition& position) {
+        if (position.Head().orderTag.view() != orderTag)
+            return;
         if (failed)
-            position->MarkLegFailed(code, quantity);
+            position.MarkLegFailed(code, quantity);
         else
-            position->MarkLegSent(code, quantity);
-    }
+            position.MarkLegSent(code, quantity);
+    });
 }
 
 void StrategyPositionBook::MarkCurAcctTLHeads()
 {
     const auto account = m_accounts.GetCurAcctInfo();
-    const std::scoped_lock lock(m_state->lock);
-    for (const auto& [id, position] : m_state->positions)
-        position->UpdateHead([&](STRATEGYTLHEAD& head) {
+    ForEachListed([&](StrategyPosition& position) {
+        position.UpdateHead([&](STRATEGYTLHEAD& head) {
             head.ofCurrentAccount = account && head.fundAccount.view() == account->szAcctNo.view() ? 1 : 0;
         });
+    });
 }
 
 void StrategyPositionBook::StopAll()
@@ -571,13 +508,8 @@ void StrategyPositionBook::StopWorkers()
     state.loader.request_stop();
     if (state.loader.joinable())
         state.loader.join();
-    state.totals.Stop();
-    std::map<std::int64_t, std::unique_ptr<StrategyPosition>> positions;
-    {
-        const std::scoped_lock lock(state.lock);
-        positions.swap(state.positions);
-    }
-    positions.clear();  // each stops and joins its worker
+    StopWorker();
+    Forget();  // each position stops and joins its worker as it goes
 }
 
 void StrategyPositionBook::Resubscribe()
@@ -589,12 +521,10 @@ void StrategyPositionBook::RefreshTotals()
 {
     if (m_accounts.GetCurLinkStatus() != LINK_STATUS_LOGGED_IN)
         return;
-    {
-        const std::scoped_lock lock(m_state->lock);
-        for (const auto& [id, position] : m_state->positions)
-            if (position->Head().ofCurrentAccount)
-                position->RefreshTotals(LastPrices(m_quotes));
-    }
+    ForEachListed([&](StrategyPosition& position) {
+        if (position.Head().ofCurrentAccount)
+            position.RefreshTotals(LastPrices(m_quotes));
+    });
     NotifyObservers(STRATEGY_EVENT_TL_TOTALS, 0);
 }
 

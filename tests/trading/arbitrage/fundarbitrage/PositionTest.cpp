@@ -1907,6 +1907,35 @@ TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsList
         test::kEveryDamage);
 }
 
+TEST_F(PositionTest, APositionWaitingForItsOrdersOfTheDayKeepsItsNumberFromANewOne)
+{
+    const auto [blank, legs] = NewPremiumPosition();
+    STRATEGYTLHEAD head = blank;
+    head.id = 20261229100000;
+    head.startDate = now.date;
+    head.sequence = 3;
+    head.orderTag = EtfPosition::MakeOrderTag(3);
+    head.state = STATE_STEP1;
+    head.stepStatus[0] = STEP_SENT;
+    head.active = 1;
+    const Path folder = GetTLFolder(head.id);
+    ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
+    const Bytes cut(64, 0x5a);
+    ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, cut));
+    // Its detail cannot be read, and the accounts have not told their orders of the day yet.
+    dayGroups = std::nullopt;
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, Sources());
+    setUp.manager.LoadAllTL();
+    ASSERT_TRUE(setUp.manager.GetTLHeadList().empty()) << "it waits";
+    const std::int64_t id = setUp.manager.CreateTL(blank, legs);
+    const auto heads = setUp.manager.GetTLHeadList();
+    const auto made = std::ranges::find(heads, id, &STRATEGYTLHEAD::id);
+    ASSERT_NE(made, heads.end());
+    EXPECT_EQ(+made->sequence, 4) << "a new position of its tag would take up its orders";
+    setUp.manager.StopAll();
+}
+
 TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFirstPass)
 {
     // The turned position is made anew and its worker starts at once, as the current one: it must not read how it

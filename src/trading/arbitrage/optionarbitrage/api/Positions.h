@@ -359,7 +359,7 @@ private:
 enum AnswerMode : int { ANSWER_RESENT = 0, ANSWER_WITHDRAWN = 1 };
 
 /// The manager of all positions of the desk.
-class TT_API OptionPositionBook : public Observer {
+class TT_API OptionPositionBook : public Observer, public PositionBook<STRATEGYTLHEAD, OptionPosition> {
 public:
     /// The opening windows refuse a new position once so many are listed.
     static constexpr int kMostPositions = 32;
@@ -385,14 +385,14 @@ public:
     /// Removes a position with its two files and its folder; TL_EVENT_TL_DELETED follows with the result.
     bool DeleteCurTL(std::int64_t id);
     void SetCurTL(std::int64_t id);
-    std::int64_t GetCurTLId() const;
+    std::int64_t GetCurTLId() const { return CurrentId(); }
     /// Whether the current position's window is shown.
     void ShowCurTL(bool active);
-    std::shared_ptr<OptionPosition> GetCurTL() const;
-    std::shared_ptr<OptionPosition> Find(std::int64_t id) const;
+    std::shared_ptr<OptionPosition> GetCurTL() const { return CurrentPosition(); }
+    std::shared_ptr<OptionPosition> Find(std::int64_t id) const { return FindPosition(id); }
     std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
     /// Copies of the heads, in the order of opening or loading.
-    std::vector<STRATEGYTLHEAD> GetTLHeadList() const;
+    std::vector<STRATEGYTLHEAD> GetTLHeadList() const { return Heads(); }
     /// Replaces the opening (0) or closing (1) settings of the current position.
     void SetCurTLTradeSet(const LEGTRADESET& set, int which);
     /// Finds every position's accounts again among the logged-in ones.
@@ -402,7 +402,6 @@ public:
 
     /// Loads the positions of the folders and starts the worker; once, until StopThreads.
     void LoadPositions();
-    bool IsLoaded() const;
     /// Subscribes every leg's quote again, after the quote service reloaded.
     bool SubscribeQuotes();
     /// Ends every position's worker and the manager's, joining each, and forgets the positions.
@@ -412,61 +411,43 @@ public:
 
     /// "OptionArbitrageV1\TLInfo" of the users' folder.
     static Path DefaultRoot();
-    Path Root() const { return m_root; }
 
 private:
-    void LoadTL(const Path& folder);
+    // What the book asks of the desk.
+    std::optional<STRATEGYTLHEAD> ReadHead(const Path& folder) const override { return ReadHeadFile(folder); }
+    std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id) const override;
+    std::string BatchOf(const STRATEGYTLHEAD& head) const override { return head.batchTag.str(); }
+    std::function<bool(std::string_view group)> OfBatch(const STRATEGYTLHEAD& head) const override;
+    std::vector<KeptAccount> KeptAccounts(const Found& found) const override;
+    PositionFileTexts FileTexts() const override;
+    void Log(std::string_view text, std::string_view batch, bool failed) const override;
     /// Binds a head to its accounts, reads its detail (or makes its legs again from the orders of the day) and lists
     /// it.
-    void AddLoaded(const Path& folder, STRATEGYTLHEAD head, bool legsLost = false);
-    /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
-    /// nothing when they cannot be read either. The same without a word for a head that is missing.
-    std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& folder) const;
-    /// Lists the positions whose heads were made again once the accounts have told their orders of the day, each on
-    /// the accounts whose orders carry its batch; on the window thread.
+    Adoption Adopt(Found& found) override;
+    void Pass() override;
+    void PostToWindows(std::function<void()> notice) const override;
+
+    /// Lists the positions whose files were damaged once the accounts have told their orders of the day, each on the
+    /// accounts whose orders carry its batch; on the window thread.
     void TakeUpDamaged();
-    /// A line of the system log that the desktop shows too.
-    void LogLine(std::string text, std::string batchTag) const;
+    /// Binds the head to its own accounts as they are logged in now, and says in it whether both are.
+    void FindAccounts(STRATEGYTLHEAD& head) const;
     /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
     std::shared_ptr<OptionPosition> AddPosition(std::unique_ptr<OptionPosition> position);
     void Notify(WPARAM event, LPARAM argument);
-    /// Runs `notice` on the window thread while the manager lives.
-    void Tell(std::function<void()> notice);
     void OnPositionEvent(std::int64_t id, int change);
     void SubscribeLegCodes(std::span<const OPENPOSPARAM> legs);
     void ForgetQuotes();
     int NextBatch();
-    void StartWorker()
-    {
-        m_worker.Start([this](std::stop_token stop) { Run(stop); });
-    }
-    void Run(std::stop_token stop);
 
     PositionSources m_sources;
-    Path m_root;
     std::unique_ptr<OrderGroupCounter> m_batches;  ///< on file, so a batch number never comes back
-    mutable std::mutex m_mutex;                    ///< the positions and the current id
-    std::vector<std::shared_ptr<OptionPosition>> m_positions;
-    std::int64_t m_currentId = -1;
     /// The current id that the windows were last told of; set and read where the notices run.
     std::atomic<std::int64_t> m_toldCurrentId = -1;
-    bool m_loaded = false;
     std::mutex m_openMutex;   ///< one opening at a time
     std::mutex m_closeMutex;  ///< one closing at a time
     OptionQuoteSubscription m_quotes;
-    std::mutex m_wakeMutex;
-    std::condition_variable_any m_wake;
-    PositionWorker m_worker{m_wake};
-    /// The positions whose head was made again from the legs, waiting for their accounts; on the window thread.
-    struct RebuiltHead {
-        Path folder;
-        STRATEGYTLHEAD head;
-        bool legsLost = false;  ///< its detail too is to be made again, from the orders of the day
-    };
-    DamagedPositions<RebuiltHead> m_damaged;
-    /// Posted notices run only while the manager lives.
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 }  // namespace tt::trading::optionarbitrage

@@ -8,6 +8,7 @@
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/core/api/AcctInfo.h"
 #include "trading/core/api/DeskQuotes.h"
+#include "trading/core/api/PositionBook.h"
 #include "trading/strategy/engine/api/PostingObserver.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
@@ -38,14 +39,15 @@ class StrategyAccounts;
 class StrategyMgr;
 class StrategyPosition;
 
-class TT_API StrategyPositionBook : public PostingObserver {
+class TT_API StrategyPositionBook : public PostingObserver,
+                                    public trading::PositionBook<STRATEGYTLHEAD, StrategyPosition> {
 public:
     /// The positions trade through the managers of the current account of `accounts`, open the strategy that
     /// `strategies` has picked, and value their legs at `quotes`.
     StrategyPositionBook(const StrategyAccounts& accounts, const StrategyMgr& strategies, trading::DeskQuotes& quotes);
     ~StrategyPositionBook() override;
 
-    /// Restores every position folder on a worker, then starts the totals worker.
+    /// Restores every position folder on a worker, then starts the totals worker; once until StopAll.
     void LoadAll();
     /// Opens a position from a request in phase 0 and its completed legs; its id, or 0 when nothing was opened, and
     /// then, when asked, the reason for the user.
@@ -92,18 +94,25 @@ public:
     void RefreshTotals();
 
 private:
+    // What the book asks of the engine.
+    std::optional<STRATEGYTLHEAD> ReadHead(const Path& folder) const override;
+    std::optional<STRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id) const override;
+    std::string BatchOf(const STRATEGYTLHEAD& head) const override { return head.orderTag.str(); }
+    /// Of its opening or its closing.
+    std::function<bool(std::string_view group)> OfBatch(const STRATEGYTLHEAD& head) const override;
+    std::vector<trading::KeptAccount> KeptAccounts(const Found& found) const override;
+    trading::PositionFileTexts FileTexts() const override;
+    void Log(std::string_view text, std::string_view batch, bool failed) const override;
+    /// Reads a position's detail, or, of one whose file was damaged, makes it on the account whose orders of the day
+    /// carry its tag, its legs made again from them when they were lost, and writes its files before its worker
+    /// starts; lists it and starts its worker.
+    trading::Adoption Adopt(Found& found) override;
+    void Reserve(const STRATEGYTLHEAD& head) override;
+    void Pass() override { RefreshTotals(); }
+
     void StopWorkers();
     /// Lists a position read back and starts its worker.
     void AddLoaded(std::unique_ptr<StrategyPosition> position);
-    /// Keeps a head file that cannot be read aside, tells the user and makes the head again from the position's legs;
-    /// nothing when they cannot be read either. The same without a word for a head that is missing.
-    std::optional<STRATEGYTLHEAD> TakeUpDamagedHead(const Path& path, const std::string& folder) const;
-    /// Keeps a detail file that cannot be read aside and tells the user; whether its legs are to be made again from
-    /// the day's orders.
-    bool TakeUpDamagedDetail(const Path& path, const STRATEGYTLHEAD& head) const;
-    /// Lists a position whose file was damaged on the account whose orders of the day carry its tag, its legs made
-    /// again from them when they were lost, and writes its files before its worker starts.
-    void TakeUp(std::string folder, STRATEGYTLHEAD head, bool legsLost, std::span<const trading::ACCTINFO> accounts);
     const StrategyAccounts& m_accounts;
     const StrategyMgr& m_strategies;
     trading::DeskQuotes& m_quotes;
