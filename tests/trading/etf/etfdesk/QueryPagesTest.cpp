@@ -6,7 +6,6 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
-#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/GroupAccounts.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/etf/etfdesk/AccountPanel.h"
@@ -438,41 +437,26 @@ TEST_F(EtfQueries, TheAccountBarKeepsItsFiguresApartFromItsButtonsAtEveryDeskWid
 
 TEST_F(EtfQueries, TheAccountBarKeepsTheChosenAccountWhileAnotherLogsOutAndInAgain)
 {
-    const auto tell = [&](LinkEvent event, std::string_view number) {
-        ACCTINFO& listed = AccountNamed(number);
-        ACCTLINKINFO link{listed.nLinkId, listed.nAcctType};
-        if (event == LINK_EVENT_LOGIN) {
-            ASSERT_TRUE(LogIn(listed));
-            link.nLinkId = listed.nLinkId;
-        } else {
-            LogOut(listed);
-        }
-        account.Registry().OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
-        Pump();
-    };
     CVQWnd_ETFAccount bar(desk.services);
     int told = 0;
     bar.onAccountChanged = [&] { ++told; };
     bar.Create({}, &Host(), 1, {0, 0, 1400, 28});
     bar.ShowWindow();
-    tell(LINK_EVENT_LOGIN, "88010002");
-    tell(LINK_EVENT_LOGIN, "88010003");
-    CComboBox* box = nullptr;
-    for (CWnd* child : bar.GetChildren())
-        box = box ? box : dynamic_cast<CComboBox*>(child);
+    LogInOrOut(account.Registry(), LINK_EVENT_LOGIN, "88010002");
+    LogInOrOut(account.Registry(), LINK_EVENT_LOGIN, "88010003");
+    CComboBox* box = FirstCombo(bar);
     ASSERT_TRUE(box);
-    const auto shown = [&] { return box->GetCurSel() < 0 ? std::string() : box->GetLBText(box->GetCurSel()); };
     box->SetFocus();
     Press(VK_DOWN);
     Press(VK_DOWN);
     Pump();
-    ASSERT_EQ(shown(), "88010003");
+    ASSERT_EQ(ShownChoice(*box), "88010003");
     told = 0;
 
-    tell(LINK_EVENT_LOGOUT, "88010001");
-    EXPECT_EQ(shown(), "88010003");
-    tell(LINK_EVENT_LOGIN, "88010001");
-    EXPECT_EQ(shown(), "88010003");
+    LogInOrOut(account.Registry(), LINK_EVENT_LOGOUT, "88010001");
+    EXPECT_EQ(ShownChoice(*box), "88010003");
+    LogInOrOut(account.Registry(), LINK_EVENT_LOGIN, "88010001");
+    EXPECT_EQ(ShownChoice(*box), "88010003");
     ASSERT_TRUE(account.Current());
     EXPECT_EQ(account.Current()->szAcctNo, "88010003");
     EXPECT_EQ(told, 0);
@@ -480,7 +464,7 @@ TEST_F(EtfQueries, TheAccountBarKeepsTheChosenAccountWhileAnotherLogsOutAndInAga
     box->SetFocus();
     Press(VK_UP);
     Pump();
-    EXPECT_EQ(shown(), "88010002");
+    EXPECT_EQ(ShownChoice(*box), "88010002");
     EXPECT_EQ(told, 1);
     bar.DestroyWindow();
 }

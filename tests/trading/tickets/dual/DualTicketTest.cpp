@@ -294,35 +294,20 @@ TEST_F(DualTicket, TheFirstAccountIsChosenWithTheStockPanelAndTicketOneHasTheKey
 
 TEST_F(DualTicket, TheChosenAccountStaysChosenWhileAnotherLogsOutAndInAgain)
 {
-    const auto tell = [&](LinkEvent event, std::string_view number) {
-        ACCTINFO& account = AccountNamed(number);
-        ACCTLINKINFO link{account.nLinkId, account.nAcctType};
-        if (event == LINK_EVENT_LOGIN) {
-            ASSERT_TRUE(LogIn(account));
-            link.nLinkId = account.nLinkId;
-        } else {
-            LogOut(account);
-        }
-        m_managers.accounts.OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
-        Pump();
-    };
-    tell(LINK_EVENT_LOGIN, "88010002");
-    tell(LINK_EVENT_LOGIN, "88010003");
-    CComboBox* box = nullptr;
-    for (CWnd* child : m_desk.AccountStrip().GetChildren())
-        box = box ? box : dynamic_cast<CComboBox*>(child);
+    LogInOrOut(m_managers.accounts, LINK_EVENT_LOGIN, "88010002");
+    LogInOrOut(m_managers.accounts, LINK_EVENT_LOGIN, "88010003");
+    CComboBox* box = FirstCombo(m_desk.AccountStrip());
     ASSERT_TRUE(box);
-    const auto shown = [&] { return box->GetCurSel() < 0 ? std::string() : box->GetLBText(box->GetCurSel()); };
     box->SetFocus();
     Press(VK_DOWN);
     Press(VK_DOWN);
     Pump();
-    ASSERT_EQ(shown(), "88010003");
+    ASSERT_EQ(ShownChoice(*box), "88010003");
 
-    tell(LINK_EVENT_LOGOUT, "88010001");
-    EXPECT_EQ(shown(), "88010003");
-    tell(LINK_EVENT_LOGIN, "88010001");
-    EXPECT_EQ(shown(), "88010003");
+    LogInOrOut(m_managers.accounts, LINK_EVENT_LOGOUT, "88010001");
+    EXPECT_EQ(ShownChoice(*box), "88010003");
+    LogInOrOut(m_managers.accounts, LINK_EVENT_LOGIN, "88010001");
+    EXPECT_EQ(ShownChoice(*box), "88010003");
     EXPECT_EQ(m_desk.CurrentPanel()->Type(), ACCT_TYPE_STOCK);
     const ACCTINFO* current = m_managers.accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     ASSERT_TRUE(current);

@@ -3,10 +3,8 @@
 // Before Qt's headers, whose keyword `slots` would stand for a member of a position's leg.
 #include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 
-#include "frameworkapi/controls/Controls.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/desk/MainWindow.h"
-#include "trading/core/api/AccountLogin.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -22,29 +20,6 @@ protected:
         Pump();
     }
 
-    /// Logs an account in or out on the home page and tells the desk's registry, as its view does.
-    void Tell(LinkEvent event, std::string_view number)
-    {
-        ACCTINFO& account = AccountNamed(number);
-        ACCTLINKINFO link{account.nLinkId, account.nAcctType};
-        if (event == LINK_EVENT_LOGIN) {
-            ASSERT_TRUE(LogIn(account));
-            link.nLinkId = account.nLinkId;
-        } else {
-            LogOut(account);
-        }
-        own.accounts.OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
-        Pump();
-    }
-
-    CComboBox& StockBox()
-    {
-        for (CWnd* child : desk.AccountBar().GetChildren())
-            if (auto* combo = dynamic_cast<CComboBox*>(child))
-                return *combo;
-        throw std::logic_error("no account box");
-    }
-    std::string Shown() { return StockBox().GetCurSel() < 0 ? "" : StockBox().GetLBText(StockBox().GetCurSel()); }
     std::string Opening() const { return own.tradeSets.GetTradeSet().open.stock.account.szAcctNo.str(); }
 
     OwnDesk own{"AccountBar"};
@@ -53,26 +28,28 @@ protected:
 
 TEST_F(AccountBar, TheChosenStockAccountStaysChosenWhileAnotherLogsOutAndInAgain)
 {
-    Tell(LINK_EVENT_LOGIN, "88010002");
-    Tell(LINK_EVENT_LOGIN, "88010003");
-    StockBox().SetFocus();
+    LogInOrOut(own.accounts, LINK_EVENT_LOGIN, "88010002");
+    LogInOrOut(own.accounts, LINK_EVENT_LOGIN, "88010003");
+    CComboBox* box = FirstCombo(desk.AccountBar());
+    ASSERT_TRUE(box);
+    box->SetFocus();
     Press(VK_DOWN);
     Press(VK_DOWN);
     Pump();
-    ASSERT_EQ(Shown(), "88010003");
+    ASSERT_EQ(ShownChoice(*box), "88010003");
     ASSERT_EQ(Opening(), "88010003");
 
-    Tell(LINK_EVENT_LOGOUT, "88010001");
-    Tell(LINK_EVENT_LOGIN, "88010001");
-    EXPECT_EQ(Shown(), "88010003");
+    LogInOrOut(own.accounts, LINK_EVENT_LOGOUT, "88010001");
+    LogInOrOut(own.accounts, LINK_EVENT_LOGIN, "88010001");
+    EXPECT_EQ(ShownChoice(*box), "88010003");
     EXPECT_EQ(Opening(), "88010003");
     const ACCTINFO* current = own.accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     ASSERT_TRUE(current);
     EXPECT_EQ(current->szAcctNo, "88010003");
 
     // Once it has gone the first of the list serves the openings.
-    Tell(LINK_EVENT_LOGOUT, "88010003");
-    EXPECT_EQ(Shown(), "88010002");
+    LogInOrOut(own.accounts, LINK_EVENT_LOGOUT, "88010003");
+    EXPECT_EQ(ShownChoice(*box), "88010002");
     EXPECT_EQ(Opening(), "88010002");
 }
 
