@@ -292,6 +292,9 @@ struct BasketStepKind {
     bool clearsEntries;
     std::string_view question, caption, logFormat;
 };
+/// A purchase of the basket of which no member can go.
+constexpr const char* kUnpricedMembers = "%d只成份股%s，没有委托发出。";
+constexpr std::string_view kNoBasketQuantity = "买入数量为0，没有委托发出。";
 constexpr BasketStepKind kBuyBasket{
     0,
     STATE_STEP1,
@@ -344,9 +347,18 @@ void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     const std::vector<TRADEPARAM> orders = StockOrders(checked.going, amount);
     if (!MaySendWithoutRefused(owner, checked.refused, !orders.empty(), m_sources.ask))
         return;
-    // A sale without orders still asks, so that the user sees why nothing goes.
-    if (rows.empty() || !m_sources.tradable(head.account) || (head.IsPremium() && orders.empty()))
+    // A sale without orders still asks, so that the user sees why nothing goes; a purchase says so.
+    if (rows.empty() || !m_sources.tradable(head.account))
         return;
+    if (head.IsPremium() && orders.empty()) {
+        const int unpriced =
+            static_cast<int>(std::ranges::count_if(checked.going, [](const TLLEG& row) { return row.target > 0; }));
+        m_sources.ask(owner,
+                      unpriced > 0 ? Format(kUnpricedMembers, unpriced, UnsentText(UnsentReason::NoPrice))
+                                   : std::string(kNoBasketQuantity),
+                      "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
     // The question shows the cash: before its answer (as on an account just logged in again) it is asked for, and the
     // step waits for the user to go again once it has come.
     const auto funds = m_sources.funds(head.account);

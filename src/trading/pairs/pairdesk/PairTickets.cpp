@@ -30,6 +30,8 @@ using TradeColor::Background;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x00C000, kModeColor = 0xFF0000;
 constexpr double kMostQuantity = 10'000'000'000.0;
 constexpr std::string_view kReferencePrefix = "005";
+/// What the most that can be ordered reads until the broker has answered.
+constexpr std::string_view kNotKnownQuantity = "--";
 
 struct ModeRow {
     FuturesPriceMode mode;
@@ -139,7 +141,8 @@ void PairTicket::CreateCtrl()
     for (int line = 0; line < 3; ++line) {
         const int top = 203 + 25 * line;
         m_holdLabels.push_back(&m_group.AddLabel("").Place({left + 5, top, left + 82, top + 20}));
-        m_values[line] = &m_group.AddLabel("0").Place({left + 82, top, left + 185, top + 20});
+        m_values[line] = &m_group.AddLabel(std::string(line == 0 ? kNotKnownQuantity : "0"))
+                              .Place({left + 82, top, left + 185, top + 20});
     }
     m_maximumLabel = m_holdLabels[0];
     m_noConfirmItem =
@@ -351,6 +354,11 @@ void PairTicket::QueryMaxQty()
     m_maximumKnown = false;
     if (!m_quote.code.empty())
         AskMaxQty();
+}
+
+void PairTicket::ShowMaximum()
+{
+    m_values[0]->SetText(m_maximumKnown ? std::to_string(m_maximum) : std::string(kNotKnownQuantity));
 }
 
 void PairTicket::SetFigure(int figure, std::string_view text, double sign)
@@ -573,7 +581,7 @@ void PairFuturesTicket::QueryPositions()
     }
     if (const auto row = m_account.FirstRow<tagAns_Fun1104>())
         m_maximum = row->nMaxQty;
-    m_values[0]->SetText(std::to_string(m_maximum));
+    ShowMaximum();
     m_values[1]->SetText(std::to_string(m_held[0]));
     m_values[2]->SetText(std::to_string(m_held[1]));
     Invalidate();
@@ -657,12 +665,12 @@ void PairStockTicket::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             // Brokers fill one pair of the answer's fields or the other.
             m_maximum = !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : std::int64_t{row->nMaxQty};
             m_maximumKnown = row.has_value();
-            m_values[0]->SetText(std::to_string(m_maximum));
+            ShowMaximum();
         } else if (wParam == FUN_CREDIT_MAX_QTY) {
             const auto row = Account().FirstRow<tagAns_Fun1051>(static_cast<int>(lParam));
             m_maximum = row ? std::int64_t{row->llMaxQty} : 0;
             m_maximumKnown = row.has_value();
-            m_values[0]->SetText(std::to_string(m_maximum));
+            ShowMaximum();
         }
     }
     PairTicket::OnTradeNotify(wParam, lParam);

@@ -130,6 +130,8 @@ protected:
     void OrderOnce();
     /// Asks again what may be ordered, once the last answer is forgotten; nothing without a security.
     void QueryMaxQty();
+    /// The most it can order as the broker answered, or "--" until the answer for what is shown has come.
+    void ShowMaximum();
     void SetFigure(int figure, std::string_view text, double sign);
     /// The second figure: how far the last price stands above `reference`, in percent of it.
     void ShowPremiumOver(double reference);

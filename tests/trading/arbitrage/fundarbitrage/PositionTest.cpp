@@ -426,6 +426,22 @@ TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersA
     EXPECT_EQ(LegOf(*alone, "600000").orderInfo.view(), "无该市场股东账户");
 }
 
+TEST_F(PositionTest, ABasketPurchaseOfWhichNoMemberHasAPriceSaysSoAndSendsNothing)
+{
+    auto position = Make();
+    position->Pass();
+    std::vector<TLLEG> basket = BasketOf(*position);
+    for (TLLEG& row : basket)
+        row.orderPrice = 0;
+    asked.clear();
+    position->DoStep1(nullptr, basket, true);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_NE(+position->Head().state, STATE_STEP1);
+    ASSERT_EQ(asked.size(), 1u) << "told, though the step goes unasked";
+    // 600002 is paid in cash and bought by nobody.
+    EXPECT_EQ(asked.front(), "2只成份股没有委托价格，没有委托发出。");
+}
+
 TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
 {
     auto position = Make();
