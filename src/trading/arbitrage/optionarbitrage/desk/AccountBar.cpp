@@ -167,7 +167,7 @@ void OptionAccountBar::OnStockAcctChanged()
         ApplyStockAccount();
 }
 
-void CVQWnd_AcctInfo::ApplyStockAccount()
+void OptionAccountBar::ApplyStockAccount()
 {
     m_appliedStock = m_stockIndex;
     const bool credit = m_stockIndex >= m_stockAccounts;
@@ -193,7 +193,7 @@ void OptionAccountBar::OnOptionAcctChanged()
         ApplyOptionAccount();
 }
 
-void CVQWnd_AcctInfo::ApplyOptionAccount()
+void OptionAccountBar::ApplyOptionAccount()
 {
     m_appliedOption = m_optionIndex;
     CUserInfoMgr& accounts = m_desk.accounts;
