@@ -82,7 +82,7 @@ protected:
         sources.account = [this](const ACCTINFO&, bool) -> std::optional<StockAccountRows> { return rows; };
         sources.fees = [] { return FEERATEALLDATA{}; };
         sources.now = [this] { return now; };
-        sources.tradable = [](const ACCTINFO&) { return true; };
+        sources.tradable = [this](const ACCTINFO&) { return linked; };
         sources.send = [this](const ACCTINFO&, unsigned function, HWND, std::span<const TRADEPARAM> orders) {
             if (onSend)
                 onSend(orders);
@@ -336,6 +336,7 @@ protected:
     /// The trading core's check of an account for a security, as the test has it; none when empty.
     std::function<std::optional<std::string>(const ACCTINFO&, std::string_view, std::string_view)> accountRefusal;
     double available = 1e7;  ///< the account's cash
+    bool linked = true;      ///< whether the account has a link to send on
 };
 
 TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
@@ -1387,6 +1388,30 @@ TEST_F(PositionTest, LegsWhoseAccountCannotTradeThemNowAreNamedBeforeTheQuestion
     ASSERT_EQ(asked.size(), 1u) << "told before the question, which is not asked";
     EXPECT_TRUE(asked.front().starts_with(kRefusedOrders)) << asked.front();
     EXPECT_NE(asked.front().find("账号88010001未登录"), std::string::npos) << asked.front();
+}
+
+TEST_F(PositionTest, AStepWhoseAccountHasNoLinkSendsNothingAndSaysSo)
+{
+    test::TestQuotes quotes;
+    auto buying = Make();
+    buying->Pass();
+    rows.holdings = {tagAns_Fun1023_1{.szCode = "510050", .nAvailQty = 900000, .nHoldQty = 900000}};
+    auto [selling, etf] = AtTheEtfSale(PriceToInt(2.50));
+    linked = false;
+    const std::vector<TLLEG> basket = BasketOf(*buying);
+    const std::pair<std::string_view, std::function<void()>> steps[] = {
+        {"the basket", [&] { buying->DoStep1(nullptr, basket, true); }},
+        {"the creation", [&] { buying->DoStep2(nullptr, std::span(basket.end() - 1, basket.end()), true); }},
+        {"the ETF's sale", [&] { selling->DoStep3(nullptr, std::span(&etf, 1), true); }},
+    };
+    for (const auto& [step, run] : steps) {
+        sent.clear();
+        asked.clear();
+        run();
+        EXPECT_TRUE(sent.empty()) << step;
+        ASSERT_EQ(asked.size(), 1u) << step << ": told, though the step goes unasked";
+        EXPECT_EQ(asked.front(), Format("账号%s未连接，委托未发送！", buying->Head().account.szAcctNo)) << step;
+    }
 }
 
 TEST_F(PositionTest, ABasketThatTheCashCannotCarryWholeSaysSoFirstAlsoWhereTheStepGoesUnasked)
