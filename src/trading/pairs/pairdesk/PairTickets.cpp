@@ -141,8 +141,8 @@ void PairTicket::CreateCtrl()
     for (int line = 0; line < 3; ++line) {
         const int top = 203 + 25 * line;
         m_holdLabels.push_back(&m_group.AddLabel("").Place({left + 5, top, left + 82, top + 20}));
-        m_values[line] = &m_group.AddLabel(std::string(line == 0 ? kNotKnownQuantity : "0"))
-                              .Place({left + 82, top, left + 185, top + 20});
+        m_values[line] =
+            &m_group.AddLabel(std::string(kNotKnownQuantity)).Place({left + 82, top, left + 185, top + 20});
     }
     m_maximumLabel = m_holdLabels[0];
     m_noConfirmItem =
@@ -359,6 +359,12 @@ void PairTicket::QueryMaxQty()
 void PairTicket::ShowMaximum()
 {
     m_values[0]->SetText(m_maximumKnown ? std::to_string(m_maximum) : std::string(kNotKnownQuantity));
+}
+
+void PairTicket::ShowHeld(bool known)
+{
+    for (int line = 1; line <= 2; ++line)
+        m_values[line]->SetText(known ? std::to_string(m_held[line - 1]) : std::string(kNotKnownQuantity));
 }
 
 void PairTicket::SetFigure(int figure, std::string_view text, double sign)
@@ -582,8 +588,7 @@ void PairFuturesTicket::QueryPositions()
     if (const auto row = m_account.FirstRow<tagAns_Fun1104>())
         m_maximum = row->nMaxQty;
     ShowMaximum();
-    m_values[1]->SetText(std::to_string(m_held[0]));
-    m_values[2]->SetText(std::to_string(m_held[1]));
+    ShowHeld(m_account.Answered<tagAns_Fun1115_1>());
     Invalidate();
 }
 
@@ -719,8 +724,7 @@ void PairStockTicket::QueryPositions()
     }
     m_holdLabels[1]->SetText("持股数量：");
     m_holdLabels[2]->SetText("可用数量：");
-    m_values[1]->SetText(std::to_string(m_held[0]));
-    m_values[2]->SetText(std::to_string(m_held[1]));
+    ShowHeld(Account().Answered<tagAns_Fun1023_1>());
     Invalidate();
 }
 

@@ -555,7 +555,7 @@ TEST_F(PairDesk, TheChosenStockAccountStaysChosenWhileAnotherLogsOutAndInAgain)
     EXPECT_EQ(current->szAcctNo, "88010002");
 }
 
-TEST_F(PairDesk, FundsAndWhatCanBeOpenedReadAsNotKnownUntilTheAccountsAnswer)
+TEST_F(PairDesk, FundsHoldingsAndWhatCanBeOpenedReadAsNotKnownUntilTheAccountsAnswer)
 {
     SetConnected(ACCT_TYPE_FUTURES, false);
     CUserInfoMgr otherAccounts;
@@ -565,14 +565,14 @@ TEST_F(PairDesk, FundsAndWhatCanBeOpenedReadAsNotKnownUntilTheAccountsAnswer)
     Pump();
     ClickText(other, "①");
     StepTimers(3000);
-    // The figure after a caption of the bar.
+    // The figure after a caption of the bar or a ticket.
     const auto after = [&](std::string_view caption, int nth) {
         int seen = 0;
         for (const test::ShownText& label : Texts(other)) {
             if (label.text != caption || seen++ != nth)
                 continue;
             for (const test::ShownText& shown : Texts(other)) {
-                if (shown.rect.left >= label.rect.right && shown.rect.left < label.rect.right + 20 &&
+                if (shown.rect.left >= label.rect.right && shown.rect.left < label.rect.right + 40 &&
                     shown.rect.CenterPoint().y == label.rect.CenterPoint().y)
                     return shown.text;
             }
@@ -585,6 +585,11 @@ TEST_F(PairDesk, FundsAndWhatCanBeOpenedReadAsNotKnownUntilTheAccountsAnswer)
     EXPECT_EQ(after("风险：", 0), "-.--%");
     EXPECT_EQ(after("期现合计：", 0), "-.--万");
     EXPECT_EQ(after("卖出可开：", 0), "--");
+    EXPECT_EQ(after("持买：", 0), "--");
+    EXPECT_EQ(after("持卖：", 0), "--");
+    // The stock account has answered: what it holds of the code is a number, none held 0.
+    EXPECT_EQ(after("持股数量：", 0), "0");
+    EXPECT_EQ(after("可用数量：", 0), "0");
     SetConnected(ACCT_TYPE_FUTURES, true);
 }
 
