@@ -107,6 +107,12 @@ private:
         case QEvent::Resize: SetGeometry(window, FromQRect(window.widget->geometry())); return false;
         case QEvent::ShowToParent:
         case QEvent::HideToParent: SetShown(window, !window.widget->isHidden()); return false;
+        // A widget around it that is not a window of ours, as a dock or a page, hid or showed it with itself.
+        case QEvent::Hide:
+            if (!window.widget->isVisible())
+                GiveBackPixels(window);
+            return false;
+        case QEvent::Show: PaintShownAgain(window); return false;
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
             if (window.IsTopLevel())

@@ -230,12 +230,20 @@ TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
         dc.FillSolidRect(child.GetClientRect(), Color::Green);
         dc.FillSolidRect({10, 10, 30, 40}, Color::Red);
     };
+    // The family lies in a widget that is not a window, as a view lies in its dock.
+    QWidget& own = *platform::WidgetOf(&parent);
+    QWidget holder(platform::WidgetOf(&Host()));
+    holder.setGeometry(own.geometry());
+    holder.show();
+    own.setParent(&holder);
+    own.show();
     EXPECT_EQ(CountPixels(child, Color::Red), 600);
     const QImage before = shown();
     child.Take();
 
     const std::function<void(bool)> hidings[] = {[&](bool show) { parent.ShowWindow(show); },
-                                                 [&](bool show) { child.ShowWindow(show); }};
+                                                 [&](bool show) { child.ShowWindow(show); },
+                                                 [&](bool show) { holder.setVisible(show); }};
     for (const auto& hide : hidings) {
         hide(false);
         EXPECT_FALSE(holdsPixels(child));
@@ -253,6 +261,7 @@ TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
         Pump();
         EXPECT_EQ(child.Take(), "paint");
     }
+    own.setParent(platform::WidgetOf(&Host()));
 }
 
 TEST_F(Windows, AWindowMostlyCoveredByItsChildrenKeepsOnlyWhatIsSeen)
