@@ -30,14 +30,16 @@ PriceField FieldOfBasis(int basis)
 void SetPriceBasis(originalData& calc, int basis)
 {
     const bool isFund = ClassOf(calc.securityType) == SecurityClass::Fund;
-    for (analysisdata& bar : calc.bars) {
-        switch (basis) {
-        case price_basis::WeightedClose: bar.chartPrice = (bar.high + bar.low + 2 * bar.close) / 4; break;
-        case price_basis::Typical: bar.chartPrice = (bar.high + bar.low + bar.close) / 3; break;
-        case price_basis::Median: bar.chartPrice = (bar.high + bar.low) / 2; break;
-        default: bar.chartPrice = isFund ? bar.netValue : bar.close;
+    calc.bars.Change([&](std::vector<analysisdata>& bars) {
+        for (analysisdata& bar : bars) {
+            switch (basis) {
+            case price_basis::WeightedClose: bar.chartPrice = (bar.high + bar.low + 2 * bar.close) / 4; break;
+            case price_basis::Typical: bar.chartPrice = (bar.high + bar.low + bar.close) / 3; break;
+            case price_basis::Median: bar.chartPrice = (bar.high + bar.low) / 2; break;
+            default: bar.chartPrice = isFund ? bar.netValue : bar.close;
+            }
         }
-    }
+    });
 }
 
 void FollowInstrument(CVQChartLine& line, std::string_view instrument)

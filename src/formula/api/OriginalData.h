@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formula/api/BarTable.h"
 #include "formula/api/DrawingItems.h"
 #include "formula/api/IndicatorDefinition.h"
 #include "formula/api/LineValues.h"
@@ -121,7 +122,7 @@ struct CalculationRequest {
 
 /// One calculation of an indicator or formula: request, bars and results. It owns all its arrays.
 struct originalData : CalculationRequest, DrawingLists {
-    std::vector<analysisdata> bars;       ///< oldest first
+    BarTable bars;
     std::vector<analysisdata_gb> barsGb;  ///< one per bar, or empty
     std::vector<analysisdata_bb> barsBb;  ///< one per bar, or empty
     std::vector<analysisdata_ex> barsEx;  ///< one per trading day of an intraday series, or empty

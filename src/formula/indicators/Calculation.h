@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace tt::formula {
 
@@ -58,6 +59,10 @@ public:
     template <class Value>
     Series Column(Value value) const
     {
+        if constexpr (std::is_same_v<Value, double analysisdata::*>) {
+            if (const auto kept = data.bars.ColumnOnceAskedAgain(value))
+                return Series(kept->begin(), kept->end());
+        }
         return Each([&](int i) { return static_cast<double>(std::invoke(value, bars[i])); });
     }
     /// The series of `value(i)` from bar `first` on, 0 before.
@@ -71,10 +76,12 @@ public:
     }
     /// The price that the user chose to compute from.
     Series Prices() const { return Column(PriceMember(data.priceField)); }
-    /// That price read from the bar: `PriceAt()(i)`. Cheaper than `Prices()` for a single pass.
-    auto PriceAt() const
+    /// `use(at)`, where `at(i)` reads that price where it lies, in the bars or the column that they keep of it. Cheaper
+    /// than `Prices()` for a single pass.
+    template <class Use>
+    void WithPrices(Use use) const
     {
-        return [bars = bars, price = PriceMember(data.priceField)](std::size_t i) { return bars[i].*price; };
+        data.bars.ReadField(PriceMember(data.priceField), use);
     }
     Series Highs() const { return Column(&analysisdata::high); }
     Series Lows() const { return Column(&analysisdata::low); }

@@ -68,17 +68,18 @@ void calc_analysis_Line_MAV(originalData& data)
     Calculation calc(data);
     if (calc.count < 1)
         return;
-    const auto prices = calc.PriceAt();
-    for (int k = 0; k < kAverageLines; ++k) {
-        const int m = calc.Parameter(k);
-        calc.Begin(k) = m - 1;
-        if (m < 1)
-            continue;
-        // Straight from the bars into the line; the bars before a full window show nothing.
-        const std::span<double> line = calc.Line(k);
-        MovingAverageEach(calc.count, prices, m, line);
-        std::ranges::fill(line.first(std::min(m, calc.count) - 1), 0.0);
-    }
+    calc.WithPrices([&](auto prices) {
+        for (int k = 0; k < kAverageLines; ++k) {
+            const int m = calc.Parameter(k);
+            calc.Begin(k) = m - 1;
+            if (m < 1)
+                continue;
+            // Straight from the bars into the line; the bars before a full window show nothing.
+            const std::span<double> line = calc.Line(k);
+            MovingAverageEach(calc.count, prices, m, line);
+            std::ranges::fill(line.first(std::min(m, calc.count) - 1), 0.0);
+        }
+    });
 
     const std::vector<int> lines = SignalLines(calc);
     if (lines.size() < 2)
@@ -137,11 +138,12 @@ void ExponentialAverages(Calculation& calc)
 {
     if (calc.count < 1)
         return;
-    const auto prices = calc.PriceAt();
-    for (int k = 0; k < kAverageLines; ++k) {
-        if (const int m = calc.Parameter(k); m > 0)
-            SmoothEach(calc.count, prices, ExponentialFactor(m), prices(0), calc.Line(k));
-    }
+    calc.WithPrices([&](auto prices) {
+        for (int k = 0; k < kAverageLines; ++k) {
+            if (const int m = calc.Parameter(k); m > 0)
+                SmoothEach(calc.count, prices, ExponentialFactor(m), prices(0), calc.Line(k));
+        }
+    });
 }
 
 void WeightedAverages(Calculation& calc)

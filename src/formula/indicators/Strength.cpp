@@ -66,7 +66,6 @@ double RiseShare(double rises, double falls)
 /// One loop with the totals side by side and no division on their way: most charts show this line.
 void DecayingStrength(Calculation& calc, int n, bool byVolume)
 {
-    const auto price = calc.PriceAt();
     const int lastPlain = byVolume ? n - 1 : n;
     const double kept = (n - 1.0) / n;
     const std::span<double> line = calc.Line(0);
@@ -74,14 +73,16 @@ void DecayingStrength(Calculation& calc, int n, bool byVolume)
     double falls = 0;
     if (calc.count > 0)
         line[0] = RiseShare(rises, falls);
-    for (int i = 1; i < calc.count; ++i) {
-        const double change = price(i) - price(i - 1);
-        const double size = byVolume ? calc.bars[i].volume : std::abs(change);
-        const double decay = i <= lastPlain ? 1 : kept;
-        rises = rises * decay + (change >= 0 ? size : 0);
-        falls = falls * decay + (change < 0 ? size : 0);
-        line[i] = RiseShare(rises, falls);
-    }
+    calc.WithPrices([&](auto price) {
+        for (int i = 1; i < calc.count; ++i) {
+            const double change = price(i) - price(i - 1);
+            const double size = byVolume ? calc.bars[i].volume : std::abs(change);
+            const double decay = i <= lastPlain ? 1 : kept;
+            rises = rises * decay + (change >= 0 ? size : 0);
+            falls = falls * decay + (change < 0 ? size : 0);
+            line[i] = RiseShare(rises, falls);
+        }
+    });
 }
 
 /// RSIs: rises and falls over the last n bars.

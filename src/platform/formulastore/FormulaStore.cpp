@@ -90,7 +90,7 @@ bool OpenFormulaText(std::string_view name)
 
 std::vector<analysisdata> BarsInRange(const originalData& block, const BarRange& range)
 {
-    std::vector<analysisdata> bars = block.bars.empty() ? read_KData(BarRequest(block)).bars : block.bars;
+    std::vector<analysisdata> bars = block.bars.empty() ? read_KData(BarRequest(block)).bars : block.bars.All();
     if (range.lastBar >= 0 && range.lastBar < std::ssize(bars))
         bars.resize(range.lastBar + 1);
     bars.erase(bars.begin(), bars.begin() + std::clamp<std::ptrdiff_t>(range.firstBar, 0, std::ssize(bars)));

@@ -309,6 +309,39 @@ TEST_F(Lines, BarsAndOutputsAreHit)
     EXPECT_EQ(averages->HitTest({x, averages->GetYFromValue(averages->Results().series[1].values[270])}).output, 1);
 }
 
+// The chart's averages are worked out again from its bars as they are now: after a tick on the last bar, a new bar,
+// and the bars read again with the other ex-rights adjustment.
+TEST_F(Lines, AveragesFollowTheBarsAsTheyChange)
+{
+    const auto averages = Line(K::MA);
+    const int n = averages->m_Param[0].Int();
+    ASSERT_GT(n, 1);
+    const auto expectAverageOfTheLastBars = [&] {
+        averages->MarkForRecalculation();
+        Calculate(*averages);
+        const int last = data.count - 1;
+        double sum = 0;
+        for (int bar = last - n + 1; bar <= last; ++bar)
+            sum += data.bars[bar].close;
+        EXPECT_NEAR(averages->Results().series[0].values[last], sum / n, 1e-9);
+    };
+    expectAverageOfTheLastBars();
+
+    data.bars[data.count - 1].close += 1.5;
+    expectAverageOfTheLastBars();
+
+    analysisdata next = data.bars[data.count - 1];
+    next.date += 1;
+    next.close += 2;
+    data.bars.insert(data.bars.begin() + data.count, next);
+    data.count = data.realCount = kBars + 1;
+    expectAverageOfTheLastBars();
+
+    for (analysisdata& bar : data.bars)
+        bar.close *= 0.8;
+    expectAverageOfTheLastBars();
+}
+
 TEST_F(Lines, FormulasRunOrSayWhyNot)
 {
     auto& handlers = FakeService::Named(store::kResourceName).handlers;
@@ -385,7 +418,7 @@ TEST(SubSeries, AveragesAllowForAnExRightsDay)
 {
     originalData calc;
     calc.bars = Closes({20, 20, 20, 10, 10});
-    calc.bars[3].previousClose = 10;
+    calc.bars.Change([](auto& bars) { bars[3].previousClose = 10; });
     calc.parameters[0].value.SysTableCellInt(3);
     calc.PrepareLines(1);
     AdjustMovingAverages(calc, std::vector<BaseData_FP>{{.date = calc.bars[3].date, .plan = "10送10"}});

@@ -279,6 +279,25 @@ TEST(Indicators, VolumeRatioProjectsTheOpenSession)
     ExpectLine(Computed(data), 0, 2, {2});
 }
 
+// A calculation run again reads its bars as they are then: after a tick on the last bar, a new bar, and the bars read
+// again with the other ex-rights adjustment.
+TEST(Indicators, RunAgainReadTheBarsAsTheyAreNow)
+{
+    originalData data = Job(K::MA, BarsOf({10, 12, 11, 14, 13}), {2});
+    ExpectLine(Computed(data), 0, 1, {11, 11.5, 12.5, 13.5});
+    calc_analysis_Line_System(data);
+    data.bars.Change([](std::vector<analysisdata>& bars) { bars.back().close = 15; });
+    calc_analysis_Line_System(data);
+    ExpectLine(data, 0, 1, {11, 11.5, 12.5, 14.5});
+    data.bars.push_back(BarsOf({17}).front());
+    data.PrepareLines(8);
+    calc_analysis_Line_System(data);
+    ExpectLine(data, 0, 1, {11, 11.5, 12.5, 14.5, 16});
+    data.bars = BarsOf({20, 24, 22, 28, 30, 34});
+    calc_analysis_Line_System(data);
+    ExpectLine(data, 0, 1, {22, 23, 25, 29, 32});
+}
+
 TEST(Signals, AveragesSignalTheirCrossingsForChartsOnly)
 {
     // The price starts below its first 4-bar average: that is no crossing.

@@ -346,7 +346,7 @@ TEST(Functions, TimesAndConstants)
 {
     Clock::Freeze({20240110, 101500});
     originalData block = SixBars();
-    block.bars[5].time = 36061;
+    block.bars.Change([](auto& bars) { bars[5].time = 36061; });
     block.securityType = 0x10;
     block.securityName = "*ST样本";
     block.priceField = PriceField::High;
@@ -443,10 +443,12 @@ TEST(Functions, CostDistribution)
     for (int i = 0; i < 200; ++i)
         closes.push_back(20 + 5 * std::sin(i / 20.0) + random() % 100 / 100.0);
     originalData block = WithCloses(closes);
-    for (analysisdata& bar : block.bars) {
-        bar.volume = 1 + random() % 9;
-        block.barsGb.push_back({.turnoverBase = static_cast<float>(bar.volume), .circulatingShares = 1});
-    }
+    block.bars.Change([&](std::vector<analysisdata>& bars) {
+        for (analysisdata& bar : bars) {
+            bar.volume = 1 + random() % 9;
+            block.barsGb.push_back({.turnoverBase = static_cast<float>(bar.volume), .circulatingShares = 1});
+        }
+    });
     const originalData result = Computed("COST(37); WINNER(COST(37)); WINNER(H+99); COSTPRICE;", block);
     for (int bar = 10; bar < 200; ++bar) {
         EXPECT_NEAR(result.series[0].values[bar], PlainCost(block, bar, 37), 1e-9) << bar;
@@ -473,13 +475,15 @@ TEST(Functions, CostCarriedFromBarToBar)
                                 : kind == 0 ? 0
                                 : kind == 1 ? 30 + random() % 40
                                             : random() % 500 / 100.0;
-        block.bars[i].volume = turnover;
+        block.bars.Change([&](auto& bars) { bars[i].volume = turnover; });
         block.barsGb.push_back({.turnoverBase = static_cast<float>(turnover), .circulatingShares = 1});
     }
     // Where every bar turns 40% over, what is left of the first bars falls below any number that can be stored.
     originalData hectic = block;
-    for (std::size_t i = 0; i < hectic.bars.size(); ++i)
-        hectic.bars[i].volume = hectic.barsGb[i].turnoverBase = 40;
+    hectic.bars.Change([&](std::vector<analysisdata>& bars) {
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            bars[i].volume = hectic.barsGb[i].turnoverBase = 40;
+    });
     // A turnover beyond 100%, which damaged capital records give, has each bar's distribution gathered afresh in the
     // grid that the bar before used.
     originalData damaged = block;

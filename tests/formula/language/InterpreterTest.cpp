@@ -159,7 +159,7 @@ TEST(Interpreter, TheVolumeFormulaGivesSixLinesForAStockAndForAnIndex)
     for (const auto& [type, first] : {std::pair(0x10, 60), std::pair(0x01, 700)}) {
         originalData block = SixBars();
         block.securityType = static_cast<std::uint8_t>(type);
-        block.bars[0].amount = 700;
+        block.bars.Change([](auto& bars) { bars[0].amount = 700; });
         for (analysis_InputDef& length : block.parameters)
             length.value.SysTableCellInt(1);
         calc_analysis_Line_Volume_Exp(block);
@@ -181,7 +181,7 @@ TEST(Interpreter, OutputsAreShiftedAndSizedForTheData)
 {
     ExpectLines({{"C,SHIFT3", {3, 1, 2, 5, 4, 4}, 3}, {"A:C,SHIFT1; B:A;", {3, 1, 2, 5, 4, 4}, 1}});
     originalData many = SixBars();
-    many.bars.resize(20000, many.bars.back());
+    many.bars.Change([](auto& bars) { bars.resize(20000, bars.back()); });
     EXPECT_EQ(Computed("A:C,SHIFT254; B:A,SHIFT254; D:B,SHIFT254;", many).series[2].end, 20000 + 263);
 }
 
@@ -210,13 +210,81 @@ TEST(Interpreter, ALineKeepsWhatItsStatementGave)
     }
 }
 
+// A block keeps the columns of its bars from run to run, and each run reads the bars as they are then, whichever way
+// they changed: a tick on the last bar, a new bar, or all of them read again with the other ex-rights adjustment. Each
+// line must be what a block that never ran gives over the same bars.
+TEST(Interpreter, ARunReadsTheBarsAsTheyAreNow)
+{
+    constexpr std::string_view kText = "M:MA(C,2); E:EMA(C,2)-EMA(C,3); P:C; H:HHV(H,2); S:STD(C,3);";
+    originalData block = Computed(kText, SixBars());
+    const auto expectAsAfresh = [&](double average) {
+        originalData fresh = SixBars();
+        fresh.bars = block.bars.All();
+        fresh = Computed(kText, fresh);
+        EXPECT_EQ(ValuesOf(block.series[0]).back(), average);
+        for (int line = 0; line < 5; ++line)
+            EXPECT_EQ(ValuesOf(block.series[line]), ValuesOf(fresh.series[line])) << "line " << line;
+    };
+    expectAsAfresh(4);
+
+    block.bars.Change([](std::vector<analysisdata>& bars) {
+        bars.back().close = 6;
+        bars.back().high = 7;
+    });
+    block = Computed(kText, block);
+    expectAsAfresh(5);
+
+    block.bars.push_back({.date = 20240110, .open = 6, .high = 9, .low = 5, .close = 8});
+    block = Computed(kText, block);
+    EXPECT_EQ(block.series[0].end, 6);
+    expectAsAfresh(7);
+
+    std::vector<analysisdata> adjusted = block.bars;
+    for (analysisdata& bar : adjusted) {
+        for (double analysisdata::*price :
+             {&analysisdata::open, &analysisdata::high, &analysisdata::low, &analysisdata::close})
+            bar.*price /= 2;
+    }
+    block.bars = std::move(adjusted);
+    block = Computed(kText, block);
+    expectAsAfresh(3.5);
+}
+
+// A column is made once and handed out again while the bars stay, and where it is asked for at last, from its second
+// ask; any change makes it again from the bars as they are then.
+TEST(Interpreter, BarsKeepTheirColumnsUntilTheyChange)
+{
+    BarTable bars = SixBars().bars;
+    EXPECT_FALSE(bars.ColumnOnceAskedAgain(&analysisdata::close));
+    const std::span<const double> closes = bars.ColumnOnceAskedAgain(&analysisdata::close).value();
+    EXPECT_EQ(bars.ColumnOnceAskedAgain(&analysisdata::close)->data(), closes.data());
+    EXPECT_EQ(bars.Column(&analysisdata::high).size(), 6u);
+    EXPECT_EQ(bars.Column(&analysisdata::close).data(), closes.data());
+    EXPECT_THAT(closes, ElementsAre(3, 1, 2, 5, 4, 4));
+
+    bars.Change([](std::vector<analysisdata>& all) { all[0].close = 9; });
+    EXPECT_FALSE(bars.ColumnOnceAskedAgain(&analysisdata::close));
+    EXPECT_THAT(bars.Column(&analysisdata::close), ElementsAre(9, 1, 2, 5, 4, 4));
+    bars.push_back({.close = 6});
+    EXPECT_THAT(bars.ColumnOnceAskedAgain(&analysisdata::close).value(), ElementsAre(9, 1, 2, 5, 4, 4, 6));
+    bars.resize(2);
+    EXPECT_THAT(bars.Column(&analysisdata::close), ElementsAre(9, 1));
+    BarTable other = std::vector<analysisdata>{{.close = 7}};
+    other.swap(bars);
+    EXPECT_THAT(bars.Column(&analysisdata::close), ElementsAre(7));
+    EXPECT_THAT(other.Column(&analysisdata::close), ElementsAre(9, 1));
+    const std::vector<analysisdata> released = std::move(other);
+    EXPECT_EQ(released.size(), 2u);
+    EXPECT_TRUE(other.Column(&analysisdata::close).empty());
+}
+
 TEST(Interpreter, DatesTheValuesOutsideCharts)
 {
     originalData block = SixBars();
     EXPECT_TRUE(Computed("C", block).dates.empty());
     block.chartMarker = 0;
     block.period = Period::Minute5;
-    block.bars[5].time = 34500;
+    block.bars.Change([](auto& bars) { bars[5].time = 34500; });
     block = Computed("DRAWICON(C>O,L,1); C", block);
     EXPECT_EQ(std::pair(block.dates.at(5), block.times.at(5)), std::pair(20240109, 34500));
     EXPECT_TRUE(block.icons.empty());

@@ -195,7 +195,7 @@ TEST_F(MarketData, SystemIndicatorsCanBeReferenced)
 TEST_F(MarketData, QuotesReportsAndCapitalChanges)
 {
     originalData block = SixBars();
-    block.bars[5].valuationPrice = 4;
+    block.bars.Change([](auto& bars) { bars[5].valuationPrice = 4; });
     ExpectLatest({{"DYNAINFO(7)", 4.5},
                   {"DYNAINFO(49)", 4.8},
                   {"DYNAINFO(42)", 4500},
@@ -225,7 +225,7 @@ TEST_F(MarketData, QuotesReportsAndCapitalChanges)
 TEST_F(MarketData, ReadGivesBackWhatWriteStored)
 {
     originalData later = SixBars();
-    later.bars.erase(later.bars.begin(), later.bars.begin() + 2);
+    later.bars.Change([](auto& bars) { bars.erase(bars.begin(), bars.begin() + 2); });
     Computed("A:=C*2; WRITE('测试',A,7);", later);
     ExpectLines(
         {{"READ('测试',X,Y); X+Y", {0, 0, 11, 17, 15, 15}}, {"Z:=V; READ('测试',X,Y,Z); Z", {60, 60, 60, 10, 0, 20}}});

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "frameworkapi/controls/Controls.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/UserInfoMgr.h"
 
@@ -66,6 +68,36 @@ public:
     {
         return Order(type, FUN_STOCK_ORDER,
                      trading::StockOrderParam{code, "", "003100000", quantity, trading::PriceToInt(price), side});
+    }
+
+    /// Logs an account in or out on the home page, as its 登录 and 注销 do, and hands the link event to a desk's
+    /// registry, as the desk's view does.
+    void LogInOrOut(trading::CUserInfoMgr& desk, trading::LinkEvent event, std::string_view number)
+    {
+        trading::ACCTINFO& account = AccountNamed(number);
+        trading::ACCTLINKINFO link{account.nLinkId, account.nAcctType};
+        if (event == trading::LINK_EVENT_LOGIN) {
+            ASSERT_TRUE(trading::LogIn(account)) << number;
+            link.nLinkId = account.nLinkId;
+        } else {
+            trading::LogOut(account);
+        }
+        desk.OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
+        Pump();
+    }
+
+    /// The first combo box among a window's children, such as a desk's account box; null without one.
+    static CComboBox* FirstCombo(const CWnd& window)
+    {
+        for (CWnd* child : window.GetChildren())
+            if (auto* combo = dynamic_cast<CComboBox*>(child))
+                return combo;
+        return nullptr;
+    }
+    /// What a combo box shows; empty without a choice.
+    static std::string ShownChoice(const CComboBox& combo)
+    {
+        return combo.GetCurSel() < 0 ? std::string() : combo.GetLBText(combo.GetCurSel());
     }
 
     /// Asks the broker anew.

@@ -1,5 +1,5 @@
-// Moving windows of a bar field, read where the bars hold it: MA(C,20), STD(C,20), HHV(HIGH,9) and LLV(LOW,9) need no
-// copy of the prices.
+// Moving windows of a bar field, read where it lies: MA(C,20), STD(C,20), HHV(HIGH,9) and LLV(LOW,9) need no copy of
+// the prices.
 
 #include "formula/language/engine/Interpreter.h"
 #include "formula/language/functions/Windows.h"
@@ -10,24 +10,27 @@ namespace {
 
 // As the function over the field's series gives it: MA and the squared deviations valid from the n-th bar with zeros
 // before it, HHV and LLV at every bar.
-TT_WITH_AVX2 void WindowOfBars(Fn id, SeriesData& result, std::span<const analysisdata> bars,
-                               double analysisdata::*field, int n)
+template <class At>
+void WindowOf(Fn id, SeriesData& result, std::size_t count, At at, int n)
 {
-    const auto at = [bars = bars.data(), field](std::size_t bar) { return bars[bar].*field; };
     switch (id) {
-    case Fn::Ma: MovingAverageEach(bars.size(), at, n, result.values); return StartAt(result, n - 1);
+    case Fn::Ma: MovingAverageEach(count, at, n, result.values); return StartAt(result, n - 1);
     case Fn::Std:
     case Fn::StdP:
     case Fn::Var:
     case Fn::VarP:
     case Fn::DevSq:
-        MovingVarianceEach(bars.size(), at, n, result.values);
+        MovingVarianceEach(count, at, n, result.values);
         StartAt(result, n - 1);
         return ScaleVariances(result.Valid(), n, *VarianceScaleOf(id, n));
-    case Fn::Hhv:
-        return ExtremeEach(bars.size(), at, n, result.values, [](double a, double b) { return std::max(a, b); });
-    default: return ExtremeEach(bars.size(), at, n, result.values, [](double a, double b) { return std::min(a, b); });
+    case Fn::Hhv: return ExtremeEach(count, at, n, result.values, [](double a, double b) { return std::max(a, b); });
+    default: return ExtremeEach(count, at, n, result.values, [](double a, double b) { return std::min(a, b); });
     }
+}
+
+TT_WITH_AVX2 void WindowOfField(Fn id, SeriesData& result, const BarTable& bars, double analysisdata::*field, int n)
+{
+    bars.ReadField(field, [&](auto at) { WindowOf(id, result, bars.size(), at, n); });
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ std::optional<Value> Interpreter::RunWindowOfBarField(const Node& call)
     if (!field || m_data.Stopped() || n < 1 || n > m_block.barCount())
         return std::nullopt;
     SharedSeries result = UnsetSeries(m_block.barCount());
-    WindowOfBars(call.Function(), *result, m_block.bars, *field, n);
+    WindowOfField(call.Function(), *result, m_block.bars, *field, n);
     return Value::Of(std::move(result));
 }
 

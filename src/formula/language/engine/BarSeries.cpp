@@ -35,6 +35,17 @@ SharedSeries EachBar(const originalData& block, auto value)
     return std::make_shared<SeriesData>(SeriesData{kOwnBars, 0, block.barCount() - 1, std::move(values)});
 }
 
+// A field that the bars may keep as a column, copied whole from there.
+SharedSeries CopyOfField(const originalData& block, double analysisdata::*field)
+{
+    const auto column = block.bars.ColumnOnceAskedAgain(field);
+    if (!column)
+        return EachBar(block, field);
+    SeriesValues values(column->size());
+    std::ranges::copy(*column, values.begin());
+    return std::make_shared<SeriesData>(SeriesData{kOwnBars, 0, block.barCount() - 1, std::move(values)});
+}
+
 SharedSeries Capital(originalData& block)
 {
     constexpr double kLotsPerUnit = 100;  // the table counts 10,000 shares
@@ -64,17 +75,28 @@ SharedSeries Valuation(originalData& block, DataKind kind)
 
 }  // namespace
 
-TT_WITH_AVX2 SharedSeries FillSeriesFromBars(originalData& block, DataKind kind)
+std::optional<double analysisdata::*> FieldOfKind(DataKind kind)
 {
     // clang-format off
     switch (kind) {
-    case DataKind::Open: return EachBar(block, &analysisdata::open);
-    case DataKind::High: return EachBar(block, &analysisdata::high);
-    case DataKind::Low: return EachBar(block, &analysisdata::low);
-    case DataKind::Close: return EachBar(block, &analysisdata::close);
-    case DataKind::Average: return EachBar(block, &analysisdata::average);
-    case DataKind::Volume: return EachBar(block, &analysisdata::volume);
-    case DataKind::Amount: return EachBar(block, &analysisdata::amount);
+    case DataKind::Open: return &analysisdata::open;
+    case DataKind::High: return &analysisdata::high;
+    case DataKind::Low: return &analysisdata::low;
+    case DataKind::Close: return &analysisdata::close;
+    case DataKind::Average: return &analysisdata::average;
+    case DataKind::Volume: return &analysisdata::volume;
+    case DataKind::Amount: return &analysisdata::amount;
+    default: return std::nullopt;
+    }
+    // clang-format on
+}
+
+TT_WITH_AVX2 SharedSeries FillSeriesFromBars(originalData& block, DataKind kind)
+{
+    if (const auto field = FieldOfKind(kind))
+        return CopyOfField(block, *field);
+    // clang-format off
+    switch (kind) {
     case DataKind::OpenInterest: return EachBar(block, &analysisdata::openInterest);
     case DataKind::BuyVolume: return EachBar(block, [](Bar bar) { return bar.buyShare * bar.volume; });
     case DataKind::SellVolume: return EachBar(block, [](Bar bar) { return (1.0 - bar.buyShare) * bar.volume; });

@@ -8,6 +8,9 @@
 
 namespace tt::formula {
 
+/// The member of a bar that a data kind is, where it is one that a bar holds as a number of its own.
+std::optional<double analysisdata::*> FieldOfKind(DataKind kind);
+
 /// One value of each of the block's bars. Reads the side tables if the kind needs them.
 SharedSeries FillSeriesFromBars(originalData& block, DataKind kind);
 

@@ -89,8 +89,10 @@ bool CVQExpressionsEngine::Run(originalData& block, std::span<const std::uint8_t
     const bool hadBars = !block.bars.empty();
     const bool hadCapital = !block.barsGb.empty();
     const bool hadReports = !block.barsBb.empty();
-    Interpreter(formula, block, m_maxReadItems)
-        .Run(loaded && block.definition ? FormulaFormats::Of(*block.definition) : formula.formats);
+    // Byte code read on its own runs with the lines and parameters of the block's definition, where it has one.
+    const auto definitionFormats =
+        loaded && block.definition ? std::optional(FormulaFormats::Of(*block.definition)) : std::nullopt;
+    Interpreter(formula, block, m_maxReadItems).Run(definitionFormats ? *definitionFormats : formula.formats);
     if (!keep && !hadBars)
         block.bars.clear();
     if (!keep && !hadCapital)

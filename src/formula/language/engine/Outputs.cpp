@@ -9,6 +9,16 @@ namespace {
 // The range of a line that has nothing to show.
 constexpr int kNotDrawn = -100;
 
+// Lengthens `values` to `count` with zeros, which a plain fill writes fastest.
+void ZeroUpTo(SeriesValues& values, std::size_t count)
+{
+    const std::size_t old = values.size();
+    if (old < count) {
+        values.resize(count);
+        std::fill(values.begin() + static_cast<std::ptrdiff_t>(old), values.end(), 0.0);
+    }
+}
+
 }  // namespace
 
 // By name, not in the order of running: branches and loops can skip or repeat an output.
@@ -87,14 +97,13 @@ void Interpreter::TakeLine(int slot)
     line.begin = series->begin;
     line.end = std::min(series->end, series->Size() - 1);
     line.values = std::move(series->values);
-    line.values.resize(std::max(line.values.size(), room), 0.0);
+    ZeroUpTo(line.values, room);
 }
 
 void Interpreter::CopyIntoLine(int slot, const SeriesData& series, int shift)
 {
     OutputSeries& line = m_block.series[slot];
-    if (line.values.size() < LineRoom())
-        line.values.resize(LineRoom(), 0.0);
+    ZeroUpTo(line.values, LineRoom());
 
     const int count = std::min(series.Size(), static_cast<int>(line.values.size()) - shift);
     std::fill_n(line.values.begin(), shift, 0.0);

@@ -31,10 +31,12 @@ void JoinSmoothings(SeriesData& result, Operator op, double factorA, double fact
 }
 
 TT_WITH_AVX2 void JoinSmoothingsOfBars(SeriesData& result, Operator op, double factorA, double factorB,
-                                       std::span<const analysisdata> bars, double analysisdata::*field)
+                                       const BarTable& bars, double analysisdata::*field)
 {
-    JoinSmoothings(result, op, factorA, factorB, 0, static_cast<int>(bars.size()) - 1,
-                   [bars = bars.data(), field](int bar) { return bars[bar].*field; });
+    bars.ReadField(field, [&](auto at) {
+        JoinSmoothings(result, op, factorA, factorB, 0, static_cast<int>(bars.size()) - 1,
+                       [at](int bar) { return at(static_cast<std::size_t>(bar)); });
+    });
 }
 
 TT_WITH_AVX2 void JoinSmoothingsOf(SeriesData& result, Operator op, double factorA, double factorB, const SeriesData& x)

@@ -162,20 +162,8 @@ DataKind SystemData::PriceKind() const
 std::optional<double analysisdata::*> SystemData::FieldInPlace(Fn id)
 {
     const auto kind = id == Fn::Price ? std::optional(PriceKind()) : Lookup(kBlockWords, id);
-    if (!kind || m_systemSeries[static_cast<std::size_t>(*kind)] || !LoadBars())
-        return std::nullopt;
-    // clang-format off
-    switch (*kind) {
-    case DataKind::Open: return &analysisdata::open;
-    case DataKind::High: return &analysisdata::high;
-    case DataKind::Low: return &analysisdata::low;
-    case DataKind::Close: return &analysisdata::close;
-    case DataKind::Average: return &analysisdata::average;
-    case DataKind::Volume: return &analysisdata::volume;
-    case DataKind::Amount: return &analysisdata::amount;
-    default: return std::nullopt;
-    }
-    // clang-format on
+    const auto field = kind ? FieldOfKind(*kind) : std::nullopt;
+    return field && LoadBars() ? field : std::nullopt;
 }
 
 SharedSeries SystemData::GetBlockSeries(DataKind kind)
@@ -192,7 +180,7 @@ SharedSeries SystemData::GetBlockSeries(DataKind kind)
 
 SharedSeries SystemData::GetContextSeries(int source, DataKind kind)
 {
-    VQExpressionsContext& context = m_contexts[static_cast<std::size_t>(source) - 1];
+    VQExpressionsContext& context = *m_contexts[static_cast<std::size_t>(source) - 1];
     SharedSeries& series = context.cachedSeries[static_cast<std::size_t>(kind)];
     if (!series) {
         // The valuation ratios depend on the class.
@@ -251,13 +239,14 @@ double SystemData::GetConstantValue(Fn id)
 
 int SystemData::OpenContext(const Instrument& instrument, int period, int periodCount)
 {
-    const auto found = std::ranges::find_if(m_contexts, [&](const originalData& context) {
-        return context.period == period && context.periodCount == periodCount && Instrument::Of(context) == instrument;
+    const auto found = std::ranges::find_if(m_contexts, [&](const auto& context) {
+        return context->period == period && context->periodCount == periodCount &&
+               Instrument::Of(*context) == instrument;
     });
     if (found != m_contexts.end())
         return static_cast<int>(found - m_contexts.begin()) + 1;
 
-    originalData& context = m_contexts.emplace_back();
+    originalData& context = *m_contexts.emplace_back(std::make_unique<VQExpressionsContext>());
     context.market = instrument.market;
     context.code = instrument.code;
     context.period = period;

@@ -7,8 +7,8 @@
 #include "formula/language/functions/SplitPlan.h"
 #include "frameworkapi/quoteengine/Quote.h"
 
-#include <deque>
 #include <map>
+#include <memory>
 
 namespace tt::formula {
 
@@ -55,9 +55,8 @@ public:
     /// The value of COLORRED, A股, K_WEEK and their like.
     double GetConstantValue(Fn id);
 
-    /// The member of the block's bars that a word such as CLOSE reads, while its series is not made yet: a reader can
-    /// then take the values from the bars where they lie, valid on every bar. Nothing for any other word, or without
-    /// bars.
+    /// The member of the block's bars that a word such as CLOSE reads, valid on every bar: a reader takes the values
+    /// where they lie (BarTable::ReadField). Nothing for any other word, or without bars.
     std::optional<double analysisdata::*> FieldInPlace(Fn id);
 
     SharedSeries GetBlockSeries(DataKind kind);
@@ -65,7 +64,7 @@ public:
 
     /// The source of an instrument's bars in a period. All references to the same bars share one read.
     int OpenContext(const Instrument& instrument, int period, int periodCount);
-    originalData& Context(int source) { return m_contexts[static_cast<std::size_t>(source) - 1]; }
+    originalData& Context(int source) { return *m_contexts[static_cast<std::size_t>(source) - 1]; }
 
     /// Where the index words, and the fields of DATA2 (reading 0) to DATA5, read from now on.
     void SetIndexSource(int source) { m_indexSource = source; }
@@ -99,7 +98,7 @@ private:
     bool m_stopped = false;
     SeriesCache m_systemSeries;
     std::map<Fn, SharedSeries> m_dateTimeSeries;
-    std::deque<VQExpressionsContext> m_contexts;
+    std::vector<std::unique_ptr<VQExpressionsContext>> m_contexts;  // most runs read none
     std::optional<int> m_indexSource;
     std::array<std::optional<int>, kDataReadings> m_dataSources;
     std::optional<stock_hq> m_quoteRecord;

@@ -146,13 +146,13 @@ enum MenuCommand : UINT {
 };
 
 /// One item of the menu, and when it cannot be chosen for the batch under the cursor (null: none).
-struct MenuEntry {
+struct BatchMenuEntry {
     UINT id;
     std::string_view text;
     bool (*disabled)(const CTaskData* batch);
 };
-constexpr MenuEntry kSeparator{0, {}, nullptr};
-constexpr MenuEntry kMenu[] = {
+constexpr BatchMenuEntry kSeparator{0, {}, nullptr};
+constexpr BatchMenuEntry kMenu[] = {
     {ID_VIEW, "查看委托(双击)", [](const CTaskData* batch) { return !batch; }},
     {ID_CHASE, "追单补单", [](const CTaskData* batch) { return !batch || !CanChase(*batch); }},
     {ID_CANCEL, "撤单", [](const CTaskData* batch) { return !batch || !CanChase(*batch) || !CanCancel(*batch); }},
@@ -628,7 +628,7 @@ void CVQList_Task::ShowMenu(CPoint point)
     const std::optional<CTaskData> batch = under ? std::optional(*under) : std::nullopt;
     const CTaskData* chosen = batch ? &*batch : nullptr;
     CMenu menu;
-    for (const MenuEntry& entry : kMenu) {
+    for (const BatchMenuEntry& entry : kMenu) {
         if (entry.id == 0)
             menu.AddSeparator();
         else

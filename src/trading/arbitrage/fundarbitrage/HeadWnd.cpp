@@ -343,7 +343,8 @@ void CVQWnd_Head::OnTimer(UINT id)
 
 void CVQWnd_Head::FillAccounts(const ACCTNOTIFYINFO& notice)
 {
-    m_desk.Accounts().SetAcctInfo(ACCT_TYPE_STOCK, m_accounts);
+    // The registry keeps its current account by account, wherever a login or a logout moves it in the list.
+    const int current = m_desk.Accounts().SetAcctInfo(ACCT_TYPE_STOCK, m_accounts);
     const auto accounts = m_desk.Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK);
     if (notice.nCode == ACCTNOTIFY_CURRENT) {
         const auto found = std::ranges::find(accounts, notice.nLinkId, &ACCTINFO::nLinkId);
@@ -351,6 +352,8 @@ void CVQWnd_Head::FillAccounts(const ACCTNOTIFYINFO& notice)
     } else if (!accounts.empty() && !m_desk.account.Current()) {
         m_desk.Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, 0);
         m_accountIndex = 0;
+    } else if (current >= 0) {
+        m_accountIndex = current;
     }
     m_group.UpdateData(false);
     if (!accounts.empty() && !m_listRequested) {

@@ -250,6 +250,8 @@ protected:
     bool SettingsPending(CWnd* owner) const;
     /// Asks the user unless the caller said not to; true for yes.
     bool Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const;
+    /// Whether the account has a link to send on; where it has none, the user is told so in a box of `caption`.
+    bool Linked(CWnd* owner, const ACCTINFO& account, std::string_view caption) const;
     /// The sources' check of the account that a step's rows go from, for the step's rows.
     std::function<std::optional<std::string>(const TLLEG& row)> AccountCheckOf(const ACCTINFO& account) const;
     /// Sends an ETF order of more than a million shares in pieces; what was sent, stopping at the first failure.

@@ -127,6 +127,14 @@ std::function<std::optional<std::string>(const TLLEG& row)> EtfPosition::Account
     };
 }
 
+bool EtfPosition::Linked(CWnd* owner, const ACCTINFO& account, std::string_view caption) const
+{
+    if (m_sources.tradable(account))
+        return true;
+    m_sources.ask(owner, Format("账号%s未连接，委托未发送！", account.szAcctNo), caption, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 bool EtfPosition::Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const
 {
     return noConfirm || m_sources.ask(owner, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -292,6 +300,9 @@ struct BasketStepKind {
     bool clearsEntries;
     std::string_view question, caption, logFormat;
 };
+/// A purchase of the basket of which no member can go.
+constexpr const char* kUnpricedMembers = "%d只成份股%s，没有委托发出。";
+constexpr std::string_view kNoBasketQuantity = "买入数量为0，没有委托发出。";
 constexpr BasketStepKind kBuyBasket{
     0,
     STATE_STEP1,
@@ -344,9 +355,18 @@ void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
     const std::vector<TRADEPARAM> orders = StockOrders(checked.going, amount);
     if (!MaySendWithoutRefused(owner, checked.refused, !orders.empty(), m_sources.ask))
         return;
-    // A sale without orders still asks, so that the user sees why nothing goes.
-    if (rows.empty() || !m_sources.tradable(head.account) || (head.IsPremium() && orders.empty()))
+    // A sale without orders still asks, so that the user sees why nothing goes; a purchase says so.
+    if (rows.empty() || !Linked(owner, head.account, kind.caption))
         return;
+    if (head.IsPremium() && orders.empty()) {
+        const int unpriced =
+            static_cast<int>(std::ranges::count_if(checked.going, [](const TLLEG& row) { return row.target > 0; }));
+        m_sources.ask(owner,
+                      unpriced > 0 ? Format(kUnpricedMembers, unpriced, UnsentText(UnsentReason::NoPrice))
+                                   : std::string(kNoBasketQuantity),
+                      "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
     // The question shows the cash: before its answer (as on an account just logged in again) it is asked for, and the
     // step waits for the user to go again once it has come.
     const auto funds = m_sources.funds(head.account);
@@ -423,7 +443,7 @@ void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
     for (const TLLEG& row : rows)
         orders.push_back(EtfOrderParam{row.orderTag.view(), head.creationCode.view(), row.market.view(), quantity,
                                        row.orderPrice, side, GetEtfOrderKind(static_cast<EtfCodeKind>(head.etfClass))});
-    if (!m_sources.tradable(head.account))
+    if (!Linked(owner, head.account, creates ? "确认申购ETF" : "确认赎回ETF"))
         return;
     if (const auto refusal = m_sources.accountRefusal ? m_sources.accountRefusal(head.account, head.etfCode.view(),
                                                                                  rows.front().market.view())
@@ -503,7 +523,7 @@ void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
             if (row.Needed() < row.target + row.filled &&
                 !Confirm(owner, false, "ETF委托数量超过套利最大买卖数量是否进行下单？", "确认下单"))
                 return;
-    if (!m_sources.tradable(head.account))
+    if (!Linked(owner, head.account, kind.caption))
         return;
     if (!premium) {
         const DateTime now = m_sources.now();

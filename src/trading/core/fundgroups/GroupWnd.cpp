@@ -69,12 +69,12 @@ std::vector<Column> GroupColumns()
 }
 
 /// What the right button offers in each group.
-struct MenuEntry {
+struct FundGroupMenuEntry {
     UINT command;
     std::string_view text;
     bool inAll, inOwn;
 };
-constexpr MenuEntry kMenu[] = {
+constexpr FundGroupMenuEntry kMenu[] = {
     {CVQList_FundGroup::kAddToFirst, "加入自选一", true, false},
     {CVQList_FundGroup::kAddToSecond, "加入自选二", true, false},
     {CVQList_FundGroup::kDelete, "删除", false, true},
@@ -125,7 +125,7 @@ void CVQList_FundGroup::OnRButtonUp(UINT flags, CPoint point)
     if (!GetListRect().PtInRect(point) || !GetSelectedData<struFundGroups>())
         return CVQSelectList::OnRButtonUp(flags, point);
     CMenu menu;
-    for (const MenuEntry& entry : kMenu)
+    for (const FundGroupMenuEntry& entry : kMenu)
         if (m_group == ETF_GROUP_ALL ? entry.inAll : entry.inOwn)
             menu.Add(entry.command, entry.text);
     menu.TrackPopupMenu(ClientToScreen(point), *this);
@@ -133,7 +133,8 @@ void CVQList_FundGroup::OnRButtonUp(UINT flags, CPoint point)
 
 bool CVQList_FundGroup::OnVQProcessor(UINT command, CommandValue argument)
 {
-    const bool ours = std::ranges::any_of(kMenu, [&](const MenuEntry& entry) { return entry.command == command; });
+    const bool ours =
+        std::ranges::any_of(kMenu, [&](const FundGroupMenuEntry& entry) { return entry.command == command; });
     if (!ours)
         return CVQList_Base::OnVQProcessor(command, argument);
     RunCommand(command);

@@ -54,8 +54,9 @@ void CVQWnd_ETFAccount::CreateCtrl()
         m_desk.Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, m_selected);
         m_desk.account.Ask(tagAns_Fun1023_0::kQuery);
         m_desk.data.UseCurAcctETFCodes();
-        if (m_selected != m_announced && onAccountChanged) {
-            m_announced = m_selected;
+        const auto accounts = m_desk.Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK);
+        if (m_selected < std::ssize(accounts) && !m_announced.Holds(accounts[m_selected]) && onAccountChanged) {
+            m_announced.Hold(accounts, m_selected);
             onAccountChanged();
         }
     });
@@ -129,8 +130,9 @@ void CVQWnd_ETFAccount::OnTimer(UINT id)
 
 void CVQWnd_ETFAccount::FillAccounts()
 {
-    m_desk.Accounts().SetAcctInfo(ACCT_TYPE_STOCK, m_selector);
-    m_selected = std::max(0, m_selected);
+    // The registry keeps its current account by account, wherever a login or a logout moves it in the list.
+    m_selected = std::max(0, m_desk.Accounts().SetAcctInfo(ACCT_TYPE_STOCK, m_selector));
+    m_announced.Restore(m_desk.Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK), m_selected);
     m_group.UpdateData(false);
     if (!FetchAcctETFCodes())
         StartRetries();
@@ -156,7 +158,6 @@ void CVQWnd_ETFAccount::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         if (notice.nCode == ACCTNOTIFY_ADD) {
             FillAccounts();
         } else if (notice.nCode == ACCTNOTIFY_DEL) {
-            m_selected = 0;
             FillAccounts();
         }
         m_desk.data.UseCurAcctETFCodes();

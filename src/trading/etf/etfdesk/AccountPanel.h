@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trading/core/api/AcctInfo.h"
+#include "trading/core/api/HeldAccount.h"
 #include "trading/etf/etfdesk/Module.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -36,7 +37,8 @@ private:
 
     DeskServices m_desk;
     int m_selected = 0;
-    int m_announced = 0;
+    /// The account whose choice the desk was last told of.
+    HeldAccount m_announced;
     int m_linkStatus = -1;
     int m_tries = 0;
     VQCtrlGroup_Item *m_label = nullptr, *m_selector = nullptr, *m_funds = nullptr, *m_value = nullptr,

@@ -30,6 +30,8 @@ using TradeColor::Background;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x00C000, kModeColor = 0xFF0000;
 constexpr double kMostQuantity = 10'000'000'000.0;
 constexpr std::string_view kReferencePrefix = "005";
+/// What the most that can be ordered reads until the broker has answered.
+constexpr std::string_view kNotKnownQuantity = "--";
 
 struct ModeRow {
     FuturesPriceMode mode;
@@ -139,7 +141,8 @@ void PairTicket::CreateCtrl()
     for (int line = 0; line < 3; ++line) {
         const int top = 203 + 25 * line;
         m_holdLabels.push_back(&m_group.AddLabel("").Place({left + 5, top, left + 82, top + 20}));
-        m_values[line] = &m_group.AddLabel("0").Place({left + 82, top, left + 185, top + 20});
+        m_values[line] =
+            &m_group.AddLabel(std::string(kNotKnownQuantity)).Place({left + 82, top, left + 185, top + 20});
     }
     m_maximumLabel = m_holdLabels[0];
     m_noConfirmItem =
@@ -351,6 +354,17 @@ void PairTicket::QueryMaxQty()
     m_maximumKnown = false;
     if (!m_quote.code.empty())
         AskMaxQty();
+}
+
+void PairTicket::ShowMaximum()
+{
+    m_values[0]->SetText(m_maximumKnown ? std::to_string(m_maximum) : std::string(kNotKnownQuantity));
+}
+
+void PairTicket::ShowHeld(bool known)
+{
+    for (int line = 1; line <= 2; ++line)
+        m_values[line]->SetText(known ? std::to_string(m_held[line - 1]) : std::string(kNotKnownQuantity));
 }
 
 void PairTicket::SetFigure(int figure, std::string_view text, double sign)
@@ -573,9 +587,8 @@ void PairFuturesTicket::QueryPositions()
     }
     if (const auto row = m_account.FirstRow<tagAns_Fun1104>())
         m_maximum = row->nMaxQty;
-    m_values[0]->SetText(std::to_string(m_maximum));
-    m_values[1]->SetText(std::to_string(m_held[0]));
-    m_values[2]->SetText(std::to_string(m_held[1]));
+    ShowMaximum();
+    ShowHeld(m_account.Answered<tagAns_Fun1115_1>());
     Invalidate();
 }
 
@@ -657,12 +670,12 @@ void PairStockTicket::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             // Brokers fill one pair of the answer's fields or the other.
             m_maximum = !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : std::int64_t{row->nMaxQty};
             m_maximumKnown = row.has_value();
-            m_values[0]->SetText(std::to_string(m_maximum));
+            ShowMaximum();
         } else if (wParam == FUN_CREDIT_MAX_QTY) {
             const auto row = Account().FirstRow<tagAns_Fun1051>(static_cast<int>(lParam));
             m_maximum = row ? std::int64_t{row->llMaxQty} : 0;
             m_maximumKnown = row.has_value();
-            m_values[0]->SetText(std::to_string(m_maximum));
+            ShowMaximum();
         }
     }
     PairTicket::OnTradeNotify(wParam, lParam);
@@ -711,8 +724,7 @@ void PairStockTicket::QueryPositions()
     }
     m_holdLabels[1]->SetText("持股数量：");
     m_holdLabels[2]->SetText("可用数量：");
-    m_values[1]->SetText(std::to_string(m_held[0]));
-    m_values[2]->SetText(std::to_string(m_held[1]));
+    ShowHeld(Account().Answered<tagAns_Fun1023_1>());
     Invalidate();
 }
 

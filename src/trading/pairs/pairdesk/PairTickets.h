@@ -130,6 +130,10 @@ protected:
     void OrderOnce();
     /// Asks again what may be ordered, once the last answer is forgotten; nothing without a security.
     void QueryMaxQty();
+    /// The most it can order as the broker answered, or "--" until the answer for what is shown has come.
+    void ShowMaximum();
+    /// Shows the two holdings of the shown code, or that they are not known before the account's answer.
+    void ShowHeld(bool known);
     void SetFigure(int figure, std::string_view text, double sign);
     /// The second figure: how far the last price stands above `reference`, in percent of it.
     void ShowPremiumOver(double reference);

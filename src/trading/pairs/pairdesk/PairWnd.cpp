@@ -17,14 +17,16 @@ constexpr int kBarHeight = 25, kTicketsTop = 28, kTicketsBottom = 323, kMainTop 
 constexpr int kPanelHalfWidth = 100, kTicketWidth = 380;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x00C000, kThinLine = 0xC8C8C8;
 constexpr double kTenThousand = 10000;
+constexpr std::string_view kNotKnownRisk = "-.--%";
 constexpr std::string_view kTemplateButtons[] = {"①", "②", "③", "④"};
 
 /// The funds of the bar, by their place in CVQWnd_PairDesk::m_funds.
 enum FundIndex { STOCK_AVAILABLE, STOCK_ASSETS, STOCK_VALUE, PAIR_TOTAL, FUTURES_AVAILABLE, FUTURES_EQUITY, RISK };
 
-std::string TenThousands(double yuan)
+/// An amount in 10,000 yuan, or "-.--万" while its account has not answered.
+std::string TenThousands(std::optional<double> yuan)
 {
-    return Format("%.2f万", yuan / kTenThousand);
+    return yuan ? Format("%.2f万", *yuan / kTenThousand) : std::string("-.--万");
 }
 
 }  // namespace
@@ -100,9 +102,9 @@ void CVQWnd_PairDesk::CreateAccountBar()
     constexpr std::string_view kCaptions[] = {"可用：", "资产：", "市值：", "期现合计：", "可用：", "权益：", "风险："};
     for (int fund = 0; fund < std::ssize(m_funds); ++fund) {
         m_funds[fund].label = &m_group.AddLabel(kCaptions[fund]);
-        m_funds[fund].value = &m_group.AddLabel("0.00万").SetTextColor(kRed);
+        m_funds[fund].value = &m_group.AddLabel(TenThousands(std::nullopt)).SetTextColor(kRed);
     }
-    m_funds[RISK].value->SetText("0.00%");
+    m_funds[RISK].value->SetText(kNotKnownRisk);
     m_panelItems.push_back(&m_group.AddLabel("期货账户").SetTextColor(kGreen));
 }
 
@@ -272,7 +274,8 @@ void CVQWnd_PairDesk::OnAccountNotice(const ACCTNOTIFYINFO& notice)
             m_futures.Ask(tagAns_Fun1115_0::kQuery);
     } else if (notice.nAcctType == ACCT_TYPE_STOCK || notice.nAcctType == ACCT_TYPE_CREDIT) {
         FillStockAccounts();
-        if (notice.nCode == ACCTNOTIFY_ADD)
+        // The box shows the account it held wherever the list moved it, and the desk trades from that one.
+        if (notice.nCode == ACCTNOTIFY_ADD || notice.nCode == ACCTNOTIFY_DEL)
             SelectStockAccount();
         if (notice.nCode == ACCTNOTIFY_CURRENT)
             (m_creditMode ? m_credit : m_stock).Ask(m_creditMode ? tagAns_Fun1056::kQuery : tagAns_Fun1023_0::kQuery);
@@ -287,6 +290,9 @@ void CVQWnd_PairDesk::FillStockAccounts()
     if (stocks)
         accounts.SetAcctInfo(ACCT_TYPE_STOCK, m_stockBox);
     accounts.SetAcctInfo(ACCT_TYPE_CREDIT, m_stockBox, stocks);
+    const auto listed = accounts.GetCSCombinAcctInfo();
+    m_stockIndex =
+        m_heldStock.Restore(listed, std::clamp(m_stockIndex, 0, std::max(0, static_cast<int>(listed.size()) - 1)));
     m_group.UpdateData(false);
 }
 
@@ -302,6 +308,8 @@ void CVQWnd_PairDesk::SelectStockAccount()
     m_funds[STOCK_VALUE].label->SetText(m_creditMode ? "资产：" : "市值：");
     m_stockMain.Show(!m_creditMode);
     m_creditMain.Show(m_creditMode);
+    // Held first: the notice of the new current account fills the box again.
+    m_heldStock.Hold(accounts.GetCSCombinAcctInfo(), m_stockIndex);
     accounts.SetCurAcctInfo(type, index);
     if (const ACCTINFO* account = accounts.GetAcctInfo(type, index))
         StockSideMain().SelectAccount(account->nLinkId, account->szAcctNo.view());
@@ -321,7 +329,7 @@ void CVQWnd_PairDesk::SelectFuturesAccount()
 void CVQWnd_PairDesk::ShowFunds()
 {
     // The answers' rows are packed: their fields are copied one by one, never bound to a reference.
-    double available = 0, assets = 0, value = 0;
+    std::optional<double> available, assets, value;
     if (!m_creditMode) {
         if (const auto funds = m_stock.FirstRow<tagAns_Fun1023_0>()) {
             available = funds->dAvailable;
@@ -334,14 +342,17 @@ void CVQWnd_PairDesk::ShowFunds()
         value = sums->dTotalAssets;
     }
     const auto futures = m_futures.FirstRow<tagAns_Fun1115_0>();
-    const double equity = futures ? futures->dEquity : 0;
+    const std::optional<double> equity = futures ? std::optional(futures->dEquity) : std::nullopt;
     m_funds[STOCK_AVAILABLE].value->SetText(TenThousands(available));
     m_funds[STOCK_ASSETS].value->SetText(TenThousands(assets));
     m_funds[STOCK_VALUE].value->SetText(TenThousands(value));
-    m_funds[PAIR_TOTAL].value->SetText(TenThousands(assets + equity));
-    m_funds[FUTURES_AVAILABLE].value->SetText(TenThousands(futures ? futures->dAvailable : 0));
+    m_funds[PAIR_TOTAL].value->SetText(
+        TenThousands(assets && equity ? std::optional(*assets + *equity) : std::nullopt));
+    m_funds[FUTURES_AVAILABLE].value->SetText(
+        TenThousands(futures ? std::optional(futures->dAvailable) : std::nullopt));
     m_funds[FUTURES_EQUITY].value->SetText(TenThousands(equity));
-    m_funds[RISK].value->SetText(Format("%.2f%%", futures ? FuturesRiskDegree(*futures).value_or(0) : 0.0));
+    m_funds[RISK].value->SetText(futures ? Format("%.2f%%", FuturesRiskDegree(*futures).value_or(0))
+                                         : std::string(kNotKnownRisk));
     // The bar's items are as wide as their texts.
     ResetCtrlPos(GetClientRect());
     Invalidate();

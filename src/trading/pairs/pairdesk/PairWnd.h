@@ -3,6 +3,7 @@
 // The pair desk's window: the accounts in use, the pair stock ticket, the pair panel and the pair futures ticket side
 // by side, and below them the stock (or credit) and the futures ticket with their lists.
 
+#include "trading/core/api/HeldAccount.h"
 #include "trading/pairs/pairdesk/Module.h"
 #include "trading/pairs/pairdesk/PairTickets.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
@@ -89,6 +90,7 @@ private:
     bool m_accountsLoaded = false;
     bool m_creditMode = false;
     int m_stockIndex = 0;
+    HeldAccount m_heldStock;  ///< what the stock box shows, found again when accounts log out or in
     int m_futuresIndex = 0;
     CRect m_bar, m_panel;
 

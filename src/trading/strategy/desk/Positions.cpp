@@ -320,6 +320,7 @@ void StrategyOpenPane::CreateCtrl()
     // The desk trades credit accounts only; the label says so beside their numbers.
     m_accountLabel = &m_group.AddLabel("信用交易").SetTextColor(kRed);
     m_accounts = &m_group.AddCombo(m_accountChoices, &m_account).OnChange([this] {
+        m_heldAccount.Hold(m_desk.accounts.GetAccounts(), m_account);
         m_desk.accounts.SetCurAcct(m_account);
         m_desk.positions.MarkCurAcctTLHeads();
         AskFigures(true);
@@ -397,12 +398,14 @@ void StrategyOpenPane::ResetCtrlPos(const CRect& r)
 void StrategyOpenPane::FillAccounts()
 {
     m_accountChoices.clear();
-    for (const trading::ACCTINFO& account : m_desk.accounts.GetAccounts())
+    const std::vector<trading::ACCTINFO> accounts = m_desk.accounts.GetAccounts();
+    for (const trading::ACCTINFO& account : accounts)
         m_accountChoices.emplace_back(account.szAcctNo.view());
     m_accounts->Control<CComboBox>().SetItems(m_accountChoices);
-    m_account = 0;
+    // The account chosen stays while it is listed, wherever a login or a logout moved it; else the first.
+    m_account = m_heldAccount.Restore(accounts, 0);
     if (!m_accountChoices.empty())
-        m_desk.accounts.SetCurAcct(0);
+        m_desk.accounts.SetCurAcct(m_account);
     m_group.UpdateData(false);
     m_desk.positions.MarkCurAcctTLHeads();
     AskFigures(true);

@@ -5,6 +5,7 @@
 // engine's managers from the desk's services, reads copies from them and hands them new records; none holds an engine
 // record in place.
 
+#include "trading/core/api/HeldAccount.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/strategy/desk/AccountSelf.h"
 #include "trading/strategy/desk/LegOrders.h"
@@ -237,6 +238,7 @@ private:
     StrategyOpenLegList m_long{m_desk, LEG_LIST_LONG}, m_short{m_desk, LEG_LIST_SHORT};
     std::string m_amountText = "0.00";  ///< 万元: nothing is opened until the user says how much
     std::int32_t m_account = 0;
+    trading::HeldAccount m_heldAccount;  ///< what the box shows, found again when accounts log out or in
     double m_lastAmount = -1;
     AccountFigures m_figures;
     VQCtrlGroup_Item *m_accounts = nullptr, *m_accountLabel = nullptr, *m_refresh = nullptr, *m_amount = nullptr,

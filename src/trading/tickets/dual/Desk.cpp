@@ -441,6 +441,8 @@ void VQWnd_AccountInfo::SelectAccount(int index)
         m_typeLabel->SetText(kLabels.at(entry.type).first).SetTextColor(kLabels.at(entry.type).second);
     m_selected = index;
     m_type = entry.type;
+    if (const ACCTINFO* account = m_services.accounts.GetAcctInfo(entry.type, entry.index))
+        m_held.Hold(*account);
     // The option account has a fourth figure, which the refresh button may have to make way for.
     ResetCtrlPos(GetClientRect().Deflated(1, 1));
     m_desk.Panels().SetCurUserType(entry.type);
@@ -450,18 +452,12 @@ void VQWnd_AccountInfo::SelectAccount(int index)
     ShowFunds();
 }
 
-void VQWnd_AccountInfo::NoteRemovedLink(const ACCTLINKINFO& link)
-{
-    const ACCTINFO* current = m_services.accounts.GetCurAcctInfoByType(m_desk.Panels().CurUserType());
-    m_removedCurrent = !current || current->nLinkId == link.nLinkId;
-}
-
-/// The list is made afresh on every login and logout; the account that was chosen stays chosen.
+/// The list is made afresh on every login and logout; the account that was chosen stays chosen while it is listed,
+/// wherever the list moved it, and the first takes its place once it has gone.
 void VQWnd_AccountInfo::Rebuild(bool added)
 {
-    const FixedText<16> kept =
-        added && m_selected < std::ssize(m_entries) ? m_entries[m_selected].account : FixedText<16>();
     m_entries.clear();
+    std::vector<ACCTINFO> listed;
     std::vector<std::string> choices;
     for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT, ACCT_TYPE_OPTION}) {
         const auto accounts = m_services.accounts.GetAcctInfoByType(type);
@@ -469,14 +465,12 @@ void VQWnd_AccountInfo::Rebuild(bool added)
             m_desk.SendMessage(WM_TRADE_NOTIFY, UINOTIFY_PANEL_ADDED, type);
         for (int index = 0; index < std::ssize(accounts); ++index) {
             m_entries.push_back({type, index, accounts[index].szAcctNo});
+            listed.push_back(accounts[index]);
             choices.emplace_back(accounts[index].szAcctNo);
         }
     }
     m_list->Control<CComboBox>().SetItems(choices);
-    const auto found = std::ranges::find(m_entries, kept, &Entry::account);
-    int selected = found != m_entries.end() && !kept.empty() ? static_cast<int>(found - m_entries.begin()) : 0;
-    if (!added && !m_removedCurrent)
-        selected = std::min(m_selected, static_cast<int>(m_entries.size()) - 1);
+    const int selected = m_held.Restore(listed, 0);
     m_list->Control<CComboBox>().SetCurSel(selected);
     SelectAccount(selected);
 }

@@ -3,6 +3,7 @@
 // The two-ticket panel: the account strip over the panel of the current account type, each panel its two tickets
 // beside the two panes of lists, and the keyboard model that moves among them.
 
+#include "trading/core/api/HeldAccount.h"
 #include "trading/core/api/Observer.h"
 #include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/dual/Module.h"
@@ -137,8 +138,6 @@ class VQWnd_AccountInfo : public CVQWnd_Base {
 public:
     VQWnd_AccountInfo(const DeskServices& services, VQWnd_ZazorovEravi& desk) : m_services(services), m_desk(desk) {}
 
-    /// The view is removing a link; whether it carries the current account.
-    void NoteRemovedLink(const ACCTLINKINFO& link);
     void SelectAccount(int index);
     std::function<void()> onSettings = [] {};
     std::function<void()> onRefresh = [] {};
@@ -163,7 +162,7 @@ private:
     int m_selected = 0;
     int m_type = ACCT_TYPE_OPTION;
     int m_linkStatus = -1;
-    bool m_removedCurrent = false;
+    HeldAccount m_held;  ///< the account chosen, found again when accounts log out or in
     std::array<double, 4> m_values{};
     VQCtrlGroup_Item *m_typeLabel = nullptr, *m_list = nullptr, *m_settings = nullptr, *m_refresh = nullptr;
     std::array<VQCtrlGroup_Item*, 4> m_valueLabels{};

@@ -60,7 +60,6 @@ private:
             m_services.accounts.AddUserInfo(link);
             return;
         }
-        m_desk.AccountStrip().NoteRemovedLink(link);
         m_services.accounts.DelUserInfo(link);
         if (!m_services.accounts.IsExistAcct())
             DestoryVQView(*this);

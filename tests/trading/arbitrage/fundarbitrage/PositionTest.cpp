@@ -82,7 +82,7 @@ protected:
         sources.account = [this](const ACCTINFO&, bool) -> std::optional<StockAccountRows> { return rows; };
         sources.fees = [] { return FEERATEALLDATA{}; };
         sources.now = [this] { return now; };
-        sources.tradable = [](const ACCTINFO&) { return true; };
+        sources.tradable = [this](const ACCTINFO&) { return linked; };
         sources.send = [this](const ACCTINFO&, unsigned function, HWND, std::span<const TRADEPARAM> orders) {
             if (onSend)
                 onSend(orders);
@@ -336,6 +336,7 @@ protected:
     /// The trading core's check of an account for a security, as the test has it; none when empty.
     std::function<std::optional<std::string>(const ACCTINFO&, std::string_view, std::string_view)> accountRefusal;
     double available = 1e7;  ///< the account's cash
+    bool linked = true;      ///< whether the account has a link to send on
 };
 
 TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
@@ -424,6 +425,22 @@ TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersA
     alone->DoStep1(nullptr, basket, true);
     EXPECT_NE(+alone->Head().state, STATE_STEP1);
     EXPECT_EQ(LegOf(*alone, "600000").orderInfo.view(), "无该市场股东账户");
+}
+
+TEST_F(PositionTest, ABasketPurchaseOfWhichNoMemberHasAPriceSaysSoAndSendsNothing)
+{
+    auto position = Make();
+    position->Pass();
+    std::vector<TLLEG> basket = BasketOf(*position);
+    for (TLLEG& row : basket)
+        row.orderPrice = 0;
+    asked.clear();
+    position->DoStep1(nullptr, basket, true);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_NE(+position->Head().state, STATE_STEP1);
+    ASSERT_EQ(asked.size(), 1u) << "told, though the step goes unasked";
+    // 600002 is paid in cash and bought by nobody.
+    EXPECT_EQ(asked.front(), "2只成份股没有委托价格，没有委托发出。");
 }
 
 TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
@@ -1371,6 +1388,30 @@ TEST_F(PositionTest, LegsWhoseAccountCannotTradeThemNowAreNamedBeforeTheQuestion
     ASSERT_EQ(asked.size(), 1u) << "told before the question, which is not asked";
     EXPECT_TRUE(asked.front().starts_with(kRefusedOrders)) << asked.front();
     EXPECT_NE(asked.front().find("账号88010001未登录"), std::string::npos) << asked.front();
+}
+
+TEST_F(PositionTest, AStepWhoseAccountHasNoLinkSendsNothingAndSaysSo)
+{
+    test::TestQuotes quotes;
+    auto buying = Make();
+    buying->Pass();
+    rows.holdings = {tagAns_Fun1023_1{.szCode = "510050", .nAvailQty = 900000, .nHoldQty = 900000}};
+    auto [selling, etf] = AtTheEtfSale(PriceToInt(2.50));
+    linked = false;
+    const std::vector<TLLEG> basket = BasketOf(*buying);
+    const std::pair<std::string_view, std::function<void()>> steps[] = {
+        {"the basket", [&] { buying->DoStep1(nullptr, basket, true); }},
+        {"the creation", [&] { buying->DoStep2(nullptr, std::span(basket.end() - 1, basket.end()), true); }},
+        {"the ETF's sale", [&] { selling->DoStep3(nullptr, std::span(&etf, 1), true); }},
+    };
+    for (const auto& [step, run] : steps) {
+        sent.clear();
+        asked.clear();
+        run();
+        EXPECT_TRUE(sent.empty()) << step;
+        ASSERT_EQ(asked.size(), 1u) << step << ": told, though the step goes unasked";
+        EXPECT_EQ(asked.front(), Format("账号%s未连接，委托未发送！", buying->Head().account.szAcctNo)) << step;
+    }
 }
 
 TEST_F(PositionTest, ABasketThatTheCashCannotCarryWholeSaysSoFirstAlsoWhereTheStepGoesUnasked)

@@ -435,6 +435,40 @@ TEST_F(EtfQueries, TheAccountBarKeepsItsFiguresApartFromItsButtonsAtEveryDeskWid
     }
 }
 
+TEST_F(EtfQueries, TheAccountBarKeepsTheChosenAccountWhileAnotherLogsOutAndInAgain)
+{
+    CVQWnd_ETFAccount bar(desk.services);
+    int told = 0;
+    bar.onAccountChanged = [&] { ++told; };
+    bar.Create({}, &Host(), 1, {0, 0, 1400, 28});
+    bar.ShowWindow();
+    LogInOrOut(account.Registry(), LINK_EVENT_LOGIN, "88010002");
+    LogInOrOut(account.Registry(), LINK_EVENT_LOGIN, "88010003");
+    CComboBox* box = FirstCombo(bar);
+    ASSERT_TRUE(box);
+    box->SetFocus();
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Pump();
+    ASSERT_EQ(ShownChoice(*box), "88010003");
+    told = 0;
+
+    LogInOrOut(account.Registry(), LINK_EVENT_LOGOUT, "88010001");
+    EXPECT_EQ(ShownChoice(*box), "88010003");
+    LogInOrOut(account.Registry(), LINK_EVENT_LOGIN, "88010001");
+    EXPECT_EQ(ShownChoice(*box), "88010003");
+    ASSERT_TRUE(account.Current());
+    EXPECT_EQ(account.Current()->szAcctNo, "88010003");
+    EXPECT_EQ(told, 0);
+    // The account above it is another account, whatever its place was before.
+    box->SetFocus();
+    Press(VK_UP);
+    Pump();
+    EXPECT_EQ(ShownChoice(*box), "88010002");
+    EXPECT_EQ(told, 1);
+    bar.DestroyWindow();
+}
+
 TEST_F(EtfQueries, TheBasketListShowsEveryHeadWhole)
 {
     CVQList_ETFTradeSelf list(desk.services);

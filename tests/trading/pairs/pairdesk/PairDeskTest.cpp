@@ -529,6 +529,70 @@ TEST_F(PairDesk, CtrlLKeepsTheStockTicketsQuantityForItsNextCodeAndEnterWithoutI
     EXPECT_TRUE(Shows(ticket, "300ETF"));
 }
 
+TEST_F(PairDesk, TheChosenStockAccountStaysChosenWhileAnotherLogsOutAndInAgain)
+{
+    const auto tellDesk = [&](LinkEvent event, ACCTINFO& account) {
+        const ACCTLINKINFO link{account.nLinkId, account.nAcctType};
+        if (event == LINK_EVENT_LOGIN)
+            ASSERT_TRUE(LogIn(account));
+        else
+            LogOut(account);
+        desk.OnLinkStatus(event, event == LINK_EVENT_LOGIN ? ACCTLINKINFO{account.nLinkId, account.nAcctType} : link);
+        Pump();
+    };
+    ACCTINFO& first = AccountNamed("88010001");
+    ACCTINFO& second = AccountNamed("88010002");
+    tellDesk(LINK_EVENT_LOGIN, second);
+    Choose(desk, "88010001", 1);
+    ASSERT_TRUE(ComboShowing(desk, "88010002"));
+
+    tellDesk(LINK_EVENT_LOGOUT, first);
+    tellDesk(LINK_EVENT_LOGIN, first);
+    EXPECT_TRUE(ComboShowing(desk, "88010002"));
+    EXPECT_FALSE(desk.IsCreditMode());
+    const ACCTINFO* current = accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->szAcctNo, "88010002");
+}
+
+TEST_F(PairDesk, FundsHoldingsAndWhatCanBeOpenedReadAsNotKnownUntilTheAccountsAnswer)
+{
+    SetConnected(ACCT_TYPE_FUTURES, false);
+    CUserInfoMgr otherAccounts;
+    CVQWnd_PairDesk other{{.accounts = otherAccounts, .settings = settings, .quotes = LiveQuotes()}};
+    other.Create({}, &Host(), 2, {0, 0, 1200, 700});
+    other.Show();
+    Pump();
+    ClickText(other, "①");
+    StepTimers(3000);
+    // The figure after a caption of the bar or a ticket.
+    const auto after = [&](std::string_view caption, int nth) {
+        int seen = 0;
+        for (const test::ShownText& label : Texts(other)) {
+            if (label.text != caption || seen++ != nth)
+                continue;
+            for (const test::ShownText& shown : Texts(other)) {
+                if (shown.rect.left >= label.rect.right && shown.rect.left < label.rect.right + 40 &&
+                    shown.rect.CenterPoint().y == label.rect.CenterPoint().y)
+                    return shown.text;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_NE(after("可用：", 0), "-.--万") << "the stock account answered";
+    EXPECT_EQ(after("可用：", 1), "-.--万");
+    EXPECT_EQ(after("权益：", 0), "-.--万");
+    EXPECT_EQ(after("风险：", 0), "-.--%");
+    EXPECT_EQ(after("期现合计：", 0), "-.--万");
+    EXPECT_EQ(after("卖出可开：", 0), "--");
+    EXPECT_EQ(after("持买：", 0), "--");
+    EXPECT_EQ(after("持卖：", 0), "--");
+    // The stock account has answered: what it holds of the code is a number, none held 0.
+    EXPECT_EQ(after("持股数量：", 0), "0");
+    EXPECT_EQ(after("可用数量：", 0), "0");
+    SetConnected(ACCT_TYPE_FUTURES, true);
+}
+
 TEST_F(PairDesk, TheAccountBehindTheStockAccountsTradesOnCreditWithSixDirections)
 {
     Choose(desk, Account(ACCT_TYPE_STOCK).szAcctNo.view(), 1);

@@ -292,6 +292,28 @@ TEST_F(DualTicket, TheFirstAccountIsChosenWithTheStockPanelAndTicketOneHasTheKey
     EXPECT_TRUE(Shows(m_desk.AccountStrip(), "可用资金："));
 }
 
+TEST_F(DualTicket, TheChosenAccountStaysChosenWhileAnotherLogsOutAndInAgain)
+{
+    LogInOrOut(m_managers.accounts, LINK_EVENT_LOGIN, "88010002");
+    LogInOrOut(m_managers.accounts, LINK_EVENT_LOGIN, "88010003");
+    CComboBox* box = FirstCombo(m_desk.AccountStrip());
+    ASSERT_TRUE(box);
+    box->SetFocus();
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Pump();
+    ASSERT_EQ(ShownChoice(*box), "88010003");
+
+    LogInOrOut(m_managers.accounts, LINK_EVENT_LOGOUT, "88010001");
+    EXPECT_EQ(ShownChoice(*box), "88010003");
+    LogInOrOut(m_managers.accounts, LINK_EVENT_LOGIN, "88010001");
+    EXPECT_EQ(ShownChoice(*box), "88010003");
+    EXPECT_EQ(m_desk.CurrentPanel()->Type(), ACCT_TYPE_STOCK);
+    const ACCTINFO* current = m_managers.accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->szAcctNo, "88010003");
+}
+
 TEST_F(DualTicket, KeysMoveTheFocusAreaBetweenTicketsAndPanes)
 {
     const std::vector<std::pair<UINT, int>> steps = {

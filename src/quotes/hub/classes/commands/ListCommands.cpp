@@ -216,9 +216,12 @@ bool SaveVQIndexClassToSystemClass(std::string_view name, std::string_view path)
     CPimStockClass* document = Classes().FindClassDocument(name);
     if (!document)
         return false;
-    // It closes once the file is on disk: a document whose file could not be written stays open.
+    // It closes once the file is on disk: a document whose file could not be written stays open. At the quit the
+    // file may land after the classes have gone, and nothing is left to close.
     return document->SaveAsClassFile(path, {.saved = [type = document->info.own.type] {
-                                         if (CPimStockClass* saved = Classes().FindClassDocument(type);
+                                         CVQPLXIndex* classes = CVQPLXIndex::Instance();
+                                         if (CPimStockClass* saved =
+                                                 classes ? classes->FindClassDocument(type) : nullptr;
                                              saved && !saved->info.system)
                                              saved->CloseVQDocument();
                                      }});

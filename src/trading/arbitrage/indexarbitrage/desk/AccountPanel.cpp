@@ -155,6 +155,8 @@ void CVQWnd_AcctInfo::Chosen()
 {
     m_confirmedStock = m_stockIndex;
     m_confirmedFut = m_futIndex;
+    m_heldStock.Hold(m_desk.accounts.GetCSCombinAcctInfo(), m_stockIndex);
+    m_heldFut.Hold(m_desk.accounts.GetAcctInfoByType(LEG_FUTURES), m_futIndex);
     m_desk.positions.OnAccountChanged();
 }
 
@@ -211,12 +213,13 @@ void CVQWnd_AcctInfo::FillChoosers(int accountType)
         } else {
             accounts.SetAcctInfo(LEG_CREDIT, m_stockChooser);
         }
-        m_stockIndex = m_confirmedStock;
+        // The stock accounts come first, so the combined list is the chooser's.
+        m_stockIndex = m_heldStock.Restore(accounts.GetCSCombinAcctInfo(), m_confirmedStock);
         ChooseStockAccount();
         m_desk.positions.OnAccountChanged();
     } else if (accountType == LEG_FUTURES) {
         accounts.SetAcctInfo(LEG_FUTURES, m_futChooser);
-        m_futIndex = m_confirmedFut;
+        m_futIndex = m_heldFut.Restore(accounts.GetAcctInfoByType(LEG_FUTURES), m_confirmedFut);
         ChooseFuturesAccount();
         m_desk.positions.OnAccountChanged();
     }

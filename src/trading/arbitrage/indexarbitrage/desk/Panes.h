@@ -12,6 +12,7 @@
 #include "trading/arbitrage/indexarbitrage/api/Module.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
+#include "trading/core/api/HeldAccount.h"
 
 #include <array>
 #include <functional>
@@ -225,6 +226,8 @@ private:
                      *m_futChooser = nullptr, *m_futFunds = nullptr, *m_total = nullptr;
     int m_stockIndex = 0, m_futIndex = 0;
     int m_confirmedStock = 0, m_confirmedFut = 0;
+    /// What each chooser shows, found again when the lists change; the confirmed indexes serve once it has gone.
+    HeldAccount m_heldStock, m_heldFut;
     int m_stockCount = 0;
     double m_futEquity = 0;
     std::array<int, 2> m_linkStatus{3, 3};

@@ -117,28 +117,20 @@ void OptionAccountBar::FillStockAccounts()
             numbers.push_back(account.szAcctNo.str());
     m_stockCombo->Control<CComboBox>().SetItems(numbers);
     m_stockAccounts = static_cast<int>(stocks.size());
-    m_stockIndex = 0;
-
-    // The first account of the list serves the openings until the user chooses; in memory only.
-    const bool creditOnly = stocks.empty();
-    const int type = creditOnly ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK;
-    if (const ACCTINFO* first = accounts.GetAcctInfo(type, 0)) {
-        accounts.SetCurAcctInfo(type, 0);
-        TakeOpeningAccount(m_desk.tradeSets, *first, &LEGTRADESET::stock);
-    }
-    if (creditOnly)
-        ShowStockLabel(true);
+    // The account chosen stays while it is listed; otherwise the first of the list serves the openings until the
+    // user chooses. In memory only.
+    m_stockIndex = m_heldStock.Restore(accounts.GetCSCombinAcctInfo(), 0);
+    if (StockSideAccount(m_stockIndex))
+        ApplyStockAccount();
 }
 
 void OptionAccountBar::FillOptionAccounts()
 {
     CUserInfoMgr& accounts = m_desk.accounts;
     accounts.SetAcctInfo(ACCT_TYPE_OPTION, m_optionCombo);
-    m_optionIndex = 0;
-    if (const ACCTINFO* first = accounts.GetAcctInfo(ACCT_TYPE_OPTION, 0)) {
-        TakeOpeningAccount(m_desk.tradeSets, *first, &LEGTRADESET::option);
-        accounts.SetCurAcctInfo(ACCT_TYPE_OPTION, 0);
-    }
+    m_optionIndex = m_heldOption.Restore(accounts.GetAcctInfoByType(ACCT_TYPE_OPTION), 0);
+    if (accounts.GetAcctInfo(ACCT_TYPE_OPTION, m_optionIndex))
+        ApplyOptionAccount();
 }
 
 void OptionAccountBar::ShowStockFunds()
@@ -171,14 +163,20 @@ void OptionAccountBar::ShowStockLabel(bool credit)
 void OptionAccountBar::OnStockAcctChanged()
 {
     m_group.UpdateData(true);
-    if (std::exchange(m_appliedStock, m_stockIndex) == m_stockIndex)
-        return;
+    if (m_appliedStock != m_stockIndex)
+        ApplyStockAccount();
+}
+
+void OptionAccountBar::ApplyStockAccount()
+{
+    m_appliedStock = m_stockIndex;
     const bool credit = m_stockIndex >= m_stockAccounts;
+    CUserInfoMgr& accounts = m_desk.accounts;
+    m_heldStock.Hold(accounts.GetCSCombinAcctInfo(), m_stockIndex);
     if (const ACCTINFO* account = StockSideAccount(m_stockIndex)) {
         m_desk.tradeSets.SetLegKindText(*account, HALF_OPEN);
         TakeOpeningAccount(m_desk.tradeSets, *account, &LEGTRADESET::stock);
     }
-    CUserInfoMgr& accounts = m_desk.accounts;
     if (credit)
         accounts.SetCurAcctInfo(ACCT_TYPE_CREDIT, m_stockIndex - m_stockAccounts);
     else
@@ -191,9 +189,15 @@ void OptionAccountBar::OnStockAcctChanged()
 void OptionAccountBar::OnOptionAcctChanged()
 {
     m_group.UpdateData(true);
-    if (std::exchange(m_appliedOption, m_optionIndex) == m_optionIndex)
-        return;
+    if (m_appliedOption != m_optionIndex)
+        ApplyOptionAccount();
+}
+
+void OptionAccountBar::ApplyOptionAccount()
+{
+    m_appliedOption = m_optionIndex;
     CUserInfoMgr& accounts = m_desk.accounts;
+    m_heldOption.Hold(accounts.GetAcctInfoByType(ACCT_TYPE_OPTION), m_optionIndex);
     if (const ACCTINFO* account = accounts.GetAcctInfo(ACCT_TYPE_OPTION, m_optionIndex))
         TakeOpeningAccount(m_desk.tradeSets, *account, &LEGTRADESET::option);
     accounts.SetCurAcctInfo(ACCT_TYPE_OPTION, m_optionIndex);

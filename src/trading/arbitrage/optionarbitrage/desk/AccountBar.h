@@ -7,6 +7,7 @@
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/arbitrage/optionarbitrage/api/Module.h"
 #include "trading/core/api/AcctInfo.h"
+#include "trading/core/api/HeldAccount.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <optional>
@@ -34,6 +35,9 @@ private:
 
     void FillStockAccounts();
     void FillOptionAccounts();
+    /// Makes the account chosen in each box the one that the openings go from.
+    void ApplyStockAccount();
+    void ApplyOptionAccount();
     void ShowStockFunds();
     void ShowOptionFunds();
     /// The stock or credit account at an index of the stock-side combo box, which lists the stock accounts first.
@@ -43,6 +47,8 @@ private:
     DeskServices m_desk;
     int m_stockIndex = 0, m_optionIndex = 0;
     int m_appliedStock = -1, m_appliedOption = -1;
+    /// What each box shows, found again when accounts log out or in.
+    HeldAccount m_heldStock, m_heldOption;
     int m_stockAccounts = 0;
     VQCtrlGroup_Item *m_stockLabel = nullptr, *m_stockCombo = nullptr, *m_stockFunds = nullptr, *m_stockQuery = nullptr;
     VQCtrlGroup_Item *m_optionLabel = nullptr, *m_optionCombo = nullptr, *m_optionFunds = nullptr,

@@ -34,11 +34,11 @@ enum : UINT {
     ID_OPMENU_SAVE_REVERSE = 81003,
     ID_OPMENU_AUTO = 81004,
 };
-struct MenuEntry {
+struct OpportunityMenuEntry {
     UINT id;
     std::string_view parity, spread;
 };
-constexpr MenuEntry kOpportunityMenu[] = {
+constexpr OpportunityMenuEntry kOpportunityMenu[] = {
     {ID_OPMENU_FORWARD, "正向套利(买标的)", "正向套利"},
     {ID_OPMENU_REVERSE, "反向套利(卖标的)", "反向套利"},
     {0, {}, {}},
@@ -51,7 +51,7 @@ constexpr MenuEntry kOpportunityMenu[] = {
 void PopUpOpportunityMenu(CWnd& owner, CPoint point, bool parity)
 {
     CMenu menu;
-    for (const MenuEntry& entry : kOpportunityMenu) {
+    for (const OpportunityMenuEntry& entry : kOpportunityMenu) {
         if (!entry.id)
             menu.AddSeparator();
         else

@@ -53,6 +53,14 @@ public:
         return queries ? queries->FirstRow<Row>(sub) : std::nullopt;
     }
 
+    /// Whether the current account's broker has answered the query of these rows: before that, none of them is known.
+    template <class Row>
+    bool Answered(int sub = Row::kQuery.sub) const
+    {
+        const auto queries = m_registry.GetCurDataMgrByUserType(m_type);
+        return queries && queries->Answered(Row::kQuery.function, sub);
+    }
+
     /// Sends orders for the account that had this link when the user was asked. Tells the user of what did not go out.
     bool Send(int link, unsigned function, std::span<const TRADEPARAM> orders, const CWnd& sender) const;
     bool Send(int link, unsigned function, const TRADEPARAM& order, const CWnd& sender) const

@@ -1,0 +1,57 @@
+// The desk's account bar while accounts log out and in on the home page.
+
+// Before Qt's headers, whose keyword `slots` would stand for a member of a position's leg.
+#include "trading/arbitrage/optionarbitrage/OwnDesk.h"
+
+#include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/desk/MainWindow.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+class AccountBar : public test::TradingTest {
+protected:
+    AccountBar()
+    {
+        own.accounts.Init(&Host(), ACCT_TYPE_STOCK | ACCT_TYPE_CREDIT | ACCT_TYPE_OPTION);
+        own.accounts.InitUserInfo();
+        desk.Create(&Host(), {0, 0, 1500, 800});
+        desk.Show();
+        Pump();
+    }
+
+    std::string Opening() const { return own.tradeSets.GetTradeSet().open.stock.account.szAcctNo.str(); }
+
+    OwnDesk own{"AccountBar"};
+    CVQWnd_OptionArbitrage desk{own.Services()};
+};
+
+TEST_F(AccountBar, TheChosenStockAccountStaysChosenWhileAnotherLogsOutAndInAgain)
+{
+    LogInOrOut(own.accounts, LINK_EVENT_LOGIN, "88010002");
+    LogInOrOut(own.accounts, LINK_EVENT_LOGIN, "88010003");
+    CComboBox* box = FirstCombo(desk.AccountBar());
+    ASSERT_TRUE(box);
+    box->SetFocus();
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Pump();
+    ASSERT_EQ(ShownChoice(*box), "88010003");
+    ASSERT_EQ(Opening(), "88010003");
+
+    LogInOrOut(own.accounts, LINK_EVENT_LOGOUT, "88010001");
+    LogInOrOut(own.accounts, LINK_EVENT_LOGIN, "88010001");
+    EXPECT_EQ(ShownChoice(*box), "88010003");
+    EXPECT_EQ(Opening(), "88010003");
+    const ACCTINFO* current = own.accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->szAcctNo, "88010003");
+
+    // Once it has gone the first of the list serves the openings.
+    LogInOrOut(own.accounts, LINK_EVENT_LOGOUT, "88010003");
+    EXPECT_EQ(ShownChoice(*box), "88010002");
+    EXPECT_EQ(Opening(), "88010002");
+}
+
+}  // namespace
+}  // namespace tt::trading::optionarbitrage
