@@ -112,7 +112,15 @@ private:
             if (!window.widget->isVisible())
                 GiveBackPixels(window);
             return false;
-        case QEvent::Show: PaintShownAgain(window); return false;
+        case QEvent::Show: {
+            // Qt tells the children first: the windows shown with this one paint from the outermost, parents first.
+            Window* outermost = &window;
+            for (Window* up = FindWindow(EnclosingWindow(window.handle));
+                 up && up->pixelsGivenBack && up->widget->isVisible(); up = FindWindow(EnclosingWindow(up->handle)))
+                outermost = up;
+            PaintShownAgain(*outermost);
+            return false;
+        }
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
             if (window.IsTopLevel())
