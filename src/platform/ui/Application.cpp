@@ -107,6 +107,20 @@ private:
         case QEvent::Resize: SetGeometry(window, FromQRect(window.widget->geometry())); return false;
         case QEvent::ShowToParent:
         case QEvent::HideToParent: SetShown(window, !window.widget->isHidden()); return false;
+        // A widget around it that is not a window of ours, as a dock or a page, hid or showed it with itself.
+        case QEvent::Hide:
+            if (!window.widget->isVisible())
+                GiveBackPixels(window);
+            return false;
+        case QEvent::Show: {
+            // Qt tells the children first: the windows shown with this one paint from the outermost, parents first.
+            Window* outermost = &window;
+            for (Window* up = FindWindow(EnclosingWindow(window.handle));
+                 up && up->pixelsGivenBack && up->widget->isVisible(); up = FindWindow(EnclosingWindow(up->handle)))
+                outermost = up;
+            PaintShownAgain(*outermost);
+            return false;
+        }
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
             if (window.IsTopLevel())

@@ -224,19 +224,35 @@ TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
     };
     // What the screen shows of the family, without letting the painting that is scheduled run first.
     const auto shown = [&] { return platform::WidgetOf(&parent)->grab().toImage(); };
-    parent.onPaint = [&](CDC& dc) { dc.FillSolidRect(parent.GetClientRect(), Color::Blue); };
+    std::string painted;
+    parent.onPaint = [&](CDC& dc) {
+        painted += "parent ";
+        dc.FillSolidRect(parent.GetClientRect(), Color::Blue);
+    };
     child.onPaint = [&](CDC& dc) {
+        painted += "child ";
         child.Log("paint");
         dc.FillSolidRect(child.GetClientRect(), Color::Green);
         dc.FillSolidRect({10, 10, 30, 40}, Color::Red);
     };
+    // The family lies in a widget that is not a window, as a view lies in its dock.
+    QWidget& own = *platform::WidgetOf(&parent);
+    QWidget holder(platform::WidgetOf(&Host()));
+    holder.setGeometry(own.geometry());
+    holder.show();
+    own.setParent(&holder);
+    own.show();
     EXPECT_EQ(CountPixels(child, Color::Red), 600);
     const QImage before = shown();
     child.Take();
 
-    const std::function<void(bool)> hidings[] = {[&](bool show) { parent.ShowWindow(show); },
-                                                 [&](bool show) { child.ShowWindow(show); }};
-    for (const auto& hide : hidings) {
+    // Each way of hiding the child, and the windows that paint again as it is shown, in their order.
+    const std::pair<std::function<void(bool)>, std::string> hidings[] = {
+        {[&](bool show) { parent.ShowWindow(show); }, "parent child "},
+        {[&](bool show) { child.ShowWindow(show); }, "child "},
+        {[&](bool show) { holder.setVisible(show); }, "parent child "},
+    };
+    for (const auto& [hide, repainted] : hidings) {
         hide(false);
         EXPECT_FALSE(holdsPixels(child));
         // Drawn on straight and asked to paint while hidden, it still holds nothing once the painting has run.
@@ -246,13 +262,16 @@ TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
         EXPECT_FALSE(holdsPixels(child));
         EXPECT_EQ(child.Take(), "");
 
+        painted.clear();
         hide(true);
+        EXPECT_EQ(painted, repainted);
         EXPECT_EQ(shown(), before);
         EXPECT_TRUE(holdsPixels(child));
         EXPECT_TRUE(holdsPixels(parent));
         Pump();
         EXPECT_EQ(child.Take(), "paint");
     }
+    own.setParent(platform::WidgetOf(&Host()));
 }
 
 TEST_F(Windows, AWindowMostlyCoveredByItsChildrenKeepsOnlyWhatIsSeen)

@@ -310,7 +310,7 @@ void CWnd::UpdateWindow()
     Window* window = FindWindow(m_hWnd);
     if (!window || window->painting || !window->created || window->destroying)
         return;
-    if (!IsWindowVisible()) {
+    if (!IsWindowVisible() || (window->pixelsGivenBack && !window->widget->isVisible())) {
         // What was drawn on it straight since it was hidden is drawn again when it is shown.
         if (window->pixelsGivenBack)
             window->surface->Release();
