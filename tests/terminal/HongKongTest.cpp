@@ -10,6 +10,7 @@
 #include "quotes/hub/api/HongKongTables.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/TitledWindow.h"
 
 namespace tt {
 namespace {
@@ -27,18 +28,6 @@ bool IsTickTime(const test::ShownText& shown)
     });
     return digitsAndColons && text.size() >= 3 && text[text.size() - 3] == ':' &&
            (text.size() == 3 || text.size() >= 7);
-}
-
-/// The first window below `window` that bears the title.
-CWnd* FindTitled(const CWnd& window, std::string_view title)
-{
-    for (CWnd* child : window.GetChildren()) {
-        if (child->GetWindowText() == title)
-            return child;
-        if (CWnd* found = FindTitled(*child, title))
-            return found;
-    }
-    return nullptr;
 }
 
 class HongKong : public test::UiTest {
@@ -227,7 +216,7 @@ TEST_F(HongKongBeside, TheFloatingMonitorIsShownWithTheDeskAlone)
     // It is on at first.
     CWnd* floating = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
-        floating = FindTitled(*GetVQMainFrame(), "Float Stock Monitor");
+        floating = test::FindTitled(*GetVQMainFrame(), "Float Stock Monitor");
         return floating && floating->IsWindowVisible();
     }));
 

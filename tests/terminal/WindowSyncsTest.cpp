@@ -11,6 +11,7 @@
 #include "info/portfolio/api/PortfolioCommands.h"
 #include "support/saves/SlowSyncs.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/TitledWindow.h"
 
 namespace tt {
 namespace {
@@ -30,17 +31,6 @@ CTreeCtrl* FindTree(const CWnd& window)
         if (auto* tree = dynamic_cast<CTreeCtrl*>(child))
             return tree;
         if (CTreeCtrl* found = FindTree(*child))
-            return found;
-    }
-    return nullptr;
-}
-
-CWnd* FindTitled(const CWnd& window, std::string_view title)
-{
-    for (CWnd* child : window.GetChildren()) {
-        if (child->GetWindowText() == title)
-            return child;
-        if (CWnd* found = FindTitled(*child, title))
             return found;
     }
     return nullptr;
@@ -102,7 +92,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     ASSERT_TRUE(diary);
     ClickText(*diary, "新建");
     CWnd* editor = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (editor = FindTitled(*GetVQMainFrame(), "新建日志")) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return (editor = test::FindTitled(*GetVQMainFrame(), "新建日志")) != nullptr; }));
     TypeFromField(*editor, "标题:", {"平安银行中报"});
     ClickText(*editor, "确   认");
     ASSERT_TRUE(WaitUntil([&] { return Shows(*diary, "平安银行中报"); }));
@@ -120,7 +110,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     ASSERT_TRUE(ActiveVQView(kHongKongDesk));
     CWnd* monitor = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
-        monitor = FindTitled(*GetVQMainFrame(), "Float Stock Monitor");
+        monitor = test::FindTitled(*GetVQMainFrame(), "Float Stock Monitor");
         return monitor && monitor->IsWindowVisible();
     }));
     Drag(*monitor, {40, 8}, {120, 60});

@@ -100,6 +100,22 @@ public:
         return combo.GetCurSel() < 0 ? std::string() : combo.GetLBText(combo.GetCurSel());
     }
 
+    /// Logs 88010002 and 88010003 in beside 88010001 and chooses the third in the first account box of `window`, by
+    /// the keys, as a user does; the box, or null without one.
+    CComboBox* ChooseThirdStockAccount(trading::CUserInfoMgr& desk, const CWnd& window)
+    {
+        LogInOrOut(desk, trading::LINK_EVENT_LOGIN, "88010002");
+        LogInOrOut(desk, trading::LINK_EVENT_LOGIN, "88010003");
+        CComboBox* box = FirstCombo(window);
+        if (!box)
+            return nullptr;
+        box->SetFocus();
+        Press(VK_DOWN);
+        Press(VK_DOWN);
+        Pump();
+        return box;
+    }
+
     /// Asks the broker anew.
     template <class Row>
     std::vector<Row> Ask(int type, const trading::DATAPARAM& parameters = {}, int sub = Row::kQuery.sub)

@@ -217,6 +217,24 @@ protected:
         order.Refresh();
     }
 
+    /// Cancels the stock leg of the selected position, whose order is still working, through the desk's cancel of
+    /// the legs as the trader picks them, and waits until the leg is idle again.
+    void CancelTheStockLeg(CArbitragyInfo& order, const WaveWindow& window)
+    {
+        std::vector<ARBLEG> legs = order.Snapshot().legs;
+        legs[0].sendFlag = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            TakeAnswers(order);
+            return order.Snapshot().stockCancelRows.size() == 1;
+        }));
+        ASSERT_TRUE(CancelOrders(desk.Services(), legs, window));
+        ASSERT_TRUE(WaitUntil([&] {
+            StepTimers(1000);
+            TakeAnswers(order);
+            return order.Snapshot().legs[1].orderStep == STEP_IDLE;
+        }));
+    }
+
     /// The stock account's order row of a contract number, once the order's answers list it.
     std::optional<tagAns_Fun1024> PlacedOrder(CArbitragyInfo& order, const std::string& contract)
     {
@@ -774,18 +792,7 @@ TEST_F(Positions, AChaseOfAReorderWaveOrdersAgainInThatWavesBatch)
     // Nothing of the stock order fills; it is cancelled, and a re-order wave orders the 1,000 again.
     std::vector<std::string> told;
     const WaveWindow window = TellingWindow(told);
-    std::vector<ARBLEG> legs = order.Snapshot().legs;
-    legs[0].sendFlag = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        TakeAnswers(order);
-        return order.Snapshot().stockCancelRows.size() == 1;
-    }));
-    ASSERT_TRUE(CancelOrders(desk.Services(), legs, window));
-    ASSERT_TRUE(WaitUntil([&] {
-        StepTimers(1000);
-        TakeAnswers(order);
-        return order.Snapshot().legs[1].orderStep == STEP_IDLE;
-    }));
+    ASSERT_NO_FATAL_FAILURE(CancelTheStockLeg(order, window));
     std::vector<ARBLEG> reorder{order.Snapshot().legs[1]};
     reorder[0].orderStep = STEP_IDLE;
     ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmReorder, reorder, window));
@@ -826,18 +833,7 @@ TEST_F(Positions, AReorderAndAChaseGoOnTheNewLinksOfThePositionsAccountsOnceThey
             return text.starts_with(kRefusedOrders) || text.find("未登录") != std::string::npos;
         });
     };
-    std::vector<ARBLEG> legs = order.Snapshot().legs;
-    legs[0].sendFlag = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        TakeAnswers(order);
-        return order.Snapshot().stockCancelRows.size() == 1;
-    }));
-    ASSERT_TRUE(CancelOrders(desk.Services(), legs, window));
-    ASSERT_TRUE(WaitUntil([&] {
-        StepTimers(1000);
-        TakeAnswers(order);
-        return order.Snapshot().legs[1].orderStep == STEP_IDLE;
-    }));
+    ASSERT_NO_FATAL_FAILURE(CancelTheStockLeg(order, window));
 
     // Both accounts log out and in again on the home page, which the desk does not hear.
     const int formerStock = Account(ACCT_TYPE_STOCK).nLinkId;

@@ -442,14 +442,8 @@ TEST_F(EtfQueries, TheAccountBarKeepsTheChosenAccountWhileAnotherLogsOutAndInAga
     bar.onAccountChanged = [&] { ++told; };
     bar.Create({}, &Host(), 1, {0, 0, 1400, 28});
     bar.ShowWindow();
-    LogInOrOut(account.Registry(), LINK_EVENT_LOGIN, "88010002");
-    LogInOrOut(account.Registry(), LINK_EVENT_LOGIN, "88010003");
-    CComboBox* box = FirstCombo(bar);
+    CComboBox* box = ChooseThirdStockAccount(account.Registry(), bar);
     ASSERT_TRUE(box);
-    box->SetFocus();
-    Press(VK_DOWN);
-    Press(VK_DOWN);
-    Pump();
     ASSERT_EQ(ShownChoice(*box), "88010003");
     told = 0;
 

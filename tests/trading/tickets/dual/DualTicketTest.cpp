@@ -294,14 +294,8 @@ TEST_F(DualTicket, TheFirstAccountIsChosenWithTheStockPanelAndTicketOneHasTheKey
 
 TEST_F(DualTicket, TheChosenAccountStaysChosenWhileAnotherLogsOutAndInAgain)
 {
-    LogInOrOut(m_managers.accounts, LINK_EVENT_LOGIN, "88010002");
-    LogInOrOut(m_managers.accounts, LINK_EVENT_LOGIN, "88010003");
-    CComboBox* box = FirstCombo(m_desk.AccountStrip());
+    CComboBox* box = ChooseThirdStockAccount(m_managers.accounts, m_desk.AccountStrip());
     ASSERT_TRUE(box);
-    box->SetFocus();
-    Press(VK_DOWN);
-    Press(VK_DOWN);
-    Pump();
     ASSERT_EQ(ShownChoice(*box), "88010003");
 
     LogInOrOut(m_managers.accounts, LINK_EVENT_LOGOUT, "88010001");

@@ -28,14 +28,8 @@ protected:
 
 TEST_F(AccountBar, TheChosenStockAccountStaysChosenWhileAnotherLogsOutAndInAgain)
 {
-    LogInOrOut(own.accounts, LINK_EVENT_LOGIN, "88010002");
-    LogInOrOut(own.accounts, LINK_EVENT_LOGIN, "88010003");
-    CComboBox* box = FirstCombo(desk.AccountBar());
+    CComboBox* box = ChooseThirdStockAccount(own.accounts, desk.AccountBar());
     ASSERT_TRUE(box);
-    box->SetFocus();
-    Press(VK_DOWN);
-    Press(VK_DOWN);
-    Pump();
     ASSERT_EQ(ShownChoice(*box), "88010003");
     ASSERT_EQ(Opening(), "88010003");
 
