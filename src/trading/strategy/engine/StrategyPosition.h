@@ -66,10 +66,12 @@ public:
     /// The account that the orders and deals kept in a position's detail name, of whichever kind; none where they name
     /// none or several.
     static std::vector<trading::KeptAccount> AccountsOfDetail(const std::string& folder);
-    /// Of a position whose detail could not be read: its legs made again from the account's orders of the day under
-    /// its opening's tag, one for each security and side, the buys long and the sales short, each taking up its orders
-    /// as a position read back does. False when none of them carries the tag.
-    bool TakeUpLegs(std::span<const tagAns_Fun1024> orders);
+    /// Of a position whose detail could not be read: its legs made again from what the account did under its
+    /// opening's tag, one for each security and side, the buys long and the sales short: its deals of the days before
+    /// (`pastDeals`), which fill the leg, and its orders of the day, which the leg takes up as a position read back
+    /// does. A position closing takes the closing side of each leg from the orders and deals under its closing tag.
+    /// False when none of them carries the opening's tag.
+    bool TakeUpLegs(std::span<const tagAns_Fun1024> orders, std::span<const tagAns_Fun1031> pastDeals = {});
     /// Writes the files now, on the caller's thread, which may wait for the disk; whether they are on disk.
     bool WriteFiles();
 
@@ -138,6 +140,12 @@ private:
     /// was read and that no record knows, whose reports died with the program that sent them; a leg sent and found
     /// nowhere says that its outcome is unknown. Gives the legs whose order marked in the files never went out.
     std::vector<std::size_t> TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows);
+    /// The closing side of the legs made again by TakeUpLegs, from the orders and deals under the closing tag.
+    void TakeUpClosing(std::string_view closing, std::span<const tagAns_Fun1024> orders,
+                       std::span<const tagAns_Fun1031> pastDeals);
+    /// A deal of an earlier day taken into its leg: the order it filled as a record, ended with its day, and the deal
+    /// kept as the detail keeps the deals of the legs.
+    void TakePastDeal(TLLeg& leg, const tagAns_Fun1031& deal);
     /// A leg whose marked order never went out has on order what the account filled and still works, and is sent again
     /// once nothing works.
     void TakeBackUnsent(TLLeg& leg);
