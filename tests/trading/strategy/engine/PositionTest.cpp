@@ -46,7 +46,8 @@ protected:
 
     /// Opens `position` on 600000 and lets its order C1 of 100 go on the book, `dealt` of it filled; what the broker
     /// answers then.
-    BrokerAnswers OpenWithAnOrderWorking(StrategyPosition& position, int dealt = 0)
+    /// Opens `position` to buy 100 of 600000 in order C1, which fills `dealt` of it, in `deals` deals, and works on.
+    BrokerAnswers OpenWithAnOrderWorking(StrategyPosition& position, int dealt = 0, int deals = 1)
     {
         EXPECT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
         Filed(position);
@@ -57,8 +58,11 @@ protected:
         working.nOrderQty = 100;
         working.nDealQty = dealt;
         BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}, .cancellable = {working}};
-        if (dealt > 0)
-            answers.deals = {Deal("600000", "C1", CATEGORY_NORMAL, dealt)};
+        for (int i = 0; dealt > 0 && i < deals; ++i) {
+            tagAns_Fun1027& deal = answers.deals.emplace_back(
+                Deal("600000", "C1", CATEGORY_NORMAL, i == 0 ? dealt - dealt / deals * (deals - 1) : dealt / deals));
+            deal.szDealNo = Format("DC1-%d", i);
+        }
         position.Refresh(answers, LINK_STATUS_LOGGED_IN);
         return answers;
     }
@@ -903,6 +907,7 @@ struct NextMorning {
     int opened;  ///< what the leg has bought
     int onOrder;
     bool busy;
+    int dealsYesterday = 1;  ///< in how many deals it filled what it filled
 };
 
 class ReadBackNextDay : public Position, public ::testing::WithParamInterface<NextMorning> {};
@@ -913,7 +918,7 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatT
     Clock::Freeze({20260302, 100000});
     {
         StrategyPosition position(head, std::string(kFolder), Services());
-        OpenWithAnOrderWorking(position, morning.dealtYesterday);
+        OpenWithAnOrderWorking(position, morning.dealtYesterday, morning.dealsYesterday);
         ASSERT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED);
     }
     Clock::Freeze({20260303, 93500});
@@ -952,6 +957,7 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatT
 
 INSTANTIATE_TEST_SUITE_P(Position, ReadBackNextDay,
                          ::testing::Values(NextMorning{"PartlyFilled", 40, false, 40, 40, false},
+                                           NextMorning{"PartlyFilledInTwoDeals", 40, false, 40, 40, false, 2},
                                            NextMorning{"NothingFilled", 0, false, 0, 0, false},
                                            NextMorning{"NothingFilledAndItsNumberGivenAgain", 0, true, 30, 100, false}),
                          [](const auto& info) { return info.param.name; });
