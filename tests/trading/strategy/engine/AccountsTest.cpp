@@ -52,6 +52,30 @@ protected:
         return counts;
     }
 
+    static constexpr std::int64_t kId = 302100000;
+
+    /// The folder of position kId, as the files name it, made.
+    static std::string PositionFolder()
+    {
+        const std::string folder = Format("%s\\StrategyDesk\\TLInfo\\%lld\\",
+                                          GetVQKrvSystemInformation(SYSINFO_USER_DIR), static_cast<long long>(kId));
+        EXPECT_TRUE(CreateFolder(DataPath(folder)));
+        return folder;
+    }
+
+    /// The head of position kId, opened today on the credit account.
+    STRATEGYTLHEAD CreditHead(int sequence)
+    {
+        STRATEGYTLHEAD head;
+        head.id = kId;
+        head.sequence = sequence;
+        head.openDate = kToday;
+        head.openTime = 100000;
+        head.fundAccount = Account(ACCT_TYPE_CREDIT).szAcctNo.view();
+        head.accountType = ACCT_TYPE_CREDIT;
+        return head;
+    }
+
     /// Closes the current position of `other`, a buy of 600000 and a short sale of 000001, each of 100: exactly the
     /// sale of the one and the buy back of the other reach the broker.
     void CloseBoth(Engine& other)
@@ -208,17 +232,8 @@ TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
 
 TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOfItsOrdersWithItsLegs)
 {
-    constexpr std::int64_t kId = 302100000;
-    const std::string folder = Format("%s\\StrategyDesk\\TLInfo\\%lld\\", GetVQKrvSystemInformation(SYSINFO_USER_DIR),
-                                      static_cast<long long>(kId));
-    ASSERT_TRUE(CreateFolder(DataPath(folder)));
-    STRATEGYTLHEAD head;
-    head.id = kId;
-    head.sequence = 7;
-    head.openDate = kToday;
-    head.openTime = 100000;
-    head.fundAccount = Account(ACCT_TYPE_CREDIT).szAcctNo.view();
-    head.accountType = ACCT_TYPE_CREDIT;
+    const std::string folder = PositionFolder();
+    const STRATEGYTLHEAD head = CreditHead(7);
     {
         StrategyPosition position(head, folder, AccountServices(accounts, engine.positions, engine.quotes));
         // A buy, and a short sale on credit to be bought back.
@@ -312,6 +327,51 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
         detail, *ReadFile(detail),
         [&](const Bytes&, const std::vector<std::string>& told) { restart(told, "将按其批号", false, true); },
         {test::Damage::CutToHalf});
+    Clock::Reset();
+}
+
+TEST_F(EngineTrading, APositionOfAnEarlierDayWhoseDetailIsLostAndWhoseDealsNoAccountHoldsIsListedWithItsLegsUnknown)
+{
+    const std::string folder = PositionFolder();
+    STRATEGYTLHEAD head = CreditHead(9);
+    head.orderTag = "00191";
+    head.phase = TL_OPENED;
+    head.openScale = 200000;
+    ASSERT_TRUE(StrategyPosition(head, folder, AccountServices(accounts, engine.positions, engine.quotes)).WriteFiles());
+    const Path detail = DataPath(folder) / "StrategyTLDetail.Detail";
+    Clock::Freeze({kToday + 1, 100000});
+    test::ForEachDamage(
+        detail, Bytes(200, 1),
+        [&](const Bytes&, const std::vector<std::string>& told) {
+            Engine again;
+            again.accounts.LoadAccounts(nullptr);
+            Pump();
+            again.positions.LoadAll();
+            ASSERT_TRUE(WaitUntil([&] {
+                Pump();
+                return again.positions.GetTLHeadList().size() == 1;
+            })) << "listed on its own account";
+            again.positions.SetCurTL(kId);
+            const STRATEGYTLHEAD listed = *again.positions.GetCurTLHead();
+            EXPECT_EQ(listed.fundAccount.view(), head.fundAccount.view());
+            EXPECT_TRUE(again.positions.GetCurTLLegs().empty());
+            ASSERT_EQ(told.size(), 2u);
+            EXPECT_THAT(told[1], testing::HasSubstr("已列出而各腿未知，不能平仓"));
+            // Its figures stay unknown, and nothing is closed of legs that nobody knows.
+            Pump();
+            EXPECT_NE(again.positions.GetCurTLHead()->ordersUnread, 0);
+            STRATEGYTLHEAD request = listed;
+            request.phase = TL_CLOSING;
+            TakeRequests();
+            EXPECT_FALSE(again.positions.CloseTL(request, {}, {}));
+            EXPECT_EQ(again.positions.GetCurTLHead()->phase, TL_OPENED);
+            for (const auto& sent : TakeRequests())
+                EXPECT_NE(sent.function, FUN_CREDIT_ORDER);
+            again.positions.StopAll();
+            WriteBehind::Shared().Flush();
+            EXPECT_FALSE(FileExists(detail)) << "no detail without legs: the next start makes them again";
+        },
+        {test::Damage::RandomBytes, test::Damage::CutToHalf});
     Clock::Reset();
 }
 
