@@ -15,8 +15,8 @@
 #include "support/saves/DamagedFiles.h"
 #include "support/trading/TradingTest.h"
 
-#include <gmock/gmock.h>
 #include <cstring>
+#include <gmock/gmock.h>
 #include <map>
 
 namespace tt::strategy {
@@ -337,41 +337,40 @@ TEST_F(EngineTrading, APositionOfAnEarlierDayWhoseDetailIsLostAndWhoseDealsNoAcc
     head.orderTag = "00191";
     head.phase = TL_OPENED;
     head.openScale = 200000;
-    ASSERT_TRUE(StrategyPosition(head, folder, AccountServices(accounts, engine.positions, engine.quotes)).WriteFiles());
+    const PositionServices services = AccountServices(accounts, engine.positions, engine.quotes);
+    ASSERT_TRUE(StrategyPosition(head, folder, services).WriteFiles());
     const Path detail = DataPath(folder) / "StrategyTLDetail.Detail";
     Clock::Freeze({kToday + 1, 100000});
-    test::ForEachDamage(
-        detail, Bytes(200, 1),
-        [&](const Bytes&, const std::vector<std::string>& told) {
-            Engine again;
-            again.accounts.LoadAccounts(nullptr);
+    const auto restart = [&](const Bytes&, const std::vector<std::string>& told) {
+        Engine again;
+        again.accounts.LoadAccounts(nullptr);
+        Pump();
+        again.positions.LoadAll();
+        ASSERT_TRUE(WaitUntil([&] {
             Pump();
-            again.positions.LoadAll();
-            ASSERT_TRUE(WaitUntil([&] {
-                Pump();
-                return again.positions.GetTLHeadList().size() == 1;
-            })) << "listed on its own account";
-            again.positions.SetCurTL(kId);
-            const STRATEGYTLHEAD listed = *again.positions.GetCurTLHead();
-            EXPECT_EQ(listed.fundAccount.view(), head.fundAccount.view());
-            EXPECT_TRUE(again.positions.GetCurTLLegs().empty());
-            ASSERT_EQ(told.size(), 2u);
-            EXPECT_THAT(told[1], testing::HasSubstr("已列出而各腿未知，不能平仓"));
-            // Its figures stay unknown, and nothing is closed of legs that nobody knows.
-            Pump();
-            EXPECT_NE(again.positions.GetCurTLHead()->ordersUnread, 0);
-            STRATEGYTLHEAD request = listed;
-            request.phase = TL_CLOSING;
-            TakeRequests();
-            EXPECT_FALSE(again.positions.CloseTL(request, {}, {}));
-            EXPECT_EQ(again.positions.GetCurTLHead()->phase, TL_OPENED);
-            for (const auto& sent : TakeRequests())
-                EXPECT_NE(sent.function, FUN_CREDIT_ORDER);
-            again.positions.StopAll();
-            WriteBehind::Shared().Flush();
-            EXPECT_FALSE(FileExists(detail)) << "no detail without legs: the next start makes them again";
-        },
-        {test::Damage::RandomBytes, test::Damage::CutToHalf});
+            return again.positions.GetTLHeadList().size() == 1;
+        })) << "listed on its own account";
+        again.positions.SetCurTL(kId);
+        const STRATEGYTLHEAD listed = *again.positions.GetCurTLHead();
+        EXPECT_EQ(listed.fundAccount.view(), head.fundAccount.view());
+        EXPECT_TRUE(again.positions.GetCurTLLegs().empty());
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_THAT(told[1], testing::HasSubstr("已列出而各腿未知，不能平仓"));
+        // Its figures stay unknown, and nothing is closed of legs that nobody knows.
+        Pump();
+        EXPECT_NE(again.positions.GetCurTLHead()->ordersUnread, 0);
+        STRATEGYTLHEAD request = listed;
+        request.phase = TL_CLOSING;
+        TakeRequests();
+        EXPECT_FALSE(again.positions.CloseTL(request, {}, {}));
+        EXPECT_EQ(again.positions.GetCurTLHead()->phase, TL_OPENED);
+        for (const auto& sent : TakeRequests())
+            EXPECT_TRUE(sent.function != FUN_STOCK_ORDER && sent.function != FUN_CREDIT_ORDER) << sent.function;
+        again.positions.StopAll();
+        WriteBehind::Shared().Flush();
+        EXPECT_FALSE(FileExists(detail)) << "no detail without legs: the next start makes them again";
+    };
+    test::ForEachDamage(detail, Bytes(200, 1), restart, {test::Damage::RandomBytes, test::Damage::CutToHalf});
     Clock::Reset();
 }
 
