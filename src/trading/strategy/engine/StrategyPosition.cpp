@@ -61,13 +61,13 @@ bool IsOpening(int phase)
     return phase <= TL_OPENED;
 }
 
-/// The quantity of the phase that is still to trade.
 /// The list of a leg by the side of its opening: the buys long, the sales short.
 LegList ListOfOpening(char side)
 {
     return side == SIDE_SELL ? LEG_LIST_SHORT : LEG_LIST_LONG;
 }
 
+/// The quantity of the phase that is still to trade.
 int LeftInPhase(const STRATEGYTLLEG& row, int phase)
 {
     return IsOpening(phase) ? row.toOpenQty : row.toCloseQty;
@@ -589,6 +589,7 @@ void StrategyPosition::TakeUpClosing(std::string_view closing, std::span<const t
                 row.creditKind = order.cBsSubType;
                 row.closeDate = m_head.closeDate;
                 row.closeTime = m_head.closeTime;
+                row.onOrderQty = 0;
                 leg.orders.clear();
             }
             return &leg;
