@@ -531,7 +531,8 @@ bool StrategyPosition::TakeUpLegs(std::span<const tagAns_Fun1024> orders, std::s
         if (deal.nDealDate >= today || deal.cOrderCategory != CATEGORY_NORMAL || deal.szOrderGroup.view() != opening)
             continue;
         TLLeg& leg = legOf(deal);
-        TakePastDeal(leg, deal);
+        if (TakePastDeal(leg, deal))
+            leg.row.targetQty += deal.nOrderQty;
         leg.row.openedQty += deal.nDealQty;
         leg.row.openAmount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceScale;
         leg.row.openFees += deal.dFee;
@@ -601,7 +602,8 @@ void StrategyPosition::TakeUpClosing(std::string_view closing, std::span<const t
         if (deal.nDealDate >= today || deal.cOrderCategory != CATEGORY_NORMAL)
             continue;
         if (TLLeg* leg = closingLeg(deal)) {
-            TakePastDeal(*leg, deal);
+            if (TakePastDeal(*leg, deal))
+                leg->row.orderQty += deal.nOrderQty;
             leg->row.closedQty += deal.nDealQty;
             leg->row.closeAmount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceScale;
             leg->row.closeFees += deal.dFee;
@@ -621,14 +623,14 @@ void StrategyPosition::TakeUpClosing(std::string_view closing, std::span<const t
     }
 }
 
-void StrategyPosition::TakePastDeal(TLLeg& leg, const tagAns_Fun1031& deal)
+bool StrategyPosition::TakePastDeal(TLLeg& leg, const tagAns_Fun1031& deal)
 {
     auto record = std::ranges::find_if(leg.orders, [&](const TLOrderRecord& known) {
         return SameContract(known.report.szContractNo, deal.szContractNo) && known.report.nDate == deal.nOrderDate;
     });
-    if (record == leg.orders.end()) {
+    const bool newOrder = record == leg.orders.end();
+    if (newOrder) {
         record = leg.orders.insert(leg.orders.end(), {.report = trading::ReportOfDayOrder(deal, FUN_STOCK_ORDER)});
-        leg.row.targetQty += deal.nOrderQty;
         leg.row.lastReport = record->report;
     }
     record->filledQty += deal.nDealQty;
@@ -638,6 +640,7 @@ void StrategyPosition::TakePastDeal(TLLeg& leg, const tagAns_Fun1031& deal)
     static_cast<StockDealRow&>(kept) = deal;
     m_deals.push_back(kept);
     leg.row.onOrderQty += deal.nDealQty;
+    return newOrder;
 }
 
 bool StrategyPosition::WriteFiles()

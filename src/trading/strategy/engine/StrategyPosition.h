@@ -144,8 +144,8 @@ private:
     void TakeUpClosing(std::string_view closing, std::span<const tagAns_Fun1024> orders,
                        std::span<const tagAns_Fun1031> pastDeals);
     /// A deal of an earlier day taken into its leg: the order it filled as a record, ended with its day, and the deal
-    /// kept as the detail keeps the deals of the legs.
-    void TakePastDeal(TLLeg& leg, const tagAns_Fun1031& deal);
+    /// kept as the detail keeps the deals of the legs. Whether its order was new to the leg.
+    bool TakePastDeal(TLLeg& leg, const tagAns_Fun1031& deal);
     /// A leg whose marked order never went out has on order what the account filled and still works, and is sent again
     /// once nothing works.
     void TakeBackUnsent(TLLeg& leg);

@@ -962,6 +962,92 @@ INSTANTIATE_TEST_SUITE_P(Position, ReadBackNextDay,
                                            NextMorning{"NothingFilledAndItsNumberGivenAgain", 0, true, 30, 100, false}),
                          [](const auto& info) { return info.param.name; });
 
+/// A deal of an earlier day as the account lists its deals of several days.
+tagAns_Fun1031 PastDeal(std::string_view code, std::string_view contract, std::string_view group, char side,
+                        char creditKind, int ordered, int dealt, int date)
+{
+    static int numbers = 0;
+    tagAns_Fun1031 deal;
+    deal.szCode = code;
+    deal.szContractNo = contract;
+    deal.szOrderGroup = group;
+    deal.szDealNo = Format("P%d", ++numbers);
+    deal.cBsType = side;
+    deal.cBsSubType = creditKind;
+    deal.cOrderCategory = CATEGORY_NORMAL;
+    deal.nOrderQty = ordered;
+    deal.nDealQty = dealt;
+    deal.nDealPrice = 100000;
+    deal.nOrderDate = deal.nDealDate = date;
+    return deal;
+}
+
+TEST_F(Position, AClosingPositionWhoseDetailWasLostTakesItsLegsFromItsBatchsDealsOfEarlierDaysAndItsOrdersOfTheDay)
+{
+    // Opened on the 2nd: 100 of 600000 bought in two deals, 100 of 600036 sold short on credit. Its close sold 40 of
+    // the purchase on the 3rd; today, the 4th, the rest of it works, and the buy back.
+    Clock::Freeze({20260304, 100000});
+    head.phase = TL_CLOSING;
+    head.orderTag = "001121";
+    head.closeDate = 20260303;
+    StrategyPosition position(head, std::string(kFolder), Services());
+    const std::vector<tagAns_Fun1031> past = {
+        PastDeal("600000", "C1", "001120", SIDE_BUY, 0, 100, 60, 20260302),
+        PastDeal("600000", "C1", "001120", SIDE_BUY, 0, 100, 40, 20260302),
+        PastDeal("600036", "C2", "001120", SIDE_SELL, CREDIT_LENDING_SELL, 100, 100, 20260302),
+        PastDeal("600000", "C7", "001121", SIDE_SELL, 0, 40, 40, 20260303),
+        PastDeal("600000", "C9", "001130", SIDE_BUY, 0, 100, 100, 20260302),  // another position's
+    };
+    std::vector<tagAns_Fun1024> today = {
+        test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                        .contract = "C3",
+                                        .group = "001121",
+                                        .side = SIDE_SELL,
+                                        .quantity = 60,
+                                        .date = 20260304}),
+        test::DayOrder<tagAns_Fun1024>({.code = "600036",
+                                        .contract = "C4",
+                                        .group = "001121",
+                                        .side = SIDE_BUY,
+                                        .quantity = 100,
+                                        .date = 20260304}),
+    };
+    today[1].cBsSubType = CREDIT_BUY_TO_RETURN;
+    ASSERT_TRUE(position.TakeUpLegs(today, past));
+    position.Refresh({.orders = today}, LINK_STATUS_LOGGED_IN);
+    Clock::Reset();
+
+    struct Expected {
+        std::string_view code;
+        LegList list;
+        char side, creditKind;
+        int opened, closed, toClose;
+        int onOrder;         ///< what its close filled and still works
+        int ordered;         ///< by its close
+        std::size_t orders;  ///< its close's, of the day before and of today
+    };
+    const Expected expected[] = {{"600000", LEG_LIST_LONG, SIDE_SELL, 0, 100, 40, 60, 100, 100, 2},
+                                 {"600036", LEG_LIST_SHORT, SIDE_BUY, CREDIT_BUY_TO_RETURN, 100, 0, 100, 100, 100, 1}};
+    const std::vector<TLLeg> legs = position.Legs();
+    ASSERT_EQ(legs.size(), std::size(expected));
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        SCOPED_TRACE(expected[i].code);
+        const STRATEGYTLLEG& row = legs[i].row;
+        EXPECT_EQ(row.code.view(), expected[i].code);
+        EXPECT_EQ(+row.list, expected[i].list);
+        EXPECT_EQ(row.side, expected[i].side);
+        EXPECT_EQ(row.creditKind, expected[i].creditKind);
+        EXPECT_EQ(row.orderTag.view(), "001121");
+        EXPECT_EQ(+row.openedQty, expected[i].opened);
+        EXPECT_EQ(+row.closedQty, expected[i].closed);
+        EXPECT_EQ(+row.toCloseQty, expected[i].toClose);
+        EXPECT_EQ(+row.onOrderQty, expected[i].onOrder);
+        EXPECT_EQ(+row.orderQty, expected[i].ordered);
+        EXPECT_EQ(legs[i].orders.size(), expected[i].orders);
+    }
+    EXPECT_EQ(+position.Head().phase, TL_CLOSING);
+}
+
 TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {
     const Path folder = DataPath(kFolder);
