@@ -104,6 +104,23 @@ bool SameContract(const FixedText<36>& a, const FixedText<36>& b)
     return !a.empty() && a.view() == b.view();
 }
 
+/// The orders of the day, each once: the account's list may hold one twice, as an answer and as a push, and the later
+/// row is the newer.
+std::vector<tagAns_Fun1024> OncePerOrder(std::span<const tagAns_Fun1024> listed)
+{
+    std::vector<tagAns_Fun1024> orders;
+    for (const tagAns_Fun1024& order : listed) {
+        const auto same = std::ranges::find_if(orders, [&](const tagAns_Fun1024& kept) {
+            return SameContract(kept.szContractNo, order.szContractNo) && kept.nOrderDate == order.nOrderDate;
+        });
+        if (same == orders.end())
+            orders.push_back(order);
+        else
+            *same = order;
+    }
+    return orders;
+}
+
 template <class Row>
 std::size_t HashRows(const std::vector<Row>& rows, std::size_t seed)
 {
@@ -497,8 +514,9 @@ std::vector<trading::KeptAccount> StrategyPosition::AccountsOfDetail(const std::
     return account ? std::vector{*account} : std::vector<trading::KeptAccount>{};
 }
 
-bool StrategyPosition::TakeUpLegs(std::span<const tagAns_Fun1024> orders, std::span<const tagAns_Fun1031> pastDeals)
+bool StrategyPosition::TakeUpLegs(std::span<const tagAns_Fun1024> listed, std::span<const tagAns_Fun1031> pastDeals)
 {
+    const std::vector<tagAns_Fun1024> orders = OncePerOrder(listed);
     const std::scoped_lock lock(m_lock);
     const std::string opening = MakeOrderTag(m_head.sequence, TL_OPENING);
     const std::string closing = MakeOrderTag(m_head.sequence, TL_CLOSING);

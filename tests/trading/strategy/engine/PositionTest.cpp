@@ -1013,8 +1013,11 @@ TEST_F(Position, AClosingPositionWhoseDetailWasLostTakesItsLegsFromItsBatchsDeal
                                         .date = 20260304}),
     };
     today[1].cBsSubType = CREDIT_BUY_TO_RETURN;
-    ASSERT_TRUE(position.TakeUpLegs(today, past));
-    position.Refresh({.orders = today}, LINK_STATUS_LOGGED_IN);
+    // The account's list holds an order twice, as its answer and a push.
+    std::vector<tagAns_Fun1024> listed = today;
+    listed.push_back(today[0]);
+    ASSERT_TRUE(position.TakeUpLegs(listed, past));
+    position.Refresh({.orders = listed}, LINK_STATUS_LOGGED_IN);
     Clock::Reset();
 
     struct Expected {
@@ -1046,6 +1049,23 @@ TEST_F(Position, AClosingPositionWhoseDetailWasLostTakesItsLegsFromItsBatchsDeal
         EXPECT_EQ(legs[i].orders.size(), expected[i].orders);
     }
     EXPECT_EQ(+position.Head().phase, TL_CLOSING);
+
+    // Today's close fills: the position is closed, and its legs take no order more.
+    Clock::Freeze({20260304, 100000});
+    std::vector<tagAns_Fun1027> deals = {Deal("600000", "C3", CATEGORY_NORMAL, 60),
+                                         Deal("600036", "C4", CATEGORY_NORMAL, 100)};
+    for (tagAns_Fun1027& deal : deals) {
+        deal.szOrderGroup = "001121";
+        deal.nDealDate = 20260304;
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        position.Refresh({.deals = deals, .orders = listed}, LINK_STATUS_LOGGED_IN);
+    Clock::Reset();
+    EXPECT_EQ(+position.Head().phase, TL_CLOSED);
+    for (const TLLeg& leg : position.Legs()) {
+        EXPECT_EQ(+leg.row.toCloseQty, 0) << leg.row.code.view();
+        EXPECT_FALSE(position.IsLegBusy(leg.row.code.view())) << leg.row.code.view();
+    }
 }
 
 TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestart)
