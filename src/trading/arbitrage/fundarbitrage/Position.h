@@ -93,7 +93,8 @@ struct PositionSources {
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);
 
-/// What a pass ended with.
+/// What a pass ended with. A link that is down, or an account without its managers, is waited for; only a position
+/// without legs ends its worker.
 enum class PassResult { Done, LinkDown, End };
 
 /// What the worker tells its manager after a pass; called on the worker, it must not wait.
