@@ -9,6 +9,7 @@
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DeskFiling.h"
+#include "trading/core/api/DeskSaves.h"
 
 #include <charconv>
 
@@ -219,11 +220,16 @@ void CCombOrderDataMgr::Release()
     // Joined first: nothing below may be read by a pass that is still running.
     StopAndJoin(m_worker, m_wake);
     std::lock_guard lock(m_mutex);
-    // Every order has its record, under the same id.
+    // Every order has its record, under the same id. Written behind the window thread, which closes the document: with
+    // the worker joined, nothing else writes them meanwhile.
     for (const auto& [id, record] : m_records) {
         const std::shared_ptr<CCombOrderData>& order = m_orders.at(id);
-        NoteWritten(record.head, &Unsaved::legs, order->Save());
-        NoteWritten(record.head, &Unsaved::head, SaveHead(order->Folder(), record.head));
+        const auto unsaved = [group = record.head.orderGroup.str()](const std::string& reason) {
+            LogBasket(Format(kUnsaved, reason), group, true);
+        };
+        for (std::optional<FileImage> file : {order->LegFile(), HeadFile(order->Folder(), record.head)})
+            if (file)
+                SaveDeskFile(file->path, std::move(file->content), {.failed = unsaved});
     }
     // The next user's document loads its own; windows that still hold an order keep their copy.
     m_orders.clear();
