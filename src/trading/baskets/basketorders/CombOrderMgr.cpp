@@ -74,9 +74,12 @@ std::optional<COMBORDERHEAD> ReadStored(const Path& folder, CCombOrderData& orde
         ReportDamaged(folder / kHeadFile, head.Reason(),
                       Format("组合单(批号：%s)已按明细恢复，其名称与数量不详。", made.orderGroup.view()),
                       made.orderGroup.view());
-        // Written at once: with its head aside, the next start would find no order here.
-        if (const Status written = SaveHead(folder, made); !written)
-            LogBasket(Format(kUnsaved, written.Reason()), made.orderGroup.view(), true);
+        // Handed to the writer at once: with its head aside, the next start would find no order here.
+        if (std::optional<FileImage> file = HeadFile(folder, made))
+            SaveDeskFile(file->path, std::move(file->content),
+                         {.failed = [group = made.orderGroup.str()](const std::string& reason) {
+                             LogBasket(Format(kUnsaved, reason), group, true);
+                         }});
         return made;
     }
     if (head->orderId <= 0)

@@ -878,7 +878,12 @@ TEST_F(StoredDamageTest, AnOrderWhoseHeadIsDamagedIsKeptAsideToldAndTakenUpFromI
 {
     SendAndQuit();
     Scramble(folder / kHeadFile);
-    Restart();
+    {
+        // The head made again from the legs is written behind the start.
+        test::SlowSyncs syncs;
+        Restart();
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+    }
 
     const auto record = manager->FindOrderInfo(kId);
     ASSERT_TRUE(record) << "an order whose 50 orders stand at the broker does not vanish";
