@@ -104,8 +104,8 @@ std::vector<PriceModeRecord> OrderModeSettings::Save(const Path& file, std::span
         m_records.resize(kMostRecords);
     SaveDataFile out{.title = std::string(kFileTitle)};
     out.blocks.Put(SaveDataBlock::FromArray(kRecordsBlock, m_records, kMostRecords));
-    // Behind the window thread, which goes on to the chase. A settings file that cannot be written is logged, and leaves
-    // the choice for this chase only.
+    // Behind the window thread, which goes on to the chase. A settings file that cannot be written is logged, and
+    // leaves the choice for this chase only.
     SaveDeskFile(file, out);
     return taken;
 }

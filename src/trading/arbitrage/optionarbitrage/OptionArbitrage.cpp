@@ -41,11 +41,13 @@ public:
         const auto refused = [] {
             VQMessageBox(nullptr, "策略未能添加到个股期权套利模块中！", "添加失败", MB_OK | MB_ICONWARNING);
         };
-        const auto saved = [] {
-            VQMessageBox(nullptr, "策略已经添加到个股期权套利模块中，请进入该模块查看！", "添加成功", MB_OK);
-        };
-        const bool added =
-            record && adding.AddStrategy(*record, {.saved = saved, .failed = [refused](const std::string&) { refused(); }});
+        const SaveHeard told{.saved =
+                                 [] {
+                                     VQMessageBox(nullptr, "策略已经添加到个股期权套利模块中，请进入该模块查看！",
+                                                  "添加成功", MB_OK);
+                                 },
+                             .failed = [refused](const std::string&) { refused(); }};
+        const bool added = record && adding.AddStrategy(*record, told);
         if (!added)
             refused();
         return added ? 1 : 0;

@@ -54,8 +54,9 @@ void ShowTemplate(CWnd* owner)
     const Path path = DataPath(kTemplateFile);
     // Written behind the window thread; the read below sees it at once.
     if (!FileExists(path))
-        trading::SaveDeskFile(path, Bytes(kTemplateText.begin(), kTemplateText.end()),
-                              {.failed = [](const std::string& reason) { LogWarning("策略模板无法写入: %s", reason); }});
+        trading::SaveDeskFile(
+            path, Bytes(kTemplateText.begin(), kTemplateText.end()),
+            {.failed = [](const std::string& reason) { LogWarning("策略模板无法写入: %s", reason); }});
     const auto bytes = ReadFile(path);
     std::string text = bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : "";
     CVQDialog viewer("策略模板", [&](Form& form) { form.Row().TextBox(&text, {440, 360}).ReadOnly(); });
