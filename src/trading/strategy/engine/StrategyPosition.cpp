@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Workers.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
@@ -413,8 +414,8 @@ void StrategyPosition::MarkLegSent(std::string_view code, int quantity)
         leg->row.onOrderQty += quantity;
         leg->row.sendTime = Clock::TimeOfDay();
         leg->sentBeforeRead = false;
-        // Written at once: a chase orders what it marks here only later.
-        SaveIfChanged();
+        // Handed to the writer at once: a chase orders what it marks here only later.
+        SaveIfChanged(Filing::Behind);
     }
 }
 
@@ -426,7 +427,7 @@ void StrategyPosition::MarkLegFailed(std::string_view code, int quantity)
         leg->row.onOrderQty = std::max<int>(+leg->row.filledQty, leg->row.onOrderQty - quantity);
         leg->row.orderState = leg->row.FreeUnlessWorking();
         leg->row.sendTime = 0;
-        SaveIfChanged();
+        SaveIfChanged(Filing::Behind);
     }
 }
 
@@ -677,7 +678,16 @@ std::optional<STRATEGYTLHEAD> StrategyPosition::ReadHead(const std::string& fold
     return head;
 }
 
-bool StrategyPosition::SaveHeadIfChanged()
+namespace {
+
+bool SaveFile(CVQDataChannelCtrl& file, StrategyPosition::Filing filing)
+{
+    return filing == StrategyPosition::Filing::Behind ? SaveRegistSaveDataBehind(file) : file.SaveRegistSaveData();
+}
+
+}  // namespace
+
+bool StrategyPosition::SaveHeadIfChanged(Filing filing)
 {
     // The account flag is worked out again at every start.
     STRATEGYTLHEAD stored = m_head;
@@ -687,7 +697,7 @@ bool StrategyPosition::SaveHeadIfChanged()
         return true;
     CVQDataChannelCtrl file(HeadFile(m_folder));
     file.RegisterSaveData(0, stored);
-    if (!file.SaveRegistSaveData())
+    if (!SaveFile(file, filing))
         return false;
     m_writtenHead = stored;
     return true;
@@ -709,9 +719,9 @@ std::vector<STRATEGYTLLEG> StrategyPosition::StoredRows(std::size_t& signature) 
     return rows;
 }
 
-bool StrategyPosition::SaveIfChanged()
+bool StrategyPosition::SaveIfChanged(Filing filing)
 {
-    const bool head = SaveHeadIfChanged();
+    const bool head = SaveHeadIfChanged(filing);
     std::size_t signature = 0;
     std::vector<STRATEGYTLLEG> rows = StoredRows(signature);
     // A detail without legs would read as no position: the next start makes its legs again instead.
@@ -726,7 +736,7 @@ bool StrategyPosition::SaveIfChanged()
     for (TLLeg& leg : m_legs)
         if (!leg.orders.empty())
             file.RegisterSaveDataAddress(block++, leg.orders, kMostOrderRecords);
-    if (!file.SaveRegistSaveData())
+    if (!SaveFile(file, filing))
         return false;
     m_savedSignature = signature;
     return head;

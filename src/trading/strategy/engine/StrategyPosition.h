@@ -46,6 +46,10 @@ struct PositionServices {
 
 class StrategyPosition {
 public:
+    /// How a change is put on file: at once on the worker, or by the writer behind the window thread, which tells the
+    /// user of a file that it could not write.
+    enum class Filing { AtOnce, Behind };
+
     StrategyPosition(const STRATEGYTLHEAD& head, std::string folder, PositionServices services);
     ~StrategyPosition();
 
@@ -103,7 +107,8 @@ public:
     /// they changed.
     void RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price);
 
-    /// The windows sent, or failed to send, an order of a leg; the files are written with it at once.
+    /// The windows sent, or failed to send, an order of a leg; the files are handed to the writer behind the window
+    /// thread with it at once.
     void MarkLegSent(std::string_view code, int quantity);
     void MarkLegFailed(std::string_view code, int quantity);
     /// True when the leg's order is still on its way, or a position read back has not taken up its orders of the day
@@ -176,9 +181,10 @@ private:
     void SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity);
     bool IsLegBusyLocked(const TLLeg& leg) const;
     TLLeg* FindLeg(std::string_view code);
-    /// The head file and the detail file are written when what they hold has changed; whether they hold it.
-    bool SaveIfChanged();
-    bool SaveHeadIfChanged();
+    /// The head file and the detail file are written when what they hold has changed; whether they hold it (or, behind,
+    /// whether it was handed over).
+    bool SaveIfChanged(Filing filing = Filing::AtOnce);
+    bool SaveHeadIfChanged(Filing filing);
     /// Writes the files for the waves that wait for them, and tells them; under the lock, on the worker.
     void FileForWaves();
     /// The detail rows as the file stores them, and a signature of all that the file holds.

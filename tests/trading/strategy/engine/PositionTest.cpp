@@ -9,6 +9,8 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/DayOrders.h"
 #include "support/ui/UiTest.h"
 #include "trading/strategy/engine/api/Helpers.h"
@@ -369,11 +371,13 @@ TEST_F(Position, EachWaveIsOnFileBeforeItGoesOutAndAWaveOfWhichNothingWentIsForg
     EXPECT_EQ(+forgotten.onOrderQty, 0);
     EXPECT_EQ(+forgotten.sendTime, 0);
 
-    // A chase orders later what it marks now.
+    // A chase orders later what it marks now, and the window thread that marks it never waits for the disk.
+    test::SlowSyncs syncs;
     position.MarkLegSent("600000", 100);
     EXPECT_EQ(+OnFile().second.onOrderQty, 100);
     position.MarkLegFailed("600000", 100);
     EXPECT_EQ(+OnFile().second.orderState, LEG_FREE);
+    EXPECT_EQ(syncs.onWatchedThread, 0);
 }
 
 TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
@@ -1150,6 +1154,8 @@ TEST_F(Position, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOffere
                           .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}},
                          LINK_STATUS_LOGGED_IN);
         position.MarkLegSent("600000", 100);
+        // The mark is on disk once the writer behind the window has it there, well before the cancel is answered.
+        WriteBehind::Shared().Flush();
         std::filesystem::copy(folder, killed,
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
