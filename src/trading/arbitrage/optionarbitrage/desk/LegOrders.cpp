@@ -33,6 +33,9 @@ constexpr CSize kPanelSize{800, 360};
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kWhite = 0xFFFFFF, kConfirmText = 0x241EAE;
 constexpr COLORREF kBandTop = 0xEFEFFF, kBandBottom = 0xDFDFFF, kBandFrame = 0xCFCFCF;
 constexpr std::string_view kCloseHint = "提示：在点击确认平仓后，以上委托单将直接发送出去！";
+constexpr std::string_view kLegsNotKnown =
+    "该头寸的明细已无法读取，其各腿的持仓数量不详，不能在本窗口平仓或补单。请在其账户的持仓中核对其证券，"
+    "自行处理后删除该头寸。";
 
 bool IsOption(const OPENPOSPARAM& row)
 {
@@ -663,6 +666,11 @@ std::shared_ptr<OptionPosition> PositionWithoutWorkingOrders(CWnd* owner, const 
     auto position = positions.GetCurTL();
     if (position && !position->GetOrderList().empty()) {
         VQMessageBox(owner, text, caption, flags);
+        return nullptr;
+    }
+    // A close or a re-order of legs whose holdings are not known would send some of them, or none, alone.
+    if (position && !position->LegsKnown()) {
+        VQMessageBox(owner, kLegsNotKnown, caption, MB_OK | MB_ICONERROR);
         return nullptr;
     }
     return position;
