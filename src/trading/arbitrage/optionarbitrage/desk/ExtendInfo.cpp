@@ -350,7 +350,7 @@ void OptionLegList::Reload()
 void OptionLegList::FollowHead()
 {
     if (const auto head = m_desk.positions.GetCurTLHead()) {
-        ShowTotals(head->floatProfit, head->fees, !head->ordersUnread);
+        ShowTotals(head->floatProfit, head->fees, !head->ordersUnread && !head->amountsUnknown);
         EnableReorder(head->accountsFound && head->state != TL_STATE_OPENED && head->state != TL_STATE_CLOSED);
     }
 }
