@@ -882,6 +882,7 @@ OPENPOSPARAM SPTLProcessor::NewLeg(const LegSecurity& security) const
     const bool option = security.kind == LEG_KIND_OPTION;
     param.securityType = option ? ACCT_TYPE_OPTION : ACCT_TYPE_STOCK;
     param.tradeAccountType = option ? ACCT_TYPE_OPTION : m_head.stockAccount.nAcctType;
+    param.fundAccount = (option ? m_head.optionAccount : m_head.stockAccount).szAcctNo.view();
     const LEGKINDSET& set = option ? m_head.openSet.option : m_head.openSet.stock;
     const std::string_view named = (security.side == SIDE_BUY ? set.buyText : set.sellText).view();
     const OPTRADETYPE* type = OptionTradeTypes::GetTradeType(named, param.tradeAccountType, security.side);

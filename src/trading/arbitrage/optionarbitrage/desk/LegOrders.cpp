@@ -440,7 +440,9 @@ void CVQWnd_OrderPanel::ShowHead()
 {
     const auto head = m_desk.positions.GetCurTLHead();
     m_title->SetText(head ? head->name.str() : "--");
-    m_figure->SetText(head ? Format("%0.2f", head->floatProfit) : "-.--");
+    // A position made again from its head does not know what its legs' fills cost, and so neither its profit.
+    const bool known = head && !head->amountsUnknown;
+    m_figure->SetText(known ? Format("%0.2f", head->floatProfit) : "-.--");
 }
 
 LRESULT CVQWnd_OrderPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
