@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 
 namespace tt::trading::optionarbitrage {
@@ -186,14 +185,53 @@ Path SelfStrategyInfo::FileOf(std::string_view idText) const
     return m_folder / Format("ssi_%s.ssi", idText);
 }
 
+namespace {
+
+/// The strategy files of a folder, in the order of their names.
+std::vector<Path> StrategyFiles(const Path& folder)
+{
+    // Listed as the writer will leave the folder, sorted: a strategy saved a moment ago is there.
+    std::vector<Path> files = ListFiles(folder, ".ssi");
+    std::erase_if(files, [](const Path& file) { return !file.filename().string().starts_with("ssi_"); });
+    return files;
+}
+
+/// A strategy file; nothing when it cannot be read, or holds a strategy that is not loaded: one without a change
+/// date or time, or without legs.
+std::optional<StrategyEntry> ReadStrategyFile(const Path& path)
+{
+    const auto file = SaveDataFile::Load(path);
+    const SaveDataBlock* head = file ? file->blocks.Find(kHeadBlock) : nullptr;
+    const SaveDataBlock* legs = file ? file->blocks.Find(kLegsBlock) : nullptr;
+    if (!head || !legs || head->elementSize != sizeof(OPSTRATEGYHEAD) || head->Count() != 1) {
+        LogWarning("自建策略无法读取: %s", PathText(path));
+        return std::nullopt;
+    }
+    StrategyEntry entry;
+    head->CopyElement(0, WritableBytesOf(entry.head));
+    entry.legs = legs->Array<OPSTRATEGYLEG>(kMostStoredLegs);
+    if (entry.head.changeDate <= 0 || entry.head.changeTime <= 0 || entry.legs.empty())
+        return std::nullopt;
+    entry.head.legCount = static_cast<std::int32_t>(entry.legs.size());
+    return entry;
+}
+
+}  // namespace
+
 void SelfStrategyInfo::LoadStrategies()
 {
     if (std::exchange(m_loadStarted, true))
         return;
-    // Listed as the writer will leave the folder, sorted: a strategy saved a moment ago is there.
-    std::vector<Path> files = ListFiles(m_folder, ".ssi");
-    std::erase_if(files, [](const Path& file) { return !file.filename().string().starts_with("ssi_"); });
-    m_loader = std::jthread([this, files = std::move(files)] { LoadFiles(files); });
+    m_loader = std::jthread([this, files = StrategyFiles(m_folder)] { LoadFiles(files); });
+}
+
+std::vector<StrategyEntry> SelfStrategyInfo::ReadFiles() const
+{
+    std::vector<StrategyEntry> strategies;
+    for (const Path& path : StrategyFiles(m_folder))
+        if (auto entry = ReadStrategyFile(path))
+            strategies.push_back(std::move(*entry));
+    return strategies;
 }
 
 void SelfStrategyInfo::JoinLoad()
@@ -205,19 +243,10 @@ void SelfStrategyInfo::JoinLoad()
 void SelfStrategyInfo::LoadFiles(std::vector<Path> files)
 {
     for (const Path& path : files) {
-        const auto file = SaveDataFile::Load(path);
-        const SaveDataBlock* head = file ? file->blocks.Find(kHeadBlock) : nullptr;
-        const SaveDataBlock* legs = file ? file->blocks.Find(kLegsBlock) : nullptr;
-        if (!head || !legs || head->elementSize != sizeof(OPSTRATEGYHEAD) || head->Count() != 1) {
-            LogWarning("自建策略无法读取: %s", PathText(path));
+        std::optional<StrategyEntry> read = ReadStrategyFile(path);
+        if (!read)
             continue;
-        }
-        StrategyEntry entry;
-        head->CopyElement(0, WritableBytesOf(entry.head));
-        entry.legs = legs->Array<OPSTRATEGYLEG>(kMostStoredLegs);
-        if (entry.head.changeDate <= 0 || entry.head.changeTime <= 0 || entry.legs.empty())
-            continue;
-        entry.head.legCount = static_cast<std::int32_t>(entry.legs.size());
+        StrategyEntry& entry = *read;
         AddLegQuotes(entry.legs);
         const std::scoped_lock lock(m_mutex);
         // A strategy handed in before the load is in the store already.

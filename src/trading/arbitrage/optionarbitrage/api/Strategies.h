@@ -142,6 +142,9 @@ public:
     std::vector<StrategyEntry> GetStrategies() const;
     std::vector<OPSTRATEGYHEAD> GetHeads() const;
     Path FileOf(std::string_view idText) const;
+    /// The strategies as their files hold them now, whether or not the store has loaded them; on the
+    /// window thread, where the folder changes.
+    std::vector<StrategyEntry> ReadFiles() const;
 
     /// Told of STRATEGY_EVENT_LIST_CHANGED (kind: the save code) and STRATEGY_EVENT_CUR_CHANGED (kind CURRENT_OWN);
     /// also on the load thread.
