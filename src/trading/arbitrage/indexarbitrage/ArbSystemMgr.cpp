@@ -716,8 +716,10 @@ void CArbSystemMgr::TakeUpLost()
         side.queries->SendRequest(FUN_FUT_TODAY_ORDERS);
     for (const AccountSide& side : stockSides)
         side.queries->SendRequest(FUN_TODAY_ORDERS);
-    if (std::ranges::any_of(futSides, [](const AccountSide& side) { return !side.queries->Answered(FUN_FUT_TODAY_ORDERS); }) ||
-        std::ranges::any_of(stockSides, [](const AccountSide& side) { return !side.queries->Answered(FUN_TODAY_ORDERS); }))
+    if (std::ranges::any_of(futSides,
+                            [](const AccountSide& side) { return !side.queries->Answered(FUN_FUT_TODAY_ORDERS); }) ||
+        std::ranges::any_of(stockSides,
+                            [](const AccountSide& side) { return !side.queries->Answered(FUN_TODAY_ORDERS); }))
         return;
     const auto [futOrders, allFutures] = DayOrdersOf<tagAns_Fun1113>(futSides);
     const auto [stockOrders, allStocks] = DayOrdersOf<tagAns_Fun1024>(stockSides);
@@ -732,9 +734,9 @@ void CArbSystemMgr::TakeUpLost()
             const auto group = LostGroup(id, known, allFutures, allStocks);
             const std::size_t fut = group ? SideOfGroup(futOrders, futSides, *group, futShown) : 0;
             const std::size_t stock = group ? SideOfGroup(stockOrders, stockSides, *group, stockShown) : 0;
-            std::vector<ARBLEG> legs = group ? LegsOfDayOrders(*group, futOrders[fut], stockOrders[stock],
-                                                               stockSides[stock].account.nAcctType)
-                                             : std::vector<ARBLEG>{};
+            std::vector<ARBLEG> legs =
+                group ? LegsOfDayOrders(*group, futOrders[fut], stockOrders[stock], stockSides[stock].account.nAcctType)
+                      : std::vector<ARBLEG>{};
             if (legs.empty()) {
                 lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR,
                                         Format("头寸%lld的当日委托未找到，该头寸未能恢复，其委托请查当日委托。", id),

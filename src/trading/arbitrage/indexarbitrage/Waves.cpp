@@ -86,13 +86,13 @@ void LogWave(const WaveAccountNumbers& accounts, std::string_view format, const 
              std::span<const ARBLEG> legs, std::string_view batch, bool sent)
 {
     const LineCounts counts = CountLines(legs);
-    logbook::LOGENTRY line = LogLine(
-        logbook::LOG_LEVEL_USAGE,
-        FormatList(format, std::initializer_list<FormatArgument>{window.title, accounts.futures, counts.futures,
-                                                                 window.futuresAmount / 10000, accounts.stock,
-                                                                 counts.stocks, window.stockAmount / 10000,
-                                                                 sent ? "成功" : "失败"}),
-        batch);
+    logbook::LOGENTRY line =
+        LogLine(logbook::LOG_LEVEL_USAGE,
+                FormatList(format, std::initializer_list<FormatArgument>{window.title, accounts.futures, counts.futures,
+                                                                         window.futuresAmount / 10000, accounts.stock,
+                                                                         counts.stocks, window.stockAmount / 10000,
+                                                                         sent ? "成功" : "失败"}),
+                batch);
     WriteLog(std::span(&line, 1));
 }
 
@@ -344,16 +344,15 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
     }
     const DateTime now = Now();
     // The window's copy of what it shows; the wave goes out once the position's file is on disk.
-    manager.CreateArb(now.date, now.time, legs,
-                      [desk, legs, shown = Shown(window), wave, now, numbers,
-                       sent = std::move(sent)](bool created) mutable {
-                          LogWave(numbers,
-                                  "开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown,
-                                  legs, wave, created);
-                          BlockOrMark(desk.quotes, desk.Build(), legs, false, created, false);
-                          BuildFromSent(desk, legs, now.date, now.time, true);
-                          sent(created, std::move(legs));
-                      });
+    manager.CreateArb(
+        now.date, now.time, legs,
+        [desk, legs, shown = Shown(window), wave, now, numbers, sent = std::move(sent)](bool created) mutable {
+            LogWave(numbers, "开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown, legs,
+                    wave, created);
+            BlockOrMark(desk.quotes, desk.Build(), legs, false, created, false);
+            BuildFromSent(desk, legs, now.date, now.time, true);
+            sent(created, std::move(legs));
+        });
     return true;
 }
 

@@ -1493,8 +1493,9 @@ TEST_F(Positions, ALostFileIsTakenUpOnTheAccountsThatItsOrdersNameNotThoseShown)
             const ArbSnapshot rows = desk.Positions().GetCurArbInfo()->Snapshot();
             ASSERT_EQ(rows.legs.size(), 2u);
             EXPECT_EQ(+rows.legs[0].filledQty, -1);
-            EXPECT_EQ(desk.Positions().GetCurArbInfo()->GetFutTradeMgr().get(),
-                      accounts.GetTradeMgr(ACCT_TYPE_FUTURES, accounts.GetAcctInfo(ACCT_TYPE_FUTURES, 1)->nLinkId).get())
+            EXPECT_EQ(
+                desk.Positions().GetCurArbInfo()->GetFutTradeMgr().get(),
+                accounts.GetTradeMgr(ACCT_TYPE_FUTURES, accounts.GetAcctInfo(ACCT_TYPE_FUTURES, 1)->nLinkId).get())
                 << "its close would go on the account that holds its contract";
             desk.view.reset();
         },

@@ -210,7 +210,7 @@ private:
     };
     std::vector<AccountSide> m_futSides;    ///< the futures accounts
     std::vector<AccountSide> m_stockSides;  ///< the stock and credit accounts
-    std::vector<std::int64_t> m_lost;  ///< the ids of files that could not be read
+    std::vector<std::int64_t> m_lost;       ///< the ids of files that could not be read
     std::set<std::int64_t> m_failedWrites;
     std::vector<std::string> m_unread;
     std::function<std::int64_t()> m_now;
