@@ -1767,7 +1767,7 @@ TEST_F(PositionTest, ANewPositionIsNeverOnDiskWithoutItsHeadAndIsNotKeptByTheNex
     }
 }
 
-TEST_F(PositionTest, AFolderLeftWithANewPositionsDetailOnlyIsDroppedWithALogLineAndListedUnderNoAccount)
+TEST_F(PositionTest, AFolderLeftWithANewPositionsDetailOnlyIsDroppedWithALogLineNotListedUnderNoAccount)
 {
     for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
         SCOPED_TRACE(direction == DIRECTION_PREMIUM ? "premium" : "discount");
