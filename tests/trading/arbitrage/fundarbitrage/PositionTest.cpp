@@ -1819,6 +1819,26 @@ TEST_F(PositionTest, AFolderLeftWithANewPositionsDetailOnlyIsDroppedWithALogLine
     }
 }
 
+TEST_F(PositionTest, ADamagedHeadOfAPositionThatNeverSentIsToldAsNotTakenUp)
+{
+    const Path folder = GetTLFolder(1229103000);
+    std::filesystem::remove_all(folder);
+    const auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
+    position->Pass();
+    ASSERT_TRUE(position->DetailFile().Save(folder / kDetailFileName));
+    test::ForEachDamage(folder / kHeadFileName, HeadFileImage(position->Head()),
+                        [&](const Bytes&, const std::vector<std::string>& told) {
+                            CUserInfoMgr accounts;
+                            ManagerInTest setUp(accounts, Sources());
+                            setUp.manager.LoadAllTL();
+                            EXPECT_TRUE(setUp.manager.GetTLHeadList().empty());
+                            setUp.manager.StopAll();
+                            ASSERT_EQ(told.size(), 1u) << "the damaged head, and no position under no account";
+                            EXPECT_NE(told[0].find("未曾发出委托，不再恢复"), std::string::npos) << told[0];
+                        });
+}
+
 TEST_F(PositionTest, AHeadMadeAgainFromTheLegsIsAtTheStepOfTheLegsThatWent)
 {
     const Path folder = GetTLFolder(1229103000);
