@@ -173,9 +173,14 @@ struct PositionFileTexts {
 };
 
 /// Keeps a folder's head file that cannot be read aside and tells the user, with what was made again of its position
-/// (the batch of the head made from its legs, or nothing); the text, for the desk's log.
+/// (the batch of the head made from its legs, or nothing; `notRecovered`, its legs tell that it is not to be taken
+/// up); the text, for the desk's log.
 TT_API std::string ReportDamagedHead(const PositionFileTexts& texts, const Path& folder, const Path& file,
-                                     std::string_view reason, std::optional<std::string_view> rebuiltBatch);
+                                     std::string_view reason, std::optional<std::string_view> rebuiltBatch,
+                                     bool notRecovered = false);
+/// What the log says of a position whose head was lost and whose legs tell that it is not to be taken up (it never
+/// sent an order).
+TT_API std::string NotRecoveredText(std::string_view batch);
 /// The same of a detail file, whose position waits for its accounts' orders of the day: the text, or nothing when the
 /// file is missing or reads (one that reads and holds no position is logged for the program).
 TT_API std::optional<std::string> ReportDamagedDetail(const PositionFileTexts& texts, const Path& folder,
@@ -471,10 +476,13 @@ private:
             std::optional<Head> rebuilt = TakeUpDamagedHead(folder);
             if (rebuilt && FindPosition(+rebuilt->id))
                 return;
-            if (rebuilt && Recovers(*rebuilt))
+            if (rebuilt && Recovers(*rebuilt)) {
                 Wait({.folder = folder, .head = std::move(*rebuilt), .headLost = true});
-            else if (!damaged && !Keeps(std::nullopt))
+            } else if (!damaged && !Keeps(std::nullopt)) {
+                if (rebuilt)
+                    Log(NotRecoveredText(BatchOf(*rebuilt)), BatchOf(*rebuilt), false);
                 RemovePositionFolder(folder);
+            }
             return;
         }
         if (!Keeps(head)) {
@@ -496,8 +504,9 @@ private:
         if (!FileExists(file))
             return head;
         const std::string batch = head ? BatchOf(*head) : std::string();
-        const std::string text = ReportDamagedHead(FileTexts(), folder, file, reason,
-                                                   head ? std::optional<std::string_view>(batch) : std::nullopt);
+        const std::string text =
+            ReportDamagedHead(FileTexts(), folder, file, reason,
+                              head ? std::optional<std::string_view>(batch) : std::nullopt, head && !Recovers(*head));
         Log(text, batch, true);
         return head;
     }

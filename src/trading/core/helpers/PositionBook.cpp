@@ -174,12 +174,19 @@ void ReportLegsFromHead(std::string_view desk, std::string_view batch, LegsFromH
     }
 }
 
-std::string ReportDamagedHead(const PositionFileTexts& texts, const Path& folder, const Path& file,
-                              std::string_view reason, std::optional<std::string_view> rebuiltBatch)
+std::string NotRecoveredText(std::string_view batch)
 {
-    const std::string outcome = rebuiltBatch ? Format("头寸(批号：%s)已按明细恢复，%s%s", *rebuiltBatch,
-                                                      texts.rebuiltLacks, kTakenUpFromDayOrders)
-                                             : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    return Format("头寸(批号：%s)未曾发出委托，不再恢复。", batch);
+}
+
+std::string ReportDamagedHead(const PositionFileTexts& texts, const Path& folder, const Path& file,
+                              std::string_view reason, std::optional<std::string_view> rebuiltBatch, bool notRecovered)
+{
+    std::string outcome = "明细也无法读取，该头寸未能恢复，其委托请查当日委托。";
+    if (rebuiltBatch && notRecovered)
+        outcome = NotRecoveredText(*rebuiltBatch);
+    else if (rebuiltBatch)
+        outcome = Format("头寸(批号：%s)已按明细恢复，%s%s", *rebuiltBatch, texts.rebuiltLacks, kTakenUpFromDayOrders);
     return ReportDamagedDeskFile(texts.headFile, file, PathText(folder.filename() / file.filename()), reason, outcome);
 }
 

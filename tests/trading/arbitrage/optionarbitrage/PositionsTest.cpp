@@ -398,6 +398,26 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
     EXPECT_EQ(sent.size(), 1u);
 }
 
+TEST_F(PositionsTest, ANewOpeningsHeadLandsBeforeItsDetail)
+{
+    // Killed between the two, a folder with a detail and no head would be taken for a damaged head at the next start.
+    std::vector<std::string> written;
+    OptionPositionSources sources = Sources();
+    sources.writeFiles = [&](std::vector<FileImage> files, std::function<void(const Status&)> done) {
+        for (const FileImage& file : files) {
+            written.push_back(file.path.filename().string());
+            EXPECT_TRUE(ReplaceFile(file.path, file.content));
+        }
+        done(Status{});
+    };
+    manager = std::make_unique<OptionPositionBook>(sources, Root());
+    OPSTRATEGYTLHEAD head = NewHead();
+    ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
+    Filed(head.id);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written, (std::vector<std::string>{"StrategyTLHead.head", "StrategyTLDetail.Detail"}));
+}
+
 TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
 {
     const std::int64_t id = Open();

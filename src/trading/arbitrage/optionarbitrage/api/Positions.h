@@ -264,7 +264,8 @@ protected:
     bool FillsTold() const;
     void Log(std::vector<EngineLogLine> lines) const;
     int Today() const;
-    /// Hands the detail file and the head file, each when it changed, to the writer behind the window thread.
+    /// Hands the head file and the detail file, in that order, each when it changed, to the writer behind the window
+    /// thread.
     void KeepOnFile();
     /// Both files as they are now, taken as written: a wave's orders go once they are on disk, with its legs marked
     /// sent, so that a program ended during the send finds those orders named in the files, to take them up from the
