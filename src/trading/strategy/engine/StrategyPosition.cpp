@@ -722,6 +722,9 @@ std::vector<STRATEGYTLLEG> StrategyPosition::StoredRows(std::size_t& signature) 
 bool StrategyPosition::SaveIfChanged(Filing filing)
 {
     const bool head = SaveHeadIfChanged(filing);
+    // A detail alone would read at the next start as a position whose head was lost.
+    if (!head && !m_writtenHead)
+        return false;
     std::size_t signature = 0;
     std::vector<STRATEGYTLLEG> rows = StoredRows(signature);
     // A detail without legs would read as no position: the next start makes its legs again instead.
