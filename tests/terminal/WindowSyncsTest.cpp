@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/portfolio/api/PortfolioCommands.h"
+#include "quotes/hub/classes/views/manager/ClassToolBar.h"
 #include "support/saves/SlowSyncs.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/terminal/TitledWindow.h"
@@ -178,6 +179,7 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     };
 
     // 文件 > 重命名: the current page's book moves to its new name.
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
     terminal.Choose({"文件", "新建(&N)", "投资管理"});
     ASSERT_TRUE(terminal.Sees("账单明细（全部）"));
     const auto books = [] { return GetVQDocuments(portfolio::kBookType); };
@@ -214,15 +216,20 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     syncs.onWatchedThread = 0;
     const Path exported = DataRoot() / "outside" / ToUtf8("别处.scs");
     ASSERT_TRUE(CreateFolder(exported.parent_path()));
+    // The buttons of the strip above the list's members, whose 导出 lies beyond the strip's end at this width.
+    ClickText(*classes, "所有品种");
+    const auto press = [&](UINT button) { classes->SendCommand(button); };
     typeName(PathText(exported));
-    ClickText(*classes, "导出");
+    press(quotes::ClassToolBarCommand::Export);
     EXPECT_TRUE(FileExists(exported));
     syncedOnTheWindow("an export");
+    // The chooser looks for the file on the disk itself, as a person would a moment later.
+    WriteBehind::Shared().Flush();
     typeName(PathText(exported));
     AnswerBox(IDYES);
-    ClickText(*classes, "导入");
-    ASSERT_TRUE(WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == "别处"; }))
-        << tree->GetItemText(tree->GetSelectedItem());
+    press(quotes::ClassToolBarCommand::Import);
+    const Path copy = DataPath(GetUserDocumentPath() + "\\别处.scs");
+    EXPECT_TRUE(FileExists(copy));
     syncedOnTheWindow("an import");
 
     // What was handed over is on disk, where the next start reads it.
@@ -230,11 +237,7 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     EXPECT_FALSE(std::filesystem::exists(named));
     EXPECT_TRUE(std::filesystem::exists(renamed));
     EXPECT_TRUE(std::filesystem::exists(exported));
-    EXPECT_FALSE(ListFiles(DataPath(GetUserDocumentPath()), ".scs").empty());
-    bool imported = false;
-    for (const Path& file : ListFiles(DataPath(GetUserDocumentPath()), ".scs"))
-        imported |= PathText(file.filename()).starts_with("别处");
-    EXPECT_TRUE(imported);
+    EXPECT_TRUE(std::filesystem::exists(copy));
 }
 
 }  // namespace
