@@ -47,7 +47,7 @@ struct WriteBehind::Line {
         std::shared_ptr<const Bytes> content;  ///< none for a removal
         Durability durability;
         OnFailure failed;
-        std::vector<OnWritten> written;  ///< also those of the contents that this one replaced
+        std::vector<OnWritten> written;           ///< also those of the contents that this one replaced
         std::shared_ptr<const Moved> moved = {};  ///< for the removal of a move's old name
     };
 

@@ -6,10 +6,10 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/Environment.h"
-#include "frameworkapi/ui/Application.h"
-#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/net/Digests.h"
 #include "frameworkapi/net/NetFrameProcessor.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "platform/login/Passwords.h"
 
 #include <QNetworkProxy>

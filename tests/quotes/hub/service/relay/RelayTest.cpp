@@ -31,7 +31,6 @@
 #include "quotes/hub/feed/client/PartialFile.h"
 #include "quotes/hub/service/bridge/Bridge.h"
 #include "quotes/hub/service/bridge/DataPipe.h"
-#include "support/saves/SlowSyncs.h"
 #include "quotes/hub/service/relay/DialogHQService.h"
 #include "quotes/hub/service/relay/DialogSetHqReceive.h"
 #include "quotes/hub/service/relay/ReceiveList.h"
@@ -47,6 +46,7 @@
 #include "support/net/IdleLinks.h"
 #include "support/net/RawPeer.h"
 #include "support/net/TerminalLogin.h"
+#include "support/saves/SlowSyncs.h"
 
 #include "frameworkapi/net/Digests.h"
 
