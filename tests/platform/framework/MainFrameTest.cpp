@@ -118,7 +118,12 @@ TEST_F(MainFrame, DocumentsAreSavedAtExitAndReopenedInTheUsersOrder)
     EXPECT_THAT(dynamic_cast<Watchlist&>(*FindVQDocument("自选品种", 43300)).codes, ElementsAre(3, 4));
     EXPECT_THAT(dynamic_cast<Watchlist&>(*OpenProjectVQDocument("自选品种", "乙")).codes, ElementsAre(2));
 
-    ASSERT_TRUE(frame->OpenUserDocument({"李四"}));
+    {
+        // The last user's files go behind the window as another comes in.
+        const SlowSyncs syncs;
+        ASSERT_TRUE(frame->OpenUserDocument({"李四"}));
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+    }
     EXPECT_TRUE(WatchlistNames().empty());
     EXPECT_FALSE(frame->OpenUserDocument({"..\\王五"}));
 }
