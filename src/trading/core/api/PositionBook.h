@@ -111,14 +111,18 @@ inline constexpr std::string_view kTakenUpFromDayOrders =
 TT_API void ReportPositionWithoutAccount(std::string_view desk, std::string_view batch);
 
 /// What a position whose detail was lost, on a day whose orders hold none of its own, has of its legs once they are
-/// made again from its head and the strategy that it was opened from.
+/// made again from its head and the strategy that it was opened from, where its accounts' deals do not tell them.
 enum class LegsFromHead {
     Quantities,  ///< each leg's security, side and quantities; what its fills cost is not known
     Securities,  ///< each leg's security and side; what it opened and holds is not known
     None,        ///< not even its legs' securities
 };
-/// Tells the user of such a position of `desk`: what it has of its legs, and what to do with it.
+/// Tells the user of such a position of `desk`, whose accounts' deals since it opened do not carry its batch either:
+/// what it has of its legs, and what to do with it.
 TT_API void ReportLegsFromHead(std::string_view desk, std::string_view batch, LegsFromHead legs);
+/// Tells the user of such a position whose legs were made again from its accounts' deals since `openDate`, which carry
+/// its batch: their quantities and costs are known, and it can be closed.
+TT_API void ReportLegsFromDeals(std::string_view desk, std::string_view batch, int openDate);
 
 /// The positions of a desk whose head or detail could not be read at the start, each with what the desk made again
 /// of it, waiting until the accounts have told their orders of the day. `Rebuilt` is the desk's: its head, and what

@@ -155,7 +155,8 @@ void ReportPositionWithoutAccount(std::string_view desk, std::string_view batch)
 void ReportLegsFromHead(std::string_view desk, std::string_view batch, LegsFromHead legs)
 {
     constexpr std::string_view kHandleByHand = "请在其账户的持仓中核对其证券，自行处理后删除该头寸。";
-    const std::string position = Format("%s头寸(批号：%s)的委托不在其账户的当日委托中，", desk, batch);
+    const std::string position =
+        Format("%s头寸(批号：%s)的委托不在其账户的当日委托中，其账户的历史成交也未记其批号，", desk, batch);
     switch (legs) {
     case LegsFromHead::Quantities:
         ReportDamagedFile(position + "已按头寸文件及其策略恢复各腿的数量，核对账户持仓后即可平仓；"
@@ -172,6 +173,13 @@ void ReportLegsFromHead(std::string_view desk, std::string_view batch, LegsFromH
             position + Format("其头寸文件与策略也未记其各腿，已列出而无腿，不能在本窗口平仓或补单。%s", kHandleByHand));
         return;
     }
+}
+
+void ReportLegsFromDeals(std::string_view desk, std::string_view batch, int openDate)
+{
+    ReportDamagedFile(Format("%s头寸(批号：%s)的委托不在其账户的当日委托中，已按其账户自%d以来的历史成交恢复各腿的"
+                             "数量与成交金额，可平仓。",
+                             desk, batch, openDate));
 }
 
 std::string NotRecoveredText(std::string_view batch)
