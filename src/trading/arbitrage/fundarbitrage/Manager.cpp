@@ -164,6 +164,7 @@ Adoption EtfPositionBook::Adopt(Found& found)
 {
     ETFTLHEAD& head = found.head;
     std::optional<std::vector<TLLEG>> legs;
+    std::optional<std::vector<tagAns_Fun1031>> pastDeals;
     if (found.tradedOn) {
         const std::vector<ACCTINFO>& accounts = *found.tradedOn;
         // The account whose orders of the day carry its tag traded it, whichever the desk shows, else the one that its
@@ -180,6 +181,11 @@ Adoption EtfPositionBook::Adopt(Found& found)
         // figures of a head that could not be read.
         if ((found.headLost && !TakeListFigures(head)) ||
             (found.legsLost && !(legs = m_sources.listLegs ? m_sources.listLegs(head) : std::nullopt)))
+            return Adoption::Later;
+        // Of an earlier day, its orders ended with their day: what its legs filled is in its account's deals since.
+        if (found.legsLost && head.startDate < m_sources.now().date &&
+            !(pastDeals = m_sources.dealsSince ? m_sources.dealsSince(head.account, head.startDate)
+                                               : std::optional(std::vector<tagAns_Fun1031>{})))
             return Adoption::Later;
         // Written before anything of it runs: with its head aside, the next start would find no position here.
         WriteBehind::Shared().Write(found.folder / std::string(kHeadFileName), HeadFileImage(head), Durability::Synced,
@@ -198,15 +204,32 @@ Adoption EtfPositionBook::Adopt(Found& found)
     if (head.state < STATE_FINISHED)
         head.completedLegs[std::clamp(+head.currentStep, 0, 2)] = 0;
     auto position = NewPosition(head.direction, found.folder);
-    if (legs ? !position->TakeUpLegs(head, *legs) : !position->LoadDetail(head)) {
+    if (legs && pastDeals && position->TakeUpPastDeals(head, *legs, *pastDeals)) {
+        ReportLegsFromDeals("ETF套利", head.orderTag.view(), head.startDate);
+    } else if (legs ? !position->TakeUpLegs(head, *legs) : !position->LoadDetail(head)) {
         // A damaged detail has its legs made again from its ETF's list and its orders of the day once its account has
         // told them. A missing one leaves the head for the next start.
         const bool unread = !legs && FileExists(found.folder / std::string(kDetailFileName));
         return unread ? Adoption::LegsUnread : Adoption::Refused;
+    } else if (pastDeals) {
+        ReportLegsFromList(head);
     }
     position->SetCurrent(false);
-    AddTLHead(std::move(position), head);
+    // Its step may be a later one than its head told, as its deals show.
+    const ETFTLHEAD taken = position->Head();
+    AddTLHead(std::move(position), taken);
     return Adoption::Listed;
+}
+
+void EtfPositionBook::ReportLegsFromList(const ETFTLHEAD& head) const
+{
+    const std::string text = Format(
+        "ETF套利头寸(批号：%s)的委托不在其账户的当日委托中，其账户自%d以来的历史成交也未记其批号(或其账户未登录)，"
+        "已按ETF的当日清单恢复各腿，各腿按未成交显示，其已买入、申购或赎回的数量不详。请在其账户的持仓中核对，"
+        "自行处理后删除该头寸。",
+        head.orderTag.view(), +head.startDate);
+    ReportDamagedFile(text);
+    Log(text, head.orderTag.view(), true);
 }
 
 void EtfPositionBook::StopAll()

@@ -104,6 +104,9 @@ private:
     /// Lists the positions whose files were damaged once the accounts have told their orders of the day, each on the
     /// account whose orders carry its tag, and writes their heads first.
     void TakeUpDamaged();
+    /// Tells the user of a position of an earlier day whose detail was lost and whose account's deals since do not
+    /// carry its tag: its legs are those of its ETF's list of today, and what they filled is not known.
+    void ReportLegsFromList(const ETFTLHEAD& head) const;
     /// Takes what only the ETF's list tells into a head made again from the legs; false while the list of a position
     /// of today is not known yet.
     bool TakeListFigures(ETFTLHEAD& head) const;

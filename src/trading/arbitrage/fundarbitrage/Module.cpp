@@ -8,6 +8,7 @@
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/LegChecks.h"
+#include "trading/core/api/PastDeals.h"
 #include "trading/core/api/ProcessDesk.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 
@@ -132,6 +133,13 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
             return std::nullopt;
         return LegsOfList(*definition, {head.etfCode.view(), head.etfName.view(), etf->market.view()},
                           std::max(1, static_cast<int>(head.units)), head.IsPremium(), quotes);
+    };
+    sources.dealsSince = [&accounts](const ACCTINFO& account,
+                                     int since) -> std::optional<std::vector<tagAns_Fun1031>> {
+        // The account as it is logged in now: a position read back keeps its number, not its link.
+        const ACCTINFO* now = account.szAcctNo.empty() ? nullptr : accounts.Renewed(account.nAcctType, account.szAcctNo.view());
+        const auto queries = now ? accounts.GetDataMgr(now->nAcctType, now->nLinkId) : nullptr;
+        return queries ? DealsSince<tagAns_Fun1031>(*queries, since) : std::vector<tagAns_Fun1031>{};
     };
     return sources;
 }

@@ -11,6 +11,7 @@
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/DeskFiling.h"
 #include "trading/core/api/LockedCopy.h"
+#include "trading/core/api/PastDeals.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -114,6 +115,73 @@ Leg LegFrom(const TLLEG& input, const ETFTLHEAD& head)
     return leg;
 }
 
+/// What the deals of an earlier day filled of one leg in one kind of order: its buys or sells, or the ETF's creation
+/// or redemption. Each deal's order is an entry of the leg that ended with its day.
+struct PastFills {
+    std::vector<TLLEGORDER> entries;
+    int quantity = 0;
+    double amount = 0;  ///< yuan
+
+    void Take(const tagAns_Fun1031& deal, unsigned function)
+    {
+        const TLLEGORDER entry{.report = ReportOfPastDeal(deal, function)};
+        const bool known = std::ranges::any_of(entries, [&](const TLLEGORDER& kept) {
+            return kept.report.szContractNo.view() == entry.report.szContractNo.view() &&
+                   kept.report.nDate == entry.report.nDate;
+        });
+        if (!known)
+            entries.push_back(entry);
+        quantity += deal.nDealQty;
+        amount += PriceFromInt(deal.nDealPrice) * deal.nDealQty;
+    }
+};
+
+/// The state that a position's deals of earlier days show: the last of its steps that filled something.
+PositionState StateOfFills(bool premium, int basket, int exchanged, int etfTraded)
+{
+    // Premium: the basket, the creation, the ETF's sale; discount: the ETF's purchase, the redemption, the basket.
+    const int steps[3] = {premium ? basket : etfTraded, exchanged, premium ? etfTraded : basket};
+    for (int step = 2; step >= 0; --step)
+        if (steps[step] > 0)
+            return static_cast<PositionState>(STATE_STEP1 + step);
+    return STATE_NEW;
+}
+
+/// A leg as the deals of earlier days left it in the step it was last sent in: what it filled there and what its list
+/// quantity still lacks; one whose step the position never reached is unsent.
+void TakeFills(Leg& leg, int step, char side, PastFills fills)
+{
+    TLLEG& record = leg.record;
+    record.reportState = REPORT_NONE;
+    record.pendingSince = 0;
+    record.orderInfo = "";
+    if (step < 0) {
+        record.lastStep = -1;
+        record.status = LEG_NONE;
+        record.sendDate = record.sendTime = 0;
+        return;
+    }
+    record.lastStep = step;
+    record.side = side;
+    leg.entries = std::move(fills.entries);
+    record.entryCount = static_cast<std::int32_t>(leg.entries.size());
+    record.entryCapacity = std::max<std::int32_t>(record.entryCount, kFirstEntries);
+    if (!leg.entries.empty()) {
+        record.lastReport = leg.entries.back().report;
+        record.sendDate = record.lastReport.nDate;
+        record.sendTime = record.lastReport.nTime;
+    }
+    record.filled = fills.quantity;
+    record.pendingQty = fills.quantity;
+    if (side == SIDE_BUY || side == SIDE_SELL) {
+        record.filledAmount = fills.amount;
+        record.averagePrice = fills.quantity > 0 ? fills.amount / fills.quantity : 0;
+    }
+    const int wanted = record.IsEtf() ? record.Needed() : +record.target;
+    record.remaining = std::max(0, wanted - fills.quantity);
+    record.status = record.remaining < 1 ? LEG_COMPLETE : LEG_NONE;
+}
+
 }  // namespace
 
 EtfPosition::EtfPosition(PositionSources sources, Path folder)
@@ -204,6 +272,103 @@ bool EtfPosition::TakeUpLegs(const ETFTLHEAD& head, std::span<const TLLEG> legs)
             // As after a restart: chasing could chase orders of the day twice.
             leg.record.forced = 5;
             leg.record.chaseCount = 3;
+        }
+        const DateTime now = m_sources.now();
+        m_storedBefore = {now.date, now.time};
+        m_fillsUnknown = true;
+    }
+    {
+        const std::scoped_lock lock(m_wakeMutex);
+        m_paused = !head.IsActive();
+    }
+    StartWorker();
+    return true;
+}
+
+bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> legs,
+                                  std::span<const tagAns_Fun1031> deals)
+{
+    if (legs.empty() || !legs.back().IsEtf())
+        return false;
+    const int today = m_sources.now().date;
+    const std::string_view tag = head.orderTag.view();
+    const TLLEG& fund = legs.back();
+    // The stock legs' buys and sells, and the ETF's own: a creation delivers, and a redemption gives, the basket's
+    // members under the same order, which are no fills of their legs.
+    std::map<std::string, PastFills, std::less<>> traded;
+    PastFills exchanged;
+    bool any = false;
+    for (const tagAns_Fun1031& deal : deals) {
+        if (!IsPastDealUnder(deal, tag, today))
+            continue;
+        const std::string_view code = deal.szCode.view();
+        const char side = SideOfDayOrder(deal);
+        if (side == SIDE_ETF_CREATE || side == SIDE_ETF_REDEEM) {
+            if (code == fund.code.view() || code.substr(0, 6) == fund.creationCode.view().substr(0, 6)) {
+                exchanged.Take(deal, FUN_ETF_CREATE_REDEEM);
+                any = true;
+            }
+        } else if (std::ranges::any_of(legs, [&](const TLLEG& leg) { return leg.code.view() == code; })) {
+            traded[std::string(code)].Take(deal, FUN_STOCK_ORDER);
+            any = true;
+        }
+    }
+    if (!any)
+        return false;
+    const bool premium = head.IsPremium();
+    const auto tradedOf = [&](std::string_view code) {
+        const auto found = traded.find(code);
+        return found == traded.end() ? PastFills{} : found->second;
+    };
+    int basket = 0;
+    for (const TLLEG& leg : legs.first(legs.size() - 1))
+        basket += tradedOf(leg.code.view()).quantity;
+    const PastFills etfTraded = tradedOf(fund.code.view());
+    // The head's step stands where it is intact; deals of a later step than it tells show that step sent.
+    ETFTLHEAD taken = head;
+    const PositionState filledTo = StateOfFills(premium, basket, exchanged.quantity, etfTraded.quantity);
+    if (head.state < STATE_FINISHED && filledTo > head.state) {
+        taken.state = filledTo;
+        for (int step = 0; step < filledTo; ++step)
+            taken.stepStatus[step] = STEP_COMPLETE;
+        taken.stepStatus[filledTo] = STEP_SENT;
+    }
+    const int state = std::min(+taken.state, +STATE_STEP3);
+    taken.currentStep = std::clamp(state, 0, 2);
+    taken.legCount = static_cast<std::int32_t>(legs.size());
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_head = taken;
+        m_legs.clear();
+        m_rows = {};
+        for (const TLLEG& input : legs) {
+            Leg& leg = m_legs.emplace_back(LegFrom(input, m_head));
+            leg.record.forced = 5;
+            leg.record.chaseCount = 3;
+        }
+        const int basketStep = head.BasketStep();
+        for (Leg& leg : std::span(m_legs).first(m_legs.size() - 1)) {
+            const char side = premium ? SIDE_BUY : SIDE_SELL;
+            TakeFills(leg, state >= basketStep ? basketStep : -1, side, tradedOf(leg.record.code.view()));
+        }
+        // The ETF leg is in the last of its steps that the position reached: its purchase or sale, else the creation
+        // or redemption, whose shares are then the unit it trades.
+        TLLEG& etf = m_legs.back().record;
+        if (exchanged.quantity > 0 && taken.units >= 1)
+            etf.unitQuantity = static_cast<std::int32_t>(exchanged.quantity / taken.units);
+        const int etfTradeStep = premium ? 2 : 0;
+        if (premium ? state >= STATE_STEP3 : state == STATE_STEP1)
+            TakeFills(m_legs.back(), etfTradeStep, premium ? SIDE_SELL : SIDE_BUY, etfTraded);
+        else if (state >= STATE_STEP2)
+            TakeFills(m_legs.back(), 1, premium ? SIDE_ETF_CREATE : SIDE_ETF_REDEEM, exchanged);
+        else
+            TakeFills(m_legs.back(), -1, fund.side, {});
+        // Kept as a position read back keeps its earlier days' deals, by which its entries' fills are counted.
+        for (const tagAns_Fun1031& deal : deals) {
+            if (!IsPastDealUnder(deal, tag, today))
+                continue;
+            tagAns_Fun1027& kept = m_rows.deals.emplace_back();
+            static_cast<StockDealRow&>(kept) = deal;
         }
         const DateTime now = m_sources.now();
         m_storedBefore = {now.date, now.time};

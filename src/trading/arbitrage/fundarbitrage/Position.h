@@ -89,6 +89,9 @@ struct PositionSources {
     std::function<EtfCodeKind(std::string_view code)> etfKind;
     /// A position's ETF's list as the desk knows it now; nothing while it is not known.
     std::function<std::optional<quotes::VQETFCreationRedemptionList>(const ETFTLHEAD& head)> list;
+    /// The deals of a stock account, as it is logged in now, from a date to today: asked again at each call until the
+    /// account has answered, nothing meanwhile; none of an account that is not logged in. On the window thread.
+    std::function<std::optional<std::vector<tagAns_Fun1031>>(const ACCTINFO& account, int since)> dealsSince;
 };
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);
@@ -127,6 +130,12 @@ public:
     /// that the head is in, and starts the worker, which takes up the account's orders of the day of its tag as for
     /// any position read back. False without legs.
     bool TakeUpLegs(const ETFTLHEAD& head, std::span<const TLLEG> legs);
+    /// The same of a position of an earlier day, whose orders ended with their day and are in no account's orders of
+    /// today: each leg takes what the account's deals since the position started filled under its tag, each deal's
+    /// order an ended entry of the leg, and has its list quantity less that left to trade; the ETF leg takes its
+    /// creation or redemption and its own purchase or sale. The step is the head's, or the later one that the deals
+    /// show. False, and nothing done, where no deal carries its tag.
+    bool TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> legs, std::span<const tagAns_Fun1031> deals);
     /// The detail file as the worker writes it.
     SaveDataFile DetailFile() const;
 

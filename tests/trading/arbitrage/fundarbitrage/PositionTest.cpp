@@ -117,6 +117,7 @@ protected:
         };
         sources.list = [this](const ETFTLHEAD&) { return etfList; };
         sources.etfKind = [](std::string_view) { return ETF_KIND_CROSS_MARKET; };
+        sources.dealsSince = [this](const ACCTINFO&, int) { return pastDeals; };
         if (behindTheWindow) {
             // As the program has it: the writer behind the window thread, and sends posted back to the test's thread.
             sources.writeFiles = WriteFilesBehind;
@@ -317,6 +318,8 @@ protected:
     DayGroups dayGroups = std::vector<AccountDayGroups>{};
     /// The legs of a position's ETF's list; none unless a test says otherwise.
     std::function<std::optional<std::vector<TLLEG>>(const ETFTLHEAD&)> SourcesListLegs;
+    /// The account's deals since a date: answered, with none, unless a test says otherwise.
+    std::optional<std::vector<tagAns_Fun1031>> pastDeals = std::vector<tagAns_Fun1031>{};
     /// The ETF's list as the desk knows it: today's.
     std::optional<quotes::VQETFCreationRedemptionList> etfList =
         quotes::VQETFCreationRedemptionList{.tradingDay = 20261229, .cashComponent = 1520.5, .navPerUnit = 2517000};
@@ -2072,6 +2075,117 @@ TEST_F(PositionTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromItsList
             setUp.manager.StopAll();
         },
         test::kEveryDamage);
+}
+
+TEST_F(PositionTest, ALostDetailOfAnEarlierDayTakesItsLegsFromTheAccountsDealsSinceUnderItsTag)
+{
+    // Yesterday the basket was bought and the ETF created; today's list has another unit, and the detail is lost.
+    auto [head, legs] = NewPremiumPosition();
+    head.id = 20261228100000;
+    head.startDate = 20261228;
+    head.startTime = 95500;
+    head.sequence = 3;
+    head.orderTag = EtfPosition::MakeOrderTag(3);
+    head.state = STATE_STEP2;
+    head.stepStatus[0] = STEP_COMPLETE;
+    head.stepStatus[1] = STEP_SENT;
+    head.unitSize = kUnit;
+    head.active = 1;
+    head.account.szAcctNo = "66010001";
+    head.account.nAcctType = ACCT_TYPE_STOCK;
+    const Path folder = GetTLFolder(head.id);
+    std::vector<TLLEG> listed = legs;
+    listed.back().unitQuantity = 1000000;
+    SourcesListLegs = [&](const ETFTLHEAD&) { return std::optional(listed); };
+    const auto deal = [&](std::string_view code, char side, int quantity, std::string_view contract,
+                          std::string_view group) {
+        auto row = test::DayOrder<tagAns_Fun1031>({.code = code,
+                                                   .contract = contract,
+                                                   .group = group,
+                                                   .side = side,
+                                                   .quantity = quantity,
+                                                   .price = 100000,
+                                                   .date = 20261228,
+                                                   .time = 95500});
+        row.nDealQty = quantity;
+        row.nDealPrice = 100000;
+        row.nDealDate = 20261228;
+        row.nDealTime = 95501;
+        row.szDealNo = contract;
+        row.cOrderCategory = CATEGORY_NORMAL;
+        return row;
+    };
+    const std::string tag(head.orderTag.view());
+    const std::vector<tagAns_Fun1031> ofItsTag = {
+        deal("600000", SIDE_BUY, 700, "7001", tag),
+        deal("600000", SIDE_BUY, 600, "7002", tag),
+        deal("600001", SIDE_BUY, 1000, "7003", tag),
+        // The creation delivers the members under its order, and makes the ETF's shares.
+        deal("600000", SIDE_ETF_CREATE, 1300, "8001", tag),
+        deal("510050", SIDE_ETF_CREATE, kUnit, "8001", tag),
+        deal("600001", SIDE_BUY, 5000, "9001", "00750"),
+    };
+    struct Case {
+        const char* name;
+        std::vector<tagAns_Fun1031> deals;
+        PositionState state;
+        int basketFilled;  ///< of 600000
+        int toSell;        ///< what 卖出ETF offers
+        bool toldFromDeals;
+    };
+    const Case cases[] = {
+        {"its deals carry its tag", ofItsTag, STATE_STEP2, 1300, kUnit, true},
+        {"and its sale went in part",
+         [&] {
+             auto deals = ofItsTag;
+             deals.push_back(deal("510050", SIDE_SELL, 300000, "9002", tag));
+             return deals;
+         }(),
+         STATE_STEP3, 1300, kUnit - 300000, true},
+        {"no deal carries its tag", {deal("600001", SIDE_BUY, 5000, "9001", "00750")}, STATE_STEP2, 0, 1000000, false},
+    };
+    now = {20261229, 93500};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pastDeals = c.deals;
+        std::vector<Leg> stored;
+        for (const TLLEG& leg : legs)
+            stored.push_back({leg, {}});
+        ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
+        ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, Bytes(64, 0x5a)));
+        std::vector<std::string> told;
+        SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+        CUserInfoMgr accounts;
+        ManagerInTest setUp(accounts, Sources());
+        setUp.manager.LoadAllTL();
+        SetDamagedFileTeller({});
+        ASSERT_EQ(setUp.manager.GetTLHeadList().size(), 1u) << "listed, never dropped while its legs hold";
+        EtfPosition* position = setUp.manager.Find(head.id);
+        ASSERT_TRUE(position);
+        position->StopWorker();
+        for (int pass = 0; pass < 2; ++pass)
+            position->Pass();
+        EXPECT_EQ(+position->Head().state, c.state);
+        EXPECT_EQ(+LegOf(*position, "600000").filled, c.basketFilled);
+        const TLLEG etf = position->GetLegs().back().record;
+        const int traded = c.state == STATE_STEP3 ? +etf.filled : 0;
+        EXPECT_EQ(etf.Needed() - traded, c.toSell) << "the gap that the sale page offers";
+        const bool fromDeals = std::ranges::any_of(
+            told, [](const std::string& text) { return text.find("历史成交恢复各腿") != text.npos; });
+        EXPECT_EQ(fromDeals, c.toldFromDeals);
+        if (c.toldFromDeals) {
+            TLLEG sale = etf;
+            sale.target = c.toSell;
+            sale.orderPrice = 28000;
+            sent.clear();
+            position->DoStep3(nullptr, std::span(&sale, 1), true);
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(+std::get<StockOrderParam>(sent[0].second).nQty, c.toSell);
+        }
+        setUp.manager.StopAll();
+        WriteBehind::Shared().Flush();
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST_F(PositionTest, APositionWaitingForItsOrdersOfTheDayKeepsItsNumberFromANewOne)
