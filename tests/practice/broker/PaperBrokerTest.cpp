@@ -1040,6 +1040,23 @@ TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
     EXPECT_NE(exchange('H', 10000), "");
 }
 
+TEST_F(Paper, ACreationKeepsTheBatchOfItsOrderInTheHistory)
+{
+    // A desk that lost its position's detail takes up its legs, and the ETF it created, from the deals since.
+    Trade(SIDE_BUY, "600000", 1000, 10.01);
+    ASSERT_EQ(Refusal(Trade(SIDE_BUY, "000001", 700, 19.99)), "");
+    ASSERT_EQ(Refusal(Order(kStock, FUN_ETF_CREATE_REDEEM, EtfOrderParam{"00730", "510050", "SH", 10000, 0, 'G'})),
+              "");
+    GoTo(kToday + 1);
+    const auto past = Ask<tagAns_Fun1031>(kStock, HistoryDealsParam{'0', kToday, kToday + 1});
+    const auto created = std::ranges::find_if(past, [](const tagAns_Fun1031& deal) {
+        return deal.cBsType == 'G' && deal.szCode.view() == "510050";
+    });
+    ASSERT_NE(created, past.end());
+    EXPECT_EQ(created->szOrderGroup, "00730");
+    EXPECT_EQ(+created->nDealQty, 10000);
+}
+
 TEST_F(Paper, OffersAnAccountTheEtfsOfTheMarketsInWhichItHasAShareholderAccountOnly)
 {
     quotes.Add("SZ", "159901", "深100ETF", SecurityType::Etf, 4);
