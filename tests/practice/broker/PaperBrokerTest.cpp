@@ -1045,13 +1045,11 @@ TEST_F(Paper, ACreationKeepsTheBatchOfItsOrderInTheHistory)
     // A desk that lost its position's detail takes up its legs, and the ETF it created, from the deals since.
     Trade(SIDE_BUY, "600000", 1000, 10.01);
     ASSERT_EQ(Refusal(Trade(SIDE_BUY, "000001", 700, 19.99)), "");
-    ASSERT_EQ(Refusal(Order(kStock, FUN_ETF_CREATE_REDEEM, EtfOrderParam{"00730", "510050", "SH", 10000, 0, 'G'})),
-              "");
+    ASSERT_EQ(Refusal(Order(kStock, FUN_ETF_CREATE_REDEEM, EtfOrderParam{"00730", "510050", "SH", 10000, 0, 'G'})), "");
     GoTo(kToday + 1);
     const auto past = Ask<tagAns_Fun1031>(kStock, HistoryDealsParam{'0', kToday, kToday + 1});
-    const auto created = std::ranges::find_if(past, [](const tagAns_Fun1031& deal) {
-        return deal.cBsType == 'G' && deal.szCode.view() == "510050";
-    });
+    const auto created = std::ranges::find_if(
+        past, [](const tagAns_Fun1031& deal) { return deal.cBsType == 'G' && deal.szCode.view() == "510050"; });
     ASSERT_NE(created, past.end());
     EXPECT_EQ(created->szOrderGroup, "00730");
     EXPECT_EQ(+created->nDealQty, 10000);

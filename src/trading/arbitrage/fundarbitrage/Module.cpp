@@ -134,10 +134,10 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
         return LegsOfList(*definition, {head.etfCode.view(), head.etfName.view(), etf->market.view()},
                           std::max(1, static_cast<int>(head.units)), head.IsPremium(), quotes);
     };
-    sources.dealsSince = [&accounts](const ACCTINFO& account,
-                                     int since) -> std::optional<std::vector<tagAns_Fun1031>> {
+    sources.dealsSince = [&accounts](const ACCTINFO& account, int since) -> std::optional<std::vector<tagAns_Fun1031>> {
         // The account as it is logged in now: a position read back keeps its number, not its link.
-        const ACCTINFO* now = account.szAcctNo.empty() ? nullptr : accounts.Renewed(account.nAcctType, account.szAcctNo.view());
+        const ACCTINFO* now =
+            account.szAcctNo.empty() ? nullptr : accounts.Renewed(account.nAcctType, account.szAcctNo.view());
         const auto queries = now ? accounts.GetDataMgr(now->nAcctType, now->nLinkId) : nullptr;
         return queries ? DealsSince<tagAns_Fun1031>(*queries, since) : std::vector<tagAns_Fun1031>{};
     };
