@@ -350,6 +350,14 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
         for (Leg& leg : std::span(m_legs).first(m_legs.size() - 1)) {
             const char side = premium ? SIDE_BUY : SIDE_SELL;
             TakeFills(leg, state >= basketStep ? basketStep : -1, side, tradedOf(leg.record.code.view()));
+            // The creation went without what the basket had not bought of a member: that was paid in cash.
+            TLLEG& record = leg.record;
+            if (premium && state > STATE_STEP1 && record.remaining > 0) {
+                record.substituted = record.remaining;
+                record.substState = record.filled > 0 ? SUBST_PARTIAL : SUBST_WHOLE;
+                record.remaining = 0;
+                record.status = LEG_COMPLETE;
+            }
         }
         // The ETF leg is in the last of its steps that the position reached: its purchase or sale, else the creation
         // or redemption, whose shares are then the unit it trades.

@@ -2119,8 +2119,7 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDayTakesItsLegsFromTheAccountsDealsSi
     const std::vector<tagAns_Fun1031> ofItsTag = {
         deal("600000", SIDE_BUY, 700, "7001", tag),
         deal("600000", SIDE_BUY, 600, "7002", tag),
-        deal("600001", SIDE_BUY, 1000, "7003", tag),
-        // The creation delivers the members under its order, and makes the ETF's shares.
+        // 600001 was paid in cash. The creation delivers the members under its order, and makes the ETF's shares.
         deal("600000", SIDE_ETF_CREATE, 1300, "8001", tag),
         deal("510050", SIDE_ETF_CREATE, kUnit, "8001", tag),
         deal("600001", SIDE_BUY, 5000, "9001", "00750"),
@@ -2167,6 +2166,9 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDayTakesItsLegsFromTheAccountsDealsSi
             position->Pass();
         EXPECT_EQ(+position->Head().state, c.state);
         EXPECT_EQ(+LegOf(*position, "600000").filled, c.basketFilled);
+        if (c.toldFromDeals) {
+            EXPECT_TRUE(LegOf(*position, "600001").IsComplete()) << "what the creation went without was paid in cash";
+        }
         const TLLEG etf = position->GetLegs().back().record;
         const int traded = c.state == STATE_STEP3 ? +etf.filled : 0;
         EXPECT_EQ(etf.Needed() - traded, c.toSell) << "the gap that the sale page offers";
