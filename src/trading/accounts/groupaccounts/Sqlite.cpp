@@ -68,7 +68,9 @@ constexpr sqlite3_io_methods kMethods = {
     [](sqlite3_file* f, int page, int size, int extend, void volatile** mapped) {
         return Methods(f).xShmMap(Real(f), page, size, extend, mapped);
     },
-    [](sqlite3_file* f, int offset, int count, int flags) { return Methods(f).xShmLock(Real(f), offset, count, flags); },
+    [](sqlite3_file* f, int offset, int count, int flags) {
+        return Methods(f).xShmLock(Real(f), offset, count, flags);
+    },
     [](sqlite3_file* f) { Methods(f).xShmBarrier(Real(f)); },
     [](sqlite3_file* f, int remove) { return Methods(f).xShmUnmap(Real(f), remove); },
     [](sqlite3_file* f, sqlite3_int64 at, int size, void** mapped) {
@@ -281,8 +283,7 @@ bool CSQLiteDataBase::Open(const Path& file, const StoreTitle& title, Commits co
     };
     // SQLite takes an empty file for a new store, and a cut one fails only at the rows it lost: either would be
     // written over by the new store's first write. A store whose first pages are still in its log is not empty.
-    const bool empty =
-        FileSize(file) == std::uint64_t{0} && !FileExists(JournalOf(file)) && !FileExists(LogOf(file));
+    const bool empty = FileSize(file) == std::uint64_t{0} && !FileExists(JournalOf(file)) && !FileExists(LogOf(file));
     if (!connect())
         return false;
     RemoveIdleJournal(file);

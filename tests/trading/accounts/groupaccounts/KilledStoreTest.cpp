@@ -76,12 +76,11 @@ private:
 TEST(GroupStoreKills, AKilledSaveLeavesTheLastMembersWhole)
 {
     KilledGroupStore store;
-    const test::Kills kills =
-        test::KillWhileSaving({.save = [&](int version) { store.Save(version); },
-                               .readBack = [&] { return store.ReadBack(); },
-                               .startsThreads = true,
-                               .cutsWrites = false},
-                              kLogRounds);
+    const test::Kills kills = test::KillWhileSaving({.save = [&](int version) { store.Save(version); },
+                                                     .readBack = [&] { return store.ReadBack(); },
+                                                     .startsThreads = true,
+                                                     .cutsWrites = false},
+                                                    kLogRounds);
     EXPECT_GE(kills.inLaterSaves, kLogRounds / 3) << "the kills came before the saves";
 }
 
