@@ -210,10 +210,11 @@ public:
     Checkpoints(const Checkpoints&) = delete;
     Checkpoints& operator=(const Checkpoints&) = delete;
 
-    /// After a commit, on the committing thread.
-    static int Committed(void* self, sqlite3*, const char*, int)
+    /// After a commit, on the committing thread, with the pages that the log holds now.
+    static int Committed(void* self, sqlite3*, const char*, int logged)
     {
         auto* worker = static_cast<Checkpoints*>(self);
+        worker->m_logged = logged;
         {
             std::scoped_lock guard(worker->m_mutex);
             worker->m_due = true;
@@ -245,10 +246,17 @@ private:
                         return;
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
+                // A read begun on a log that is all in the file holds nothing back: the read is moved on only past
+                // pages that are not, and a wake for commits that the last move took already is passed over.
+                if (m_logged <= m_moved)
+                    continue;
                 RunOn(m_reader, "COMMIT");
                 HoldTheEnd();
             }
-            sqlite3_wal_checkpoint_v2(m_checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            int moved = 0;
+            if (sqlite3_wal_checkpoint_v2(m_checkpointer, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, &moved) ==
+                SQLITE_OK)
+                m_moved = moved;
         }
     }
 
@@ -258,6 +266,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable_any m_wake;
     bool m_due = false;
+    int m_logged = 0;  ///< the log's pages after the last commit, under the commits' lock
+    int m_moved = 0;   ///< those of them that the worker moved into the file
     std::jthread m_thread;
 };
 

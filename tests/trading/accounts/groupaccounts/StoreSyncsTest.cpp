@@ -12,12 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 namespace tt::trading::groupaccounts {
 namespace {
 
 using testing::FakeAccount;
 using testing::Share;
+
+/// Longer than the syncs of one change, at the test's slow disk.
+constexpr auto kApart = std::chrono::milliseconds(400);
 
 class StoreSyncsTest : public ::testing::Test, public test::UiDriver {
 protected:
@@ -82,14 +86,17 @@ TEST_F(StoreSyncsTest, APresetAGroupAndAnOrderSyncNothingOnTheWindowThreadAndAre
         EXPECT_FALSE(presets.Save(Preset()));
         EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "a preset";
 
+        // As the group's window keeps a change: the members, then their percentages. The user's changes come apart,
+        // each once the store has synced the one before behind.
         CAccountGroup& group = groups.AddGroup("大户组");
-        group.AddAccount(&m_first);
-        group.AddAccount(&m_second);
-        groups.SaveMembers(group);
-        group.SetPercent(&m_first, 40);
-        group.SetPercent(&m_second, 60);
-        groups.SavePercents(group);
-        EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "a group";
+        for (int change = 1; change <= 4; ++change) {
+            group.AddAccount(change % 2 ? &m_first : &m_second);
+            group.SetPercent(&m_second, 10.0 * change);
+            groups.SaveMembers(group);
+            groups.SavePercents(group);
+            EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "a group's change " << change;
+            std::this_thread::sleep_for(kApart);
+        }
 
         auto task = std::make_shared<CTask>();
         task->chCode = "600000";
@@ -117,7 +124,7 @@ TEST_F(StoreSyncsTest, APresetAGroupAndAnOrderSyncNothingOnTheWindowThreadAndAre
     const CAccountGroup* group = groups.FindGroupByName("大户组");
     ASSERT_TRUE(group);
     EXPECT_EQ(group->Members(), (std::vector<CAccount*>{&m_first, &m_second}));
-    EXPECT_EQ(group->MemberPercent(m_second), 60);
+    EXPECT_EQ(group->MemberPercent(m_second), 40);
 }
 
 }  // namespace
