@@ -191,20 +191,15 @@ public:
         return made;
     }
 
-    /// Syncs what is left into the file, then closes the worker's connections; the committing connection is closed by
-    /// then, so that the file is left alone, without a log.
+    /// Has the worker sync what is left into the file and close its connections, and waits for it.
     ~Checkpoints()
     {
         if (m_thread.joinable()) {
             m_thread.request_stop();
             m_thread.join();
+        } else {
+            Finish();
         }
-        if (m_reader)
-            RunOn(m_reader, "COMMIT");
-        sqlite3_close_v2(m_reader);
-        if (m_checkpointer)
-            sqlite3_wal_checkpoint_v2(m_checkpointer, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        sqlite3_close_v2(m_checkpointer);
     }
 
     Checkpoints(const Checkpoints&) = delete;
@@ -229,6 +224,13 @@ private:
     bool HoldTheEnd() { return RunOn(m_reader, "BEGIN; select count(*) from sqlite_master"); }
 
     void Run(std::stop_token stop)
+    {
+        Follow(stop);
+        Finish();
+    }
+
+    /// Moves the log into the file after each commit until the worker is asked to stop.
+    void Follow(std::stop_token stop)
     {
         while (true) {
             {
@@ -258,6 +260,17 @@ private:
                 SQLITE_OK)
                 m_moved = moved;
         }
+    }
+
+    /// The last move, once the committing connection is closed, so that the file is left alone, without a log.
+    void Finish()
+    {
+        if (m_reader)
+            RunOn(m_reader, "COMMIT");
+        sqlite3_close_v2(m_reader);
+        if (m_checkpointer)
+            sqlite3_wal_checkpoint_v2(m_checkpointer, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_close_v2(m_checkpointer);
     }
 
     std::recursive_mutex& m_commits;

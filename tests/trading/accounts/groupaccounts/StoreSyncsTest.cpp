@@ -106,7 +106,13 @@ TEST_F(StoreSyncsTest, APresetAGroupAndAnOrderSyncNothingOnTheWindowThreadAndAre
         ASSERT_TRUE(testing::ExecuteAndWait(*this, batches, task));
         EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "an order";
 
-        // Each is on disk all the same, synced behind.
+        // Each is on disk all the same, synced behind: a last change, closed at once, as the store closes.
+        CPreInstallTask renamed = presets.Presets().front();
+        renamed.name = "早盘";
+        EXPECT_FALSE(presets.Save(renamed));
+        presets.Close();
+        groups.Close();
+        EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "the stores closed";
         trades.Flush();
         EXPECT_GT(syncs.anywhere, 0);
         syncs.watching = false;
@@ -117,7 +123,7 @@ TEST_F(StoreSyncsTest, APresetAGroupAndAnOrderSyncNothingOnTheWindowThreadAndAre
     CPresetBatches presets;
     ASSERT_TRUE(presets.Open(m_presetFile));
     ASSERT_EQ(presets.Presets().size(), 1u);
-    EXPECT_EQ(presets.Presets()[0].name, "早盘调仓");
+    EXPECT_EQ(presets.Presets()[0].name, "早盘");
     EXPECT_EQ(presets.Presets()[0].orders.size(), 2u);
     CAccountGroupManager groups;
     ASSERT_TRUE(OpenGroups(groups));
