@@ -7,6 +7,7 @@
 #include "platform/ui/UserScript.h"
 #include "platform/ui/WindowSystemFiles.h"
 #include "platform/ui/draw/FontFace.h"
+#include "platform/ui/draw/FontFiles.h"
 #include "platform/ui/window/Input.h"
 #include "platform/ui/window/ScreenPlace.h"
 
@@ -219,8 +220,11 @@ struct CWinApp::Toolkit {
     std::jthread messageBus{[] { QDBusConnection::sessionBus(); }};
     /// Reads the system's font catalogue, which the first text that Qt measures would otherwise read on the window
     /// thread (the frame's status line, long before the first screen). Qt keeps one catalogue, under a lock, for all
-    /// threads.
-    std::jthread fontCatalogue{[] { QFontDatabase::families(); }};
+    /// threads. Then a font file that holds both of the terminal's families is mapped once for both.
+    std::jthread fontCatalogue{[] {
+        QFontDatabase::families();
+        MapSharedFontFilesOnce({kProportionalFamily, kFixedPitchFamily});
+    }};
     /// The locale is the one that the application has just taken, read here: the window thread sets a part of it next.
     std::jthread keyCompositions{ReadKeyCompositions, std::string(std::setlocale(LC_CTYPE, nullptr))};
     /// The theme is asked for here: the window system's connection is the window thread's.
@@ -238,7 +242,7 @@ CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(a
     // to the session's message bus from the window thread as the first menu bar is made.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QFont font;
-    font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei"});
+    font.setFamilies({ToQString(kProportionalFamily), "Microsoft YaHei"});
     font.setPixelSize(CFont().Height());
     QApplication::setFont(font);
     if (m_toolkit->standardTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
