@@ -15,6 +15,7 @@
 #include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -220,10 +221,16 @@ struct CWinApp::Toolkit {
     std::jthread messageBus{[] { QDBusConnection::sessionBus(); }};
     /// Reads the system's font catalogue, which the first text that Qt measures would otherwise read on the window
     /// thread (the frame's status line, long before the first screen). Qt keeps one catalogue, under a lock, for all
-    /// threads. Then a font file that holds both of the terminal's families is mapped once for both.
+    /// threads. Then a font file that holds both of the terminal's families is mapped once for both. The faces that the
+    /// window thread took up meanwhile, from the file as the catalogue had it (the widgets' own, for the status line),
+    /// are let go: it takes them up again, from the file given, as it next draws.
     std::jthread fontCatalogue{[] {
         QFontDatabase::families();
-        MapSharedFontFilesOnce({kProportionalFamily, kFixedPitchFamily});
+        if (MapSharedFontFilesOnce({kProportionalFamily, kFixedPitchFamily}))
+            PostToUiThread([] {
+                // Empties the window thread's cache of fonts, as the toolkit does as a thread ends.
+                QFont::cleanup();
+            });
     }};
     /// The locale is the one that the application has just taken, read here: the window thread sets a part of it next.
     std::jthread keyCompositions{ReadKeyCompositions, std::string(std::setlocale(LC_CTYPE, nullptr))};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -133,27 +134,34 @@ TEST(Application, ReadsTheCursorsOnAWorkerBesideTheStart)
 /// What the child ends with: whether a font file that the application's faces drew from was mapped more than once.
 enum FontMappings { kEachFileOnce, kSomeFileTwice, kNoFontFile };
 
-/// Draws a Chinese text, plain and bold, in every face that the application draws with (the widgets', its own fixed
-/// pitch and its proportional one), and tells how the font files lie in memory.
+/// A Chinese text, plain and bold, in every face that the application draws with: the widgets', its own fixed pitch and
+/// its proportional one.
+void DrawInEveryFace()
+{
+    QImage image(400, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    for (QFont font : {QApplication::font(), platform::ToQFont(CFont()),
+                       platform::ToQFont(CFont(16, FontStyle::Regular, "Arial"))}) {
+        for (const bool bold : {false, true}) {
+            font.setBold(bold);
+            painter.setFont(font);
+            painter.drawText(0, 30, QString::fromUtf8("浦发银行 600000 买入"));
+        }
+    }
+}
+
+/// Draws in every face as the application starts, as the frame's status line does while the font catalogue is still
+/// being read, and again once it has readied itself, and tells how the font files lie in memory.
 [[noreturn]] void EndWithHowTheFontFilesAreMapped()
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "test", *argv[] = {name, nullptr};
     auto* application = new CWinApp(argc, argv);
+    DrawInEveryFace();
     application->FinishReadying();
-    QImage image(400, 40, QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&image);
-        for (QFont font : {QApplication::font(), platform::ToQFont(CFont()),
-                           platform::ToQFont(CFont(16, FontStyle::Regular, "Arial"))}) {
-            for (const bool bold : {false, true}) {
-                font.setBold(bold);
-                painter.setFont(font);
-                painter.drawText(0, 30, QString::fromUtf8("浦发银行 600000 买入"));
-            }
-        }
-    }
+    QCoreApplication::sendPostedEvents();
+    DrawInEveryFace();
     constexpr std::array<std::string_view, 3> fontKinds{".ttf", ".ttc", ".otf"};
     std::map<std::string, int> mappings;
     std::ifstream maps("/proc/self/maps");

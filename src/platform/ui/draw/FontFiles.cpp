@@ -56,8 +56,9 @@ std::span<const char> MappedForGood(const std::string& file)
 
 }  // namespace
 
-void MapSharedFontFilesOnce(std::initializer_list<std::string_view> families)
+bool MapSharedFontFilesOnce(std::initializer_list<std::string_view> families)
 {
+    bool given = false;
     std::map<std::string, std::set<std::string_view>> familiesOfFile;
     for (const std::string_view family : families) {
         for (std::string& file : FilesOf(family))
@@ -76,7 +77,9 @@ void MapSharedFontFilesOnce(std::initializer_list<std::string_view> families)
         // The catalogue read every face of the file as it took it in. Of those pages the toolkit needs only the ones of
         // the faces that it draws, which it reads again from the system's cache of the file as it draws.
         madvise(start, bytes.size(), MADV_DONTNEED);
+        given = true;
     }
+    return given;
 }
 
 }  // namespace tt::platform
