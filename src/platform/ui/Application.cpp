@@ -32,6 +32,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -206,6 +207,39 @@ private:
     mutable std::optional<QIcon> m_horizontalExtension, m_verticalExtension;
 };
 
+/// Maps once each font file that holds both of the terminal's families, for both. The faces that the window thread took
+/// up before, from the files as the catalogue had them, are let go: it takes them up again, from the files given, as it
+/// next draws.
+void MapFontFilesOnce()
+{
+    if (MapSharedFontFilesOnce({kProportionalFamily, kFixedPitchFamily}))
+        PostToUiThread([] {
+            // Empties the window thread's cache of fonts, as the toolkit does as a thread ends.
+            QFont::cleanup();
+        });
+}
+
+/// Does something once the first window has painted, on the turn after.
+class AfterTheFirstPaint : public QObject {
+public:
+    explicit AfterTheFirstPaint(std::function<void()> then) : m_then(std::move(then))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_then) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(m_then, {}));
+        }
+        return false;
+    }
+
+    std::function<void()> m_then;
+};
+
 }  // namespace
 
 struct CWinApp::Toolkit {
@@ -221,21 +255,16 @@ struct CWinApp::Toolkit {
     std::jthread messageBus{[] { QDBusConnection::sessionBus(); }};
     /// Reads the system's font catalogue, which the first text that Qt measures would otherwise read on the window
     /// thread (the frame's status line, long before the first screen). Qt keeps one catalogue, under a lock, for all
-    /// threads. Then a font file that holds both of the terminal's families is mapped once for both. The faces that the
-    /// window thread took up meanwhile, from the file as the catalogue had it (the widgets' own, for the status line),
-    /// are let go: it takes them up again, from the file given, as it next draws.
-    std::jthread fontCatalogue{[] {
-        QFontDatabase::families();
-        if (MapSharedFontFilesOnce({kProportionalFamily, kFixedPitchFamily}))
-            PostToUiThread([] {
-                // Empties the window thread's cache of fonts, as the toolkit does as a thread ends.
-                QFont::cleanup();
-            });
-    }};
+    /// threads.
+    std::jthread fontCatalogue{[] { QFontDatabase::families(); }};
     /// The locale is the one that the application has just taken, read here: the window thread sets a part of it next.
     std::jthread keyCompositions{ReadKeyCompositions, std::string(std::setlocale(LC_CTYPE, nullptr))};
     /// The theme is asked for here: the window system's connection is the window thread's.
     std::jthread cursors{ReadCursors, ChosenCursorTheme()};
+    /// Started once the first screen is painted: Qt takes each file in under the catalogue's lock, which every text
+    /// that the window thread lays out waits for, some ten milliseconds a file.
+    std::jthread fontFiles;
+    AfterTheFirstPaint fontFilesStarter{[this] { fontFiles = std::jthread(MapFontFilesOnce); }};
 };
 
 CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(argc, argv))
@@ -288,8 +317,8 @@ CWinApp::~CWinApp()
 
 void CWinApp::FinishReadying()
 {
-    for (std::jthread* worker :
-         {&m_toolkit->messageBus, &m_toolkit->fontCatalogue, &m_toolkit->keyCompositions, &m_toolkit->cursors}) {
+    for (std::jthread* worker : {&m_toolkit->messageBus, &m_toolkit->fontCatalogue, &m_toolkit->keyCompositions,
+                                 &m_toolkit->cursors, &m_toolkit->fontFiles}) {
         if (worker->joinable())
             worker->join();
     }

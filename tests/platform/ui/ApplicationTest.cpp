@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QWidget>
 
 #include <array>
 #include <chrono>
@@ -150,8 +151,8 @@ void DrawInEveryFace()
     }
 }
 
-/// Draws in every face as the application starts, as the frame's status line does while the font catalogue is still
-/// being read, and again once it has readied itself, and tells how the font files lie in memory.
+/// Draws in every face as the application starts, as the frame's status line does, and again once its first window has
+/// painted and it has readied itself, and tells how the font files lie in memory.
 [[noreturn]] void EndWithHowTheFontFilesAreMapped()
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -159,6 +160,11 @@ void DrawInEveryFace()
     static char name[] = "test", *argv[] = {name, nullptr};
     auto* application = new CWinApp(argc, argv);
     DrawInEveryFace();
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    for (int turn = 0; turn < 50; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     application->FinishReadying();
     QCoreApplication::sendPostedEvents();
     DrawInEveryFace();
