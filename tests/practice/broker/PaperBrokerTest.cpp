@@ -996,6 +996,19 @@ TEST_F(Paper, ExercisesAndExpiresOptions)
     EXPECT_EQ(+First<tagAns_Fun1023_1>(kStock).llHoldQty, 10000);
 }
 
+TEST_F(Paper, AnOptionDealKeepsTheBatchOfItsOrderInTheHistory)
+{
+    // A desk that lost its position's detail takes up its legs from the deals of the days since under its batch.
+    const OptionOrderParam order{{'B', 'K'}, "10000001", "SH", "", "0060051", PriceToInt(0.1501), 2};
+    EXPECT_EQ(Refusal(Order(kOption, FUN_OPT_ORDER, order)), "");
+    EXPECT_EQ(First<tagAns_Fun1342>(kOption).szOrderGroup, "0060051");
+    GoTo(kToday + 1);
+    const auto past = Ask<tagAns_Fun1339>(kOption, OptionHistoryParam{.nBeginDate = kToday, .nEndDate = kToday + 1});
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_EQ(past[0].szOrderGroup, "0060051");
+    EXPECT_EQ(+past[0].nDealQty, 2);
+}
+
 TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
 {
     const auto exchange = [&](char side, int shares) {
@@ -1025,6 +1038,25 @@ TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
     EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dBalance), Fen(kOpening - 10015.10 - 14000 - 12.5 - 12.5));
     EXPECT_EQ(Refusal(Trade(SIDE_SELL, "000001", 700, 19.99)), "");
     EXPECT_NE(exchange('H', 10000), "");
+}
+
+TEST_F(Paper, OffersAnAccountTheEtfsOfTheMarketsInWhichItHasAShareholderAccountOnly)
+{
+    quotes.Add("SZ", "159901", "深100ETF", SecurityType::Etf, 4);
+    const auto offered = [&] {
+        std::vector<std::string> codes;
+        for (const auto& row : Ask<tagAns_Fun1262>(kStock))
+            codes.push_back(row.szCode.str());
+        return codes;
+    };
+    EXPECT_THAT(offered(), testing::UnorderedElementsAre("510050", "159901"));
+    // 88010003 has no shareholder account in Shenzhen: a Shenzhen ETF is none that it could trade.
+    trading::ACCTINFO& shanghaiOnly = AccountNamed("88010003");
+    ASSERT_TRUE(trading::LogIn(shanghaiOnly));
+    registry.AddUserInfo({shanghaiOnly.nLinkId, kStock});
+    registry.SetCurAcctInfo(kStock, static_cast<int>(registry.GetAcctInfoByType(kStock).size()) - 1);
+    ASSERT_EQ(registry.GetCurAcctInfoByType(kStock)->szAcctNo.view(), "88010003");
+    EXPECT_THAT(offered(), ElementsAre("510050"));
 }
 
 TEST_F(Paper, ALongRandomRunReconcilesToTheFen)

@@ -72,22 +72,27 @@ LineCounts CountLines(std::span<const ARBLEG> legs)
     return counts;
 }
 
-/// The line of the log that tells what a wave did.
-void LogWave(const CFut2StockUserInfoMgr& accounts, std::string_view format, const WaveWindow& window,
+/// The fund accounts that a wave goes from, for its line of the log.
+struct WaveAccountNumbers {
+    std::string futures, stock;
+};
+WaveAccountNumbers NumbersOf(const ARBHEAD& head)
+{
+    return {head.futuresAccount.szAcctNo.str(), head.stockAccount.szAcctNo.str()};
+}
+
+/// The line of the log that tells what a wave did, on the accounts that it went from.
+void LogWave(const WaveAccountNumbers& accounts, std::string_view format, const WaveWindow& window,
              std::span<const ARBLEG> legs, std::string_view batch, bool sent)
 {
-    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(accounts.StockAccountType());
-    if (!futures || !stock)
-        return;
     const LineCounts counts = CountLines(legs);
-    logbook::LOGENTRY line = LogLine(
-        logbook::LOG_LEVEL_USAGE,
-        FormatList(format, std::initializer_list<FormatArgument>{window.title, futures->szAcctNo.view(), counts.futures,
-                                                                 window.futuresAmount / 10000, stock->szAcctNo.view(),
-                                                                 counts.stocks, window.stockAmount / 10000,
-                                                                 sent ? "成功" : "失败"}),
-        batch);
+    logbook::LOGENTRY line =
+        LogLine(logbook::LOG_LEVEL_USAGE,
+                FormatList(format, std::initializer_list<FormatArgument>{window.title, accounts.futures, counts.futures,
+                                                                         window.futuresAmount / 10000, accounts.stock,
+                                                                         counts.stocks, window.stockAmount / 10000,
+                                                                         sent ? "成功" : "失败"}),
+                batch);
     WriteLog(std::span(&line, 1));
 }
 
@@ -188,6 +193,14 @@ std::optional<std::string> WaveLegRefusal(const ARBLEG& leg, bool closing, const
                              .available = closing ? quantity : leg.availQty});
 }
 
+/// The window's questions, as `MaySendWithoutRefused` asks them.
+auto AskIn(const WaveWindow& window)
+{
+    return [&window](const CWnd*, std::string_view text, std::string_view caption, UINT flags) {
+        return window.ask ? window.ask(text, caption, flags) : 0;
+    };
+}
+
 /// Names the legs of a wave that would be refused, before the wave's questions. A refused futures leg holds the wave
 /// back, as do refused stock legs that leave none going: either side alone would go unhedged. Other refused stock legs,
 /// once the user agrees, go with nothing ordered and the reason in their remark, as the halted ones do. False when the
@@ -207,16 +220,33 @@ bool RefusedLegsLeftOut(std::vector<ARBLEG>& legs, const WaveWindow& window, boo
         refused.push_back({Format("%s %s", leg.code.view(), leg.name.view()), std::move(*refusal)});
         refusedLegs.push_back(&leg);
     }
-    const auto ask = [&](const CWnd*, std::string_view text, std::string_view caption, UINT flags) {
-        return window.ask ? window.ask(text, caption, flags) : 0;
-    };
-    if (!MaySendWithoutRefused(window.owner, refused, stocksGo && !futuresRefused, ask))
+    if (!MaySendWithoutRefused(window.owner, refused, stocksGo && !futuresRefused, AskIn(window)))
         return false;
     for (std::size_t i = 0; i < refusedLegs.size(); ++i) {
         refusedLegs[i]->orderQty = 0;
         refusedLegs[i]->remark = refused[i].reason;
     }
     return true;
+}
+
+/// Names the ticked legs of a chase whose account cannot trade them now (logged out, or without a shareholder account
+/// of the leg's market) before its question, and takes them out of `ticked`: what the question counts is what the chase
+/// may order. A refused futures leg, or refused stock legs that leave none, hold the chase back, as they hold a wave
+/// back. False when the chase does not go.
+bool ChaseLeavesOutRefused(std::vector<ARBLEG>& ticked, const WaveWindow& window, const WaveAccounts& accounts)
+{
+    std::vector<RefusedOrder> refused;
+    bool futuresRefused = false;
+    std::erase_if(ticked, [&](const ARBLEG& leg) {
+        const ACCTINFO* account = leg.accountType == LEG_FUTURES ? accounts.futures : accounts.stock;
+        auto refusal = account ? AccountRefusal(*account, leg.code.view(), leg.market.view()) : std::nullopt;
+        if (!refusal)
+            return false;
+        futuresRefused = futuresRefused || leg.accountType == LEG_FUTURES;
+        refused.push_back({Format("%s %s", leg.code.view(), leg.name.view()), std::move(*refusal)});
+        return true;
+    });
+    return MaySendWithoutRefused(window.owner, refused, !ticked.empty() && !futuresRefused, AskIn(window));
 }
 
 /// A stock leg of a close orders no more than the account can sell today, as its question said: "不超可用" cuts every
@@ -290,8 +320,12 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
     CTradeSetMgr& settings = desk.settings;
     const auto block = settings.GetTradeSet(settings.GetCurDirection());
     const bool opensFutures = block && block->units[SLOT_FUTURES_OPEN].kind == OFFSET_OPEN;
-    if (!RefusedLegsLeftOut(legs, window, false, CurrentAccounts(accounts)))
+    const WaveAccounts current = CurrentAccounts(accounts);
+    if (!RefusedLegsLeftOut(legs, window, false, current))
         return false;
+    // The position is made on the accounts that the desk shows now.
+    const WaveAccountNumbers numbers{current.futures ? current.futures->szAcctNo.str() : std::string(),
+                                     current.stock ? current.stock->szAcctNo.str() : std::string()};
     // The funds of the accounts' links as they are now: an account logged in again has new ones.
     const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
     const auto stockData = accounts.GetCurDataMgrByUserType(accounts.StockAccountType());
@@ -310,15 +344,15 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
     }
     const DateTime now = Now();
     // The window's copy of what it shows; the wave goes out once the position's file is on disk.
-    manager.CreateArb(now.date, now.time, legs,
-                      [desk, legs, shown = Shown(window), wave, now, sent = std::move(sent)](bool created) mutable {
-                          LogWave(desk.accounts,
-                                  "开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown,
-                                  legs, wave, created);
-                          BlockOrMark(desk.quotes, desk.Build(), legs, false, created, false);
-                          BuildFromSent(desk, legs, now.date, now.time, true);
-                          sent(created, std::move(legs));
-                      });
+    manager.CreateArb(
+        now.date, now.time, legs,
+        [desk, legs, shown = Shown(window), wave, now, numbers, sent = std::move(sent)](bool created) mutable {
+            LogWave(numbers, "开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown, legs,
+                    wave, created);
+            BlockOrMark(desk.quotes, desk.Build(), legs, false, created, false);
+            BuildFromSent(desk, legs, now.date, now.time, true);
+            sent(created, std::move(legs));
+        });
     return true;
 }
 
@@ -346,7 +380,7 @@ bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const W
     order->SendOrders(
         legs, WAVE_REORDER, [desk, legs, shown = Shown(window), wave, head, sent = std::move(sent)](bool went) mutable {
             desk.positions.SaveAllBehind();
-            LogWave(desk.accounts, "补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown,
+            LogWave(NumbersOf(head), "补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown,
                     legs, wave, went);
             BlockOrMark(desk.quotes, desk.Build(), legs, false, went, true);
             BuildFromSent(desk, legs, head.openDate, head.openTime, true);
@@ -399,8 +433,8 @@ bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wav
     position->order->HoldOver(heldBack);
     position->order->SendOrders(legs, WAVE_CLOSE,
                                 [desk, order = position->order, legs, shown = Shown(window), wave, now,
-                                 sent = std::move(sent)](bool went) mutable {
-                                    LogWave(desk.accounts,
+                                 numbers = NumbersOf(position->head), sent = std::move(sent)](bool went) mutable {
+                                    LogWave(numbers,
                                             "平仓 %s 账号：%s 买入：%d只 %.2f万 账号：%s 卖出：%d只 %.2f万 【下单%s】",
                                             shown, legs, wave, went);
                                     order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);
@@ -624,13 +658,14 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
         return false;
     std::vector<ARBLEG> ticked;
     std::ranges::copy_if(legs, std::back_inserter(ticked), [](const ARBLEG& leg) { return leg.sendFlag == 1; });
-    const LineCounts checked = CountLines(ticked);
-    if (checked.futures == 0 && checked.stocks == 0) {
+    if (ticked.empty()) {
         Tell(window, "没有选中项！", ASK_INFO);
         return false;
     }
-    if (!FillsKnown(*position->order, window))
+    if (!FillsKnown(*position->order, window) ||
+        !ChaseLeavesOutRefused(ticked, window, PositionAccounts(desk.accounts, *position)))
         return true;
+    const LineCounts checked = CountLines(ticked);
     const bool closing = buildMode == CArbBuildInfo::BUILD_CLOSE;
     const int stockType = position->order->StockAccountType();
     CArbBuildInfo& build = desk.Build();
@@ -647,7 +682,7 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
     std::vector<KCDINFO> futEntries, stockEntries;
     int counted = 0;
     for (ARBLEG& leg : legs) {
-        if (leg.sendFlag != 1)
+        if (leg.sendFlag != 1 || FindCode(ticked, leg.code.view()) == ticked.end())
             continue;
         // The legs went on filling while the question was open: what is ordered now is the position's own state.
         if (const auto own = FindCode(running.legs, leg.code); own != running.legs.end())

@@ -18,6 +18,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,12 @@ protected:
 
     /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
     DayGroups dayGroups = std::vector<AccountDayGroups>{};
+    /// The user's own strategies as their files keep them.
+    std::vector<StrategyEntry> ownStrategies;
+    /// What the accounts answer for their deals since a date, once `pastDealsAnswered`.
+    std::vector<tagAns_Fun1031> stockPastDeals;
+    std::vector<tagAns_Fun1339> optionPastDeals;
+    bool pastDealsAnswered = true;
 
     OptionPositionSources Sources()
     {
@@ -105,7 +112,23 @@ protected:
         sources.subscribe = [this](std::span<const SecurityKey> keys) { subscribed.assign(keys.begin(), keys.end()); };
         sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
         sources.dayGroups = [this] { return dayGroups; };
+        sources.ownStrategies = [this] { return ownStrategies; };
+        sources.stockDealsSince = [this](const ACCTINFO&, int since) {
+            return pastDealsAnswered ? std::optional(DealsFrom(stockPastDeals, since)) : std::nullopt;
+        };
+        sources.optionDealsSince = [this](const ACCTINFO&, int since) {
+            return pastDealsAnswered ? std::optional(DealsFrom(optionPastDeals, since)) : std::nullopt;
+        };
         return sources;
+    }
+
+    template <class Deal>
+    static std::vector<Deal> DealsFrom(const std::vector<Deal>& deals, int since)
+    {
+        std::vector<Deal> from;
+        std::ranges::copy_if(deals, std::back_inserter(from),
+                             [&](const Deal& deal) { return deal.nDealDate >= since; });
+        return from;
     }
 
     OptionPositionBook& Manager()
@@ -392,6 +415,26 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
     disk.Release();
     Filed(*position);
     EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(PositionsTest, ANewOpeningsHeadLandsBeforeItsDetail)
+{
+    // Killed between the two, a folder with a detail and no head would be taken for a damaged head at the next start.
+    std::vector<std::string> written;
+    OptionPositionSources sources = Sources();
+    sources.writeFiles = [&](std::vector<FileImage> files, std::function<void(const Status&)> done) {
+        for (const FileImage& file : files) {
+            written.push_back(file.path.filename().string());
+            EXPECT_TRUE(ReplaceFile(file.path, file.content));
+        }
+        done(Status{});
+    };
+    manager = std::make_unique<OptionPositionBook>(sources, Root());
+    OPSTRATEGYTLHEAD head = NewHead();
+    ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
+    Filed(head.id);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written, (std::vector<std::string>{"StrategyTLHead.head", "StrategyTLDetail.Detail"}));
 }
 
 TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
@@ -819,6 +862,7 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcc
         EXPECT_EQ(+heads[0].state, TL_STATE_OPENING);
         EXPECT_FALSE(heads[0].ScaleKnown()) << "the legs do not tell the sets opened";
         EXPECT_EQ(ScaleText(heads[0]), "-.--") << "never 0.00";
+        EXPECT_EQ(heads[0].kindText.view(), "平价套利") << "its legs' shape";
         EXPECT_EQ(Manager().Find(id)->GetLegList().size(), 3u);
         if (!damaged.empty() || FileExists(Path(head).concat(".damaged"))) {
             EXPECT_EQ(*ReadFile(Path(head).concat(".damaged")), damaged) << "kept aside";
@@ -841,6 +885,56 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcc
     std::filesystem::remove(head);
     std::filesystem::remove(Path(head).concat(".damaged"));
     check({}, {});
+}
+
+TEST_F(PositionsTest, AHeadMadeAgainFromTheLegsTakesTheKindOfTheirStrategyOrOfTheirShape)
+{
+    const auto option = [](std::string_view code, char side, char callPut) {
+        OPENPOSPARAM leg = OptionLeg(std::string(code), side, callPut);
+        leg.batchTag = "006120";
+        return leg;
+    };
+    OPENPOSPARAM etf = StockLeg();
+    etf.batchTag = "006120";
+    OPENPOSPARAM etfSold = etf;
+    etfSold.strategySide = 'S';
+    // The user's own strategy of a parity's legs.
+    StrategyEntry own;
+    own.head.kind = STRATEGY_OWN;
+    for (const OPENPOSPARAM& leg : {etfSold, option(kCall, 'B', 'C'), option(kPut, 'S', 'P')}) {
+        OPSTRATEGYLEG& kept = own.legs.emplace_back();
+        kept.code = leg.code.view();
+        kept.side = leg.strategySide;
+    }
+    struct Case {
+        const char* name;
+        std::vector<OPENPOSPARAM> legs;
+        std::string_view kind;
+    };
+    const Case cases[] = {
+        {"a parity", {etf, option(kCall, 'S', 'C'), option(kPut, 'B', 'P')}, "平价套利"},
+        {"a reverse parity that an own strategy has",
+         {etfSold, option(kCall, 'B', 'C'), option(kPut, 'S', 'P')},
+         "自建策略"},
+        {"a call spread", {option(kCall, 'B', 'C'), option("10001003", 'S', 'C')}, "垂直套利"},
+        {"a box",
+         {option(kCall, 'B', 'C'), option("10001003", 'S', 'C'), option(kPut, 'S', 'P'), option("10001004", 'B', 'P')},
+         "箱型套利"},
+        {"a put and the ETF on other sides than a parity's",
+         {etf, option(kCall, 'S', 'C'), option(kPut, 'S', 'P')},
+         kKindUnknown},
+        {"two calls bought", {option(kCall, 'B', 'C'), option("10001003", 'B', 'C')}, kKindUnknown},
+    };
+    const Path folder = Root() / "1229020000";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveDataFile file{.title = "设置文件", .blocks = {}};
+        file.blocks.Put(SaveDataBlock::FromArray(0, c.legs));
+        ASSERT_TRUE(file.Save(folder / std::string(kDetailFileName)));
+        const auto head = HeadOfDetail(folder, 1229020000, std::span(&own, 1));
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->kindText.view(), c.kind);
+    }
 }
 
 TEST_F(PositionsTest, APositionOfAnEarlierDayWhoseHeadWasDamagedComesBackOnTheAccountsThatItsDetailsOrdersName)
@@ -1348,6 +1442,223 @@ TEST_F(PositionsTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromTheOrd
             manager.reset();
         },
         test::kEveryDamage);
+}
+
+TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHeadAndItsStrategy)
+{
+    // The parity strategy that the position was opened from, one set of it, as the user's own strategies keep it.
+    StrategyEntry parity;
+    parity.head.idText = "20261228093000";
+    parity.head.changeDate = kToday - 1;
+    parity.head.changeTime = 93000;
+    parity.head.kind = STRATEGY_PARITY;
+    const auto strategyLeg = [](std::string_view code, int type, int quantity, char side, char callPut) {
+        OPSTRATEGYLEG leg;
+        leg.code = code;
+        leg.market = "SH";
+        leg.accountType = type;
+        leg.quantity = leg.quantityCopy = quantity;
+        leg.side = side;
+        leg.callPut = callPut;
+        return leg;
+    };
+    parity.legs = {strategyLeg("510050", ACCT_TYPE_STOCK, 10000, 'B', 0),
+                   strategyLeg(kCall, ACCT_TYPE_OPTION, 1, 'S', 'C'), strategyLeg(kPut, ACCT_TYPE_OPTION, 1, 'B', 'P'),
+                   strategyLeg(kCashCode, 0, 25000, 'S', 0)};
+    // Each option's contract is of 10,000 units.
+    for (const std::string& code : {kCall, kPut}) {
+        OPTION_CONTRACT_INFO contract;
+        contract.contractUnit = 10000;
+        quotes[code].contract = contract;
+    }
+    /// Which of its accounts' deals of the days since it opened carry its batch.
+    enum class Deals { None, Both, StockOnly };
+    struct Case {
+        const char* name;
+        bool openedWhole;   ///< its legs filled before the files were written
+        bool strategyKept;  ///< its strategy is among the user's own; none for one opened from the calculated table
+        int stockHeld;      ///< what the stock account holds of the ETF
+        std::size_t legs;   ///< made again
+        bool closable;      ///< from the desk, with each leg's quantity
+        std::string_view told;
+        Deals deals = Deals::None;
+        bool fromTable = false;  ///< opened straight from the calculated table, of no strategy file
+    };
+    const Case cases[] = {
+        {"opened whole, its strategy kept, its account holding its legs", true, true, 10000, 3, true,
+         "核对账户持仓后即可平仓"},
+        {"its account holds less of the ETF than its files say", true, true, 5000, 3, false, "核对账户持仓后即可平仓"},
+        {"still opening as its files were written", false, true, 10000, 3, false, "成交与持仓数量不详"},
+        {"its strategy no longer kept", true, false, 10000, 0, false, "已列出而无腿"},
+        {"opened from the calculated table, its accounts' deals carrying its batch", true, false, 10000, 3, true,
+         "历史成交恢复各腿", Deals::Both, true},
+        {"its strategy kept, its accounts' deals telling more than its head", true, true, 10000, 3, true,
+         "历史成交恢复各腿", Deals::Both},
+        {"only its stock account's deals carry its batch: no side of the hedge goes alone", true, false, 10000, 0,
+         false, "历史成交也未记其批号", Deals::StockOnly, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now = {kToday - 1, 100000};
+        OPSTRATEGYTLHEAD opening = NewHead();
+        if (!c.fromTable) {
+            opening.strategyId = parity.head.idText.view();
+            opening.strategyCreateDate = parity.head.changeDate;
+            opening.strategyCreateTime = parity.head.changeTime;
+        }
+        ASSERT_EQ(Manager().OpenTL(opening, ParityLegs()), 1);
+        const std::int64_t id = opening.id;
+        Filed(id);
+        const std::string tag = Manager().Find(id)->Head().batchTag.str();
+        if (c.openedWhole) {
+            Report("510050", 'B', 10000, "S1", true, tag);
+            Report(kCall, 'S', 1, "O1", true, tag);
+            Report(kPut, 'B', 1, "O2", true, tag);
+            Manager().Find(id)->Pass();
+            ASSERT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
+        }
+        Manager().RefreshTLHeads();
+        manager.reset();
+        WriteBehind::Shared().Flush();
+        // What the accounts answer for their deals since: the ETF bought in two fills of one order, the options
+        // each in one, and a deal of another batch on each account.
+        const auto stockDeal = [&](std::string_view group, std::string_view contract, int quantity, int price) {
+            tagAns_Fun1031 deal;
+            deal.szCode = "510050";
+            deal.cMarket = TRADE_MARKET_SH;
+            deal.cBsType = SIDE_BUY;
+            deal.cOrderCategory = CATEGORY_NORMAL;
+            deal.szContractNo = contract;
+            deal.szOrderGroup = group;
+            deal.nOrderDate = deal.nDealDate = kToday - 1;
+            deal.nOrderQty = 10000;
+            deal.nDealQty = quantity;
+            deal.nDealPrice = price;
+            return deal;
+        };
+        const auto optionDeal = [&](std::string_view code, char side, std::string_view group, int price) {
+            tagAns_Fun1339 deal;
+            deal.szCode = code;
+            deal.cMarket = TRADE_MARKET_SH;
+            deal.cDirection = side;
+            deal.cOpenClose = OFFSET_OPEN;
+            deal.cOrderCategory = CATEGORY_NORMAL;
+            deal.szContractNo = Format("O-%s", code);
+            deal.szOrderGroup = group;
+            deal.nDealDate = kToday - 1;
+            deal.nDealQty = deal.nOrderQty = 1;
+            deal.nDealPrice = price;
+            return deal;
+        };
+        const bool stockTells = c.deals != Deals::None, optionTells = c.deals == Deals::Both;
+        stockPastDeals = {stockDeal(stockTells ? tag : "", "S1", 6000, 25000),
+                          stockDeal(stockTells ? tag : "", "S1", 4000, 25100), stockDeal("0069990", "S9", 100, 24000)};
+        optionPastDeals = {optionDeal(kCall, SIDE_SELL, optionTells ? tag : "", 600),
+                           optionDeal(kPut, SIDE_BUY, optionTells ? tag : "", 500),
+                           optionDeal(kCall, SIDE_BUY, "0069990", 700)};
+        // The next morning: the day holds none of its orders, and the accounts hold what it opened.
+        now = {kToday, 93500};
+        {
+            const std::scoped_lock lock(mutex);
+            stock = {};
+            option = {};
+            tagAns_Fun1023_1 etf;
+            etf.szCode = "510050";
+            etf.nHoldQty = c.stockHeld;
+            stock.holdings = {etf};
+            tagAns_Fun1335_1 call, put;
+            call.szCode = kCall;
+            call.cDirection = SIDE_SELL;
+            put.szCode = kPut;
+            put.cDirection = SIDE_BUY;
+            call.nHoldQty = put.nHoldQty = 1;
+            option.holdings = {call, put};
+        }
+        dayGroups = std::vector<AccountDayGroups>{{stockAccount, {}}, {optionAccount, {}}};
+        ownStrategies = c.strategyKept ? std::vector{parity} : std::vector<StrategyEntry>{};
+        const Path detail = Root() / std::to_string(id) / std::string(kDetailFileName);
+        const Path head = Root() / std::to_string(id) / std::string(kHeadFileName);
+        const Bytes headAsWritten = *ReadFile(head);
+        test::ForEachDamage(
+            detail, *ReadFile(detail),
+            [&](const Bytes&, const std::vector<std::string>& told) {
+                // Each damage meets the head as the last day wrote it, whatever the last one closed.
+                ASSERT_TRUE(ReplaceFile(head, headAsWritten));
+                log.clear();
+                Manager().LoadPositions();
+                ASSERT_TRUE(WaitUntil([&] {
+                    Pump();
+                    return Manager().Find(id) != nullptr;
+                })) << "listed on its own accounts, never dropped";
+                const auto position = Manager().Find(id);
+                EXPECT_EQ(position->Head().stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
+                EXPECT_TRUE(std::ranges::any_of(told, [&](const std::string& text) {
+                    return text.find(c.told) != std::string::npos;
+                })) << "told what became of its legs";
+                position->Pass();
+                const auto legs = position->GetLegList();
+                ASSERT_EQ(legs.size(), c.legs);
+                EXPECT_EQ(position->LegsKnown(), c.closable);
+                const bool fromDeals = c.deals == Deals::Both;
+                EXPECT_EQ(position->Head().amountsUnknown, c.legs > 0 && !fromDeals ? 1 : 0)
+                    << "what its fills cost is known from its deals alone";
+                if (c.legs > 0 && c.openedWhole) {
+                    EXPECT_EQ(+legs[0].heldQty, 10000) << "the strategy's ratio times the head's scale, or its deals";
+                    EXPECT_EQ(+legs[1].heldQty, 1);
+                    EXPECT_EQ(+legs[2].heldQty, 1);
+                }
+                if (fromDeals) {
+                    EXPECT_EQ(legs[0].code.view(), "510050");
+                    EXPECT_EQ(+legs[0].side, SIDE_BUY);
+                    EXPECT_DOUBLE_EQ(legs[0].openedAmount, 6000 * 2.5 + 4000 * 2.51);
+                    EXPECT_DOUBLE_EQ(legs[0].avgOpenPrice, 2.504);
+                    EXPECT_EQ(legs[1].code.view(), kCall);
+                    EXPECT_EQ(+legs[1].side, SIDE_SELL);
+                    EXPECT_DOUBLE_EQ(legs[1].openedAmount, 0.06 * 10000);
+                    EXPECT_DOUBLE_EQ(legs[1].avgOpenPrice, 0.06);
+                    EXPECT_DOUBLE_EQ(legs[2].avgOpenPrice, 0.05);
+                }
+                const bool short_ = c.stockHeld < 10000;
+                EXPECT_EQ(std::ranges::any_of(log,
+                                              [](const EngineLogLine& line) {
+                                                  return line.text.find("其账户只持有5000") != std::string::npos;
+                                              }),
+                          short_);
+                // Closed from the desk: exactly each leg's close, or nothing while a leg's holding is not known.
+                const std::size_t before = CopyUnder(mutex, sent).size();
+                OPSTRATEGYTLHEAD closing = position->Head();
+                closing.state = TL_STATE_CLOSING;
+                EXPECT_EQ(Manager().CloseTL(closing, ParityClosingLegs()), c.closable ? 1 : 0);
+                Filed(id);
+                std::vector<std::pair<std::string, int>> closes;
+                {
+                    const std::scoped_lock lock(mutex);
+                    for (std::size_t i = before; i < sent.size(); ++i)
+                        for (const TRADEPARAM& order : sent[i].orders)
+                            std::visit(
+                                [&](const auto& record) {
+                                    if constexpr (requires { record.nQty; })
+                                        closes.emplace_back(record.szCode.str(), +record.nQty);
+                                },
+                                order);
+                }
+                using Closes = std::vector<std::pair<std::string, int>>;
+                const Closes legsClosed{{"510050", 10000}, {kCall, 1}, {kPut, 1}};
+                EXPECT_EQ(closes, c.closable ? legsClosed : Closes());
+                WriteBehind::Shared().Flush();
+                ASSERT_TRUE(SaveDataFile::Load(detail)) << "written again";
+                manager.reset();
+                WriteBehind::Shared().Flush();
+                // Read back at the next start as it was made.
+                Manager().LoadPositions();
+                ASSERT_TRUE(Manager().Find(id)) << "still listed";
+                EXPECT_EQ(Manager().Find(id)->GetLegList().size(), c.legs);
+                manager.reset();
+                WriteBehind::Shared().Flush();
+            },
+            test::kEveryDamage);
+        std::filesystem::remove_all(detail.parent_path());
+    }
 }
 
 TEST_F(PositionsTest, DeletingRemovesTheFolderBehindTheWindowThread)

@@ -2,6 +2,7 @@
 // reports, partial fills, refusals and cancellations find their legs.
 
 #include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/DetailTabs.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/SendAndWait.h"
@@ -618,6 +619,56 @@ TEST_F(PaperBasketTest, ACancelAndReorderSendsAgainOnlyWhatDidNotFill)
     }
 }
 
+TEST_F(PaperBasketTest, ACancelOfAnOrderGoesOnTheAccountItWasMadeOnWhicheverTheBarShows)
+{
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
+    ACCTINFO& own = AccountNamed(hub.CurrentAccount()->szAcctNo.view());
+    NewOrderRequest request;
+    request.account = *hub.CurrentAccount();
+    request.legs = {Leg("600000", "SH", 1000, 10.00)};
+    const SendOutcome sent =
+        SendAndWait(*this, hub.orders, codes, hub.accounts.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), request);
+    ASSERT_TRUE(sent) << sent.message;
+    const auto order = hub.orders.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
+    ASSERT_TRUE(WaitUntil([&] {
+        hub.accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK)->SendRequest(FUN_CANCELLABLE_ORDERS);
+        Pump();
+        hub.orders.RefreshAll();
+        return order->GetCancellable().size() == 1;
+    }));
+    CVQList_CombKCD list(desk.services);
+    ASSERT_TRUE(list.Create({}, &Host(), 1, {0, 0, 900, 300}));
+    list.currentOrder = [&] { return order; };
+    // The bar turns to another account, which never saw the order.
+    LogInOrOut(hub.accounts, LINK_EVENT_LOGIN, "88010002");
+    hub.AccountsChanged();
+    hub.ChooseAccount(ACCT_TYPE_STOCK, static_cast<int>(hub.accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1);
+    ASSERT_EQ(hub.CurrentAccount()->szAcctNo.view(), "88010002");
+    const auto working = [&] { return Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).size(); };
+
+    // Its own account logged out, the cancel names it and sends nothing.
+    LogOut(own);
+    list.Show(order->GetCancellable());
+    const std::size_t before = Boxes().size();
+    list.CancelAll();
+    ASSERT_GT(Boxes().size(), before);
+    EXPECT_EQ(Boxes()[before].text, Format("账号%s未登录", own.szAcctNo));
+    ASSERT_TRUE(LogIn(own));
+    registry.Renewed(own.nAcctType, own.szAcctNo.view());
+    ASSERT_EQ(working(), 1u);
+
+    // Logged in again, it goes there: the broker's working order is cancelled.
+    list.Show(order->GetCancellable());
+    AnswerBox(IDOK);
+    list.CancelAll();
+    EXPECT_TRUE(WaitUntil([&] {
+        StepTimers(500);
+        return working() == 0;
+    })) << "cancelled on its own account";
+    hub.Release();
+}
+
 TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)
 {
     NewOrderRequest request;
@@ -783,15 +834,25 @@ TEST_F(PaperBasketTest, ALegLeftOutBeforeTheQuestionIsKeptAndOrderedAgainAsOneTh
     EXPECT_EQ(+reorder[0].orderQty, 500);
     EXPECT_EQ(reorder[1].code.view(), "000001");
     EXPECT_EQ(+reorder[1].orderQty, 300);
-    // "追单补单" waits, for either, for a report of what the broker was sent.
+    // "追单补单" orders neither, and names each with its reason: no report of the broker's will ever come for them.
     CKCDMgr service(registry);
     for (const std::size_t leg : {1u, 2u}) {
-        const std::vector<CombLeg> chased = {order->GetLegs(true)[leg]};
-        const ChaseOutcome outcome = ReorderUnfilled(service, *order, chased, order->GetCancellable(), shanghaiOnly, {},
-                                                     NextBatchCode(codes, legs[0].orderGroup.view()), Clock::Now());
+        const CombLeg& refused = order->GetLegs(true)[leg];
+        const ChaseOutcome outcome =
+            ReorderUnfilled(service, *order, std::span(&refused, 1), order->GetCancellable(), shanghaiOnly, {},
+                            NextBatchCode(codes, legs[0].orderGroup.view()), Clock::Now());
         EXPECT_EQ(outcome.requests, 0) << leg;
-        EXPECT_EQ(outcome.message, kReportsPending) << leg;
+        EXPECT_EQ(outcome.message, Format("%s\r\n\r\n%s %s：无该市场股东账户\r\n", kRefusedOrders,
+                                          refused.row.code.view(), refused.row.name.view()))
+            << leg;
     }
+    // Beside a leg that goes, the chase says what went and names what did not.
+    const std::vector<CombLeg> all = order->GetLegs(true);
+    const ChaseOutcome both = ReorderUnfilled(service, *order, all, order->GetCancellable(), shanghaiOnly, {},
+                                              NextBatchCode(codes, legs[0].orderGroup.view()), Clock::Now());
+    EXPECT_THAT(both.message, testing::HasSubstr("000002 "));
+    EXPECT_THAT(both.message, testing::HasSubstr("000001 "));
+    EXPECT_THAT(both.message, testing::Not(testing::HasSubstr(std::string(kReportsPending))));
 }
 
 TEST_F(PaperBasketTest, ALegIsToReachWhatTheBasketAsksOfItNotWhatItsLotsOrdered)
