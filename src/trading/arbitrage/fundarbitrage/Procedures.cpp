@@ -178,10 +178,18 @@ void EtfPosition::MarkSent(std::span<const Sent> orders, int step, bool clearEnt
     }
 }
 
-bool EtfPosition::SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send)
+bool EtfPosition::EarlierStepFiling(CWnd* owner) const
+{
+    if (!m_filing.Waiting())
+        return false;
+    m_sources.ask(owner, kEarlierStepFiling, "信息", MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+bool EtfPosition::SendStep(CWnd* owner, const StepMarks& marks, std::function<std::vector<bool>()> send)
 {
     // One wave at a time: a second press while the first one's files are written would send its legs twice.
-    if (marks.orders.empty() || m_filing.Waiting())
+    if (marks.orders.empty() || EarlierStepFiling(owner))
         return false;
     Before before;
     {
@@ -398,7 +406,7 @@ void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
         marks.orders.push_back(
             {std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, order.cDirection});
     }
-    SendStep(marks, [this, head, orders, logFormat = kind.logFormat] {
+    SendStep(owner, marks, [this, head, orders, logFormat = kind.logFormat] {
         const SendResult result = m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders);
         std::vector<bool> went;
         std::vector<LogLine> log;
@@ -468,7 +476,7 @@ void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
     }
     // The answer of a creation goes to the window that asked, so that it can tell the user.
     const HWND replyTo = owner ? owner->GetSafeHwnd() : 0;
-    SendStep(marks, [this, head, orders, creates, replyTo] {
+    SendStep(owner, marks, [this, head, orders, creates, replyTo] {
         const bool went = m_sources.send(head.account, FUN_ETF_CREATE_REDEEM, replyTo, orders).sent > 0;
         if (went) {
             std::vector<LogLine> log;
@@ -536,7 +544,7 @@ void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     for (const TLLEG& row : rows)
         marks.orders.push_back(
             {std::string(row.code.view()), std::string(row.market.view()), row.target, premium ? SIDE_SELL : row.side});
-    SendStep(marks, [this, head, premium, rows = std::vector<TLLEG>(rows.begin(), rows.end()),
+    SendStep(owner, marks, [this, head, premium, rows = std::vector<TLLEG>(rows.begin(), rows.end()),
                      logFormat = kind.logFormat] {
         std::vector<bool> went(rows.size());
         std::vector<TRADEPARAM> orders;
@@ -571,26 +579,26 @@ void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
 void EtfPosition::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     RenewAccount();
-    if (!SettingsPending(owner))
+    if (!SettingsPending(owner) && !EarlierStepFiling(owner))
         (this->*Procedure()[0])(owner, rows, noConfirm);
 }
 
 void EtfPosition::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     RenewAccount();
-    if (FillsKnown())
-        (this->*Procedure()[1])(owner, rows, noConfirm);
-    else
+    if (!FillsKnown())
         SettingsPending(owner);
+    else if (!EarlierStepFiling(owner))
+        (this->*Procedure()[1])(owner, rows, noConfirm);
 }
 
 void EtfPosition::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     RenewAccount();
-    if (FillsKnown())
-        (this->*Procedure()[2])(owner, rows, noConfirm);
-    else
+    if (!FillsKnown())
         SettingsPending(owner);
+    else if (!EarlierStepFiling(owner))
+        (this->*Procedure()[2])(owner, rows, noConfirm);
 }
 
 // Estimates.
