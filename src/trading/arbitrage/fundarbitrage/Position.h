@@ -242,6 +242,8 @@ protected:
     /// Tells the user that the files of an earlier step are still being written, so that no step can go yet; true
     /// then.
     bool EarlierStepFiling(CWnd* owner) const;
+    /// After a step of which nothing went: tells the user when its account cannot send now, by name.
+    void TellWhyNoneWent(const StepMarks& marks) const;
     /// An order that the trading core left out: its leg tells why, as it tells a broker's refusal.
     void MarkUnsent(std::string_view code, UnsentReason reason);
     /// The three kinds of step; the head's direction tells the details.

@@ -214,8 +214,11 @@ bool EtfPosition::SendStep(CWnd* owner, const StepMarks& marks, std::function<st
     m_filing.Send(
         SentStepFiles(),
         [this, marks, before, send = std::move(send)] {
-            if (PutBack(marks, before, send()))
+            const std::vector<bool> went = send();
+            if (PutBack(marks, before, went))
                 WriteStepFilesBehind();
+            if (std::ranges::find(went, true) == went.end())
+                TellWhyNoneWent(marks);
         },
         [this, marks, before](const std::string& reason) {
             PutBack(marks, before, {});
@@ -225,6 +228,16 @@ bool EtfPosition::SendStep(CWnd* owner, const StepMarks& marks, std::function<st
             m_sources.ask(nullptr, notice, "委托未发出", MB_OK | MB_ICONWARNING);
         });
     return true;
+}
+
+void EtfPosition::TellWhyNoneWent(const StepMarks& marks) const
+{
+    // The account was checked before the question; it may have logged out while the question was open.
+    const Sent& first = marks.orders.front();
+    const auto refusal =
+        m_sources.accountRefusal ? m_sources.accountRefusal(Head().account, first.code, first.market) : std::nullopt;
+    if (refusal)
+        m_sources.ask(nullptr, Format("%s，委托未发送！", *refusal), "委托未发出", MB_OK | MB_ICONWARNING);
 }
 
 bool EtfPosition::PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went)
