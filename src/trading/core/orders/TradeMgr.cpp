@@ -91,6 +91,11 @@ int ITradeMgr::SendRequest(unsigned fun, HWND replyTo)
     return function ? SendPrepared(*function, replyTo).sent : 0;
 }
 
+bool ITradeMgr::LinkedNow() const
+{
+    return IsLinkUsable(tradechannel::GetLinkStatus(GetBindAcctInfo().nLinkId));
+}
+
 int ITradeMgr::SendRequestEx(unsigned fun, HWND replyTo, std::span<const TRADEPARAM> orders)
 {
     return SendOrders(fun, replyTo, orders).sent;
@@ -120,7 +125,7 @@ SendResult ITradeMgr::SendPrepared(ITradeInterface& function, HWND replyTo)
     const OrderSpec& spec = *function.spec;
     const HWND requester = spec.tellsSender(function.prepared) ? replyTo : 0;
     // Checked as the orders go, not only before their question: the account may have logged out while it was open.
-    const bool linked = IsLinkUsable(tradechannel::GetLinkStatus(GetBindAcctInfo().nLinkId));
+    const bool linked = LinkedNow();
     ByteWriter records;
     for (std::size_t i = 0; i < function.prepared.size(); ++i) {
         if (!linked)
