@@ -629,10 +629,10 @@ void CVQWnd_InputOrder::RecalcAllocation()
                              member->GetLoginState());
     // A volume edited in the list stays until one of the choices that the allocation comes from changes.
     const char openClose = OpenClose();
-    const std::string inputs = Format(
-        "%lld|%s|%d|%0.6f|%0.6f|%d|%0.6f|%s|%c|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
-        membersKey, m_strategy.index, m_params.front().value, m_price, m_random, m_otherPrice,
-        m_quote ? m_quote->code.view() : "", openClose, leftOutKey);
+    const std::string inputs = Format("%lld|%s|%d|%0.6f|%0.6f|%d|%0.6f|%s|%c|%s",
+                                      static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)), membersKey,
+                                      m_strategy.index, m_params.front().value, m_price, m_random, m_otherPrice,
+                                      m_quote ? m_quote->code.view() : "", openClose, leftOutKey);
     if (std::exchange(m_lastInputs, inputs) == inputs && m_allocation.GetRecordCount() > 0)
         return;
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : kLot;

@@ -576,36 +576,38 @@ void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     for (const TLLEG& row : rows)
         marks.orders.push_back(
             {std::string(row.code.view()), std::string(row.market.view()), row.target, premium ? SIDE_SELL : row.side});
-    SendStep(owner, marks, [this, head, premium, rows = std::vector<TLLEG>(rows.begin(), rows.end()),
-                     logFormat = kind.logFormat] {
-        std::vector<bool> went(rows.size());
-        std::vector<TRADEPARAM> orders;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const TLLEG& row = rows[i];
-            const char side = premium ? SIDE_SELL : row.side;
-            if (row.target <= kLargestStockOrder)
-                orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), row.target,
-                                                 row.orderPrice, side});
-            else
-                went[i] = SendLargeEtfOrder(row, side) > 0;
-        }
-        const bool small = !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders).sent > 0;
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].target <= kLargestStockOrder)
-                went[i] = small;
-        if (std::ranges::find(went, true) == went.end())
-            return went;
-        std::vector<LogLine> log;
-        for (const TLLEG& row : rows)
-            if (row.target <= kLargestStockOrder)
-                log.push_back({LogKind::Info,
-                               Format(logFormat, row.code,
-                                      OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), row.target),
-                               std::string(row.orderTag.view())});
-        WriteLog(log);
-        RecordHotETF(head.etfCode.view());
-        return went;
-    });
+    SendStep(owner, marks,
+             [this, head, premium, rows = std::vector<TLLEG>(rows.begin(), rows.end()), logFormat = kind.logFormat] {
+                 std::vector<bool> went(rows.size());
+                 std::vector<TRADEPARAM> orders;
+                 for (std::size_t i = 0; i < rows.size(); ++i) {
+                     const TLLEG& row = rows[i];
+                     const char side = premium ? SIDE_SELL : row.side;
+                     if (row.target <= kLargestStockOrder)
+                         orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(),
+                                                          row.target, row.orderPrice, side});
+                     else
+                         went[i] = SendLargeEtfOrder(row, side) > 0;
+                 }
+                 const bool small =
+                     !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders).sent > 0;
+                 for (std::size_t i = 0; i < rows.size(); ++i)
+                     if (rows[i].target <= kLargestStockOrder)
+                         went[i] = small;
+                 if (std::ranges::find(went, true) == went.end())
+                     return went;
+                 std::vector<LogLine> log;
+                 for (const TLLEG& row : rows)
+                     if (row.target <= kLargestStockOrder)
+                         log.push_back(
+                             {LogKind::Info,
+                              Format(logFormat, row.code,
+                                     OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), row.target),
+                              std::string(row.orderTag.view())});
+                 WriteLog(log);
+                 RecordHotETF(head.etfCode.view());
+                 return went;
+             });
 }
 
 void EtfPosition::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)

@@ -114,10 +114,10 @@ void IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode, WaveSent se
             for (const auto& request : {futures, stock})
                 if (request)
                     UndoWave(*request);
-            const logbook::LOGENTRY line = LogLine(
-                logbook::LOG_LEVEL_ERROR,
-                Format("账号%s未连接，期货和现货委托都未发送！", unlinked->GetBindAcctInfo().szAcctNo),
-                futures ? futures->batchNo : stock->batchNo);
+            const logbook::LOGENTRY line =
+                LogLine(logbook::LOG_LEVEL_ERROR,
+                        Format("账号%s未连接，期货和现货委托都未发送！", unlinked->GetBindAcctInfo().szAcctNo),
+                        futures ? futures->batchNo : stock->batchNo);
             WriteLog(std::span(&line, 1));
             return sent(false);
         }

@@ -46,7 +46,7 @@ bool TicketAccount::Send(int link, unsigned function, std::span<const TRADEPARAM
         return order.reason == UnsentReason::NoLink;
     });
     VQMessageBox(&sender,
-                 linkGone         ? Format("委托未能发出：账号%s未连接。", manager->GetBindAcctInfo().szAcctNo)
+                 linkGone ? Format("委托未能发出：账号%s未连接。", manager->GetBindAcctInfo().szAcctNo)
                  : unsent.empty() ? std::string("委托未能发出：账户未连接，或不能交易该证券。")
                                   : Format("委托未能发出：\n%s", unsent),
                  "失败", MB_ICONERROR);

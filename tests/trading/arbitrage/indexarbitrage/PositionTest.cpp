@@ -498,8 +498,8 @@ TEST_F(Positions, AWaveWhoseStockAccountLogsOutAfterItsQuestionSendsNeitherSideA
     EXPECT_EQ(Sent(FUN_FUT_ORDER, TakeRequests()), 0) << "no futures order without its basket";
     for (const ARBLEG& leg : order.GetLegs())
         EXPECT_EQ(+leg.orderStep, STEP_IDLE) << leg.code.view() << " free for the next wave";
-    EXPECT_EQ(std::ranges::count(*logged, Format("账号%s未连接，期货和现货委托都未发送！", Account(LEG_STOCK).szAcctNo)),
-              1);
+    EXPECT_EQ(
+        std::ranges::count(*logged, Format("账号%s未连接，期货和现货委托都未发送！", Account(LEG_STOCK).szAcctNo)), 1);
 }
 
 TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNothing)
