@@ -45,3 +45,6 @@ pkg_check_modules(GCRYPT REQUIRED IMPORTED_TARGET libgcrypt)
 # of the program already, through Qt's window system.
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
 pkg_check_modules(XCURSOR REQUIRED IMPORTED_TARGET xcursor)
+# Which files hold the faces that the terminal draws with, so that a file that holds several is mapped once. Qt's fonts
+# come through it already.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

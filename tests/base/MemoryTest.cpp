@@ -106,6 +106,9 @@ TEST(Memory, TheFreePagesBetweenAHeapsBlocksGoBackWithoutBeingAskedAndItsTopStay
     {
         const LargeHeapSteps starting;
     }
+    // What earlier tests freed may lie at the top: small blocks join it as a large one is asked for, and a free of more
+    // than 8 MB there gives it back as the next block is freed into it. Here it holds only what this test frees.
+    malloc_trim(0);
     ReturnFreePagesEvery(std::chrono::milliseconds(50));
     constexpr std::size_t kBlock = std::size_t{1} << 20;
     const auto onThread = [&](bool windowThread) {

@@ -7,6 +7,7 @@
 #include "platform/ui/UserScript.h"
 #include "platform/ui/WindowSystemFiles.h"
 #include "platform/ui/draw/FontFace.h"
+#include "platform/ui/draw/FontFiles.h"
 #include "platform/ui/window/Input.h"
 #include "platform/ui/window/ScreenPlace.h"
 
@@ -14,6 +15,7 @@
 #include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -30,6 +32,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -204,6 +207,39 @@ private:
     mutable std::optional<QIcon> m_horizontalExtension, m_verticalExtension;
 };
 
+/// Maps once each font file that holds both of the terminal's families, for both. The faces that the window thread took
+/// up before, from the files as the catalogue had them, are let go: it takes them up again, from the files given, as it
+/// next draws.
+void MapFontFilesOnce()
+{
+    if (MapSharedFontFilesOnce({kProportionalFamily, kFixedPitchFamily}))
+        PostToUiThread([] {
+            // Empties the window thread's cache of fonts, as the toolkit does as a thread ends.
+            QFont::cleanup();
+        });
+}
+
+/// Does something once the first window has painted, on the turn after.
+class AfterTheFirstPaint : public QObject {
+public:
+    explicit AfterTheFirstPaint(std::function<void()> then) : m_then(std::move(then))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_then) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(m_then, {}));
+        }
+        return false;
+    }
+
+    std::function<void()> m_then;
+};
+
 }  // namespace
 
 struct CWinApp::Toolkit {
@@ -225,6 +261,10 @@ struct CWinApp::Toolkit {
     std::jthread keyCompositions{ReadKeyCompositions, std::string(std::setlocale(LC_CTYPE, nullptr))};
     /// The theme is asked for here: the window system's connection is the window thread's.
     std::jthread cursors{ReadCursors, ChosenCursorTheme()};
+    /// Started once the first screen is painted: Qt takes each file in under the catalogue's lock, which every text
+    /// that the window thread lays out waits for, some ten milliseconds a file.
+    std::jthread fontFiles;
+    AfterTheFirstPaint fontFilesStarter{[this] { fontFiles = std::jthread(MapFontFilesOnce); }};
 };
 
 CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(argc, argv))
@@ -238,7 +278,7 @@ CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(a
     // to the session's message bus from the window thread as the first menu bar is made.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QFont font;
-    font.setFamilies({"Noto Sans CJK SC", "Microsoft YaHei"});
+    font.setFamilies({ToQString(kProportionalFamily), "Microsoft YaHei"});
     font.setPixelSize(CFont().Height());
     QApplication::setFont(font);
     if (m_toolkit->standardTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -277,8 +317,8 @@ CWinApp::~CWinApp()
 
 void CWinApp::FinishReadying()
 {
-    for (std::jthread* worker :
-         {&m_toolkit->messageBus, &m_toolkit->fontCatalogue, &m_toolkit->keyCompositions, &m_toolkit->cursors}) {
+    for (std::jthread* worker : {&m_toolkit->messageBus, &m_toolkit->fontCatalogue, &m_toolkit->keyCompositions,
+                                 &m_toolkit->cursors, &m_toolkit->fontFiles}) {
         if (worker->joinable())
             worker->join();
     }

@@ -1,17 +1,26 @@
 #include "frameworkapi/ui/Application.h"
 
 #include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "platform/ui/QtBridge.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QString>
+#include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -121,6 +130,65 @@ TEST(Application, ReadsTheCursorsOnAWorkerBesideTheStart)
         },
         testing::ExitedWithCode(0), "");
     std::filesystem::remove_all(themes);
+}
+
+/// What the child ends with: whether a font file that the application's faces drew from was mapped more than once.
+enum FontMappings { kEachFileOnce, kSomeFileTwice, kNoFontFile };
+
+/// A Chinese text, plain and bold, in every face that the application draws with: the widgets', its own fixed pitch and
+/// its proportional one.
+void DrawInEveryFace()
+{
+    QImage image(400, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    for (QFont font : {QApplication::font(), platform::ToQFont(CFont()),
+                       platform::ToQFont(CFont(16, FontStyle::Regular, "Arial"))}) {
+        for (const bool bold : {false, true}) {
+            font.setBold(bold);
+            painter.setFont(font);
+            painter.drawText(0, 30, QString::fromUtf8("浦发银行 600000 买入"));
+        }
+    }
+}
+
+/// Draws in every face as the application starts, as the frame's status line does, and again once its first window has
+/// painted and it has readied itself, and tells how the font files lie in memory.
+[[noreturn]] void EndWithHowTheFontFilesAreMapped()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "test", *argv[] = {name, nullptr};
+    auto* application = new CWinApp(argc, argv);
+    DrawInEveryFace();
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    for (int turn = 0; turn < 50; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    application->FinishReadying();
+    QCoreApplication::sendPostedEvents();
+    DrawInEveryFace();
+    constexpr std::array<std::string_view, 3> fontKinds{".ttf", ".ttc", ".otf"};
+    std::map<std::string, int> mappings;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto path = line.find('/');
+        const bool font =
+            std::ranges::any_of(fontKinds, [&line](std::string_view kind) { return line.ends_with(kind); });
+        if (path != std::string::npos && font)
+            ++mappings[line.substr(path)];
+    }
+    if (mappings.empty())
+        std::exit(kNoFontFile);
+    std::exit(std::ranges::any_of(mappings, [](const auto& file) { return file.second > 1; }) ? kSomeFileTwice
+                                                                                              : kEachFileOnce);
+}
+
+// The fixed pitch and the proportional family lie in one file, whose glyphs both faces share.
+TEST(Application, MapsEachFontFileThatItDrawsFromOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndWithHowTheFontFilesAreMapped(), testing::ExitedWithCode(kEachFileOnce), "");
 }
 
 }  // namespace

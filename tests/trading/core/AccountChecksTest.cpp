@@ -49,6 +49,22 @@ TEST_F(AccountChecks, ALegIsRefusedForAnAccountLoggedOutNowOrWithoutAHolderOfIts
     EXPECT_EQ(FuturesLegRefusal(contract, open, {}), std::nullopt) << "the account is checked where it is given";
 }
 
+TEST_F(AccountChecks, AnOrderWhoseAccountLoggedOutAfterItsCheckIsLeftOutAsItGoesWithItsReason)
+{
+    const auto orders = registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK);
+    ASSERT_TRUE(orders);
+    const std::string before = LastOrder(ACCT_TYPE_STOCK);
+    const TRADEPARAM order = StockOrderParam{"600000", "SH", "003100000", 100, PriceToInt(10), SIDE_BUY};
+    // As the question is answered after a 注销: the manager that the desk took before it is the one it sends on.
+    LogOut(Account(ACCT_TYPE_STOCK));
+    const SendResult result = orders->SendOrders(FUN_STOCK_ORDER, 0, std::span(&order, 1));
+    Pump();
+    EXPECT_EQ(result.sent, 0);
+    EXPECT_EQ(result.ReasonOf(0), UnsentReason::NoLink) << "the desk can say why nothing went";
+    EXPECT_EQ(UnsentText(UnsentReason::NoLink), "账户未连接");
+    EXPECT_EQ(LastOrder(ACCT_TYPE_STOCK), before) << "nothing reached the broker";
+}
+
 TEST_F(AccountChecks, AnAccountLoggedOutAndInAgainUnheardIsTakenUpOnItsNewLinkInItsPlace)
 {
     ASSERT_TRUE(LogIn(AccountNamed("88010002")));

@@ -181,9 +181,9 @@ QFont FontFace::QtFont(double scale) const
 {
     QFont font;
     if (m_fixedPitch)
-        font.setFamilies({"Noto Sans Mono CJK SC", "NSimSun", "SimSun"});
+        font.setFamilies({ToQString(kFixedPitchFamily), "NSimSun", "SimSun"});
     else
-        font.setFamilies({ToQString(m_name), "Noto Sans CJK SC"});
+        font.setFamilies({ToQString(m_name), ToQString(kProportionalFamily)});
     font.setPixelSize(std::max(1, qRound(EmSize() * scale)));
     font.setBold(m_style & FontStyle::Bold);
     font.setItalic(m_style & FontStyle::Italic);

@@ -12,6 +12,11 @@
 
 namespace tt::platform {
 
+/// The families that the terminal draws with: the widgets' proportional one, also for texts in a face that the system
+/// lacks, and the fixed pitch of its own texts.
+inline constexpr std::string_view kProportionalFamily = "Noto Sans CJK SC";
+inline constexpr std::string_view kFixedPitchFamily = "Noto Sans Mono CJK SC";
+
 /// One font with its glyphs. Qt draws each glyph once; after that a text is only measured by table and copied, with
 /// no conversion or shaping.
 class FontFace {

@@ -145,9 +145,9 @@ public:
             return false;
         m_total = static_cast<std::int64_t>(TakeParam(params));
         const std::vector<CAccount*> participants = Participants(*target);
-        // An account that cannot trade the market, or that the user unticked, keeps its row without a share: the
-        // others take it up.
-        const auto takesShare = [this](const CAccount& account) { return TradesMarket(account) && !LeftOut(account); };
+        // An account that cannot trade the market or is logged out, or that the user unticked, keeps its row without
+        // a share: the others take it up.
+        const auto takesShare = [this](const CAccount& account) { return MayOrder(account) && !LeftOut(account); };
         std::vector<CAccount*> accounts;
         std::ranges::copy_if(participants, std::back_inserter(accounts),
                              [&](const CAccount* account) { return takesShare(*account); });
@@ -556,9 +556,14 @@ bool COrderAllocator::TradesMarket(const CAccount& account) const
     return m_code.empty() || account.HasShareholderAccount(m_code, m_market);
 }
 
+bool COrderAllocator::MayOrder(const CAccount& account) const
+{
+    return account.GetLoginState() == kLoggedIn && TradesMarket(account);
+}
+
 bool COrderAllocator::CanOrder(const CGroupOrder& order) const
 {
-    return order.dOrderPrice > 0 && !order.chCode.empty() && (!order.pAccount || TradesMarket(*order.pAccount));
+    return order.dOrderPrice > 0 && !order.chCode.empty() && (!order.pAccount || MayOrder(*order.pAccount));
 }
 
 std::vector<CAccount*> COrderAllocator::Participants(CAccount& target) const

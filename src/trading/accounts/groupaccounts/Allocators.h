@@ -92,10 +92,12 @@ protected:
     /// Orders what `worth` buys or sells at the order's price in whole units, at most `cap`; nothing when it is 0 or
     /// less.
     void OrderWorth(CGroupOrder& order, double worth, std::int64_t cap) const;
-    /// Priced, with a security, in an account that can trade its market.
+    /// Priced, with a security, in an account that is logged in and can trade its market.
     bool CanOrder(const CGroupOrder& order) const;
     /// Whether the account has a shareholder account on the security's market; its row then gets no volume.
     bool TradesMarket(const CAccount& account) const;
+    /// Logged in now and trading the market: an order from it could go. A row of another gets no volume.
+    bool MayOrder(const CAccount& account) const;
     bool LeftOut(const CAccount& account) const { return m_leftOut.contains(&account); }
 
     int m_unit = kLot;

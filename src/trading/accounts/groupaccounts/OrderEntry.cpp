@@ -298,14 +298,20 @@ void CVQList_AllocOrder::CheckAll()
         onTicksChanged();
 }
 
-std::set<const CAccount*> CVQList_AllocOrder::UntickedAccounts() const
+std::set<const CAccount*> CVQList_AllocOrder::UntickedAccounts(std::span<CAccount* const> accounts) const
 {
-    std::set<const CAccount*> accounts;
     const auto rows = Rows<CGroupOrder>();
-    for (int i = 0; i < std::ssize(rows); ++i)
-        if (!GetCheck(i) && rows[i].pAccount)
-            accounts.insert(rows[i].pAccount);
-    return accounts;
+    std::set<const CAccount*> shown, ticked;
+    for (int i = 0; i < std::ssize(rows); ++i) {
+        shown.insert(rows[i].pAccount);
+        if (GetCheck(i))
+            ticked.insert(rows[i].pAccount);
+    }
+    std::set<const CAccount*> unticked;
+    for (const CAccount* account : accounts)
+        if (!ticked.contains(account) && (shown.contains(account) || !rows.empty()))
+            unticked.insert(account);
+    return unticked;
 }
 
 void CVQList_AllocOrder::SetHint(std::string hint)
@@ -608,18 +614,25 @@ void CVQWnd_InputOrder::RecalcAllocation()
                                                    : NotAQuantityText(m_params.front().label, typed.GetText()));
     const std::string key = Format("%lld|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
                                    m_quote ? m_quote->code.view() : "");
+    const std::vector<CAccount*> members = AccountsOf(account);
     // A total goes to the ticked accounts only; another account or security ticks them all again.
-    const std::set<const CAccount*> leftOut =
-        allocator->SharesTotal() && key == m_lastKey ? m_allocation.UntickedAccounts() : std::set<const CAccount*>();
+    const std::set<const CAccount*> leftOut = allocator->SharesTotal() && key == m_lastKey
+                                                  ? m_allocation.UntickedAccounts(members)
+                                                  : std::set<const CAccount*>();
     std::string leftOutKey;
     for (const CAccount* unticked : leftOut)
         leftOutKey += Format("%lld,", static_cast<long long>(reinterpret_cast<std::uintptr_t>(unticked)));
+    // Who can trade now: an account that logs out or in on the home page changes the allocation at once.
+    std::string membersKey;
+    for (const CAccount* member : members)
+        membersKey += Format("%lld:%d,", static_cast<long long>(reinterpret_cast<std::uintptr_t>(member)),
+                             member->GetLoginState());
     // A volume edited in the list stays until one of the choices that the allocation comes from changes.
     const char openClose = OpenClose();
-    const std::string inputs = Format(
-        "%lld|%d|%d|%0.6f|%0.6f|%d|%0.6f|%s|%c|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
-        account ? static_cast<int>(AccountsOf(account).size()) : 0, m_strategy.index, m_params.front().value, m_price,
-        m_random, m_otherPrice, m_quote ? m_quote->code.view() : "", openClose, leftOutKey);
+    const std::string inputs = Format("%lld|%s|%d|%0.6f|%0.6f|%d|%0.6f|%s|%c|%s",
+                                      static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)), membersKey,
+                                      m_strategy.index, m_params.front().value, m_price, m_random, m_otherPrice,
+                                      m_quote ? m_quote->code.view() : "", openClose, leftOutKey);
     if (std::exchange(m_lastInputs, inputs) == inputs && m_allocation.GetRecordCount() > 0)
         return;
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : kLot;

@@ -116,8 +116,9 @@ public:
     /// The ticked rows that the allocation wanted something of and that order nothing for a reason that they name
     /// ("无该市场股东账户"), unticked: a basket's batch keeps them, to say what stayed out.
     std::vector<CGroupOrder> LeftOutOrders() const;
-    /// The accounts of the rows that are not ticked.
-    std::set<const CAccount*> UntickedAccounts() const;
+    /// Of `accounts`, those whose rows are not ticked, and, while the list shows rows, those that it does not show,
+    /// as an account that logged in again since: a row comes back unticked, as its tick was not kept.
+    std::set<const CAccount*> UntickedAccounts(std::span<CAccount* const> accounts) const;
     void CheckAll();
     void SetHint(std::string hint);
     void SetPriceDecimals(int decimals) { m_priceDecimals = decimals; }

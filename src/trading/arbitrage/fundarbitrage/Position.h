@@ -35,6 +35,9 @@
 
 namespace tt::trading::fundarbitrage {
 
+/// What a step pressed while the files of the one before it are still being written says: nothing goes.
+inline constexpr std::string_view kEarlierStepFiling = "上一步的委托记录尚未写完，请稍后再试！";
+
 /// The account's rows that a position keeps. Kept apart from `StockAccountRows`, what an account reports in one pass:
 /// a position keeps only its own rows, without the order reports, and its ETF orders apart.
 struct PositionRows {
@@ -244,8 +247,13 @@ protected:
     /// account's orders of the day, and sends them no second time. `send` runs later on the window thread and tells
     /// which of the orders went out; the legs of the others are put back as they were, and the head too when none
     /// went. When the files cannot be written nothing goes, all is put back and the user is told. False, and nothing
-    /// marked, without orders or while another step waits for its files.
-    bool SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send);
+    /// marked, without orders or while another step waits for its files, which the user is told.
+    bool SendStep(CWnd* owner, const StepMarks& marks, std::function<std::vector<bool>()> send);
+    /// Tells the user that the files of an earlier step are still being written, so that no step can go yet; true
+    /// then.
+    bool EarlierStepFiling(CWnd* owner) const;
+    /// After a step of which nothing went: tells the user when its account cannot send now, by name.
+    void TellWhyNoneWent(const StepMarks& marks) const;
     /// An order that the trading core left out: its leg tells why, as it tells a broker's refusal.
     void MarkUnsent(std::string_view code, UnsentReason reason);
     /// The three kinds of step; the head's direction tells the details.

@@ -194,10 +194,18 @@ void EtfPosition::MarkSent(std::span<const Sent> orders, int step, bool clearEnt
     }
 }
 
-bool EtfPosition::SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send)
+bool EtfPosition::EarlierStepFiling(CWnd* owner) const
+{
+    if (!m_filing.Waiting())
+        return false;
+    m_sources.ask(owner, kEarlierStepFiling, "信息", MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+bool EtfPosition::SendStep(CWnd* owner, const StepMarks& marks, std::function<std::vector<bool>()> send)
 {
     // One wave at a time: a second press while the first one's files are written would send its legs twice.
-    if (marks.orders.empty() || m_filing.Waiting())
+    if (marks.orders.empty() || EarlierStepFiling(owner))
         return false;
     Before before;
     {
@@ -222,8 +230,11 @@ bool EtfPosition::SendStep(const StepMarks& marks, std::function<std::vector<boo
     m_filing.Send(
         SentStepFiles(),
         [this, marks, before, send = std::move(send)] {
-            if (PutBack(marks, before, send()))
+            const std::vector<bool> went = send();
+            if (PutBack(marks, before, went))
                 WriteStepFilesBehind();
+            if (std::ranges::find(went, true) == went.end())
+                TellWhyNoneWent(marks);
         },
         [this, marks, before](const std::string& reason) {
             PutBack(marks, before, {});
@@ -233,6 +244,16 @@ bool EtfPosition::SendStep(const StepMarks& marks, std::function<std::vector<boo
             m_sources.ask(nullptr, notice, "委托未发出", MB_OK | MB_ICONWARNING);
         });
     return true;
+}
+
+void EtfPosition::TellWhyNoneWent(const StepMarks& marks) const
+{
+    // The account was checked before the question; it may have logged out while the question was open.
+    const Sent& first = marks.orders.front();
+    const auto refusal =
+        m_sources.accountRefusal ? m_sources.accountRefusal(Head().account, first.code, first.market) : std::nullopt;
+    if (refusal)
+        m_sources.ask(nullptr, Format("%s，委托未发送！", *refusal), "委托未发出", MB_OK | MB_ICONWARNING);
 }
 
 bool EtfPosition::PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went)
@@ -417,7 +438,7 @@ void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
         marks.orders.push_back(
             {std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, order.cDirection});
     }
-    SendStep(marks, [this, head, orders, logFormat = kind.logFormat] {
+    SendStep(owner, marks, [this, head, orders, logFormat = kind.logFormat] {
         const SendResult result = m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders);
         std::vector<bool> went;
         std::vector<LogLine> log;
@@ -487,7 +508,7 @@ void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
     }
     // The answer of a creation goes to the window that asked, so that it can tell the user.
     const HWND replyTo = owner ? owner->GetSafeHwnd() : 0;
-    SendStep(marks, [this, head, orders, creates, replyTo] {
+    SendStep(owner, marks, [this, head, orders, creates, replyTo] {
         const bool went = m_sources.send(head.account, FUN_ETF_CREATE_REDEEM, replyTo, orders).sent > 0;
         if (went) {
             std::vector<LogLine> log;
@@ -555,61 +576,63 @@ void EtfPosition::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     for (const TLLEG& row : rows)
         marks.orders.push_back(
             {std::string(row.code.view()), std::string(row.market.view()), row.target, premium ? SIDE_SELL : row.side});
-    SendStep(marks, [this, head, premium, rows = std::vector<TLLEG>(rows.begin(), rows.end()),
-                     logFormat = kind.logFormat] {
-        std::vector<bool> went(rows.size());
-        std::vector<TRADEPARAM> orders;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const TLLEG& row = rows[i];
-            const char side = premium ? SIDE_SELL : row.side;
-            if (row.target <= kLargestStockOrder)
-                orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), row.target,
-                                                 row.orderPrice, side});
-            else
-                went[i] = SendLargeEtfOrder(row, side) > 0;
-        }
-        const bool small = !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders).sent > 0;
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].target <= kLargestStockOrder)
-                went[i] = small;
-        if (std::ranges::find(went, true) == went.end())
-            return went;
-        std::vector<LogLine> log;
-        for (const TLLEG& row : rows)
-            if (row.target <= kLargestStockOrder)
-                log.push_back({LogKind::Info,
-                               Format(logFormat, row.code,
-                                      OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), row.target),
-                               std::string(row.orderTag.view())});
-        WriteLog(log);
-        RecordHotETF(head.etfCode.view());
-        return went;
-    });
+    SendStep(owner, marks,
+             [this, head, premium, rows = std::vector<TLLEG>(rows.begin(), rows.end()), logFormat = kind.logFormat] {
+                 std::vector<bool> went(rows.size());
+                 std::vector<TRADEPARAM> orders;
+                 for (std::size_t i = 0; i < rows.size(); ++i) {
+                     const TLLEG& row = rows[i];
+                     const char side = premium ? SIDE_SELL : row.side;
+                     if (row.target <= kLargestStockOrder)
+                         orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(),
+                                                          row.target, row.orderPrice, side});
+                     else
+                         went[i] = SendLargeEtfOrder(row, side) > 0;
+                 }
+                 const bool small =
+                     !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders).sent > 0;
+                 for (std::size_t i = 0; i < rows.size(); ++i)
+                     if (rows[i].target <= kLargestStockOrder)
+                         went[i] = small;
+                 if (std::ranges::find(went, true) == went.end())
+                     return went;
+                 std::vector<LogLine> log;
+                 for (const TLLEG& row : rows)
+                     if (row.target <= kLargestStockOrder)
+                         log.push_back(
+                             {LogKind::Info,
+                              Format(logFormat, row.code,
+                                     OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), row.target),
+                              std::string(row.orderTag.view())});
+                 WriteLog(log);
+                 RecordHotETF(head.etfCode.view());
+                 return went;
+             });
 }
 
 void EtfPosition::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     RenewAccount();
-    if (!SettingsPending(owner))
+    if (!SettingsPending(owner) && !EarlierStepFiling(owner))
         (this->*Procedure()[0])(owner, rows, noConfirm);
 }
 
 void EtfPosition::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     RenewAccount();
-    if (FillsKnown())
-        (this->*Procedure()[1])(owner, rows, noConfirm);
-    else
+    if (!FillsKnown())
         SettingsPending(owner);
+    else if (!EarlierStepFiling(owner))
+        (this->*Procedure()[1])(owner, rows, noConfirm);
 }
 
 void EtfPosition::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     RenewAccount();
-    if (FillsKnown())
-        (this->*Procedure()[2])(owner, rows, noConfirm);
-    else
+    if (!FillsKnown())
         SettingsPending(owner);
+    else if (!EarlierStepFiling(owner))
+        (this->*Procedure()[2])(owner, rows, noConfirm);
 }
 
 // Estimates.

@@ -105,6 +105,22 @@ void IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode, WaveSent se
     if (!stocks.empty())
         stock = MarkStockLegs(stocks, mode);
     const auto send = [this, futures, stock, futTrade, stockTrade, sent] {
+        // Both accounts were checked before the question; one may have logged out since, and neither side goes alone.
+        const bool stockOrders = stock && !stock->records.empty();
+        const ITradeMgr* unlinked = futures && !futTrade->LinkedNow()         ? futTrade.get()
+                                    : stockOrders && !stockTrade->LinkedNow() ? stockTrade.get()
+                                                                              : nullptr;
+        if (unlinked) {
+            for (const auto& request : {futures, stock})
+                if (request)
+                    UndoWave(*request);
+            const logbook::LOGENTRY line =
+                LogLine(logbook::LOG_LEVEL_ERROR,
+                        Format("账号%s未连接，期货和现货委托都未发送！", unlinked->GetBindAcctInfo().szAcctNo),
+                        futures ? futures->batchNo : stock->batchNo);
+            WriteLog(std::span(&line, 1));
+            return sent(false);
+        }
         const bool futuresSent = futures && SendFuturesLeg(*futTrade, *futures);
         const bool stockSent = stock && SendStockLegs(*stockTrade, *stock);
         sent(futuresSent || stockSent);

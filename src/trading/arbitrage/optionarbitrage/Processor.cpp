@@ -343,15 +343,38 @@ void SPTLProcessor::PutBack(const WaveBatch& batch, const std::function<bool(std
         }
 }
 
+bool SPTLProcessor::WaveAccountsLinked(const Wave& wave)
+{
+    // The accounts were checked before the question; one may have logged out since. Of a hedge, no leg goes alone.
+    for (const WaveBatch& batch : wave) {
+        const ACCTINFO& account = AccountOf(batch);
+        if (batch.orders.empty() || !m_sources.linkStatus || IsLinkUsable(m_sources.linkStatus(account.nLinkId)))
+            continue;
+        for (const WaveBatch& each : wave)
+            PutBack(each, [](std::size_t) { return true; });
+        Log({{.report = true,
+              .text = Format("账号%s未连接，本次委托都未发送！", account.szAcctNo),
+              .batchTag = m_batchTag}});
+        return false;
+    }
+    return true;
+}
+
+const ACCTINFO& SPTLProcessor::AccountOf(const WaveBatch& batch) const
+{
+    // Credit orders go through the stock side's account.
+    return batch.function == FUN_OPT_ORDER ? m_head.optionAccount : m_head.stockAccount;
+}
+
 void SPTLProcessor::SendWave(const Wave& wave)
 {
+    if (!WaveAccountsLinked(wave))
+        return;
     std::vector<EngineLogLine> log;
     for (const WaveBatch& batch : wave) {
         if (batch.orders.empty())
             continue;
-        // Credit orders go through the stock side's account.
-        const ACCTINFO& account = batch.function == FUN_OPT_ORDER ? m_head.optionAccount : m_head.stockAccount;
-        const SendResult result = m_sources.send(account, batch.function, batch.orders);
+        const SendResult result = m_sources.send(AccountOf(batch), batch.function, batch.orders);
         PutBack(batch, [&](std::size_t i) { return result.sent <= 0 || result.ReasonOf(i); });
         for (const UnsentOrder& unsent : result.unsent)
             if (OptionPositionLeg* leg = FindWaveLeg(batch.legs[unsent.index]))

@@ -185,6 +185,8 @@ enum class UnsentReason : std::uint8_t {
     NoQuantity,
     NoPrice,
     WrongKind,  ///< a record of another function
+    /// The account's link is not logged in as the order goes: logged out, or dropped, since its question was asked
+    NoLink,
 };
 
 /// What the user is told of it: "无该市场股东账户".

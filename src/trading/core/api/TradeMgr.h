@@ -42,6 +42,9 @@ public:
     {
         return SendRequestEx(fun, replyTo, std::span(&order, 1)) > 0;
     }
+    /// Whether its link takes orders now; orders sent on one that does not are left out as `UnsentReason::NoLink`. A
+    /// hedge over several accounts asks each before any leg goes.
+    bool LinkedNow() const;
 
     /// A working manager for an account.
     static std::shared_ptr<ITradeMgr> Init(CWnd* parent, const ACCTINFO& account);

@@ -1,5 +1,6 @@
 #include "trading/core/api/TradeMgr.h"
 
+#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/core/orders/OrderSpecs.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ std::string_view UnsentText(UnsentReason reason)
     case UnsentReason::NoQuantity: return "委托数量错误";
     case UnsentReason::NoPrice: return "没有委托价格";
     case UnsentReason::WrongKind: return "委托类型错误";
+    case UnsentReason::NoLink: return "账户未连接";
     }
     return {};
 }
@@ -89,6 +91,11 @@ int ITradeMgr::SendRequest(unsigned fun, HWND replyTo)
     return function ? SendPrepared(*function, replyTo).sent : 0;
 }
 
+bool ITradeMgr::LinkedNow() const
+{
+    return IsLinkUsable(tradechannel::GetLinkStatus(GetBindAcctInfo().nLinkId));
+}
+
 int ITradeMgr::SendRequestEx(unsigned fun, HWND replyTo, std::span<const TRADEPARAM> orders)
 {
     return SendOrders(fun, replyTo, orders).sent;
@@ -117,9 +124,13 @@ SendResult ITradeMgr::SendPrepared(ITradeInterface& function, HWND replyTo)
         return result;
     const OrderSpec& spec = *function.spec;
     const HWND requester = spec.tellsSender(function.prepared) ? replyTo : 0;
+    // Checked as the orders go, not only before their question: the account may have logged out while it was open.
+    const bool linked = LinkedNow();
     ByteWriter records;
     for (std::size_t i = 0; i < function.prepared.size(); ++i) {
-        if (const auto why = spec.append(SendingAccount(), function.prepared[i], records))
+        if (!linked)
+            result.unsent.push_back({i, UnsentReason::NoLink});
+        else if (const auto why = spec.append(SendingAccount(), function.prepared[i], records))
             result.unsent.push_back({i, *why});
     }
     if (!spec.single)

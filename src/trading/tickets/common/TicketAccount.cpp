@@ -5,6 +5,8 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/TradeMgr.h"
 
+#include <algorithm>
+
 namespace tt::trading {
 
 void TicketAccount::Observe(const CWnd& window, std::initializer_list<QueryId> queries)
@@ -39,9 +41,14 @@ bool TicketAccount::Send(int link, unsigned function, std::span<const TRADEPARAM
                          MB_ICONINFORMATION);
         return true;
     }
+    // The account was checked before the question; it may have logged out while the question was open.
+    const bool linkGone = !result.unsent.empty() && std::ranges::all_of(result.unsent, [](const UnsentOrder& order) {
+        return order.reason == UnsentReason::NoLink;
+    });
     VQMessageBox(&sender,
-                 unsent.empty() ? std::string("委托未能发出：账户未连接，或不能交易该证券。")
-                                : Format("委托未能发出：\n%s", unsent),
+                 linkGone ? Format("委托未能发出：账号%s未连接。", manager->GetBindAcctInfo().szAcctNo)
+                 : unsent.empty() ? std::string("委托未能发出：账户未连接，或不能交易该证券。")
+                                  : Format("委托未能发出：\n%s", unsent),
                  "失败", MB_ICONERROR);
     return false;
 }

@@ -254,7 +254,9 @@ bool VQWnd_Trade::SendBothOrders(int first)
     one.SendOrder();
     two.SendOrder();
     const bool both = one.HasDraft() && two.HasDraft() && DraftsMayGo(one, two);
-    if (both && ConfirmBoth(*this, m_tickets[0]->FormatConfirmText() + "\r\n" + m_tickets[1]->FormatConfirmText())) {
+    // The account may log out while the question is open: both are checked again before either goes.
+    if (both && ConfirmBoth(*this, m_tickets[0]->FormatConfirmText() + "\r\n" + m_tickets[1]->FormatConfirmText()) &&
+        DraftsMayGo(one, two)) {
         for (CVQWnd_BaseTrade* ticket : {&one, &two})
             ticket->BeginSendStored();
         one.SendOrder();

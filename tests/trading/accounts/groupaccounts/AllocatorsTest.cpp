@@ -194,12 +194,20 @@ TEST_F(AllocatorTest, AnAccountWithoutAShareholderAccountOnTheMarketGetsNoShares
     }
 }
 
-TEST_F(AllocatorTest, AccountsOutsideTheGroupOfAllKeepTheirRow)
+TEST_F(AllocatorTest, AccountsOutsideTheGroupOfAllKeepTheirRowAndALoggedOutOneIsOfferedNoVolume)
 {
     m_second.loginState = 0;
     const auto orders = Allocate("等量买入", 'B', 100, m_group);
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_EQ(orders[1].chRemark.view(), "账户未登录");
+    EXPECT_EQ(orders[1].orderVolume, 0) << "its funds as last seen offer nothing to send";
+    EXPECT_GT(orders[0].orderVolume, 0);
+    for (const char* total : {"总量买入(自动分配)", "总量买入(自设比例)"}) {
+        const auto shared = Allocate(total, 'B', 1000, m_group);
+        ASSERT_EQ(shared.size(), 2u) << total;
+        EXPECT_EQ(shared[0].orderVolume, 1000) << total << ": the logged-in one takes the whole total";
+        EXPECT_EQ(shared[1].orderVolume, 0) << total;
+    }
     FakeGroup all("全部", {&m_first, &m_second}, true);
     EXPECT_EQ(Allocate("等量买入", 'B', 100, all).size(), 1u);
     FakeAccount futures("99010001", 8801, ACCOUNT_FUTURES);

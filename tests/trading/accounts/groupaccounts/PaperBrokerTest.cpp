@@ -891,6 +891,67 @@ TEST_F(GroupAccountsOnPaper, ATotalIsSharedOverTheTickedAccountsOnly)
     EXPECT_GT(allocation.Rows<CGroupOrder>()[0].orderVolume, 0);
 }
 
+TEST_F(GroupAccountsOnPaper, AnAccountThatLogsOutLeavesTheTotalAtOnceAndComesBackUntickedWhenItLogsIn)
+{
+    CVQWnd_TradePannel panel(services);
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    Pump();
+    CVQWnd_InputOrder& buy = panel.Current();
+    buy.SetOrderCode("600000");
+    buy.ChooseAccount(0);
+    buy.ChooseStrategy(1);
+    buy.SetParam(3000);
+    Pump();
+    CVQList_AllocOrder& allocation = panel.Allocation();
+    ASSERT_EQ(allocation.GetRecordCount(), 4);
+    const std::string leaving = allocation.Rows<CGroupOrder>()[0].chAccountID.str();
+    // As the view does with the home page's 注销 and 登录: the desk hears it, then the choosers and the allocation.
+    const auto logInOrOut = [&](LinkEvent event) {
+        ACCTINFO& account = AccountNamed(leaving);
+        ACCTLINKINFO link{account.nLinkId, account.nAcctType};
+        if (event == LINK_EVENT_LOGIN) {
+            ASSERT_TRUE(LogIn(account));
+            link.nLinkId = account.nLinkId;
+        } else {
+            LogOut(account);
+        }
+        desk.OnLinkEvent(event, link);
+        panel.RefreshGroupChoosers();
+        Pump();
+    };
+    struct Shown {
+        std::set<std::string> accounts, ticked;
+        std::int64_t tickedVolume = 0, untickedVolume = 0;
+    };
+    const auto shown = [&] {
+        Shown seen;
+        const auto rows = allocation.Rows<CGroupOrder>();
+        for (int record = 0; record < std::ssize(rows); ++record) {
+            seen.accounts.insert(rows[record].chAccountID.str());
+            if (allocation.GetCheck(record))
+                seen.ticked.insert(rows[record].chAccountID.str());
+            (allocation.GetCheck(record) ? seen.tickedVolume : seen.untickedVolume) += rows[record].orderVolume;
+        }
+        return seen;
+    };
+
+    logInOrOut(LINK_EVENT_LOGOUT);
+    const Shown out = shown();
+    EXPECT_EQ(out.accounts.size(), 3u) << "全部 no longer offers it, before anything is typed";
+    EXPECT_FALSE(out.accounts.contains(leaving));
+    EXPECT_EQ(out.ticked.size(), 3u);
+    EXPECT_EQ(out.tickedVolume, 3000) << "the others take the whole total";
+
+    logInOrOut(LINK_EVENT_LOGIN);
+    const Shown back = shown();
+    EXPECT_EQ(back.accounts.size(), 4u) << "offered again on its new link";
+    EXPECT_TRUE(back.accounts.contains(leaving));
+    EXPECT_EQ(back.ticked, out.ticked) << "the rows ticked are those that were: it comes back unticked";
+    EXPECT_EQ(back.tickedVolume, 3000) << "and takes no share of the total until it is ticked";
+    EXPECT_EQ(back.untickedVolume, 0);
+}
+
 TEST_F(GroupAccountsOnPaper, AVolumeThatIsNotAWholeNumberIsToldAndKeptAndOrdersNothing)
 {
     CVQWnd_TradePannel panel(services);

@@ -1085,9 +1085,11 @@ TEST_F(PositionTest, AStepGoesOnceItsFilesAreOnDiskAndNoSecondPressSendsItsLegsM
     EXPECT_TRUE(sent.empty()) << "nothing goes while the files wait for the disk";
     EXPECT_TRUE(position->IsSending());
     EXPECT_EQ(+position->Head().state, STATE_STEP1) << "the window shows the step going out";
-    // Pressed again, and a chase of the same legs: neither is marked or sent a second time.
+    // Pressed again, and a chase of the same legs: neither is marked or sent a second time, and the press says why.
+    asked.clear();
     position->DoStep1(nullptr, basket, true);
     EXPECT_EQ(disk.Waiting(), 1u);
+    EXPECT_EQ(asked, std::vector<std::string>{std::string(kEarlierStepFiling)}) << "the press is not left unanswered";
     position->Pass();
 
     disk.held = false;

@@ -29,6 +29,8 @@ protected:
         };
         sources.ask = [this](CWnd*, std::string_view text, std::string_view, UINT flags) {
             asked.emplace_back(text);
+            if (onAsk)
+                onAsk(text);
             constexpr UINT kButtons = 0xF;
             return (flags & kButtons) == MB_OKCANCEL ? IDOK : IDYES;
         };
@@ -102,6 +104,8 @@ protected:
         });
     }
 
+    /// Runs as a question is asked, before it is answered.
+    std::function<void(std::string_view text)> onAsk;
     /// Each pass's look at the link finds it usable, as one made just before a logout.
     std::atomic<bool> linkLooksUsable = false;
     /// The passes that asked the account for its rows.
@@ -127,6 +131,28 @@ TEST_F(AccountLoggedInAgain, TheBasketStepGoesFromThePositionsAccountOnItsNewLin
     const ETFTLHEAD head = manager.GetCurTL()->Head();
     EXPECT_EQ(head.account.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
     EXPECT_EQ(head.account.szAcctNo.view(), Account(ACCT_TYPE_STOCK).szAcctNo.view()) << "the same account";
+}
+
+TEST_F(AccountLoggedInAgain, AStepWhoseAccountLogsOutWhileItsQuestionIsOpenSendsNothingAndNamesTheAccount)
+{
+    ASSERT_NO_FATAL_FAILURE(WaitForTheNewLinksFunds());
+    const std::string number = Account(ACCT_TYPE_STOCK).szAcctNo.str();
+    // 注销 cannot be pressed while the question is open: the link drops under it, as the account logs out elsewhere.
+    onAsk = [&](std::string_view text) {
+        if (text.find("是否买入") != std::string_view::npos)
+            LogOut(Account(ACCT_TYPE_STOCK));
+    };
+    const TLLEG member = Member();
+    manager.DoCurStep1(nullptr, std::span(&member, 1), false);
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return !manager.GetCurTL()->IsSending();
+    }));
+    Pump();
+    EXPECT_EQ(StockOrdersSent(), 0);
+    ASSERT_GE(asked.size(), 2u) << "the question, then what became of the answer";
+    EXPECT_NE(asked.back().find(number), std::string::npos) << asked.back();
+    EXPECT_EQ(+manager.GetCurTL()->Head().stepStatus[0], STEP_NOT_STARTED) << "the step can be pressed again";
 }
 
 TEST_F(AccountLoggedInAgain, APositionWhoseAccountLeftInTheMiddleOfAPassIsWorkedAgainOnceItLogsIn)

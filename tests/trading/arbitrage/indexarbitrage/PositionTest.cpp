@@ -484,6 +484,24 @@ TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
     EXPECT_EQ(+order.GetLegs()[0].orderStep, STEP_IDLE);
 }
 
+TEST_F(Positions, AWaveWhoseStockAccountLogsOutAfterItsQuestionSendsNeitherSideAndNamesTheAccount)
+{
+    const auto logged = test::CaptureLogTexts();
+    CArbitragyInfo order(desk.accounts, desk.settings, LiveQuotes());
+    const std::vector<ARBLEG> legs = SmallLegs();
+    order.SetLegs(legs);
+    TakeRequests();
+    // Asked and answered: the stock account's link goes before the wave does.
+    LogOut(Account(LEG_STOCK));
+    EXPECT_FALSE(SendAndWait(*this, order, legs, WAVE_OPEN));
+    Pump();
+    EXPECT_EQ(Sent(FUN_FUT_ORDER, TakeRequests()), 0) << "no futures order without its basket";
+    for (const ARBLEG& leg : order.GetLegs())
+        EXPECT_EQ(+leg.orderStep, STEP_IDLE) << leg.code.view() << " free for the next wave";
+    EXPECT_EQ(
+        std::ranges::count(*logged, Format("账号%s未连接，期货和现货委托都未发送！", Account(LEG_STOCK).szAcctNo)), 1);
+}
+
 TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNothing)
 {
     // The position's file waits until the test ends its write, or makes it fail.

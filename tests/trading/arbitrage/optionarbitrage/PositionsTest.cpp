@@ -79,7 +79,9 @@ protected:
     OptionPositionSources Sources()
     {
         OptionPositionSources sources;
-        sources.linkStatus = [this](int) { return linksUp ? LINK_STATUS_LOGGED_IN : LINK_STATUS_DOWN; };
+        sources.linkStatus = [this](int link) {
+            return linksUp && link != downLink.value_or(link + 1) ? LINK_STATUS_LOGGED_IN : LINK_STATUS_DOWN;
+        };
         sources.stockRows = [this](const ACCTINFO&) -> std::optional<StockSideRows> {
             const std::scoped_lock lock(mutex);
             return managersBound ? std::optional(stock) : std::nullopt;
@@ -328,6 +330,7 @@ protected:
     /// What the sends of one function give instead.
     std::map<unsigned, SendResult> resultOf;
     bool linksUp = true;
+    std::optional<int> downLink;  ///< the one link that is down, as an account logged out
     bool managersBound = true;
     test::NoticeWindow notices;
     std::unique_ptr<OptionPositionBook> manager;
@@ -415,6 +418,37 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
     disk.Release();
     Filed(*position);
     EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(PositionsTest, AWaveWhoseOptionAccountLogsOutBeforeItGoesSendsNoLegAloneAndNamesTheAccount)
+{
+    test::HeldDisk disk;
+    OptionPositionSources sources = Sources();
+    sources.writeFiles = disk.Writer();
+    manager = std::make_unique<OptionPositionBook>(sources, Root());
+    OPSTRATEGYTLHEAD head = NewHead();
+    ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
+    const auto position = Manager().Find(head.id);
+    ASSERT_TRUE(position);
+    // Asked and answered; the option account logs out while the wave's files are written.
+    downLink = kOptionLink;
+    disk.Release();
+    Filed(*position);
+    EXPECT_TRUE(sent.empty()) << "the ETF leg would have gone alone";
+    for (const std::string& code : {std::string("510050"), kCall, kPut})
+        EXPECT_EQ(position->CanCloseLeg(code), 0) << code << " free for another order";
+    const auto told = std::ranges::find_if(
+        log, [](const EngineLogLine& line) { return line.text.find("800001") != std::string::npos; });
+    ASSERT_NE(told, log.end());
+    EXPECT_TRUE(told->report) << "shown to the user";
+
+    // Logged in again, the next wave goes whole.
+    downLink.reset();
+    const auto legs = ParityLegs();
+    position->Reorder(legs);
+    disk.Release();
+    Filed(*position);
+    EXPECT_EQ(sent.size(), 2u);
 }
 
 TEST_F(PositionsTest, ANewOpeningsHeadLandsBeforeItsDetail)

@@ -226,6 +226,18 @@ TEST_F(TicketOrders, OfSeveralOrdersThoseLeftOutAreToldAndOneAloneKeepsItsMessag
         EXPECT_EQ(Boxes().back().text, each.told);
     }
     EXPECT_EQ(broker->Reports(shanghaiOnly.szAcctNo).size(), 1u);
+
+    // Logged out while the question was open: the ticket's link goes nowhere, and the account is named.
+    TakeRequests();
+    LogOut(shanghaiOnly);
+    for (const std::vector<TRADEPARAM>& orders : {std::vector{shanghai}, std::vector{shanghai, shanghai}}) {
+        EXPECT_FALSE(account.Send(link, FUN_STOCK_ORDER, orders, sender));
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, "委托未能发出：账号88010003未连接。") << orders.size();
+    }
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(), [](const Request& request) {
+        return request.function == FUN_STOCK_ORDER;
+    })) << "nothing reached the broker";
 }
 
 }  // namespace

@@ -547,6 +547,28 @@ TEST_F(DualTicket, AnAccountLoggedOutUnheardIsNamedBeforeTheQuestionAndNeitherOr
                                      [](const Request& request) { return request.function == FUN_STOCK_ORDER; }));
 }
 
+TEST_F(DualTicket, AnAccountLoggedOutWhileTheQuestionIsOpenIsNamedAfterItAndNeitherOrderGoes)
+{
+    FillTicket(0, "600000", "100", "10.00");
+    FillTicket(1, "600000", "100", "10.05");
+    ClickText(m_desk.CurrentPanel()->Trade(), " ");
+    StepTimers(300);
+    TakeRequests();
+    // 注销 cannot be pressed while the question is open: the link drops under it.
+    AnswerModal([this](CWnd&) {
+        m_bothQuestions.emplace_back();
+        LogOut(Account(ACCT_TYPE_STOCK));
+        Press(VK_RETURN);
+    });
+    ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
+    ASSERT_EQ(m_bothQuestions.size(), 1u);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "600000：账号88010001未登录\n600000：账号88010001未登录\n\n两笔委托都未发送！");
+    Pump();
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(),
+                                     [](const Request& request) { return request.function == FUN_STOCK_ORDER; }));
+}
+
 TEST_F(DualTicket, EachTicketShowsTheMostThatItsOwnOrderMayBeFor)
 {
     const auto figureAfter = [this](CWnd& ticket, std::string_view caption) {

@@ -386,6 +386,10 @@ private:
     void PutBack(const WaveBatch& batch, const std::function<bool(std::size_t index)>& unsent);
     /// Sends a wave whose files are on disk; under the lock.
     void SendWave(const Wave& wave);
+    /// Whether every account of the wave can send now; else its legs are put back, the user is told and nothing goes.
+    bool WaveAccountsLinked(const Wave& wave);
+    /// The account that a batch goes from.
+    const ACCTINFO& AccountOf(const WaveBatch& batch) const;
 
     /// What the account holds of a leg's security, on the side that the leg holds.
     static int HeldOf(const OPENPOSPARAM& leg, std::span<const tagAns_Fun1023_1> holdings);
