@@ -266,8 +266,9 @@ TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
         hide(true);
         EXPECT_EQ(painted, repainted);
         EXPECT_EQ(shown(), before);
-        EXPECT_TRUE(holdsPixels(child));
-        EXPECT_TRUE(holdsPixels(parent));
+        // Shown, their pixels are the backing store's alone.
+        EXPECT_FALSE(holdsPixels(child));
+        EXPECT_FALSE(holdsPixels(parent));
         Pump();
         EXPECT_EQ(child.Take(), "paint");
     }
@@ -300,6 +301,8 @@ TEST_F(Windows, AWindowMostlyCoveredByItsChildrenKeepsOnlyWhatIsSeen)
     };
     parent.Invalidate();
     const QImage whole = stripShown();
+    // Read outside its painting, it keeps its pixels while it is shown.
+    CClientDC(parent).GetPixel({0, 0});
     EXPECT_EQ(surface.Bounds(), parent.GetClientRect());
     // Painted again once it knows how it paints, it keeps the strip alone, and shows the same.
     parent.Invalidate();
@@ -353,6 +356,7 @@ TEST_F(Windows, AWindowWhoseChildrenLeaveOnlyItsFrameLinesKeepsEachLineApart)
     };
     child.onPaint = [&](CDC& dc) { dc.FillSolidRect(child.GetClientRect(), Color::Green); };
     right.onPaint = [&](CDC& dc) { dc.FillSolidRect(right.GetClientRect(), Color::Green); };
+    CClientDC(parent).GetPixel({0, 0});
     parent.Invalidate();
     Pump();
     auto& surface = *platform::FindWindow(parent.GetSafeHwnd())->surface;

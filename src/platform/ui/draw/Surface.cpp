@@ -114,6 +114,10 @@ QImage& Surface::Image()
 
 QImage& Surface::Pixels()
 {
+    if (m_image.isNull() && onFirstUse && !std::exchange(m_inFirstUse, true)) {
+        onFirstUse();
+        m_inFirstUse = false;
+    }
     if (m_image.isNull())
         m_image = NewImage();
     return m_image;
@@ -190,7 +194,7 @@ bool Surface::Keeps(CPoint point) const
     return std::ranges::any_of(Parts(), [&](const CRect& part) { return part.PtInRect(point); });
 }
 
-void Surface::Confine(std::span<const CRect> parts)
+void Surface::SetParts(std::span<const CRect> parts, bool keepDrawn)
 {
     const CRect whole = CRect::At({}, m_size);
     std::vector<CRect> wanted;
@@ -210,6 +214,8 @@ void Surface::Confine(std::span<const CRect> parts)
         for (const CRect& part : std::span(wanted).subspan(1))
             m_others.push_back({part, {}});
     }
+    if (!keepDrawn)
+        return;
     // What each part held before is copied into the new ones that overlap it.
     for (int index = PartCount() - 1; index >= 0; --index) {
         ChoosePart(index);

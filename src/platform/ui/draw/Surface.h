@@ -71,7 +71,14 @@ public:
     void Confine(const CRect& frame) { Confine(std::span(&frame, 1)); }
     /// Keeps only the pixels within these parts, which do not overlap, each in an image of its own; the first is
     /// chosen.
-    void Confine(std::span<const CRect> parts);
+    void Confine(std::span<const CRect> parts) { SetParts(parts, true); }
+    /// Holds no pixels and, for a painting whose pixels go to the screen straight after, makes these parts, or the
+    /// whole for none: what the screen shows elsewhere stays, and so do the texts on it.
+    void PaintOnly(std::span<const CRect> parts)
+    {
+        Release();
+        SetParts(parts, false);
+    }
     /// The frames of the parts that it keeps: one, the whole, unless it was confined.
     std::vector<CRect> Parts() const;
     int PartCount() const { return static_cast<int>(m_others.size()) + 1; }
@@ -120,6 +127,8 @@ public:
     CRect TakeDirty() { return std::exchange(m_dirty, {}); }
     /// Called at the first change after `TakeDirty`.
     std::function<void()> onDirty;
+    /// Called as the chosen part is first drawn on or read, before its image is made: its window may paint whole first.
+    std::function<void()> onFirstUse;
 
     /// The texts that have not been painted over.
     const std::vector<DrawnText>& Texts() const { return m_texts; }
@@ -134,6 +143,8 @@ private:
     };
 
     QImage NewImage() const;
+    /// Makes the parts, with what each held before where `keepDrawn`.
+    void SetParts(std::span<const CRect> parts, bool keepDrawn);
     /// The parts that hold pixels, each with a copy of them.
     std::vector<Part> DrawnParts() const;
     /// Whether a point of the whole lies in a part that it keeps.
@@ -148,6 +159,7 @@ private:
     std::vector<Part> m_others;
     int m_chosen = 0;
     CRect m_dirty;
+    bool m_inFirstUse = false;
     std::vector<DrawnText> m_texts;
     friend class PainterHeld;
 

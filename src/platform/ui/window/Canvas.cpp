@@ -9,7 +9,9 @@
 #include "platform/ui/draw/Surface.h"
 
 #include <QCoreApplication>
+#include <QBackingStore>
 #include <QMenuBar>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTabBar>
@@ -26,6 +28,9 @@ bool paintingScheduled = false;
 /// How many `PaintingHeld` live, and whether the windows are painting what they held back meanwhile.
 int paintingHolds = 0;
 bool paintingInvalid = false;
+
+/// The most parts that a window painting around its children paints one by one.
+constexpr std::size_t kMostParts = 12;
 
 /// The panes that the start's first screen is for, while the other windows wait for its first paint.
 std::vector<HWND> panesFirst;
@@ -139,9 +144,12 @@ void PaintInvalidWindows()
 
 void ShowChangedPixels(HWND handle)
 {
+    const Window* window = FindWindow(handle);
+    if (!window)
+        return;
     // One pixel more, for rounding at fractional scales.
-    if (const Window* window = FindWindow(handle))
-        window->widget->update(ToQRect(window->surface->TakeDirty().Inflated(1, 1)));
+    if (const CRect dirty = window->surface->TakeDirty(); !dirty.IsRectEmpty())
+        window->widget->update(ToQRect(dirty.Inflated(1, 1)));
 }
 
 /// A window that paints around its children keeps the pixels of the part that they leave uncovered, where that is
@@ -150,7 +158,6 @@ void ShowChangedPixels(HWND handle)
 /// panel, it keeps each part apart while they are few.
 void FrameUncovered(Window& window)
 {
-    constexpr std::size_t kMostParts = 12;
     const std::vector<CRect> parts = UncoveredParts(window);
     CRect bounds;
     std::int64_t uncovered = 0;
@@ -175,13 +182,115 @@ void FrameUncovered(Window& window)
     }
 }
 
+/// The parts of a window shown straight after its painting that it paints: what is invalid, less what its child
+/// windows cover where it paints around them and that leaves few parts.
+std::vector<CRect> PaintedParts(const Window& window, const CRect& invalid)
+{
+    if (!window.paintsAroundChildren)
+        return {invalid};
+    std::vector<CRect> parts;
+    for (const CRect& part : UncoveredParts(window)) {
+        if (const CRect painted = part.Intersected(invalid); !painted.IsRectEmpty())
+            parts.push_back(painted);
+    }
+    return parts.size() <= kMostParts ? parts : std::vector{invalid};
+}
+
+/// Has Qt put at once into the backing store what a window shown straight after its painting has just painted.
+void ShowPainted(Window& window)
+{
+    Surface& surface = *window.surface;
+    QRegion painted;
+    surface.ForEachPart([&](const CRect& frame, const QImage& image) {
+        if (!image.isNull())
+            painted += ToQRect(frame);
+    });
+    surface.TakeDirty();
+    // Qt paints later a window that is not on the screen yet; it holds its pixels until then.
+    if (!painted.isEmpty())
+        window.widget->repaint(painted);
+}
+
+/// Paints what is invalid in a window, now; one that keeps its pixels keeps its parts as they are unless `reframe`.
+void PaintNow(Window& window, bool reframe = true)
+{
+    const bool showsOnly = ShowsPixelsOnly(window);
+    if (window.paintsAroundChildren && !showsOnly && reframe)
+        FrameUncovered(window);
+    CRect invalid = std::exchange(window.invalid, {});
+    const std::shared_ptr<Surface> surface = window.surface;
+    if (showsOnly) {
+        // Pixels that Qt has yet to show are painted again with the rest.
+        if (surface->HasImage()) {
+            for (const CRect& held : surface->Parts())
+                invalid = invalid.United(held);
+        }
+        surface->PaintOnly(PaintedParts(window, invalid.Intersected(CRect::At({}, window.rect.Size()))));
+    }
+    const std::vector<CRect> parts = surface->Parts();
+    if (std::ranges::none_of(parts, [&](const CRect& part) { return part.Intersects(invalid); }))
+        return;
+    const DispatchScope scope;
+    window.painting = true;
+    {
+        const PainterHeld onePainter(*surface);
+        // Each part that the window keeps is painted in turn; a painting may end the window.
+        for (int part = 0; part < std::ssize(parts) && window.object; ++part) {
+            if (!parts[part].Intersects(invalid))
+                continue;
+            surface->ChoosePart(part);
+            CDC dc = CDC(*window.object).Clipped(invalid);
+            window.object->OnPaint(dc);
+        }
+        surface->ChoosePart(0);
+    }
+    window.painting = false;
+    window.pixelsGivenBack = false;
+    if (showsOnly && window.object && ShowsPixelsOnly(window))
+        ShowPainted(window);
+    if (!window.invalid.IsRectEmpty())
+        SchedulePainting();
+}
+
 }  // namespace
+
+bool ShowsPixelsOnly(const Window& window)
+{
+    return window.surface && window.object && window.created && !window.destroying && !window.keepsPixels &&
+           window.widget && window.widget->isVisible();
+}
+
+void KeepPixels(HWND handle)
+{
+    Window* window = FindWindow(handle);
+    if (!window || window->painting || !ShowsPixelsOnly(*window))
+        return;
+    window->keepsPixels = true;
+    window->surface->PaintOnly({});
+    window->invalid = CRect::At({}, window->rect.Size());
+    // Its parts stay the whole until its next painting: what asked for its pixels found them there.
+    PaintNow(*window, false);
+}
+
+void RepaintInNewStore(QWidget& topLevel)
+{
+    for (const QWidget* widget : topLevel.findChildren<QWidget*>()) {
+        Window* window = FindWindow(widget);
+        if (window && widget->window() == &topLevel && ShowsPixelsOnly(*window)) {
+            window->onScreen = false;
+            window->object->Invalidate();
+        }
+    }
+}
 
 void GiveBackPixels(Window& window)
 {
     // A painter may still be drawing on the image.
-    if (window.surface && window.surface->HasImage() && !window.painting && window.object) {
-        window.surface->Release();
+    if (window.surface && !window.painting && window.object &&
+        (window.surface->HasImage() || window.onScreen || window.keepsPixels)) {
+        window.surface->PaintOnly({});
+        window.keepsPixels = false;
+        window.onScreen = false;
         window.pixelsGivenBack = true;
         // All of it is painted again before it is seen.
         window.invalid = CRect::At({}, window.rect.Size());
@@ -228,6 +337,7 @@ void Canvas::Serve(Window& window)
 {
     window.surface = std::make_shared<Surface>(window.rect.Size(), Surface::ScreenScale(), false);
     window.surface->onDirty = [handle = window.handle] { PostToUiThread([handle] { ShowChangedPixels(handle); }); };
+    window.surface->onFirstUse = [handle = window.handle] { KeepPixels(handle); };
     window.object->Invalidate();
     setFocusPolicy(window.style & WS_TABSTOP ? Qt::StrongFocus : Qt::NoFocus);
     if (window.style & WS_CAPTION && !(window.style & WS_THICKFRAME))
@@ -237,20 +347,36 @@ void Canvas::Serve(Window& window)
 void Canvas::paintEvent(QPaintEvent* event)
 {
     // Nothing of the window's own runs here: a loop that its painting ran would make Qt paint inside its painting.
-    const Window* window = FindWindow(this);
+    Window* window = FindWindow(this);
     if (!window || !window->object)
         return;
     Surface& surface = *window->surface;
     // What the window drew is read whole.
     surface.EndPainting();
     QPainter painter(this);
-    // Pixels are made at the first drawing, and they start black, as does what lies outside the parts kept.
-    QRegion bare(rect());
+    const bool toStore = IsBackingStore(painter);
+    QRegion region = event->region();
+    const bool showsOnly = ShowsPixelsOnly(*window);
+    if (showsOnly && toStore) {
+        // What its own windows show is theirs, whether Qt leaves it out of the region or not.
+        for (const HWND handle : window->children) {
+            const Window* child = FindWindow(handle);
+            if (child && child->surface && child->widget && !child->IsTopLevel() && child->widget->isVisible())
+                region -= child->widget->geometry();
+        }
+    }
+    QRegion held;
     surface.ForEachPart([&](const CRect& frame, const QImage& image) {
         if (!image.isNull())
-            bare -= ToQRect(frame);
+            held += ToQRect(frame);
     });
-    if (!bare.isEmpty()) {
+    if (const QRegion bare = region - held; bare.isEmpty()) {
+    } else if (showsOnly && window->onScreen) {
+        // The backing store holds what the window painted there last.
+        if (!toStore)
+            DrawFromStore(painter, bare);
+    } else {
+        // Pixels are made at the first drawing, and they start black, as does what lies outside the parts kept.
         painter.setClipRegion(bare);
         painter.fillRect(rect(), Qt::black);
         painter.setClipping(false);
@@ -258,7 +384,7 @@ void Canvas::paintEvent(QPaintEvent* event)
     // A rectangle of the region at a time: the region of a window around its children has holes, and under such a
     // clip Qt hands the copy of an image to its own threads in pieces and waits for each, which a busy machine may
     // leave waiting; under a clip of one rectangle the rows are copied straight.
-    for (const QRect& shown : event->region()) {
+    for (const QRect& shown : region) {
         painter.setClipRect(shown);
         surface.ForEachPart([&](const CRect& frame, const QImage& image) {
             const QRectF target(ToQRect(frame).topLeft(), QSizeF(image.size()) / surface.Scale());
@@ -271,11 +397,41 @@ void Canvas::paintEvent(QPaintEvent* event)
         painter.setPen(ToQColor(COLOR_3DDKSHADOW));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
+    if (showsOnly && toStore) {
+        // On the screen now, its pixels are the backing store's alone; what Qt did not ask for is not seen.
+        window->onScreen = true;
+        surface.PaintOnly({});
+    }
     if (surface.Scale() != devicePixelRatioF()) {
         // The window has moved to a screen with another pixel ratio.
         surface.Resize(surface.Size(), devicePixelRatioF());
         window->object->Invalidate();
     }
+}
+
+bool Canvas::IsBackingStore(const QPainter& painter) const
+{
+    QBackingStore* store = backingStore();
+    return store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+}
+
+void Canvas::DrawFromStore(QPainter& painter, const QRegion& region) const
+{
+    QBackingStore* store = backingStore();
+    const auto* image = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    const double scale = image ? image->devicePixelRatio() : 1;
+    const QPoint place = mapTo(window(), QPoint());
+    // A rectangle at a time, as in the paint.
+    for (const QRect& shown : region) {
+        if (!image) {
+            painter.fillRect(shown, Qt::black);
+            continue;
+        }
+        const QRectF source(QPointF(shown.topLeft() + place) * scale, QSizeF(shown.size()) * scale);
+        painter.setClipRect(shown);
+        painter.drawImage(QRectF(shown), *image, source);
+    }
+    painter.setClipping(false);
 }
 
 }  // namespace tt::platform
@@ -322,29 +478,7 @@ void CWnd::UpdateWindow()
         return;
     }
     invalidWindows.erase(m_hWnd);
-    if (window->paintsAroundChildren)
-        FrameUncovered(*window);
-    const CRect invalid = std::exchange(window->invalid, {});
-    const std::shared_ptr<Surface> surface = window->surface;
-    const std::vector<CRect> parts = surface->Parts();
-    if (std::ranges::none_of(parts, [&](const CRect& part) { return part.Intersects(invalid); }))
-        return;
-    const DispatchScope scope;
-    window->painting = true;
-    const PainterHeld onePainter(*surface);
-    // Each part that the window keeps is painted in turn; a painting may end the window.
-    for (int part = 0; part < std::ssize(parts) && window->object; ++part) {
-        if (!parts[part].Intersects(invalid))
-            continue;
-        surface->ChoosePart(part);
-        CDC dc = CDC(*this).Clipped(invalid);
-        OnPaint(dc);
-    }
-    surface->ChoosePart(0);
-    window->painting = false;
-    window->pixelsGivenBack = false;
-    if (!window->invalid.IsRectEmpty())
-        SchedulePainting();
+    PaintNow(*window);
 }
 
 void PaintBeforeTheRest(HWND handle)

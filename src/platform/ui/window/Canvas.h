@@ -2,9 +2,12 @@
 
 #include "platform/ui/window/Window.h"
 
+class QPainter;
+
 namespace tt::platform {
 
-/// The widget of a window that draws itself. It only copies the window's pixels to the screen.
+/// The widget of a window that draws itself. It only copies the window's pixels to the screen: into its top-level
+/// window's backing store, which holds them from then on, or onto a picture of the widget.
 class Canvas : public QWidget {
 public:
     Canvas();
@@ -14,6 +17,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    /// Whether a painter draws into the backing store, rather than onto a picture of the widget.
+    bool IsBackingStore(const QPainter& painter) const;
+    /// Draws what the backing store shows of the widget.
+    void DrawFromStore(QPainter& painter, const QRegion& region) const;
 };
 
 }  // namespace tt::platform

@@ -74,6 +74,9 @@ void platform::SetGeometry(Window& window, const CRect& rect)
             window.object->Invalidate();
         }
         SendMessage(window.handle, WM_SIZE);
+    } else if (window.object && ShowsPixelsOnly(window)) {
+        // What the backing store holds at its new place may be another widget's.
+        window.object->Invalidate();
     }
     SendMessage(window.handle, WM_WINDOWPOSCHANGED);
 }

@@ -38,6 +38,10 @@ struct Window {
     bool deleteOnDestroy = false;
     bool painting = false;
     bool pixelsGivenBack = false;       ///< while hidden, and until painted whole again
+    /// Drew on itself or read its pixels outside its painting while shown, and so keeps its image until it is hidden;
+    /// a shown window otherwise holds its pixels only until Qt has put them into its top-level window's backing store.
+    bool keepsPixels = false;
+    bool onScreen = false;  ///< the backing store holds what it painted last, since it was shown
     bool paintsAroundChildren = false;  ///< leaves unpainted what its child windows cover
     bool modal = false;
     std::optional<int> modalResult;
@@ -75,6 +79,13 @@ void SchedulePainting();
 void GiveBackPixels(Window& window);
 /// Paints again, before Qt shows them, the windows that gave back their pixels in a window just shown.
 void PaintShownAgain(Window& window);
+/// Whether a window holds its pixels only until Qt has put them on the screen: it is shown and does not keep them.
+bool ShowsPixelsOnly(const Window& window);
+/// Makes a shown window keep its pixels from now on, painted whole at once: something outside its painting draws on
+/// it or reads them.
+void KeepPixels(HWND handle);
+/// A top-level window whose size changed has a new backing store: its windows paint again what it lost.
+void RepaintInNewStore(QWidget& topLevel);
 
 /// Handles all events until `done` holds or the program quits.
 void RunLoopUntil(const std::function<bool()>& done);
