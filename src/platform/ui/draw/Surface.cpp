@@ -189,11 +189,6 @@ bool Surface::ChoosePartAt(CPoint point)
     return true;
 }
 
-bool Surface::Keeps(CPoint point) const
-{
-    return std::ranges::any_of(Parts(), [&](const CRect& part) { return part.PtInRect(point); });
-}
-
 void Surface::SetParts(std::span<const CRect> parts, bool keepDrawn)
 {
     const CRect whole = CRect::At({}, m_size);
@@ -228,7 +223,14 @@ void Surface::SetParts(std::span<const CRect> parts, bool keepDrawn)
             painter.drawImage(ToQPoint(CPoint{ToDevice(was.frame.left), ToDevice(was.frame.top)} - ImageOrigin()),
                               was.image);
     }
-    std::erase_if(m_texts, [&](const DrawnText& drawn) { return !Keeps(drawn.rect.CenterPoint()); });
+    ForgetTextsOutside(Parts());
+}
+
+void Surface::ForgetTextsOutside(std::span<const CRect> parts)
+{
+    std::erase_if(m_texts, [&](const DrawnText& drawn) {
+        return std::ranges::none_of(parts, [&](const CRect& part) { return part.PtInRect(drawn.rect.CenterPoint()); });
+    });
 }
 
 std::vector<Surface::Part> Surface::DrawnParts() const

@@ -135,6 +135,8 @@ public:
     void NoteText(std::string_view text, const CRect& rect, COLORREF color);
     /// Forgets the texts whose middle lies in `covered`.
     void ForgetTexts(const CRect& covered);
+    /// Forgets the texts whose middle lies in none of these parts.
+    void ForgetTextsOutside(std::span<const CRect> parts);
 
 private:
     struct Part {
@@ -147,8 +149,6 @@ private:
     void SetParts(std::span<const CRect> parts, bool keepDrawn);
     /// The parts that hold pixels, each with a copy of them.
     std::vector<Part> DrawnParts() const;
-    /// Whether a point of the whole lies in a part that it keeps.
-    bool Keeps(CPoint point) const;
 
     CSize m_size;
     double m_scale;

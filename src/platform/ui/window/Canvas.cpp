@@ -188,13 +188,18 @@ std::vector<CRect> PaintedParts(const Window& window, const CRect& invalid)
 {
     if (!window.paintsAroundChildren)
         return {invalid};
+    const std::vector<CRect> uncovered = UncoveredParts(window);
+    // What lies under the children is not seen, and its texts are not read.
+    window.surface->ForgetTextsOutside(uncovered);
     std::vector<CRect> parts;
-    for (const CRect& part : UncoveredParts(window)) {
+    for (const CRect& part : uncovered) {
         if (const CRect painted = part.Intersected(invalid); !painted.IsRectEmpty())
             parts.push_back(painted);
     }
     return parts.size() <= kMostParts ? parts : std::vector{invalid};
 }
+
+void PaintNow(Window& window, bool aroundChildren = true);
 
 /// Has Qt put at once into the backing store what a window shown straight after its painting has just painted.
 void ShowPainted(Window& window)
@@ -206,16 +211,24 @@ void ShowPainted(Window& window)
             painted += ToQRect(frame);
     });
     surface.TakeDirty();
-    // Qt paints later a window that is not on the screen yet; it holds its pixels until then.
-    if (!painted.isEmpty())
-        window.widget->repaint(painted);
+    if (painted.isEmpty())
+        return;
+    window.widget->repaint(painted);
+    // Qt paints later a window that is not on the screen yet. Until then it holds its pixels whole, so that what is
+    // drawn on it meanwhile finds them.
+    const CRect whole = CRect::At({}, window.rect.Size());
+    if (surface.HasImage() && (surface.PartCount() > 1 || surface.Bounds() != whole) && window.object) {
+        window.invalid = whole;
+        PaintNow(window, false);
+    }
 }
 
-/// Paints what is invalid in a window, now; one that keeps its pixels keeps its parts as they are unless `reframe`.
-void PaintNow(Window& window, bool reframe = true)
+/// Paints what is invalid in a window, now; one shown straight after paints around its children if it does so and
+/// `aroundChildren`.
+void PaintNow(Window& window, bool aroundChildren)
 {
     const bool showsOnly = ShowsPixelsOnly(window);
-    if (window.paintsAroundChildren && !showsOnly && reframe)
+    if (window.paintsAroundChildren && !showsOnly)
         FrameUncovered(window);
     CRect invalid = std::exchange(window.invalid, {});
     const std::shared_ptr<Surface> surface = window.surface;
@@ -225,7 +238,13 @@ void PaintNow(Window& window, bool reframe = true)
             for (const CRect& held : surface->Parts())
                 invalid = invalid.United(held);
         }
-        surface->PaintOnly(PaintedParts(window, invalid.Intersected(CRect::At({}, window.rect.Size()))));
+        invalid = invalid.Intersected(CRect::At({}, window.rect.Size()));
+        std::vector<CRect> painted;
+        if (!invalid.IsRectEmpty())
+            painted = aroundChildren ? PaintedParts(window, invalid) : std::vector{invalid};
+        if (painted.empty())
+            return;
+        surface->PaintOnly(painted);
     }
     const std::vector<CRect> parts = surface->Parts();
     if (std::ranges::none_of(parts, [&](const CRect& part) { return part.Intersects(invalid); }))
@@ -266,10 +285,17 @@ void KeepPixels(HWND handle)
     if (!window || window->painting || !ShowsPixelsOnly(*window))
         return;
     window->keepsPixels = true;
-    window->surface->PaintOnly({});
-    window->invalid = CRect::At({}, window->rect.Size());
-    // Its parts stay the whole until its next painting: what asked for its pixels found them there.
-    PaintNow(*window, false);
+    Surface& surface = *window->surface;
+    surface.PaintOnly({});
+    if (!window->onScreen) {
+        // Nothing of it has reached the screen: it starts black, as a new window does, and paints whole.
+        window->object->Invalidate();
+        return;
+    }
+    // What the screen shows of it is what it drew last; painting it anew now could show a state half changed.
+    QPainter painter(&surface.Pixels());
+    painter.scale(surface.Scale(), surface.Scale());
+    static_cast<const Canvas&>(*window->widget).DrawFromStore(painter, QRegion(ToQRect(CRect::At({}, window->rect.Size()))));
 }
 
 void RepaintInNewStore(QWidget& topLevel)
@@ -357,7 +383,7 @@ void Canvas::paintEvent(QPaintEvent* event)
     const bool toStore = IsBackingStore(painter);
     QRegion region = event->region();
     const bool showsOnly = ShowsPixelsOnly(*window);
-    if (showsOnly && toStore) {
+    if (toStore) {
         // What its own windows show is theirs, whether Qt leaves it out of the region or not.
         for (const HWND handle : window->children) {
             const Window* child = FindWindow(handle);

@@ -15,14 +15,15 @@ public:
     /// Gives the window its pixels and shows them from now on.
     void Serve(Window& window);
 
+    /// Draws what the backing store shows of the widget, black where there is none.
+    void DrawFromStore(QPainter& painter, const QRegion& region) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     /// Whether a painter draws into the backing store, rather than onto a picture of the widget.
     bool IsBackingStore(const QPainter& painter) const;
-    /// Draws what the backing store shows of the widget.
-    void DrawFromStore(QPainter& painter, const QRegion& region) const;
 };
 
 }  // namespace tt::platform
