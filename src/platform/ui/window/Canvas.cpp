@@ -152,11 +152,10 @@ void ShowChangedPixels(HWND handle)
         window->widget->update(ToQRect(dirty.Inflated(1, 1)));
 }
 
-/// A window that paints around its children keeps the pixels of the part that they leave uncovered, where that is
-/// less than half of it: a view whose windows fill it but for the lines between them would otherwise keep an image of
-/// its whole size that nobody sees. Where the parts' bounds are not less, as the frame lines around the panes of a
-/// panel, it keeps each part apart while they are few.
-void FrameUncovered(Window& window)
+/// The parts of a window that paints around its children that it paints: the part that they leave uncovered, where
+/// that is less than half of it, as a view whose windows fill it but for the lines between them; where the parts'
+/// bounds are not less, as the frame lines around the panes of a panel, each part apart while they are few.
+std::vector<CRect> PartsAroundChildren(const Window& window)
 {
     const std::vector<CRect> parts = UncoveredParts(window);
     CRect bounds;
@@ -167,14 +166,20 @@ void FrameUncovered(Window& window)
         uncovered += area(part);
     }
     const CRect whole = CRect::At({}, window.rect.Size());
-    std::vector<CRect> kept{whole};
     if (2 * area(bounds) < area(whole))
-        kept = {bounds};
-    else if (2 * uncovered < area(whole) && parts.size() <= kMostParts)
-        kept = parts;
+        return {bounds};
+    if (2 * uncovered < area(whole) && parts.size() <= kMostParts)
+        return parts;
+    return {whole};
+}
+
+/// A window that keeps its pixels and paints around its children keeps only those of the parts that it paints, which
+/// would otherwise be an image of its whole size that nobody sees.
+void FrameUncovered(Window& window)
+{
     Surface& surface = *window.surface;
     const std::vector<CRect> was = surface.Parts();
-    surface.Confine(kept);
+    surface.Confine(PartsAroundChildren(window));
     // What a part takes in anew was not kept.
     for (const CRect& part : surface.Parts()) {
         if (std::ranges::none_of(was, [&](const CRect& old) { return old.Contains(part); }))
@@ -182,24 +187,34 @@ void FrameUncovered(Window& window)
     }
 }
 
-/// The parts of a window shown straight after its painting that it paints: what is invalid, less what its child
-/// windows cover where it paints around them and that leaves few parts.
+/// The parts of a window shown straight after its painting that it paints: what is invalid, of the parts that it
+/// paints around its children where it does so.
 std::vector<CRect> PaintedParts(const Window& window, const CRect& invalid)
 {
     if (!window.paintsAroundChildren)
         return {invalid};
-    const std::vector<CRect> uncovered = UncoveredParts(window);
+    const std::vector<CRect> around = PartsAroundChildren(window);
     // What lies under the children is not seen, and its texts are not read.
-    window.surface->ForgetTextsOutside(uncovered);
+    window.surface->ForgetTextsOutside(around);
     std::vector<CRect> parts;
-    for (const CRect& part : uncovered) {
+    for (const CRect& part : around) {
         if (const CRect painted = part.Intersected(invalid); !painted.IsRectEmpty())
             parts.push_back(painted);
     }
-    return parts.size() <= kMostParts ? parts : std::vector{invalid};
+    return parts;
 }
 
 void PaintNow(Window& window, bool aroundChildren = true);
+
+/// Takes from a region of a window what its visible child windows cover, whose pixels are theirs.
+void LeaveOutChildWindows(const Window& window, QRegion& region)
+{
+    for (const HWND handle : window.children) {
+        const Window* child = FindWindow(handle);
+        if (child && child->surface && child->widget && !child->IsTopLevel() && child->widget->isVisible())
+            region -= child->widget->geometry();
+    }
+}
 
 /// Has Qt put at once into the backing store what a window shown straight after its painting has just painted.
 void ShowPainted(Window& window)
@@ -211,6 +226,8 @@ void ShowPainted(Window& window)
             painted += ToQRect(frame);
     });
     surface.TakeDirty();
+    // Its child windows' pixels are on the screen already.
+    LeaveOutChildWindows(window, painted);
     if (painted.isEmpty())
         return;
     window.widget->repaint(painted);
@@ -223,10 +240,27 @@ void ShowPainted(Window& window)
     }
 }
 
+/// Whether Qt's own widgets lie in a window: its controls, or widgets that are not windows at all.
+bool HasControlsInside(const Window& window)
+{
+    return std::ranges::any_of(window.widget->children(), [](const QObject* child) {
+        if (!child->isWidgetType() || !static_cast<const QWidget*>(child)->isVisible())
+            return false;
+        const Window* inside = FindWindow(static_cast<const QWidget*>(child));
+        return !inside || inside->IsControl();
+    });
+}
+
 /// Paints what is invalid in a window, now; one shown straight after paints around its children if it does so and
 /// `aroundChildren`.
 void PaintNow(Window& window, bool aroundChildren)
 {
+    if (ShowsPixelsOnly(window) && HasControlsInside(window)) {
+        // Qt paints its controls over the window's pixels, which it needs at each of their paints: it keeps them.
+        window.keepsPixels = true;
+        window.surface->PaintOnly({});
+        window.invalid = CRect::At({}, window.rect.Size());
+    }
     const bool showsOnly = ShowsPixelsOnly(window);
     if (window.paintsAroundChildren && !showsOnly)
         FrameUncovered(window);
@@ -359,6 +393,23 @@ Canvas::Canvas()
     setCursor(Qt::ArrowCursor);
 }
 
+bool Canvas::event(QEvent* event)
+{
+    // The window draws its own look of being active, as of the focus: Qt paints nothing again for it, which for a
+    // window shown straight after its painting would be a painting anew. Its widgets are told as Qt would.
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        for (QObject* child : children()) {
+            auto* widget = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
+            if (widget && widget->isVisible() && !widget->isWindow())
+                QCoreApplication::sendEvent(widget, event);
+        }
+        return true;
+    default: return QWidget::event(event);
+    }
+}
+
 void Canvas::Serve(Window& window)
 {
     window.surface = std::make_shared<Surface>(window.rect.Size(), Surface::ScreenScale(), false);
@@ -369,6 +420,10 @@ void Canvas::Serve(Window& window)
     if (window.style & WS_CAPTION && !(window.style & WS_THICKFRAME))
         setFixedSize(size());
 }
+
+void Canvas::focusInEvent(QFocusEvent*) {}
+
+void Canvas::focusOutEvent(QFocusEvent*) {}
 
 void Canvas::paintEvent(QPaintEvent* event)
 {
@@ -383,14 +438,9 @@ void Canvas::paintEvent(QPaintEvent* event)
     const bool toStore = IsBackingStore(painter);
     QRegion region = event->region();
     const bool showsOnly = ShowsPixelsOnly(*window);
-    if (toStore) {
-        // What its own windows show is theirs, whether Qt leaves it out of the region or not.
-        for (const HWND handle : window->children) {
-            const Window* child = FindWindow(handle);
-            if (child && child->surface && child->widget && !child->IsTopLevel() && child->widget->isVisible())
-                region -= child->widget->geometry();
-        }
-    }
+    // What its own windows show is theirs, whether Qt leaves it out of the region or not.
+    if (toStore)
+        LeaveOutChildWindows(*window, region);
     QRegion held;
     surface.ForEachPart([&](const CRect& frame, const QImage& image) {
         if (!image.isNull())
@@ -398,9 +448,15 @@ void Canvas::paintEvent(QPaintEvent* event)
     });
     if (const QRegion bare = region - held; bare.isEmpty()) {
     } else if (showsOnly && window->onScreen) {
-        // The backing store holds what the window painted there last.
-        if (!toStore)
+        // The backing store holds what the window painted there last, unless Qt put something else there meanwhile,
+        // as a child window that moved away: the window paints it again on the thread's next turn.
+        if (!toStore) {
             DrawFromStore(painter, bare);
+        } else {
+            window->invalid = window->invalid.United(FromQRect(bare.boundingRect()));
+            invalidWindows.insert(window->handle);
+            SchedulePainting();
+        }
     } else {
         // Pixels are made at the first drawing, and they start black, as does what lies outside the parts kept.
         painter.setClipRegion(bare);

@@ -19,6 +19,10 @@ public:
     void DrawFromStore(QPainter& painter, const QRegion& region) const;
 
 protected:
+    bool event(QEvent* event) override;
+    /// The window draws its own look of the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

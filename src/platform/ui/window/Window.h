@@ -66,7 +66,8 @@ void DestroyAllWindows();
 /// The parts of a window that none of its visible child windows covers. Controls do not count: they may let their
 /// parent's pixels show through.
 TT_API std::vector<CRect> UncoveredParts(const Window& window);
-/// A parent that paints around its children paints again what a child covered at `was`.
+/// A parent that paints around its children, or that is shown straight after its painting, paints again what a child
+/// covered at `was`.
 void UncoverInParent(const Window& child, const CRect& was);
 
 /// Brings the record up to date after Qt has moved, resized, shown or hidden a widget, and tells the window.
