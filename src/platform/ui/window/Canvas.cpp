@@ -211,8 +211,10 @@ void LeaveOutChildWindows(const Window& window, QRegion& region)
 {
     for (const HWND handle : window.children) {
         const Window* child = FindWindow(handle);
-        if (child && child->surface && child->widget && !child->IsTopLevel() && child->widget->isVisible())
-            region -= child->widget->geometry();
+        // A child may lie in a widget of Qt's inside the window, as a list in a group box.
+        if (child && child->surface && child->widget && !child->IsTopLevel() && child->widget->isVisible() &&
+            window.widget->isAncestorOf(child->widget))
+            region -= QRect(child->widget->mapTo(window.widget, QPoint()), child->widget->size());
     }
 }
 
