@@ -154,7 +154,8 @@ TEST_F(Windows, PaintingIsAskedForClippedAndNeverReentered)
     child.ShowWindow();
     EXPECT_EQ(CountPixels(parent, Color::Red), 100);
     EXPECT_EQ(child.Take(), "paint");
-    EXPECT_EQ(parent.Take(), "");
+    // The parent painted once what the hidden child left uncovered on the screen.
+    EXPECT_EQ(parent.Take(), "paint");
 }
 
 TEST_F(Windows, WhilePaintingIsHeldEachWindowPaintsOnceAfterwardsWhateverItAskedFor)

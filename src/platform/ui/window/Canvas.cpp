@@ -450,15 +450,9 @@ void Canvas::paintEvent(QPaintEvent* event)
     });
     if (const QRegion bare = region - held; bare.isEmpty()) {
     } else if (showsOnly && window->onScreen) {
-        // The backing store holds what the window painted there last, unless Qt put something else there meanwhile,
-        // as a child window that moved away: the window paints it again on the thread's next turn.
-        if (!toStore) {
+        // The backing store holds what the window painted there last.
+        if (!toStore)
             DrawFromStore(painter, bare);
-        } else {
-            window->invalid = window->invalid.United(FromQRect(bare.boundingRect()));
-            invalidWindows.insert(window->handle);
-            SchedulePainting();
-        }
     } else {
         // Pixels are made at the first drawing, and they start black, as does what lies outside the parts kept.
         painter.setClipRegion(bare);
