@@ -269,11 +269,11 @@ TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
         hide(true);
         EXPECT_EQ(painted, repainted);
         EXPECT_EQ(shown(), before);
+        Pump();
+        EXPECT_EQ(child.Take(), "paint");
         // Shown, their pixels are the backing store's alone.
         EXPECT_FALSE(holdsPixels(child));
         EXPECT_FALSE(holdsPixels(parent));
-        Pump();
-        EXPECT_EQ(child.Take(), "paint");
     }
     own.setParent(platform::WidgetOf(&Host()));
 }
@@ -312,6 +312,8 @@ TEST_F(Windows, AShownWindowsPixelsLiveInTheBackingStoreAloneUntilItDrawsOutside
     parent.InvalidateRect({0, 0, 150, 100});
     parent.UpdateWindow();
     EXPECT_EQ(parent.Take(), "paint");
+    // Qt puts them on the screen as the thread's turn ends.
+    Pump();
     EXPECT_EQ(onScreen(parent, {10, 10}), Color::Yellow);
     EXPECT_EQ(onScreen(parent, {160, 10}), Color::Blue);
     EXPECT_EQ(onScreen(parent, {310, 210}), Color::Red);

@@ -209,8 +209,13 @@ QRectF ThroughOuterPixels(const CRect& rect)
 
 CDC::CDC(const CWnd& window)
 {
-    if (const Window* state = FindWindow(window.GetSafeHwnd()))
-        m_surface = state->surface;
+    Window* state = FindWindow(window.GetSafeHwnd());
+    if (!state)
+        return;
+    // What waits for the screen must not bound what is drawn or read outside the painting.
+    if (!state->painting && ShowsPixelsOnly(*state) && state->surface->HasImage())
+        KeepPixels(state->handle);
+    m_surface = state->surface;
 }
 
 CDC::CDC(const CBitmap& bitmap) : m_surface(bitmap.Pixels()) {}

@@ -218,28 +218,59 @@ void LeaveOutChildWindows(const Window& window, QRegion& region)
     }
 }
 
-/// Has Qt put at once into the backing store what a window shown straight after its painting has just painted.
-void ShowPainted(Window& window)
+/// The windows whose pixels wait for Qt to put them on the screen, once the thread's turn is over.
+std::set<HWND> windowsToShow;
+bool showingScheduled = false;
+
+/// What a window painted that waits for the screen, less what its child windows cover.
+QRegion HeldPixels(const Window& window)
 {
-    Surface& surface = *window.surface;
-    QRegion painted;
-    surface.ForEachPart([&](const CRect& frame, const QImage& image) {
-        if (!image.isNull())
-            painted += ToQRect(frame);
-    });
-    surface.TakeDirty();
-    // Its child windows' pixels are on the screen already.
-    LeaveOutChildWindows(window, painted);
-    if (painted.isEmpty())
-        return;
-    window.widget->repaint(painted);
+    QRegion held = window.painted;
+    LeaveOutChildWindows(window, held);
+    return held;
+}
+
+/// Has Qt put into the backing store at once what a window shown straight after its painting holds.
+void ShowPixelsNow(Window& window)
+{
+    window.widget->repaint(HeldPixels(window));
     // Qt paints later a window that is not on the screen yet. Until then it holds its pixels whole, so that what is
     // drawn on it meanwhile finds them.
     const CRect whole = CRect::At({}, window.rect.Size());
+    Surface& surface = *window.surface;
     if (surface.HasImage() && (surface.PartCount() > 1 || surface.Bounds() != whole) && window.object) {
         window.invalid = whole;
         PaintNow(window, false);
     }
+}
+
+void ShowWaitingPixels()
+{
+    showingScheduled = false;
+    // Qt paints each top-level window once for all that waits in it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    for (const HWND handle : std::exchange(windowsToShow, {})) {
+        Window* window = FindWindow(handle);
+        if (window && ShowsPixelsOnly(*window) && window->surface->HasImage())
+            ShowPixelsNow(*window);
+    }
+}
+
+/// Has Qt put what a window shown straight after its painting has just painted into the backing store as the thread's
+/// turn ends, with what other windows painted meanwhile.
+void ShowPainted(Window& window)
+{
+    window.surface->TakeDirty();
+    const QRegion held = HeldPixels(window);
+    if (held.isEmpty()) {
+        window.painted = {};
+        window.surface->PaintOnly({});
+        return;
+    }
+    window.widget->update(held);
+    windowsToShow.insert(window.handle);
+    if (!std::exchange(showingScheduled, true))
+        PostToUiThread(ShowWaitingPixels);
 }
 
 /// Whether Qt's own widgets lie in a window: its controls, or widgets that are not windows at all.
@@ -269,18 +300,26 @@ void PaintNow(Window& window, bool aroundChildren)
     CRect invalid = std::exchange(window.invalid, {});
     const std::shared_ptr<Surface> surface = window.surface;
     if (showsOnly) {
-        // Pixels that Qt has yet to show are painted again with the rest.
-        if (surface->HasImage()) {
-            for (const CRect& held : surface->Parts())
-                invalid = invalid.United(held);
-        }
         invalid = invalid.Intersected(CRect::At({}, window.rect.Size()));
         std::vector<CRect> painted;
         if (!invalid.IsRectEmpty())
             painted = aroundChildren ? PaintedParts(window, invalid) : std::vector{invalid};
         if (painted.empty())
             return;
-        surface->PaintOnly(painted);
+        if (!surface->HasImage()) {
+            surface->PaintOnly(painted);
+        } else if (std::ranges::any_of(painted, [&](const CRect& part) {
+                       const std::vector<CRect> held = surface->Parts();
+                       return std::ranges::none_of(held, [&](const CRect& was) { return was.Contains(part); });
+                   })) {
+            // What waits for the screen is kept, in one image around it and what is painted now.
+            CRect around;
+            for (const CRect& part : surface->Parts())
+                around = around.United(part);
+            for (const CRect& part : painted)
+                around = around.United(part);
+            surface->Confine(around);
+        }
     }
     const std::vector<CRect> parts = surface->Parts();
     if (std::ranges::none_of(parts, [&](const CRect& part) { return part.Intersects(invalid); }))
@@ -301,8 +340,14 @@ void PaintNow(Window& window, bool aroundChildren)
     }
     window.painting = false;
     window.pixelsGivenBack = false;
-    if (showsOnly && window.object && ShowsPixelsOnly(window))
+    if (showsOnly && window.object && ShowsPixelsOnly(window)) {
+        // What it drew on, which the screen is to show.
+        surface->ForEachPart([&](const CRect& frame, const QImage& image) {
+            if (!image.isNull())
+                window.painted += ToQRect(frame.Intersected(invalid));
+        });
         ShowPainted(window);
+    }
     if (!window.invalid.IsRectEmpty())
         SchedulePainting();
 }
@@ -322,16 +367,29 @@ void KeepPixels(HWND handle)
         return;
     window->keepsPixels = true;
     Surface& surface = *window->surface;
+    std::vector<std::pair<CRect, QImage>> waiting;
+    surface.ForEachPart([&](const CRect& frame, const QImage& image) {
+        if (!image.isNull())
+            waiting.emplace_back(frame, image);
+    });
+    const QRegion painted = std::exchange(window->painted, {});
     surface.PaintOnly({});
-    if (!window->onScreen) {
-        // Nothing of it has reached the screen: it starts black, as a new window does, and paints whole.
-        window->object->Invalidate();
-        return;
-    }
+    const CRect whole = CRect::At({}, window->rect.Size());
     // What the screen shows of it is what it drew last; painting it anew now could show a state half changed.
     QPainter painter(&surface.Pixels());
     painter.scale(surface.Scale(), surface.Scale());
-    static_cast<const Canvas&>(*window->widget).DrawFromStore(painter, QRegion(ToQRect(CRect::At({}, window->rect.Size()))));
+    if (window->onScreen)
+        static_cast<const Canvas&>(*window->widget).DrawFromStore(painter, QRegion(ToQRect(whole)));
+    else
+        // Nothing of it has reached the screen: it starts black, as a new window does, and paints whole.
+        window->object->Invalidate();
+    // With what it painted since, which goes to the screen with the rest.
+    painter.setClipRegion(painted);
+    for (const auto& [frame, image] : waiting)
+        painter.drawImage(QRectF(ToQRect(frame).topLeft(), QSizeF(image.size()) / surface.Scale()), image);
+    painter.end();
+    if (!painted.isEmpty())
+        surface.Touch(FromQRect(painted.boundingRect()));
 }
 
 void RepaintInNewStore(QWidget& topLevel)
@@ -443,11 +501,14 @@ void Canvas::paintEvent(QPaintEvent* event)
     // What its own windows show is theirs, whether Qt leaves it out of the region or not.
     if (toStore)
         LeaveOutChildWindows(*window, region);
-    QRegion held;
-    surface.ForEachPart([&](const CRect& frame, const QImage& image) {
-        if (!image.isNull())
-            held += ToQRect(frame);
-    });
+    // What it holds beside what it painted lately is blank, while it keeps nothing.
+    QRegion held = showsOnly ? window->painted : QRegion();
+    if (!showsOnly) {
+        surface.ForEachPart([&](const CRect& frame, const QImage& image) {
+            if (!image.isNull())
+                held += ToQRect(frame);
+        });
+    }
     if (const QRegion bare = region - held; bare.isEmpty()) {
     } else if (showsOnly && window->onScreen) {
         // The backing store holds what the window painted there last.
@@ -462,7 +523,7 @@ void Canvas::paintEvent(QPaintEvent* event)
     // A rectangle of the region at a time: the region of a window around its children has holes, and under such a
     // clip Qt hands the copy of an image to its own threads in pieces and waits for each, which a busy machine may
     // leave waiting; under a clip of one rectangle the rows are copied straight.
-    for (const QRect& shown : region) {
+    for (const QRect& shown : region & held) {
         painter.setClipRect(shown);
         surface.ForEachPart([&](const CRect& frame, const QImage& image) {
             const QRectF target(ToQRect(frame).topLeft(), QSizeF(image.size()) / surface.Scale());
@@ -475,9 +536,11 @@ void Canvas::paintEvent(QPaintEvent* event)
         painter.setPen(ToQColor(COLOR_3DDKSHADOW));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    if (showsOnly && toStore) {
+    // A painting that runs a loop may be under way.
+    if (showsOnly && toStore && !window->painting) {
         // On the screen now, its pixels are the backing store's alone; what Qt did not ask for is not seen.
-        window->onScreen = true;
+        window->onScreen = window->onScreen || !held.isEmpty();
+        window->painted = {};
         surface.PaintOnly({});
     }
     if (surface.Scale() != devicePixelRatioF()) {

@@ -42,6 +42,7 @@ struct Window {
     /// a shown window otherwise holds its pixels only until Qt has put them into its top-level window's backing store.
     bool keepsPixels = false;
     bool onScreen = false;  ///< the backing store holds what it painted last, since it was shown
+    QRegion painted;        ///< what it painted that Qt has yet to put into the backing store, while it keeps nothing
     bool paintsAroundChildren = false;  ///< leaves unpainted what its child windows cover
     bool modal = false;
     std::optional<int> modalResult;
@@ -82,8 +83,8 @@ void GiveBackPixels(Window& window);
 void PaintShownAgain(Window& window);
 /// Whether a window holds its pixels only until Qt has put them on the screen: it is shown and does not keep them.
 bool ShowsPixelsOnly(const Window& window);
-/// Makes a shown window keep its pixels from now on, painted whole at once: something outside its painting draws on
-/// it or reads them.
+/// Makes a shown window keep its pixels from now on, as the screen shows them with what it painted since: something
+/// outside its painting draws on it or reads them.
 void KeepPixels(HWND handle);
 /// A top-level window whose size changed has a new backing store: its windows paint again what it lost.
 void RepaintInNewStore(QWidget& topLevel);
