@@ -8,8 +8,8 @@
 #include "platform/ui/draw/ImageReserve.h"
 #include "platform/ui/draw/Surface.h"
 
-#include <QCoreApplication>
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -284,6 +284,34 @@ bool HasControlsInside(const Window& window)
     });
 }
 
+/// Gives a window shown straight after its painting images for the parts of `invalid` that it paints, beside what
+/// waits for the screen; false when it paints none.
+bool MakePartsToShow(Window& window, const CRect& invalid, bool aroundChildren)
+{
+    Surface& surface = *window.surface;
+    const std::vector<CRect> painted = aroundChildren ? PaintedParts(window, invalid) : std::vector{invalid};
+    if (painted.empty())
+        return false;
+    if (!surface.HasImage()) {
+        surface.PaintOnly(painted);
+        return true;
+    }
+    const std::vector<CRect> held = surface.Parts();
+    const auto isHeld = [&](const CRect& part) {
+        return std::ranges::any_of(held, [&](const CRect& was) { return was.Contains(part); });
+    };
+    if (std::ranges::all_of(painted, isHeld))
+        return true;
+    // What waits is kept, in one image around it and what is painted now.
+    CRect around;
+    for (const CRect& part : held)
+        around = around.United(part);
+    for (const CRect& part : painted)
+        around = around.United(part);
+    surface.Confine(around);
+    return true;
+}
+
 /// Paints what is invalid in a window, now; one shown straight after paints around its children if it does so and
 /// `aroundChildren`.
 void PaintNow(Window& window, bool aroundChildren)
@@ -301,25 +329,8 @@ void PaintNow(Window& window, bool aroundChildren)
     const std::shared_ptr<Surface> surface = window.surface;
     if (showsOnly) {
         invalid = invalid.Intersected(CRect::At({}, window.rect.Size()));
-        std::vector<CRect> painted;
-        if (!invalid.IsRectEmpty())
-            painted = aroundChildren ? PaintedParts(window, invalid) : std::vector{invalid};
-        if (painted.empty())
+        if (invalid.IsRectEmpty() || !MakePartsToShow(window, invalid, aroundChildren))
             return;
-        if (!surface->HasImage()) {
-            surface->PaintOnly(painted);
-        } else if (std::ranges::any_of(painted, [&](const CRect& part) {
-                       const std::vector<CRect> held = surface->Parts();
-                       return std::ranges::none_of(held, [&](const CRect& was) { return was.Contains(part); });
-                   })) {
-            // What waits for the screen is kept, in one image around it and what is painted now.
-            CRect around;
-            for (const CRect& part : surface->Parts())
-                around = around.United(part);
-            for (const CRect& part : painted)
-                around = around.United(part);
-            surface->Confine(around);
-        }
     }
     const std::vector<CRect> parts = surface->Parts();
     if (std::ranges::none_of(parts, [&](const CRect& part) { return part.Intersects(invalid); }))
@@ -409,6 +420,7 @@ void GiveBackPixels(Window& window)
     if (window.surface && !window.painting && window.object &&
         (window.surface->HasImage() || window.onScreen || window.keepsPixels)) {
         window.surface->PaintOnly({});
+        window.painted = {};
         window.keepsPixels = false;
         window.onScreen = false;
         window.pixelsGivenBack = true;
@@ -509,12 +521,12 @@ void Canvas::paintEvent(QPaintEvent* event)
                 held += ToQRect(frame);
         });
     }
-    if (const QRegion bare = region - held; bare.isEmpty()) {
-    } else if (showsOnly && window->onScreen) {
+    const QRegion bare = region - held;
+    if (showsOnly && window->onScreen) {
         // The backing store holds what the window painted there last.
         if (!toStore)
             DrawFromStore(painter, bare);
-    } else {
+    } else if (!bare.isEmpty()) {
         // Pixels are made at the first drawing, and they start black, as does what lies outside the parts kept.
         painter.setClipRegion(bare);
         painter.fillRect(rect(), Qt::black);
@@ -523,7 +535,7 @@ void Canvas::paintEvent(QPaintEvent* event)
     // A rectangle of the region at a time: the region of a window around its children has holes, and under such a
     // clip Qt hands the copy of an image to its own threads in pieces and waits for each, which a busy machine may
     // leave waiting; under a clip of one rectangle the rows are copied straight.
-    for (const QRect& shown : region & held) {
+    for (const QRect& shown : region& held) {
         painter.setClipRect(shown);
         surface.ForEachPart([&](const CRect& frame, const QImage& image) {
             const QRectF target(ToQRect(frame).topLeft(), QSizeF(image.size()) / surface.Scale());

@@ -58,8 +58,8 @@ void platform::UncoverInParent(const Window& child, const CRect& was)
 {
     const Window* parent = FindWindow(child.parent);
     // A parent shown straight after its painting has not put on the screen what its children cover.
-    if (parent && (parent->paintsAroundChildren || ShowsPixelsOnly(*parent)) && parent->object &&
-        !parent->destroying && CoversParent(child))
+    if (parent && (parent->paintsAroundChildren || ShowsPixelsOnly(*parent)) && parent->object && !parent->destroying &&
+        CoversParent(child))
         parent->object->InvalidateRect(was);
 }
 

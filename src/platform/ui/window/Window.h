@@ -37,7 +37,7 @@ struct Window {
     bool widgetDying = false;
     bool deleteOnDestroy = false;
     bool painting = false;
-    bool pixelsGivenBack = false;       ///< while hidden, and until painted whole again
+    bool pixelsGivenBack = false;  ///< while hidden, and until painted whole again
     /// Drew on itself or read its pixels outside its painting while shown, and so keeps its image until it is hidden;
     /// a shown window otherwise holds its pixels only until Qt has put them into its top-level window's backing store.
     bool keepsPixels = false;
