@@ -212,8 +212,10 @@ CDC::CDC(const CWnd& window)
     Window* state = FindWindow(window.GetSafeHwnd());
     if (!state)
         return;
-    // What waits for the screen must not bound what is drawn or read outside the painting.
-    if (!state->painting && ShowsPixelsOnly(*state) && state->surface->HasImage())
+    // Parts that wait for the screen must not bound what is drawn or read outside the painting.
+    const std::shared_ptr<Surface>& surface = state->surface;
+    if (!state->painting && ShowsPixelsOnly(*state) && surface->HasImage() &&
+        surface->Bounds() != CRect::At({}, state->rect.Size()))
         KeepPixels(state->handle);
     m_surface = state->surface;
 }

@@ -114,7 +114,7 @@ QImage& Surface::Image()
 
 QImage& Surface::Pixels()
 {
-    if (m_image.isNull() && onFirstUse && !std::exchange(m_inFirstUse, true)) {
+    if ((m_image.isNull() || m_waiting) && !m_painting && onFirstUse && !std::exchange(m_inFirstUse, true)) {
         onFirstUse();
         m_inFirstUse = false;
     }
@@ -156,6 +156,7 @@ void Surface::Release()
     for (Part& part : m_others)
         part.image = {};
     m_dirty = {};
+    m_waiting = false;
 }
 
 std::vector<CRect> Surface::Parts() const
@@ -309,6 +310,8 @@ void Surface::RepeatFirstRow(const CRect& rect)
 
 void Surface::Touch(const CRect& rect)
 {
+    if (m_touched)
+        *m_touched += ToQRect(rect);
     const bool wasClean = m_dirty.IsRectEmpty();
     m_dirty = m_dirty.United(rect);
     if (wasClean && !m_dirty.IsRectEmpty() && onDirty)

@@ -127,8 +127,15 @@ public:
     CRect TakeDirty() { return std::exchange(m_dirty, {}); }
     /// Called at the first change after `TakeDirty`.
     std::function<void()> onDirty;
-    /// Called as the chosen part is first drawn on or read, before its image is made: its window may paint whole first.
+    /// Called as the chosen part is first drawn on or read, before its image is made, and at each use while what it
+    /// holds waits to be shown, outside a painting: its window may take its pixels whole first.
     std::function<void()> onFirstUse;
+    /// While its window paints on it, or draws on it as if it painted.
+    void SetPainting(bool painting) { m_painting = painting; }
+    /// Whether what it holds waits to be shown, until it gives its images back.
+    void SetWaiting(bool waiting) { m_waiting = waiting; }
+    /// Adds to `touched` what each change covers from now on; null ends it.
+    void NoteTouches(QRegion* touched) { m_touched = touched; }
 
     /// The texts that have not been painted over.
     const std::vector<DrawnText>& Texts() const { return m_texts; }
@@ -159,7 +166,10 @@ private:
     std::vector<Part> m_others;
     int m_chosen = 0;
     CRect m_dirty;
+    QRegion* m_touched = nullptr;
     bool m_inFirstUse = false;
+    bool m_painting = false;
+    bool m_waiting = false;
     std::vector<DrawnText> m_texts;
     friend class PainterHeld;
 

@@ -267,6 +267,7 @@ void ShowPainted(Window& window)
         window.surface->PaintOnly({});
         return;
     }
+    window.surface->SetWaiting(true);
     window.widget->update(held);
     windowsToShow.insert(window.handle);
     if (!std::exchange(showingScheduled, true))
@@ -337,6 +338,7 @@ void PaintNow(Window& window, bool aroundChildren)
         return;
     const DispatchScope scope;
     window.painting = true;
+    surface->SetPainting(true);
     {
         const PainterHeld onePainter(*surface);
         // Each part that the window keeps is painted in turn; a painting may end the window.
@@ -349,6 +351,7 @@ void PaintNow(Window& window, bool aroundChildren)
         }
         surface->ChoosePart(0);
     }
+    surface->SetPainting(false);
     window.painting = false;
     window.pixelsGivenBack = false;
     if (showsOnly && window.object && ShowsPixelsOnly(window)) {
@@ -401,6 +404,37 @@ void KeepPixels(HWND handle)
     painter.end();
     if (!painted.isEmpty())
         surface.Touch(FromQRect(painted.boundingRect()));
+}
+
+void DrawAsPainting(CWnd& window, const std::function<void(CDC&)>& draw)
+{
+    Window* state = FindWindow(window.GetSafeHwnd());
+    if (!state || state->painting || !ShowsPixelsOnly(*state)) {
+        CDC dc(window);
+        draw(dc);
+        return;
+    }
+    Surface& surface = *state->surface;
+    // One image of its whole size, blank but for what waits to be shown, of which it shows only what is drawn.
+    if (!surface.HasImage())
+        surface.PaintOnly({});
+    else
+        surface.Confine(CRect::At({}, state->rect.Size()));
+    QRegion touched;
+    state->painting = true;
+    surface.SetPainting(true);
+    surface.NoteTouches(&touched);
+    {
+        CDC dc(window);
+        draw(dc);
+    }
+    surface.NoteTouches(nullptr);
+    surface.SetPainting(false);
+    state->painting = false;
+    if (!state->object || !ShowsPixelsOnly(*state))
+        return;
+    state->painted += touched;
+    ShowPainted(*state);
 }
 
 void RepaintInNewStore(QWidget& topLevel)

@@ -86,6 +86,9 @@ bool ShowsPixelsOnly(const Window& window);
 /// Makes a shown window keep its pixels from now on, as the screen shows them with what it painted since: something
 /// outside its painting draws on it or reads them.
 void KeepPixels(HWND handle);
+/// Draws on a window outside its painting as its painting would, where each thing drawn covers what lies beneath, as
+/// the changed cells of a list: a window shown straight after its painting then keeps no pixels of its own for it.
+void DrawAsPainting(CWnd& window, const std::function<void(CDC&)>& draw);
 /// A top-level window whose size changed has a new backing store: its windows paint again what it lost.
 void RepaintInNewStore(QWidget& topLevel);
 
