@@ -146,12 +146,14 @@ int TradingDayBefore(int date, std::span<const std::int32_t> calendar, std::span
 int TradingDayAfter(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed,
                     HolidayCalendar holidays)
 {
-    if (const auto next = std::ranges::upper_bound(calendar, date); next != calendar.end())
+    // Before the calendar's first day it tells nothing of the days between: weekdays, up to its first day.
+    const auto next = std::ranges::upper_bound(calendar, date);
+    if (next != calendar.end() && next != calendar.begin())
         return *next;
     do
         date = NextWeekday(date);
     while (IsFixedHoliday(date, holidays) || std::ranges::binary_search(closed, date));
-    return date;
+    return next == calendar.end() ? date : std::min(date, *next);
 }
 
 }  // namespace tt

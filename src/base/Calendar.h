@@ -90,7 +90,7 @@ TT_API bool IsFixedHoliday(int date, HolidayCalendar holidays = HolidayCalendar:
 TT_API int TradingDayBefore(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed = {},
                             HolidayCalendar holidays = HolidayCalendar::Mainland);
 /// The day that trades after `date` by `calendar`; past its last day, the next weekday that is no fixed holiday and
-/// not `closed`.
+/// not `closed`, and before its first day that weekday or the first day, whichever comes first.
 TT_API int TradingDayAfter(int date, std::span<const std::int32_t> calendar, std::span<const std::int32_t> closed = {},
                            HolidayCalendar holidays = HolidayCalendar::Mainland);
 

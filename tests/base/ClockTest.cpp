@@ -49,11 +49,17 @@ TEST(Calendar, TradingDaysComeFromTheCalendarAndPastItsEndsSkipTheFixedHolidays)
         {20270101, 20261231, 20270104},  // the holiday itself
         {20261229, 20261228, 20261231},  // before the calendar's first day, weekdays
         {20270105, 20270104, 20270106},  // past its last day
+        {20261225, 20261224, 20261228},  // before its first day, the weekdays up to it
+        {20261228, 20261225, 20261229},  // and then its first day
     };
     for (const auto& day : cases) {
         EXPECT_EQ(TradingDayBefore(day.date, kCalendar), day.before) << day.date;
         EXPECT_EQ(TradingDayAfter(day.date, kCalendar), day.after) << day.date;
     }
+    // A calendar of today alone, as a store without past days gives it, passes over no day before it.
+    constexpr std::int32_t kToday[] = {20270105};
+    EXPECT_EQ(TradingDayAfter(20261231, kToday), 20270104);
+    EXPECT_EQ(TradingDayAfter(20270104, kToday), 20270105);
     constexpr struct {
         int date, before, after;
     } withoutCalendar[] = {

@@ -12,6 +12,7 @@
 #include "support/saves/SlowSyncs.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/terminal/TitledWindow.h"
+#include "trading/baskets/basketorders/api/BasketOrders.h"
 
 namespace tt {
 namespace {
@@ -157,6 +158,36 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     terminal.Choose({"文件", "全部保存(&S)"});
     syncedOnTheWindow("everything saved");
     WriteBehind::Shared().Flush();
+}
+
+TEST_F(WindowSyncs, TheBasketDesksSettingsAndANewBasketSyncNothingOnTheWindowThreadAndTheirFilesLand)
+{
+    test::LiveTerminal terminal(*this, {.plugins = test::ProgramPlugins(), .waitingPlugins = true});
+    ASSERT_TRUE(terminal.Sees("000002"));
+    CVQView* desk = ActiveVQView(trading::basketorders::kViewId);
+    ASSERT_TRUE(desk);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "沪深300组合"); }));
+    WriteBehind::Shared().Flush();
+    syncs.watching = true;
+
+    // 设置 > 委托方式设置, confirmed.
+    AnswerModal([&](CWnd& settings) { ClickText(settings, "确定"); });
+    ClickText(*desk, "设置");
+    EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "the trade settings";
+
+    // + 新建组合, filled from the text template of a fresh installation.
+    AnswerModal([&](CWnd& editor) {
+        AnswerModal([&](CWnd& text) { ClickText(text, "导入该组合"); });
+        ClickText(editor, "文本模板");
+        ClickText(editor, "确认");
+    });
+    ClickText(*desk, "新建组合");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "组合模板"); })) << "the new basket is listed";
+    EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "the template and the basket";
+
+    WriteBehind::Shared().Flush();
+    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "BasketOrders" / "CombSet";
+    EXPECT_TRUE(FileExists(settings / "CombTrade.Set"));
 }
 
 }  // namespace

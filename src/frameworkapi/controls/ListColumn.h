@@ -110,4 +110,18 @@ BlankWhileUnknown(ListColumn<Row> column, Unknown unknown)
     return column;
 }
 
+/// `column`, reading "-.--" on the rows whose figure is not known (`unknown` holds), never as a figure of 0.
+template <class Row, class Unknown>
+requires std::is_invocable_r_v<bool, const Unknown&, const Row&> ListColumn<Row> NotKnownWhen(ListColumn<Row> column,
+                                                                                              Unknown unknown)
+{
+    column.decorate = [decorate = std::move(column.decorate), unknown](const void* row, ListCell& cell) {
+        if (decorate)
+            decorate(row, cell);
+        if (unknown(*static_cast<const Row*>(row)))
+            cell.text = "-.--";
+    };
+    return column;
+}
+
 }  // namespace tt

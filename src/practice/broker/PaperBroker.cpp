@@ -37,16 +37,6 @@ char ClassOf(int accountType)
     return ACCT_CLASS_STOCK;
 }
 
-/// The markets in which an account has a shareholder account.
-std::vector<std::uint8_t> MarketsOf(const Account& account)
-{
-    if (account.type == ACCT_TYPE_FUTURES)
-        return {TRADE_MARKET_FUTURES, TRADE_MARKET_COMMODITY};
-    if (account.shanghaiOnly)
-        return {TRADE_MARKET_SH};
-    return {TRADE_MARKET_SZ, TRADE_MARKET_SH};
-}
-
 /// A logged-in account.
 /// The account that carries a position over; the first broker's accounts start empty, as the other desks expect.
 constexpr std::string_view kCarryingAccount = "66020001";

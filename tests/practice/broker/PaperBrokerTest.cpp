@@ -1027,6 +1027,25 @@ TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
     EXPECT_NE(exchange('H', 10000), "");
 }
 
+TEST_F(Paper, OffersAnAccountTheEtfsOfTheMarketsInWhichItHasAShareholderAccountOnly)
+{
+    quotes.Add("SZ", "159901", "深100ETF", SecurityType::Etf, 4);
+    const auto offered = [&] {
+        std::vector<std::string> codes;
+        for (const auto& row : Ask<tagAns_Fun1262>(kStock))
+            codes.push_back(row.szCode.str());
+        return codes;
+    };
+    EXPECT_THAT(offered(), testing::UnorderedElementsAre("510050", "159901"));
+    // 88010003 has no shareholder account in Shenzhen: a Shenzhen ETF is none that it could trade.
+    trading::ACCTINFO& shanghaiOnly = AccountNamed("88010003");
+    ASSERT_TRUE(trading::LogIn(shanghaiOnly));
+    registry.AddUserInfo({shanghaiOnly.nLinkId, kStock});
+    registry.SetCurAcctInfo(kStock, static_cast<int>(registry.GetAcctInfoByType(kStock).size()) - 1);
+    ASSERT_EQ(registry.GetCurAcctInfoByType(kStock)->szAcctNo.view(), "88010003");
+    EXPECT_THAT(offered(), ElementsAre("510050"));
+}
+
 TEST_F(Paper, ALongRandomRunReconcilesToTheFen)
 {
     std::mt19937 random(7);

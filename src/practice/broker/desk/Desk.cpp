@@ -79,6 +79,15 @@ std::vector<Service> ServicesOf(int accountType)
     return services;
 }
 
+std::vector<std::uint8_t> MarketsOf(const Account& account)
+{
+    if (account.type == ACCT_TYPE_FUTURES)
+        return {TRADE_MARKET_FUTURES, TRADE_MARKET_COMMODITY};
+    if (account.shanghaiOnly)
+        return {TRADE_MARKET_SH};
+    return {TRADE_MARKET_SZ, TRADE_MARKET_SH};
+}
+
 std::string HolderCode(const Account& account, std::uint8_t market)
 {
     return (market == TRADE_MARKET_SH ? "A0" : "00") + account.number;

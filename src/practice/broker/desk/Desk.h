@@ -181,6 +181,8 @@ std::span<const Service> OptionServices();
 /// All that an account of a type may ask.
 std::vector<Service> ServicesOf(int accountType);
 
+/// The markets in which an account has a shareholder account.
+std::vector<std::uint8_t> MarketsOf(const Account& account);
 /// The shareholder account of an account on a market.
 std::string HolderCode(const Account& account, std::uint8_t market);
 /// The order category of the records.

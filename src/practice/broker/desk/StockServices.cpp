@@ -1,6 +1,8 @@
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "practice/broker/desk/Desk.h"
 
+#include <algorithm>
+
 namespace tt::practice {
 namespace {
 
@@ -116,10 +118,12 @@ void HistoryDeals(Desk& desk)
 
 void EtfList(Desk& desk)
 {
-    // Every ETF that the exchange lists, whether or not this terminal has fetched its basket yet.
+    // Every ETF that the exchange lists, whether or not this terminal has fetched its basket yet, in the markets in
+    // which the account has a shareholder account: it can trade no other.
+    const std::vector<std::uint8_t> markets = MarketsOf(desk.account);
     std::vector<tagAns_Fun1262> rows;
     for (const Instrument& fund : desk.ledger.Books().List(InstrumentKind::Fund)) {
-        if (fund.etf)
+        if (fund.etf && std::ranges::find(markets, fund.id.market) != markets.end())
             rows.push_back({.cMarket = fund.id.market, .szCode = fund.id.code});
     }
     desk.Answer(rows);

@@ -2,9 +2,9 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
-#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/core/api/DeskSaves.h"
 #include "trading/core/api/PriceModes.h"
 
 #include <algorithm>
@@ -104,9 +104,9 @@ std::vector<PriceModeRecord> OrderModeSettings::Save(const Path& file, std::span
         m_records.resize(kMostRecords);
     SaveDataFile out{.title = std::string(kFileTitle)};
     out.blocks.Put(SaveDataBlock::FromArray(kRecordsBlock, m_records, kMostRecords));
-    // Behind the window thread, which goes on to the chase. A settings file that cannot be written leaves the choice
-    // for this chase only.
-    WriteBehind::Shared().Write(file, out.Encode());
+    // Behind the window thread, which goes on to the chase. A settings file that cannot be written is logged, and
+    // leaves the choice for this chase only.
+    SaveDeskFile(file, out);
     return taken;
 }
 

@@ -3,6 +3,8 @@
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/EtfLists.h"
 
+#include <algorithm>
+
 namespace tt::trading::fundarbitrage {
 
 FundArbitrageEtfs::FundArbitrageEtfs(CUserInfoMgr& accounts, DeskQuotes& quotes)
@@ -32,6 +34,15 @@ bool FundArbitrageEtfs::RequestFundList()
 
 void FundArbitrageEtfs::SetFundList(std::vector<VQStockCode_Packet> rows)
 {
+    // The chosen ETF is the one shown, not a place in the list: another account's list may hold other ETFs, or the
+    // same ones elsewhere. One that the new list lacks gives way to its first.
+    const VQStockCode_Packet* chosen = GetCurETF();
+    const auto kept = chosen ? std::ranges::find_if(rows,
+                                                    [&](const VQStockCode_Packet& row) {
+                                                        return row.code == chosen->code && row.market == chosen->market;
+                                                    })
+                             : rows.end();
+    m_current = kept != rows.end() ? static_cast<int>(kept - rows.begin()) : 0;
     m_rows = std::move(rows);
     NotifyObservers(NOTICE_ETF_LIST_LOADED, 0);
 }

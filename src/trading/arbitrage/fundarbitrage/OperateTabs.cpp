@@ -293,13 +293,12 @@ void CVQWnd_OperateTabs::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         const auto& rows = list.GetFundList();
         if (rows.empty())
             return;
-        const auto heads = manager.GetTLHeadList();
-        if (heads.empty()) {
+        // What a new position is made of is what the box shows: the list's choice, which follows the position shown.
+        if (manager.GetTLHeadList().empty())
             list.SelectETF(rows.front().code.view());
-            ShowEtfChoice();
-        } else if (const auto head = manager.GetCurTLHead(); head && list.SelectETF(head->etfCode.view()) >= 0) {
-            ShowEtfChoice();
-        }
+        else if (const auto head = manager.GetCurTLHead())
+            list.SelectETF(head->etfCode.view());
+        ShowEtfChoice();
     }
 }
 

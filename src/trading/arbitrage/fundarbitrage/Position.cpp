@@ -367,9 +367,13 @@ PassResult EtfPosition::Pass()
         const bool trades = m_head.state > STATE_NEW && m_head.state <= STATE_FINISHED;
         lock.unlock();
         std::optional<StockAccountRows> rows = m_sources.account(account, trades);
+        // A logout can take the account's managers between the look at its link and the queries: the position waits
+        // for the next login as for a link that is down.
+        if (!rows)
+            return PassResult::LinkDown;
         const FEERATEALLDATA fees = m_sources.fees();
         lock.lock();
-        if (m_legs.empty() || !rows)
+        if (m_legs.empty())
             return PassResult::End;
         report.id = m_head.id;
         report.current = m_current;

@@ -93,7 +93,8 @@ struct PositionSources {
 /// The sources of the running program: the desk's quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CSetMgr& settings);
 
-/// What a pass ended with.
+/// What a pass ended with. A link that is down, or an account without its managers, is waited for; only a position
+/// without legs ends its worker.
 enum class PassResult { Done, LinkDown, End };
 
 /// What the worker tells its manager after a pass; called on the worker, it must not wait.
@@ -254,6 +255,9 @@ protected:
     bool Linked(CWnd* owner, const ACCTINFO& account, std::string_view caption) const;
     /// The sources' check of the account that a step's rows go from, for the step's rows.
     std::function<std::optional<std::string>(const TLLEG& row)> AccountCheckOf(const ACCTINFO& account) const;
+    /// Whether the account can trade the position's ETF, whose creation and sale are what the basket bought first is
+    /// for; where it cannot, the user is told why and that the basket stays unbought.
+    bool EtfTradable(CWnd* owner, const ACCTINFO& account, std::string_view caption) const;
     /// Sends an ETF order of more than a million shares in pieces; what was sent, stopping at the first failure.
     int SendLargeEtfOrder(const TLLEG& row, char side);
 

@@ -135,6 +135,22 @@ bool EtfPosition::Linked(CWnd* owner, const ACCTINFO& account, std::string_view 
     return false;
 }
 
+bool EtfPosition::EtfTradable(CWnd* owner, const ACCTINFO& account, std::string_view caption) const
+{
+    const std::vector<Leg> legs = GetLegs();
+    const auto etf = std::ranges::find_if(legs, [](const Leg& leg) { return leg.record.IsEtf(); });
+    if (etf == legs.end())
+        return true;
+    const auto refusal = AccountCheckOf(account)(etf->record);
+    if (!refusal)
+        return true;
+    m_sources.ask(owner,
+                  Format("%s %s：%s\r\n\r\n账号%s不能申购和卖出该ETF，篮子委托未发送！", etf->record.code,
+                         etf->record.name, *refusal, account.szAcctNo),
+                  caption, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 bool EtfPosition::Confirm(CWnd* owner, bool noConfirm, std::string_view text, std::string_view caption) const
 {
     return noConfirm || m_sources.ask(owner, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -349,6 +365,9 @@ void EtfPosition::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
 {
     const ETFTLHEAD head = Head();
     const BasketStepKind& kind = head.IsPremium() ? kBuyBasket : kSellBasket;
+    // A basket bought for an ETF that the account cannot create and sell would be held unhedged.
+    if (head.IsPremium() && !EtfTradable(owner, head.account, kind.caption))
+        return;
     // The legs that would be refused are named first and, once the user agrees, left out of the step.
     const CheckedRows checked = CheckRows(rows, AccountCheckOf(head.account), !head.IsPremium(), true);
     double amount = 0;

@@ -1,9 +1,9 @@
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 
-#include "base/Files.h"
 #include "common/SaveDataFile.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/DeskSaves.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -213,14 +213,14 @@ bool IArbInfo::ReadBuildUnits()
     return true;
 }
 
-bool IArbInfo::SaveBuildUnits() const
+void IArbInfo::SaveBuildUnits() const
 {
     if (m_settingsFolder.empty())
-        return false;
+        return;
     const TRADESETBLOCK units = GetBuildUnits();
     SaveDataFile file{.title = std::string(kSettingsTitle)};
     file.blocks.Put(SaveDataBlock::FromArray(0, std::span(&units, 1), 20));
-    return static_cast<bool>(file.Save(m_settingsFolder / kBuildUnitsFile));
+    SaveDeskFile(m_settingsFolder / kBuildUnitsFile, file);
 }
 
 int IArbInfo::SetRevision(int revision)

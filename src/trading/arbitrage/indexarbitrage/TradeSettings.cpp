@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/framework/Environment.h"
+#include "trading/core/api/DeskSaves.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -84,14 +85,14 @@ int CTradeSetMgr::ShowTradeSetDlg(int mode, int direction, TRADESETBLOCK& block)
     return result;
 }
 
-bool CTradeSetMgr::Save() const
+void CTradeSetMgr::Save() const
 {
     SaveDataFile file{.title = std::string(kSettingsTitle)};
     {
         const std::scoped_lock lock(m_lock);
         file.blocks.Put(SaveDataBlock::FromValue(0, m_blocks[0]));
     }
-    return static_cast<bool>(file.Save(m_file));
+    SaveDeskFile(m_file, file);
 }
 
 void CTradeSetMgr::SetUnitsAndLots(double units, double lots)

@@ -188,6 +188,14 @@ std::optional<std::string> WaveLegRefusal(const ARBLEG& leg, bool closing, const
                              .available = closing ? quantity : leg.availQty});
 }
 
+/// The window's questions, as `MaySendWithoutRefused` asks them.
+auto AskIn(const WaveWindow& window)
+{
+    return [&window](const CWnd*, std::string_view text, std::string_view caption, UINT flags) {
+        return window.ask ? window.ask(text, caption, flags) : 0;
+    };
+}
+
 /// Names the legs of a wave that would be refused, before the wave's questions. A refused futures leg holds the wave
 /// back, as do refused stock legs that leave none going: either side alone would go unhedged. Other refused stock legs,
 /// once the user agrees, go with nothing ordered and the reason in their remark, as the halted ones do. False when the
@@ -207,16 +215,33 @@ bool RefusedLegsLeftOut(std::vector<ARBLEG>& legs, const WaveWindow& window, boo
         refused.push_back({Format("%s %s", leg.code.view(), leg.name.view()), std::move(*refusal)});
         refusedLegs.push_back(&leg);
     }
-    const auto ask = [&](const CWnd*, std::string_view text, std::string_view caption, UINT flags) {
-        return window.ask ? window.ask(text, caption, flags) : 0;
-    };
-    if (!MaySendWithoutRefused(window.owner, refused, stocksGo && !futuresRefused, ask))
+    if (!MaySendWithoutRefused(window.owner, refused, stocksGo && !futuresRefused, AskIn(window)))
         return false;
     for (std::size_t i = 0; i < refusedLegs.size(); ++i) {
         refusedLegs[i]->orderQty = 0;
         refusedLegs[i]->remark = refused[i].reason;
     }
     return true;
+}
+
+/// Names the ticked legs of a chase whose account cannot trade them now (logged out, or without a shareholder account
+/// of the leg's market) before its question, and takes them out of `ticked`: what the question counts is what the chase
+/// may order. A refused futures leg, or refused stock legs that leave none, hold the chase back, as they hold a wave
+/// back. False when the chase does not go.
+bool ChaseLeavesOutRefused(std::vector<ARBLEG>& ticked, const WaveWindow& window, const WaveAccounts& accounts)
+{
+    std::vector<RefusedOrder> refused;
+    bool futuresRefused = false;
+    std::erase_if(ticked, [&](const ARBLEG& leg) {
+        const ACCTINFO* account = leg.accountType == LEG_FUTURES ? accounts.futures : accounts.stock;
+        auto refusal = account ? AccountRefusal(*account, leg.code.view(), leg.market.view()) : std::nullopt;
+        if (!refusal)
+            return false;
+        futuresRefused = futuresRefused || leg.accountType == LEG_FUTURES;
+        refused.push_back({Format("%s %s", leg.code.view(), leg.name.view()), std::move(*refusal)});
+        return true;
+    });
+    return MaySendWithoutRefused(window.owner, refused, !ticked.empty() && !futuresRefused, AskIn(window));
 }
 
 /// A stock leg of a close orders no more than the account can sell today, as its question said: "不超可用" cuts every
@@ -624,13 +649,14 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
         return false;
     std::vector<ARBLEG> ticked;
     std::ranges::copy_if(legs, std::back_inserter(ticked), [](const ARBLEG& leg) { return leg.sendFlag == 1; });
-    const LineCounts checked = CountLines(ticked);
-    if (checked.futures == 0 && checked.stocks == 0) {
+    if (ticked.empty()) {
         Tell(window, "没有选中项！", ASK_INFO);
         return false;
     }
-    if (!FillsKnown(*position->order, window))
+    if (!FillsKnown(*position->order, window) ||
+        !ChaseLeavesOutRefused(ticked, window, PositionAccounts(desk.accounts, *position)))
         return true;
+    const LineCounts checked = CountLines(ticked);
     const bool closing = buildMode == CArbBuildInfo::BUILD_CLOSE;
     const int stockType = position->order->StockAccountType();
     CArbBuildInfo& build = desk.Build();
@@ -647,7 +673,7 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
     std::vector<KCDINFO> futEntries, stockEntries;
     int counted = 0;
     for (ARBLEG& leg : legs) {
-        if (leg.sendFlag != 1)
+        if (leg.sendFlag != 1 || FindCode(ticked, leg.code.view()) == ticked.end())
             continue;
         // The legs went on filling while the question was open: what is ordered now is the position's own state.
         if (const auto own = FindCode(running.legs, leg.code); own != running.legs.end())

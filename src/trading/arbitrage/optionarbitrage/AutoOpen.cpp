@@ -211,7 +211,7 @@ bool CAutoOpenPosSetMgr::MakeSpreadContracts(const OPSPREADROW& row)
 
 CAddStrategy::CAddStrategy(SelfStrategyInfo& store, const DeskQuotes& quotes) : m_store(store), m_quotes(quotes) {}
 
-bool CAddStrategy::AddStrategy(const optionlab::OptionStrategy& record)
+bool CAddStrategy::AddStrategy(const optionlab::OptionStrategy& record, SaveHeard heard)
 {
     // The record has room for six legs, whatever its count says.
     const int count = std::clamp(+record.legCount, 0, optionlab::kMostLegs);
@@ -236,7 +236,8 @@ bool CAddStrategy::AddStrategy(const optionlab::OptionStrategy& record)
     }
     if (entry.legs.empty())
         return false;
-    return m_store.SaveStrategy(std::move(entry), 0);
+    m_store.SaveStrategy(std::move(entry), 0, std::move(heard));
+    return true;
 }
 
 }  // namespace tt::trading::optionarbitrage

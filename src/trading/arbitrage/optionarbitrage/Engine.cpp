@@ -35,6 +35,7 @@ void OptionArbitrageEngine::Start(CWnd* owner)
     OptionPositionBook& positions = m_desk.positions;
     OptionPositionSources sources = LivePositionSources(accounts, m_desk.quotes);
     sources.fees = [&settings = m_desk.settings] { return settings.GetFeeRateSetData(); };
+    sources.ownStrategies = [&own = m_desk.strategies.GetSelfStrategyInfo()] { return own.ReadFiles(); };
     positions.Setup(std::move(sources));
     positions.LoadPositions();
     m_desk.strategies.GetSelfStrategyInfo().LoadStrategies();

@@ -68,7 +68,9 @@ void OptionPositionBook::PostToWindows(std::function<void()> notice) const
 
 std::optional<OPSTRATEGYTLHEAD> OptionPositionBook::HeadOfDetail(const Path& folder, std::int64_t id) const
 {
-    return optionarbitrage::HeadOfDetail(folder, id);
+    const std::vector<StrategyEntry> own =
+        m_sources.ownStrategies ? m_sources.ownStrategies() : std::vector<StrategyEntry>{};
+    return optionarbitrage::HeadOfDetail(folder, id, own);
 }
 
 std::function<bool(std::string_view group)> OptionPositionBook::OfBatch(const OPSTRATEGYTLHEAD& head) const
@@ -333,10 +335,11 @@ Adoption OptionPositionBook::Adopt(Found& found)
         const auto option = m_sources.optionRows ? m_sources.optionRows(head.optionAccount) : std::nullopt;
         if (!position->TakeUpLegs(head, stock ? std::span(stock->orders) : std::span<const tagAns_Fun1024>(),
                                   option ? std::span(option->orders) : std::span<const tagAns_Fun1336>())) {
-            Log(Format("头寸(批号：%s)的委托不在其账户的当日委托中，该头寸未能恢复，其委托请查当日委托。",
-                       head.batchTag.view()),
-                head.batchTag.view(), true);
-            return Adoption::Refused;
+            // A position of an earlier day: its head and its strategy tell its legs, never dropped while they hold.
+            const std::vector<StrategyEntry> own =
+                m_sources.ownStrategies ? m_sources.ownStrategies() : std::vector<StrategyEntry>{};
+            const LegsFromHead made = position->TakeUpLegsFromHead(head, StrategyOpenedFrom(head, own));
+            ReportLegsFromHead("期权套利", head.batchTag.view(), made);
         }
     } else if (!position->LoadDetail(head)) {
         // A head made again is written as its detail is read, before its worker starts.

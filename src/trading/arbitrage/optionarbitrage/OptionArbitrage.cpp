@@ -37,11 +37,19 @@ public:
         const auto* record = command.buffer.As<const optionlab::OptionStrategy*>();
         const DeskServices desk = LiveServices();
         CAddStrategy adding(desk.strategies.GetSelfStrategyInfo(), desk.quotes);
-        const bool added = record && adding.AddStrategy(*record);
-        if (added)
-            VQMessageBox(nullptr, "策略已经添加到个股期权套利模块中，请进入该模块查看！", "添加成功", MB_OK);
-        else
+        // Told once the strategy's file is on disk.
+        const auto refused = [] {
             VQMessageBox(nullptr, "策略未能添加到个股期权套利模块中！", "添加失败", MB_OK | MB_ICONWARNING);
+        };
+        const SaveHeard told{.saved =
+                                 [] {
+                                     VQMessageBox(nullptr, "策略已经添加到个股期权套利模块中，请进入该模块查看！",
+                                                  "添加成功", MB_OK);
+                                 },
+                             .failed = [refused](const std::string&) { refused(); }};
+        const bool added = record && adding.AddStrategy(*record, told);
+        if (!added)
+            refused();
         return added ? 1 : 0;
     }
 };

@@ -27,6 +27,8 @@ constexpr std::chrono::milliseconds kActivePace{800};
 constexpr std::chrono::milliseconds kIdlePace{10000};
 /// Reports are matched to a leg by the first characters of the batch tag.
 constexpr std::size_t kTagPrefix = 12;
+/// The status of a leg made again from its head whose fills its files do not tell.
+constexpr std::string_view kFillsNotKnown = "成交不详";
 bool SamePrefix(std::string_view a, std::string_view b)
 {
     return a.substr(0, kTagPrefix) == b.substr(0, kTagPrefix);
@@ -174,6 +176,7 @@ std::pair<FileImage, bool> OptionPosition::HeadFile()
     // What only this run knows stays out of the file, whatever a head handed back carried in.
     OPSTRATEGYTLHEAD written = m_head;
     written.ordersUnread = 0;
+    written.amountsUnknown = 0;
     written.longOpenAmount = 0;
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
     file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, written));
@@ -245,8 +248,9 @@ int OptionPosition::InitClose(const OPSTRATEGYTLHEAD& head, std::span<const OPEN
 {
     {
         const std::scoped_lock lock(m_mutex);
-        // Read back, it closes what its legs hold once its accounts have told what they filled.
-        if (m_ordersUnread)
+        // Read back, it closes what its legs hold once its accounts have told what they filled; made again from its
+        // head, once they have told what they hold, and never with a leg whose holding is not known.
+        if (!FillsTold() || !LegsKnownLocked())
             return 0;
         m_head = head;
         m_batchTag = MakeBatchTag(head.batch, head.state);
@@ -283,12 +287,18 @@ OPSTRATEGYTLHEAD OptionPosition::Head() const
 {
     const std::scoped_lock lock(m_mutex);
     OPSTRATEGYTLHEAD head = m_head;
-    head.ordersUnread = m_ordersUnread ? 1 : 0;
+    head.ordersUnread = FillsTold() ? 0 : 1;
+    head.amountsUnknown = AmountsKnown() ? 0 : 1;
     head.longOpenAmount = 0;
     for (const OptionPositionLeg& leg : m_legs)
         if (IsLongLeg(leg.param, m_head.state <= TL_STATE_OPENED))
             head.longOpenAmount += leg.param.openedAmount;
     return head;
+}
+
+bool OptionPosition::AmountsKnown() const
+{
+    return std::ranges::all_of(m_legs, [](const OptionPositionLeg& leg) { return leg.param.AmountsKnown(); });
 }
 
 std::int64_t OptionPosition::Id() const
@@ -365,8 +375,9 @@ int OptionPosition::CanCloseLeg(std::string_view code) const
 
 int OptionPosition::CanCloseLegLocked(const OptionPositionLeg& leg) const
 {
-    // Read back, a leg may have filled what no pass has taken up yet: it takes no order until its account has told.
-    if (m_ordersUnread)
+    // Read back, a leg may have filled what no pass has taken up yet: it takes no order until its account has told;
+    // one made again from the head until its account's holdings bear it out, and never while its fills are not known.
+    if (m_ordersUnread || leg.param.rebuilt == LEG_TO_CHECK || !leg.param.QuantitiesKnown())
         return 1;
     switch (leg.param.sendState) {
     case SEND_FREE: return 0;
@@ -520,9 +531,29 @@ OptionPassResult OptionPosition::Pass()
 
 bool OptionPosition::AllLegsDone(int state) const
 {
+    // A leg whose fills are not known is never done.
     return std::ranges::none_of(m_legs, [&](const OptionPositionLeg& leg) {
-        return state <= TL_STATE_OPENED ? leg.param.toOpenQty > 0 : leg.param.heldQty > 0;
+        return !leg.param.QuantitiesKnown() ||
+               (state <= TL_STATE_OPENED ? leg.param.toOpenQty > 0 : leg.param.heldQty > 0);
     });
+}
+
+bool OptionPosition::LegsKnown() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return LegsKnownLocked();
+}
+
+bool OptionPosition::LegsKnownLocked() const
+{
+    return !m_legs.empty() &&
+           std::ranges::all_of(m_legs, [](const OptionPositionLeg& leg) { return leg.param.QuantitiesKnown(); });
+}
+
+bool OptionPosition::FillsTold() const
+{
+    return !m_ordersUnread &&
+           std::ranges::none_of(m_legs, [](const OptionPositionLeg& leg) { return leg.param.rebuilt == LEG_TO_CHECK; });
 }
 
 void OptionPosition::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
@@ -698,6 +729,9 @@ void OptionPosition::UpdateLegStatus()
     for (OptionPositionLeg& leg : m_legs) {
         OPENPOSPARAM& param = leg.param;
         const std::optional<OptionLegQuote> quote = m_sources.quote(param.code.view(), param.market.view());
+        // A leg made again before its quote came learns its contract's unit from it.
+        if (param.legKind == LEG_KIND_OPTION && param.multiplier < 1 && quote && quote->contract)
+            param.multiplier = std::max(1, +quote->contract->contractUnit);
         double price = 0;
         if (quote)
             price = quote->last < kNothing ? quote->previousClose : quote->last;
@@ -708,8 +742,10 @@ void OptionPosition::UpdateLegStatus()
             param.marketValue = (param.openedQty - param.closedQty) * price * param.multiplier;
             param.fees = rates ? FeesOfFills(param, *quote, *rates) : 0;
             std::string status;
-            if (state <= TL_STATE_OPENED) {
-                if (param.targetQty <= 0) {
+            if (!param.QuantitiesKnown()) {
+                status = kFillsNotKnown;
+            } else if (state <= TL_STATE_OPENED) {
+                if (param.targetQty <= 0 || (param.rebuilt != LEG_FROM_ORDERS && param.toOpenQty < 1)) {
                     status = "开仓完成";
                 } else if (leg.outcomeUnknown) {
                     status = leg.cutAfterCancel ? kChaseCutShort : kOutcomeUnknown;
@@ -743,6 +779,9 @@ void OptionPosition::UpdateLegStatus()
                 param.profit = FloatingProfit(param, SIDE_SELL);
             }
             param.statusText = status;
+            // What a leg made again from the head opened for is not known, and so neither is its profit.
+            if (!param.AmountsKnown())
+                param.profit = param.fees = 0;
         } else {
             param.marketValue = param.profit = param.fees = 0;
         }
@@ -755,7 +794,8 @@ OPSTRATEGYTLHEAD OptionPosition::RefreshHead()
 {
     const std::scoped_lock lock(m_mutex);
     OPSTRATEGYTLHEAD& head = m_head;
-    if (!head.accountsFound)
+    // What a leg made again from the head cost is not known: the head keeps the figures that its file had.
+    if (!head.accountsFound || !AmountsKnown())
         return head;
     const bool opening = head.state <= TL_STATE_OPENED;
     (opening ? head.openAmount : head.closeAmount) = 0;

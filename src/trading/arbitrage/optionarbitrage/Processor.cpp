@@ -3,6 +3,7 @@
 #include "common/SaveDataFile.h"
 #include "frameworkapi/quoteengine/PriceText.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/DayOrders.h"
@@ -16,6 +17,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <ranges>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -492,12 +494,21 @@ void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stoc
     const auto optionWorking = ByContract(optionRows.cancellable);
     const auto optionOrders = ByContract(optionRows.orders);
     const int today = Today();
+    std::vector<EngineLogLine> log;
     for (OptionPositionLeg& leg : m_legs) {
-        if (leg.slots.empty())
-            continue;
         OPENPOSPARAM& param = leg.param;
         const bool option = param.legKind == LEG_KIND_OPTION;
         if (param.legKind != LEG_KIND_STOCK && !option)
+            continue;
+        if (param.rebuilt == LEG_TO_CHECK && (option ? optionRows.holdingsAnswered : stockRows.holdingsAnswered))
+            CheckAgainstHoldings(param, option ? HeldOf(param, optionRows.holdings) : HeldOf(param, stockRows.holdings),
+                                 log);
+        // Every leg shows what its account holds, one that has sent nothing yet too.
+        if (option)
+            MatchOptionPositions(param, optionRows.holdings);
+        else
+            MatchStockPositions(param, stockRows.holdings);
+        if (leg.slots.empty())
             continue;
         if (HasWorkLeft(param, m_head.state) && !(option ? optionDeals.empty() : stockDeals.empty())) {
             const DealSums sums =
@@ -509,13 +520,47 @@ void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stoc
         if (option) {
             MatchOrders(leg, optionOrders, m_optionOrders, kOptionCode, m_passDate, release, ended);
             MatchCancellables(leg, optionWorking, m_optionCancellable, kOptionCode, ended);
-            MatchOptionPositions(param, optionRows.holdings);
         } else {
             MatchCancellables(leg, stockWorking, m_stockCancellable, kStockCode, ended);
             MatchOrders(leg, stockOrders, m_stockOrders, kStockCode, m_passDate, release, ended);
-            MatchStockPositions(param, stockRows.holdings);
         }
     }
+    Log(std::move(log));
+}
+
+int SPTLProcessor::HeldOf(const OPENPOSPARAM& leg, std::span<const tagAns_Fun1023_1> holdings)
+{
+    int held = 0;
+    for (const tagAns_Fun1023_1& row : holdings)
+        if (SameCode(row.szCode.view(), leg.code.view(), kStockCode))
+            held += row.nHoldQty;
+    return held;
+}
+
+int SPTLProcessor::HeldOf(const OPENPOSPARAM& leg, std::span<const tagAns_Fun1335_1> holdings)
+{
+    // A leg sold short holds the short side, one bought the long side.
+    const char side = leg.strategySide == SIDE_SELL ? SIDE_SELL : SIDE_BUY;
+    int held = 0;
+    for (const tagAns_Fun1335_1& row : holdings)
+        if (SameCode(row.szCode.view(), leg.code.view(), kOptionCode) && row.cDirection == side)
+            held += row.nHoldQty;
+    return held;
+}
+
+void SPTLProcessor::CheckAgainstHoldings(OPENPOSPARAM& leg, int held, std::vector<EngineLogLine>& log) const
+{
+    if (held >= leg.heldQty) {
+        leg.rebuilt = LEG_QUANTITIES_SET;
+        return;
+    }
+    // The account holds less than the files say: what the leg still holds is not known, and it is closed by hand.
+    leg.rebuilt = LEG_NOT_KNOWN;
+    log.push_back({.report = true,
+                   .text = Format("头寸(批号：%s)的%s按头寸文件应持有%d，其账户只持有%d：该腿的持仓数量不详，不能在"
+                                  "本窗口平仓或补单，请在其账户的持仓中核对后自行处理。",
+                                  m_batchTag, leg.code.view(), leg.heldQty, held),
+                   .batchTag = m_batchTag});
 }
 
 void SPTLProcessor::ApplyDeals(OptionPositionLeg& leg, int dealt, int ordered, double amount)
@@ -624,7 +669,83 @@ Bytes SPTLProcessor::EncodeDetail()
     return file.Encode();
 }
 
-std::optional<OPSTRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id)
+namespace {
+
+/// The legs of a strategy that a position orders: all but the cash leg.
+auto OrderedLegs(const StrategyEntry& strategy)
+{
+    return strategy.legs |
+           std::views::filter([](const OPSTRATEGYLEG& leg) { return !leg.code.view().starts_with(kCashCode); });
+}
+
+/// Whether a strategy's legs are a position's: the same securities on the same sides of the strategy.
+bool SameLegs(const StrategyEntry& strategy, std::span<const OPENPOSPARAM> legs)
+{
+    std::size_t count = 0;
+    for (const OPSTRATEGYLEG& leg : OrderedLegs(strategy)) {
+        ++count;
+        if (std::ranges::none_of(legs, [&](const OPENPOSPARAM& param) {
+                return param.code.view() == leg.code.view() && param.strategySide == leg.side;
+            }))
+            return false;
+    }
+    return count == legs.size();
+}
+
+/// The kind of strategy whose legs a position's are, as the calculated kinds are made: a parity the underlying, a
+/// call and a put, the put on the underlying's side and the call on the other; a vertical spread two calls or two
+/// puts on opposite sides; a box a call spread and a put spread. Nothing for another shape.
+std::optional<int> KindOfShape(std::span<const OPENPOSPARAM> legs)
+{
+    std::vector<char> calls, puts, stocks;
+    for (const OPENPOSPARAM& leg : legs) {
+        if (leg.legKind != LEG_KIND_OPTION)
+            stocks.push_back(leg.strategySide);
+        else if (leg.optionKind == 'C')
+            calls.push_back(leg.strategySide);
+        else if (leg.optionKind == 'P')
+            puts.push_back(leg.strategySide);
+        else
+            return std::nullopt;
+    }
+    const auto opposite = [](const std::vector<char>& sides) { return sides.size() == 2 && sides[0] != sides[1]; };
+    if (stocks.size() == 1 && calls.size() == 1 && puts.size() == 1 && calls[0] != puts[0] && stocks[0] == puts[0])
+        return STRATEGY_PARITY;
+    if (!stocks.empty())
+        return std::nullopt;
+    if (opposite(calls) != opposite(puts))
+        return calls.empty() || puts.empty() ? std::optional<int>(STRATEGY_VERTICAL) : std::nullopt;
+    return opposite(calls) ? std::optional<int>(STRATEGY_BOX) : std::nullopt;
+}
+
+/// The kind of the strategy that a position's legs came from: that of the user's own strategies with its legs, where
+/// they agree, else of the shape of the legs.
+std::optional<int> KindOfLegs(std::span<const OPENPOSPARAM> legs, std::span<const StrategyEntry> own)
+{
+    std::set<int> kinds;
+    for (const StrategyEntry& strategy : own)
+        if (SameLegs(strategy, legs))
+            kinds.insert(strategy.head.kind);
+    if (kinds.size() == 1)
+        return *kinds.begin();
+    return kinds.empty() ? KindOfShape(legs) : std::nullopt;
+}
+
+}  // namespace
+
+const StrategyEntry* StrategyOpenedFrom(const OPSTRATEGYTLHEAD& head, std::span<const StrategyEntry> own)
+{
+    const auto found = std::ranges::find_if(own, [&](const StrategyEntry& strategy) {
+        return !head.strategyId.empty() && strategy.head.idText == head.strategyId.view() &&
+               strategy.head.changeDate == head.strategyCreateDate &&
+               strategy.head.changeTime == head.strategyCreateTime;
+    });
+    if (found == own.end() || std::ranges::distance(OrderedLegs(*found)) != head.LegCount())
+        return nullptr;
+    return &*found;
+}
+
+std::optional<OPSTRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, std::span<const StrategyEntry> own)
 {
     const auto file = SaveDataFile::Load(folder / std::string(kDetailFileName));
     const SaveDataBlock* block = file ? file->blocks.Find(BLOCK_LEGS) : nullptr;
@@ -643,6 +764,10 @@ std::optional<OPSTRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id
     std::from_chars(batch.data(), batch.data() + batch.size(), head.batch);
     head.state = tag.back() == '1' ? TL_STATE_CLOSING : TL_STATE_OPENING;
     head.name = "(名称未知)";
+    // The kind is what the desk lists it by: one that its legs do not tell reads as not known, never as none.
+    const std::optional<int> kind = KindOfLegs(legs, own);
+    head.kind = kind.value_or(-1);
+    head.kindText = kind ? FormatStrategyKindText(*kind) : std::string(kKindUnknown);
     // A leg's target is its quantity per set times the sets opened, and the strategy that gave the first is not known.
     head.scaleUnknown = 1;
     // It opened with its first order: the earliest that a leg's slots kept or that a leg last sent, a leg that sent
@@ -706,9 +831,11 @@ int SPTLProcessor::LoadDetail(const OPSTRATEGYTLHEAD& head)
             const SaveDataBlock* block = file->blocks.Find(id);
             return block ? block->Array<Row>() : std::vector<Row>{};
         };
-        const std::vector<OPENPOSPARAM> legs = array.operator()<OPENPOSPARAM>(BLOCK_LEGS);
-        if (legs.empty())
+        // A position made again from a head that named none of its legs has none, and is listed as such.
+        const SaveDataBlock* legsBlock = file->blocks.Find(BLOCK_LEGS);
+        if (!legsBlock)
             return 0;
+        const std::vector<OPENPOSPARAM> legs = legsBlock->Array<OPENPOSPARAM>();
         m_legs.clear();
         std::uint32_t block = BLOCK_FIRST_SLOTS;
         for (const OPENPOSPARAM& param : legs) {
@@ -742,6 +869,101 @@ int SPTLProcessor::LoadDetail(const OPSTRATEGYTLHEAD& head)
     return 1;
 }
 
+OPENPOSPARAM SPTLProcessor::NewLeg(const LegSecurity& security) const
+{
+    OPENPOSPARAM param;
+    param.code = security.code;
+    param.name = security.name;
+    param.market = security.market;
+    param.legKind = security.kind;
+    param.side = param.strategySide = security.side;
+    param.batchTag = m_batchTag;
+    // Traded as the opening's settings name it, else as plainly as its account trades it.
+    const bool option = security.kind == LEG_KIND_OPTION;
+    param.securityType = option ? ACCT_TYPE_OPTION : ACCT_TYPE_STOCK;
+    param.tradeAccountType = option ? ACCT_TYPE_OPTION : m_head.stockAccount.nAcctType;
+    param.fundAccount = (option ? m_head.optionAccount : m_head.stockAccount).szAcctNo.view();
+    const LEGKINDSET& set = option ? m_head.openSet.option : m_head.openSet.stock;
+    const std::string_view named = (security.side == SIDE_BUY ? set.buyText : set.sellText).view();
+    const OPTRADETYPE* type = OptionTradeTypes::GetTradeType(named, param.tradeAccountType, security.side);
+    if (type && type->side == security.side) {
+        param.tradeTypeText = named;
+        param.tradeKind = type->kind;
+        param.covered = type->covered;
+    } else if (option) {
+        param.tradeTypeText = security.side == SIDE_BUY ? "买入开仓" : "卖出开仓";
+        param.tradeKind = OFFSET_OPEN;
+    } else {
+        param.tradeTypeText = security.side == SIDE_BUY ? "直接买入" : "直接卖出";
+    }
+    if (!option)
+        return param;
+    param.multiplier = 0;  // until its quote tells its contract
+    const auto quote = m_sources.quote ? m_sources.quote(param.code.view(), param.market.view()) : std::nullopt;
+    if (quote && quote->contract) {
+        param.optionKind = quote->contract->callOrPut;
+        param.multiplier = std::max(1, +quote->contract->contractUnit);
+    }
+    return param;
+}
+
+LegsFromHead SPTLProcessor::TakeUpLegsFromHead(const OPSTRATEGYTLHEAD& head, const StrategyEntry* strategy)
+{
+    LegsFromHead made = LegsFromHead::None;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_head = head;
+        m_batchTag = head.batchTag.str();
+        m_legs.clear();
+        PrepareCaches();
+        // The strategy names each leg's security, side and quantity per set, the head how many sets opened and how
+        // far it came: a position opened whole holds each leg's share of its sets, one closed whole holds nothing.
+        const bool settled = head.state == TL_STATE_OPENED || head.state == TL_STATE_CLOSED;
+        const LegRebuilt rebuilt = !settled || !head.ScaleKnown()  ? LEG_NOT_KNOWN
+                                   : head.state == TL_STATE_OPENED ? LEG_TO_CHECK
+                                                                   : LEG_QUANTITIES_SET;
+        for (const OPSTRATEGYLEG& from : strategy ? std::span(strategy->legs) : std::span<const OPSTRATEGYLEG>()) {
+            if (from.code.view().starts_with(kCashCode))
+                continue;
+            const bool option = from.accountType == ACCT_TYPE_OPTION;
+            OPENPOSPARAM param = NewLeg({.code = from.code.view(),
+                                         .name = from.name.view(),
+                                         .market = from.market.view(),
+                                         .kind = option ? LEG_KIND_OPTION : LEG_KIND_STOCK,
+                                         .side = from.side});
+            if (from.callPut != 0)
+                param.optionKind = from.callPut;
+            param.rebuilt = rebuilt;
+            param.lastOrderDate = head.openDate;
+            param.lastOrderTime = head.openTime;
+            param.closeDate = head.closeDate;
+            param.closeTime = head.closeTime;
+            int target = static_cast<int>(from.quantity * (head.ScaleKnown() ? head.scale : 0));
+            if (!option)
+                target = RoundUpToLot(target);
+            param.targetQty = target;
+            if (rebuilt != LEG_NOT_KNOWN) {
+                param.openedQty = param.phaseDealtQty = param.phaseOrderedQty = param.sentQty = target;
+                param.closedQty = head.state == TL_STATE_CLOSED ? target : 0;
+                param.heldQty = param.openedQty - param.closedQty;
+            }
+            m_legs.push_back({.param = param});
+        }
+        m_head.furtherLegs = 0;
+        m_head.openDoneLegs = m_head.closeDoneLegs = 0;
+        if (rebuilt != LEG_NOT_KNOWN)
+            (head.state == TL_STATE_OPENED ? m_head.openDoneLegs : m_head.closeDoneLegs) =
+                static_cast<std::int32_t>(m_legs.size());
+        if (!m_legs.empty())
+            made = rebuilt == LEG_NOT_KNOWN ? LegsFromHead::Securities : LegsFromHead::Quantities;
+        // Written anew beside the file kept aside, before the worker starts.
+        KeepOnFile();
+        AwaitOrdersOfTheDay();
+    }
+    StartWorker();
+    return made;
+}
+
 int SPTLProcessor::TakeUpLegs(const OPSTRATEGYTLHEAD& head, std::span<const tagAns_Fun1024> stockOrders,
                               std::span<const tagAns_Fun1336> optionOrders)
 {
@@ -761,33 +983,18 @@ int SPTLProcessor::TakeUpLegs(const OPSTRATEGYTLHEAD& head, std::span<const tagA
             if (leg == m_legs.end()) {
                 leg = m_legs.emplace(m_legs.end());
                 OPENPOSPARAM& param = leg->param;
-                param.code = order.szCode.view();
-                param.name = order.szName.view();
-                param.market = GetQuoteMarketCode(order.cMarket);
-                param.legKind = kind;
-                param.side = param.strategySide = side;
-                param.batchTag = m_batchTag;
+                param = NewLeg({.code = order.szCode.view(),
+                                .name = order.szName.view(),
+                                .market = GetQuoteMarketCode(order.cMarket),
+                                .kind = kind,
+                                .side = side});
                 param.lastOrderDate = order.nOrderDate;
                 param.lastOrderTime = order.nOrderTime;
                 param.orderPrice = order.nOrderPrice;
                 param.sendState = SEND_REPORTED;
-                if (kind == LEG_KIND_STOCK) {
-                    param.securityType = ACCT_TYPE_STOCK;
-                    param.tradeAccountType = m_head.stockAccount.nAcctType;
-                    param.tradeTypeText = side == SIDE_BUY ? "直接买入" : "直接卖出";
-                } else {
-                    param.securityType = param.tradeAccountType = ACCT_TYPE_OPTION;
-                    param.tradeTypeText = side == SIDE_BUY ? "买入开仓" : "卖出开仓";
-                    if constexpr (requires { order.cOpenClose; }) {
-                        param.tradeKind = order.cOpenClose;
-                        param.covered = order.cCovered;
-                    }
-                    const auto quote =
-                        m_sources.quote ? m_sources.quote(param.code.view(), param.market.view()) : std::nullopt;
-                    if (quote && quote->contract) {
-                        param.optionKind = quote->contract->callOrPut;
-                        param.multiplier = std::max(1, +quote->contract->contractUnit);
-                    }
+                if constexpr (requires { order.cOpenClose; }) {
+                    param.tradeKind = order.cOpenClose;
+                    param.covered = order.cCovered;
                 }
             }
             if (order.cOrderCategory != CATEGORY_REJECTED) {

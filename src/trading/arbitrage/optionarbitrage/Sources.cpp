@@ -33,6 +33,7 @@ void ReadAccount(IDataMgr& queries, AccountRows<Deal, Working, Order, Holding>& 
     rows.orders = queries.Rows<Order>();
     rows.holdings = queries.Rows<Holding>();
     rows.answered = queries.Answered(Deal::kQuery.function) && queries.Answered(Order::kQuery.function);
+    rows.holdingsAnswered = queries.Answered(Holding::kQuery.function, Holding::kQuery.sub);
 }
 
 /// Several positions of one account share one copy of its rows for a moment, so that a round of passes reads each

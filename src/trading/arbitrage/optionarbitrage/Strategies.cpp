@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 
 namespace tt::trading::optionarbitrage {
@@ -186,19 +185,53 @@ Path SelfStrategyInfo::FileOf(std::string_view idText) const
     return m_folder / Format("ssi_%s.ssi", idText);
 }
 
+namespace {
+
+/// The strategy files of a folder, in the order of their names.
+std::vector<Path> StrategyFiles(const Path& folder)
+{
+    // Listed as the writer will leave the folder, sorted: a strategy saved a moment ago is there.
+    std::vector<Path> files = ListFiles(folder, ".ssi");
+    std::erase_if(files, [](const Path& file) { return !file.filename().string().starts_with("ssi_"); });
+    return files;
+}
+
+/// A strategy file; nothing when it cannot be read, or holds a strategy that is not loaded: one without a change
+/// date or time, or without legs.
+std::optional<StrategyEntry> ReadStrategyFile(const Path& path)
+{
+    const auto file = SaveDataFile::Load(path);
+    const SaveDataBlock* head = file ? file->blocks.Find(kHeadBlock) : nullptr;
+    const SaveDataBlock* legs = file ? file->blocks.Find(kLegsBlock) : nullptr;
+    if (!head || !legs || head->elementSize != sizeof(OPSTRATEGYHEAD) || head->Count() != 1) {
+        LogWarning("自建策略无法读取: %s", PathText(path));
+        return std::nullopt;
+    }
+    StrategyEntry entry;
+    head->CopyElement(0, WritableBytesOf(entry.head));
+    entry.legs = legs->Array<OPSTRATEGYLEG>(kMostStoredLegs);
+    if (entry.head.changeDate <= 0 || entry.head.changeTime <= 0 || entry.legs.empty())
+        return std::nullopt;
+    entry.head.legCount = static_cast<std::int32_t>(entry.legs.size());
+    return entry;
+}
+
+}  // namespace
+
 void SelfStrategyInfo::LoadStrategies()
 {
     if (std::exchange(m_loadStarted, true))
         return;
-    std::vector<Path> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_directory() && name.starts_with("ssi_") && name.ends_with(".ssi"))
-            files.push_back(entry.path());
-    }
-    std::ranges::sort(files);
-    m_loader = std::jthread([this, files = std::move(files)] { LoadFiles(files); });
+    m_loader = std::jthread([this, files = StrategyFiles(m_folder)] { LoadFiles(files); });
+}
+
+std::vector<StrategyEntry> SelfStrategyInfo::ReadFiles() const
+{
+    std::vector<StrategyEntry> strategies;
+    for (const Path& path : StrategyFiles(m_folder))
+        if (auto entry = ReadStrategyFile(path))
+            strategies.push_back(std::move(*entry));
+    return strategies;
 }
 
 void SelfStrategyInfo::JoinLoad()
@@ -210,19 +243,10 @@ void SelfStrategyInfo::JoinLoad()
 void SelfStrategyInfo::LoadFiles(std::vector<Path> files)
 {
     for (const Path& path : files) {
-        const auto file = SaveDataFile::Load(path);
-        const SaveDataBlock* head = file ? file->blocks.Find(kHeadBlock) : nullptr;
-        const SaveDataBlock* legs = file ? file->blocks.Find(kLegsBlock) : nullptr;
-        if (!head || !legs || head->elementSize != sizeof(OPSTRATEGYHEAD) || head->Count() != 1) {
-            LogWarning("自建策略无法读取: %s", PathText(path));
+        std::optional<StrategyEntry> read = ReadStrategyFile(path);
+        if (!read)
             continue;
-        }
-        StrategyEntry entry;
-        head->CopyElement(0, WritableBytesOf(entry.head));
-        entry.legs = legs->Array<OPSTRATEGYLEG>(kMostStoredLegs);
-        if (entry.head.changeDate <= 0 || entry.head.changeTime <= 0 || entry.legs.empty())
-            continue;
-        entry.head.legCount = static_cast<std::int32_t>(entry.legs.size());
+        StrategyEntry& entry = *read;
         AddLegQuotes(entry.legs);
         const std::scoped_lock lock(m_mutex);
         // A strategy handed in before the load is in the store already.
@@ -234,16 +258,19 @@ void SelfStrategyInfo::LoadFiles(std::vector<Path> files)
         onEvent(STRATEGY_EVENT_LIST_CHANGED, 0);
 }
 
-bool SelfStrategyInfo::WriteFile(const StrategyEntry& entry) const
+void SelfStrategyInfo::WriteFile(const StrategyEntry& entry, SaveHeard heard) const
 {
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
     file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, entry.head));
     file.blocks.Put(SaveDataBlock::FromArray(kLegsBlock, entry.legs, kMostStoredLegs));
     const Path path = FileOf(entry.head.idText.view());
-    if (file.Save(path))
-        return true;
-    LogWarning("自建策略无法保存: %s", PathText(path));
-    return false;
+    SaveDeskFile(path, file,
+                 {.saved = std::move(heard.saved),
+                  .failed = [path, failed = std::move(heard.failed)](const std::string& reason) {
+                      LogWarning("自建策略无法保存: %s", PathText(path));
+                      if (failed)
+                          failed(reason);
+                  }});
 }
 
 std::string SelfStrategyInfo::UnusedId() const
@@ -261,7 +288,7 @@ std::string SelfStrategyInfo::UnusedId() const
     return std::to_string(id);
 }
 
-bool SelfStrategyInfo::SaveStrategy(StrategyEntry entry, int code)
+void SelfStrategyInfo::SaveStrategy(StrategyEntry entry, int code, SaveHeard heard)
 {
     const std::string_view id = entry.head.idText.view();
     const bool taken = [&] {
@@ -274,15 +301,14 @@ bool SelfStrategyInfo::SaveStrategy(StrategyEntry entry, int code)
     if (entry.legs.size() > kMostStoredLegs)
         entry.legs.resize(kMostStoredLegs);
     entry.head.legCount = static_cast<std::int32_t>(entry.legs.size());
-    const bool written = WriteFile(entry);
-    if (written) {
-        AddLegQuotes(entry.legs);
+    WriteFile(entry, std::move(heard));
+    AddLegQuotes(entry.legs);
+    {
         const std::scoped_lock lock(m_mutex);
         m_strategies.push_back(std::move(entry));
     }
     if (onEvent)
         onEvent(STRATEGY_EVENT_LIST_CHANGED, code);
-    return written;
 }
 
 bool SelfStrategyInfo::UpdateStrategy(const StrategyEntry& entry)
@@ -313,11 +339,10 @@ void SelfStrategyInfo::DeleteStrategy(std::string_view idText)
         const std::scoped_lock lock(m_mutex);
         std::erase_if(m_strategies, [&](const StrategyEntry& kept) { return kept.head.idText.view() == idText; });
     }
-    // The id names a file of this folder only.
-    if (IsDigits(idText)) {
-        std::error_code ignored;
-        std::filesystem::remove(FileOf(idText), ignored);
-    }
+    // The id names a file of this folder only. Removed as the writer's files are, so that a save of it that waits is
+    // not written after.
+    if (IsDigits(idText))
+        static_cast<void>(RemoveFile(FileOf(idText)));
     if (onEvent)
         onEvent(STRATEGY_EVENT_LIST_CHANGED, 0);
 }

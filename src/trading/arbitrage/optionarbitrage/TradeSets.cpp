@@ -6,6 +6,7 @@
 #include "common/SaveDataFile.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/core/api/DeskSaves.h"
 
 #include <array>
 
@@ -149,7 +150,7 @@ void OptionTradeSets::Load()
     block->CopyElement(0, WritableBytesOf(m_set));
 }
 
-bool OptionTradeSets::SaveTradeSet(const TLTRADESET& set, int half)
+void OptionTradeSets::SaveTradeSet(const TLTRADESET& set, int half)
 {
     if (half == HALF_OPEN)
         m_set.open = set.open;
@@ -157,11 +158,9 @@ bool OptionTradeSets::SaveTradeSet(const TLTRADESET& set, int half)
         m_set.close = set.close;
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
     file.blocks.Put(SaveDataBlock::FromValue(kSettingsBlock, m_set));
-    static_cast<void>(CreateFolder(m_file.parent_path()));
-    const Status saved = file.Save(m_file);
-    if (!saved)
-        LogWarning("期权套利委托设置无法保存: %s", PathText(m_file));
-    return static_cast<bool>(saved);
+    SaveDeskFile(m_file, file, {.failed = [path = m_file](const std::string&) {
+                     LogWarning("期权套利委托设置无法保存: %s", PathText(path));
+                 }});
 }
 
 const LEGKINDSET* OptionTradeSets::GetLegTradeSet(int legKind, int half) const

@@ -9,6 +9,7 @@
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 #include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DeskFiling.h"
+#include "trading/core/api/DeskSaves.h"
 
 #include <charconv>
 
@@ -73,9 +74,12 @@ std::optional<COMBORDERHEAD> ReadStored(const Path& folder, CCombOrderData& orde
         ReportDamaged(folder / kHeadFile, head.Reason(),
                       Format("组合单(批号：%s)已按明细恢复，其名称与数量不详。", made.orderGroup.view()),
                       made.orderGroup.view());
-        // Written at once: with its head aside, the next start would find no order here.
-        if (const Status written = SaveHead(folder, made); !written)
-            LogBasket(Format(kUnsaved, written.Reason()), made.orderGroup.view(), true);
+        // Handed to the writer at once: with its head aside, the next start would find no order here.
+        if (std::optional<FileImage> file = HeadFile(folder, made))
+            SaveDeskFile(file->path, std::move(file->content),
+                         {.failed = [group = made.orderGroup.str()](const std::string& reason) {
+                             LogBasket(Format(kUnsaved, reason), group, true);
+                         }});
         return made;
     }
     if (head->orderId <= 0)
@@ -219,11 +223,16 @@ void CCombOrderDataMgr::Release()
     // Joined first: nothing below may be read by a pass that is still running.
     StopAndJoin(m_worker, m_wake);
     std::lock_guard lock(m_mutex);
-    // Every order has its record, under the same id.
+    // Every order has its record, under the same id. Written behind the window thread, which closes the document: with
+    // the worker joined, nothing else writes them meanwhile.
     for (const auto& [id, record] : m_records) {
         const std::shared_ptr<CCombOrderData>& order = m_orders.at(id);
-        NoteWritten(record.head, &Unsaved::legs, order->Save());
-        NoteWritten(record.head, &Unsaved::head, SaveHead(order->Folder(), record.head));
+        const auto unsaved = [group = record.head.orderGroup.str()](const std::string& reason) {
+            LogBasket(Format(kUnsaved, reason), group, true);
+        };
+        for (std::optional<FileImage> file : {order->LegFile(), HeadFile(order->Folder(), record.head)})
+            if (file)
+                SaveDeskFile(file->path, std::move(file->content), {.failed = unsaved});
     }
     // The next user's document loads its own; windows that still hold an order keep their copy.
     m_orders.clear();

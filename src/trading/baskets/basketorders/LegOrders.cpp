@@ -92,6 +92,14 @@ std::vector<std::string> ExpectWhatTheServiceTook(const CKCDMgr& service, CCombO
     return codes;
 }
 
+/// What a leg still lacks of what it is to reach. An opening leg lacks what its target still wants: the target counts
+/// the inventory used, which its filled quantity counts too, so the order quantity alone would chase that inventory
+/// short.
+std::int64_t Lacking(const COMBLEG& leg)
+{
+    return leg.round == COMB_ROUND_OPEN ? leg.target - leg.filledQty : leg.orderQty - leg.closedQty;
+}
+
 }  // namespace
 
 char CreditKindOf(const COMBTRADERULE& rules, char side)
@@ -343,10 +351,7 @@ bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows,
 
 std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today)
 {
-    // An opening leg lacks what its target still wants: the target counts the inventory used, which its filled
-    // quantity counts too, so the order quantity alone would chase that inventory short.
-    const std::int64_t lacking =
-        leg.round == COMB_ROUND_OPEN ? leg.target - leg.filledQty : leg.orderQty - leg.closedQty;
+    const std::int64_t lacking = Lacking(leg);
     std::int64_t quantity = 0;
     if (leg.tracking == LEG_TRACK_WORKING) {
         if (remaining > 0)
@@ -375,8 +380,16 @@ ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<
         std::vector<struExchangeOrderInfo> reports;
     };
     std::vector<Chase> chases;
+    // A leg that the account cannot trade now (logged out, no shareholder account of its market) waits for nothing:
+    // it is named with its reason.
+    std::vector<RefusedOrder> refused;
     const std::int32_t stamp = ThirtyDayStamp(now);
     for (const CombLeg& leg : legs) {
+        if (Lacking(leg.row) > 0)
+            if (auto why = AccountRefusal(account, leg.row.code.view(), leg.row.market.view())) {
+                refused.push_back({Format("%s %s", leg.row.code.view(), leg.row.name.view()), std::move(*why)});
+                continue;
+            }
         int remaining = 0;
         if (IsLegOrderPending(leg, rows, stamp, remaining) || leg.row.orderPrice <= 0 || leg.reports.empty())
             continue;
@@ -401,8 +414,16 @@ ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<
         chases.push_back(std::move(chase));
     }
     ChaseOutcome outcome;
+    const auto tellRefused = [&](std::span<const RefusedOrder> named) {
+        outcome.message =
+            Format("%s%s\r\n\r\n%s", outcome.requests > 0 ? Format("已追单%d笔。", outcome.requests) : std::string(),
+                   kRefusedOrders, RefusedOrderLines(named));
+    };
     if (chases.empty()) {
-        outcome.message = kReportsPending;
+        if (refused.empty())
+            outcome.message = kReportsPending;
+        else
+            tellRefused(refused);
         return outcome;
     }
     std::vector<KCDINFO> entries;
@@ -431,10 +452,10 @@ ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<
     });
     outcome.requests = static_cast<int>(std::ranges::count_if(legs, chased));
     // What was refused for a reason that still holds stayed back: it is named with its reason.
-    if (const auto keptBack = service.GetKeptBack(account.nAcctType); !keptBack.empty())
-        outcome.message =
-            Format("%s%s\r\n\r\n%s", outcome.requests > 0 ? Format("已追单%d笔。", outcome.requests) : std::string(),
-                   kRefusedOrders, RefusedOrderLines(keptBack));
+    const auto keptBack = service.GetKeptBack(account.nAcctType);
+    refused.insert(refused.end(), keptBack.begin(), keptBack.end());
+    if (!refused.empty())
+        tellRefused(refused);
     else if (outcome.requests == 0)
         outcome.message = kReportsPending;
     else if (outcome.requests < static_cast<int>(legs.size()))

@@ -793,7 +793,7 @@ protected:
     {
         m_group.UpdateData(true);
         BasketHub& hub = m_desk.hub;
-        ReportUnsaved(this, "“是否自动替代”", hub.replacements.SetAutoReplace(m_autoReplace != 0));
+        hub.replacements.SetAutoReplace(m_autoReplace != 0, TellUnsaved("“是否自动替代”"));
         if (!m_autoReplace)
             m_replacement.reset();
         MakeLegs();

@@ -253,10 +253,11 @@ std::optional<Replacement> EditReplacement(CWnd* owner, const DeskQuotes& quotes
     rechoose();
     if (dialog.DoModal(owner) != IDOK)
         return std::nullopt;
-    // Both are tried; the user hears of the first that failed. A basket without an id has nothing to keep.
-    const Status switched = store.SetAutoReplace(automatic != 0);
-    const Status kept = basketId > 0 ? store.SaveReplacement(head, replacement.stocks) : Status();
-    ReportUnsaved(owner, "“替代停牌”设置", switched ? kept : switched);
+    // Both are saved; the user hears once of a failure. A basket without an id has nothing to keep.
+    const auto unsaved = TellUnsaved("“替代停牌”设置");
+    store.SetAutoReplace(automatic != 0, unsaved);
+    if (basketId > 0)
+        store.SaveReplacement(head, replacement.stocks, unsaved);
     return replacement;
 }
 

@@ -6,6 +6,8 @@
 #include "trading/core/api/PriceModes.h"
 #include "trading/tickets/common/api/WndBase.h"
 
+#include <memory>
+
 namespace tt::trading::basketorders {
 namespace {
 
@@ -93,10 +95,13 @@ void RulesFields::ApplyCreditRule()
     notAboveAvailable = LendingSale() ? 0 : 1;
 }
 
-void ReportUnsaved(CWnd* owner, std::string_view what, const Status& saved)
+std::function<void(const std::string& reason)> TellUnsaved(std::string what)
 {
-    if (!saved)
-        VQMessageBox(owner, Format("保存%s失败！\n%s", what, saved.Reason()), "提示", MB_ICONINFORMATION);
+    // The window that saved may be gone by the time the writer answers.
+    return [what = std::move(what), told = std::make_shared<bool>(false)](const std::string& reason) {
+        if (!std::exchange(*told, true))
+            VQMessageBox(nullptr, Format("保存%s失败！\n%s", what, reason), "提示", MB_ICONINFORMATION);
+    };
 }
 
 bool EditTradeSettings(CWnd* owner, CombTradeSettings& settings, int acctType, bool closeFirst)
@@ -114,7 +119,7 @@ bool EditTradeSettings(CWnd* owner, CombTradeSettings& settings, int acctType, b
         return false;
     open.StoreInto(record.open);
     close.StoreInto(record.close);
-    ReportUnsaved(owner, "“委托方式设置”", settings.SaveTradeSet());
+    settings.SaveTradeSet({.failed = TellUnsaved("“委托方式设置”")});
     return true;
 }
 
@@ -144,7 +149,7 @@ std::optional<COMBTRADERULE> ConfirmChaseRules(CWnd* owner, CombTradeSettings& s
         prices.sellAllAvailable = 0;
     prices.StoreInto(chosen);
     settings.SetChaseRules(chosen);
-    ReportUnsaved(owner, "追单补单的价格", settings.SaveChaseSet());
+    settings.SaveChaseSet({.failed = TellUnsaved("追单补单的价格")});
     return chosen;
 }
 

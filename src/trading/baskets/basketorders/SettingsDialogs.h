@@ -24,9 +24,9 @@ struct RulesFields {
     bool LendingSale() const { return sellDirection == 1; }
 };
 
-/// Tells the user that a setting (`what`, as the box names it) was not saved, and why; it holds all the same until the
-/// program ends. Nothing when it was saved.
-void ReportUnsaved(CWnd* owner, std::string_view what, const Status& saved);
+/// What tells the user that a setting (`what`, as the box names it) was not saved, and why; it holds all the same until
+/// the program ends. Told once, however many of the setting's files failed.
+std::function<void(const std::string& reason)> TellUnsaved(std::string what);
 
 /// "委托方式设置": the open and close rules of an account type, saved on "确定" (a failed save is told).
 /// `closeFirst` shows "平仓方式" first. True when the user confirmed.

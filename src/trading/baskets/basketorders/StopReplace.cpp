@@ -155,11 +155,11 @@ ReplacementSettings::ReplacementSettings(Path folder, Path switchFile)
 
 void ReplacementSettings::LoadAll()
 {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
-        if (!entry.is_regular_file() || entry.path().filename().string().starts_with('.'))
+    // Listed as the writer will leave the folder: a choice saved a moment ago is there.
+    for (const Path& path : ListFiles(m_folder)) {
+        if (path.filename().string().starts_with('.'))
             continue;
-        const auto file = SaveDataFile::Load(entry.path());
+        const auto file = SaveDataFile::Load(path);
         const SaveDataBlock* headBlock = file ? file->blocks.Find(0) : nullptr;
         const auto heads = headBlock ? headBlock->Array<STOPREPHEAD>(1) : std::vector<STOPREPHEAD>{};
         if (heads.empty())
@@ -174,10 +174,11 @@ void ReplacementSettings::LoadAll()
     }
 }
 
-Status ReplacementSettings::SaveReplacement(STOPREPHEAD head, std::span<const REPSTOCK> stocks)
+bool ReplacementSettings::SaveReplacement(STOPREPHEAD head, std::span<const REPSTOCK> stocks,
+                                          std::function<void(const std::string&)> failed)
 {
     if (head.basketId <= 0 || m_folder.empty())
-        return Failure{"没有组合"};
+        return false;
     std::vector<REPSTOCK> kept;
     if (head.mode == REPLACE_CHOSEN)
         std::ranges::copy_if(stocks, std::back_inserter(kept),
@@ -190,9 +191,8 @@ Status ReplacementSettings::SaveReplacement(STOPREPHEAD head, std::span<const RE
     if (!kept.empty())
         file.blocks.Put(SaveDataBlock::FromArray(1, kept, kMostStocks));
     m_saved.insert_or_assign(+head.basketId, std::pair(head, kept));
-    if (const Status made = CreateFolder(m_folder); !made)
-        return made;
-    return file.Save(FileOf(m_folder, head.basketId));
+    SaveDeskFile(FileOf(m_folder, head.basketId), file, {.failed = std::move(failed)});
+    return true;
 }
 
 std::optional<std::pair<STOPREPHEAD, std::vector<REPSTOCK>>> ReplacementSettings::FindSaved(std::int64_t basketId) const
@@ -206,11 +206,9 @@ bool ReplacementSettings::AutoReplace() const
     return IniFile::LoadOrEmpty(m_switchFile).GetInt(kSwitchSection, kSwitchKey, 1) != 0;
 }
 
-Status ReplacementSettings::SetAutoReplace(bool on) const
+void ReplacementSettings::SetAutoReplace(bool on, std::function<void(const std::string&)> failed) const
 {
-    if (const Status made = CreateFolder(m_switchFile.parent_path()); !made)
-        return made;
-    return IniFile::Update(m_switchFile, kSwitchSection, kSwitchKey, on ? "1" : "0");
+    SaveDeskSetting(m_switchFile, kSwitchSection, kSwitchKey, on ? "1" : "0", std::move(failed));
 }
 
 }  // namespace tt::trading::basketorders

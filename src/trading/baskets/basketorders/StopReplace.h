@@ -5,8 +5,8 @@
 // kept per basket and applied again.
 
 #include "base/Paths.h"
-#include "base/Result.h"
 #include "trading/baskets/basketorders/CombOrder.h"
+#include "trading/core/api/DeskSaves.h"
 #include "trading/core/api/StopReplacement.h"
 
 #include <map>
@@ -45,13 +45,16 @@ public:
     ReplacementSettings(Path folder, Path switchFile);
 
     void LoadAll();
-    /// Keeps a basket's choice; in the chosen mode with the stocks that take a quantity.
-    Status SaveReplacement(STOPREPHEAD head, std::span<const REPSTOCK> stocks);
+    /// Keeps a basket's choice; in the chosen mode with the stocks that take a quantity. Its file is saved behind the
+    /// window thread, and `failed` hears there why it could not be. False for a choice without a basket to keep it.
+    bool SaveReplacement(STOPREPHEAD head, std::span<const REPSTOCK> stocks,
+                         std::function<void(const std::string& reason)> failed = {});
     /// The head and stocks of a basket, or nothing.
     std::optional<std::pair<STOPREPHEAD, std::vector<REPSTOCK>>> FindSaved(std::int64_t basketId) const;
 
     bool AutoReplace() const;
-    Status SetAutoReplace(bool on) const;
+    /// Saved the same way.
+    void SetAutoReplace(bool on, std::function<void(const std::string& reason)> failed = {}) const;
 
 private:
     Path m_folder;

@@ -1,6 +1,5 @@
 #include "trading/baskets/basketorders/TradeSettings.h"
 
-#include "base/Files.h"
 #include "common/SaveDataFile.h"
 
 namespace tt::trading::basketorders {
@@ -75,23 +74,19 @@ void CombTradeSettings::LoadChaseSet()
         ReadBlock(*file, 0, m_chase);
 }
 
-Status CombTradeSettings::SaveTradeSet() const
+void CombTradeSettings::SaveTradeSet(SaveHeard heard) const
 {
     SaveDataFile file{std::string(kFileTitle), {}};
     file.blocks.Put(SaveDataBlock::FromValue(0, m_stock));
     file.blocks.Put(SaveDataBlock::FromValue(1, m_credit));
-    if (const Status made = CreateFolder(m_folder); !made)
-        return made;
-    return file.Save(m_folder / kTradeFile);
+    SaveDeskFile(m_folder / kTradeFile, file, std::move(heard));
 }
 
-Status CombTradeSettings::SaveChaseSet() const
+void CombTradeSettings::SaveChaseSet(SaveHeard heard) const
 {
     SaveDataFile file{std::string(kFileTitle), {}};
     file.blocks.Put(SaveDataBlock::FromValue(0, m_chase));
-    if (const Status made = CreateFolder(m_folder); !made)
-        return made;
-    return file.Save(m_folder / kChaseFile);
+    SaveDeskFile(m_folder / kChaseFile, file, std::move(heard));
 }
 
 }  // namespace tt::trading::basketorders

@@ -4,8 +4,8 @@
 // "CombZDBD.Set" in the settings folder.
 
 #include "base/Paths.h"
-#include "base/Result.h"
 #include "trading/baskets/basketorders/api/CombRecords.h"
+#include "trading/core/api/DeskSaves.h"
 
 namespace tt::trading::basketorders {
 
@@ -24,8 +24,9 @@ public:
     /// False when the file is missing or unreadable: the defaults stay.
     bool LoadTradeSet();
     void LoadChaseSet();
-    Status SaveTradeSet() const;
-    Status SaveChaseSet() const;
+    /// Saved behind the window thread: the settings hold at once, and the file once the writer reports it.
+    void SaveTradeSet(SaveHeard heard = {}) const;
+    void SaveChaseSet(SaveHeard heard = {}) const;
 
     /// The settings of an account type (stock or credit).
     COMBTRADESET& Of(int acctType) { return acctType == ACCT_TYPE_CREDIT ? m_credit : m_stock; }

@@ -110,6 +110,16 @@ inline constexpr std::string_view kTakenUpFromDayOrders =
 /// listed under none, and what to do with it.
 TT_API void ReportPositionWithoutAccount(std::string_view desk, std::string_view batch);
 
+/// What a position whose detail was lost, on a day whose orders hold none of its own, has of its legs once they are
+/// made again from its head and the strategy that it was opened from.
+enum class LegsFromHead {
+    Quantities,  ///< each leg's security, side and quantities; what its fills cost is not known
+    Securities,  ///< each leg's security and side; what it opened and holds is not known
+    None,        ///< not even its legs' securities
+};
+/// Tells the user of such a position of `desk`: what it has of its legs, and what to do with it.
+TT_API void ReportLegsFromHead(std::string_view desk, std::string_view batch, LegsFromHead legs);
+
 /// The positions of a desk whose head or detail could not be read at the start, each with what the desk made again
 /// of it, waiting until the accounts have told their orders of the day. `Rebuilt` is the desk's: its head, and what
 /// it has of the legs.

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/framework/Environment.h"
+#include "trading/core/api/DeskSaves.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 
 #include <algorithm>
@@ -130,19 +131,15 @@ int IFundGroups::SaveETFDetail()
     return 0;
 }
 
-bool IFundGroups::SaveETFInfo() const
+void IFundGroups::SaveETFInfo() const
 {
     if (m_path.empty())
-        return false;
+        return;
     SaveDataFile file{.title = std::string(kFileTitle)};
     file.blocks.Put(SaveDataBlock::FromArray(kRecordsBlock, m_records, kMostStored));
-    const Path path = DataPath(m_path);
-    Status saved = CreateFolder(path.parent_path());
-    if (saved)
-        saved = file.Save(path);
-    if (!saved)
-        LogWarning("Cannot save the ETF group %s: %s", m_path, saved.Reason());
-    return static_cast<bool>(saved);
+    SaveDeskFile(DataPath(m_path), file, {.failed = [group = m_path](const std::string& reason) {
+                     LogWarning("Cannot save the ETF group %s: %s", group, reason);
+                 }});
 }
 
 bool IFundGroups::ReadETFInfo()

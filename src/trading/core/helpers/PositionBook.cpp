@@ -152,6 +152,28 @@ void ReportPositionWithoutAccount(std::string_view desk, std::string_view batch)
                desk, batch));
 }
 
+void ReportLegsFromHead(std::string_view desk, std::string_view batch, LegsFromHead legs)
+{
+    constexpr std::string_view kHandleByHand = "请在其账户的持仓中核对其证券，自行处理后删除该头寸。";
+    const std::string position = Format("%s头寸(批号：%s)的委托不在其账户的当日委托中，", desk, batch);
+    switch (legs) {
+    case LegsFromHead::Quantities:
+        ReportDamagedFile(position + "已按头寸文件及其策略恢复各腿的数量，核对账户持仓后即可平仓；"
+                                     "其开仓金额、均价与盈亏不详，显示为-.--。");
+        return;
+    case LegsFromHead::Securities:
+        ReportDamagedFile(
+            position +
+            Format("已按头寸文件及其策略恢复各腿，但其成交与持仓数量不详，显示为-.--，不能在本窗口平仓或补单。%s",
+                   kHandleByHand));
+        return;
+    case LegsFromHead::None:
+        ReportDamagedFile(
+            position + Format("其头寸文件与策略也未记其各腿，已列出而无腿，不能在本窗口平仓或补单。%s", kHandleByHand));
+        return;
+    }
+}
+
 std::string ReportDamagedHead(const PositionFileTexts& texts, const Path& folder, const Path& file,
                               std::string_view reason, std::optional<std::string_view> rebuiltBatch)
 {

@@ -302,10 +302,24 @@ int CGlobalData::UseCurAcctETFCodes()
     const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     if (!account)
         return -1;
+    // The current ETF is the one shown, not a place in a list: another account's list may hold other ETFs, or the
+    // same ones elsewhere. One that the account's list lacks gives way to its first, which is shown in its stead.
+    const VQStockCode_Packet* shown = CurrentEtfCode();
+    const std::optional<VQStockCode_Packet> before = shown ? std::optional(*shown) : std::nullopt;
     const auto* etfs = GetAcctETFCodes(account->szAcctNo.view());
     m_etfs = etfs ? *etfs : std::vector<VQStockCode_Packet>();
-    if (m_current >= std::ssize(m_etfs))
+    const auto kept = before ? std::ranges::find_if(m_etfs,
+                                                    [&](const VQStockCode_Packet& etf) {
+                                                        return etf.code == before->code && etf.market == before->market;
+                                                    })
+                             : m_etfs.end();
+    if (kept != m_etfs.end()) {
+        m_current = static_cast<int>(kept - m_etfs.begin());
+    } else if (before && !m_etfs.empty()) {
+        SelectETF(0);
+    } else if (before || m_current >= std::ssize(m_etfs)) {
         m_current = -1;
+    }
     PostInputs();
     return 0;
 }

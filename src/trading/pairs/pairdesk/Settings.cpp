@@ -150,7 +150,7 @@ void CPairSetMgr::ReadTemplates()
         m_templates.assign(kTemplateCount, Blank());
     if (!FileExists(file)) {
         m_templates = DefaultTemplates();
-        m_file.SaveRegistSaveData();
+        SaveRegistSaveDataBehind(m_file);
         return;
     }
     // A file of fewer templates leaves the rest as they were.

@@ -39,6 +39,8 @@ constexpr std::size_t kTabTitleBytes = 18;
 constexpr int kBandHeight = 20, kActionColumn = 163, kLeastButtonHeight = 20;
 /// A strategy in this state wants its text beside its positions; one in the warning state has the text in red.
 constexpr std::int32_t kStrategyWarns = 1, kStrategyShowsText = 2;
+constexpr std::string_view kLegsUnknown = "该头寸的明细无法读取，账户的委托和成交中也无其批号，各腿未知，不能平仓。"
+                                          "请在其账户的持仓和融券负债中核对其证券，自行处理后删除该头寸。";
 
 /// "2026/12/31 10:00:00"; nothing before the moment came.
 std::string DateTimeText(int date, int time)
@@ -735,13 +737,15 @@ bool StrategyClosePane::Close()
     const auto head = m_heads.SelectedHead();
     if (!MayStartClosing(this, head && head->phase < TL_CLOSING, head && head->phase == TL_OPENING))
         return false;
-    if (head->ordersUnread) {
-        VQMessageBox(this, trading::kFillsUnknown, "平仓失败", 0);
-        return false;
-    }
     // Copies of the legs: the engine matches its own records against the sides they were opened with.
     const std::vector<TLLeg> longLegs = positions.GetTLLegData(head->id, LEG_LIST_LONG);
     const std::vector<TLLeg> shortLegs = positions.GetTLLegData(head->id, LEG_LIST_SHORT);
+    if (head->ordersUnread) {
+        // One whose detail was lost with nothing at the account to make its legs of stays so.
+        const bool legsUnknown = longLegs.empty() && shortLegs.empty();
+        VQMessageBox(this, legsUnknown ? kLegsUnknown : trading::kFillsUnknown, "平仓失败", 0);
+        return false;
+    }
     const auto account = m_desk.accounts.GetCurAcctInfo();
     StrategyTradeSets& settings = m_desk.settings;
     const auto held = [&positions, id = head->id] { return HeldFiguresOf(positions, id); };

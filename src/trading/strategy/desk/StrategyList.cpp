@@ -9,6 +9,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "trading/core/api/DeskSaves.h"
 #include "trading/strategy/desk/Windows.h"
 
 namespace tt::strategy::desk {
@@ -51,14 +52,11 @@ std::string StoredName(std::string_view name)
 void ShowTemplate(CWnd* owner)
 {
     const Path path = DataPath(kTemplateFile);
-    if (!FileExists(path)) {
-        const ByteView content(reinterpret_cast<const std::uint8_t*>(kTemplateText.data()), kTemplateText.size());
-        Status written = CreateFolder(path.parent_path());
-        if (written)
-            written = ReplaceFile(path, content);
-        if (!written)
-            LogWarning("策略模板无法写入: %s", written.Reason());
-    }
+    // Written behind the window thread; the read below sees it at once.
+    if (!FileExists(path))
+        trading::SaveDeskFile(
+            path, Bytes(kTemplateText.begin(), kTemplateText.end()),
+            {.failed = [](const std::string& reason) { LogWarning("策略模板无法写入: %s", reason); }});
     const auto bytes = ReadFile(path);
     std::string text = bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : "";
     CVQDialog viewer("策略模板", [&](Form& form) { form.Row().TextBox(&text, {440, 360}).ReadOnly(); });

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Workers.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/SaveBehind.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
@@ -61,6 +62,12 @@ bool IsOpening(int phase)
     return phase <= TL_OPENED;
 }
 
+/// The list of a leg by the side of its opening: the buys long, the sales short.
+LegList ListOfOpening(char side)
+{
+    return side == SIDE_SELL ? LEG_LIST_SHORT : LEG_LIST_LONG;
+}
+
 /// The quantity of the phase that is still to trade.
 int LeftInPhase(const STRATEGYTLLEG& row, int phase)
 {
@@ -96,6 +103,23 @@ std::string RefusedStatus(const STRATEGYTLLEG& row, bool opening)
 bool SameContract(const FixedText<36>& a, const FixedText<36>& b)
 {
     return !a.empty() && a.view() == b.view();
+}
+
+/// The orders of the day, each once: the account's list may hold one twice, as an answer and as a push, and the later
+/// row is the newer.
+std::vector<tagAns_Fun1024> OncePerOrder(std::span<const tagAns_Fun1024> listed)
+{
+    std::vector<tagAns_Fun1024> orders;
+    for (const tagAns_Fun1024& order : listed) {
+        const auto same = std::ranges::find_if(orders, [&](const tagAns_Fun1024& kept) {
+            return SameContract(kept.szContractNo, order.szContractNo) && kept.nOrderDate == order.nOrderDate;
+        });
+        if (same == orders.end())
+            orders.push_back(order);
+        else
+            *same = order;
+    }
+    return orders;
 }
 
 template <class Row>
@@ -390,8 +414,8 @@ void StrategyPosition::MarkLegSent(std::string_view code, int quantity)
         leg->row.onOrderQty += quantity;
         leg->row.sendTime = Clock::TimeOfDay();
         leg->sentBeforeRead = false;
-        // Written at once: a chase orders what it marks here only later.
-        SaveIfChanged();
+        // Handed to the writer at once: a chase orders what it marks here only later.
+        SaveIfChanged(Filing::Behind);
     }
 }
 
@@ -403,7 +427,7 @@ void StrategyPosition::MarkLegFailed(std::string_view code, int quantity)
         leg->row.onOrderQty = std::max<int>(+leg->row.filledQty, leg->row.onOrderQty - quantity);
         leg->row.orderState = leg->row.FreeUnlessWorking();
         leg->row.sendTime = 0;
-        SaveIfChanged();
+        SaveIfChanged(Filing::Behind);
     }
 }
 
@@ -491,42 +515,73 @@ std::vector<trading::KeptAccount> StrategyPosition::AccountsOfDetail(const std::
     return account ? std::vector{*account} : std::vector<trading::KeptAccount>{};
 }
 
-bool StrategyPosition::TakeUpLegs(std::span<const tagAns_Fun1024> orders)
+bool StrategyPosition::TakeUpLegs(std::span<const tagAns_Fun1024> listed, std::span<const tagAns_Fun1031> pastDeals)
 {
+    const std::vector<tagAns_Fun1024> orders = OncePerOrder(listed);
     const std::scoped_lock lock(m_lock);
     const std::string opening = MakeOrderTag(m_head.sequence, TL_OPENING);
+    const std::string closing = MakeOrderTag(m_head.sequence, TL_CLOSING);
+    const int today = Clock::Today();
     m_legs.clear();
+    m_deals.clear();
+    // One leg for each security and side that the opening ordered, the buys long and the sales short.
+    const auto legOf = [&](const auto& order) -> TLLeg& {
+        const auto same = [&](const TLLeg& leg) {
+            return leg.row.code.view() == order.szCode.view() && leg.row.list == ListOfOpening(order.cBsType);
+        };
+        if (const auto leg = std::ranges::find_if(m_legs, same); leg != m_legs.end())
+            return *leg;
+        STRATEGYTLLEG& row = m_legs.emplace_back().row;
+        row.code = order.szCode.view();
+        row.name = order.szName.view();
+        row.market = trading::GetQuoteMarketCode(order.cMarket);
+        row.side = order.cBsType;
+        // A short sale on credit is bought back to return the shares, not sold back.
+        row.creditKind = order.cBsSubType;
+        row.list = ListOfOpening(order.cBsType);
+        row.orderTag = opening;
+        row.openDate = m_head.openDate;
+        row.openTime = m_head.openTime;
+        return m_legs.back();
+    };
+    // What an earlier day filled: the deals of those days that the account made under the batch. Its orders ended
+    // with their day; each is a record of the leg, its deals kept as a position read back keeps them.
+    for (const tagAns_Fun1031& deal : pastDeals) {
+        if (deal.nDealDate >= today || deal.cOrderCategory != CATEGORY_NORMAL || deal.szOrderGroup.view() != opening)
+            continue;
+        TLLeg& leg = legOf(deal);
+        if (TakePastDeal(leg, deal))
+            leg.row.targetQty += deal.nOrderQty;
+        leg.row.openedQty += deal.nDealQty;
+        leg.row.openAmount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceScale;
+        leg.row.openFees += deal.dFee;
+    }
+    // What went out today is what the leg was to open; the day's orders and deals tell what it did.
     for (const tagAns_Fun1024& order : orders) {
         if (order.szOrderGroup.view() != opening)
             continue;
-        const auto same = [&](const TLLeg& leg) {
-            return leg.row.code.view() == order.szCode.view() && leg.row.side == order.cBsType;
-        };
-        auto leg = std::ranges::find_if(m_legs, same);
-        if (leg == m_legs.end()) {
-            leg = m_legs.emplace(m_legs.end());
-            STRATEGYTLLEG& row = leg->row;
-            row.code = order.szCode.view();
-            row.name = order.szName.view();
-            row.market = trading::GetQuoteMarketCode(order.cMarket);
-            row.side = order.cBsType;
-            // A short sale on credit is bought back to return the shares, not sold back.
-            row.creditKind = order.cBsSubType;
-            row.list = order.cBsType == SIDE_SELL ? LEG_LIST_SHORT : LEG_LIST_LONG;
-            row.orderTag = opening;
-            row.openDate = m_head.openDate;
-            row.openTime = m_head.openTime;
-            row.orderState = LEG_ACCEPTED;
-        }
-        // What went out is what the leg was to open; the day's orders and deals tell what it did.
+        TLLeg& leg = legOf(order);
+        leg.row.orderState = LEG_ACCEPTED;
         if (order.cOrderCategory != CATEGORY_REJECTED) {
-            leg->row.targetQty += order.nOrderQty;
-            leg->row.toOpenQty += order.nOrderQty;
-            leg->row.onOrderQty += order.nOrderQty;
+            leg.row.targetQty += order.nOrderQty;
+            leg.row.onOrderQty += order.nOrderQty;
         }
     }
-    if (m_legs.empty())
+    if (m_legs.empty()) {
+        // Its legs are not known: nothing of it reads as a figure, nor closes.
+        m_ordersUnread = true;
         return false;
+    }
+    for (TLLeg& leg : m_legs) {
+        STRATEGYTLLEG& row = leg.row;
+        row.toOpenQty = std::max(row.targetQty - row.openedQty, 0);
+        row.toCloseQty = row.openedQty;
+        row.openAvgPrice = row.openedQty > 0 ? row.openAmount / row.openedQty : 0;
+        if (IsOpening(m_head.phase))
+            row.filledQty = row.openedQty;
+    }
+    if (!IsOpening(m_head.phase))
+        TakeUpClosing(closing, orders, pastDeals);
     m_head.longCount = static_cast<std::int32_t>(
         std::ranges::count(m_legs, +LEG_LIST_LONG, [](const TLLeg& leg) { return +leg.row.list; }));
     m_head.shortCount = static_cast<std::int32_t>(m_legs.size()) - m_head.longCount;
@@ -535,6 +590,76 @@ bool StrategyPosition::TakeUpLegs(std::span<const tagAns_Fun1024> orders)
     m_readFromFile = {now.date, now.time};
     m_ordersUnread = true;
     return true;
+}
+
+void StrategyPosition::TakeUpClosing(std::string_view closing, std::span<const tagAns_Fun1024> orders,
+                                     std::span<const tagAns_Fun1031> pastDeals)
+{
+    // A leg closing takes the side and credit kind of its closing orders, and only those as its records.
+    const auto closingLeg = [&](const auto& order) -> TLLeg* {
+        if (order.szOrderGroup.view() != closing)
+            return nullptr;
+        for (TLLeg& leg : m_legs) {
+            STRATEGYTLLEG& row = leg.row;
+            if (row.code.view() != order.szCode.view() || row.list == ListOfOpening(order.cBsType))
+                continue;
+            if (row.orderTag.view() != closing) {
+                row.orderTag = closing;
+                row.side = order.cBsType;
+                row.creditKind = order.cBsSubType;
+                row.closeDate = m_head.closeDate;
+                row.closeTime = m_head.closeTime;
+                row.onOrderQty = 0;
+                leg.orders.clear();
+            }
+            return &leg;
+        }
+        return nullptr;
+    };
+    const int today = Clock::Today();
+    for (const tagAns_Fun1031& deal : pastDeals) {
+        if (deal.nDealDate >= today || deal.cOrderCategory != CATEGORY_NORMAL)
+            continue;
+        if (TLLeg* leg = closingLeg(deal)) {
+            if (TakePastDeal(*leg, deal))
+                leg->row.orderQty += deal.nOrderQty;
+            leg->row.closedQty += deal.nDealQty;
+            leg->row.closeAmount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / kPriceScale;
+            leg->row.closeFees += deal.dFee;
+        }
+    }
+    for (const tagAns_Fun1024& order : orders)
+        if (TLLeg* leg = closingLeg(order); leg && order.cOrderCategory != CATEGORY_REJECTED) {
+            leg->row.orderState = LEG_ACCEPTED;
+            leg->row.orderQty += order.nOrderQty;
+            leg->row.onOrderQty += order.nOrderQty;
+        }
+    for (TLLeg& leg : m_legs) {
+        STRATEGYTLLEG& row = leg.row;
+        row.filledQty = row.closedQty;
+        row.toCloseQty = std::max(row.openedQty - row.closedQty, 0);
+        row.closeAvgPrice = row.closedQty > 0 ? row.closeAmount / row.closedQty : 0;
+    }
+}
+
+bool StrategyPosition::TakePastDeal(TLLeg& leg, const tagAns_Fun1031& deal)
+{
+    auto record = std::ranges::find_if(leg.orders, [&](const TLOrderRecord& known) {
+        return SameContract(known.report.szContractNo, deal.szContractNo) && known.report.nDate == deal.nOrderDate;
+    });
+    const bool newOrder = record == leg.orders.end();
+    if (newOrder) {
+        record = leg.orders.insert(leg.orders.end(), {.report = trading::ReportOfDayOrder(deal, FUN_STOCK_ORDER)});
+        leg.row.lastReport = record->report;
+    }
+    record->filledQty += deal.nDealQty;
+    record->fillPrice = deal.nDealPrice;
+    record->dealSecondPrice = deal.nOrderPrice;
+    tagAns_Fun1027 kept;
+    static_cast<StockDealRow&>(kept) = deal;
+    m_deals.push_back(kept);
+    leg.row.onOrderQty += deal.nDealQty;
+    return newOrder;
 }
 
 bool StrategyPosition::WriteFiles()
@@ -553,7 +678,16 @@ std::optional<STRATEGYTLHEAD> StrategyPosition::ReadHead(const std::string& fold
     return head;
 }
 
-bool StrategyPosition::SaveHeadIfChanged()
+namespace {
+
+bool SaveFile(CVQDataChannelCtrl& file, StrategyPosition::Filing filing)
+{
+    return filing == StrategyPosition::Filing::Behind ? SaveRegistSaveDataBehind(file) : file.SaveRegistSaveData();
+}
+
+}  // namespace
+
+bool StrategyPosition::SaveHeadIfChanged(Filing filing)
 {
     // The account flag is worked out again at every start.
     STRATEGYTLHEAD stored = m_head;
@@ -563,7 +697,7 @@ bool StrategyPosition::SaveHeadIfChanged()
         return true;
     CVQDataChannelCtrl file(HeadFile(m_folder));
     file.RegisterSaveData(0, stored);
-    if (!file.SaveRegistSaveData())
+    if (!SaveFile(file, filing))
         return false;
     m_writtenHead = stored;
     return true;
@@ -585,12 +719,13 @@ std::vector<STRATEGYTLLEG> StrategyPosition::StoredRows(std::size_t& signature) 
     return rows;
 }
 
-bool StrategyPosition::SaveIfChanged()
+bool StrategyPosition::SaveIfChanged(Filing filing)
 {
-    const bool head = SaveHeadIfChanged();
+    const bool head = SaveHeadIfChanged(filing);
     std::size_t signature = 0;
     std::vector<STRATEGYTLLEG> rows = StoredRows(signature);
-    if (signature == m_savedSignature)
+    // A detail without legs would read as no position: the next start makes its legs again instead.
+    if (signature == m_savedSignature || rows.empty())
         return head;
     CVQDataChannelCtrl file(DetailFile(m_folder));
     file.RegisterSaveDataAddress(BLOCK_LEGS, rows, kMostLegs);
@@ -601,7 +736,7 @@ bool StrategyPosition::SaveIfChanged()
     for (TLLeg& leg : m_legs)
         if (!leg.orders.empty())
             file.RegisterSaveDataAddress(block++, leg.orders, kMostOrderRecords);
-    if (!file.SaveRegistSaveData())
+    if (!SaveFile(file, filing))
         return false;
     m_savedSignature = signature;
     return head;
@@ -675,7 +810,8 @@ int StrategyPosition::Refresh(const BrokerAnswers& answers, int linkStatus)
         ApplyPositions(answers.holdings);
         UpdateLegStatus();
         // Read back, the position knows its progress once the account has told its deals and orders of the day.
-        if (answers.answered)
+        // One whose legs are not known stays so.
+        if (answers.answered && !m_legs.empty())
             m_ordersUnread = false;
     }
     if (m_observed && m_services.notify) {
@@ -829,6 +965,9 @@ void StrategyPosition::ApplyDeals(const std::vector<tagAns_Fun1027>& deals)
         if (LeftInPhase(leg.row, phase) > 0)
             TakeFill(leg.row, CountDeals(leg, byContract), phase);
     const int legs = static_cast<int>(m_legs.size());
+    // A position whose legs are not known is done with nothing.
+    if (legs == 0)
+        return;
     const bool anyLeft = std::ranges::any_of(m_legs, [&](const TLLeg& leg) { return LeftInPhase(leg.row, phase) > 0; });
     if (phase == TL_OPENING && m_head.openedLegs >= legs && !anyLeft) {
         m_head.phase = TL_OPENED;
@@ -856,19 +995,21 @@ StrategyPosition::LegFill StrategyPosition::CountDeals(TLLeg& leg, const trading
             return SameContract(deal.szContractNo, record.report.szContractNo) &&
                    deal.szCode.view() == row.code.view() && deal.szOrderGroup.view() == tag;
         };
-        // A deal of an earlier day is only in the cache now.
-        const auto earlier = std::ranges::find_if(m_deals, [&](const tagAns_Fun1027& deal) {
-            return ours(deal) && deal.nDealDate != today && deal.nDealDate == record.report.nDate &&
-                   deal.cOrderCategory == CATEGORY_NORMAL;
-        });
-        if (earlier != m_deals.end()) {
-            record.filledQty = earlier->nDealQty;
-            record.fillPrice = earlier->nDealPrice;
-            record.dealSecondPrice = earlier->nOrderPrice;
-            record.dealCancelledValue = earlier->nCancelQty;
-            count(*earlier);
-            continue;
+        // The deals of an earlier day are only in the cache now, each of them: an order may fill in several.
+        bool earlier = false;
+        for (const tagAns_Fun1027& deal : m_deals) {
+            if (!ours(deal) || deal.nDealDate == today || deal.nDealDate != record.report.nDate ||
+                deal.cOrderCategory != CATEGORY_NORMAL)
+                continue;
+            record.filledQty = (earlier ? +record.filledQty : 0) + deal.nDealQty;
+            record.fillPrice = deal.nDealPrice;
+            record.dealSecondPrice = deal.nOrderPrice;
+            record.dealCancelledValue = deal.nCancelQty;
+            count(deal);
+            earlier = true;
         }
+        if (earlier)
+            continue;
         if (EndedWithItsDay(record))
             continue;
         deals.ForEach(record.report.szContractNo.view(), [&](const tagAns_Fun1027& deal) {
@@ -1081,6 +1222,9 @@ void StrategyPosition::UpdateHead(const std::function<void(STRATEGYTLHEAD&)>& ch
 void StrategyPosition::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price)
 {
     const std::scoped_lock lock(m_lock);
+    // Without its legs, its head keeps what it last knew.
+    if (m_legs.empty())
+        return;
     STRATEGYTLHEAD& head = m_head;
     const bool opening = IsOpening(head.phase);
     (opening ? head.openAmount : head.closeAmount) = 0;

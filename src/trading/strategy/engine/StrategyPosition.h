@@ -46,6 +46,10 @@ struct PositionServices {
 
 class StrategyPosition {
 public:
+    /// How a change is put on file: at once on the worker, or by the writer behind the window thread, which tells the
+    /// user of a file that it could not write.
+    enum class Filing { AtOnce, Behind };
+
     StrategyPosition(const STRATEGYTLHEAD& head, std::string folder, PositionServices services);
     ~StrategyPosition();
 
@@ -66,10 +70,12 @@ public:
     /// The account that the orders and deals kept in a position's detail name, of whichever kind; none where they name
     /// none or several.
     static std::vector<trading::KeptAccount> AccountsOfDetail(const std::string& folder);
-    /// Of a position whose detail could not be read: its legs made again from the account's orders of the day under
-    /// its opening's tag, one for each security and side, the buys long and the sales short, each taking up its orders
-    /// as a position read back does. False when none of them carries the tag.
-    bool TakeUpLegs(std::span<const tagAns_Fun1024> orders);
+    /// Of a position whose detail could not be read: its legs made again from what the account did under its
+    /// opening's tag, one for each security and side, the buys long and the sales short: its deals of the days before
+    /// (`pastDeals`), which fill the leg, and its orders of the day, which the leg takes up as a position read back
+    /// does. A position closing takes the closing side of each leg from the orders and deals under its closing tag.
+    /// False when none of them carries the opening's tag.
+    bool TakeUpLegs(std::span<const tagAns_Fun1024> orders, std::span<const tagAns_Fun1031> pastDeals = {});
     /// Writes the files now, on the caller's thread, which may wait for the disk; whether they are on disk.
     bool WriteFiles();
 
@@ -101,7 +107,8 @@ public:
     /// they changed.
     void RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price);
 
-    /// The windows sent, or failed to send, an order of a leg; the files are written with it at once.
+    /// The windows sent, or failed to send, an order of a leg; the files are handed to the writer behind the window
+    /// thread with it at once.
     void MarkLegSent(std::string_view code, int quantity);
     void MarkLegFailed(std::string_view code, int quantity);
     /// True when the leg's order is still on its way, or a position read back has not taken up its orders of the day
@@ -138,6 +145,12 @@ private:
     /// was read and that no record knows, whose reports died with the program that sent them; a leg sent and found
     /// nowhere says that its outcome is unknown. Gives the legs whose order marked in the files never went out.
     std::vector<std::size_t> TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows);
+    /// The closing side of the legs made again by TakeUpLegs, from the orders and deals under the closing tag.
+    void TakeUpClosing(std::string_view closing, std::span<const tagAns_Fun1024> orders,
+                       std::span<const tagAns_Fun1031> pastDeals);
+    /// A deal of an earlier day taken into its leg: the order it filled as a record, ended with its day, and the deal
+    /// kept as the detail keeps the deals of the legs. Whether its order was new to the leg.
+    bool TakePastDeal(TLLeg& leg, const tagAns_Fun1031& deal);
     /// A leg whose marked order never went out has on order what the account filled and still works, and is sent again
     /// once nothing works.
     void TakeBackUnsent(TLLeg& leg);
@@ -168,9 +181,10 @@ private:
     void SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity);
     bool IsLegBusyLocked(const TLLeg& leg) const;
     TLLeg* FindLeg(std::string_view code);
-    /// The head file and the detail file are written when what they hold has changed; whether they hold it.
-    bool SaveIfChanged();
-    bool SaveHeadIfChanged();
+    /// The head file and the detail file are written when what they hold has changed; whether they hold it (or, behind,
+    /// whether it was handed over).
+    bool SaveIfChanged(Filing filing = Filing::AtOnce);
+    bool SaveHeadIfChanged(Filing filing);
     /// Writes the files for the waves that wait for them, and tells them; under the lock, on the worker.
     void FileForWaves();
     /// The detail rows as the file stores them, and a signature of all that the file holds.

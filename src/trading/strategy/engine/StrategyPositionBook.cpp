@@ -11,6 +11,7 @@
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/DamagedFiles.h"
+#include "trading/core/api/DataMgr.h"
 #include "trading/core/api/DeskQuotes.h"
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
@@ -159,6 +160,16 @@ namespace {
 
 constexpr auto kDayOrdersWait = 500ms;
 
+/// The account's deals from `date` on, asked again until it has answered; nothing before that.
+std::optional<std::vector<tagAns_Fun1031>> DealsSince(trading::IDataMgr& queries, int date)
+{
+    queries.SendRequestEx(FUN_HISTORY_DEALS, 0,
+                          trading::HistoryDealsParam{.nBeginDate = date, .nEndDate = Clock::Today()});
+    if (!queries.Answered(FUN_HISTORY_DEALS))
+        return std::nullopt;
+    return queries.Rows<tagAns_Fun1031>();
+}
+
 /// A file that is there and cannot be read.
 bool IsDamaged(const Path& file)
 {
@@ -267,8 +278,29 @@ trading::Adoption StrategyPositionBook::Adopt(Found& found)
         return trading::Adoption::LegsUnread;
     }
     const auto queries = tradedOn ? m_accounts.Registry().GetDataMgr(tradedOn->nAcctType, tradedOn->nLinkId) : nullptr;
-    const bool rebuilt =
-        found.legsLost ? queries && position->TakeUpLegs(queries->Rows<tagAns_Fun1024>()) : position->Load();
+    bool rebuilt = false;
+    if (!found.legsLost) {
+        rebuilt = position->Load();
+    } else if (queries) {
+        // Opened on an earlier day, what it filled then is in the account's deals of the days since.
+        std::vector<tagAns_Fun1031> pastDeals;
+        if (head.openDate < Clock::Today()) {
+            auto asked = DealsSince(*queries, head.openDate);
+            if (!asked)
+                return trading::Adoption::Later;
+            pastDeals = std::move(*asked);
+        }
+        rebuilt = position->TakeUpLegs(queries->Rows<tagAns_Fun1024>(), pastDeals);
+    }
+    if (!rebuilt && found.legsLost) {
+        // Still listed, on its own account, and closed by nobody: no leg of it is known, so nothing is sent for it.
+        ReportDamagedFile(Format("策略头寸(批号：%s)的明细无法读取，账户%s的当日委托和历史成交中也无其批号，已列出而"
+                                 "各腿未知，不能平仓。请登录其账户后重新启动终端；或在其账户的持仓和融券负债中核对其"
+                                 "证券，自行处理后删除该头寸。",
+                                 head.orderTag.view(), head.fundAccount.view()));
+        AddLoaded(std::move(position));
+        return trading::Adoption::Listed;
+    }
     if (!rebuilt) {
         WriteOrderLog(Format("头寸(批号：%s)的委托不在已登录账户的当日委托中，该头寸未能恢复，其委托请查当日委托。",
                              head.orderTag.view()),

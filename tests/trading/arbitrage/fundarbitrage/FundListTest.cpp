@@ -37,5 +37,25 @@ TEST(FundList, ANewLoginStartsWithoutTheLastUsersListAndChoice)
     EXPECT_EQ(list.GetCurETF()->code.view(), "510500");
 }
 
+TEST(FundList, AnotherAccountsListKeepsTheChosenEtfOrChoosesItsFirst)
+{
+    InitilizeResource_DLL();
+    FundArbitrageEtfs& list = LiveServices().funds;
+    list.SetFundList(
+        {{.code = "159901", .market = "SZ"}, {.code = "159919", .market = "SZ"}, Etf("510050"), Etf("510300")});
+    ASSERT_EQ(list.SelectETF("510300"), 3);
+    // A Shanghai-only account's list: the same ETF at another place.
+    list.SetFundList({Etf("510050"), Etf("510300")});
+    ASSERT_NE(list.GetCurETF(), nullptr);
+    EXPECT_EQ(list.GetCurETF()->code.view(), "510300");
+
+    list.SetFundList(
+        {{.code = "159901", .market = "SZ"}, {.code = "159919", .market = "SZ"}, Etf("510050"), Etf("510300")});
+    ASSERT_EQ(list.SelectETF("159919"), 1);
+    list.SetFundList({Etf("510050"), Etf("510300")});
+    ASSERT_NE(list.GetCurETF(), nullptr);
+    EXPECT_EQ(list.GetCurETF()->code.view(), "510050") << "not the second of the new list, which was never chosen";
+}
+
 }  // namespace
 }  // namespace tt::trading::fundarbitrage

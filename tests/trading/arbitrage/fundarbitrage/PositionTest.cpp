@@ -1390,6 +1390,24 @@ TEST_F(PositionTest, LegsWhoseAccountCannotTradeThemNowAreNamedBeforeTheQuestion
     EXPECT_NE(asked.front().find("账号88010001未登录"), std::string::npos) << asked.front();
 }
 
+TEST_F(PositionTest, ABasketForAnEtfThatTheAccountCannotTradeIsRefusedBeforeItsQuestionAndNothingGoes)
+{
+    test::TestQuotes quotes;
+    // The members may go, but the account has no holder in the ETF's market: it could neither create nor sell it.
+    accountRefusal = [](const ACCTINFO&, std::string_view code, std::string_view) -> std::optional<std::string> {
+        return code == "510050" ? std::optional<std::string>("无该市场股东账户") : std::nullopt;
+    };
+    auto position = Make();
+    position->Pass();
+    position->DoStep1(nullptr, BasketOf(*position), false);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_NE(+position->Head().state, STATE_STEP1);
+    ASSERT_EQ(asked.size(), 1u) << "told instead of the question";
+    EXPECT_NE(asked.front().find("510050"), std::string::npos) << asked.front();
+    EXPECT_NE(asked.front().find("：无该市场股东账户"), std::string::npos) << asked.front();
+    EXPECT_NE(asked.front().find("篮子委托未发送"), std::string::npos) << asked.front();
+}
+
 TEST_F(PositionTest, AStepWhoseAccountHasNoLinkSendsNothingAndSaysSo)
 {
     test::TestQuotes quotes;

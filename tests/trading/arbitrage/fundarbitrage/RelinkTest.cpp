@@ -1,5 +1,5 @@
-// A position whose account logs out and in again on the home page, which the desk does not hear: its next orders go
-// from that account on its new link.
+// A position whose account logs out and in again on the home page: whether or not the desk hears it, its next orders go
+// from that account on its new link, and its worker follows the account there.
 
 #include "OwnDesk.h"
 #include "QuietPosition.h"
@@ -10,6 +10,7 @@
 #include "trading/core/api/FundsToCheck.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -21,6 +22,11 @@ protected:
     AccountLoggedInAgain()
     {
         PositionSources sources = LiveSources(registry, LiveQuotes(), fees);
+        sources.linkUsable = [this, usable = sources.linkUsable](int link) { return linkLooksUsable || usable(link); };
+        sources.account = [this, rows = sources.account](const ACCTINFO& account, bool trades) {
+            ++queried;
+            return rows(account, trades);
+        };
         sources.ask = [this](CWnd*, std::string_view text, std::string_view, UINT flags) {
             asked.emplace_back(text);
             constexpr UINT kButtons = 0xF;
@@ -96,6 +102,10 @@ protected:
         });
     }
 
+    /// Each pass's look at the link finds it usable, as one made just before a logout.
+    std::atomic<bool> linkLooksUsable = false;
+    /// The passes that asked the account for its rows.
+    std::atomic<int> queried = 0;
     CSetMgr fees;
     OwnDesk own{registry};
     EtfPositionBook& manager = own.positions;
@@ -117,6 +127,25 @@ TEST_F(AccountLoggedInAgain, TheBasketStepGoesFromThePositionsAccountOnItsNewLin
     const ETFTLHEAD head = manager.GetCurTL()->Head();
     EXPECT_EQ(head.account.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
     EXPECT_EQ(head.account.szAcctNo.view(), Account(ACCT_TYPE_STOCK).szAcctNo.view()) << "the same account";
+}
+
+TEST_F(AccountLoggedInAgain, APositionWhoseAccountLeftInTheMiddleOfAPassIsWorkedAgainOnceItLogsIn)
+{
+    // The desk's registry lets go of the link's managers after the pass has looked at the link: the logout's notice
+    // comes to the desk while a pass is under way, before the position hears it.
+    linkLooksUsable = true;
+    LogInOrOut(registry, LINK_EVENT_LOGOUT, "88010001");
+    const int before = queried;
+    ASSERT_TRUE(WaitUntil([&] { return queried >= before + 2; })) << "the passes wait for the account";
+
+    LogInOrOut(registry, LINK_EVENT_LOGIN, "88010001");
+    const ACCTINFO* now = registry.Renewed(ACCT_TYPE_STOCK, "88010001");
+    ASSERT_TRUE(now);
+    manager.OnAcctLogin(*now, true);
+    GiveShares(ACCT_TYPE_STOCK, "600000", 3000);
+    EXPECT_TRUE(WaitUntil([&] { return manager.GetCurTL()->GetLegs().front().record.held == 3000; }))
+        << "the holdings of the new link reach the position";
+    EXPECT_EQ(manager.GetCurTL()->Head().account.nLinkId, now->nLinkId);
 }
 
 TEST_F(AccountLoggedInAgain, TheBasketStepBeforeTheNewLinksFundsHaveComeAsksForThemSaysSoAndGoesOnceTheyHave)

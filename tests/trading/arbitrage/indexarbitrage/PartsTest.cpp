@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Requests.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/PaperTrading.h"
 #include "trading/arbitrage/indexarbitrage/HeadTotals.h"
 #include "trading/arbitrage/indexarbitrage/Sizing.h"
@@ -95,6 +96,33 @@ TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
     EXPECT_EQ(+settings.GetTradeSet(1)->units[SLOT_STOCK_OPEN].priceMode, 0);
     EXPECT_TRUE(settings.SetPriceBasis(BASIS_CURRENT));
     EXPECT_FALSE(settings.SetPriceBasis(BASIS_CURRENT));
+}
+
+TEST(TradeSettings, TheSettingsAndTheChasePricesSyncNothingOnTheWindowThreadAndAreReadBackAtOnce)
+{
+    const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "TradeV2Behind.Set";
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    TestDesk desk;
+    CTradeSetMgr settings;
+    settings.Load(file);
+    test::SlowSyncs syncs;
+
+    TRADESETBLOCK edited = *settings.GetTradeSet(0);
+    edited.units[SLOT_STOCK_OPEN].holdSwitch = 1;
+    settings.SetTradeSet(edited, 0);
+    TRADESETBLOCK chase = desk.Build().GetBuildUnits();
+    chase.units[SLOT_FUTURES_OPEN].priceOffset = 9;
+    desk.Build().SetBuildUnits(chase);
+    desk.Build().SaveBuildUnits();
+    EXPECT_EQ(syncs.onWatchedThread, 0);
+
+    CTradeSetMgr reread;
+    reread.Load(file);
+    EXPECT_EQ(+reread.GetTradeSet(0)->units[SLOT_STOCK_OPEN].holdSwitch, 1);
+    desk.Build().SetBuildUnits({});
+    ASSERT_TRUE(desk.Build().ReadBuildUnits());
+    EXPECT_EQ(+desk.Build().GetBuildUnits().units[SLOT_FUTURES_OPEN].priceOffset, 9);
 }
 
 /// A unit as the tables of defaults give it.

@@ -1562,6 +1562,23 @@ TEST_F(Positions, AWavesLegsThatTheirAccountCannotTradeNowAreNamedBeforeItsQuest
     EXPECT_NE(told.front().find("无该市场股东账户"), std::string::npos) << told.front();
     EXPECT_EQ(stockRecords(), std::vector<std::string>{"600000"});
 
+    // Its chase names the leg again before its question, which counts only what the account may trade.
+    told.clear();
+    int stocksAsked = -1;
+    ASSERT_TRUE(ChaseOrders(desk.Services(), legs, CArbBuildInfo::BUILD_NEW, window,
+                            [&](const ChaseChoice& shown, int stocks, int) {
+                                stocksAsked = stocks;
+                                return std::optional(shown);
+                            }));
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.front().starts_with(kRefusedOrdersLeftOut)) << told.front();
+    EXPECT_NE(told.front().find("000001 "), std::string::npos) << told.front();
+    EXPECT_NE(told.front().find("无该市场股东账户"), std::string::npos) << told.front();
+    EXPECT_EQ(stocksAsked, 1) << "600000 alone";
+    Pump();
+    const std::vector<std::string> chased = stockRecords();
+    EXPECT_EQ(std::ranges::count(chased, "000001"), 0);
+
     // The futures account logged out, unheard: the stocks would go unhedged, so nothing goes.
     LogOut(Account(LEG_FUTURES));
     const int heads = desk.Positions().GetHeadCount();

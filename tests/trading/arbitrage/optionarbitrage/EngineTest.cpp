@@ -32,7 +32,7 @@ protected:
 TEST_F(Engine, StartsOncePerProcess)
 {
     SelfStrategyInfo& store = desk.strategies.GetSelfStrategyInfo();
-    ASSERT_TRUE(store.SaveStrategy(Parity(), 0));
+    store.SaveStrategy(Parity(), 0);
     const std::size_t kept = store.GetStrategies().size();
 
     // The first view starts the engine; one made after the last account left finds it running.
@@ -76,10 +76,10 @@ TEST_F(Engine, ADocumentOfAnotherDataRootFindsOnlyWhatThatRootKeeps)
 
     // The first user keeps a strategy and order settings of their own, and sets automatic opening up.
     open(first);
-    ASSERT_TRUE(store.SaveStrategy(Parity(), 0));
+    store.SaveStrategy(Parity(), 0);
     TLTRADESET changed = OptionTradeSets::Defaults();
     changed.open.stock.buyText = "融资买入";
-    ASSERT_TRUE(settings.SaveTradeSet(changed, HALF_OPEN));
+    settings.SaveTradeSet(changed, HALF_OPEN);
     AUTOMONITORSET watched;
     watched.minProfit = 500;
     autoOpen.SetMonitorSet(watched);

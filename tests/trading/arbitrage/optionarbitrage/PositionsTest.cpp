@@ -18,6 +18,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,8 @@ protected:
 
     /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
     DayGroups dayGroups = std::vector<AccountDayGroups>{};
+    /// The user's own strategies as their files keep them.
+    std::vector<StrategyEntry> ownStrategies;
 
     OptionPositionSources Sources()
     {
@@ -105,6 +108,7 @@ protected:
         sources.subscribe = [this](std::span<const SecurityKey> keys) { subscribed.assign(keys.begin(), keys.end()); };
         sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
         sources.dayGroups = [this] { return dayGroups; };
+        sources.ownStrategies = [this] { return ownStrategies; };
         return sources;
     }
 
@@ -819,6 +823,7 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcc
         EXPECT_EQ(+heads[0].state, TL_STATE_OPENING);
         EXPECT_FALSE(heads[0].ScaleKnown()) << "the legs do not tell the sets opened";
         EXPECT_EQ(ScaleText(heads[0]), "-.--") << "never 0.00";
+        EXPECT_EQ(heads[0].kindText.view(), "平价套利") << "its legs' shape";
         EXPECT_EQ(Manager().Find(id)->GetLegList().size(), 3u);
         if (!damaged.empty() || FileExists(Path(head).concat(".damaged"))) {
             EXPECT_EQ(*ReadFile(Path(head).concat(".damaged")), damaged) << "kept aside";
@@ -841,6 +846,56 @@ TEST_F(PositionsTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcc
     std::filesystem::remove(head);
     std::filesystem::remove(Path(head).concat(".damaged"));
     check({}, {});
+}
+
+TEST_F(PositionsTest, AHeadMadeAgainFromTheLegsTakesTheKindOfTheirStrategyOrOfTheirShape)
+{
+    const auto option = [](std::string_view code, char side, char callPut) {
+        OPENPOSPARAM leg = OptionLeg(std::string(code), side, callPut);
+        leg.batchTag = "006120";
+        return leg;
+    };
+    OPENPOSPARAM etf = StockLeg();
+    etf.batchTag = "006120";
+    OPENPOSPARAM etfSold = etf;
+    etfSold.strategySide = 'S';
+    // The user's own strategy of a parity's legs.
+    StrategyEntry own;
+    own.head.kind = STRATEGY_OWN;
+    for (const OPENPOSPARAM& leg : {etfSold, option(kCall, 'B', 'C'), option(kPut, 'S', 'P')}) {
+        OPSTRATEGYLEG& kept = own.legs.emplace_back();
+        kept.code = leg.code.view();
+        kept.side = leg.strategySide;
+    }
+    struct Case {
+        const char* name;
+        std::vector<OPENPOSPARAM> legs;
+        std::string_view kind;
+    };
+    const Case cases[] = {
+        {"a parity", {etf, option(kCall, 'S', 'C'), option(kPut, 'B', 'P')}, "平价套利"},
+        {"a reverse parity that an own strategy has",
+         {etfSold, option(kCall, 'B', 'C'), option(kPut, 'S', 'P')},
+         "自建策略"},
+        {"a call spread", {option(kCall, 'B', 'C'), option("10001003", 'S', 'C')}, "垂直套利"},
+        {"a box",
+         {option(kCall, 'B', 'C'), option("10001003", 'S', 'C'), option(kPut, 'S', 'P'), option("10001004", 'B', 'P')},
+         "箱型套利"},
+        {"a put and the ETF on other sides than a parity's",
+         {etf, option(kCall, 'S', 'C'), option(kPut, 'S', 'P')},
+         kKindUnknown},
+        {"two calls bought", {option(kCall, 'B', 'C'), option("10001003", 'B', 'C')}, kKindUnknown},
+    };
+    const Path folder = Root() / "1229020000";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveDataFile file{.title = "设置文件", .blocks = {}};
+        file.blocks.Put(SaveDataBlock::FromArray(0, c.legs));
+        ASSERT_TRUE(file.Save(folder / std::string(kDetailFileName)));
+        const auto head = HeadOfDetail(folder, 1229020000, std::span(&own, 1));
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->kindText.view(), c.kind);
+    }
 }
 
 TEST_F(PositionsTest, APositionOfAnEarlierDayWhoseHeadWasDamagedComesBackOnTheAccountsThatItsDetailsOrdersName)
@@ -1348,6 +1403,156 @@ TEST_F(PositionsTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromTheOrd
             manager.reset();
         },
         test::kEveryDamage);
+}
+
+TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHeadAndItsStrategy)
+{
+    // The parity strategy that the position was opened from, one set of it, as the user's own strategies keep it.
+    StrategyEntry parity;
+    parity.head.idText = "20261228093000";
+    parity.head.changeDate = kToday - 1;
+    parity.head.changeTime = 93000;
+    parity.head.kind = STRATEGY_PARITY;
+    const auto strategyLeg = [](std::string_view code, int type, int quantity, char side, char callPut) {
+        OPSTRATEGYLEG leg;
+        leg.code = code;
+        leg.market = "SH";
+        leg.accountType = type;
+        leg.quantity = leg.quantityCopy = quantity;
+        leg.side = side;
+        leg.callPut = callPut;
+        return leg;
+    };
+    parity.legs = {strategyLeg("510050", ACCT_TYPE_STOCK, 10000, 'B', 0),
+                   strategyLeg(kCall, ACCT_TYPE_OPTION, 1, 'S', 'C'), strategyLeg(kPut, ACCT_TYPE_OPTION, 1, 'B', 'P'),
+                   strategyLeg(kCashCode, 0, 25000, 'S', 0)};
+    struct Case {
+        const char* name;
+        bool openedWhole;   ///< its legs filled before the files were written
+        bool strategyKept;  ///< its strategy is among the user's own
+        int stockHeld;      ///< what the stock account holds of the ETF
+        std::size_t legs;   ///< made again
+        bool closable;      ///< from the desk, with each leg's quantity
+        std::string_view told;
+    };
+    const Case cases[] = {
+        {"opened whole, its strategy kept, its account holding its legs", true, true, 10000, 3, true,
+         "核对账户持仓后即可平仓"},
+        {"its account holds less of the ETF than its files say", true, true, 5000, 3, false, "核对账户持仓后即可平仓"},
+        {"still opening as its files were written", false, true, 10000, 3, false, "成交与持仓数量不详"},
+        {"its strategy no longer kept", true, false, 10000, 0, false, "已列出而无腿"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now = {kToday - 1, 100000};
+        OPSTRATEGYTLHEAD opening = NewHead();
+        opening.strategyId = parity.head.idText.view();
+        opening.strategyCreateDate = parity.head.changeDate;
+        opening.strategyCreateTime = parity.head.changeTime;
+        ASSERT_EQ(Manager().OpenTL(opening, ParityLegs()), 1);
+        const std::int64_t id = opening.id;
+        Filed(id);
+        if (c.openedWhole) {
+            const std::string tag = Manager().Find(id)->Head().batchTag.str();
+            Report("510050", 'B', 10000, "S1", true, tag);
+            Report(kCall, 'S', 1, "O1", true, tag);
+            Report(kPut, 'B', 1, "O2", true, tag);
+            Manager().Find(id)->Pass();
+            ASSERT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
+        }
+        Manager().RefreshTLHeads();
+        manager.reset();
+        WriteBehind::Shared().Flush();
+        // The next morning: the day holds none of its orders, and the accounts hold what it opened.
+        now = {kToday, 93500};
+        {
+            const std::scoped_lock lock(mutex);
+            stock = {};
+            option = {};
+            tagAns_Fun1023_1 etf;
+            etf.szCode = "510050";
+            etf.nHoldQty = c.stockHeld;
+            stock.holdings = {etf};
+            tagAns_Fun1335_1 call, put;
+            call.szCode = kCall;
+            call.cDirection = SIDE_SELL;
+            put.szCode = kPut;
+            put.cDirection = SIDE_BUY;
+            call.nHoldQty = put.nHoldQty = 1;
+            option.holdings = {call, put};
+        }
+        dayGroups = std::vector<AccountDayGroups>{{stockAccount, {}}, {optionAccount, {}}};
+        ownStrategies = c.strategyKept ? std::vector{parity} : std::vector<StrategyEntry>{};
+        const Path detail = Root() / std::to_string(id) / std::string(kDetailFileName);
+        const Path head = Root() / std::to_string(id) / std::string(kHeadFileName);
+        const Bytes headAsWritten = *ReadFile(head);
+        test::ForEachDamage(
+            detail, *ReadFile(detail),
+            [&](const Bytes&, const std::vector<std::string>& told) {
+                // Each damage meets the head as the last day wrote it, whatever the last one closed.
+                ASSERT_TRUE(ReplaceFile(head, headAsWritten));
+                log.clear();
+                Manager().LoadPositions();
+                ASSERT_TRUE(WaitUntil([&] {
+                    Pump();
+                    return Manager().Find(id) != nullptr;
+                })) << "listed on its own accounts, never dropped";
+                const auto position = Manager().Find(id);
+                EXPECT_EQ(position->Head().stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
+                EXPECT_TRUE(std::ranges::any_of(told, [&](const std::string& text) {
+                    return text.find(c.told) != std::string::npos;
+                })) << "told what became of its legs";
+                position->Pass();
+                const auto legs = position->GetLegList();
+                ASSERT_EQ(legs.size(), c.legs);
+                EXPECT_EQ(position->LegsKnown(), c.closable);
+                EXPECT_EQ(position->Head().amountsUnknown, c.legs > 0 ? 1 : 0) << "what its fills cost is not known";
+                if (c.legs > 0 && c.openedWhole) {
+                    EXPECT_EQ(+legs[0].heldQty, 10000) << "the strategy's ratio times the head's scale";
+                    EXPECT_EQ(+legs[1].heldQty, 1);
+                    EXPECT_EQ(+legs[2].heldQty, 1);
+                }
+                const bool short_ = c.stockHeld < 10000;
+                EXPECT_EQ(std::ranges::any_of(log,
+                                              [](const EngineLogLine& line) {
+                                                  return line.text.find("其账户只持有5000") != std::string::npos;
+                                              }),
+                          short_);
+                // Closed from the desk: exactly each leg's close, or nothing while a leg's holding is not known.
+                const std::size_t before = CopyUnder(mutex, sent).size();
+                OPSTRATEGYTLHEAD closing = position->Head();
+                closing.state = TL_STATE_CLOSING;
+                EXPECT_EQ(Manager().CloseTL(closing, ParityClosingLegs()), c.closable ? 1 : 0);
+                Filed(id);
+                std::vector<std::pair<std::string, int>> closes;
+                {
+                    const std::scoped_lock lock(mutex);
+                    for (std::size_t i = before; i < sent.size(); ++i)
+                        for (const TRADEPARAM& order : sent[i].orders)
+                            std::visit(
+                                [&](const auto& record) {
+                                    if constexpr (requires { record.nQty; })
+                                        closes.emplace_back(record.szCode.str(), +record.nQty);
+                                },
+                                order);
+                }
+                using Closes = std::vector<std::pair<std::string, int>>;
+                const Closes legsClosed{{"510050", 10000}, {kCall, 1}, {kPut, 1}};
+                EXPECT_EQ(closes, c.closable ? legsClosed : Closes());
+                WriteBehind::Shared().Flush();
+                ASSERT_TRUE(SaveDataFile::Load(detail)) << "written again";
+                manager.reset();
+                WriteBehind::Shared().Flush();
+                // Read back at the next start as it was made.
+                Manager().LoadPositions();
+                ASSERT_TRUE(Manager().Find(id)) << "still listed";
+                EXPECT_EQ(Manager().Find(id)->GetLegList().size(), c.legs);
+                manager.reset();
+                WriteBehind::Shared().Flush();
+            },
+            test::kEveryDamage);
+        std::filesystem::remove_all(detail.parent_path());
+    }
 }
 
 TEST_F(PositionsTest, DeletingRemovesTheFolderBehindTheWindowThread)

@@ -60,7 +60,7 @@ TEST(TradeSettings, DefaultsThenSavedHalves)
     TLTRADESET changed = settings.GetTradeSet();
     changed.open.stock.buyText = "融资买入";
     changed.close.stock.buyText = "买券还券";
-    EXPECT_TRUE(settings.SaveTradeSet(changed, HALF_OPEN));
+    settings.SaveTradeSet(changed, HALF_OPEN);
     OptionTradeSets reread(file);
     EXPECT_EQ(reread.GetLegTradeSet(1, HALF_OPEN)->buyText.view(), "融资买入");
     EXPECT_EQ(reread.GetLegTradeSet(1, HALF_CLOSE)->buyText.view(), "直接买入");
@@ -81,7 +81,7 @@ TEST(TradeSettings, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChange)
 
     TLTRADESET changed = settings.GetTradeSet();
     changed.open.stock.buyText = "融资买入";
-    EXPECT_TRUE(settings.SaveTradeSet(changed, HALF_OPEN));
+    settings.SaveTradeSet(changed, HALF_OPEN);
     EXPECT_EQ(*ReadFile(file.native() + ".damaged"), damaged) << "the damaged copy stays as it was";
 }
 

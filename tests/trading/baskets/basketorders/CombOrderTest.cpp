@@ -8,10 +8,12 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/PaperTrading.h"
@@ -653,6 +655,23 @@ TEST_F(OrderManagerTest, OrdersComeBackFromTheirFoldersAndADeletedOneTakesItsFil
     EXPECT_EQ(kept->LegRows().size(), 1u);  // whoever still holds it reads what it held
 }
 
+TEST_F(OrderManagerTest, ClosingTheDocumentSyncsNothingOnTheWindowThreadAndTheNextOneFindsTheOrders)
+{
+    {
+        CCombOrderDataMgr manager(root, sources);
+        manager.Init();
+        ASSERT_TRUE(manager.AddOrder(Record(20260302100000), Order(manager, 20260302100000), 1, true));
+        test::SlowSyncs syncs;
+        manager.Release();
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+    }
+    CCombOrderDataMgr manager(root, sources);
+    manager.Init();
+    ASSERT_TRUE(manager.FindOrder(20260302100000));
+    EXPECT_EQ(manager.FindOrder(20260302100000)->LegRows().size(), 1u);
+    manager.Release();
+}
+
 TEST_F(OrderManagerTest, AnOrderDeletedAfterAPassRefreshedItWritesNothingMoreAndItsFolderGoes)
 {
     CCombOrderDataMgr manager(root, sources);
@@ -829,6 +848,8 @@ protected:
         sent.RefreshAll();
         sent.Release();
         ASSERT_TRUE(FileExists(folder / kHeadFile) && FileExists(folder / kLegFile));
+        // The program's writer puts them on disk before it ends.
+        WriteBehind::Shared().Flush();
     }
 
     /// Starts again, with what the user is told and what the log keeps.
@@ -857,7 +878,12 @@ TEST_F(StoredDamageTest, AnOrderWhoseHeadIsDamagedIsKeptAsideToldAndTakenUpFromI
 {
     SendAndQuit();
     Scramble(folder / kHeadFile);
-    Restart();
+    {
+        // The head made again from the legs is written behind the start.
+        test::SlowSyncs syncs;
+        Restart();
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+    }
 
     const auto record = manager->FindOrderInfo(kId);
     ASSERT_TRUE(record) << "an order whose 50 orders stand at the broker does not vanish";

@@ -783,15 +783,25 @@ TEST_F(PaperBasketTest, ALegLeftOutBeforeTheQuestionIsKeptAndOrderedAgainAsOneTh
     EXPECT_EQ(+reorder[0].orderQty, 500);
     EXPECT_EQ(reorder[1].code.view(), "000001");
     EXPECT_EQ(+reorder[1].orderQty, 300);
-    // "追单补单" waits, for either, for a report of what the broker was sent.
+    // "追单补单" orders neither, and names each with its reason: no report of the broker's will ever come for them.
     CKCDMgr service(registry);
     for (const std::size_t leg : {1u, 2u}) {
-        const std::vector<CombLeg> chased = {order->GetLegs(true)[leg]};
-        const ChaseOutcome outcome = ReorderUnfilled(service, *order, chased, order->GetCancellable(), shanghaiOnly, {},
-                                                     NextBatchCode(codes, legs[0].orderGroup.view()), Clock::Now());
+        const CombLeg& refused = order->GetLegs(true)[leg];
+        const ChaseOutcome outcome =
+            ReorderUnfilled(service, *order, std::span(&refused, 1), order->GetCancellable(), shanghaiOnly, {},
+                            NextBatchCode(codes, legs[0].orderGroup.view()), Clock::Now());
         EXPECT_EQ(outcome.requests, 0) << leg;
-        EXPECT_EQ(outcome.message, kReportsPending) << leg;
+        EXPECT_EQ(outcome.message, Format("%s\r\n\r\n%s %s：无该市场股东账户\r\n", kRefusedOrders,
+                                          refused.row.code.view(), refused.row.name.view()))
+            << leg;
     }
+    // Beside a leg that goes, the chase says what went and names what did not.
+    const std::vector<CombLeg> all = order->GetLegs(true);
+    const ChaseOutcome both = ReorderUnfilled(service, *order, all, order->GetCancellable(), shanghaiOnly, {},
+                                              NextBatchCode(codes, legs[0].orderGroup.view()), Clock::Now());
+    EXPECT_THAT(both.message, testing::HasSubstr("000002 "));
+    EXPECT_THAT(both.message, testing::HasSubstr("000001 "));
+    EXPECT_THAT(both.message, testing::Not(testing::HasSubstr(std::string(kReportsPending))));
 }
 
 TEST_F(PaperBasketTest, ALegIsToReachWhatTheBasketAsksOfItNotWhatItsLotsOrdered)

@@ -4,6 +4,7 @@
 #include "trading/baskets/basketorders/ReplaceDialog.h"
 
 #include "base/Paths.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
@@ -114,7 +115,7 @@ TEST_F(ReplaceDialogTest, ASavedChoiceComesBackOnlyWithAutomaticReplacementOn)
     stock.replaceQty = 100;
     ASSERT_TRUE(store.SaveReplacement(head, std::vector{stock}));
     for (const bool automatic : {false, true}) {
-        ASSERT_TRUE(store.SetAutoReplace(automatic));
+        store.SetAutoReplace(automatic);
         bool shown = true;
         AnswerModal([&](CWnd& dialog) {
             shown = Shows(dialog, "浦江银行");
@@ -123,6 +124,46 @@ TEST_F(ReplaceDialogTest, ASavedChoiceComesBackOnlyWithAutomaticReplacementOn)
         EditReplacement(&Host(), LiveQuotes(), store, basket, {Halted()});
         EXPECT_EQ(shown, automatic) << "自动替代 " << automatic;
     }
+}
+
+TEST_F(ReplaceDialogTest, SettingsConfirmedByHandSyncNothingOnTheWindowThreadAndAreReadBackAsSaved)
+{
+    test::TestQuotes quotes;  // 600000 浦江银行 at 10.00
+    const Path folder = DataRoot() / "CombSet";
+    CombTradeSettings settings(folder);
+    test::SlowSyncs syncs;
+    // Saved as "替代停牌" is confirmed: the switch off and the chosen stock.
+    AnswerModal([&](CWnd& dialog) {
+        AddStock(dialog, "600000");
+        ClickText(dialog, "是否自动替代");
+        ClickText(dialog, "确认");
+    });
+    ASSERT_TRUE(EditReplacement(&Host(), LiveQuotes(), store, 20261231100000, {Halted()}));
+    EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "替代停牌";
+
+    settings.Of(ACCT_TYPE_STOCK).open.buyOffset = 3;
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+    ASSERT_TRUE(EditTradeSettings(&Host(), settings, ACCT_TYPE_STOCK));
+    EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "委托方式设置";
+
+    COMBTRADERULE chase{};
+    chase.sellOffset = 5;
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确认追单补单"); });
+    ASSERT_TRUE(ConfirmChaseRules(&Host(), settings, chase, ACCT_TYPE_STOCK, ChaseRows::Both, false));
+    EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "确认追单补单";
+
+    // Read back at once: the reads wait for what the writer holds.
+    ReplacementSettings stored(DataRoot() / "CombStopReplace", DataRoot() / "CombSet" / "CombStopRepSet.ini");
+    stored.LoadAll();
+    EXPECT_FALSE(stored.AutoReplace());
+    CombTradeSettings again(folder);
+    again.Load();
+    EXPECT_EQ(+again.Of(ACCT_TYPE_STOCK).open.buyOffset, 3);
+    EXPECT_EQ(+again.ChaseRules().sellOffset, 5);
+    const auto kept = stored.FindSaved(20261231100000);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->second.size(), 1u);
+    EXPECT_EQ(kept->second[0].code.view(), "600000");
 }
 
 TEST_F(ReplaceDialogTest, ASettingThatCannotBeSavedIsToldAndStillHolds)
@@ -150,6 +191,8 @@ TEST_F(ReplaceDialogTest, ASettingThatCannotBeSavedIsToldAndStillHolds)
         const std::size_t before = Boxes().size();
         AnswerModal([&](CWnd& dialog) { ClickText(dialog, c.button); });
         EXPECT_TRUE(c.open()) << c.told;
+        // Told once the writer has met the failure.
+        ASSERT_TRUE(WaitUntil([&] { return Boxes().size() > before; })) << c.told;
         ASSERT_EQ(Boxes().size(), before + 1) << c.told;
         const std::string& text = Boxes().back().text;
         EXPECT_EQ(text.substr(0, text.find('\n')), c.told);

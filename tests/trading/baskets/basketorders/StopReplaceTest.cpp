@@ -5,6 +5,7 @@
 
 #include "base/IniFile.h"
 #include "support/trading/LoggedTexts.h"
+#include "support/ui/UiTest.h"
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/QuoteHelpers.h"
 
@@ -84,7 +85,7 @@ TEST(StopReplaceTest, AHaltedMemberGivesItsValueToTheOtherMembersAndTheChoiceIsK
     std::vector stocks = {Stock("600036"), Stock("600000")};
     stocks[0].replaceQty = 300;
     ASSERT_TRUE(saved.SaveReplacement(head, stocks));
-    ASSERT_TRUE(saved.SetAutoReplace(false));
+    saved.SetAutoReplace(false);
 
     ReplacementSettings loaded(folder, switchFile);
     loaded.LoadAll();
@@ -180,11 +181,13 @@ TEST(StopReplaceTest, ASavedChoiceIsAppliedToNewLegsOnlyWhileAutomatic)
 
     EXPECT_EQ(AutoReplace(LiveQuotes(), store, 8, legs).size(), 2u);  // another basket has no choice
     EXPECT_EQ(AutoReplace(LiveQuotes(), store, 8, legs)[0].code.view(), "600001");
-    ASSERT_TRUE(store.SetAutoReplace(false));
+    store.SetAutoReplace(false);
     EXPECT_EQ(AutoReplace(LiveQuotes(), store, 7, legs)[0].code.view(), "600001");
 }
 
-TEST(StopReplaceTest, ASettingsFolderThatCannotBeMadeFailsTheSaveThatNeedsItAndNothingIsThrown)
+class StopReplaceSaves : public test::UiDriver, public testing::Test {};
+
+TEST_F(StopReplaceSaves, ASettingsFolderThatCannotBeMadeFailsEachSaveThatNeedsItAndNothingIsThrown)
 {
     // A file where the folders would go.
     const Path blocked = DataRoot() / "BasketOrders" / "Blocked";
@@ -192,14 +195,21 @@ TEST(StopReplaceTest, ASettingsFolderThatCannotBeMadeFailsTheSaveThatNeedsItAndN
     std::filesystem::create_directories(blocked.parent_path());
     std::ofstream(blocked) << "in the way";
 
+    std::vector<std::string> failures;
+    const auto failed = [&](const std::string& reason) { failures.push_back(reason); };
     CombTradeSettings settings(blocked / "CombSet");
-    EXPECT_FALSE(settings.SaveTradeSet());
-    EXPECT_FALSE(settings.SaveChaseSet());
+    settings.SaveTradeSet({.failed = failed});
+    settings.SaveChaseSet({.failed = failed});
     ReplacementSettings store(blocked / "CombStopReplace", blocked / "CombSet" / "CombStopRepSet.ini");
     STOPREPHEAD head;
     head.basketId = 7;
-    EXPECT_FALSE(store.SaveReplacement(head, {}));
-    EXPECT_FALSE(store.SetAutoReplace(false));
+    EXPECT_TRUE(store.SaveReplacement(head, {}, failed));
+    store.SetAutoReplace(false, failed);
+    EXPECT_TRUE(WaitUntil([&] { return failures.size() == 4; })) << failures.size();
+    for (const std::string& reason : failures)
+        EXPECT_NE(reason.find("Blocked"), std::string::npos) << reason;
+    head.basketId = 0;
+    EXPECT_FALSE(store.SaveReplacement(head, {}, failed)) << "a choice without a basket has no file";
     std::filesystem::remove(blocked);
 }
 

@@ -1,6 +1,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/ui/UiTest.h"
 #include "trading/baskets/basketstore/editor/CombEditor.h"
@@ -195,6 +196,31 @@ TEST_F(BasketEditorTest, AFileFillsTheEditorAndConfirmStoresIt)
     again.WaitLoaded();
     ASSERT_EQ(again.Heads().size(), 1u);
     EXPECT_EQ(again.Rows(heads[0].id).size(), 2u);
+}
+
+TEST_F(BasketEditorTest, TheTemplateAndABasketSyncNothingOnTheWindowThreadAndAreReadBackAtOnce)
+{
+    CVQDialog_CreateComb& editor = Open();
+    test::SlowSyncs syncs;
+    // The text template of a fresh installation is written as it is first shown.
+    AnswerModal([&](CWnd& dialog) {
+        Press('A', Modifier::Ctrl);
+        Type("600036 300 b");
+        ClickText(dialog, "导入该组合");
+    });
+    ClickText(editor, "文本模板");
+    ASSERT_TRUE(editor.Save());
+    EXPECT_EQ(syncs.onWatchedThread, 0);
+
+    const auto file = ReadFile(TextTemplatePath());
+    ASSERT_TRUE(file);
+    EXPECT_NE(std::string(file->begin(), file->end()).find("600000.sh 1000 b"), std::string::npos);
+    CombStore again(COMB_TYPE_USER, DataRoot() / "user", {});
+    again.Load();
+    again.WaitLoaded();
+    const auto heads = again.Heads();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0].name, "组合模板");
 }
 
 TEST_F(BasketEditorTest, LogsItsUsagePointEachTimeItIsShown)

@@ -10,6 +10,12 @@
 namespace tt::baskets {
 namespace {
 
+/// A basket's file as a former run left it.
+Status WriteBasketFile(const Path& path, const Basket& basket)
+{
+    return BasketFile(basket).Save(path);
+}
+
 VQCOMBDETAIL Member(std::string_view code, int quantity, double weightRatio = 0)
 {
     VQCOMBDETAIL row;

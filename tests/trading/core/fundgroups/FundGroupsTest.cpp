@@ -2,8 +2,10 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Resource.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/ui/UiTest.h"
 #include "trading/core/fundgroups/Refresh.h"
 
@@ -86,6 +88,22 @@ TEST_F(FundGroupsRegistry, OwnGroupsHoldEachCodeOnceAndSurviveARestart)
     registry.UnInitialize();
 }
 
+TEST_F(FundGroupsRegistry, ChangesOfAGroupSyncNothingOnTheWindowThreadAndTheNextReadSeesThem)
+{
+    registry.Initialize();
+    test::SlowSyncs syncs;
+    const struFundGroups codes[] = {Record("510300"), Record("159919", "SZ")};
+    EXPECT_EQ(registry.AddETFDataToGroup(ETF_GROUP_FIRST, codes), 2);
+    EXPECT_EQ(registry.DelDataFromGroup(ETF_GROUP_FIRST, {&codes[0], 1}), 1);
+    registry.UnInitialize();
+    EXPECT_EQ(syncs.onWatchedThread, 0);
+    registry.Initialize();
+    const auto first = registry.GetFundGroupsData(ETF_GROUP_FIRST);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].code, "159919");
+    registry.UnInitialize();
+}
+
 TEST_F(FundGroupsRegistry, ADamagedGroupIsKeptAsideAndTheUserTold)
 {
     registry.Initialize();
@@ -95,6 +113,7 @@ TEST_F(FundGroupsRegistry, ADamagedGroupIsKeptAsideAndTheUserTold)
     const Path file =
         DataPath(Format("%s\\FundGroups\\FirstGroup\\First.etf", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
     ASSERT_TRUE(FileExists(file));
+    WriteBehind::Shared().Flush();
     std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
 
     std::vector<std::string> told;

@@ -109,6 +109,46 @@ TEST_F(DeskUsers, ABasketSaleNamesTheRowsThatCannotBeSoldBeforeItsQuestionAndSen
     EXPECT_EQ(reports[0].szResult.view(), TRADE_RESULT_OK) << reports[0].szErrorText.view();
 }
 
+TEST_F(DeskUsers, AnotherAccountsListKeepsTheEtfShownOrShowsItsOwnFirst)
+{
+    const auto etf = [](std::string_view code, std::string_view market) {
+        VQStockCode_Packet packet;
+        packet.code = code;
+        packet.market = market;
+        return packet;
+    };
+    ACCTINFO& shanghaiOnly = AccountNamed("88010003");
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    CUserInfoMgr& accounts = desk.account.Registry();
+    accounts.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
+    const int first = 0, third = static_cast<int>(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1;
+    data.SetAcctETFCodes(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK)[first].szAcctNo.view(),
+                         {etf("510050", "SH"), etf("510300", "SH"), etf("159901", "SZ")});
+    // Shanghai's alone, as its broker offers them.
+    data.SetAcctETFCodes("88010003", {etf("510300", "SH"), etf("510050", "SH")});
+    const auto shown = [&] {
+        const VQStockCode_Packet* current = data.CurrentEtfCode();
+        return current ? current->code.str() : std::string("none");
+    };
+    const auto choose = [&](int account) {
+        accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, account);
+        data.UseCurAcctETFCodes();
+    };
+
+    choose(first);
+    data.SelectETF(1);
+    choose(third);
+    EXPECT_EQ(shown(), "510300") << "the same ETF, at its place in the other list";
+    choose(first);
+    data.SelectETF(2);
+    const VQStockCode_Packet* before = data.CurrentEtfCode();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->code.view(), "159901");
+    choose(third);
+    EXPECT_EQ(shown(), "510300") << "a Shenzhen ETF is none of its own: its first is shown instead";
+    EXPECT_EQ(data.GetCurETFCount(), 2);
+}
+
 TEST_F(DeskUsers, ABasketNamesTheRowsThatItsAccountCannotTradeNowBeforeItsQuestion)
 {
     // The account that trades in Shanghai only: 000001 is named, 600000 may go.

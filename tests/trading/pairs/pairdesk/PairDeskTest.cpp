@@ -9,6 +9,7 @@
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
@@ -112,6 +113,16 @@ TEST_F(PairDesk, AFirstStartWritesTheDefaultTemplatesWhichASecondStartReadsBack)
     settings.ReadTemplates();
     EXPECT_EQ(settings.Templates()[1].dStockQty, 123456);
     EXPECT_EQ(settings.Templates()[2].szStockCode.view(), "159919");
+}
+
+TEST_F(PairDesk, AFirstStartSyncsNothingOnTheWindowThread)
+{
+    const Path file = DataPath(Format("%s\\VQPair.set", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+    ASSERT_TRUE(RemoveFile(file));
+    test::SlowSyncs syncs;
+    settings.ReadTemplates();
+    EXPECT_EQ(syncs.onWatchedThread, 0);
+    EXPECT_TRUE(FileExists(file));
 }
 
 TEST_F(PairDesk, ADocumentOfAnotherDataRootKeepsNoTemplateOfTheUserBefore)

@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/framework/Environment.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/TradingTest.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/Engine.h"
@@ -40,6 +41,21 @@ TEST_F(ImportDialog, EnterInTheBoxesImportsNothingAndTheButtonImports)
     const StrategyList list = engine.strategies.GetStrategyList();
     ASSERT_EQ(list.ownCount, 1);
     EXPECT_EQ(list.heads.front().name.view(), "配对");
+}
+
+TEST_F(ImportDialog, TheTemplateOfAFreshInstallationSyncsNothingOnTheWindowThreadAndIsShown)
+{
+    test::SlowSyncs syncs;
+    bool shown = false;
+    AnswerModal([&](CWnd& dialog) {
+        AnswerModal([&](CWnd& viewer) { shown = Shows(viewer, "600000.SH  0.5  B"); });
+        ClickText(dialog, "模板");
+        ClickText(dialog, "取消");
+    });
+    RunImportDialog(&Host(), engine.strategies);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(syncs.onWatchedThread, 0);
+    EXPECT_TRUE(FileExists(DataPath("StrategyTemp\\temp.txt")));
 }
 
 }  // namespace

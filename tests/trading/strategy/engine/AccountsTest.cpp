@@ -15,11 +15,21 @@
 #include "support/saves/DamagedFiles.h"
 #include "support/trading/TradingTest.h"
 
+#include <cstring>
 #include <gmock/gmock.h>
 #include <map>
 
 namespace tt::strategy {
 namespace {
+
+/// The order records of a request as it reached the broker.
+template <class Record>
+std::vector<Record> RecordsOf(const Bytes& bytes)
+{
+    std::vector<Record> records(bytes.size() / sizeof(Record));
+    std::memcpy(records.data(), bytes.data(), records.size() * sizeof(Record));
+    return records;
+}
 
 class EngineTrading : public test::TradingTest {
 protected:
@@ -40,6 +50,70 @@ protected:
         for (const auto& request : TakeRequests())
             ++counts[request.function];
         return counts;
+    }
+
+    static constexpr std::int64_t kId = 302100000;
+
+    /// The folder of position kId, as the files name it, made.
+    static std::string PositionFolder()
+    {
+        const std::string folder = Format("%s\\StrategyDesk\\TLInfo\\%lld\\",
+                                          GetVQKrvSystemInformation(SYSINFO_USER_DIR), static_cast<long long>(kId));
+        EXPECT_TRUE(CreateFolder(DataPath(folder)));
+        return folder;
+    }
+
+    /// The head of position kId, opened today on the credit account.
+    STRATEGYTLHEAD CreditHead(int sequence)
+    {
+        STRATEGYTLHEAD head;
+        head.id = kId;
+        head.sequence = sequence;
+        head.openDate = kToday;
+        head.openTime = 100000;
+        head.fundAccount = Account(ACCT_TYPE_CREDIT).szAcctNo.view();
+        head.accountType = ACCT_TYPE_CREDIT;
+        return head;
+    }
+
+    /// Closes the current position of `other`, a buy of 600000 and a short sale of 000001, each of 100: exactly the
+    /// sale of the one and the buy back of the other reach the broker.
+    void CloseBoth(Engine& other)
+    {
+        StrategyPositionBook& positions = other.positions;
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            return !positions.GetCurTLHead()->ordersUnread;
+        })) << "its fills known";
+        STRATEGYTLHEAD request = *positions.GetCurTLHead();
+        request.phase = TL_CLOSING;
+        STRATEGYTLLEG sale = positions.GetCurTLLegs().at(0).row;
+        STRATEGYTLLEG buyBack = positions.GetCurTLLegs().at(1).row;
+        sale.side = SIDE_SELL;
+        buyBack.side = SIDE_BUY;
+        buyBack.creditKind = CREDIT_BUY_TO_RETURN;
+        sale.orderQty = buyBack.orderQty = 100;
+        sale.orderPrice = 100000;
+        buyBack.orderPrice = 200000;
+        TakeRequests();
+        ASSERT_TRUE(positions.CloseTL(request, std::vector{sale}, std::vector{buyBack}));
+        std::map<std::string, char> sent;
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            for (const auto& request : TakeRequests()) {
+                if (request.function == FUN_STOCK_ORDER)
+                    for (const auto& order : RecordsOf<tagReq_Fun1010>(request.records))
+                        sent[order.szCode.str()] = order.cDirection;
+                if (request.function == FUN_CREDIT_ORDER)
+                    for (const auto& order : RecordsOf<tagReq_Fun1050>(request.records))
+                        sent[order.szCode.str()] = order.cCreditKind;
+            }
+            return sent.size() >= 2;
+        }));
+        Pump();
+        for (const auto& request : TakeRequests())
+            EXPECT_NE(request.function, FUN_STOCK_ORDER) << "nothing more";
+        EXPECT_EQ(sent, (std::map<std::string, char>{{"600000", SIDE_SELL}, {"000001", CREDIT_BUY_TO_RETURN}}));
     }
 
     Engine engine;
@@ -158,18 +232,8 @@ TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
 
 TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOfItsOrdersWithItsLegs)
 {
-    constexpr std::int64_t kId = 302100000;
-    const std::string folder = Format("%s\\StrategyDesk\\TLInfo\\%lld\\", GetVQKrvSystemInformation(SYSINFO_USER_DIR),
-                                      static_cast<long long>(kId));
-    ASSERT_TRUE(CreateFolder(DataPath(folder)));
-    STRATEGYTLHEAD head;
-    head.id = kId;
-    head.sequence = 7;
-    head.openDate = kToday;
-    head.openTime = 100000;
-    head.fundAccount = Account(ACCT_TYPE_CREDIT).szAcctNo.view();
-    head.accountType = ACCT_TYPE_CREDIT;
-    broker->SetMatching(true);
+    const std::string folder = PositionFolder();
+    const STRATEGYTLHEAD head = CreditHead(7);
     {
         StrategyPosition position(head, folder, AccountServices(accounts, engine.positions, engine.quotes));
         // A buy, and a short sale on credit to be bought back.
@@ -188,8 +252,10 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
         ASSERT_TRUE(position.Open(std::vector{buy}, std::vector{sale}));
         ASSERT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
         Pump();
-        // The sale rests at the last price until a buyer comes.
-        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 100);
+        // The buy fills in two deals, the sale in one.
+        for (const tagAns_Fun1024& order : Ask<tagAns_Fun1024>(ACCT_TYPE_CREDIT))
+            for (const int quantity : order.szCode.view() == "600000" ? std::vector{60, 40} : std::vector{100})
+                broker->Fill(order.szContractNo.view(), quantity);
         ASSERT_TRUE(WaitUntil([&] {
             Pump();
             position.Refresh(ReadBrokerAnswers(accounts), accounts.GetCurLinkStatus());
@@ -199,9 +265,11 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
         ASSERT_TRUE(position.WriteFiles());
     }
     const Path stored = DataPath(folder.substr(0, folder.size() - 1));
+    const Bytes wholeHead = *ReadFile(stored / "StrategyTLHead.head");
     // Each start is a new engine over the same accounts: the position must come back on the account whose orders of
     // the day carry its tag, with the leg that it filled.
-    const auto restart = [&](const std::vector<std::string>& told, std::string_view expected, bool headLost) {
+    const auto restart = [&](const std::vector<std::string>& told, std::string_view expected, bool headLost,
+                             bool close = false) {
         Engine again;
         again.accounts.LoadAccounts(nullptr);
         Pump();
@@ -225,6 +293,8 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
         EXPECT_EQ(heads[0].scaleUnknown != 0, headLost) << "the amount asked is not known, never 0";
         ASSERT_EQ(told.size(), 1u);
         EXPECT_THAT(told[0], testing::HasSubstr(std::string(expected)));
+        if (close)
+            CloseBoth(again);
         again.positions.StopAll();
         WriteBehind::Shared().Flush();
         const auto written = StrategyPosition::ReadHead(folder);
@@ -245,6 +315,62 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
     Clock::Freeze({kToday + 1, 100000});
     test::ForEachDamage(stored / "StrategyTLHead.head", Bytes(648, 0),
                         [&](const Bytes&, const std::vector<std::string>& told) { restart(told, "将按其批号", true); });
+    // Nor when its detail is lost and its head whole: its legs come back from the deals of its batch that the account
+    // made since it opened, and close.
+    ASSERT_TRUE(ReplaceFile(stored / "StrategyTLHead.head", wholeHead));
+    const Path detail = stored / "StrategyTLDetail.Detail";
+    test::ForEachDamage(
+        detail, *ReadFile(detail),
+        [&](const Bytes&, const std::vector<std::string>& told) { restart(told, "将按其批号", false); },
+        test::kEveryDamage);
+    test::ForEachDamage(
+        detail, *ReadFile(detail),
+        [&](const Bytes&, const std::vector<std::string>& told) { restart(told, "将按其批号", false, true); },
+        {test::Damage::CutToHalf});
+    Clock::Reset();
+}
+
+TEST_F(EngineTrading, APositionOfAnEarlierDayWhoseDetailIsLostAndWhoseDealsNoAccountHoldsIsListedWithItsLegsUnknown)
+{
+    const std::string folder = PositionFolder();
+    STRATEGYTLHEAD head = CreditHead(9);
+    head.orderTag = "00191";
+    head.phase = TL_OPENED;
+    head.openScale = 200000;
+    const PositionServices services = AccountServices(accounts, engine.positions, engine.quotes);
+    ASSERT_TRUE(StrategyPosition(head, folder, services).WriteFiles());
+    const Path detail = DataPath(folder) / "StrategyTLDetail.Detail";
+    Clock::Freeze({kToday + 1, 100000});
+    const auto restart = [&](const Bytes&, const std::vector<std::string>& told) {
+        Engine again;
+        again.accounts.LoadAccounts(nullptr);
+        Pump();
+        again.positions.LoadAll();
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            return again.positions.GetTLHeadList().size() == 1;
+        })) << "listed on its own account";
+        again.positions.SetCurTL(kId);
+        const STRATEGYTLHEAD listed = *again.positions.GetCurTLHead();
+        EXPECT_EQ(listed.fundAccount.view(), head.fundAccount.view());
+        EXPECT_TRUE(again.positions.GetCurTLLegs().empty());
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_THAT(told[1], testing::HasSubstr("已列出而各腿未知，不能平仓"));
+        // Its figures stay unknown, and nothing is closed of legs that nobody knows.
+        Pump();
+        EXPECT_NE(again.positions.GetCurTLHead()->ordersUnread, 0);
+        STRATEGYTLHEAD request = listed;
+        request.phase = TL_CLOSING;
+        TakeRequests();
+        EXPECT_FALSE(again.positions.CloseTL(request, {}, {}));
+        EXPECT_EQ(again.positions.GetCurTLHead()->phase, TL_OPENED);
+        for (const auto& sent : TakeRequests())
+            EXPECT_TRUE(sent.function != FUN_STOCK_ORDER && sent.function != FUN_CREDIT_ORDER) << sent.function;
+        again.positions.StopAll();
+        WriteBehind::Shared().Flush();
+        EXPECT_FALSE(FileExists(detail)) << "no detail without legs: the next start makes them again";
+    };
+    test::ForEachDamage(detail, Bytes(200, 1), restart, {test::Damage::RandomBytes, test::Damage::CutToHalf});
     Clock::Reset();
 }
 

@@ -9,6 +9,8 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/DayOrders.h"
 #include "support/ui/UiTest.h"
 #include "trading/strategy/engine/api/Helpers.h"
@@ -46,7 +48,8 @@ protected:
 
     /// Opens `position` on 600000 and lets its order C1 of 100 go on the book, `dealt` of it filled; what the broker
     /// answers then.
-    BrokerAnswers OpenWithAnOrderWorking(StrategyPosition& position, int dealt = 0)
+    /// Opens `position` to buy 100 of 600000 in order C1, which fills `dealt` of it, in `deals` deals, and works on.
+    BrokerAnswers OpenWithAnOrderWorking(StrategyPosition& position, int dealt = 0, int deals = 1)
     {
         EXPECT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
         Filed(position);
@@ -57,8 +60,11 @@ protected:
         working.nOrderQty = 100;
         working.nDealQty = dealt;
         BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}, .cancellable = {working}};
-        if (dealt > 0)
-            answers.deals = {Deal("600000", "C1", CATEGORY_NORMAL, dealt)};
+        for (int i = 0; dealt > 0 && i < deals; ++i) {
+            tagAns_Fun1027& deal = answers.deals.emplace_back(
+                Deal("600000", "C1", CATEGORY_NORMAL, i == 0 ? dealt - dealt / deals * (deals - 1) : dealt / deals));
+            deal.szDealNo = Format("DC1-%d", i);
+        }
         position.Refresh(answers, LINK_STATUS_LOGGED_IN);
         return answers;
     }
@@ -365,11 +371,13 @@ TEST_F(Position, EachWaveIsOnFileBeforeItGoesOutAndAWaveOfWhichNothingWentIsForg
     EXPECT_EQ(+forgotten.onOrderQty, 0);
     EXPECT_EQ(+forgotten.sendTime, 0);
 
-    // A chase orders later what it marks now.
+    // A chase orders later what it marks now, and the window thread that marks it never waits for the disk.
+    test::SlowSyncs syncs;
     position.MarkLegSent("600000", 100);
     EXPECT_EQ(+OnFile().second.onOrderQty, 100);
     position.MarkLegFailed("600000", 100);
     EXPECT_EQ(+OnFile().second.orderState, LEG_FREE);
+    EXPECT_EQ(syncs.onWatchedThread, 0);
 }
 
 TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
@@ -903,6 +911,7 @@ struct NextMorning {
     int opened;  ///< what the leg has bought
     int onOrder;
     bool busy;
+    int dealsYesterday = 1;  ///< in how many deals it filled what it filled
 };
 
 class ReadBackNextDay : public Position, public ::testing::WithParamInterface<NextMorning> {};
@@ -913,7 +922,7 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatT
     Clock::Freeze({20260302, 100000});
     {
         StrategyPosition position(head, std::string(kFolder), Services());
-        OpenWithAnOrderWorking(position, morning.dealtYesterday);
+        OpenWithAnOrderWorking(position, morning.dealtYesterday, morning.dealsYesterday);
         ASSERT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED);
     }
     Clock::Freeze({20260303, 93500});
@@ -952,9 +961,116 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatT
 
 INSTANTIATE_TEST_SUITE_P(Position, ReadBackNextDay,
                          ::testing::Values(NextMorning{"PartlyFilled", 40, false, 40, 40, false},
+                                           NextMorning{"PartlyFilledInTwoDeals", 40, false, 40, 40, false, 2},
                                            NextMorning{"NothingFilled", 0, false, 0, 0, false},
                                            NextMorning{"NothingFilledAndItsNumberGivenAgain", 0, true, 30, 100, false}),
                          [](const auto& info) { return info.param.name; });
+
+/// A deal of an earlier day as the account lists its deals of several days.
+tagAns_Fun1031 PastDeal(std::string_view code, std::string_view contract, std::string_view group, char side,
+                        char creditKind, int ordered, int dealt, int date)
+{
+    static int numbers = 0;
+    tagAns_Fun1031 deal;
+    deal.szCode = code;
+    deal.szContractNo = contract;
+    deal.szOrderGroup = group;
+    deal.szDealNo = Format("P%d", ++numbers);
+    deal.cBsType = side;
+    deal.cBsSubType = creditKind;
+    deal.cOrderCategory = CATEGORY_NORMAL;
+    deal.nOrderQty = ordered;
+    deal.nDealQty = dealt;
+    deal.nDealPrice = 100000;
+    deal.nOrderDate = deal.nDealDate = date;
+    return deal;
+}
+
+TEST_F(Position, AClosingPositionWhoseDetailWasLostTakesItsLegsFromItsBatchsDealsOfEarlierDaysAndItsOrdersOfTheDay)
+{
+    // Opened on the 2nd: 100 of 600000 bought in two deals, 100 of 600036 sold short on credit. Its close sold 40 of
+    // the purchase on the 3rd; today, the 4th, the rest of it works, and the buy back.
+    Clock::Freeze({20260304, 100000});
+    head.phase = TL_CLOSING;
+    head.orderTag = "001121";
+    head.closeDate = 20260303;
+    StrategyPosition position(head, std::string(kFolder), Services());
+    const std::vector<tagAns_Fun1031> past = {
+        PastDeal("600000", "C1", "001120", SIDE_BUY, 0, 100, 60, 20260302),
+        PastDeal("600000", "C1", "001120", SIDE_BUY, 0, 100, 40, 20260302),
+        PastDeal("600036", "C2", "001120", SIDE_SELL, CREDIT_LENDING_SELL, 100, 100, 20260302),
+        PastDeal("600000", "C7", "001121", SIDE_SELL, 0, 40, 40, 20260303),
+        PastDeal("600000", "C9", "001130", SIDE_BUY, 0, 100, 100, 20260302),  // another position's
+    };
+    std::vector<tagAns_Fun1024> today = {
+        test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                        .contract = "C3",
+                                        .group = "001121",
+                                        .side = SIDE_SELL,
+                                        .quantity = 60,
+                                        .date = 20260304}),
+        test::DayOrder<tagAns_Fun1024>({.code = "600036",
+                                        .contract = "C4",
+                                        .group = "001121",
+                                        .side = SIDE_BUY,
+                                        .quantity = 100,
+                                        .date = 20260304}),
+    };
+    today[1].cBsSubType = CREDIT_BUY_TO_RETURN;
+    // The account's list holds an order twice, as its answer and a push.
+    std::vector<tagAns_Fun1024> listed = today;
+    listed.push_back(today[0]);
+    ASSERT_TRUE(position.TakeUpLegs(listed, past));
+    position.Refresh({.orders = listed}, LINK_STATUS_LOGGED_IN);
+    Clock::Reset();
+
+    struct Expected {
+        std::string_view code;
+        LegList list;
+        char side, creditKind;
+        int opened, closed, toClose;
+        int onOrder;         ///< what its close filled and still works
+        int ordered;         ///< by its close
+        std::size_t orders;  ///< its close's, of the day before and of today
+    };
+    const Expected expected[] = {{"600000", LEG_LIST_LONG, SIDE_SELL, 0, 100, 40, 60, 100, 100, 2},
+                                 {"600036", LEG_LIST_SHORT, SIDE_BUY, CREDIT_BUY_TO_RETURN, 100, 0, 100, 100, 100, 1}};
+    const std::vector<TLLeg> legs = position.Legs();
+    ASSERT_EQ(legs.size(), std::size(expected));
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        SCOPED_TRACE(expected[i].code);
+        const STRATEGYTLLEG& row = legs[i].row;
+        EXPECT_EQ(row.code.view(), expected[i].code);
+        EXPECT_EQ(+row.list, expected[i].list);
+        EXPECT_EQ(row.side, expected[i].side);
+        EXPECT_EQ(row.creditKind, expected[i].creditKind);
+        EXPECT_EQ(row.orderTag.view(), "001121");
+        EXPECT_EQ(+row.openedQty, expected[i].opened);
+        EXPECT_EQ(+row.closedQty, expected[i].closed);
+        EXPECT_EQ(+row.toCloseQty, expected[i].toClose);
+        EXPECT_EQ(+row.onOrderQty, expected[i].onOrder);
+        EXPECT_EQ(+row.orderQty, expected[i].ordered);
+        EXPECT_EQ(legs[i].orders.size(), expected[i].orders);
+    }
+    EXPECT_EQ(+position.Head().phase, TL_CLOSING);
+
+    // Today's close fills: the position is closed, and its legs take no order more.
+    Clock::Freeze({20260304, 100000});
+    std::vector<tagAns_Fun1027> deals = {Deal("600000", "C3", CATEGORY_NORMAL, 60),
+                                         Deal("600036", "C4", CATEGORY_NORMAL, 100)};
+    for (tagAns_Fun1027& deal : deals) {
+        deal.szOrderGroup = "001121";
+        deal.nDealDate = 20260304;
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        position.Refresh({.deals = deals, .orders = listed}, LINK_STATUS_LOGGED_IN);
+    Clock::Reset();
+    EXPECT_EQ(+position.Head().phase, TL_CLOSED);
+    for (const TLLeg& leg : position.Legs()) {
+        EXPECT_EQ(+leg.row.toCloseQty, 0) << leg.row.code.view();
+        EXPECT_FALSE(position.IsLegBusy(leg.row.code.view())) << leg.row.code.view();
+    }
+}
 
 TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {
@@ -1038,6 +1154,8 @@ TEST_F(Position, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOffere
                           .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}},
                          LINK_STATUS_LOGGED_IN);
         position.MarkLegSent("600000", 100);
+        // The mark is on disk once the writer behind the window has it there, well before the cancel is answered.
+        WriteBehind::Shared().Flush();
         std::filesystem::copy(folder, killed,
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);

@@ -137,7 +137,8 @@ public:
     void SetBuildUnits(const TRADESETBLOCK& units) { SetLocked(m_buildUnits, units); }
     /// "ZXZDBDTrade.Set" of the settings folder; false when it is missing.
     bool ReadBuildUnits();
-    bool SaveBuildUnits() const;
+    /// Behind the window thread, as the trade settings are.
+    void SaveBuildUnits() const;
 
     int GetRevision() const { return m_revision; }
     /// -1 for a negative revision, which is refused.

@@ -83,7 +83,8 @@ public:
     int GetPriceBasis() const { return m_priceBasis; }
 
 private:
-    bool Save() const;
+    /// Behind the window thread; a file that cannot be written is logged, and the settings hold until the program ends.
+    void Save() const;
 
     mutable std::mutex m_lock;
     Path m_file;

@@ -72,8 +72,9 @@ class TT_API CAddStrategy {
 public:
     /// Into `store`; each leg's account type from its quote in `quotes`.
     CAddStrategy(SelfStrategyInfo& store, const DeskQuotes& quotes);
-    /// True when the strategy was stored. Kind: the record's plus kHandedInKindBase; at most six legs.
-    bool AddStrategy(const optionlab::OptionStrategy& record);
+    /// True when the strategy was stored; `heard` hears once its file is on disk, or why it is not. Kind: the
+    /// record's plus kHandedInKindBase; at most six legs.
+    bool AddStrategy(const optionlab::OptionStrategy& record, SaveHeard heard = {});
 
 private:
     SelfStrategyInfo& m_store;

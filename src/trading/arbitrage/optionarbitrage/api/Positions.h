@@ -22,6 +22,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/OptionQuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/arbitrage/optionarbitrage/api/Strategies.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/Observer.h"
@@ -101,6 +102,8 @@ struct OptionPositionSources {
     FiledSending::Writer writeFiles;
     /// What the stock, credit and option accounts have told of their orders of the day; on the window thread.
     std::function<DayGroups()> dayGroups;
+    /// The user's own strategies, as their files hold them; on the window thread.
+    std::function<std::vector<StrategyEntry>()> ownStrategies;
 };
 /// The sources of the running program: the plug-in's accounts, the quote service, the log.
 TT_API OptionPositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes);
@@ -118,10 +121,17 @@ inline constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
 inline constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
 /// The head file of a folder; nothing when it is missing or holds no head.
 TT_API std::optional<OPSTRATEGYTLHEAD> ReadHeadFile(const Path& folder);
+/// What a head made again from its legs shows of a kind of strategy that they do not tell.
+inline constexpr std::string_view kKindUnknown = "(类型未知)";
 /// The head of position `id` made again from the legs of its detail file, when its head file is lost: its batch and
-/// phase from the legs' tag, its dates from the first leg, "(名称未知)", and the kinds of its accounts with no account
-/// named. Nothing when the detail cannot be read either.
-TT_API std::optional<OPSTRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id);
+/// phase from the legs' tag, its dates from the first leg, "(名称未知)", the kind of strategy that the user's own
+/// strategies with its legs (`own`) or the legs' shape tell, and the kinds of its accounts with no account named.
+/// Nothing when the detail cannot be read either.
+TT_API std::optional<OPSTRATEGYTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id,
+                                                    std::span<const StrategyEntry> own = {});
+/// The strategy that a head was opened from, as the user's own strategies keep it: of the head's strategy id, unchanged
+/// since (its change is the head's), with a leg for each leg that the head ordered. Nothing where none is so.
+TT_API const StrategyEntry* StrategyOpenedFrom(const OPSTRATEGYTLHEAD& head, std::span<const StrategyEntry> own);
 /// The stock-side account of `stockType` and the option account that the orders and deals kept in a position's detail
 /// name, each where they name one.
 TT_API std::vector<KeptAccount> AccountsOfDetail(const Path& folder, int stockType);
@@ -164,6 +174,9 @@ public:
     /// 0 when the leg of that code may take a new order; 1 while its last order is in flight, while a position read
     /// back has not taken up its orders of the day yet, or for no such leg.
     int CanCloseLeg(std::string_view code) const;
+    /// Whether the position knows its legs and what each opened and holds, so that it may be closed or ordered again
+    /// from the desk; false for one made again from a head whose files do not tell them.
+    bool LegsKnown() const;
 
     /// Asks the worker to hold after its pass; `WaitPaused` tells when it holds.
     void Pause();
@@ -242,6 +255,13 @@ protected:
     /// What such a leg says: why it stays open on the day of its close, and how it closes after it.
     std::string HeldOverStatus(const OPENPOSPARAM& param) const;
     bool AllLegsDone(int state) const;
+    /// Whether every leg knows what its fills cost; under the lock.
+    bool AmountsKnown() const;
+    /// LegsKnown under the lock that the caller holds.
+    bool LegsKnownLocked() const;
+    /// Whether the accounts have told what the legs filled, and what those made again from the head hold; under the
+    /// lock.
+    bool FillsTold() const;
     void Log(std::vector<EngineLogLine> lines) const;
     int Today() const;
     /// Hands the detail file and the head file, each when it changed, to the writer behind the window thread.
@@ -310,6 +330,11 @@ public:
     /// the files and starts the worker. 0 when none of the orders carries the tag.
     int TakeUpLegs(const OPSTRATEGYTLHEAD& head, std::span<const tagAns_Fun1024> stockOrders,
                    std::span<const tagAns_Fun1336> optionOrders);
+    /// The same for a position of an earlier day, whose orders the day does not hold: its legs made again from the
+    /// strategy that it was opened from (none where that is not known) and its intact head, whose state and scale tell
+    /// what each holds where it opened or closed whole, and otherwise that what they hold is not known. Writes the
+    /// files and starts the worker; what became of the legs.
+    LegsFromHead TakeUpLegsFromHead(const OPSTRATEGYTLHEAD& head, const StrategyEntry* strategy);
 
 protected:
     void SendLegOrders(std::span<OptionPositionLeg> legs) override;
@@ -323,6 +348,14 @@ protected:
 private:
     /// A position read back, or made again, waits for its accounts' orders of the day before its fills are known.
     void AwaitOrdersOfTheDay();
+    /// A security that a leg made again trades, and how.
+    struct LegSecurity {
+        std::string_view code, name, market;
+        LegKind kind = LEG_KIND_STOCK;
+        char side = 0;
+    };
+    /// A leg made again of a position, of the head's batch tag, traded as the account of its kind trades it.
+    OPENPOSPARAM NewLeg(const LegSecurity& security) const;
     /// A leg by its code and kind.
     struct LegName {
         std::string code;
@@ -342,6 +375,11 @@ private:
     /// Sends a wave whose files are on disk; under the lock.
     void SendWave(const Wave& wave);
 
+    /// What the account holds of a leg's security, on the side that the leg holds.
+    static int HeldOf(const OPENPOSPARAM& leg, std::span<const tagAns_Fun1023_1> holdings);
+    static int HeldOf(const OPENPOSPARAM& leg, std::span<const tagAns_Fun1335_1> holdings);
+    /// A leg made again from the head holds what its files say where its account holds at least that.
+    void CheckAgainstHoldings(OPENPOSPARAM& leg, int held, std::vector<EngineLogLine>& log) const;
     static void MatchStockPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1023_1>& holdings);
     static void MatchOptionPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1335_1>& holdings);
     /// Takes the phase's deals of a leg into its figures.

@@ -37,6 +37,15 @@ enum PositionState : std::int32_t {
 /// What a leg trades in (`OPENPOSPARAM::legKind`).
 enum LegKind : std::int32_t { LEG_KIND_STOCK = 1, LEG_KIND_OPTION = 2 };
 
+/// What a leg knows of its fills (`OPENPOSPARAM::rebuilt`). A leg made again from its position's head and strategy,
+/// whose detail was lost on a day that holds none of its orders, never knows what its fills cost.
+enum LegRebuilt : std::int32_t {
+    LEG_FROM_ORDERS = 0,  ///< its figures are its orders'
+    LEG_TO_CHECK = 1,     ///< its quantities are the head's and the strategy's, until its account's holdings bear them
+    LEG_QUANTITIES_SET = 2,  ///< those quantities, which its account's holdings bore out
+    LEG_NOT_KNOWN = 3,       ///< what it opened and holds is not known
+};
+
 /// Whether a leg may take a new order (`OPENPOSPARAM::sendState`).
 enum SendState : std::int32_t {
     SEND_FREE = -1,     ///< free for a new order
@@ -162,9 +171,9 @@ struct OPENPOSPARAM {
     std::int32_t orderPrice = 0;    ///< of the next order ("委托价格")
     std::int32_t phaseDealtQty = 0;
     std::int32_t phaseOrderedQty = 0;
-    std::uint8_t reserved104[4] = {};
-    std::int32_t toOpenQty = 0;  ///< still to open
-    std::int32_t heldQty = 0;    ///< opened less closed, never below 0: what is left to close
+    std::int32_t rebuilt = LEG_FROM_ORDERS;  ///< a LegRebuilt
+    std::int32_t toOpenQty = 0;              ///< still to open
+    std::int32_t heldQty = 0;                ///< opened less closed, never below 0: what is left to close
     std::int32_t openedQty = 0;
     std::int32_t closedQty = 0;
     std::int32_t multiplier = 1;  ///< units per contract; 1 for stock
@@ -223,15 +232,18 @@ struct OPENPOSPARAM {
         orderPrice = row.orderPrice;
         orderQty = row.orderQty;
     }
+    /// Whether what it opened, closed and holds is known, and what its fills cost.
+    bool QuantitiesKnown() const { return rebuilt != LEG_NOT_KNOWN; }
+    bool AmountsKnown() const { return rebuilt == LEG_FROM_ORDERS; }
     /// The send state once an order of the leg came to nothing: free, unless another of its orders still works, whose
     /// cancels and deals the leg follows on.
     std::int32_t FreeUnlessWorking() const { return sentQty > phaseDealtQty ? SEND_REPORTED : SEND_FREE; }
 };
 TT_LAYOUT(OPENPOSPARAM, 880, (name, 40), (market, 72), (securityType, 76), (targetQty, 80), (orderQty, 84),
-          (orderPrice, 92), (phaseDealtQty, 96), (phaseOrderedQty, 100), (toOpenQty, 108), (heldQty, 112),
-          (openedQty, 116), (closedQty, 120), (multiplier, 124), (statusText, 128), (profit, 208), (fees, 216),
-          (marketValue, 224), (tradeTypeText, 240), (tradeAccountType, 272), (priceMode, 276), (priceOffset, 280),
-          (limitState, 284));
+          (orderPrice, 92), (phaseDealtQty, 96), (phaseOrderedQty, 100), (rebuilt, 104), (toOpenQty, 108),
+          (heldQty, 112), (openedQty, 116), (closedQty, 120), (multiplier, 124), (statusText, 128), (profit, 208),
+          (fees, 216), (marketValue, 224), (tradeTypeText, 240), (tradeAccountType, 272), (priceMode, 276),
+          (priceOffset, 280), (limitState, 284));
 TT_LAYOUT(OPENPOSPARAM, 880, (strategySide, 292), (side, 293), (tradeKind, 294), (covered, 295), (optionKind, 297),
           (batchTag, 298), (shortQty, 568), (positionQty, 572), (panelValues, 576), (stockValue, 584),
           (openedAmount, 592), (closedAmount, 600), (avgOpenPrice, 608), (avgClosePrice, 616), (legKind, 624),
@@ -272,7 +284,9 @@ struct OPSTRATEGYTLHEAD {
     /// In memory only, never written: 1 while a position read back has not yet taken up its orders from its accounts,
     /// so that its progress is not known.
     std::int32_t ordersUnread = 0;
-    std::uint8_t reserved496[4] = {};
+    /// In memory only, never written: 1 while a leg made again from the head does not know what its fills cost, so
+    /// that the position's money figures are not known.
+    std::int32_t amountsUnknown = 0;
     std::int32_t openDoneLegs = 0;
     /// In memory only, never written: what the long legs opened for ("开仓价差"), which no close lowers.
     double longOpenAmount = 0;
@@ -299,10 +313,10 @@ TT_LAYOUT(OPSTRATEGYTLHEAD, 33848, (strategyId, 8), (scaleUnknown, 40), (batch, 
           (kindText, 86), (kind, 120), (state, 124), (scale, 128), (openAmount, 136), (closeAmount, 144), (fees, 152),
           (longValue, 160), (shortValue, 168), (longProfit, 176), (shortProfit, 184), (floatProfit, 192),
           (profitRatio, 200), (note, 208), (openDate, 468), (openTime, 472), (closeDate, 476), (closeTime, 480),
-          (strategyCreateDate, 484), (strategyCreateTime, 488), (ordersUnread, 492), (openDoneLegs, 500),
-          (longOpenAmount, 504), (closeDoneLegs, 516), (legsOrdered, 524), (furtherLegs, 528), (openSet, 536),
-          (closeSet, 11688), (stockAccount, 22840), (optionAccount, 28328), (batchTag, 33816), (orderLimitUp, 33832),
-          (orderLimitDown, 33836), (deleteLock, 33840), (accountsFound, 33844));
+          (strategyCreateDate, 484), (strategyCreateTime, 488), (ordersUnread, 492), (amountsUnknown, 496),
+          (openDoneLegs, 500), (longOpenAmount, 504), (closeDoneLegs, 516), (legsOrdered, 524), (furtherLegs, 528),
+          (openSet, 536), (closeSet, 11688), (stockAccount, 22840), (optionAccount, 28328), (batchTag, 33816),
+          (orderLimitUp, 33832), (orderLimitDown, 33836), (deleteLock, 33840), (accountsFound, 33844));
 
 /// Which account's orders a list row is (`rowKind`).
 enum OrderRowKind : std::int32_t { ROW_STOCK = 1, ROW_OPTION = 2 };

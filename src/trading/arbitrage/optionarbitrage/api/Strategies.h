@@ -12,6 +12,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/OptionQuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/core/api/DeskSaves.h"
 #include "trading/core/api/Observer.h"
 
 #include <functional>
@@ -122,9 +123,9 @@ public:
     void UseFolder(Path folder);
     /// Waits for the load thread; for tests and the shutdown.
     void JoinLoad();
-    /// Adds a strategy, with an id of its own, and writes its file; tells the manager with `code`. False when the
-    /// file could not be written.
-    bool SaveStrategy(StrategyEntry entry, int code);
+    /// Adds a strategy, with an id of its own, and hands its file to the writer behind the window thread; tells the
+    /// manager with `code`. `heard` hears once the file is on disk, or why it is not: the strategy stays listed.
+    void SaveStrategy(StrategyEntry entry, int code, SaveHeard heard = {});
     /// Replaces the strategy of the same id, writes its file and makes it current.
     bool UpdateStrategy(const StrategyEntry& entry);
     void DeleteStrategy(std::string_view idText);
@@ -141,6 +142,9 @@ public:
     std::vector<StrategyEntry> GetStrategies() const;
     std::vector<OPSTRATEGYHEAD> GetHeads() const;
     Path FileOf(std::string_view idText) const;
+    /// The strategies as their files hold them now, whether or not the store has loaded them; on the
+    /// window thread, where the folder changes.
+    std::vector<StrategyEntry> ReadFiles() const;
 
     /// Told of STRATEGY_EVENT_LIST_CHANGED (kind: the save code) and STRATEGY_EVENT_CUR_CHANGED (kind CURRENT_OWN);
     /// also on the load thread.
@@ -150,7 +154,7 @@ public:
 
 private:
     void LoadFiles(std::vector<Path> files);
-    bool WriteFile(const StrategyEntry& entry) const;
+    void WriteFile(const StrategyEntry& entry, SaveHeard heard = {}) const;
     std::string UnusedId() const;
 
     Path m_folder;

@@ -38,8 +38,9 @@ public:
     void UseFile(Path file);
 
     const TLTRADESET& GetTradeSet() const { return m_set; }
-    /// Takes one half of `set` (HALF_OPEN or HALF_CLOSE; another value takes nothing) and writes the file.
-    bool SaveTradeSet(const TLTRADESET& set, int half);
+    /// Takes one half of `set` (HALF_OPEN or HALF_CLOSE; another value takes nothing) and hands the file to the writer
+    /// behind the window thread; one that cannot be written is logged, and the settings hold until the program ends.
+    void SaveTradeSet(const TLTRADESET& set, int half);
     /// The stock and credit block (leg kind 1 or 4) or the option block (8) of a half; null otherwise.
     const LEGKINDSET* GetLegTradeSet(int legKind, int half) const;
     /// When the account's type differs from the one of the half's stock block, puts the block's trade types back to

@@ -57,6 +57,12 @@ ListColumn<Head> FromOrders(ListColumn<Head> column)
     return BlankWhileUnknown(std::move(column), [](const Head& head) { return head.ordersUnread != 0; });
 }
 
+/// A money figure of the legs, which a position whose legs were made again from its head does not know.
+ListColumn<Head> FromLegsMoney(ListColumn<Head> column)
+{
+    return NotKnownWhen(FromOrders(std::move(column)), [](const Head& head) { return head.amountsUnknown != 0; });
+}
+
 std::vector<ListColumn<Head>> Columns()
 {
     const ListColumnOptions money{.decimals = 2};
@@ -68,16 +74,16 @@ std::vector<ListColumn<Head>> Columns()
         {"开仓规模", 88, [](const Head& head) { return ScaleText(head); }, right},
         {"交易状态", 120, [](const Head& head) { return PositionStateCell(head).first; }},
         // What the long legs opened for: an opening figure that no close moves.
-        FromOrders({"开仓价差(元)", 88, &Head::longOpenAmount, money}),
-        FromOrders({"当前价差(元)", 88, &Head::longValue, money}),
-        FromOrders({"浮动盈亏", 88, [](const Head& head) { return Money(head.floatProfit); }, right}),
-        FromOrders({"持仓市值", 88, [](const Head& head) { return Format("%0.2f", head.longValue + head.shortValue); },
-                    right}),
-        FromOrders({"盈亏比(%)", 64, [](const Head& head) { return Money(Ratio(head)); }, right}),
-        FromOrders({"多头盈亏", 88, [](const Head& head) { return Money(head.longProfit); }, right}),
-        FromOrders({"空头盈亏", 88, [](const Head& head) { return Money(head.shortProfit); }, right}),
-        FromOrders({"开仓金额(万)", 88, [](const Head& head) { return TenThousands(head.openAmount); }, right}),
-        FromOrders({"平仓金额(万)", 88, [](const Head& head) { return TenThousands(head.closeAmount); }, right}),
+        FromLegsMoney({"开仓价差(元)", 88, &Head::longOpenAmount, money}),
+        FromLegsMoney({"当前价差(元)", 88, &Head::longValue, money}),
+        FromLegsMoney({"浮动盈亏", 88, [](const Head& head) { return Money(head.floatProfit); }, right}),
+        FromLegsMoney({"持仓市值", 88,
+                       [](const Head& head) { return Format("%0.2f", head.longValue + head.shortValue); }, right}),
+        FromLegsMoney({"盈亏比(%)", 64, [](const Head& head) { return Money(Ratio(head)); }, right}),
+        FromLegsMoney({"多头盈亏", 88, [](const Head& head) { return Money(head.longProfit); }, right}),
+        FromLegsMoney({"空头盈亏", 88, [](const Head& head) { return Money(head.shortProfit); }, right}),
+        FromLegsMoney({"开仓金额(万)", 88, [](const Head& head) { return TenThousands(head.openAmount); }, right}),
+        FromLegsMoney({"平仓金额(万)", 88, [](const Head& head) { return TenThousands(head.closeAmount); }, right}),
         {"策略ID", 136, [](const Head& head) { return std::to_string(head.id); }},
         {"开仓时间", 168, [](const Head& head) { return DateTimeText(head.openDate, head.openTime, " "); }},
         {"平仓时间", 168, [](const Head& head) { return DateTimeText(head.closeDate, head.closeTime, " "); }},
@@ -303,7 +309,9 @@ std::optional<ClosePaneChoice> OptionClosePane::Chosen() const
     if (!head)
         return std::nullopt;
     // Read back after a restart, its figures are not known until its orders of the day are taken up.
-    const auto known = [&head](double value) { return head->ordersUnread ? std::nullopt : std::optional(value); };
+    const auto known = [&head](double value) {
+        return head->ordersUnread || head->amountsUnknown ? std::nullopt : std::optional(value);
+    };
     return ClosePaneChoice{.name = head->name.str(),
                            .longValue = known(head->longValue),
                            .shortValue = known(head->shortValue),

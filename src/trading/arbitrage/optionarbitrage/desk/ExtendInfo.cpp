@@ -68,6 +68,18 @@ ListColumn<OPENPOSPARAM> FromOrders(ListColumn<OPENPOSPARAM> column)
                              [](const OPENPOSPARAM& leg) { return leg.statusText.view() == kStateUnknown; });
 }
 
+/// A quantity of a leg's fills, which a leg made again from its head may not know.
+ListColumn<OPENPOSPARAM> FilledQuantity(ListColumn<OPENPOSPARAM> column)
+{
+    return NotKnownWhen(FromOrders(std::move(column)), [](const OPENPOSPARAM& leg) { return !leg.QuantitiesKnown(); });
+}
+
+/// What a leg's opening cost, which a leg made again from its head never knows.
+ListColumn<OPENPOSPARAM> OpeningMoney(ListColumn<OPENPOSPARAM> column)
+{
+    return NotKnownWhen(FromOrders(std::move(column)), [](const OPENPOSPARAM& leg) { return !leg.AmountsKnown(); });
+}
+
 std::vector<ListColumn<OPENPOSPARAM>> StatusColumns(const DeskQuotes& quotes)
 {
     using Leg = OPENPOSPARAM;
@@ -84,28 +96,29 @@ std::vector<ListColumn<OPENPOSPARAM>> StatusColumns(const DeskQuotes& quotes)
         {"样本数量", 56, &Leg::targetQty},
         // What a leg held back by its close says is long: "未平10000：当日买入的股票须下一交易日才能卖出".
         {"状态", 184, &Leg::statusText, {.growsToText = true}},
-        FromOrders({"开仓数量", 72, &Leg::openedQty}),
-        FromOrders({"待开仓", 56, &Leg::toOpenQty}),
-        FromOrders({"待平仓", 56, &Leg::heldQty}),
+        FilledQuantity({"开仓数量", 72, &Leg::openedQty}),
+        FilledQuantity({"待开仓", 56, &Leg::toOpenQty}),
+        FilledQuantity({"待平仓", 56, &Leg::heldQty}),
         {"最新价", 64,
          [&quotes](const Leg& leg) {
              const auto quote = quotes.Quote(leg.code.view(), leg.market.view());
              return quote ? Format("%0.*f", quote->decimals, (*quote)[Field::Last]) : std::string(" ");
          },
          right},
-        FromOrders({"浮动盈亏", 80,
-                    [](const Leg& leg) { return leg.profit == 0 ? std::string(" ") : Format("%0.2f", leg.profit); },
-                    right}),
+        OpeningMoney({"浮动盈亏", 80,
+                      [](const Leg& leg) { return leg.profit == 0 ? std::string(" ") : Format("%0.2f", leg.profit); },
+                      right}),
         FromOrders({"账户持仓", 72,
                     [](const Leg& leg) {
                         return leg.legKind == LEG_KIND_OPTION ? Format("%d/%d", leg.positionQty, leg.shortQty)
                                                               : std::to_string(leg.positionQty);
                     },
                     right}),
-        FromOrders({"开仓金额", 88,
-                    [](const Leg& leg) { return Blank(leg.openedAmount, Format("%0.3f", leg.openedAmount)); }, right}),
-        FromOrders({"开仓均价", 72, price(&Leg::avgOpenPrice), right}),
-        FromOrders(
+        OpeningMoney({"开仓金额", 88,
+                      [](const Leg& leg) { return Blank(leg.openedAmount, Format("%0.3f", leg.openedAmount)); },
+                      right}),
+        OpeningMoney({"开仓均价", 72, price(&Leg::avgOpenPrice), right}),
+        FilledQuantity(
             {"平仓数量", 72,
              [](const Leg& leg) { return leg.closedQty == 0 ? std::string(" ") : std::to_string(leg.closedQty); },
              right}),
@@ -337,7 +350,7 @@ void OptionLegList::Reload()
 void OptionLegList::FollowHead()
 {
     if (const auto head = m_desk.positions.GetCurTLHead()) {
-        ShowTotals(head->floatProfit, head->fees, !head->ordersUnread);
+        ShowTotals(head->floatProfit, head->fees, !head->ordersUnread && !head->amountsUnknown);
         EnableReorder(head->accountsFound && head->state != TL_STATE_OPENED && head->state != TL_STATE_CLOSED);
     }
 }

@@ -33,6 +33,9 @@ constexpr CSize kPanelSize{800, 360};
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kWhite = 0xFFFFFF, kConfirmText = 0x241EAE;
 constexpr COLORREF kBandTop = 0xEFEFFF, kBandBottom = 0xDFDFFF, kBandFrame = 0xCFCFCF;
 constexpr std::string_view kCloseHint = "提示：在点击确认平仓后，以上委托单将直接发送出去！";
+constexpr std::string_view kLegsNotKnown =
+    "该头寸的明细已无法读取，其各腿的持仓数量不详，不能在本窗口平仓或补单。请在其账户的持仓中核对其证券，"
+    "自行处理后删除该头寸。";
 
 bool IsOption(const OPENPOSPARAM& row)
 {
@@ -437,7 +440,9 @@ void CVQWnd_OrderPanel::ShowHead()
 {
     const auto head = m_desk.positions.GetCurTLHead();
     m_title->SetText(head ? head->name.str() : "--");
-    m_figure->SetText(head ? Format("%0.2f", head->floatProfit) : "-.--");
+    // A position made again from its head does not know what its legs' fills cost, and so neither its profit.
+    const bool known = head && !head->amountsUnknown;
+    m_figure->SetText(known ? Format("%0.2f", head->floatProfit) : "-.--");
 }
 
 LRESULT CVQWnd_OrderPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -663,6 +668,11 @@ std::shared_ptr<OptionPosition> PositionWithoutWorkingOrders(CWnd* owner, const 
     auto position = positions.GetCurTL();
     if (position && !position->GetOrderList().empty()) {
         VQMessageBox(owner, text, caption, flags);
+        return nullptr;
+    }
+    // A close or a re-order of legs whose holdings are not known would send some of them, or none, alone.
+    if (position && !position->LegsKnown()) {
+        VQMessageBox(owner, kLegsNotKnown, caption, MB_OK | MB_ICONERROR);
         return nullptr;
     }
     return position;

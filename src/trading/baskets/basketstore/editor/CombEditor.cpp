@@ -133,8 +133,7 @@ void CVQDialog_CreateComb::ImportFromFile(const Path& path)
 
 void CVQDialog_CreateComb::ImportTextTemplate()
 {
-    // A template that can be neither found nor written shows an empty text.
-    CVQDialog_ViewCombTemp dialog(EnsureTextTemplate().value_or(TextTemplatePath()));
+    CVQDialog_ViewCombTemp dialog(EnsureTextTemplate());
     if (dialog.DoModal(this) != IDOK)
         return;
     const ImportResult imported = ImportLines(dialog.Text(), LineFormat::Template, m_lookup);

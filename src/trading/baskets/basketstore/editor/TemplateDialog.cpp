@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/Environment.h"
+#include "trading/core/api/DeskSaves.h"
 
 namespace tt::baskets {
 namespace {
@@ -23,14 +24,11 @@ Path TextTemplatePath()
     return DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_DIR) + "\\StrategyTemp\\temp_combmgr.txt");
 }
 
-std::optional<Path> EnsureTextTemplate()
+Path EnsureTextTemplate()
 {
     const Path path = TextTemplatePath();
-    if (FileExists(path))
-        return path;
-    const ByteView content{reinterpret_cast<const std::uint8_t*>(kDefaultTemplate.data()), kDefaultTemplate.size()};
-    if (!CreateFolder(path.parent_path()) || !ReplaceFile(path, content))
-        return std::nullopt;
+    if (!FileExists(path))
+        trading::SaveDeskFile(path, Bytes(kDefaultTemplate.begin(), kDefaultTemplate.end()));
     return path;
 }
 

@@ -9,8 +9,9 @@ namespace tt::baskets {
 
 /// Where the template text lies under the data root.
 Path TextTemplatePath();
-/// The template, written first when it is missing; nothing when it can neither be found nor written.
-std::optional<Path> EnsureTextTemplate();
+/// The template, handed to the writer behind the window thread first when it is missing: a read of it sees the
+/// default text at once, also when it cannot be written (which is logged).
+Path EnsureTextTemplate();
 
 class CVQDialog_ViewCombTemp : public CVQDialog {
 public:

@@ -22,7 +22,7 @@ std::optional<std::int64_t> BasketIdOfFileName(std::string_view fileName)
     return ParseInt(idText);
 }
 
-Status WriteBasketFile(const Path& path, const Basket& basket)
+SaveDataFile BasketFile(const Basket& basket)
 {
     SaveDataFile file{.title = std::string(kBasketFileTitle)};
     VQCOMBHEAD head = basket.head;
@@ -32,7 +32,7 @@ Status WriteBasketFile(const Path& path, const Basket& basket)
         const std::span rows(basket.rows.data(), static_cast<std::size_t>(head.memberCount));
         file.blocks.Put(SaveDataBlock::FromArray(BASKET_BLOCK_ROWS, rows, kMostBasketRows));
     }
-    return file.Save(path);
+    return file;
 }
 
 Result<Basket> ReadBasketFile(const Path& path)

@@ -4,6 +4,7 @@
 
 #include "base/Paths.h"
 #include "base/Result.h"
+#include "common/SaveDataFile.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 
 #include <vector>
@@ -24,8 +25,8 @@ Path BasketFilePath(const Path& folder, std::int64_t id);
 /// The id in such a file name, or nothing for another name.
 std::optional<std::int64_t> BasketIdOfFileName(std::string_view fileName);
 
-/// Writes the head and its rows, replacing the file safely.
-Status WriteBasketFile(const Path& path, const Basket& basket);
+/// The head and its rows, as a basket's file holds them.
+SaveDataFile BasketFile(const Basket& basket);
 /// Reads a basket; its member count follows the rows that the file really holds.
 Result<Basket> ReadBasketFile(const Path& path);
 

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "trading/core/api/DeskSaves.h"
 #include "trading/core/api/LockedCopy.h"
 
 namespace tt::baskets {
@@ -156,8 +157,11 @@ void CombStore::Save(const Basket& given)
         } else {
             *stored = basket;
         }
-        if (const Status written = WriteBasketFile(BasketFilePath(m_folder, basket.head.id), basket); !written)
-            LogError("basket %lld not written: %s", static_cast<long long>(basket.head.id), written.Reason());
+        // Behind the window thread; the store holds the basket until the program ends whatever the disk says.
+        trading::SaveDeskFile(BasketFilePath(m_folder, basket.head.id), BasketFile(basket),
+                              {.failed = [id = basket.head.id](const std::string& reason) {
+                                  LogError("basket %lld not written: %s", static_cast<long long>(id), reason);
+                              }});
     }
     if (m_hooks.subscribe)
         m_hooks.subscribe(basket.rows);

@@ -91,8 +91,9 @@ public:
     virtual int SaveETFDetail();
 
 protected:
-    /// The group file: one save-data block of 320-byte records. False without a path or a file.
-    bool SaveETFInfo() const;
+    /// The group file: one save-data block of 320-byte records, saved behind the window thread (one that cannot be
+    /// written is logged, and the group holds until the program ends); nothing without a path.
+    void SaveETFInfo() const;
     bool ReadETFInfo();
 
     std::string m_path;  ///< stored path of the group file; empty for the group of all ETFs

@@ -39,7 +39,7 @@ protected:
         entry.head.name = name;
         entry.head.kind = kind;
         entry.legs = std::move(legs);
-        ASSERT_TRUE(strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
+        strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0);
         for (const OPSTRATEGYHEAD& head : strategies.GetStrategyList())
             if (head.name.view() == name) {
                 // As the list of own strategies makes a clicked one current.

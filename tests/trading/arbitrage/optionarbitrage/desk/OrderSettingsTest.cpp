@@ -2,6 +2,7 @@
 
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
 #include "frameworkapi/controls/Controls.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 
@@ -63,6 +64,18 @@ TEST_F(OrderSettingsWindow, OkKeepsTheChoicesAcrossARestartAndCancelKeepsNothing
             EXPECT_EQ(+open.option.sell.tradeType, kept ? 1 : 0) << button;
         }
     }
+}
+
+TEST_F(OrderSettingsWindow, OkSyncsNothingOnTheWindowThreadAndTheSettingsAreReadBackAtOnce)
+{
+    test::SlowSyncs syncs;
+    AnswerModal([&](CWnd& window) {
+        StepDown(window, OPTION_SELL_TYPE);
+        ClickText(window, "确定");
+    });
+    RunOpeningTradeSet(&owner, desk.Services());
+    EXPECT_EQ(syncs.onWatchedThread, 0);
+    EXPECT_EQ(OptionTradeSets(desk.root / "TradeV2.Set").GetTradeSet().open.option.sellText.view(), "备兑开仓");
 }
 
 }  // namespace

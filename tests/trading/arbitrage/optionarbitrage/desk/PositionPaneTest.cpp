@@ -96,6 +96,27 @@ TEST_F(PositionPane, APositionReadBackShowsNoFigureOfItsOrdersUntilItTakesThemUp
     positions.SetListData(std::vector{head});
     Pump();
     EXPECT_EQ(test::FirstLineCell(positions, "开仓规模"), "-.--");
+    // One made again from its head on a later day never knows what its fills cost; a leg that its account does not
+    // bear out knows neither what it holds.
+    head.scale = 1;
+    head.scaleUnknown = 0;
+    head.ordersUnread = 0;
+    head.amountsUnknown = 1;
+    positions.SetListData(std::vector{head});
+    for (const std::string_view column : {"开仓价差(元)", "当前价差(元)", "浮动盈亏", "持仓市值", "盈亏比(%)",
+                                          "多头盈亏", "空头盈亏", "开仓金额(万)", "平仓金额(万)"})
+        EXPECT_EQ(test::FirstLineCell(positions, column), "-.--") << column;
+    leg.statusText = "开仓完成";
+    for (const LegRebuilt rebuilt : {LEG_QUANTITIES_SET, LEG_NOT_KNOWN}) {
+        leg.rebuilt = rebuilt;
+        legs.SetListData(std::vector{leg});
+        Pump();
+        for (const std::string_view column : {"浮动盈亏", "开仓金额", "开仓均价"})
+            EXPECT_EQ(test::FirstLineCell(legs, column), "-.--") << column;
+        for (const std::string_view column : {"开仓数量", "待开仓", "待平仓", "平仓数量"})
+            EXPECT_EQ(test::FirstLineCell(legs, column) == "-.--", rebuilt == LEG_NOT_KNOWN)
+                << column << ": " << test::FirstLineCell(legs, column);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/StrategyEditor.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/Controls.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 
@@ -34,7 +35,7 @@ protected:
         cash.quantity = quantity;
         cash.side = 'B';
         entry.legs = {cash};
-        ASSERT_TRUE(desk.strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
+        desk.strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0);
     }
 
     static CComboBox* Direction(const CWnd& window)
@@ -199,6 +200,32 @@ TEST_F(StrategyEditorWindow, ANewStrategyIsChosenAndNamedUnderTheList)
     };
     EXPECT_TRUE(named("名乙")) << "the cursor is on the new row, and the caption says so";
     EXPECT_FALSE(named("名甲"));
+}
+
+TEST_F(StrategyEditorWindow, ANewStrategySyncsNothingOnTheWindowThreadAndTheNextReadFindsIt)
+{
+    test::SlowSyncs syncs;
+    AnswerModal([&](CWnd& editor) {
+        TypeFromField(editor, "品种", {"XCASH"});
+        TypeFromField(editor, "样本数量", {"100"});
+        ClickText(editor, "新增");
+        ClickText(editor, "买入");
+        ClickText(editor, "保存");
+        // The name's edit, a little way to the right of its label.
+        const auto label = FindText(editor, "策略名称");
+        ASSERT_TRUE(label);
+        Click(editor, {label->rect.left + 160, label->rect.CenterPoint().y});
+        Type("现金一号");
+        ClickText(editor, "确定");
+    });
+    RunStrategyEditor(&Host(), desk.strategies, LiveQuotes(), false);
+    EXPECT_EQ(syncs.onWatchedThread, 0);
+    SelfStrategyInfo reread(LiveStrategySources(LiveQuotes()), desk.root / "SelfStrategyInfo");
+    reread.LoadStrategies();
+    reread.JoinLoad();
+    const auto strategies = reread.GetStrategies();
+    ASSERT_EQ(strategies.size(), 1u);
+    EXPECT_EQ(strategies[0].head.name.view(), "现金一号");
 }
 
 }  // namespace
