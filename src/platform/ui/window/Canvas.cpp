@@ -392,11 +392,15 @@ void KeepPixels(HWND handle)
     // What the screen shows of it is what it drew last; painting it anew now could show a state half changed.
     QPainter painter(&surface.Pixels());
     painter.scale(surface.Scale(), surface.Scale());
-    if (window->onScreen)
-        static_cast<const Canvas&>(*window->widget).DrawFromStore(painter, QRegion(ToQRect(whole)));
-    else
+    if (window->onScreen) {
+        // Not what its child windows show there, which is theirs.
+        QRegion own(ToQRect(whole));
+        LeaveOutChildWindows(*window, own);
+        static_cast<const Canvas&>(*window->widget).DrawFromStore(painter, own);
+    } else {
         // Nothing of it has reached the screen: it starts black, as a new window does, and paints whole.
         window->object->Invalidate();
+    }
     // With what it painted since, which goes to the screen with the rest.
     painter.setClipRegion(painted);
     for (const auto& [frame, image] : waiting)
