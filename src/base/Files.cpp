@@ -31,17 +31,6 @@ Failure Failed(std::string_view action, const Path& path, int error = errno)
 std::mutex g_beforeSyncMutex;
 std::function<void()> g_beforeSync;
 
-void BeforeSync()
-{
-    std::function<void()> wait;
-    {
-        const std::scoped_lock lock(g_beforeSyncMutex);
-        wait = g_beforeSync;
-    }
-    if (wait)
-        wait();
-}
-
 class OpenFile {
 public:
     OpenFile(const Path& path, int flags) : m_descriptor(open(path.c_str(), flags | O_CLOEXEC, 0644)) {}
@@ -298,6 +287,17 @@ std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> files,
     for (std::size_t n = 0; n < files.size(); ++n)
         superseded[n].Tell(replaced[n]);
     return replaced;
+}
+
+void BeforeSync()
+{
+    std::function<void()> wait;
+    {
+        const std::scoped_lock lock(g_beforeSyncMutex);
+        wait = g_beforeSync;
+    }
+    if (wait)
+        wait();
 }
 
 void SetBeforeSync(std::function<void()> wait)

@@ -42,6 +42,8 @@ TT_API std::vector<Status> ReplaceFilesTogether(std::span<const Replacement> fil
                                                 const std::function<void(std::size_t)>& synced = {});
 /// For tests of a slow disk: runs before each sync of a file or a folder, on the thread that syncs.
 TT_API void SetBeforeSync(std::function<void()> wait);
+/// Runs what `SetBeforeSync` set: called by every sync, those that a library makes of its own files among them.
+TT_API void BeforeSync();
 
 /// Adds to the end of a file, which is created when missing. A failed write is taken back.
 TT_API Status AppendFile(const Path& path, ByteView content);

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <pthread.h>
@@ -37,11 +38,17 @@ Status RemovePath(const Path& path)
 /// caller's thread: a child has no window thread to keep free, and a thread started after a fork is more than some
 /// tools follow (the thread checker loses track of its ids).
 struct WriteBehind::Line {
+    /// The new name of a move, and whether it holds the content yet.
+    struct Moved {
+        Path to;
+        std::atomic<bool> landed = false;
+    };
     struct Pending {
         std::shared_ptr<const Bytes> content;  ///< none for a removal
         Durability durability;
         OnFailure failed;
-        std::vector<OnWritten> written;  ///< also those of the contents that this one replaced
+        std::vector<OnWritten> written;           ///< also those of the contents that this one replaced
+        std::shared_ptr<const Moved> moved = {};  ///< for the removal of a move's old name
     };
 
     /// Under the lock. The worker starts with the first file.
@@ -80,6 +87,26 @@ struct WriteBehind::Line {
         const auto made = writing.find(path);
         return made != writing.end() && !made->second;
     }
+    /// Under the lock, once the newest content of `to` has gone to the back of the line: the old names moved to it
+    /// follow it, as they are removed only once it holds the content.
+    void KeepMovesBehind(const Path& to)
+    {
+        const auto movedTo = [&](const Path& path) {
+            const auto found = pending.find(path);
+            return found != pending.end() && found->second.moved && found->second.moved->to == to;
+        };
+        std::vector<Path> behind;
+        std::ranges::copy_if(order, std::back_inserter(behind), movedTo);
+        std::erase_if(order, movedTo);
+        std::ranges::move(behind, std::back_inserter(order));
+    }
+    /// A removal as the writer makes it: the old name of a move whose new name did not get the content stays.
+    static Status Removal(const Path& path, const Pending& job)
+    {
+        return job.moved && !job.moved->landed ? Status() : RemovePath(path);
+    }
+    void Remove(const Path& path, OnFailure failed, std::shared_ptr<const Moved> moved);
+
     /// Called under the lock after each change, so that the file functions need not take it while nothing waits.
     void Count() { busy = pending.size() + writing.size(); }
     bool OnWriter() const { return writerId == std::this_thread::get_id(); }
@@ -128,7 +155,7 @@ struct WriteBehind::Line {
             }
             if (together.empty()) {
                 const auto& [path, job] = jobs[first++];
-                tell(job, job.content ? ReplaceFile(path, *job.content, job.durability) : RemovePath(path));
+                tell(job, job.content ? ReplaceFile(path, *job.content, job.durability) : Removal(path, job));
                 Step(StepsOf(job));
                 continue;
             }
@@ -213,36 +240,55 @@ void WriteBehind::Write(const Path& path, Bytes content, Durability durability, 
         line.Hand(path, Line::Pending{std::make_shared<const Bytes>(std::move(content)), durability, std::move(failed),
                                       std::move(told)});
         line.order.push_back(path);
+        line.KeepMovesBehind(path);
         line.Count();
         line.Start();
     }
     line.handed.notify_one();
 }
 
-void WriteBehind::Remove(const Path& path, OnFailure failed)
+void WriteBehind::Line::Remove(const Path& path, OnFailure failed, std::shared_ptr<const Moved> moved)
 {
-    Line& line = *m_line;
-    if (line.atOnce) {
-        if (const Status removed = RemovePath(path); !removed && failed)
-            failed(Failure{removed.Reason()});
+    const Pending removal{nullptr, Durability::Synced, std::move(failed), {}, std::move(moved)};
+    if (atOnce) {
+        if (const Status removed = Removal(path, removal); !removed && removal.failed)
+            removal.failed(Failure{removed.Reason()});
         return;
     }
     std::vector<OnWritten> told;
     {
-        const std::scoped_lock lock(line.mutex);
-        if (const auto waiting = line.pending.find(path); waiting != line.pending.end()) {
+        const std::scoped_lock lock(mutex);
+        if (const auto waiting = pending.find(path); waiting != pending.end()) {
             told = std::move(waiting->second.written);
-            std::erase(line.order, path);
+            std::erase(order, path);
         }
-        line.Hand(path, Line::Pending{nullptr, Durability::Synced, std::move(failed), {}});
-        line.order.push_back(path);
-        line.Count();
-        line.Start();
+        Hand(path, removal);
+        order.push_back(path);
+        Count();
+        Start();
     }
-    line.handed.notify_one();
+    handed.notify_one();
     const Failure why{Format("“%s”已被删除", PathText(path))};
     for (const OnWritten& tell : told)
         tell(why);
+}
+
+void WriteBehind::Remove(const Path& path, OnFailure failed)
+{
+    m_line->Remove(path, std::move(failed), nullptr);
+}
+
+void WriteBehind::Move(const Path& from, const Path& to, Bytes content, OnFailure failed, OnWritten written)
+{
+    auto moved = std::make_shared<Line::Moved>();
+    moved->to = to;
+    Write(to, std::move(content), Durability::Synced, std::move(failed),
+          [moved, written = std::move(written)](const Status& made) {
+              moved->landed = static_cast<bool>(made);
+              if (written)
+                  written(made);
+          });
+    m_line->Remove(from, {}, std::move(moved));
 }
 
 void WriteBehind::WaitFor(const Path& path)

@@ -46,6 +46,11 @@ public:
     /// removal handed over after a file's content is done after it is written. Returns at once. Until it is done, the
     /// file functions find no file there. The `written` of a content that it replaced hears a failure.
     void Remove(const Path& path, OnFailure failed = {});
+    /// Moves a file to another name, later, in its place among the files handed over: `content`, the file's newest,
+    /// is written under the new name as `Write` does, and the old name is removed once the new one holds it. A failed
+    /// write leaves the old file as it was. Returns at once. Until it is done, the file functions find the file under
+    /// its new name only.
+    void Move(const Path& from, const Path& to, Bytes content, OnFailure failed = {}, OnWritten written = {});
     /// Waits until what was handed over for the file is written: before the file is read, written at once or removed.
     void WaitFor(const Path& path);
     /// Waits until everything handed over is written.

@@ -489,6 +489,36 @@ TEST(WriteBehind, ARemovalTakesItsPlaceAmongTheFilesAndIsSeenAtOnce)
     std::filesystem::remove_all(full);
 }
 
+TEST(WriteBehind, AMovedFileIsFoundUnderItsNewNameAtOnceAndTheOldOneStaysWhenTheNewCannotBeWritten)
+{
+    WriteBehind& writer = WriteBehind::Shared();
+    const Path from = DataPath("moves\\old.doc"), to = DataPath("moves\\new.doc");
+    const Path stuck = DataPath("moves\\stuck.doc"), under = DataPath("file\\under.doc");
+    for (const Path& file : {from, stuck})
+        ASSERT_TRUE(ReplaceFile(file, Text("old")));
+    Failing failing;
+    failing.Hold(writer);
+    std::vector<bool> landed;
+    writer.Move(from, to, Text("moved"), {}, [&](const Status& made) { landed.push_back(static_cast<bool>(made)); });
+    std::string why;
+    writer.Move(stuck, under, Text("lost?"), [&](const Failure& failure) { why = failure.reason; });
+    // The new name written again after the move still comes before the old one's removal.
+    writer.Write(to, Text("newer"));
+    EXPECT_TRUE(std::filesystem::exists(from)) << "nothing moves while the writer is held";
+    EXPECT_FALSE(FileExists(from));
+    EXPECT_EQ(TextOf(to), "newer");
+    EXPECT_EQ(ListFiles(from.parent_path()), std::vector<Path>{to});
+    failing.Release();
+    writer.Flush();
+
+    EXPECT_FALSE(std::filesystem::exists(from));
+    EXPECT_EQ(TextOf(to), "newer");
+    EXPECT_EQ(landed, std::vector{true});
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(TextOf(stuck), "old") << "a move whose new name cannot be written keeps the old file";
+    std::filesystem::remove_all(from.parent_path());
+}
+
 TEST(WriteBehind, AFolderListSeesTheFoldersThatTheWriterMakesAndRemoves)
 {
     // A position's folder that waits to be made for its file, one whose file and folder wait to be removed, and one

@@ -5,10 +5,12 @@
 #include "base/WriteBehind.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/controls/TreeCtrl.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "info/portfolio/api/PortfolioCommands.h"
+#include "quotes/hub/classes/views/manager/ClassToolBar.h"
 #include "support/saves/SlowSyncs.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/terminal/TitledWindow.h"
@@ -158,6 +160,85 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     terminal.Choose({"文件", "全部保存(&S)"});
     syncedOnTheWindow("everything saved");
     WriteBehind::Shared().Flush();
+}
+
+TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWindowThreadAndItsFilesLand)
+{
+    test::LiveTerminal terminal(*this, {.plugins = test::ProgramPlugins(), .waitingPlugins = true});
+    ASSERT_TRUE(terminal.Sees("000002"));
+    WriteBehind::Shared().Flush();
+    syncs.watching = true;
+    const auto syncedOnTheWindow = [&](std::string_view save) {
+        EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << save;
+    };
+    const auto typeName = [this](std::string_view name) {
+        AnswerModal([this, name = std::string(name)](CWnd&) {
+            Press('A', Modifier::Ctrl);
+            Type(name);
+            Press(VK_RETURN);
+        });
+    };
+
+    // 文件 > 重命名: the current page's book moves to its new name.
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    terminal.Choose({"文件", "新建(&N)", "投资管理"});
+    ASSERT_TRUE(terminal.Sees("账单明细（全部）"));
+    const auto books = [] { return GetVQDocuments(portfolio::kBookType); };
+    ASSERT_EQ(books().size(), 1u);
+    CVQDocument& book = *books().front();
+    const Path named = DataPath(book.GetFullFileName());
+    syncs.onWatchedThread = 0;
+    typeName("长线组合");
+    terminal.Choose({"文件", "重命名(&M)..."});
+    ASSERT_EQ(book.GetFileName(), "长线组合");
+    const Path renamed = DataPath(book.GetFullFileName());
+    EXPECT_FALSE(FileExists(named));
+    EXPECT_TRUE(FileExists(renamed));
+    syncedOnTheWindow("a rename");
+
+    // 窗口 > 关闭当前页: the book is saved as it closes.
+    terminal.Choose({"窗口", "关闭当前页(&C)"});
+    EXPECT_TRUE(books().empty());
+    syncedOnTheWindow("a close");
+
+    // The class manager's 导出 and 导入: a list copied out of the user's folder, and in again as a new one.
+    CVQView* classes = ActiveVQView(kClassManager);
+    ASSERT_TRUE(classes);
+    CTreeCtrl* tree = FindTree(*classes);
+    ASSERT_TRUE(tree);
+    const HTREEITEM own = tree->FindItem([&](HTREEITEM item) { return tree->GetItemText(item) == "自选品种"; });
+    ASSERT_TRUE(own);
+    tree->SelectItem(own);
+    typeName("长线自选");
+    ChooseMenu("新建");
+    RightClick(*tree, tree->GetItemRect(own).CenterPoint());
+    ASSERT_TRUE(WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == "长线自选"; }));
+    WriteBehind::Shared().Flush();
+    syncs.onWatchedThread = 0;
+    const Path exported = DataRoot() / "outside" / ToUtf8("别处.scs");
+    ASSERT_TRUE(CreateFolder(exported.parent_path()));
+    // The buttons of the strip above the list's members, whose 导出 lies beyond the strip's end at this width.
+    ClickText(*classes, "所有品种");
+    const auto press = [&](UINT button) { classes->SendCommand(button); };
+    typeName(PathText(exported));
+    press(quotes::ClassToolBarCommand::Export);
+    EXPECT_TRUE(FileExists(exported));
+    syncedOnTheWindow("an export");
+    // The chooser looks for the file on the disk itself, as a person would a moment later.
+    WriteBehind::Shared().Flush();
+    typeName(PathText(exported));
+    AnswerBox(IDYES);
+    press(quotes::ClassToolBarCommand::Import);
+    const Path copy = DataPath(GetUserDocumentPath() + "\\别处.scs");
+    EXPECT_TRUE(FileExists(copy));
+    syncedOnTheWindow("an import");
+
+    // What was handed over is on disk, where the next start reads it.
+    WriteBehind::Shared().Flush();
+    EXPECT_FALSE(std::filesystem::exists(named));
+    EXPECT_TRUE(std::filesystem::exists(renamed));
+    EXPECT_TRUE(std::filesystem::exists(exported));
+    EXPECT_TRUE(std::filesystem::exists(copy));
 }
 
 TEST_F(WindowSyncs, TheBasketDesksSettingsAndANewBasketSyncNothingOnTheWindowThreadAndTheirFilesLand)

@@ -5,6 +5,7 @@
 #include "base/IniFile.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 
 #include <algorithm>
 #include <mutex>
@@ -45,23 +46,23 @@ Result<SettingsText> ReadSettingsText(const Path& path)
     return SettingsText{IniFile(text)};
 }
 
-Status WriteSettingsText(const Path& path, const SettingsText& settings)
+Bytes SettingsBytes(const SettingsText& settings)
 {
     const std::string text = settings.file.Text();
-    if (!settings.utf8)
-        return ReplaceFile(path, BytesOfAll(text));
-    return ReplaceFile(path, BytesOfAll((settings.marked ? std::string(kUtf8Mark) : std::string()) + ToUtf8(text)));
+    const std::string written =
+        settings.utf8 ? (settings.marked ? std::string(kUtf8Mark) : std::string()) + ToUtf8(text) : text;
+    return Bytes(written.begin(), written.end());
 }
 
-/// Reads, changes and writes back the settings file, in its own encoding.
-Status ChangeSettingsFile(const std::function<void(IniFile&)>& change)
+/// Reads and changes the settings file; what it is to hold then, in its own encoding. A read sees what waits to be
+/// written behind.
+Result<Bytes> ChangedSettingsFile(const Path& path, const std::function<void(IniFile&)>& change)
 {
-    const Path path = SettingsFile();
     auto read = ReadSettingsText(path);
     if (!read)
         return Failure{Format("设置文件“%s”无法读取：%s", PathText(path), read.Reason())};
     change(read->file);
-    return WriteSettingsText(path, *read);
+    return SettingsBytes(*read);
 }
 
 /// A text key of the file and the width of its field.
@@ -266,7 +267,8 @@ Status SaveSettings()
     const std::scoped_lock counting(counters.mutex);
     const auto settings = Current();
     const MidSettings& live = *settings;
-    return ChangeSettingsFile([&](IniFile& file) {
+    const Path path = SettingsFile();
+    const auto changed = ChangedSettingsFile(path, [&](IniFile& file) {
         for (const TextKey& text : kTextKeys)
             file.Set(kSection, text.key, live.*text.field);
         for (int market = 0; market < kMarkets; ++market)
@@ -280,6 +282,13 @@ Status SaveSettings()
         for (int slot = 0; slot < kSlots; ++slot)
             file.Set(kCounterSection, Format("线程%d计数", slot), counters.slots[slot]);
     });
+    if (!changed)
+        return Failure{changed.Reason()};
+    // Saved from the settings dialog, which goes on while the writer behind waits for the disk.
+    WriteBehind::Shared().Write(path, *changed, Durability::Synced, [](const Failure& failure) {
+        LogError("期货中间件：设置无法保存：%s", failure.reason);
+    });
+    return {};
 }
 
 int TakeOrderNumber(int slot)
@@ -289,8 +298,11 @@ int TakeOrderNumber(int slot)
     int& counter = counters.slots[slot];
     const int number = slot * 1'000'000 + counter;
     counter = counter >= 999'999 ? 1 : counter + 1;
-    const Status saved = ChangeSettingsFile(
-        [&](IniFile& file) { file.Set(kCounterSection, Format("线程%d计数", slot), std::to_string(counter)); });
+    // Synced on the sender's own thread before the number goes out, so that not even a crash repeats it.
+    const Path path = SettingsFile();
+    const auto changed = ChangedSettingsFile(
+        path, [&](IniFile& file) { file.Set(kCounterSection, Format("线程%d计数", slot), std::to_string(counter)); });
+    const Status saved = changed ? ReplaceFile(path, *changed) : Status(Failure{changed.Reason()});
     if (!saved)
         LogError("期货中间件：委托序号无法保存：%s", saved.Reason());
     return number;

@@ -68,7 +68,8 @@ Path BridgeFolder();
 /// Loads the settings and the order counters from the settings file, in GBK or in UTF-8. A file that cannot be read
 /// fails, saying why, and leaves the defaults in force, as a missing one does.
 Status LoadSettings();
-/// Writes the settings in force and the order counters to the settings file; the other branches are not written.
+/// Writes the settings in force and the order counters to the settings file, behind the caller; the other branches are
+/// not written. Fails when the file cannot be read; a failed write is logged.
 Status SaveSettings();
 /// The next order number of a slot. Its counter is saved at once, so that a restart does not repeat it, and a load of
 /// the file never sets it back past a number already given.

@@ -1,6 +1,8 @@
 #include "formula/files/Records.h"
 
 #include "base/Format.h"
+#include "base/Log.h"
+#include "base/WriteBehind.h"
 
 #include <algorithm>
 #include <map>
@@ -95,7 +97,10 @@ bool ReplaceSeriesFile(const Path& path, ByteView content, bool readable)
 {
     if (!readable && FileExists(path) && !KeepAside(path))
         return false;
-    return static_cast<bool>(ReplaceFile(path, content));
+    // Behind the formula, which may run on the window thread: the next read sees the new content at once.
+    WriteBehind::Shared().Write(path, Bytes(content.begin(), content.end()), Durability::Synced,
+                                [](const Failure& failure) { LogError("%s", failure.reason); });
+    return true;
 }
 
 }  // namespace tt::formula

@@ -40,7 +40,8 @@ struct SeriesFile {
 
 /// Held by whoever reads a file in order to write it again: formulas run on several threads.
 std::unique_lock<std::mutex> LockForRewrite();
-/// Replaces a file. One that is there but was not `readable` is kept aside first.
+/// Replaces a file, behind the caller; a failed write is logged. One that is there but was not `readable` is kept aside
+/// first.
 bool ReplaceSeriesFile(const Path& path, ByteView content, bool readable);
 
 }  // namespace tt::formula

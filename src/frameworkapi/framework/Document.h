@@ -55,16 +55,20 @@ public:
     /// then runs `failed` on the window thread, unless the document is gone by then. `saved` runs there once the file
     /// holds what was saved.
     bool SaveVQDocumentBehind(std::function<void()> failed = {}, std::function<void()> saved = {});
-    /// Saves, then copies the file to a place that the user chose.
+    /// Saves, then copies the file to a place that the user chose; both are written behind, and a failure is told
+    /// then.
     bool ExportVQDocument(const std::filesystem::path& destination);
-    /// Renames the file inside its folder; false for a name that is unusable or taken.
+    /// Renames the file inside its folder, which the writer behind moves with what the document holds; false for a
+    /// name that is unusable or taken. A file that cannot be moved is told then, and the document goes back to its
+    /// old name, modified.
     bool RenameVQDocument(std::string_view name);
-    /// Saves and closes a document of the framework's. The object lives on until the user's document closes.
-    /// It stays open when it cannot be saved.
+    /// Saves and closes a document of the framework's. The object lives on until the user's document closes. Its
+    /// file is written behind: one that cannot be written is told, and the document opens again with what it was to
+    /// hold.
     bool CloseVQDocument();
     /// Closes it without writing it: the file keeps what was last read or saved.
     void CloseVQDocumentUnsaved();
-    /// Closes it likewise and removes its file.
+    /// Closes it likewise and removes its file, behind: a file that cannot be removed is told then.
     void DeleteVQDocumentFile();
 
     /// Registers the save data; called once, before the document is opened or created.
@@ -88,6 +92,8 @@ public:
 private:
     friend class platform::DocumentSet;
     void Initialise(std::string_view fileName);
+    /// Shows the document under its file's new name.
+    void Renamed(std::string_view name);
 
     int m_id = 0;
     bool m_initialised = false;

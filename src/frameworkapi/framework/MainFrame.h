@@ -24,8 +24,9 @@ public:
     /// Loads and starts the plug-ins of a list file, and tells the user of those that failed.
     std::vector<PluginFailure> LoadPlugins(const std::filesystem::path& listFile);
 
-    /// Opens the user's document, and with it the documents and views that were open; closes the previous user's first.
-    /// A missing or damaged one gives the defaults. False when the user's folder is unusable.
+    /// Opens the user's document, and with it the documents and views that were open; closes the previous user's first,
+    /// its files written behind the window. A missing or damaged one gives the defaults. False when the user's folder
+    /// is unusable.
     bool OpenUserDocument(const UserIdentity& user, const CKrvNode* loginAnswer = nullptr);
     /// Writes the user's document and all open documents; false when one of them could not be written.
     bool SaveUserDocument();
@@ -49,6 +50,8 @@ public:
     CMenu GetMenu(std::string_view caption) const;
 
 private:
+    /// Closes the user's document as a change of user does, its files handed to the writer behind together.
+    void CloseUserDocumentBehind();
     /// Saves the user's document and windows behind the window; false when one of them was not saved.
     bool SaveAtQuit();
 

@@ -333,7 +333,10 @@ TT_LAYOUT(tagReq_Fun1339, 320, (cQueryKind, 145), (szHolderAcct, 147), (szCode, 
 struct OptionDealRow : OptionRow {
     std::uint8_t reserved262[4] = {};
     FixedText<8> szState;
-    std::uint8_t reserved274[24] = {};
+    /// The order group or batch number that the sender gave the order dealt, as in the stock deal rows; a broker that
+    /// keeps none leaves it empty.
+    FixedText<16> szOrderGroup;
+    std::uint8_t reserved290[8] = {};
     FixedText<24> szDealNo;
     char cOrderCategory = 0;  ///< CATEGORY_...
     FixedText<36> szContractNo;
@@ -352,9 +355,9 @@ struct OptionDealRow : OptionRow {
     std::int32_t nOrderQty = 0;
     std::uint8_t reserved526[96] = {};
 };
-TT_LAYOUT(OptionDealRow, 622, (szState, 266), (szDealNo, 298), (cOrderCategory, 322), (szContractNo, 323),
-          (cMarket, 359), (cCovered, 361), (szStatus, 406), (szRemark, 454), (nCancelQty, 502), (nDealQty, 506),
-          (nDealPrice, 510), (nDealDate, 514), (nDealTime, 518), (nOrderQty, 522));
+TT_LAYOUT(OptionDealRow, 622, (szState, 266), (szOrderGroup, 274), (szDealNo, 298), (cOrderCategory, 322),
+          (szContractNo, 323), (cMarket, 359), (cCovered, 361), (szStatus, 406), (szRemark, 454), (nCancelQty, 502),
+          (nDealQty, 506), (nDealPrice, 510), (nDealDate, 514), (nDealTime, 518), (nOrderQty, 522));
 
 /// One of today's deals.
 struct tagAns_Fun1342 : OptionDealRow {

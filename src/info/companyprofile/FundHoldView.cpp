@@ -106,8 +106,9 @@ void KeepComputed(int kind, std::span<const FundRankRecord> records)
     const std::optional<DateTime> rankingTime = GetFileTime(RankingFile(kind));
     if (computed.empty() || !rankingTime)
         return;
-    // A copy whose time is not the ranking's is passed over when the ranking is read.
-    Status kept = WriteLocalFile(computed, records);
+    // A copy whose time is not the ranking's is passed over when the ranking is read. Unsynced, as it is computed
+    // again from the ranking.
+    Status kept = WriteLocalFile(computed, records, Durability::Unsynced);
     if (kept)
         kept = SetFileTime(computed, *rankingTime);
     if (!kept)

@@ -27,9 +27,9 @@ std::vector<Record> ReadLocalFile(const Path& path)
 
 /// Replaces the file by one of these records.
 template <PlainRecord Record>
-Status WriteLocalFile(const Path& path, std::span<const Record> records)
+Status WriteLocalFile(const Path& path, std::span<const Record> records, Durability durability = Durability::Synced)
 {
-    return ReplaceFile(path, LocalFileBytes(records));
+    return ReplaceFile(path, LocalFileBytes(records), durability);
 }
 
 /// Whether both files exist and were last written in the same second.

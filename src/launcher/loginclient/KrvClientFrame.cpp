@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/StudioView.h"
@@ -36,8 +37,9 @@ void CopyOldFiles(const Path& from, const Path& to)
         if (!file || FileExists(to / path.filename()))
             continue;
         file->title = "设置文件";
-        if (const Status copied = file->Save(to / path.filename()); !copied)
-            LogError("%s", copied.Reason());
+        // Behind the login dialog: the user's first start reads the copies with what waits to be written.
+        WriteBehind::Shared().Write(to / path.filename(), file->Encode(), Durability::Synced,
+                                    [](const Failure& failure) { LogError("%s", failure.reason); });
     }
 }
 

@@ -47,8 +47,9 @@ void WriteText(Key key, std::string_view value)
 {
     if (!FolderExists())
         return;
-    if (const Status written = IniFile::Update(SettingsFile(), key.section, key.name, value); !written)
-        LogError("%s", written.Reason());
+    // Behind the caller, the terminal's window thread as it logs in; the launcher reads the file once it has landed.
+    IniFile::UpdateBehind(SettingsFile(), key.section, key.name, value,
+                          [](const Failure& failure) { LogError("%s", failure.reason); });
 }
 
 }  // namespace

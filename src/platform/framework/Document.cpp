@@ -6,6 +6,7 @@
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "platform/framework/DocumentSet.h"
 #include "platform/framework/SavedState.h"
@@ -55,10 +56,13 @@ std::nullptr_t Refuse(const CWnd* parent, const std::string& reason)
     return nullptr;
 }
 
-Status CopyFile(const Path& from, const Path& to)
+/// Tells on the window thread why a file of the writer behind is not on disk.
+WriteBehind::OnFailure RefuseLater(std::string prefix)
 {
-    const auto content = ReadFile(from);
-    return content ? ReplaceFile(to, *content) : Failure{content.Reason()};
+    return [prefix = std::move(prefix)](const Failure& failure) {
+        LogError("%s%s", prefix, failure.reason);
+        PostToUiThread([text = prefix + failure.reason] { Refuse(nullptr, text); });
+    };
 }
 
 /// The user's file of that name among the types, else the file that it would be for the first of them.
@@ -175,33 +179,65 @@ bool CVQDocument::SaveVQDocumentBehind(std::function<void()> failed, std::functi
 
 bool CVQDocument::ExportVQDocument(const Path& destination)
 {
-    if (!SaveVQDocumentRegistData())
+    if (!SaveVQDocumentBehind())
         return false;
-    const Status copied = CopyFile(DataPath(GetFullFileName()), destination);
-    if (!copied)
-        Refuse(nullptr, "保存失败。" + copied.Reason());
-    return static_cast<bool>(copied);
+    // Read with what waits to be written: the copy holds what was just saved.
+    const auto content = ReadFile(DataPath(GetFullFileName()));
+    if (!content) {
+        Refuse(nullptr, "保存失败。" + content.Reason());
+        return false;
+    }
+    WriteBehind::Shared().Write(destination, *content, Durability::Synced, RefuseLater("保存失败。"));
+    return true;
 }
 
 bool CVQDocument::RenameVQDocument(std::string_view name)
 {
-    const FileNameParts parts(GetFullFileName());
+    const std::string from = GetFullFileName();
+    const FileNameParts parts(from);
     const std::string renamed = parts.folder + std::string(name) + parts.extension;
-    if (!IsSafeFileName(name) || FileExists(DataPath(renamed)) || !SaveVQDocumentRegistData() ||
-        !RenameFile(DataPath(GetFullFileName()), DataPath(renamed)))
+    if (!IsSafeFileName(name) || FileExists(DataPath(renamed)))
         return false;
-    platform::SavedState::Of(*this).FileRenamed(renamed);
+    platform::SavedState& state = platform::SavedState::Of(*this);
+    OnBeforeSaveRegistSaveData();
+    // A file that cannot be moved stays where it was, and the document goes back to it with what it holds unsaved.
+    const auto goBack = [this, life = state.Life(), from, renamed, oldName = parts.name] {
+        if (!life.lock() || GetFullFileName() != renamed)
+            return;
+        platform::SavedState::Of(*this).FileRenamed(from);
+        Renamed(oldName);
+        m_modified = true;
+    };
+    if (!state.MoveFileBehind(renamed, goBack))
+        return false;
+    m_modified = false;
+    Renamed(name);
+    return true;
+}
+
+void CVQDocument::Renamed(std::string_view name)
+{
     if (CVQView* view = GetView())
         view->SetVQViewTitle(name);
     OnRenameVQDocument();
     DocumentSet::Get().Changed();
-    return true;
 }
 
 bool CVQDocument::CloseVQDocument()
 {
-    if ((IsModified() || GetView()) && !SaveVQDocumentRegistData())
+    platform::SavedState& state = platform::SavedState::Of(*this);
+    if (!IsModified() && !GetView())
+        return DocumentSet::Get().Close(*this);
+    if (!state.HasFile())
+        return SaveVQDocumentRegistData() && DocumentSet::Get().Close(*this);
+    // Closed at once: a file that cannot be written opens again with what it was to hold.
+    OnBeforeSaveRegistSaveData();
+    const auto reopen = [fileName = GetFullFileName()](const Bytes& unwritten) {
+        DocumentSet::Get().Reopen(fileName, unwritten);
+    };
+    if (!state.WriteFileBehind({}, {}, reopen))
         return false;
+    m_modified = false;
     return DocumentSet::Get().Close(*this);
 }
 
@@ -212,11 +248,9 @@ void CVQDocument::CloseVQDocumentUnsaved()
 
 void CVQDocument::DeleteVQDocumentFile()
 {
-    // The removal also takes back a version that waits to be written behind, which would bring the file back.
-    if (const Status removed = RemoveFile(DataPath(GetFullFileName())); !removed)
-        Refuse(nullptr, Format("无法删除“%s”: %s", GetFileName(), removed.Reason()));
-    else
-        DocumentSet::Get().Close(*this);
+    // Removed in its place after what waits to be written for it; one that stays is there again at the next start.
+    WriteBehind::Shared().Remove(DataPath(GetFullFileName()), RefuseLater(Format("无法删除“%s”: ", GetFileName())));
+    DocumentSet::Get().Close(*this);
 }
 
 void CVQDocument::OnActiveVQDocument()
@@ -251,11 +285,12 @@ CVQDocument* CVQRegistVQFileType::ImportUserDocument(const Path& path)
         std::ranges::find_if(types, [&](const auto& type) { return EqualsNoCase(type.extension, parts.extension); });
     const std::string& extension = (own == types.end() ? types.front() : *own).extension;
     const std::string copy = UserFile(FreeName(CleanFileName(parts.name), extension), extension);
-    if (const Status copied = content->Save(DataPath(copy)); !copied)
-        return Refuse(nullptr, "导入失败。" + copied.Reason());
+    // The document reads its copy with what waits to be written; one that cannot be written is told then, and the
+    // imported file stays where it was.
+    WriteBehind::Shared().Write(DataPath(copy), content->Encode(), Durability::Synced, RefuseLater("导入失败。"));
     if (CVQDocument* document = OpenVQRegistFile(copy))
         return Activated(document);
-    static_cast<void>(RemoveFile(DataPath(copy)));  // a copy that stays behind does no harm
+    WriteBehind::Shared().Remove(DataPath(copy));  // a copy that stays behind does no harm
     return Refuse(nullptr, Format("无法导入“%s”: 文件内容与类型不符", parts.name));
 }
 

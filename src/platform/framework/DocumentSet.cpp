@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "platform/framework/SavedState.h"
 #include "platform/framework/Workspace.h"
 
 namespace tt::platform {
@@ -76,6 +77,21 @@ CVQDocument* DocumentSet::Create(std::string_view fileName, CWnd* parent)
     if (created)
         created->SaveVQDocumentBehind();
     return created;
+}
+
+CVQDocument* DocumentSet::Reopen(std::string_view fileName, const Bytes& unwritten)
+{
+    // One opened again meanwhile read what waited to be written, and holds it.
+    CVQDocument* reopened = Find(fileName);
+    if (!reopened) {
+        reopened = Add(fileName, [&](CVQDocument& document) {
+            SavedState::Of(document).HoldUnwritten(unwritten);
+            return document.OpenVQDocument(fileName);
+        });
+    }
+    if (reopened)
+        reopened->SetModifiedFlag(true);
+    return reopened;
 }
 
 CVQDocument* DocumentSet::Add(std::string_view fileName, const std::function<bool(CVQDocument&)>& fill)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Bytes.h"
 #include "frameworkapi/framework/Document.h"
 
 #include <list>
@@ -27,6 +28,9 @@ public:
     CVQDocument* Find(std::string_view fileName) const;
     CVQDocument* Open(std::string_view fileName);
     CVQDocument* Create(std::string_view fileName, CWnd* parent);
+    /// Opens a closed document again with what its file was to hold, as it was before its close: for a close whose
+    /// save could not be written.
+    CVQDocument* Reopen(std::string_view fileName, const Bytes& unwritten);
     /// Closes without saving; false when the document is not one of the set's.
     bool Close(CVQDocument& document);
     bool SaveAll();

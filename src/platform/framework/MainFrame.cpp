@@ -304,7 +304,7 @@ bool CVQMainFrame::OpenUserDocument(const UserIdentity& user, const CKrvNode* lo
         identity.documentName = identity.name;
     if (!m_window || identity.name.empty() || !IsSafeFileName(identity.documentName))
         return false;
-    CloseUserDocument();
+    CloseUserDocumentBehind();
     SetCurrentUser(identity);
     if (!CreateFolder(DataPath(GetUserDocumentPath()))) {
         SetCurrentUser({});
@@ -377,6 +377,21 @@ void CVQMainFrame::CloseUserDocument()
     SavedState::UserRoot().UnregisterSaveData();
     SavedState::UserRoot().SetSaveDataFileName("");
     SetCurrentUser({});
+}
+
+void CVQMainFrame::CloseUserDocumentBehind()
+{
+    // The last user's files go to the writer behind the window, together, as a save of everything does; one that
+    // cannot be written is told as it fails. While another such save is under way they are written at once.
+    if (!IsUserDocumentOpened() || !SavedState::BeginHandOver()) {
+        CloseUserDocument();
+        return;
+    }
+    {
+        const WriteBehind::Gathering together(WriteBehind::Shared());
+        CloseUserDocument();
+    }
+    SavedState::EndHandOver([](bool) {});
 }
 
 void CVQMainFrame::Shutdown()

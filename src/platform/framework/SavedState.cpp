@@ -117,6 +117,21 @@ void LogAndTell(const std::string& text)
     PostToUiThread([text] { Tell(text); });
 }
 
+/// Reports a failure of the writer behind on the window thread, and then runs `failed` there.
+WriteBehind::OnFailure ToldOnWindow(std::function<void()> failed)
+{
+    return [failed = std::move(failed)](const Failure& failure) {
+        // Logged at once: at the end the window thread may be gone.
+        const std::string text = FailedSave(failure.reason);
+        LogError("%s", text);
+        PostToUiThread([failed, text] {
+            Tell(text);
+            if (failed)
+                failed();
+        });
+    };
+}
+
 /// Hands a file to the writer behind once for each content: the quit saves the document and its windows, and then
 /// again as they close, mostly unchanged. Under quitMutex.
 bool HandOverAtQuit(QuitSaves& quit, const Path& path, Bytes content)
@@ -282,6 +297,10 @@ SavedState::Kept& SavedState::KeptBlocks()
 
 std::optional<SaveDataFile> SavedState::Load()
 {
+    if (m_unwritten) {
+        if (auto unwritten = SaveDataFile::Decode(*m_unwritten))
+            return std::move(*unwritten);
+    }
     const Path path = RealPath();
     // A version that waits to be written behind is what is read.
     if (!HasFile() || !FileExists(path))
@@ -340,6 +359,7 @@ std::optional<SaveDataFile> SavedState::Compose()
         return std::nullopt;
     }
     SaveDataFile file{m_title, Snapshot()};
+    m_unwritten.reset();
     if (m_keepsOthers)
         CollectDependants();
     if (m_kept)
@@ -358,6 +378,12 @@ bool SavedState::WriteFile()
 
 bool SavedState::WriteFileBehind(std::function<void()> failed, std::function<void()> saved)
 {
+    return WriteFileBehind(std::move(failed), std::move(saved), {});
+}
+
+bool SavedState::WriteFileBehind(std::function<void()> failed, std::function<void()> saved,
+                                 std::function<void(const Bytes&)> lost)
+{
     const auto file = Compose();
     if (!file)
         return false;
@@ -370,19 +396,27 @@ bool SavedState::WriteFileBehind(std::function<void()> failed, std::function<voi
                 PostToUiThread(saved);
         };
     }
-    WriteBehind::Shared().Write(
-        RealPath(), file->Encode(), Durability::Synced,
-        [failed = std::move(failed)](const Failure& failure) {
-            // Logged at once: at the end the window thread may be gone.
-            const std::string text = FailedSave(failure.reason);
-            LogError("%s", text);
-            PostToUiThread([failed, text] {
-                Tell(text);
-                if (failed)
-                    failed();
-            });
-        },
-        std::move(written));
+    Bytes content = file->Encode();
+    if (lost) {
+        failed = [failed = std::move(failed), lost = std::move(lost), content] {
+            if (failed)
+                failed();
+            lost(content);
+        };
+    }
+    WriteBehind::Shared().Write(RealPath(), std::move(content), Durability::Synced, ToldOnWindow(std::move(failed)),
+                                std::move(written));
+    return true;
+}
+
+bool SavedState::MoveFileBehind(std::string_view name, std::function<void()> failed)
+{
+    const auto file = Compose();
+    if (!HasFile() || !file)
+        return false;
+    const Path from = RealPath();
+    FileRenamed(name);
+    WriteBehind::Shared().Move(from, RealPath(), file->Encode(), ToldOnWindow(std::move(failed)));
     return true;
 }
 
@@ -444,7 +478,8 @@ bool SavedState::WriteScheme(const Path& file)
     }
     SaveDataFile scheme{"界面风格", Snapshot(true)};
     PutKept(scheme.blocks, below);
-    return Write(scheme, file);
+    WriteBehind::Shared().Write(file, scheme.Encode(), Durability::Synced, ToldOnWindow({}));
+    return true;
 }
 
 bool SavedState::ReadScheme(const Path& file)

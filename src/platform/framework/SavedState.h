@@ -54,6 +54,15 @@ public:
     /// wait for the disk. A failure is reported on the window thread, and then `failed` runs there; `saved` runs there
     /// once the file holds the content (or a newer one). Both run also when the channel is gone: see `Life()`.
     bool WriteFileBehind(std::function<void()> failed, std::function<void()> saved = {});
+    /// The same, and `lost` hears on the window thread, after the failure is told, what the file was to hold: for a
+    /// channel that is gone by then, and comes back with it.
+    bool WriteFileBehind(std::function<void()> failed, std::function<void()> saved,
+                         std::function<void(const Bytes&)> lost);
+    /// Follows the file to a new name, which the writer behind moves it to with the channel's content; a failure is
+    /// reported on the window thread, and then `failed` runs there. False when the file must not be overwritten.
+    bool MoveFileBehind(std::string_view name, std::function<void()> failed);
+    /// Read in place of the file until the next save: what a save behind could not write.
+    void HoldUnwritten(Bytes content) { m_unwritten = std::move(content); }
     /// Held while the channel lives, for what is told later.
     std::weak_ptr<bool> Life() const { return m_life; }
     bool ReadFromKeeper();
@@ -104,6 +113,7 @@ private:
     bool m_keepsOthers = false;
     bool m_fileWasRead = false;
     bool m_fileUnreadable = false;  ///< and could not be moved aside, so it must not be overwritten
+    std::optional<Bytes> m_unwritten;
     /// Tells a failure to write behind whether the channel still lives.
     std::shared_ptr<bool> m_life = std::make_shared<bool>();
 };

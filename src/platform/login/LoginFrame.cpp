@@ -1,12 +1,15 @@
 #include "frameworkapi/login/LoginFrame.h"
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/IniFile.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/net/Digests.h"
 #include "frameworkapi/net/NetFrameProcessor.h"
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "platform/login/Passwords.h"
 
 #include <QNetworkProxy>
@@ -122,7 +125,14 @@ Status OnCreateLocalUser(const UserEntry& user)
     const auto list = NotedList(user);
     if (!list)
         return Failure{list.Reason()};
-    return list->Save(UserListFile());
+    // Behind, as the last user is noted: the user's folder is there, so a list that cannot be written loses nothing
+    // of the user's and is told, and the user is made again at the next start.
+    list->SaveBehind(UserListFile(), [name = user.userName](const Failure& failure) {
+        const std::string text = Format("用户“%s”未能记入用户列表：%s", name, failure.reason);
+        LogError("%s", text);
+        PostToUiThread([text] { ShowSystemMessageInfo(text, "文件错误"); });
+    });
+    return {};
 }
 
 void PrepareLogin(const UserEntry& user)

@@ -19,6 +19,7 @@
 #include "practice/ctp/CtpFront.h"
 #include "support/main/Pace.h"
 #include "support/net/RawPeer.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>
@@ -1149,7 +1150,12 @@ TEST_F(CtpHost, TheSettingsDialogSavesWhatIsTypedAndItActsFromTheNextRequest)
         Retype(dialog, "等待超时时间:", "1");
         s_driver->ClickText(dialog, "确定");
     });
-    ASSERT_EQ(s_exports->modiSet(), 1);
+    {
+        // Saved behind the host's thread, which waits for no disk; what is read next holds it.
+        const test::SlowSyncs syncs;
+        ASSERT_EQ(s_exports->modiSet(), 1);
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+    }
     const IniFile saved = SavedSettings();
     EXPECT_EQ(saved.GetText("后台处理方式", "营业部代码"), "07");
     EXPECT_EQ(saved.GetInt("后台处理方式", "超时时间", 0), 1);

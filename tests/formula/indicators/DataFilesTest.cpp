@@ -1,6 +1,8 @@
 #include "formula/api/DataFiles.h"
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/WriteBehind.h"
+#include "support/saves/SlowSyncs.h"
 
 #include <gmock/gmock.h>
 
@@ -72,6 +74,22 @@ TEST(ExtData, MinutesAreKeptByDayInYearFiles)
     EXPECT_EQ(WordsOf(Files::ReadOneMinute(kSeries, 20240103)), (Words{931, 2}));
     EXPECT_EQ(FileSize(year), 8996u);
     EXPECT_TRUE(Files::DeleteData(kSeries, 20240103, 20240103, Granularity::OneMinute));
+}
+
+TEST(ExtData, WritesGoBehindTheFormulaAndAreReadAtOnce)
+{
+    // A formula's WRITE may run on the window thread, which waits for no disk however slow its syncs are.
+    test::SlowSyncs syncs;
+    ASSERT_TRUE(Files::SaveDay(kSeries, Table(3, {20240103, 0, 3})));
+    ASSERT_TRUE(Files::SaveDay(kSeries, Table(3, {20240104, 0, 4})));
+    ASSERT_TRUE(Files::SaveOneMinute(kSeries, 20240102, Table(2, {931, 1})));
+    EXPECT_EQ(WriteUserDefineData(kSeries, 9, 5, Table(3, {2, 1, 21})), 1);
+    EXPECT_EQ(syncs.onWatchedThread, 0);
+    EXPECT_EQ(WordsOf(Files::ReadDay(kSeries)), (Words{20240103, 0, 3, 20240104, 0, 4}));
+    EXPECT_EQ(WordsOf(Files::ReadOneMinute(kSeries, 20240102)), (Words{931, 1}));
+
+    WriteBehind::Shared().Flush();
+    EXPECT_EQ(WordsOf(Files::ReadDay(kSeries)), (Words{20240103, 0, 3, 20240104, 0, 4})) << "on disk";
 }
 
 TEST(UserData, RowsMergeByDateAndTime)

@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "launcher/loginclient/api/ExitDialogs.h"
 #include "launcher/loginclient/api/KrvClientFrame.h"
+#include "support/saves/SlowSyncs.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <gmock/gmock.h>
@@ -128,6 +129,8 @@ TEST_F(Login, ThePracticeServiceChecksPasswordsAndRevealsNone)
 TEST_F(Login, RegistersALocalUserWithItsOldFiles)
 {
     ASSERT_TRUE(SaveDataFile().Save(DataPath("用户档案\\李四\\lists\\a.set")));
+    // The user's list and the old files are written behind the dialog, however slow the disk's syncs are.
+    test::SlowSyncs syncs;
     AnswerModal([this](CWnd& dialog) {
         Fill(dialog, "用户名称:", "李四");
         Fill(dialog, "用户密码:", "one");
@@ -139,6 +142,8 @@ TEST_F(Login, RegistersALocalUserWithItsOldFiles)
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "密码设置错误!");
     EXPECT_TRUE(FileExists(DataPath(m_user.dataFolder + "\\李四\\lists\\a.set")));
+    EXPECT_TRUE(FindUserEntry("李四"));
+    EXPECT_EQ(syncs.onWatchedThread, 0);
 
     EXPECT_FALSE(*Client::CreateLocalUser(m_user));
     for (UserEntry intruder : {UserEntry{"李四", "two"}, UserEntry{"..\\x"}})

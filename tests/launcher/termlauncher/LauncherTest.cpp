@@ -3,6 +3,7 @@
 #include "base/Process.h"
 #include "base/Text.h"
 #include "launcher/upgrade/api/UpgradeHandshake.h"
+#include "support/saves/SlowSyncs.h"
 
 #include <gmock/gmock.h>
 #include <thread>
@@ -62,8 +63,16 @@ protected:
 TEST_F(Launcher, PassesOneArgumentOnAndUpdatesAfterTheLogin)
 {
     InstallWaitingTerminal();
-    EXPECT_THAT(Run({"a b;$(c)", "second"}, [] { WriteUpgradeIni({.compulsory = true, .localServer = "10.0.0.1"}); }),
+    int synced = -1;
+    EXPECT_THAT(Run({"a b;$(c)", "second"},
+                    [&] {
+                        // Noted behind the terminal's window thread, however slow the disk's syncs are.
+                        const test::SlowSyncs syncs;
+                        WriteUpgradeIni({.compulsory = true, .localServer = "10.0.0.1"});
+                        synced = syncs.onWatchedThread;
+                    }),
                 ElementsAre("terminal 1 a b;$(c)", "updater VelmoUpdate"));
+    EXPECT_EQ(synced, 0);
     EXPECT_EQ(Log(), "启动引导程序！\n生成升级配置文件成功！\n程序不处于复制状态，开始启动客户端！\n"
                      "客户端已经启动，等待启动升级程序！\n客户端已经登陆成功，开始启动升级程序！\n退出引导程序！\n");
     EXPECT_EQ(Split(Content("upgrade\\upgrade.ini"), "\r\n").size(), 22u);

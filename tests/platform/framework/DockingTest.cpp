@@ -5,6 +5,7 @@
 #include "frameworkapi/framework/FocusObject.h"
 #include "platform/framework/DockLayout.h"
 #include "platform/ui/QtBridge.h"
+#include "support/saves/SlowSyncs.h"
 
 #include <QDockWidget>
 #include <QScreen>
@@ -436,8 +437,13 @@ TEST_F(Docking, ASchemeCarriesLooksButNotStateAlsoForWindowsOfOtherModes)
         source.Window(id)->position = 5;
     }
     source.SendCommand(kShowChart);
-    ASSERT_TRUE(source.SaveSchemeData(DataPath("blue.aim")));
-    ASSERT_TRUE(source.GetVQDocument()->ExportVQDocument(DataPath("blue.ctb")));
+    {
+        // Both are written behind the window, however slow the disk's syncs are, and read at once.
+        const SlowSyncs syncs;
+        ASSERT_TRUE(source.SaveSchemeData(DataPath("blue.aim")));
+        ASSERT_TRUE(source.GetVQDocument()->ExportVQDocument(DataPath("blue.ctb")));
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+    }
 
     for (const char* file : {"blue.aim", "blue.ctb"}) {
         NewProjectVQDocument("分析图表", file);

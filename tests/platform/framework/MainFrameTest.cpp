@@ -118,7 +118,12 @@ TEST_F(MainFrame, DocumentsAreSavedAtExitAndReopenedInTheUsersOrder)
     EXPECT_THAT(dynamic_cast<Watchlist&>(*FindVQDocument("自选品种", 43300)).codes, ElementsAre(3, 4));
     EXPECT_THAT(dynamic_cast<Watchlist&>(*OpenProjectVQDocument("自选品种", "乙")).codes, ElementsAre(2));
 
-    ASSERT_TRUE(frame->OpenUserDocument({"李四"}));
+    {
+        // The last user's files go behind the window as another comes in.
+        const SlowSyncs syncs;
+        ASSERT_TRUE(frame->OpenUserDocument({"李四"}));
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+    }
     EXPECT_TRUE(WatchlistNames().empty());
     EXPECT_FALSE(frame->OpenUserDocument({"..\\王五"}));
 }
@@ -338,13 +343,19 @@ TEST_F(MainFrame, NewAndImportedDocumentsNeverOverwriteOrLeaveTheUsersFolder)
     EXPECT_THAT(WatchlistNames(), ElementsAre("甲", "自选品种"));
 }
 
-TEST_F(MainFrame, WhatCannotBeSavedStaysOpenAndTheUserIsAskedBeforeLeaving)
+TEST_F(MainFrame, WhatCannotBeSavedComesBackOpenAndTheUserIsAskedBeforeLeaving)
 {
-    Watchlist& list = NewWatchlist("甲", {1});
+    Watchlist& list = NewWatchlist("甲", {1, 2});
     const Path file = DataPath(list.GetFullFileName());
     ASSERT_TRUE(RemoveFile(file) && CreateFolder(file));
-    EXPECT_FALSE(list.CloseVQDocument());
+    // It closes at once, and opens again with what it holds once the writer has said why it could not be written.
+    EXPECT_TRUE(list.CloseVQDocument());
+    WriteBehind::Shared().Flush();
+    ASSERT_TRUE(WaitUntil([] { return !WatchlistNames().empty(); }));
     EXPECT_THAT(WatchlistNames(), ElementsAre("甲"));
+    auto& again = dynamic_cast<Watchlist&>(*GetVQDocuments(".scs").front());
+    EXPECT_THAT(again.codes, ElementsAre(1, 2));
+    EXPECT_TRUE(again.IsModified());
     frame->SendMessage(WM_CLOSE);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_THAT(Boxes()[0].text, HasSubstr("未能保存"));

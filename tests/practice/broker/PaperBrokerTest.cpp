@@ -996,6 +996,19 @@ TEST_F(Paper, ExercisesAndExpiresOptions)
     EXPECT_EQ(+First<tagAns_Fun1023_1>(kStock).llHoldQty, 10000);
 }
 
+TEST_F(Paper, AnOptionDealKeepsTheBatchOfItsOrderInTheHistory)
+{
+    // A desk that lost its position's detail takes up its legs from the deals of the days since under its batch.
+    const OptionOrderParam order{{'B', 'K'}, "10000001", "SH", "", "0060051", PriceToInt(0.1501), 2};
+    EXPECT_EQ(Refusal(Order(kOption, FUN_OPT_ORDER, order)), "");
+    EXPECT_EQ(First<tagAns_Fun1342>(kOption).szOrderGroup, "0060051");
+    GoTo(kToday + 1);
+    const auto past = Ask<tagAns_Fun1339>(kOption, OptionHistoryParam{.nBeginDate = kToday, .nEndDate = kToday + 1});
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_EQ(past[0].szOrderGroup, "0060051");
+    EXPECT_EQ(+past[0].nDealQty, 2);
+}
+
 TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
 {
     const auto exchange = [&](char side, int shares) {

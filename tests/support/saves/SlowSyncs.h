@@ -15,6 +15,8 @@ public:
     explicit SlowSyncs(std::chrono::milliseconds late = std::chrono::milliseconds(200))
     {
         SetBeforeSync([this, late, watched = std::this_thread::get_id()] {
+            if (watching)
+                ++anywhere;
             if (watching && std::this_thread::get_id() == watched)
                 ++onWatchedThread;
             std::this_thread::sleep_for(late);
@@ -27,6 +29,8 @@ public:
     /// Whether they are counted: a test may write what it sets up itself before.
     std::atomic<bool> watching = true;
     std::atomic<int> onWatchedThread = 0;
+    /// Those of every thread: a test sees by them that the syncs it holds a thread to are seen at all.
+    std::atomic<int> anywhere = 0;
 };
 
 }  // namespace tt::test

@@ -137,6 +137,7 @@ OptionDealRow DealRow(const Account& account, const Deal& deal)
     if (SettlesDay(deal.order.business))
         row.cCovered = CoveredFlag(deal.leg);
     row.szPositionStr = row.szDealNo;
+    row.szOrderGroup = deal.order.group;
     row.szState = StatusText(deal);
     row.szStatus = StatusText(deal);
     return row;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -32,11 +33,21 @@ struct StoreTitle {
     std::string_view afterLoss;  ///< a sentence: what the new store starts from
 };
 
+/// Who syncs what a store's commits write.
+enum class Commits {
+    /// The thread that commits, before the commit returns: for a store written on a worker of its own.
+    SyncedHere,
+    /// A worker of the connection, right after: the commit goes into the store's log unsynced and returns at once,
+    /// and the worker moves the log into the file and syncs both. For a store written on the window thread. What was
+    /// committed is lost by a power cut before the worker's sync, never by the program's end, and the file stays whole.
+    SyncedBehind,
+};
+
 /// One connection. Statements run on whichever thread calls; `Lock()` serialises them, as the connection is opened
 /// without SQLite's own locking.
 class CSQLiteDataBase {
 public:
-    CSQLiteDataBase() = default;
+    CSQLiteDataBase();
     ~CSQLiteDataBase();
     CSQLiteDataBase(const CSQLiteDataBase&) = delete;
     CSQLiteDataBase& operator=(const CSQLiteDataBase&) = delete;
@@ -44,9 +55,10 @@ public:
     /// Opens the file, or makes it, and its folder first where that is missing. A file that cannot be read whole
     /// (empty, cut short, not a store) is never written over: it is kept aside beside it, under a name of its own,
     /// the user is told, and a new store is made in its place; when it cannot be moved nothing is opened.
-    bool Open(const Path& file, const StoreTitle& title = {});
+    bool Open(const Path& file, const StoreTitle& title = {}, Commits commits = Commits::SyncedHere);
     /// Whether the last Open found its file damaged and kept it aside.
     bool FoundDamaged() const { return m_foundDamaged; }
+    /// Closes the connection; one whose commits are synced behind is synced into its file first, on its worker.
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     /// True only when the statement ran to its end.
@@ -68,8 +80,12 @@ public:
 
 private:
     friend class CSQLiteQuery;
+    class Checkpoints;
 
     void RemoveIdleJournal(const Path& file);
+    /// Puts the connection's commits into the store's log and starts the worker that syncs them; false, and each
+    /// commit synced as it is made, where that cannot be.
+    bool SyncCommitsBehind(const Path& file);
     /// Why the open file cannot be read whole; nothing when it can.
     std::optional<std::string> Damage(const Path& file);
     /// Moves a damaged file, and a journal beside it, out of the way and tells the user; false when it stays.
@@ -86,14 +102,16 @@ private:
     /// Statements are prepared once: a store writes the same few thousands of times. Each text keeps its idle
     /// statements, several when queries of one text are open at once.
     std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>> m_statements;
+    std::unique_ptr<Checkpoints> m_checkpoints;
 };
 
 /// A store of the module over one connection: what its owner opens and closes. Its statements, and the step that
-/// makes its tables, are the store's own.
+/// makes its tables, are the store's own. It is written on the window thread as the user keeps a change, so its
+/// commits are synced behind.
 class CSQLiteStore {
 public:
     /// Opens the file, or makes it, and its folder first where that is missing; a damaged one is kept aside.
-    bool Open(const Path& file, const StoreTitle& title = {}) { return m_db.Open(file, title); }
+    bool Open(const Path& file, const StoreTitle& title = {}) { return m_db.Open(file, title, Commits::SyncedBehind); }
     void Close() { m_db.Close(); }
     bool IsOpen() const { return m_db.IsOpen(); }
 

@@ -214,8 +214,8 @@ void EtfPositionBook::StopAll()
     StopWorker();
     for (const std::shared_ptr<EtfPosition>& position : Forget()) {
         position->StopWorker();
-        if (position->RefreshHead(EstimateProfit).state != STATE_NEW)
-            position->SaveHead();
+        position->RefreshHead(EstimateProfit);
+        position->SaveHead();
     }
     m_heads.clear();
     m_tradeSets.clear();
@@ -240,7 +240,7 @@ void EtfPositionBook::RefreshAll()
         const bool writes = position.Head().IsActive() && position.Head().state <= STATE_FINISHED;
         const ETFTLHEAD head = position.RefreshHead(EstimateProfit);
         heads.push_back(head);
-        if (writes && head.state != STATE_NEW)
+        if (writes)
             written.push_back(head.id);
     });
     // Without the list's lock, which the window thread takes for every report of a position: a synced write can take

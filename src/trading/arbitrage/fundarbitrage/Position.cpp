@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Workers.h"
@@ -458,20 +459,26 @@ void EtfPosition::WriteStepFilesBehind()
     HandOver(SentStepFiles());
 }
 
-void EtfPosition::SaveHead()
+std::optional<FileImage> EtfPosition::ChangedHeadFile()
 {
-    if (m_folder.empty())
-        return;
-    const std::scoped_lock saving(m_savingMutex);
     if (m_unsaved->head.exchange(false))
         m_savedHead.clear();
     // Read under the saving lock: whichever comes later hands over the later head.
     const ETFTLHEAD head = Head();
     Bytes image = ToBytes(BytesOf(head));
     if (image == m_savedHead)
-        return;
+        return std::nullopt;
     m_savedHead = std::move(image);
-    HandOver({{m_folder / kHeadFileName, HeadFileImage(head)}});
+    return FileImage{m_folder / kHeadFileName, HeadFileImage(head)};
+}
+
+void EtfPosition::SaveHead()
+{
+    if (m_folder.empty())
+        return;
+    const std::scoped_lock saving(m_savingMutex);
+    if (std::optional<FileImage> head = ChangedHeadFile())
+        HandOver({std::move(*head)});
 }
 
 void EtfPosition::SaveDetail()
@@ -493,8 +500,15 @@ void EtfPosition::SaveDetail()
         m_saved = SavedDetail{m_legs, m_kept.revision};
     }
     // Behind the worker too, through the program's writer, which writes a step's files: a step's send waits for no
-    // synced write of the worker, and the writer keeps the order in which the two were handed over.
-    HandOver({{m_folder / kDetailFileName, file.Encode()}});
+    // synced write of the worker, and the writer keeps the order in which the two were handed over. A folder never
+    // holds a detail without its head, which a start would take for a damaged one: the first detail of a folder that
+    // has none goes after the head.
+    std::vector<FileImage> files;
+    if (m_savedHead.empty() && !FileExists(m_folder / kHeadFileName))
+        if (std::optional<FileImage> head = ChangedHeadFile())
+            files.push_back(std::move(*head));
+    files.push_back({m_folder / kDetailFileName, file.Encode()});
+    HandOver(std::move(files));
 }
 
 void EtfPosition::ApplyPendingLegs()

@@ -331,7 +331,10 @@ private:
     bool IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const;
     void OnOrderCancelled(Leg& leg, std::size_t entry, int quantity);
     KCDINFO CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const;
+    /// Hands the detail to the writer behind when it changed, after the head where none was handed over yet.
     void SaveDetail();
+    /// The head file as the head is now, when it changed since it was last handed over; under the saving lock.
+    std::optional<FileImage> ChangedHeadFile();
     /// What a step marked, to put back.
     struct Before {
         std::vector<Leg> legs;

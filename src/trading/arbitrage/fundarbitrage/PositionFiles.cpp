@@ -85,9 +85,12 @@ std::optional<ETFTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, int t
     // The orders' settings that only the head kept read as a new position's: a chase never goes without its wait.
     head.priceMode = orderpricing::PRICE_MODE_AUTO;
     head.chaseInterval = kDefaultChaseInterval;
+    // The step of the legs that went: one with nothing to trade reads as done in its step without ever being sent,
+    // and a position of which no leg went never started.
     int step = -1;
     for (const Leg& leg : detail->legs)
-        step = std::max(step, +leg.record.lastStep);
+        if (leg.record.sendDate > 0)
+            step = std::max(step, +leg.record.lastStep);
     head.state = step < 0 ? STATE_NEW : STATE_STEP1 + std::min(step, 2);
     head.currentStep = std::clamp(step, 0, 2);
     // A step goes only once the one before it is complete; the step the legs went in last reads as running until

@@ -29,7 +29,7 @@ Path GetTLFolder(std::int64_t id);
 /// The head file of a folder; nothing when it is missing or damaged.
 std::optional<ETFTLHEAD> ReadHeadFile(const Path& folder);
 /// The head of position `id` made again from the legs of its detail when its head file is lost: the ETF, its unit and
-/// the direction from the ETF leg, the sequence from the legs' tag, the step from the last that a leg took part in, the
+/// the direction from the ETF leg, the sequence from the legs' tag, the step from the last that a sent leg went in, the
 /// first day from its first order (`today` without one); the account is for the caller to give. Nothing when the
 /// detail cannot be read either.
 std::optional<ETFTLHEAD> HeadOfDetail(const Path& folder, std::int64_t id, int today);

@@ -236,15 +236,7 @@ std::optional<CurrentPosition> CArbSystemMgr::RenewCurPosition()
         return position;
     head.futuresAccount.nLinkId = futLink;
     head.stockAccount.nLinkId = stockLink;
-    // A manager of either link may be missing (a link logged out and never in again): the order keeps what it has.
-    const auto futTrade = m_accounts.GetTradeMgr(LEG_FUTURES, futLink);
-    const auto stockTrade = m_accounts.GetTradeMgr(stockType, stockLink);
-    const auto futData = m_accounts.GetDataMgr(LEG_FUTURES, futLink);
-    const auto stockData = m_accounts.GetDataMgr(stockType, stockLink);
-    if (futTrade && stockTrade)
-        position->order->SetTradeMgrs(futTrade, stockTrade);
-    if (futData && stockData)
-        position->order->SetDataMgrs(futData, stockData);
+    position->order->SetAccounts(head.futuresAccount, head.stockAccount);
     const std::scoped_lock lock(m_lock);
     for (auto* heads : {&m_heads, &m_allHeads})
         for (ARBHEAD& kept : *heads)
@@ -342,6 +334,7 @@ void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, 
 
     auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings, m_quotes);
     order->SetStockAccountType(stockType);
+    order->SetAccounts(*futures, *stock);
     for (const HWND window : m_observers.Observers())
         order->RegObserver(window);
     order->SetLegs(legs);
@@ -456,6 +449,8 @@ int CArbSystemMgr::OnAccountChanged()
         return 0;
     {
         const std::scoped_lock lock(m_lock);
+        // The accounts logged in now are those whose orders of the day a lost position is looked for among.
+        NoteQueries();
         const auto selected = GetHead(m_selected);
         if (selected && selected->futuresAccount.szAcctNo == futures->szAcctNo &&
             selected->stockAccount.szAcctNo == stock->szAcctNo)
@@ -466,11 +461,6 @@ int CArbSystemMgr::OnAccountChanged()
                     kept = head;
         m_futAccount = *futures;
         m_stockAccount = *stock;
-        const auto futData = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
-        const auto stockData = m_accounts.GetCurDataMgrByUserType(stockType);
-        NoteQueries();
-        const auto futTrade = m_accounts.GetCurTradeMgrByUserType(LEG_FUTURES);
-        const auto stockTrade = m_accounts.GetCurTradeMgrByUserType(stockType);
         const int former = m_selected;
         m_heads.clear();
         m_current.clear();
@@ -484,10 +474,7 @@ int CArbSystemMgr::OnAccountChanged()
             if (found == m_all.end())
                 continue;
             CArbitragyInfo& order = *found->second;
-            if (futTrade && stockTrade)
-                order.SetTradeMgrs(futTrade, stockTrade);
-            if (futData && stockData)
-                order.SetDataMgrs(futData, stockData);
+            order.SetAccounts(head.futuresAccount, head.stockAccount);
             order.StartThread();
             m_current[+head.id] = &order;
         }
@@ -605,6 +592,8 @@ std::unique_ptr<CArbitragyInfo> ReadBackOrder(const DeskQuotes& quotes, Position
     order->SetReadFromFile(today, static_cast<int>(now % 1000000));
     // Its stock legs are the account's of its head, stock or credit, whatever kind the desk trades at this start.
     order->SetStockAccountType(StockSideType(position.head, accounts.StockAccountType()));
+    // On the links that its file keeps until it is listed with the links of its accounts now.
+    order->SetAccounts(position.head.futuresAccount, position.head.stockAccount);
     order->SetDetails(position.details);
     order->SetDeals(position.deals);
     order->RebuildLegs(&position.head.indexRow);
@@ -642,6 +631,7 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     if (AccountsMatch(head)) {
         head.futuresAccount.nLinkId = m_futAccount->nLinkId;
         head.stockAccount.nLinkId = m_stockAccount->nLinkId;
+        running->SetAccounts(head.futuresAccount, head.stockAccount);
         m_heads.push_back(head);
         running->StartThread();
         m_current[+head.id] = running;
@@ -667,44 +657,72 @@ void CArbSystemMgr::KeepLost(const Path& path, const std::string& reason)
 
 void CArbSystemMgr::NoteQueries()
 {
-    m_futQueries = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
+    m_futSides.clear();
     m_stockSides.clear();
-    for (const int type : {LEG_STOCK, LEG_CREDIT}) {
-        const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(type);
-        auto queries = m_accounts.GetCurDataMgrByUserType(type);
-        if (account && queries)
-            m_stockSides.push_back({*account, std::move(queries)});
-    }
+    for (const int type : {LEG_FUTURES, LEG_STOCK, LEG_CREDIT})
+        for (const ACCTINFO& account : m_accounts.GetAcctInfoByType(type))
+            if (auto queries = m_accounts.GetDataMgr(type, account.nLinkId))
+                (type == LEG_FUTURES ? m_futSides : m_stockSides).push_back({account, std::move(queries)});
 }
+
+namespace {
+
+/// The orders of the day of each account, and all of them.
+template <class Row, class Side>
+std::pair<std::vector<std::vector<Row>>, std::vector<Row>> DayOrdersOf(const std::vector<Side>& sides)
+{
+    std::pair<std::vector<std::vector<Row>>, std::vector<Row>> orders;
+    for (const Side& side : sides) {
+        auto& own = orders.first.emplace_back(side.queries->template Rows<Row>());
+        orders.second.insert(orders.second.end(), own.begin(), own.end());
+    }
+    return orders;
+}
+
+/// The account whose orders of the day carry the group; where none do, the one that the desk shows, else the first.
+template <class Row, class Side>
+std::size_t SideOfGroup(const std::vector<std::vector<Row>>& orders, const std::vector<Side>& sides,
+                        std::string_view group, const std::optional<ACCTINFO>& shown)
+{
+    for (std::size_t each = 0; each < orders.size(); ++each)
+        if (std::ranges::any_of(orders[each], [&](const Row& order) {
+                return SameBatch(order.szOrderGroup.view(), group, kPositionBatchLength);
+            }))
+            return each;
+    const auto current = std::ranges::find_if(sides, [&](const Side& side) {
+        return shown && side.account.nAcctType == shown->nAcctType && side.account.szAcctNo == shown->szAcctNo;
+    });
+    return current != sides.end() ? static_cast<std::size_t>(current - sides.begin()) : 0;
+}
+
+}  // namespace
 
 void CArbSystemMgr::TakeUpLost()
 {
-    std::shared_ptr<IDataMgr> futures;
-    std::vector<StockSide> sides;
-    ACCTINFO futAccount;
+    std::vector<AccountSide> futSides, stockSides;
+    std::optional<ACCTINFO> futShown, stockShown;
     {
         const std::scoped_lock lock(m_lock);
-        if (m_lost.empty() || !m_futQueries || !m_futAccount || m_stockSides.empty())
+        if (m_lost.empty() || m_futSides.empty() || m_stockSides.empty())
             return;
-        futures = m_futQueries;
-        sides = m_stockSides;
-        futAccount = *m_futAccount;
+        futSides = m_futSides;
+        stockSides = m_stockSides;
+        futShown = m_futAccount;
+        stockShown = m_stockAccount;
     }
-    // Asked again on every cycle until answered; the queries refuse one still on its way. The stocks may lie at either
-    // kind of account, whichever the desk shows now.
-    futures->SendRequest(FUN_FUT_TODAY_ORDERS);
-    for (const StockSide& side : sides)
+    // Asked again on every cycle until answered; the queries refuse one still on its way. A position lies at the
+    // accounts that its orders of the day name, whichever the desk shows now.
+    for (const AccountSide& side : futSides)
+        side.queries->SendRequest(FUN_FUT_TODAY_ORDERS);
+    for (const AccountSide& side : stockSides)
         side.queries->SendRequest(FUN_TODAY_ORDERS);
-    if (!futures->Answered(FUN_FUT_TODAY_ORDERS) ||
-        std::ranges::any_of(sides, [](const StockSide& side) { return !side.queries->Answered(FUN_TODAY_ORDERS); }))
+    if (std::ranges::any_of(futSides,
+                            [](const AccountSide& side) { return !side.queries->Answered(FUN_FUT_TODAY_ORDERS); }) ||
+        std::ranges::any_of(stockSides,
+                            [](const AccountSide& side) { return !side.queries->Answered(FUN_TODAY_ORDERS); }))
         return;
-    const auto futOrders = futures->Rows<tagAns_Fun1113>();
-    std::vector<std::vector<tagAns_Fun1024>> sideOrders;
-    std::vector<tagAns_Fun1024> allStocks;
-    for (const StockSide& side : sides) {
-        sideOrders.push_back(side.queries->Rows<tagAns_Fun1024>());
-        allStocks.insert(allStocks.end(), sideOrders.back().begin(), sideOrders.back().end());
-    }
+    const auto [futOrders, allFutures] = DayOrdersOf<tagAns_Fun1113>(futSides);
+    const auto [stockOrders, allStocks] = DayOrdersOf<tagAns_Fun1024>(stockSides);
     std::vector<logbook::LOGENTRY> lines;
     {
         const std::scoped_lock lock(m_lock);
@@ -713,18 +731,11 @@ void CArbSystemMgr::TakeUpLost()
             known.insert(head.batchNo.str());
         std::ranges::sort(m_lost);
         for (const std::int64_t id : std::exchange(m_lost, {})) {
-            const auto group = LostGroup(id, known, futOrders, allStocks);
-            // The stock side is the account whose orders hold the group's stocks.
-            std::size_t side = 0;
-            for (std::size_t each = 0; group && each < sides.size(); ++each)
-                if (std::ranges::any_of(sideOrders[each], [&](const tagAns_Fun1024& order) {
-                        return SameBatch(order.szOrderGroup.view(), *group, kPositionBatchLength);
-                    })) {
-                    side = each;
-                    break;
-                }
+            const auto group = LostGroup(id, known, allFutures, allStocks);
+            const std::size_t fut = group ? SideOfGroup(futOrders, futSides, *group, futShown) : 0;
+            const std::size_t stock = group ? SideOfGroup(stockOrders, stockSides, *group, stockShown) : 0;
             std::vector<ARBLEG> legs =
-                group ? LegsOfDayOrders(*group, futOrders, sideOrders[side], sides[side].account.nAcctType)
+                group ? LegsOfDayOrders(*group, futOrders[fut], stockOrders[stock], stockSides[stock].account.nAcctType)
                       : std::vector<ARBLEG>{};
             if (legs.empty()) {
                 lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR,
@@ -736,9 +747,9 @@ void CArbSystemMgr::TakeUpLost()
             lines.push_back(
                 LogLine(logbook::LOG_LEVEL_USAGE,
                         Format("头寸%lld已从当日委托恢复(批号：%s，腿数：%d，现货账号：%s)，其篮子名称不详。", id,
-                               *group, static_cast<int>(legs.size()), sides[side].account.szAcctNo.view()),
+                               *group, static_cast<int>(legs.size()), stockSides[stock].account.szAcctNo.view()),
                         *group));
-            AdoptLost(id, *group, std::move(legs), futAccount, sides[side].account);
+            AdoptLost(id, *group, std::move(legs), futSides[fut].account, stockSides[stock].account);
         }
     }
     WriteLog(lines);
@@ -773,6 +784,7 @@ void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::ve
         leg.indexRow = head.indexRow;
     head.futuresAccount = futures;
     head.stockAccount = stock;
+    order->SetAccounts(futures, stock);
     order->SetLegs(legs);
     order->BuildDetails(date, time, true, &head.futuresAccount, &head.stockAccount);
     // Its orders are the account's of the day: each is taken up as the item its report would have made.
@@ -788,6 +800,7 @@ void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::ve
     if (AccountsMatch(head)) {
         head.futuresAccount.nLinkId = m_futAccount->nLinkId;
         head.stockAccount.nLinkId = m_stockAccount->nLinkId;
+        running->SetAccounts(head.futuresAccount, head.stockAccount);
         m_heads.push_back(head);
         running->StartThread();
         m_current[id] = running;

@@ -216,6 +216,20 @@ bool CArbBuildInfo::Refresh()
 CArbitragyInfo::CArbitragyInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes)
     : IArbInfo(accounts, settings, quotes, KIND_RUNNING)
 {
+    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(StockAccountType());
+    m_futLink = futures ? futures->nLinkId : -1;
+    m_stockLink = stock ? stock->nLinkId : -1;
+}
+
+void CArbitragyInfo::SetAccounts(const ACCTINFO& futures, const ACCTINFO& stock)
+{
+    m_futLink = futures.nLinkId;
+    m_stockLink = stock.nLinkId;
+    SetDataMgrs(m_accounts.GetDataMgr(LEG_FUTURES, futures.nLinkId),
+                m_accounts.GetDataMgr(StockAccountType(), stock.nLinkId));
+    SetTradeMgrs(m_accounts.GetTradeMgr(LEG_FUTURES, futures.nLinkId),
+                 m_accounts.GetTradeMgr(StockAccountType(), stock.nLinkId));
 }
 
 CArbitragyInfo::~CArbitragyInfo()
@@ -253,13 +267,9 @@ void CArbitragyInfo::Wake()
 
 bool CArbitragyInfo::Refresh()
 {
-    std::shared_ptr<IDataMgr> futures, stock;
-    if (m_managers) {
-        std::tie(futures, stock) = m_managers();
-    } else {
-        futures = m_accounts.GetCurDataMgrByUserType(LEG_FUTURES);
-        stock = m_accounts.GetCurDataMgrByUserType(StockAccountType());
-    }
+    // The position's own accounts, never those that the desk shows now.
+    const auto futures = m_accounts.GetDataMgr(LEG_FUTURES, m_futLink);
+    const auto stock = m_accounts.GetDataMgr(StockAccountType(), m_stockLink);
     SetDataMgrs(futures, stock);
     MatchOrderReports(futures.get());
     MatchOrderReports(stock.get());

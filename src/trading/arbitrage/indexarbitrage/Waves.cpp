@@ -72,22 +72,27 @@ LineCounts CountLines(std::span<const ARBLEG> legs)
     return counts;
 }
 
-/// The line of the log that tells what a wave did.
-void LogWave(const CFut2StockUserInfoMgr& accounts, std::string_view format, const WaveWindow& window,
+/// The fund accounts that a wave goes from, for its line of the log.
+struct WaveAccountNumbers {
+    std::string futures, stock;
+};
+WaveAccountNumbers NumbersOf(const ARBHEAD& head)
+{
+    return {head.futuresAccount.szAcctNo.str(), head.stockAccount.szAcctNo.str()};
+}
+
+/// The line of the log that tells what a wave did, on the accounts that it went from.
+void LogWave(const WaveAccountNumbers& accounts, std::string_view format, const WaveWindow& window,
              std::span<const ARBLEG> legs, std::string_view batch, bool sent)
 {
-    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(accounts.StockAccountType());
-    if (!futures || !stock)
-        return;
     const LineCounts counts = CountLines(legs);
-    logbook::LOGENTRY line = LogLine(
-        logbook::LOG_LEVEL_USAGE,
-        FormatList(format, std::initializer_list<FormatArgument>{window.title, futures->szAcctNo.view(), counts.futures,
-                                                                 window.futuresAmount / 10000, stock->szAcctNo.view(),
-                                                                 counts.stocks, window.stockAmount / 10000,
-                                                                 sent ? "成功" : "失败"}),
-        batch);
+    logbook::LOGENTRY line =
+        LogLine(logbook::LOG_LEVEL_USAGE,
+                FormatList(format, std::initializer_list<FormatArgument>{window.title, accounts.futures, counts.futures,
+                                                                         window.futuresAmount / 10000, accounts.stock,
+                                                                         counts.stocks, window.stockAmount / 10000,
+                                                                         sent ? "成功" : "失败"}),
+                batch);
     WriteLog(std::span(&line, 1));
 }
 
@@ -315,8 +320,12 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
     CTradeSetMgr& settings = desk.settings;
     const auto block = settings.GetTradeSet(settings.GetCurDirection());
     const bool opensFutures = block && block->units[SLOT_FUTURES_OPEN].kind == OFFSET_OPEN;
-    if (!RefusedLegsLeftOut(legs, window, false, CurrentAccounts(accounts)))
+    const WaveAccounts current = CurrentAccounts(accounts);
+    if (!RefusedLegsLeftOut(legs, window, false, current))
         return false;
+    // The position is made on the accounts that the desk shows now.
+    const WaveAccountNumbers numbers{current.futures ? current.futures->szAcctNo.str() : std::string(),
+                                     current.stock ? current.stock->szAcctNo.str() : std::string()};
     // The funds of the accounts' links as they are now: an account logged in again has new ones.
     const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
     const auto stockData = accounts.GetCurDataMgrByUserType(accounts.StockAccountType());
@@ -335,15 +344,15 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
     }
     const DateTime now = Now();
     // The window's copy of what it shows; the wave goes out once the position's file is on disk.
-    manager.CreateArb(now.date, now.time, legs,
-                      [desk, legs, shown = Shown(window), wave, now, sent = std::move(sent)](bool created) mutable {
-                          LogWave(desk.accounts,
-                                  "开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown,
-                                  legs, wave, created);
-                          BlockOrMark(desk.quotes, desk.Build(), legs, false, created, false);
-                          BuildFromSent(desk, legs, now.date, now.time, true);
-                          sent(created, std::move(legs));
-                      });
+    manager.CreateArb(
+        now.date, now.time, legs,
+        [desk, legs, shown = Shown(window), wave, now, numbers, sent = std::move(sent)](bool created) mutable {
+            LogWave(numbers, "开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown, legs,
+                    wave, created);
+            BlockOrMark(desk.quotes, desk.Build(), legs, false, created, false);
+            BuildFromSent(desk, legs, now.date, now.time, true);
+            sent(created, std::move(legs));
+        });
     return true;
 }
 
@@ -371,7 +380,7 @@ bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const W
     order->SendOrders(
         legs, WAVE_REORDER, [desk, legs, shown = Shown(window), wave, head, sent = std::move(sent)](bool went) mutable {
             desk.positions.SaveAllBehind();
-            LogWave(desk.accounts, "补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown,
+            LogWave(NumbersOf(head), "补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown,
                     legs, wave, went);
             BlockOrMark(desk.quotes, desk.Build(), legs, false, went, true);
             BuildFromSent(desk, legs, head.openDate, head.openTime, true);
@@ -424,8 +433,8 @@ bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wav
     position->order->HoldOver(heldBack);
     position->order->SendOrders(legs, WAVE_CLOSE,
                                 [desk, order = position->order, legs, shown = Shown(window), wave, now,
-                                 sent = std::move(sent)](bool went) mutable {
-                                    LogWave(desk.accounts,
+                                 numbers = NumbersOf(position->head), sent = std::move(sent)](bool went) mutable {
+                                    LogWave(numbers,
                                             "平仓 %s 账号：%s 买入：%d只 %.2f万 账号：%s 卖出：%d只 %.2f万 【下单%s】",
                                             shown, legs, wave, went);
                                     order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);

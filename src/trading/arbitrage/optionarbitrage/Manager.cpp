@@ -19,6 +19,15 @@ constexpr std::chrono::milliseconds kCloseWait{20000};
 /// The prefix of the batch tags of this plug-in's orders.
 constexpr std::string_view kBatchPrefix = "006";
 
+/// What a source of an account's deals since a date answers; nothing to ask where the desk has no such source.
+template <class Deal>
+std::optional<std::vector<Deal>>
+AskDeals(const std::function<std::optional<std::vector<Deal>>(const ACCTINFO& account, int since)>& source,
+         const ACCTINFO& account, int since)
+{
+    return source ? source(account, since) : std::optional(std::vector<Deal>{});
+}
+
 }  // namespace
 
 Path OptionPositionBook::DefaultRoot()
@@ -311,20 +320,10 @@ void OptionPositionBook::TakeUpDamaged()
 Adoption OptionPositionBook::Adopt(Found& found)
 {
     OPSTRATEGYTLHEAD& head = found.head;
-    if (found.tradedOn) {
+    if (found.tradedOn)
         // The accounts whose orders of the day carry its batch traded it, whichever the desk shows.
         for (const ACCTINFO& account : *found.tradedOn)
             (account.nAcctType == ACCT_TYPE_OPTION ? head.optionAccount : head.stockAccount) = account;
-        const auto number = [](const ACCTINFO& account) {
-            return account.szAcctNo.empty() ? std::string_view("(不详)") : account.szAcctNo.view();
-        };
-        if (found.tradedOn->empty() && head.stockAccount.szAcctNo.empty() && head.optionAccount.szAcctNo.empty())
-            ReportPositionWithoutAccount("期权套利", head.batchTag.view());
-        else
-            Log(Format("头寸(批号：%s)已在账户%s/%s上恢复。", head.batchTag.view(), number(head.stockAccount),
-                       number(head.optionAccount)),
-                head.batchTag.view(), false);
-    }
     FindAccounts(head);
     if (head.state <= TL_STATE_OPENED)
         head.openDoneLegs = 0;
@@ -335,19 +334,52 @@ Adoption OptionPositionBook::Adopt(Found& found)
         const auto option = m_sources.optionRows ? m_sources.optionRows(head.optionAccount) : std::nullopt;
         if (!position->TakeUpLegs(head, stock ? std::span(stock->orders) : std::span<const tagAns_Fun1024>(),
                                   option ? std::span(option->orders) : std::span<const tagAns_Fun1336>())) {
-            // A position of an earlier day: its head and its strategy tell its legs, never dropped while they hold.
-            const std::vector<StrategyEntry> own =
-                m_sources.ownStrategies ? m_sources.ownStrategies() : std::vector<StrategyEntry>{};
-            const LegsFromHead made = position->TakeUpLegsFromHead(head, StrategyOpenedFrom(head, own));
-            ReportLegsFromHead("期权套利", head.batchTag.view(), made);
+            if (!TakeUpEarlierDay(*position, head))
+                return Adoption::Later;
         }
     } else if (!position->LoadDetail(head)) {
         // A head made again is written as its detail is read, before its worker starts.
         return Adoption::LegsUnread;
     }
+    if (found.tradedOn)
+        ReportAccountsFound(head, found.tradedOn->empty());
     const std::shared_ptr<OptionPosition> added = AddPosition(std::move(position));
     SubscribeLegCodes(added->GetLegList());
     return Adoption::Listed;
+}
+
+bool OptionPositionBook::TakeUpEarlierDay(SPTLProcessor& position, const OPSTRATEGYTLHEAD& head)
+{
+    // Its accounts' deals since it opened carry its batch, and tell each leg's fills and what they cost.
+    if (head.openDate < m_sources.now().date) {
+        const auto stockDeals = AskDeals(m_sources.stockDealsSince, head.stockAccount, head.openDate);
+        const auto optionDeals = AskDeals(m_sources.optionDealsSince, head.optionAccount, head.openDate);
+        if (!stockDeals || !optionDeals)
+            return false;
+        if (position.TakeUpPastDeals(head, *stockDeals, *optionDeals) > 0) {
+            ReportLegsFromDeals("期权套利", head.batchTag.view(), head.openDate);
+            return true;
+        }
+    }
+    // Else its head and the strategy that it was opened from tell its legs, never dropped while they hold.
+    const std::vector<StrategyEntry> own =
+        m_sources.ownStrategies ? m_sources.ownStrategies() : std::vector<StrategyEntry>{};
+    ReportLegsFromHead("期权套利", head.batchTag.view(),
+                       position.TakeUpLegsFromHead(head, StrategyOpenedFrom(head, own)));
+    return true;
+}
+
+void OptionPositionBook::ReportAccountsFound(const OPSTRATEGYTLHEAD& head, bool noneTraded) const
+{
+    const auto number = [](const ACCTINFO& account) {
+        return account.szAcctNo.empty() ? std::string_view("(不详)") : account.szAcctNo.view();
+    };
+    if (noneTraded && head.stockAccount.szAcctNo.empty() && head.optionAccount.szAcctNo.empty())
+        ReportPositionWithoutAccount("期权套利", head.batchTag.view());
+    else
+        Log(Format("头寸(批号：%s)已在账户%s/%s上恢复。", head.batchTag.view(), number(head.stockAccount),
+                   number(head.optionAccount)),
+            head.batchTag.view(), false);
 }
 
 void OptionPositionBook::SubscribeLegCodes(std::span<const OPENPOSPARAM> legs)

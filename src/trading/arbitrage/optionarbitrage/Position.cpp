@@ -139,15 +139,16 @@ void OptionPosition::Log(std::vector<EngineLogLine> lines) const
         m_sources.log(lines);
 }
 
+// The head goes first: a folder left with a detail and no head would be taken for one whose head was damaged.
 void OptionPosition::KeepOnFile()
 {
-    WriteIfChanged(DetailFile());
     WriteIfChanged(HeadFile());
+    WriteIfChanged(DetailFile());
 }
 
 std::vector<FileImage> OptionPosition::FilesNow()
 {
-    return {DetailFile().first, HeadFile().first};
+    return {HeadFile().first, DetailFile().first};
 }
 
 std::pair<FileImage, bool> OptionPosition::FileOnChange(std::string_view name, Bytes content, Bytes& written) const

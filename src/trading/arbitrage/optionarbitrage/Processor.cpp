@@ -8,6 +8,7 @@
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegBlocks.h"
+#include "trading/core/api/PastDeals.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/TradeValues.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <concepts>
 #include <cstdlib>
 #include <ranges>
 #include <set>
@@ -1024,6 +1026,124 @@ int SPTLProcessor::TakeUpLegs(const OPSTRATEGYTLHEAD& head, std::span<const tagA
     }
     StartWorker();
     return 1;
+}
+
+template <class Deal, class Kept>
+void SPTLProcessor::TakePastDeal(const Deal& deal, bool opens, std::vector<Kept>& dealsKept)
+{
+    constexpr bool option = std::same_as<Deal, tagAns_Fun1339>;
+    const char side = SideOfDayOrder(deal);
+    // A closing deal goes the other way than the opening of its leg.
+    auto leg = std::ranges::find_if(m_legs, [&](const OptionPositionLeg& known) {
+        return SameCode(known.param.code.view(), deal.szCode.view(), option ? kOptionCode : kStockCode) &&
+               (known.param.strategySide == side) == opens;
+    });
+    if (leg == m_legs.end()) {
+        if (!opens)
+            return;
+        leg = m_legs.emplace(m_legs.end());
+        leg->param = NewLeg({.code = deal.szCode.view(),
+                             .name = deal.szName.view(),
+                             .market = GetQuoteMarketCode(deal.cMarket),
+                             .kind = option ? LEG_KIND_OPTION : LEG_KIND_STOCK,
+                             .side = side});
+        if constexpr (option) {
+            leg->param.tradeKind = deal.cOpenClose;
+            leg->param.covered = deal.cCovered;
+        }
+    }
+    OPENPOSPARAM& param = leg->param;
+    const struExchangeOrderInfo report = ReportOfPastDeal(deal, option ? FUN_OPT_ORDER : FUN_STOCK_ORDER);
+    const bool newOrder = std::ranges::none_of(leg->slots, [&](const LEGORDERINFO& slot) {
+        return slot.report.szContractNo.view() == report.szContractNo.view() && slot.report.nDate == report.nDate;
+    });
+    if (newOrder) {
+        leg->slots.push_back({.report = report});
+        param.lastReport = report;
+        param.lastOrderDate = report.nDate;
+        param.lastOrderTime = report.nTime;
+    }
+    // The deal is kept as a position read back keeps its earlier days' deals, by which its orders' fills are summed.
+    Kept kept;
+    static_cast<std::conditional_t<option, OptionDealRow, StockDealRow>&>(kept) = deal;
+    dealsKept.push_back(kept);
+    const double amount = PriceFromInt(deal.nDealPrice) * deal.nDealQty * (option ? param.multiplier : 1);
+    if (opens) {
+        if (newOrder)
+            param.targetQty += report.nOrderQty;
+        param.openedQty += deal.nDealQty;
+        param.openedAmount += amount;
+    } else {
+        param.closedQty += deal.nDealQty;
+        param.closedAmount += amount;
+    }
+}
+
+int SPTLProcessor::TakeUpPastDeals(const OPSTRATEGYTLHEAD& head, std::span<const tagAns_Fun1031> stockDeals,
+                                   std::span<const tagAns_Fun1339> optionDeals)
+{
+    int made = 0;
+    {
+        const std::scoped_lock lock(m_mutex);
+        const OPSTRATEGYTLHEAD before = m_head;
+        m_head = head;
+        m_batchTag = head.batchTag.str();
+        m_legs.clear();
+        PrepareCaches();
+        const int today = Today();
+        const std::string opening = MakeBatchTag(head.batch, TL_STATE_OPENING);
+        const std::string closing = MakeBatchTag(head.batch, TL_STATE_CLOSING);
+        // The opening's deals make the legs, and the closing's are then taken into them.
+        for (const auto& [tag, opens] :
+             {std::pair(std::string_view(opening), true), std::pair(std::string_view(closing), false)}) {
+            for (const tagAns_Fun1031& deal : stockDeals)
+                if (IsPastDealUnder(deal, tag, today))
+                    TakePastDeal(deal, opens, m_stockDeals);
+            for (const tagAns_Fun1339& deal : optionDeals)
+                if (IsPastDealUnder(deal, tag, today))
+                    TakePastDeal(deal, opens, m_optionDeals);
+        }
+        // A leg whose account keeps no batch with its deals is not among them: a position made of the others would
+        // close one side of its hedge alone.
+        if (m_legs.empty() || static_cast<int>(m_legs.size()) < head.LegCount()) {
+            m_legs.clear();
+            PrepareCaches();
+            m_head = before;
+            return 0;
+        }
+        const bool inOpening = head.state <= TL_STATE_OPENED;
+        m_head.legsOrdered = static_cast<std::int32_t>(m_legs.size());
+        m_head.furtherLegs = 0;
+        m_head.openDoneLegs = m_head.closeDoneLegs = 0;
+        for (OptionPositionLeg& leg : m_legs) {
+            OPENPOSPARAM& param = leg.param;
+            const bool option = param.legKind == LEG_KIND_OPTION;
+            // An opening that completed holds what it filled, whatever its orders asked, their rest given back.
+            if (head.state != TL_STATE_OPENING)
+                param.targetQty = param.openedQty;
+            param.toOpenQty = std::max(param.targetQty - param.openedQty, 0);
+            param.heldQty = std::max(param.openedQty - param.closedQty, 0);
+            param.phaseDealtQty = param.phaseOrderedQty = param.sentQty = inOpening ? param.openedQty : param.closedQty;
+            param.sendState = SEND_FREE;
+            param.closeDate = head.closeDate;
+            param.closeTime = head.closeTime;
+            // What an option's fills cost is known once its contract's unit is.
+            param.rebuilt = !option || param.multiplier >= 1 ? LEG_FROM_ORDERS : LEG_QUANTITIES_SET;
+            const double perUnit = option ? std::max(1, +param.multiplier) : 1;
+            param.avgOpenPrice = param.openedQty > 0 ? param.openedAmount / (param.openedQty * perUnit) : 0;
+            param.avgClosePrice = param.closedQty > 0 ? param.closedAmount / (param.closedQty * perUnit) : 0;
+            if (inOpening && param.toOpenQty < 1)
+                ++m_head.openDoneLegs;
+            if (!inOpening && param.heldQty < 1)
+                ++m_head.closeDoneLegs;
+        }
+        made = static_cast<int>(m_legs.size());
+        // Written anew beside the file kept aside, before the worker starts.
+        KeepOnFile();
+        AwaitOrdersOfTheDay();
+    }
+    StartWorker();
+    return made;
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -8,6 +8,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Monitor.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
+#include "trading/core/api/PastDeals.h"
 #include "trading/core/api/UserInfoMgr.h"
 
 #include <map>
@@ -65,6 +66,14 @@ private:
     std::mutex m_mutex;
     std::map<std::pair<int, int>, Entry> m_entries;
 };
+
+/// The account's deals since a date; none of an account that is not logged in.
+template <class Deal>
+std::optional<std::vector<Deal>> DealsOf(CUserInfoMgr& accounts, const ACCTINFO& account, int since)
+{
+    const auto queries = account.szAcctNo.empty() ? nullptr : accounts.GetDataMgr(account.nAcctType, account.nLinkId);
+    return queries ? DealsSince<Deal>(*queries, since) : std::vector<Deal>{};
+}
 
 void WriteEngineLog(std::span<const EngineLogLine> lines)
 {
@@ -133,6 +142,12 @@ OptionPositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& qu
     sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
     sources.dayGroups = [&accounts] {
         return ReadDayGroups(accounts, {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT, ACCT_TYPE_OPTION});
+    };
+    sources.stockDealsSince = [&accounts](const ACCTINFO& account, int since) {
+        return DealsOf<tagAns_Fun1031>(accounts, account, since);
+    };
+    sources.optionDealsSince = [&accounts](const ACCTINFO& account, int since) {
+        return DealsOf<tagAns_Fun1339>(accounts, account, since);
     };
     return sources;
 }

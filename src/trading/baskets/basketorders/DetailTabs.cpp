@@ -197,16 +197,16 @@ std::shared_ptr<CCombOrderData> CVQList_CombKCD::OrderToCancel()
         VQMessageBox(this, kNothingToCancel, "提示", MB_ICONINFORMATION);
         return nullptr;
     }
-    return m_desk.hub.CurrentAccount() ? order : nullptr;
+    return order;
 }
 
 void CVQList_CombKCD::CancelChecked()
 {
     BasketHub& hub = m_desk.hub;
     const auto order = OrderToCancel();
-    if (!order)
+    const ACCTINFO* account = order ? hub.OrderAccountOrSay(this, order->Id()) : nullptr;
+    if (!account)
         return;
-    const ACCTINFO* account = hub.CurrentAccount();
     const std::vector<Working> rows = CheckedRows(*order);
     if (rows.empty())
         return;
@@ -229,9 +229,9 @@ void CVQList_CombKCD::CancelAndReorderChecked()
     LogUsage(kUsageCancelReorder);
     BasketHub& hub = m_desk.hub;
     const auto order = OrderToCancel();
-    if (!order)
+    const ACCTINFO* account = order ? hub.OrderAccountOrSay(this, order->Id()) : nullptr;
+    if (!account)
         return;
-    const ACCTINFO* account = hub.CurrentAccount();
     const std::vector<Working> rows = RowsOfUnfinishedLegs(CheckedRows(*order), order->LegRows());
     if (rows.empty()) {
         VQMessageBox(this, kNothingToReorder, "提示", MB_ICONINFORMATION);

@@ -76,7 +76,7 @@ private:
 
     void CancelChecked();
     void CancelAndReorderChecked();
-    /// The order whose lines may be cancelled, with an account to cancel them in; says so when there are none.
+    /// The order whose lines may be cancelled; says so when there are none.
     std::shared_ptr<CCombOrderData> OrderToCancel();
     /// The order's working rows of the checked lines, by contract number and order date.
     std::vector<tagAns_Fun1025> CheckedRows(const CCombOrderData& order) const;

@@ -1,7 +1,9 @@
 #include "trading/baskets/basketorders/Hub.h"
 
+#include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/PositionBook.h"
 
@@ -109,6 +111,21 @@ const ACCTINFO* BasketHub::CurrentAccount() const
     if (const ACCTINFO* chosen = accounts.GetCurAcctInfoByType(m_acctType))
         return chosen;
     return accounts.GetCurAcctInfoByType(m_acctType == ACCT_TYPE_STOCK ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
+}
+
+const ACCTINFO* BasketHub::OrderAccountOrSay(CWnd* owner, std::int64_t orderId)
+{
+    const auto record = orders.FindOrderInfo(orderId);
+    if (!record)
+        return nullptr;
+    const ACCTINFO& made = record->head.account;
+    const ACCTINFO* now = accounts.Renewed(made.nAcctType, made.szAcctNo.view());
+    const int status = now ? CUserInfoMgr::GetAcctLinkStatus(now->nLinkId) : LINK_STATUS_UNKNOWN;
+    if (now && IsLinkUsable(status))
+        return now;
+    VQMessageBox(owner, Format("账号%s%s", made.szAcctNo, status == LINK_STATUS_DOWN ? "连接中断" : "未登录"), "提示",
+                 MB_ICONINFORMATION);
+    return nullptr;
 }
 
 std::optional<tagAns_Fun1023_0> BasketHub::FundsOf(const ACCTINFO* account) const

@@ -39,6 +39,10 @@ public:
     /// The current account of the chosen type (stock unless the account bar chose a credit account), else of the
     /// other type; null without one.
     const ACCTINFO* CurrentAccount() const;
+    /// The account that a combination order was made on, as it is logged in now (`CUserInfoMgr::Renewed`), whichever
+    /// account the bar shows: its cancels and chases go there and nowhere else. Null, with what `owner` is told (the
+    /// account that must log in), while it cannot send; null for an order not listed.
+    const ACCTINFO* OrderAccountOrSay(CWnd* owner, std::int64_t orderId);
     /// The funds row of an account's latest funds answer; nothing without an account or before the answer.
     std::optional<tagAns_Fun1023_0> FundsOf(const ACCTINFO* account) const;
     /// The assets and debts of a credit account, which give its margin, as its latest answer had them; nothing before

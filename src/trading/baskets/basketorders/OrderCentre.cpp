@@ -271,12 +271,12 @@ CVQWnd_CombOrderMgr::OrderAndAccount(const COMBORDERINFO& record)
 {
     BasketHub& hub = m_desk.hub;
     auto order = hub.orders.FindOrder(record.head.orderId);
-    const ACCTINFO* account = hub.CurrentAccount();
-    if (!order || !account) {
+    if (!order) {
         VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
         return {nullptr, nullptr};
     }
-    return {std::move(order), account};
+    const ACCTINFO* account = hub.OrderAccountOrSay(this, record.head.orderId);
+    return {account ? std::move(order) : nullptr, account};
 }
 
 void CVQWnd_CombOrderMgr::Cancel(const COMBORDERINFO& record)

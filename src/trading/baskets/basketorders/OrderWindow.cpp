@@ -506,7 +506,6 @@ protected:
 
     bool IsWeight() const { return IsWeightBasket(m_subject.basket); }
 
-    /// The account the order goes or went through: the followed order's, else the current one.
     /// The order's account as it is logged in now, which the check before its question takes (`CUserInfoMgr::Renewed`).
     const ACCTINFO* LoggedInAccount()
     {
@@ -514,14 +513,21 @@ protected:
         return account ? m_desk.hub.accounts.Renewed(account->nAcctType, account->szAcctNo.view()) : nullptr;
     }
 
+    /// The account the order goes or went through: the followed order's own, listed among the logged-in accounts,
+    /// whichever the bar shows; else the current one.
     const ACCTINFO* Account() const
     {
         BasketHub& hub = m_desk.hub;
-        const ACCTINFO* current = hub.CurrentAccount();
-        if (m_followed <= 0 || !current)
-            return current;
+        if (m_followed <= 0)
+            return hub.CurrentAccount();
         const auto record = hub.orders.FindOrderInfo(m_followed);
-        return record && record->head.account.szAcctNo == current->szAcctNo ? current : nullptr;
+        if (!record)
+            return nullptr;
+        const ACCTINFO& made = record->head.account;
+        const auto listed = hub.accounts.GetAcctInfoByType(made.nAcctType);
+        const auto found =
+            std::ranges::find_if(listed, [&](const ACCTINFO& account) { return account.szAcctNo == made.szAcctNo; });
+        return found != listed.end() ? &*found : nullptr;
     }
 
     int AcctType() const
@@ -835,11 +841,13 @@ protected:
         BasketHub& hub = m_desk.hub;
         const auto order = FollowedData();
         const auto record = m_followed > 0 ? hub.orders.FindOrderInfo(m_followed) : std::nullopt;
-        const ACCTINFO* account = Account();
-        if (!order || !record || !account) {
+        if (!order || !record) {
             VQMessageBox(this, "请先登录该组合单的账户！", "提示", MB_ICONINFORMATION);
             return;
         }
+        const ACCTINFO* account = hub.OrderAccountOrSay(this, m_followed);
+        if (!account)
+            return;
         m_chase->Enable(false);
         const auto rules =
             ConfirmChaseRules(this, hub.settings, hub.settings.ChaseRules(), account->nAcctType, LegsSide(), false);
@@ -863,8 +871,8 @@ protected:
     void CancelLegs()
     {
         const auto order = FollowedData();
-        const ACCTINFO* account = Account();
-        if (!order || !account)
+        const ACCTINFO* account = order ? m_desk.hub.OrderAccountOrSay(this, m_followed) : nullptr;
+        if (!account)
             return;
         const std::vector<COMBLEG> ticked = m_list.Ticked();
         if (ticked.empty())

@@ -111,14 +111,18 @@ inline constexpr std::string_view kTakenUpFromDayOrders =
 TT_API void ReportPositionWithoutAccount(std::string_view desk, std::string_view batch);
 
 /// What a position whose detail was lost, on a day whose orders hold none of its own, has of its legs once they are
-/// made again from its head and the strategy that it was opened from.
+/// made again from its head and the strategy that it was opened from, where its accounts' deals do not tell them.
 enum class LegsFromHead {
     Quantities,  ///< each leg's security, side and quantities; what its fills cost is not known
     Securities,  ///< each leg's security and side; what it opened and holds is not known
     None,        ///< not even its legs' securities
 };
-/// Tells the user of such a position of `desk`: what it has of its legs, and what to do with it.
+/// Tells the user of such a position of `desk`, whose accounts' deals since it opened do not carry its batch either:
+/// what it has of its legs, and what to do with it.
 TT_API void ReportLegsFromHead(std::string_view desk, std::string_view batch, LegsFromHead legs);
+/// Tells the user of such a position whose legs were made again from its accounts' deals since `openDate`, which carry
+/// its batch: their quantities and costs are known, and it can be closed.
+TT_API void ReportLegsFromDeals(std::string_view desk, std::string_view batch, int openDate);
 
 /// The positions of a desk whose head or detail could not be read at the start, each with what the desk made again
 /// of it, waiting until the accounts have told their orders of the day. `Rebuilt` is the desk's: its head, and what
@@ -173,9 +177,14 @@ struct PositionFileTexts {
 };
 
 /// Keeps a folder's head file that cannot be read aside and tells the user, with what was made again of its position
-/// (the batch of the head made from its legs, or nothing); the text, for the desk's log.
+/// (the batch of the head made from its legs, or nothing; `notRecovered`, its legs tell that it is not to be taken
+/// up); the text, for the desk's log.
 TT_API std::string ReportDamagedHead(const PositionFileTexts& texts, const Path& folder, const Path& file,
-                                     std::string_view reason, std::optional<std::string_view> rebuiltBatch);
+                                     std::string_view reason, std::optional<std::string_view> rebuiltBatch,
+                                     bool notRecovered = false);
+/// What the log says of a position whose head was lost and whose legs tell that it is not to be taken up (it never
+/// sent an order).
+TT_API std::string NotRecoveredText(std::string_view batch);
 /// The same of a detail file, whose position waits for its accounts' orders of the day: the text, or nothing when the
 /// file is missing or reads (one that reads and holds no position is logged for the program).
 TT_API std::optional<std::string> ReportDamagedDetail(const PositionFileTexts& texts, const Path& folder,
@@ -471,10 +480,13 @@ private:
             std::optional<Head> rebuilt = TakeUpDamagedHead(folder);
             if (rebuilt && FindPosition(+rebuilt->id))
                 return;
-            if (rebuilt && Recovers(*rebuilt))
+            if (rebuilt && Recovers(*rebuilt)) {
                 Wait({.folder = folder, .head = std::move(*rebuilt), .headLost = true});
-            else if (!damaged && !Keeps(std::nullopt))
+            } else if (!damaged && !Keeps(std::nullopt)) {
+                if (rebuilt)
+                    Log(NotRecoveredText(BatchOf(*rebuilt)), BatchOf(*rebuilt), false);
                 RemovePositionFolder(folder);
+            }
             return;
         }
         if (!Keeps(head)) {
@@ -496,8 +508,9 @@ private:
         if (!FileExists(file))
             return head;
         const std::string batch = head ? BatchOf(*head) : std::string();
-        const std::string text = ReportDamagedHead(FileTexts(), folder, file, reason,
-                                                   head ? std::optional<std::string_view>(batch) : std::nullopt);
+        const std::string text =
+            ReportDamagedHead(FileTexts(), folder, file, reason,
+                              head ? std::optional<std::string_view>(batch) : std::nullopt, head && !Recovers(*head));
         Log(text, batch, true);
         return head;
     }

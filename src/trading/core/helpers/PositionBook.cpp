@@ -155,7 +155,8 @@ void ReportPositionWithoutAccount(std::string_view desk, std::string_view batch)
 void ReportLegsFromHead(std::string_view desk, std::string_view batch, LegsFromHead legs)
 {
     constexpr std::string_view kHandleByHand = "请在其账户的持仓中核对其证券，自行处理后删除该头寸。";
-    const std::string position = Format("%s头寸(批号：%s)的委托不在其账户的当日委托中，", desk, batch);
+    const std::string position =
+        Format("%s头寸(批号：%s)的委托不在其账户的当日委托中，其账户的历史成交也未记其批号，", desk, batch);
     switch (legs) {
     case LegsFromHead::Quantities:
         ReportDamagedFile(position + "已按头寸文件及其策略恢复各腿的数量，核对账户持仓后即可平仓；"
@@ -174,12 +175,26 @@ void ReportLegsFromHead(std::string_view desk, std::string_view batch, LegsFromH
     }
 }
 
-std::string ReportDamagedHead(const PositionFileTexts& texts, const Path& folder, const Path& file,
-                              std::string_view reason, std::optional<std::string_view> rebuiltBatch)
+void ReportLegsFromDeals(std::string_view desk, std::string_view batch, int openDate)
 {
-    const std::string outcome = rebuiltBatch ? Format("头寸(批号：%s)已按明细恢复，%s%s", *rebuiltBatch,
-                                                      texts.rebuiltLacks, kTakenUpFromDayOrders)
-                                             : std::string("明细也无法读取，该头寸未能恢复，其委托请查当日委托。");
+    ReportDamagedFile(Format("%s头寸(批号：%s)的委托不在其账户的当日委托中，已按其账户自%d以来的历史成交恢复各腿的"
+                             "数量与成交金额，可平仓。",
+                             desk, batch, openDate));
+}
+
+std::string NotRecoveredText(std::string_view batch)
+{
+    return Format("头寸(批号：%s)未曾发出委托，不再恢复。", batch);
+}
+
+std::string ReportDamagedHead(const PositionFileTexts& texts, const Path& folder, const Path& file,
+                              std::string_view reason, std::optional<std::string_view> rebuiltBatch, bool notRecovered)
+{
+    std::string outcome = "明细也无法读取，该头寸未能恢复，其委托请查当日委托。";
+    if (rebuiltBatch && notRecovered)
+        outcome = NotRecoveredText(*rebuiltBatch);
+    else if (rebuiltBatch)
+        outcome = Format("头寸(批号：%s)已按明细恢复，%s%s", *rebuiltBatch, texts.rebuiltLacks, kTakenUpFromDayOrders);
     return ReportDamagedDeskFile(texts.headFile, file, PathText(folder.filename() / file.filename()), reason, outcome);
 }
 

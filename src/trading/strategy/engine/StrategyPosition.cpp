@@ -9,6 +9,7 @@
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/LockedCopy.h"
+#include "trading/core/api/PastDeals.h"
 #include "trading/core/api/RecordSecurity.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/TradeValues.h"
@@ -547,7 +548,7 @@ bool StrategyPosition::TakeUpLegs(std::span<const tagAns_Fun1024> listed, std::s
     // What an earlier day filled: the deals of those days that the account made under the batch. Its orders ended
     // with their day; each is a record of the leg, its deals kept as a position read back keeps them.
     for (const tagAns_Fun1031& deal : pastDeals) {
-        if (deal.nDealDate >= today || deal.cOrderCategory != CATEGORY_NORMAL || deal.szOrderGroup.view() != opening)
+        if (!trading::IsPastDealUnder(deal, opening, today))
             continue;
         TLLeg& leg = legOf(deal);
         if (TakePastDeal(leg, deal))
@@ -618,7 +619,7 @@ void StrategyPosition::TakeUpClosing(std::string_view closing, std::span<const t
     };
     const int today = Clock::Today();
     for (const tagAns_Fun1031& deal : pastDeals) {
-        if (deal.nDealDate >= today || deal.cOrderCategory != CATEGORY_NORMAL)
+        if (!trading::IsPastDealUnder(deal, closing, today))
             continue;
         if (TLLeg* leg = closingLeg(deal)) {
             if (TakePastDeal(*leg, deal))
@@ -649,7 +650,7 @@ bool StrategyPosition::TakePastDeal(TLLeg& leg, const tagAns_Fun1031& deal)
     });
     const bool newOrder = record == leg.orders.end();
     if (newOrder) {
-        record = leg.orders.insert(leg.orders.end(), {.report = trading::ReportOfDayOrder(deal, FUN_STOCK_ORDER)});
+        record = leg.orders.insert(leg.orders.end(), {.report = trading::ReportOfPastDeal(deal, FUN_STOCK_ORDER)});
         leg.row.lastReport = record->report;
     }
     record->filledQty += deal.nDealQty;
@@ -722,6 +723,9 @@ std::vector<STRATEGYTLLEG> StrategyPosition::StoredRows(std::size_t& signature) 
 bool StrategyPosition::SaveIfChanged(Filing filing)
 {
     const bool head = SaveHeadIfChanged(filing);
+    // A detail alone would read at the next start as a position whose head was lost.
+    if (!head && !m_writtenHead)
+        return false;
     std::size_t signature = 0;
     std::vector<STRATEGYTLLEG> rows = StoredRows(signature);
     // A detail without legs would read as no position: the next start makes its legs again instead.

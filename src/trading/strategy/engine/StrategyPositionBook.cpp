@@ -13,6 +13,7 @@
 #include "trading/core/api/DamagedFiles.h"
 #include "trading/core/api/DataMgr.h"
 #include "trading/core/api/DeskQuotes.h"
+#include "trading/core/api/PastDeals.h"
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/StrategyPosition.h"
@@ -160,16 +161,6 @@ namespace {
 
 constexpr auto kDayOrdersWait = 500ms;
 
-/// The account's deals from `date` on, asked again until it has answered; nothing before that.
-std::optional<std::vector<tagAns_Fun1031>> DealsSince(trading::IDataMgr& queries, int date)
-{
-    queries.SendRequestEx(FUN_HISTORY_DEALS, 0,
-                          trading::HistoryDealsParam{.nBeginDate = date, .nEndDate = Clock::Today()});
-    if (!queries.Answered(FUN_HISTORY_DEALS))
-        return std::nullopt;
-    return queries.Rows<tagAns_Fun1031>();
-}
-
 /// A file that is there and cannot be read.
 bool IsDamaged(const Path& file)
 {
@@ -285,7 +276,7 @@ trading::Adoption StrategyPositionBook::Adopt(Found& found)
         // Opened on an earlier day, what it filled then is in the account's deals of the days since.
         std::vector<tagAns_Fun1031> pastDeals;
         if (head.openDate < Clock::Today()) {
-            auto asked = DealsSince(*queries, head.openDate);
+            auto asked = trading::DealsSince<tagAns_Fun1031>(*queries, head.openDate);
             if (!asked)
                 return trading::Adoption::Later;
             pastDeals = std::move(*asked);

@@ -13,6 +13,10 @@ namespace {
 
 using testing::FakeAccount;
 
+/// The group and preset stores commit into their log, where a commit leaves nothing beside it to tell a cut one by,
+/// and start the worker that syncs the log into the file: their kills are counted among the saves.
+constexpr int kLogRounds = 30;
+
 /// Version n of the store is one group of the accounts from n on, as many as 1 + n % 8, in their order.
 class KilledGroupStore {
 public:
@@ -72,8 +76,12 @@ private:
 TEST(GroupStoreKills, AKilledSaveLeavesTheLastMembersWhole)
 {
     KilledGroupStore store;
-    test::KillWhileSaving(
-        {.save = [&](int version) { store.Save(version); }, .readBack = [&] { return store.ReadBack(); }}, 100);
+    const test::Kills kills = test::KillWhileSaving({.save = [&](int version) { store.Save(version); },
+                                                     .readBack = [&] { return store.ReadBack(); },
+                                                     .startsThreads = true,
+                                                     .cutsWrites = false},
+                                                    kLogRounds);
+    EXPECT_GE(kills.inLaterSaves, kLogRounds / 3) << "the kills came before the saves";
 }
 
 TEST(TradeStoreKills, AKilledSaveLeavesTheLastBatchesWhole)
@@ -147,7 +155,9 @@ TEST(PresetStoreKills, AKilledSaveLeavesTheLastPresetWhole)
                 return std::nullopt;
         return version;
     };
-    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+    const test::Kills kills = test::KillWhileSaving(
+        {.save = save, .readBack = readBack, .startsThreads = true, .cutsWrites = false}, kLogRounds);
+    EXPECT_GE(kills.inLaterSaves, kLogRounds / 3) << "the kills came before the saves";
 }
 
 }  // namespace

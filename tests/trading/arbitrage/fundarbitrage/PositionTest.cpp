@@ -1747,6 +1747,130 @@ TEST_F(PositionTest, ADamagedHeadIsKeptAsideToldAndMadeAgainFromTheLegsOnTheAcco
         test::kEveryDamage);
 }
 
+TEST_F(PositionTest, ANewPositionIsNeverOnDiskWithoutItsHeadAndIsNotKeptByTheNextStartWhetherQuitOrKilled)
+{
+    CUserInfoMgr accounts;
+    std::optional<ManagerInTest> running(std::in_place, accounts, Sources());
+    const auto [head, legs] = NewPremiumPosition();
+    running->manager.LoadAllTL();
+    const std::int64_t id = running->manager.CreateTL(head, legs);
+    ASSERT_NE(id, 0);
+    const Path folder = GetTLFolder(id);
+    // Its worker's first pass writes its detail, before the manager's worker has totalled its head.
+    running->manager.FindPosition(id)->Pass();
+    WriteBehind::Shared().Flush();
+    const auto headThen = ReadFile(folder / kHeadFileName);
+    const auto detailThen = ReadFile(folder / kDetailFileName);
+    ASSERT_TRUE(detailThen);
+    ASSERT_TRUE(headThen) << "a detail never lies without its head";
+    running.reset();
+    WriteBehind::Shared().Flush();
+
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed after the first pass" : "quit");
+        if (killed) {
+            ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, *headThen));
+            ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, *detailThen));
+        }
+        std::vector<std::string> told;
+        SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+        ManagerInTest next(accounts, Sources());
+        next.manager.LoadAllTL();
+        EXPECT_TRUE(next.manager.GetTLHeadList().empty()) << "a position that never started is not kept";
+        next.manager.StopAll();
+        SetDamagedFileTeller({});
+        EXPECT_TRUE(told.empty()) << told.front();
+        WriteBehind::Shared().Flush();
+        EXPECT_FALSE(std::filesystem::exists(folder));
+    }
+}
+
+TEST_F(PositionTest, AFolderLeftWithANewPositionsDetailOnlyIsDroppedWithALogLineNotListedUnderNoAccount)
+{
+    for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
+        SCOPED_TRACE(direction == DIRECTION_PREMIUM ? "premium" : "discount");
+        // As an older version left it: the detail of a new position after its first pass, whose legs with nothing to
+        // trade read as done in their step, and no head.
+        const Path folder = GetTLFolder(1229103000);
+        std::filesystem::remove_all(folder);
+        {
+            const auto position = Make(direction, {}, folder);
+            position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
+            position->Pass();
+            ASSERT_TRUE(position->DetailFile().Save(folder / kDetailFileName));
+        }
+        WriteBehind::Shared().Flush();
+        std::filesystem::remove(folder / kHeadFileName);
+        const auto logged = test::CaptureLogTexts();
+        std::vector<std::string> told;
+        SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+        CUserInfoMgr accounts;
+        ManagerInTest setUp(accounts, Sources());
+        setUp.manager.LoadAllTL();
+        EXPECT_TRUE(setUp.manager.GetTLHeadList().empty());
+        setUp.manager.StopAll();
+        SetDamagedFileTeller({});
+        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_TRUE(std::ranges::any_of(*logged, [](const std::string& text) {
+            return text.find("未曾发出委托") != std::string::npos;
+        })) << "dropped with a line in the log";
+        WriteBehind::Shared().Flush();
+        EXPECT_FALSE(std::filesystem::exists(folder));
+    }
+}
+
+TEST_F(PositionTest, ADamagedHeadOfAPositionThatNeverSentIsToldAsNotTakenUp)
+{
+    const Path folder = GetTLFolder(1229103000);
+    std::filesystem::remove_all(folder);
+    const auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
+    position->Pass();
+    ASSERT_TRUE(position->DetailFile().Save(folder / kDetailFileName));
+    test::ForEachDamage(folder / kHeadFileName, HeadFileImage(position->Head()),
+                        [&](const Bytes&, const std::vector<std::string>& told) {
+                            CUserInfoMgr accounts;
+                            ManagerInTest setUp(accounts, Sources());
+                            setUp.manager.LoadAllTL();
+                            EXPECT_TRUE(setUp.manager.GetTLHeadList().empty());
+                            setUp.manager.StopAll();
+                            ASSERT_EQ(told.size(), 1u) << "the damaged head, and no position under no account";
+                            EXPECT_NE(told[0].find("未曾发出委托，不再恢复"), std::string::npos) << told[0];
+                        });
+}
+
+TEST_F(PositionTest, AHeadMadeAgainFromTheLegsIsAtTheStepOfTheLegsThatWent)
+{
+    const Path folder = GetTLFolder(1229103000);
+    const auto headOf = [&](const EtfPosition& position) {
+        std::filesystem::remove_all(folder);
+        EXPECT_TRUE(position.DetailFile().Save(folder / kDetailFileName));
+        return HeadOfDetail(folder, 1229103000, now.date);
+    };
+    for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
+        const auto position = Make(direction);
+        position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
+        position->Pass();
+        const auto made = headOf(*position);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(+made->state, STATE_NEW) << "nothing went, whatever a leg with nothing to trade reads";
+    }
+    // A discount position that bought its ETF: a member with nothing to buy reads as done in the basket's step, which
+    // never went.
+    const auto position = Make(DIRECTION_DISCOUNT, {Member("600000", 1234), Member("600001", 0)});
+    position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
+    position->Pass();
+    TLLEG etf = position->GetLegs().back().record;
+    etf.target = kUnit;
+    etf.orderPrice = 28000;
+    position->DoStep1(nullptr, std::span(&etf, 1), true);
+    ASSERT_FALSE(sent.empty());
+    const auto made = headOf(*position);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(+made->state, STATE_STEP1);
+    EXPECT_EQ(+made->stepStatus[0], STEP_SENT);
+}
+
 TEST_F(PositionTest, AHeadMadeAgainFromTheLegsTakesTheListsFiguresOfItsFirstDayOrReadsThemAsNotKnown)
 {
     auto [made, legs] = NewPremiumPosition();

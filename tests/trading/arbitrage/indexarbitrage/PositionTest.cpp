@@ -1421,6 +1421,87 @@ TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
     EXPECT_EQ(+manager.GetCurHead()->id, second);
 }
 
+TEST_F(Positions, APositionReadsAndSendsOnTheAccountsItWasMadeOnWhileTheDeskShowsOthers)
+{
+    CArbitragyInfo* held = OpenHeld();
+    ASSERT_NE(held, nullptr);
+    CArbitragyInfo& order = *held;
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1;
+    }));
+    CArbSystemMgr& manager = desk.Positions();
+    const ARBHEAD made = *manager.GetCurHead();
+    // Both boxes turn to accounts of their own kinds that never traded it; its thread goes on meanwhile.
+    CFut2StockUserInfoMgr& accounts = desk.accounts;
+    LogInOrOut(accounts, LINK_EVENT_LOGIN, "88010002");
+    LogInOrOut(accounts, LINK_EVENT_LOGIN, "66020001");
+    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_FUTURES})
+        accounts.SetCurAcctInfo(type, static_cast<int>(accounts.GetAcctInfoByType(type).size()) - 1);
+    ASSERT_EQ(manager.OnAccountChanged(), 1);
+    ASSERT_EQ(manager.GetHeadCount(), 0);
+    TakeAnswers(order);
+    EXPECT_EQ(order.GetStockDataMgr().get(), accounts.GetDataMgr(ACCT_TYPE_STOCK, made.stockAccount.nLinkId).get());
+    EXPECT_EQ(order.GetFutDataMgr().get(), accounts.GetDataMgr(ACCT_TYPE_FUTURES, made.futuresAccount.nLinkId).get());
+    EXPECT_EQ(order.GetStockTradeMgr().get(), accounts.GetTradeMgr(ACCT_TYPE_STOCK, made.stockAccount.nLinkId).get());
+    EXPECT_EQ(order.Snapshot().stockCancelRows.size(), 1u) << "its working order is its own account's";
+
+    // Its accounts shown again, it comes back with their managers.
+    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_FUTURES})
+        accounts.SetCurAcctInfo(type, 0);
+    ASSERT_EQ(manager.OnAccountChanged(), 1);
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    EXPECT_EQ(manager.GetCurArbInfo(), &order);
+    EXPECT_EQ(order.GetFutTradeMgr().get(), accounts.GetTradeMgr(ACCT_TYPE_FUTURES, made.futuresAccount.nLinkId).get());
+}
+
+TEST_F(Positions, ALostFileIsTakenUpOnTheAccountsThatItsOrdersNameNotThoseShown)
+{
+    // Made on the second futures account.
+    CFut2StockUserInfoMgr& accounts = desk.accounts;
+    LogInOrOut(accounts, LINK_EVENT_LOGIN, "66020001");
+    ASSERT_EQ(accounts.GetAcctInfoByType(ACCT_TYPE_FUTURES).size(), 2u);
+    accounts.SetCurAcctInfo(ACCT_TYPE_FUTURES, 1);
+    ASSERT_EQ(desk.Positions().OnAccountChanged(), 1);
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    const ARBHEAD opened = *desk.Positions().GetCurHead();
+    ASSERT_EQ(opened.futuresAccount.szAcctNo.view(), "66020001");
+    const Path file = CurrentFile();
+    desk.Positions().SaveAll();
+    WriteBehind::Shared().Flush();
+    desk.view.reset();
+    test::ForEachDamage(
+        file, *ReadFile(file),
+        [&](const Bytes&, const std::vector<std::string>&) {
+            // The next run shows the first futures account.
+            accounts.SetCurAcctInfo(ACCT_TYPE_FUTURES, 0);
+            desk.RestartPositions();
+            Start();
+            const auto shownOn = [&](int index) {
+                accounts.SetCurAcctInfo(ACCT_TYPE_FUTURES, index);
+                desk.Positions().OnAccountChanged();
+                return desk.Positions().GetHeadCount() == 1;
+            };
+            ASSERT_TRUE(WaitUntil([&] { return shownOn(1) || (shownOn(0), false); }))
+                << "listed under the account that its futures orders name";
+            const ARBHEAD head = *desk.Positions().GetCurHead();
+            EXPECT_EQ(+head.id, +opened.id);
+            EXPECT_EQ(head.futuresAccount.szAcctNo.view(), "66020001");
+            EXPECT_EQ(head.futuresCode.view(), kContract);
+            ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+            const ArbSnapshot rows = desk.Positions().GetCurArbInfo()->Snapshot();
+            ASSERT_EQ(rows.legs.size(), 2u);
+            EXPECT_EQ(+rows.legs[0].filledQty, -1);
+            EXPECT_EQ(
+                desk.Positions().GetCurArbInfo()->GetFutTradeMgr().get(),
+                accounts.GetTradeMgr(ACCT_TYPE_FUTURES, accounts.GetAcctInfo(ACCT_TYPE_FUTURES, 1)->nLinkId).get())
+                << "its close would go on the account that holds its contract";
+            desk.view.reset();
+        },
+        {test::Damage::CutToHalf});
+}
+
 TEST_F(Positions, ACreditAccountsLegsAreTakenUpFromItsOwnAnswersAndNothingIsOrderedBeforeThey)
 {
     CArbSystemMgr& manager = desk.Positions();

@@ -71,6 +71,10 @@ protected:
     DayGroups dayGroups = std::vector<AccountDayGroups>{};
     /// The user's own strategies as their files keep them.
     std::vector<StrategyEntry> ownStrategies;
+    /// What the accounts answer for their deals since a date, once `pastDealsAnswered`.
+    std::vector<tagAns_Fun1031> stockPastDeals;
+    std::vector<tagAns_Fun1339> optionPastDeals;
+    bool pastDealsAnswered = true;
 
     OptionPositionSources Sources()
     {
@@ -109,7 +113,22 @@ protected:
         sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
         sources.dayGroups = [this] { return dayGroups; };
         sources.ownStrategies = [this] { return ownStrategies; };
+        sources.stockDealsSince = [this](const ACCTINFO&, int since) {
+            return pastDealsAnswered ? std::optional(DealsFrom(stockPastDeals, since)) : std::nullopt;
+        };
+        sources.optionDealsSince = [this](const ACCTINFO&, int since) {
+            return pastDealsAnswered ? std::optional(DealsFrom(optionPastDeals, since)) : std::nullopt;
+        };
         return sources;
+    }
+
+    template <class Deal>
+    static std::vector<Deal> DealsFrom(const std::vector<Deal>& deals, int since)
+    {
+        std::vector<Deal> from;
+        std::ranges::copy_if(deals, std::back_inserter(from),
+                             [&](const Deal& deal) { return deal.nDealDate >= since; });
+        return from;
     }
 
     OptionPositionBook& Manager()
@@ -396,6 +415,26 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
     disk.Release();
     Filed(*position);
     EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(PositionsTest, ANewOpeningsHeadLandsBeforeItsDetail)
+{
+    // Killed between the two, a folder with a detail and no head would be taken for a damaged head at the next start.
+    std::vector<std::string> written;
+    OptionPositionSources sources = Sources();
+    sources.writeFiles = [&](std::vector<FileImage> files, std::function<void(const Status&)> done) {
+        for (const FileImage& file : files) {
+            written.push_back(file.path.filename().string());
+            EXPECT_TRUE(ReplaceFile(file.path, file.content));
+        }
+        done(Status{});
+    };
+    manager = std::make_unique<OptionPositionBook>(sources, Root());
+    OPSTRATEGYTLHEAD head = NewHead();
+    ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
+    Filed(head.id);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written, (std::vector<std::string>{"StrategyTLHead.head", "StrategyTLDetail.Detail"}));
 }
 
 TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
@@ -1426,14 +1465,24 @@ TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHea
     parity.legs = {strategyLeg("510050", ACCT_TYPE_STOCK, 10000, 'B', 0),
                    strategyLeg(kCall, ACCT_TYPE_OPTION, 1, 'S', 'C'), strategyLeg(kPut, ACCT_TYPE_OPTION, 1, 'B', 'P'),
                    strategyLeg(kCashCode, 0, 25000, 'S', 0)};
+    // Each option's contract is of 10,000 units.
+    for (const std::string& code : {kCall, kPut}) {
+        OPTION_CONTRACT_INFO contract;
+        contract.contractUnit = 10000;
+        quotes[code].contract = contract;
+    }
+    /// Which of its accounts' deals of the days since it opened carry its batch.
+    enum class Deals { None, Both, StockOnly };
     struct Case {
         const char* name;
         bool openedWhole;   ///< its legs filled before the files were written
-        bool strategyKept;  ///< its strategy is among the user's own
+        bool strategyKept;  ///< its strategy is among the user's own; none for one opened from the calculated table
         int stockHeld;      ///< what the stock account holds of the ETF
         std::size_t legs;   ///< made again
         bool closable;      ///< from the desk, with each leg's quantity
         std::string_view told;
+        Deals deals = Deals::None;
+        bool fromTable = false;  ///< opened straight from the calculated table, of no strategy file
     };
     const Case cases[] = {
         {"opened whole, its strategy kept, its account holding its legs", true, true, 10000, 3, true,
@@ -1441,19 +1490,27 @@ TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHea
         {"its account holds less of the ETF than its files say", true, true, 5000, 3, false, "核对账户持仓后即可平仓"},
         {"still opening as its files were written", false, true, 10000, 3, false, "成交与持仓数量不详"},
         {"its strategy no longer kept", true, false, 10000, 0, false, "已列出而无腿"},
+        {"opened from the calculated table, its accounts' deals carrying its batch", true, false, 10000, 3, true,
+         "历史成交恢复各腿", Deals::Both, true},
+        {"its strategy kept, its accounts' deals telling more than its head", true, true, 10000, 3, true,
+         "历史成交恢复各腿", Deals::Both},
+        {"only its stock account's deals carry its batch: no side of the hedge goes alone", true, false, 10000, 0,
+         false, "历史成交也未记其批号", Deals::StockOnly, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         now = {kToday - 1, 100000};
         OPSTRATEGYTLHEAD opening = NewHead();
-        opening.strategyId = parity.head.idText.view();
-        opening.strategyCreateDate = parity.head.changeDate;
-        opening.strategyCreateTime = parity.head.changeTime;
+        if (!c.fromTable) {
+            opening.strategyId = parity.head.idText.view();
+            opening.strategyCreateDate = parity.head.changeDate;
+            opening.strategyCreateTime = parity.head.changeTime;
+        }
         ASSERT_EQ(Manager().OpenTL(opening, ParityLegs()), 1);
         const std::int64_t id = opening.id;
         Filed(id);
+        const std::string tag = Manager().Find(id)->Head().batchTag.str();
         if (c.openedWhole) {
-            const std::string tag = Manager().Find(id)->Head().batchTag.str();
             Report("510050", 'B', 10000, "S1", true, tag);
             Report(kCall, 'S', 1, "O1", true, tag);
             Report(kPut, 'B', 1, "O2", true, tag);
@@ -1463,6 +1520,42 @@ TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHea
         Manager().RefreshTLHeads();
         manager.reset();
         WriteBehind::Shared().Flush();
+        // What the accounts answer for their deals since: the ETF bought in two fills of one order, the options
+        // each in one, and a deal of another batch on each account.
+        const auto stockDeal = [&](std::string_view group, std::string_view contract, int quantity, int price) {
+            tagAns_Fun1031 deal;
+            deal.szCode = "510050";
+            deal.cMarket = TRADE_MARKET_SH;
+            deal.cBsType = SIDE_BUY;
+            deal.cOrderCategory = CATEGORY_NORMAL;
+            deal.szContractNo = contract;
+            deal.szOrderGroup = group;
+            deal.nOrderDate = deal.nDealDate = kToday - 1;
+            deal.nOrderQty = 10000;
+            deal.nDealQty = quantity;
+            deal.nDealPrice = price;
+            return deal;
+        };
+        const auto optionDeal = [&](std::string_view code, char side, std::string_view group, int price) {
+            tagAns_Fun1339 deal;
+            deal.szCode = code;
+            deal.cMarket = TRADE_MARKET_SH;
+            deal.cDirection = side;
+            deal.cOpenClose = OFFSET_OPEN;
+            deal.cOrderCategory = CATEGORY_NORMAL;
+            deal.szContractNo = Format("O-%s", code);
+            deal.szOrderGroup = group;
+            deal.nDealDate = kToday - 1;
+            deal.nDealQty = deal.nOrderQty = 1;
+            deal.nDealPrice = price;
+            return deal;
+        };
+        const bool stockTells = c.deals != Deals::None, optionTells = c.deals == Deals::Both;
+        stockPastDeals = {stockDeal(stockTells ? tag : "", "S1", 6000, 25000),
+                          stockDeal(stockTells ? tag : "", "S1", 4000, 25100), stockDeal("0069990", "S9", 100, 24000)};
+        optionPastDeals = {optionDeal(kCall, SIDE_SELL, optionTells ? tag : "", 600),
+                           optionDeal(kPut, SIDE_BUY, optionTells ? tag : "", 500),
+                           optionDeal(kCall, SIDE_BUY, "0069990", 700)};
         // The next morning: the day holds none of its orders, and the accounts hold what it opened.
         now = {kToday, 93500};
         {
@@ -1506,11 +1599,24 @@ TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHea
                 const auto legs = position->GetLegList();
                 ASSERT_EQ(legs.size(), c.legs);
                 EXPECT_EQ(position->LegsKnown(), c.closable);
-                EXPECT_EQ(position->Head().amountsUnknown, c.legs > 0 ? 1 : 0) << "what its fills cost is not known";
+                const bool fromDeals = c.deals == Deals::Both;
+                EXPECT_EQ(position->Head().amountsUnknown, c.legs > 0 && !fromDeals ? 1 : 0)
+                    << "what its fills cost is known from its deals alone";
                 if (c.legs > 0 && c.openedWhole) {
-                    EXPECT_EQ(+legs[0].heldQty, 10000) << "the strategy's ratio times the head's scale";
+                    EXPECT_EQ(+legs[0].heldQty, 10000) << "the strategy's ratio times the head's scale, or its deals";
                     EXPECT_EQ(+legs[1].heldQty, 1);
                     EXPECT_EQ(+legs[2].heldQty, 1);
+                }
+                if (fromDeals) {
+                    EXPECT_EQ(legs[0].code.view(), "510050");
+                    EXPECT_EQ(+legs[0].side, SIDE_BUY);
+                    EXPECT_DOUBLE_EQ(legs[0].openedAmount, 6000 * 2.5 + 4000 * 2.51);
+                    EXPECT_DOUBLE_EQ(legs[0].avgOpenPrice, 2.504);
+                    EXPECT_EQ(legs[1].code.view(), kCall);
+                    EXPECT_EQ(+legs[1].side, SIDE_SELL);
+                    EXPECT_DOUBLE_EQ(legs[1].openedAmount, 0.06 * 10000);
+                    EXPECT_DOUBLE_EQ(legs[1].avgOpenPrice, 0.06);
+                    EXPECT_DOUBLE_EQ(legs[2].avgOpenPrice, 0.05);
                 }
                 const bool short_ = c.stockHeld < 10000;
                 EXPECT_EQ(std::ranges::any_of(log,

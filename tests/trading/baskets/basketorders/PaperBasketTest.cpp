@@ -2,6 +2,7 @@
 // reports, partial fills, refusals and cancellations find their legs.
 
 #include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/DetailTabs.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/SendAndWait.h"
@@ -616,6 +617,56 @@ TEST_F(PaperBasketTest, ACancelAndReorderSendsAgainOnlyWhatDidNotFill)
         Pass();
         EXPECT_EQ(+order->LegRows().front().outstandingQty, 1000) << filled << ": what filled and what works again";
     }
+}
+
+TEST_F(PaperBasketTest, ACancelOfAnOrderGoesOnTheAccountItWasMadeOnWhicheverTheBarShows)
+{
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
+    ACCTINFO& own = AccountNamed(hub.CurrentAccount()->szAcctNo.view());
+    NewOrderRequest request;
+    request.account = *hub.CurrentAccount();
+    request.legs = {Leg("600000", "SH", 1000, 10.00)};
+    const SendOutcome sent =
+        SendAndWait(*this, hub.orders, codes, hub.accounts.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), request);
+    ASSERT_TRUE(sent) << sent.message;
+    const auto order = hub.orders.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
+    ASSERT_TRUE(WaitUntil([&] {
+        hub.accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK)->SendRequest(FUN_CANCELLABLE_ORDERS);
+        Pump();
+        hub.orders.RefreshAll();
+        return order->GetCancellable().size() == 1;
+    }));
+    CVQList_CombKCD list(desk.services);
+    ASSERT_TRUE(list.Create({}, &Host(), 1, {0, 0, 900, 300}));
+    list.currentOrder = [&] { return order; };
+    // The bar turns to another account, which never saw the order.
+    LogInOrOut(hub.accounts, LINK_EVENT_LOGIN, "88010002");
+    hub.AccountsChanged();
+    hub.ChooseAccount(ACCT_TYPE_STOCK, static_cast<int>(hub.accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1);
+    ASSERT_EQ(hub.CurrentAccount()->szAcctNo.view(), "88010002");
+    const auto working = [&] { return Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).size(); };
+
+    // Its own account logged out, the cancel names it and sends nothing.
+    LogOut(own);
+    list.Show(order->GetCancellable());
+    const std::size_t before = Boxes().size();
+    list.CancelAll();
+    ASSERT_GT(Boxes().size(), before);
+    EXPECT_EQ(Boxes()[before].text, Format("账号%s未登录", own.szAcctNo));
+    ASSERT_TRUE(LogIn(own));
+    registry.Renewed(own.nAcctType, own.szAcctNo.view());
+    ASSERT_EQ(working(), 1u);
+
+    // Logged in again, it goes there: the broker's working order is cancelled.
+    list.Show(order->GetCancellable());
+    AnswerBox(IDOK);
+    list.CancelAll();
+    EXPECT_TRUE(WaitUntil([&] {
+        StepTimers(500);
+        return working() == 0;
+    })) << "cancelled on its own account";
+    hub.Release();
 }
 
 TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)

@@ -257,6 +257,18 @@ TEST_F(Position, AWaveWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
     EXPECT_EQ(failures, 1);
 }
 
+TEST_F(Position, ADetailIsNeverOnFileWithoutItsHead)
+{
+    // A folder where the head's file should be: the head cannot be written, the detail may be.
+    ASSERT_TRUE(CreateFolder(DataPath("StrategyDesk\\HeadBlocked\\1\\StrategyTLHead.head")));
+    StrategyPosition position(head, "StrategyDesk\\HeadBlocked\\1\\", Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    Filed(position);
+    EXPECT_TRUE(sentCodes.empty());
+    // A detail alone would be taken for a position whose head was lost at the next start.
+    EXPECT_FALSE(FileExists(DataPath("StrategyDesk\\HeadBlocked\\1\\StrategyTLDetail.Detail")));
+}
+
 TEST_F(Position, SendsTheLegsThatCanBeOrderedAndLogsThem)
 {
     StrategyPosition position(head, std::string(kFolder), Services());

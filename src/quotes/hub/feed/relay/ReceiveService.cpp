@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/feed/client/DataPaths.h"
 #include "quotes/hub/service/DataService.h"
@@ -53,8 +54,9 @@ void ArchiveEtfList(std::string_view stored)
             Engine().Root(), Format("%s\\infodata\\%s\\%s%d\\%d-%s", folder, group, group, today / 10000, today, name));
         if (!copy || FileExists(*copy))
             continue;
-        if (!CreateFolder(copy->parent_path()) || !ReplaceFile(*copy, *content))
-            LogError("%s 不能保存", copy->string());
+        // Behind the feed, whose notices may come on the window thread; a copy handed over is there at once.
+        WriteBehind::Shared().Write(*copy, *content, Durability::Synced,
+                                    [file = copy->string()](const Failure&) { LogError("%s 不能保存", file); });
     }
 }
 

@@ -387,11 +387,13 @@ public:
     void SetWaitTime(int ms);
     /// Wakes the thread for a pass now.
     void Wake();
-    /// One pass: every matching pass over the current accounts' rows, then NOTICE_ARB_CHANGED to the observers.
+    /// One pass: every matching pass over the rows of the position's own accounts, then NOTICE_ARB_CHANGED to the
+    /// observers.
     bool Refresh();
-    /// The accounts' managers that a pass reads; the plug-in's current ones when not set.
-    using ManagerSource = std::function<std::pair<std::shared_ptr<IDataMgr>, std::shared_ptr<IDataMgr>>()>;
-    void SetManagerSource(ManagerSource source) { m_managers = std::move(source); }
+    /// The accounts that the position was made on, on their links as they are logged in now: its passes read their
+    /// answers and its waves go through them, whatever accounts the desk shows. A side whose account is not logged in
+    /// has no manager, and sends nothing. Made, a position takes the accounts that are current then.
+    void SetAccounts(const ACCTINFO& futures, const ACCTINFO& stock);
 
 private:
     void Run(std::stop_token stop);
@@ -399,7 +401,7 @@ private:
     std::atomic<int> m_wait = kIdleWait;
     std::atomic<bool> m_started = false;
     PassWait m_pause;
-    ManagerSource m_managers;
+    std::atomic<int> m_futLink = -1, m_stockLink = -1;
     std::jthread m_thread;
 };
 

@@ -104,6 +104,11 @@ struct OptionPositionSources {
     std::function<DayGroups()> dayGroups;
     /// The user's own strategies, as their files hold them; on the window thread.
     std::function<std::vector<StrategyEntry>()> ownStrategies;
+    /// The deals of the stock or credit account, and of the option account, from a date to today: asked again at each
+    /// call until the account has answered, nothing meanwhile; none of an account that cannot be asked. On the window
+    /// thread.
+    std::function<std::optional<std::vector<tagAns_Fun1031>>(const ACCTINFO& account, int since)> stockDealsSince;
+    std::function<std::optional<std::vector<tagAns_Fun1339>>(const ACCTINFO& account, int since)> optionDealsSince;
 };
 /// The sources of the running program: the plug-in's accounts, the quote service, the log.
 TT_API OptionPositionSources LivePositionSources(CUserInfoMgr& accounts, DeskQuotes& quotes);
@@ -264,7 +269,8 @@ protected:
     bool FillsTold() const;
     void Log(std::vector<EngineLogLine> lines) const;
     int Today() const;
-    /// Hands the detail file and the head file, each when it changed, to the writer behind the window thread.
+    /// Hands the head file and the detail file, in that order, each when it changed, to the writer behind the window
+    /// thread.
     void KeepOnFile();
     /// Both files as they are now, taken as written: a wave's orders go once they are on disk, with its legs marked
     /// sent, so that a program ended during the send finds those orders named in the files, to take them up from the
@@ -335,6 +341,12 @@ public:
     /// what each holds where it opened or closed whole, and otherwise that what they hold is not known. Writes the
     /// files and starts the worker; what became of the legs.
     LegsFromHead TakeUpLegsFromHead(const OPSTRATEGYTLHEAD& head, const StrategyEntry* strategy);
+    /// The same from the deals of its accounts since it opened that carry its batch tags: a leg for each security and
+    /// side that the opening filled, each deal's order one of its orders that ended with its day, with what it
+    /// opened and closed and at what cost. Writes the files and starts the worker; 0, and nothing done, where the
+    /// deals name fewer legs than the head ordered, as where its accounts keep no batch with their deals.
+    int TakeUpPastDeals(const OPSTRATEGYTLHEAD& head, std::span<const tagAns_Fun1031> stockDeals,
+                        std::span<const tagAns_Fun1339> optionDeals);
 
 protected:
     void SendLegOrders(std::span<OptionPositionLeg> legs) override;
@@ -384,6 +396,10 @@ private:
     static void MatchOptionPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1335_1>& holdings);
     /// Takes the phase's deals of a leg into its figures.
     void ApplyDeals(OptionPositionLeg& leg, int dealt, int ordered, double amount);
+    /// Takes a deal of an earlier day of the opening (`opens`) or the closing into the leg of its security and side,
+    /// made where the opening has none yet; the closing takes none into a leg that no opening deal made.
+    template <class Deal, class Kept>
+    void TakePastDeal(const Deal& deal, bool opens, std::vector<Kept>& dealsKept);
 
     // Rows of the position's own orders; the order and deal caches keep earlier days', saved in the file.
     std::vector<tagAns_Fun1024> m_stockOrders;
@@ -463,6 +479,13 @@ private:
     /// Binds a head to its accounts, reads its detail (or makes its legs again from the orders of the day) and lists
     /// it.
     Adoption Adopt(Found& found) override;
+    /// Makes again the legs of a position whose detail was lost and whose orders the day does not hold: from its
+    /// accounts' deals since an earlier day that it opened on, else from its head and its strategy; false while the
+    /// accounts have not answered for those deals.
+    bool TakeUpEarlierDay(SPTLProcessor& position, const OPSTRATEGYTLHEAD& head);
+    /// Tells on which accounts a position made again was taken up; `noneTraded` where no account's orders of the day
+    /// carry its batch.
+    void ReportAccountsFound(const OPSTRATEGYTLHEAD& head, bool noneTraded) const;
     void Pass() override;
     void PostToWindows(std::function<void()> notice) const override;
 

@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/IniFile.h"
+#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/quoteengine/Codecs.h"
@@ -45,6 +46,7 @@
 #include "support/net/IdleLinks.h"
 #include "support/net/RawPeer.h"
 #include "support/net/TerminalLogin.h"
+#include "support/saves/SlowSyncs.h"
 
 #include "frameworkapi/net/Digests.h"
 
@@ -1448,9 +1450,15 @@ TEST_F(Relay, AnEtfListThatCameIsKeptOnceADayInTheInformationFolders)
     const Path fetched = MapRemoteDataPath(stored).value();
     ASSERT_TRUE(CreateFolder(fetched.parent_path()));
     ASSERT_TRUE(ReplaceFile(fetched, BytesOfAll(std::string_view("first"))));
-    ArchiveEtfList(stored);
+    {
+        // Copied behind the feed's notice, which waits for no disk.
+        const test::SlowSyncs syncs;
+        ArchiveEtfList(stored);
+        EXPECT_EQ(syncs.onWatchedThread, 0);
+    }
     ASSERT_TRUE(ReplaceFile(fetched, BytesOfAll(std::string_view("second"))));
     ArchiveEtfList(stored);
+    WriteBehind::Shared().Flush();
     const int today = Clock::Today();
     for (const std::string_view folder : {"data", "data2"}) {
         const Path copy = ResolvePath(Engine().Root(),
