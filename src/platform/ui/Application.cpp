@@ -96,6 +96,11 @@ protected:
             if (event->spontaneous() && widget.isWindow())
                 ConfirmPlace(widget);
             [[fallthrough]];
+        case QEvent::Resize:
+            // A top-level window of a new size gets a new backing store.
+            if (event->type() == QEvent::Resize && widget.isWindow())
+                RepaintInNewStore(widget);
+            [[fallthrough]];
         default:
             Window* window = FindWindow(&widget);
             return window && !window->destroying && FollowWidget(*window, *event);

@@ -1,6 +1,8 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/controls/SelectCtrl.h"
+#include "platform/ui/draw/Surface.h"
+#include "platform/ui/window/Window.h"
 #include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>
@@ -385,6 +387,9 @@ TEST_F(LongListTest, OnlyVisibleAndChangedCellsCostAnything)
     EXPECT_TRUE(Shows(list, "a2;"));
     EXPECT_TRUE(Shows(list, "b3;"));
     EXPECT_FALSE(Shows(list, "a3;"));
+    // Drawn as a painting is, the changed cells go to the screen and the list keeps no pixels of its own for them.
+    Pump();
+    EXPECT_FALSE(platform::FindWindow(list.GetSafeHwnd())->surface->HasImage());
 }
 
 TEST_F(LongListTest, KeysMoveTheCursorAndScrollToIt)

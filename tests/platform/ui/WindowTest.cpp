@@ -10,6 +10,8 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/draw/Surface.h"
 
+#include <QBackingStore>
+
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -152,7 +154,8 @@ TEST_F(Windows, PaintingIsAskedForClippedAndNeverReentered)
     child.ShowWindow();
     EXPECT_EQ(CountPixels(parent, Color::Red), 100);
     EXPECT_EQ(child.Take(), "paint");
-    EXPECT_EQ(parent.Take(), "");
+    // The parent painted once what the hidden child left uncovered on the screen.
+    EXPECT_EQ(parent.Take(), "paint");
 }
 
 TEST_F(Windows, WhilePaintingIsHeldEachWindowPaintsOnceAfterwardsWhateverItAskedFor)
@@ -266,12 +269,78 @@ TEST_F(Windows, AHiddenWindowGivesBackItsPixelsAndPaintsTheSameWhenShown)
         hide(true);
         EXPECT_EQ(painted, repainted);
         EXPECT_EQ(shown(), before);
-        EXPECT_TRUE(holdsPixels(child));
-        EXPECT_TRUE(holdsPixels(parent));
         Pump();
         EXPECT_EQ(child.Take(), "paint");
+        // Shown, their pixels are the backing store's alone.
+        EXPECT_FALSE(holdsPixels(child));
+        EXPECT_FALSE(holdsPixels(parent));
     }
     own.setParent(platform::WidgetOf(&Host()));
+}
+
+TEST_F(Windows, AShownWindowsPixelsLiveInTheBackingStoreAloneUntilItDrawsOutsideItsPainting)
+{
+    const auto holdsPixels = [](const CWnd& window) {
+        return platform::FindWindow(window.GetSafeHwnd())->surface->HasImage();
+    };
+    // The pixel of the top-level window's backing store at a point of a window.
+    QWidget& top = *platform::WidgetOf(&parent)->window();
+    const auto onScreen = [&](const CWnd& window, CPoint point) {
+        const auto* store = dynamic_cast<const QImage*>(top.backingStore()->paintDevice());
+        const QPoint at = platform::WidgetOf(&window)->mapTo(&top, platform::ToQPoint(point));
+        return store ? platform::FromQColor(store->pixelColor(at)) : Color::Black;
+    };
+    COLORREF fill = Color::Blue;
+    parent.onPaint = [&](CDC& dc) {
+        parent.Log("paint");
+        dc.FillSolidRect(parent.GetClientRect(), fill);
+        dc.FillSolidRect({300, 200, 320, 220}, Color::Red);
+    };
+    child.onPaint = [&](CDC& dc) { dc.FillSolidRect(child.GetClientRect(), Color::Green); };
+    parent.Invalidate();
+    child.Invalidate();
+    Pump();
+    EXPECT_EQ(onScreen(parent, {10, 10}), Color::Blue);
+    EXPECT_EQ(onScreen(parent, {310, 210}), Color::Red);
+    EXPECT_EQ(onScreen(child, {50, 50}), Color::Green);
+    EXPECT_FALSE(holdsPixels(parent));
+    EXPECT_FALSE(holdsPixels(child));
+
+    // Painted in part, at once, it puts that part on the screen and leaves the rest, its children's too.
+    parent.Take();
+    fill = Color::Yellow;
+    parent.InvalidateRect({0, 0, 150, 100});
+    parent.UpdateWindow();
+    EXPECT_EQ(parent.Take(), "paint");
+    // Qt puts them on the screen as the thread's turn ends.
+    Pump();
+    EXPECT_EQ(onScreen(parent, {10, 10}), Color::Yellow);
+    EXPECT_EQ(onScreen(parent, {160, 10}), Color::Blue);
+    EXPECT_EQ(onScreen(parent, {310, 210}), Color::Red);
+    EXPECT_EQ(onScreen(child, {10, 10}), Color::Green);
+    EXPECT_FALSE(holdsPixels(parent));
+    // Qt painting it again of its own accord, as for a picture of it, shows what the screen does.
+    const QImage picture = platform::WidgetOf(&parent)->grab().toImage();
+    EXPECT_EQ(platform::FromQColor(picture.pixelColor(10, 10)), Color::Yellow);
+    EXPECT_EQ(platform::FromQColor(picture.pixelColor(160, 10)), Color::Blue);
+    EXPECT_EQ(parent.Take(), "");
+
+    // Drawn on outside its painting, it keeps its pixels from then on, and drawing twice with XOR restores them.
+    CClientDC flipping(child);
+    flipping.SetROP2(R2_XORPEN);
+    flipping.FillRect({0, 0, 20, 20}, {Color::White});
+    EXPECT_TRUE(holdsPixels(child));
+    // Qt puts what was drawn on the screen at its next update.
+    EXPECT_TRUE(WaitUntil([&] { return onScreen(child, {10, 10}) == (Color::Green ^ Color::White); }));
+    flipping.FillRect({0, 0, 20, 20}, {Color::White});
+    EXPECT_TRUE(WaitUntil([&] { return onScreen(child, {10, 10}) == Color::Green; }));
+    EXPECT_EQ(onScreen(child, {50, 50}), Color::Green);
+    // Hidden, it gives them back, and once shown again it holds them no longer.
+    child.ShowWindow(false);
+    child.ShowWindow();
+    Pump();
+    EXPECT_FALSE(holdsPixels(child));
+    EXPECT_EQ(onScreen(child, {10, 10}), Color::Green);
 }
 
 TEST_F(Windows, AWindowMostlyCoveredByItsChildrenKeepsOnlyWhatIsSeen)
@@ -300,6 +369,8 @@ TEST_F(Windows, AWindowMostlyCoveredByItsChildrenKeepsOnlyWhatIsSeen)
     };
     parent.Invalidate();
     const QImage whole = stripShown();
+    // Read outside its painting, it keeps its pixels while it is shown.
+    CClientDC(parent).GetPixel({0, 0});
     EXPECT_EQ(surface.Bounds(), parent.GetClientRect());
     // Painted again once it knows how it paints, it keeps the strip alone, and shows the same.
     parent.Invalidate();
@@ -353,6 +424,7 @@ TEST_F(Windows, AWindowWhoseChildrenLeaveOnlyItsFrameLinesKeepsEachLineApart)
     };
     child.onPaint = [&](CDC& dc) { dc.FillSolidRect(child.GetClientRect(), Color::Green); };
     right.onPaint = [&](CDC& dc) { dc.FillSolidRect(right.GetClientRect(), Color::Green); };
+    CClientDC(parent).GetPixel({0, 0});
     parent.Invalidate();
     Pump();
     auto& surface = *platform::FindWindow(parent.GetSafeHwnd())->surface;

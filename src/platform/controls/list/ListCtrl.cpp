@@ -3,6 +3,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "platform/controls/list/ListPainter.h"
+#include "platform/ui/window/Window.h"
 
 namespace tt {
 
@@ -269,8 +270,8 @@ void CVQListCtrl::DrawChangedItems()
     if (!IsWindowVisible() || m_state->lineHeight == 0)
         return;
     m_state->Arrange();
-    CDC dc(*this);
-    Painter(*this, dc).DrawChanged();
+    // Each changed cell is drawn whole, over nothing of what lay there.
+    platform::DrawAsPainting(*this, [&](CDC& dc) { Painter(*this, dc).DrawChanged(); });
     if (std::exchange(m_state->grew, false))
         Invalidate();
 }

@@ -209,8 +209,15 @@ QRectF ThroughOuterPixels(const CRect& rect)
 
 CDC::CDC(const CWnd& window)
 {
-    if (const Window* state = FindWindow(window.GetSafeHwnd()))
-        m_surface = state->surface;
+    Window* state = FindWindow(window.GetSafeHwnd());
+    if (!state)
+        return;
+    // Parts that wait for the screen must not bound what is drawn or read outside the painting.
+    const std::shared_ptr<Surface>& surface = state->surface;
+    if (!state->painting && ShowsPixelsOnly(*state) && surface->HasImage() &&
+        surface->Bounds() != CRect::At({}, state->rect.Size()))
+        KeepPixels(state->handle);
+    m_surface = state->surface;
 }
 
 CDC::CDC(const CBitmap& bitmap) : m_surface(bitmap.Pixels()) {}

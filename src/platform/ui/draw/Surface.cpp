@@ -114,6 +114,10 @@ QImage& Surface::Image()
 
 QImage& Surface::Pixels()
 {
+    if ((m_image.isNull() || m_waiting) && !m_painting && onFirstUse && !std::exchange(m_inFirstUse, true)) {
+        onFirstUse();
+        m_inFirstUse = false;
+    }
     if (m_image.isNull())
         m_image = NewImage();
     return m_image;
@@ -152,6 +156,7 @@ void Surface::Release()
     for (Part& part : m_others)
         part.image = {};
     m_dirty = {};
+    m_waiting = false;
 }
 
 std::vector<CRect> Surface::Parts() const
@@ -185,12 +190,7 @@ bool Surface::ChoosePartAt(CPoint point)
     return true;
 }
 
-bool Surface::Keeps(CPoint point) const
-{
-    return std::ranges::any_of(Parts(), [&](const CRect& part) { return part.PtInRect(point); });
-}
-
-void Surface::Confine(std::span<const CRect> parts)
+void Surface::SetParts(std::span<const CRect> parts, bool keepDrawn)
 {
     const CRect whole = CRect::At({}, m_size);
     std::vector<CRect> wanted;
@@ -210,6 +210,8 @@ void Surface::Confine(std::span<const CRect> parts)
         for (const CRect& part : std::span(wanted).subspan(1))
             m_others.push_back({part, {}});
     }
+    if (!keepDrawn)
+        return;
     // What each part held before is copied into the new ones that overlap it.
     for (int index = PartCount() - 1; index >= 0; --index) {
         ChoosePart(index);
@@ -222,7 +224,14 @@ void Surface::Confine(std::span<const CRect> parts)
             painter.drawImage(ToQPoint(CPoint{ToDevice(was.frame.left), ToDevice(was.frame.top)} - ImageOrigin()),
                               was.image);
     }
-    std::erase_if(m_texts, [&](const DrawnText& drawn) { return !Keeps(drawn.rect.CenterPoint()); });
+    ForgetTextsOutside(Parts());
+}
+
+void Surface::ForgetTextsOutside(std::span<const CRect> parts)
+{
+    std::erase_if(m_texts, [&](const DrawnText& drawn) {
+        return std::ranges::none_of(parts, [&](const CRect& part) { return part.PtInRect(drawn.rect.CenterPoint()); });
+    });
 }
 
 std::vector<Surface::Part> Surface::DrawnParts() const
@@ -301,6 +310,8 @@ void Surface::RepeatFirstRow(const CRect& rect)
 
 void Surface::Touch(const CRect& rect)
 {
+    if (m_touched)
+        *m_touched += ToQRect(rect);
     const bool wasClean = m_dirty.IsRectEmpty();
     m_dirty = m_dirty.United(rect);
     if (wasClean && !m_dirty.IsRectEmpty() && onDirty)

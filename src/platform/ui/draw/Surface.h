@@ -71,7 +71,14 @@ public:
     void Confine(const CRect& frame) { Confine(std::span(&frame, 1)); }
     /// Keeps only the pixels within these parts, which do not overlap, each in an image of its own; the first is
     /// chosen.
-    void Confine(std::span<const CRect> parts);
+    void Confine(std::span<const CRect> parts) { SetParts(parts, true); }
+    /// Holds no pixels and, for a painting whose pixels go to the screen straight after, makes these parts, or the
+    /// whole for none: what the screen shows elsewhere stays, and so do the texts on it.
+    void PaintOnly(std::span<const CRect> parts)
+    {
+        Release();
+        SetParts(parts, false);
+    }
     /// The frames of the parts that it keeps: one, the whole, unless it was confined.
     std::vector<CRect> Parts() const;
     int PartCount() const { return static_cast<int>(m_others.size()) + 1; }
@@ -120,12 +127,23 @@ public:
     CRect TakeDirty() { return std::exchange(m_dirty, {}); }
     /// Called at the first change after `TakeDirty`.
     std::function<void()> onDirty;
+    /// Called as the chosen part is first drawn on or read, before its image is made, and at each use while what it
+    /// holds waits to be shown, outside a painting: its window may take its pixels whole first.
+    std::function<void()> onFirstUse;
+    /// While its window paints on it, or draws on it as if it painted.
+    void SetPainting(bool painting) { m_painting = painting; }
+    /// Whether what it holds waits to be shown, until it gives its images back.
+    void SetWaiting(bool waiting) { m_waiting = waiting; }
+    /// Adds to `touched` what each change covers from now on; null ends it.
+    void NoteTouches(QRegion* touched) { m_touched = touched; }
 
     /// The texts that have not been painted over.
     const std::vector<DrawnText>& Texts() const { return m_texts; }
     void NoteText(std::string_view text, const CRect& rect, COLORREF color);
     /// Forgets the texts whose middle lies in `covered`.
     void ForgetTexts(const CRect& covered);
+    /// Forgets the texts whose middle lies in none of these parts.
+    void ForgetTextsOutside(std::span<const CRect> parts);
 
 private:
     struct Part {
@@ -134,10 +152,10 @@ private:
     };
 
     QImage NewImage() const;
+    /// Makes the parts, with what each held before where `keepDrawn`.
+    void SetParts(std::span<const CRect> parts, bool keepDrawn);
     /// The parts that hold pixels, each with a copy of them.
     std::vector<Part> DrawnParts() const;
-    /// Whether a point of the whole lies in a part that it keeps.
-    bool Keeps(CPoint point) const;
 
     CSize m_size;
     double m_scale;
@@ -148,6 +166,10 @@ private:
     std::vector<Part> m_others;
     int m_chosen = 0;
     CRect m_dirty;
+    QRegion* m_touched = nullptr;
+    bool m_inFirstUse = false;
+    bool m_painting = false;
+    bool m_waiting = false;
     std::vector<DrawnText> m_texts;
     friend class PainterHeld;
 

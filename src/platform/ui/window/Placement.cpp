@@ -57,7 +57,9 @@ std::vector<CRect> platform::UncoveredParts(const Window& window)
 void platform::UncoverInParent(const Window& child, const CRect& was)
 {
     const Window* parent = FindWindow(child.parent);
-    if (parent && parent->paintsAroundChildren && parent->object && !parent->destroying && CoversParent(child))
+    // A parent shown straight after its painting has not put on the screen what its children cover.
+    if (parent && (parent->paintsAroundChildren || ShowsPixelsOnly(*parent)) && parent->object && !parent->destroying &&
+        CoversParent(child))
         parent->object->InvalidateRect(was);
 }
 
@@ -74,6 +76,9 @@ void platform::SetGeometry(Window& window, const CRect& rect)
             window.object->Invalidate();
         }
         SendMessage(window.handle, WM_SIZE);
+    } else if (window.object && ShowsPixelsOnly(window)) {
+        // What the backing store holds at its new place may be another widget's.
+        window.object->Invalidate();
     }
     SendMessage(window.handle, WM_WINDOWPOSCHANGED);
 }

@@ -37,7 +37,12 @@ struct Window {
     bool widgetDying = false;
     bool deleteOnDestroy = false;
     bool painting = false;
-    bool pixelsGivenBack = false;       ///< while hidden, and until painted whole again
+    bool pixelsGivenBack = false;  ///< while hidden, and until painted whole again
+    /// Drew on itself or read its pixels outside its painting while shown, and so keeps its image until it is hidden;
+    /// a shown window otherwise holds its pixels only until Qt has put them into its top-level window's backing store.
+    bool keepsPixels = false;
+    bool onScreen = false;  ///< the backing store holds what it painted last, since it was shown
+    QRegion painted;        ///< what it painted that Qt has yet to put into the backing store, while it keeps nothing
     bool paintsAroundChildren = false;  ///< leaves unpainted what its child windows cover
     bool modal = false;
     std::optional<int> modalResult;
@@ -62,7 +67,8 @@ void DestroyAllWindows();
 /// The parts of a window that none of its visible child windows covers. Controls do not count: they may let their
 /// parent's pixels show through.
 TT_API std::vector<CRect> UncoveredParts(const Window& window);
-/// A parent that paints around its children paints again what a child covered at `was`.
+/// A parent that paints around its children, or that is shown straight after its painting, paints again what a child
+/// covered at `was`.
 void UncoverInParent(const Window& child, const CRect& was);
 
 /// Brings the record up to date after Qt has moved, resized, shown or hidden a widget, and tells the window.
@@ -75,6 +81,16 @@ void SchedulePainting();
 void GiveBackPixels(Window& window);
 /// Paints again, before Qt shows them, the windows that gave back their pixels in a window just shown.
 void PaintShownAgain(Window& window);
+/// Whether a window holds its pixels only until Qt has put them on the screen: it is shown and does not keep them.
+bool ShowsPixelsOnly(const Window& window);
+/// Makes a shown window keep its pixels from now on, as the screen shows them with what it painted since: something
+/// outside its painting draws on it or reads them.
+void KeepPixels(HWND handle);
+/// Draws on a window outside its painting as its painting would, where each thing drawn covers what lies beneath, as
+/// the changed cells of a list: a window shown straight after its painting then keeps no pixels of its own for it.
+void DrawAsPainting(CWnd& window, const std::function<void(CDC&)>& draw);
+/// A top-level window whose size changed has a new backing store: its windows paint again what it lost.
+void RepaintInNewStore(QWidget& topLevel);
 
 /// Handles all events until `done` holds or the program quits.
 void RunLoopUntil(const std::function<bool()>& done);
