@@ -108,6 +108,8 @@ TEST(UserData, ADamagedFileReadsAsNoneAndIsKeptAside)
     ASSERT_TRUE(WriteFileRange(path, 60, BytesOf(1000)));
     EXPECT_FALSE(ReadUserDefineData(kSeries, 6, 0));
     EXPECT_EQ(WriteUserDefineData(kSeries, 6, 0, Table(2, {2, 2})), 1);
+    // The file and its damaged copy, once the writer has renamed what it wrote aside.
+    WriteBehind::Shared().Flush();
     EXPECT_EQ(ListFiles(path.parent_path()).size(), 2u);
 }
 
