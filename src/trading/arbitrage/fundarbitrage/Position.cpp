@@ -273,16 +273,26 @@ bool EtfPosition::TakeUpLegs(const ETFTLHEAD& head, std::span<const TLLEG> legs)
             leg.record.forced = 5;
             leg.record.chaseCount = 3;
         }
-        const DateTime now = m_sources.now();
-        m_storedBefore = {now.date, now.time};
-        m_fillsUnknown = true;
+        TakenUpNow();
     }
+    StartTakenUp(head);
+    return true;
+}
+
+void EtfPosition::TakenUpNow()
+{
+    const DateTime now = m_sources.now();
+    m_storedBefore = {now.date, now.time};
+    m_fillsUnknown = true;
+}
+
+void EtfPosition::StartTakenUp(const ETFTLHEAD& head)
+{
     {
         const std::scoped_lock lock(m_wakeMutex);
         m_paused = !head.IsActive();
     }
     StartWorker();
-    return true;
 }
 
 bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> legs,
@@ -378,15 +388,9 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
             tagAns_Fun1027& kept = m_rows.deals.emplace_back();
             static_cast<StockDealRow&>(kept) = deal;
         }
-        const DateTime now = m_sources.now();
-        m_storedBefore = {now.date, now.time};
-        m_fillsUnknown = true;
+        TakenUpNow();
     }
-    {
-        const std::scoped_lock lock(m_wakeMutex);
-        m_paused = !head.IsActive();
-    }
-    StartWorker();
+    StartTakenUp(head);
     return true;
 }
 

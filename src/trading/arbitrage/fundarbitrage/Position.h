@@ -285,6 +285,10 @@ protected:
     PositionRows m_rows;
 
 private:
+    /// Of legs taken up from the accounts: what was stored before now is not known to be filled until they answer.
+    void TakenUpNow();
+    /// Starts the worker of a position taken up, paused where its head is not active.
+    void StartTakenUp(const ETFTLHEAD& head);
     void StartWorker()
     {
         m_worker.Start([this](std::stop_token stop) { Run(stop); });
