@@ -174,39 +174,6 @@ TEST(DaySave, LongStreamsLeaveTheirFullPagesToTheFileCache)
         EXPECT_EQ(ticks[at].price, 100000 + at) << at;
 }
 
-// A first write to a page of the page file can wait for a busy disk, so the page that a stream is about to begin is
-// made writable on a worker: it is then in memory before the stream writes it, and the stream's bytes stay its own.
-TEST(DaySave, ALongStreamFindsItsNextPageReady)
-{
-    constexpr std::size_t kPage = 4096;
-    DayStream stream;
-    int ticks = 0;
-    const auto nextPage = [&] {
-        const ByteView content = stream.Content();
-        return content.data() + (content.size() + kPage - 1) / kPage * kPage;
-    };
-    // Into the page file, and then to the last quarter of a page.
-    for (; stream.Content().size() < 3 * kPage || stream.Content().size() % kPage < kPage * 3 / 4; ++ticks)
-        AppendTicks(stream, ticks, ticks + 1);
-    const auto resident = [](const std::uint8_t* page) {
-        unsigned char state = 0;
-        return mincore(const_cast<std::uint8_t*>(page), kPage, &state) == 0 && (state & 1) != 0;
-    };
-    bool ready = false;
-    for (int wait = 0; wait < 500 && !ready; ++wait) {
-        ready = resident(nextPage());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(ready);
-    // It is the stream's own memory: the page that it writes, and the one ahead, besides a slot of its resume points.
-    EXPECT_EQ(stream.Held() / kPage * kPage, 2 * kPage);
-    AppendTicks(stream, ticks, ticks + 2000);
-    const auto written = stream.Records<VQTickData_Packet>();
-    ASSERT_EQ(std::ssize(written), ticks + 2000);
-    for (int at = 0; at < ticks + 2000; ++at)
-        ASSERT_EQ(written[at].price, 100000 + at) << at;
-}
-
 /// The bytes in use on the heap, signed: what a test frees as it goes can take more off than it adds.
 std::ptrdiff_t HeapInUse()
 {
@@ -315,6 +282,57 @@ bool OwnMemory(const std::uint8_t* page)
 const std::uint8_t* PageOf(const std::uint8_t* byte)
 {
     return reinterpret_cast<const std::uint8_t*>(std::uintptr_t(byte) & ~4095ul);
+}
+
+/// Whether the page's bytes are in memory, the program's own or the file cache's.
+bool InMemory(const std::uint8_t* page)
+{
+    unsigned char state = 0;
+    return mincore(const_cast<std::uint8_t*>(page), 4096, &state) == 0 && (state & 1) != 0;
+}
+
+// A first write to a page of the page file can wait for a busy disk, so the page that a stream is about to begin is
+// read into the file cache on a worker, and made writable there once the stream's next record may reach it: it is
+// then in memory before the stream writes it, and the stream's bytes stay its own. Made its own sooner, it would be
+// memory that no byte uses, for each of thousands of streams.
+TEST(DaySave, ALongStreamMakesItsNextPageItsOwnOnlyAsItsNextRecordMayReachIt)
+{
+    constexpr std::size_t kPage = 4096;
+    DayStream stream;
+    int ticks = 0;
+    const auto nextPage = [&] {
+        const ByteView content = stream.Content();
+        return content.data() + (content.size() + kPage - 1) / kPage * kPage;
+    };
+    const auto roomLeft = [&] { return kPage - stream.Content().size() % kPage; };
+    const auto appendOne = [&] {
+        AppendTicks(stream, ticks, ticks + 1);
+        ++ticks;
+        engine::PageReadier::Instance().Settle();
+    };
+    // Into the page file, and then to the last quarter of a page, where a record of these takes some tens of bytes.
+    while (stream.Content().size() < 3 * kPage || roomLeft() > kPage / 4)
+        appendOne();
+    const std::size_t record = stream.Content().size() / static_cast<std::size_t>(ticks);
+    ASSERT_LT(4 * record, roomLeft());
+    EXPECT_TRUE(InThePageFile(nextPage()));
+    EXPECT_TRUE(InMemory(nextPage())) << "not in the file cache";
+    EXPECT_FALSE(OwnMemory(nextPage()));
+    // The page that it writes, besides a slot of its resume points.
+    EXPECT_EQ(stream.Held() / kPage * kPage, kPage);
+
+    const std::uint8_t* const ahead = nextPage();
+    while (!OwnMemory(ahead) && stream.Content().size() % kPage != 0 && nextPage() == ahead)
+        appendOne();
+    EXPECT_TRUE(OwnMemory(ahead)) << "not made ready before the stream reached it";
+    EXPECT_LE(roomLeft(), 4 * record);
+    EXPECT_EQ(stream.Held() / kPage * kPage, 2 * kPage);
+
+    AppendTicks(stream, ticks, ticks + 2000);
+    const auto written = stream.Records<VQTickData_Packet>();
+    ASSERT_EQ(std::ssize(written), ticks + 2000);
+    for (int at = 0; at < ticks + 2000; ++at)
+        ASSERT_EQ(written[at].price, 100000 + at) << at;
 }
 
 // Streams are written under the engine's lock, and any write to a page of a file can wait in the file system for a

@@ -150,6 +150,7 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
     const std::span<std::uint8_t> record = bytes.Extend(most);
     const std::size_t size = WriteDeltaInto(record.subspan(framing.headSize), m_end.row, row, limit);
     bytes.Resize(start + framing.headSize + size);
+    bytes.ReadyNextPage(framing.headSize + size);
     WriteFrame(record.first(framing.headSize), head, framing.headSize + size);
     m_end.mark = {m_end.mark.records + 1, static_cast<std::int32_t>(bytes.Size())};
     KeepResumePoint(m_end);

@@ -413,6 +413,15 @@ void PageReadier::Ask(std::uint8_t* page)
     m_wake.notify_one();
 }
 
+void PageReadier::Cache(std::uint8_t* page)
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_cached.push_back(page);
+    }
+    m_wake.notify_one();
+}
+
 void PageReadier::ReadyNow(std::span<std::uint8_t* const> pages)
 {
     PageMaker makeWritable;
@@ -445,7 +454,7 @@ void PageReadier::ReadInNow(ByteView bytes)
 void PageReadier::Settle()
 {
     std::unique_lock lock(m_mutex);
-    m_settled.wait(lock, [this] { return m_pages.empty() && !m_working; });
+    m_settled.wait(lock, [this] { return m_pages.empty() && m_cached.empty() && !m_working; });
 }
 
 bool PageReadier::InMemory(ByteView bytes) const
@@ -504,14 +513,19 @@ void PageReadier::ReadyWith(PageMaker maker)
 void PageReadier::Run(std::stop_token stop)
 {
     std::unique_lock lock(m_mutex);
-    while (m_wake.wait(lock, stop, [this] { return !m_pages.empty(); })) {
+    while (m_wake.wait(lock, stop, [this] { return !m_pages.empty() || !m_cached.empty(); })) {
         const std::vector<std::uint8_t*> pages = std::exchange(m_pages, {});
+        const std::vector<std::uint8_t*> cached = std::exchange(m_cached, {});
+        const CacheFiller fill = m_fillCache;
         m_working = true;
         lock.unlock();
+        // Those to be written first.
         ReadyNow(pages);
+        for (std::uint8_t* page : cached)
+            fill(ByteView(page, PageSize()));
         lock.lock();
         m_working = false;
-        if (m_pages.empty())
+        if (m_pages.empty() && m_cached.empty())
             m_settled.notify_all();
     }
 }

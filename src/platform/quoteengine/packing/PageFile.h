@@ -150,6 +150,11 @@ private:
 /// thread would wait for it too. The pages' bytes are left as they are, so a page whose stream has moved on or gone
 /// meanwhile is no harm; once made, a page stays the stream's own until the stream hands it to the file.
 ///
+/// A page made the stream's own is memory of the program's, a page for each stream that has one ready, however far
+/// it is from reaching it. So a stream has its next page read into the file cache first (`Cache`), which the program's
+/// memory does not count and which the system may take back, and made its own only once its next write may reach it:
+/// where the worker is late, that write copies the page from the file cache, and still waits for no disk.
+///
 /// Whatever it makes writable or reads in is first read from the file into the file cache where it is not in memory:
 /// the disk is waited for there, with no lock of the address space held, and making the page writable or touching it
 /// then finds it at hand. Made writable at once, a page of a busy disk held that lock for as long as the disk took
@@ -162,6 +167,8 @@ public:
 
     /// A page of the page file that a stream is about to write.
     void Ask(std::uint8_t* page);
+    /// A page of the page file that a stream will write later, brought into the file cache only.
+    void Cache(std::uint8_t* page);
     /// The same for each of `pages`, on the caller's thread, which waits meanwhile.
     void ReadyNow(std::span<std::uint8_t* const> pages);
     /// Waits until the worker has made every page asked of it so far.
@@ -206,6 +213,7 @@ private:
     PageCounter m_inMemory;
     std::condition_variable_any m_wake;
     std::vector<std::uint8_t*> m_pages;
+    std::vector<std::uint8_t*> m_cached;
     bool m_working = false;
     std::condition_variable m_settled;
     std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};

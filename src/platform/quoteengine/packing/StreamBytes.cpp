@@ -72,6 +72,7 @@ void StreamBytes::FreePages()
     m_fileOffset = -1;
     m_filing = 0;
     m_readied = 0;
+    m_cached = 0;
     m_paged = false;
 }
 
@@ -168,7 +169,7 @@ bool StreamBytes::ReserveInFile(std::size_t size)
     m_paged = true;
     m_fileOffset = stretch.offset;
     m_filing = 0;
-    m_readied = WholePages(m_size);
+    m_readied = m_cached = WholePages(m_size);
     return true;
 }
 
@@ -197,15 +198,25 @@ void StreamBytes::LetGoOfShortBytes()
     }
 }
 
-void StreamBytes::ReadyNextPage()
+void StreamBytes::ReadyNextPage(std::size_t appended)
 {
-    // Asked when a quarter of a page is left, so that few streams have a page ready that they do not write yet.
-    const std::size_t page = PageSize();
-    const std::size_t next = (m_size + page / 4) / page * page;
-    if (m_fileOffset < 0 || next < m_readied || next >= m_room)
+    if (m_fileOffset < 0)
         return;
-    m_readied = next + page;
-    PageReadier::Instance().Ask(m_data + next);
+    const std::size_t page = PageSize();
+    const std::size_t next = WholePages(m_size);
+    if (next >= m_room)
+        return;
+    // Into the file cache as soon as the stream begins the page before.
+    if (next >= m_cached) {
+        m_cached = next + page;
+        PageReadier::Instance().Cache(m_data + next);
+    }
+    // The stream's own once another append as long as this one may reach it: where that one follows at once, before
+    // the worker is done, it copies the page from the file cache.
+    if (next >= m_readied && m_size + appended > next) {
+        m_readied = next + page;
+        PageReadier::Instance().Ask(m_data + next);
+    }
 }
 
 void StreamBytes::PagesBetween(std::size_t from, std::size_t to, std::vector<std::uint8_t*>& pages) const
@@ -270,13 +281,16 @@ void StreamBytes::Swap(StreamBytes& other) noexcept
     std::swap(m_fileOffset, other.m_fileOffset);
     std::swap(m_filing, other.m_filing);
     std::swap(m_readied, other.m_readied);
+    std::swap(m_cached, other.m_cached);
     std::swap(m_lender, other.m_lender);
 }
 
 void StreamBytes::Append(ByteView bytes)
 {
-    if (!bytes.empty())
-        std::memcpy(Extend(bytes.size()).data(), bytes.data(), bytes.size());
+    if (bytes.empty())
+        return;
+    std::memcpy(Extend(bytes.size()).data(), bytes.data(), bytes.size());
+    ReadyNextPage(bytes.size());
 }
 
 std::span<std::uint8_t> StreamBytes::Extend(std::size_t size)
@@ -286,7 +300,6 @@ std::span<std::uint8_t> StreamBytes::Extend(std::size_t size)
     Reserve(m_size + size);
     const std::span<std::uint8_t> added(m_data + m_size, size);
     m_size += size;
-    ReadyNextPage();
     return added;
 }
 

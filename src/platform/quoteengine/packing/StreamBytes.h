@@ -60,8 +60,13 @@ public:
     /// Cuts the bytes, or adds zeros. Cut into the pages handed to the file, the rest moves.
     void Resize(std::size_t size);
     void Append(ByteView bytes);
-    /// Adds `size` bytes for the caller to fill, and gives them.
+    /// Adds `size` bytes for the caller to fill, and gives them. A caller that keeps fewer of them (Resize) then has
+    /// the next page readied for an append as long as what it kept.
     std::span<std::uint8_t> Extend(std::size_t size);
+    /// Has the page after the last one read into the file cache at once, and made writable, ahead of the stream, once
+    /// another append of `appended` bytes, as long as the last, may reach it: a page made ready sooner would be memory
+    /// that no byte uses, for many of a day's streams at once.
+    void ReadyNextPage(std::size_t appended);
 
 private:
     /// Copies lent bytes into room of its own, of at least `size` bytes.
@@ -80,8 +85,6 @@ private:
     /// Moves the first `size` bytes into room of their own, and lets go of the rest.
     void MoveOut(std::size_t size);
     void Swap(StreamBytes& other) noexcept;
-    /// Has the page after the last one made writable, ahead of the stream.
-    void ReadyNextPage();
     void FreePages();
 
     std::uint8_t* m_data = nullptr;
@@ -96,6 +99,8 @@ private:
     std::size_t m_filing = 0;
     /// The pages before this were written, or made writable ahead of the stream.
     std::size_t m_readied = 0;
+    /// The pages before this were written, or read into the file cache ahead of the stream.
+    std::size_t m_cached = 0;
     /// Set while the bytes are lent; they must not be written then.
     std::shared_ptr<const void> m_lender;
 };
