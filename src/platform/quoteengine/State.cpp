@@ -205,12 +205,12 @@ void Security::PackWaitingTicks() const
 
 void Security::PagesForWaitingTicks(std::vector<std::uint8_t*>& pages) const
 {
-    // Each waiting tick makes at most one record of each.
-    const std::size_t records = Extras().waitingTicks.size();
-    if (records == 0)
+    if (Extras().waitingTicks.empty())
         return;
-    for (const StreamKind kind : {StreamKind::Ticks, StreamKind::Matches, StreamKind::Minutes})
-        Extras().Streams()[static_cast<int>(kind)].PagesForRecords(records, pages);
+    for (const StreamKind kind : {StreamKind::Ticks, StreamKind::Matches, StreamKind::Minutes}) {
+        if (std::uint8_t* page = Extras().Streams()[static_cast<int>(kind)].NextPage())
+            pages.push_back(page);
+    }
 }
 
 void Security::CopyCounters(KrvDynamicData_Packet& copy) const

@@ -255,8 +255,7 @@ struct Security {
     /// Packs the waiting ticks, and adds the trades among them to their minutes. The live record is read without the
     /// lock, so only its writer may bring its counters up to date, at its next Publish().
     void PackWaitingTicks() const;
-    /// Adds the pages of the page file that packing the waiting ticks may write, each record up to twice as long as
-    /// its stream's last.
+    /// Adds the pages of the page file that packing the waiting ticks writes first, as far as they are known.
     void PagesForWaitingTicks(std::vector<std::uint8_t*>& pages) const;
     /// Sets the copy's stream counters to those of the streams.
     void CopyCounters(KrvDynamicData_Packet& copy) const;

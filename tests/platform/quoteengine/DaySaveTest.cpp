@@ -335,31 +335,6 @@ TEST(DaySave, ALongStreamMakesItsNextPageItsOwnOnlyAsItsNextRecordMayReachIt)
         ASSERT_EQ(written[at].price, 100000 + at) << at;
 }
 
-// The packer makes the pages that its waiting records may reach the streams' own before it takes the engine's lock:
-// those it would otherwise reach before the readier, a record or two after asking.
-TEST(DaySave, RecordsWaitingToBePackedHaveThePagesThatTheyMayReach)
-{
-    constexpr std::size_t kPage = 4096;
-    DayStream stream;
-    int ticks = 0;
-    while (stream.Content().size() < 3 * kPage || stream.Content().size() % kPage < kPage / 2) {
-        AppendTicks(stream, ticks, ticks + 1);
-        ++ticks;
-    }
-    const std::size_t before = stream.Content().size();
-    AppendTicks(stream, ticks, ticks + 1);
-    const std::size_t record = stream.Content().size() - before;
-    const std::size_t room = kPage - stream.Content().size() % kPage;
-    const std::uint8_t* const page = PageOf(stream.Content().data() + stream.Content().size());
-    const auto pagesFor = [&](std::size_t records) {
-        std::vector<std::uint8_t*> pages;
-        stream.PagesForRecords(records, pages);
-        return std::vector<const std::uint8_t*>(pages.begin(), pages.end());
-    };
-    EXPECT_THAT(pagesFor(1), testing::ElementsAre(page));
-    EXPECT_THAT(pagesFor(room / record / 2 + 1), testing::ElementsAre(page, page + kPage));
-}
-
 // Streams are written under the engine's lock, and any write to a page of a file can wait in the file system for a
 // busy disk, whose writeback makes the pages read-only again however they were made writable before: what a stream
 // writes is its own memory, a short stream's slot and a long stream's last page alike, and only the long one's whole

@@ -185,12 +185,6 @@ public:
     std::size_t BytesOnDisk() const { return m_bytes ? m_bytes->OnDisk() : 0; }
     /// The page of the page file that the next record is written into, if it is known yet.
     std::uint8_t* NextPage() const { return m_bytes ? m_bytes->NextPage() : nullptr; }
-    /// Adds the pages of the page file that `records` more records may be written into.
-    void PagesForRecords(std::size_t records, std::vector<std::uint8_t*>& pages) const
-    {
-        if (m_bytes)
-            m_bytes->PagesForAppends(records, pages);
-    }
     /// With a `lender`, which holds the stored bytes, the stream borrows them. False when they are not whole records.
     bool Load(const StoredStream& stored, const std::shared_ptr<const void>& lender = {});
 

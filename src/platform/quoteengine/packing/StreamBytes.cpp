@@ -200,7 +200,6 @@ void StreamBytes::LetGoOfShortBytes()
 
 void StreamBytes::ReadyNextPage(std::size_t appended)
 {
-    m_lastAppend = appended;
     if (m_fileOffset < 0)
         return;
     const std::size_t page = PageSize();
@@ -231,12 +230,6 @@ void StreamBytes::PagesBetween(std::size_t from, std::size_t to, std::vector<std
     for (std::uint8_t* at = m_data + from - reinterpret_cast<std::uintptr_t>(m_data + from) % page; at < end;
          at += page)
         pages.push_back(at);
-}
-
-void StreamBytes::PagesForAppends(std::size_t appends, std::vector<std::uint8_t*>& pages) const
-{
-    if (m_size < m_room)
-        PagesBetween(m_size, m_size + std::max<std::size_t>(1, 2 * appends * m_lastAppend), pages);
 }
 
 std::uint8_t* StreamBytes::NextPage() const
@@ -289,7 +282,6 @@ void StreamBytes::Swap(StreamBytes& other) noexcept
     std::swap(m_filing, other.m_filing);
     std::swap(m_readied, other.m_readied);
     std::swap(m_cached, other.m_cached);
-    std::swap(m_lastAppend, other.m_lastAppend);
     std::swap(m_lender, other.m_lender);
 }
 

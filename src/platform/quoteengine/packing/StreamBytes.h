@@ -54,9 +54,6 @@ public:
     std::uint8_t* NextPage() const;
     /// Adds the pages of the page file that the bytes from `from` to `to` would be written to in place.
     void PagesBetween(std::size_t from, std::size_t to, std::vector<std::uint8_t*>& pages) const;
-    /// Adds the pages of the page file that so many more appends may be written to, each up to twice as long as the
-    /// last: the page of the next byte, and the next one where they may reach it.
-    void PagesForAppends(std::size_t appends, std::vector<std::uint8_t*>& pages) const;
 
     /// Makes room for at least `size` bytes in all.
     void Reserve(std::size_t size);
@@ -104,8 +101,6 @@ private:
     std::size_t m_readied = 0;
     /// The pages before this were written, or read into the file cache ahead of the stream.
     std::size_t m_cached = 0;
-    /// How long the last append was, as far as the stream has told (ReadyNextPage).
-    std::size_t m_lastAppend = 0;
     /// Set while the bytes are lent; they must not be written then.
     std::shared_ptr<const void> m_lender;
 };
