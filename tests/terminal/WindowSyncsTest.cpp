@@ -26,18 +26,53 @@ protected:
     /// From the start on: the test writes the terminal's settings itself before it.
     test::SlowSyncs syncs{std::chrono::milliseconds(200)};
     WindowSyncs() { syncs.watching = false; }
-};
 
-CTreeCtrl* FindTree(const CWnd& window)
-{
-    for (CWnd* child : window.GetChildren()) {
-        if (auto* tree = dynamic_cast<CTreeCtrl*>(child))
-            return tree;
-        if (CTreeCtrl* found = FindTree(*child))
-            return found;
+    /// Answers the next name box with `name`, typed over what it offers.
+    void AnswerName(std::string_view name)
+    {
+        AnswerModal([this, name = std::string(name)](CWnd&) {
+            Press('A', Modifier::Ctrl);
+            Type(name);
+            Press(VK_RETURN);
+        });
     }
-    return nullptr;
-}
+
+    /// The class manager's tree with a new class `name` made under "自选品种" from its menu, and chosen; none where a
+    /// step fails.
+    CTreeCtrl* NewOwnClass(const CVQView& classes, std::string_view name)
+    {
+        CTreeCtrl* tree = FindTree(classes);
+        if (!tree) {
+            ADD_FAILURE() << "no tree in the class manager";
+            return nullptr;
+        }
+        const HTREEITEM own = tree->FindItem([&](HTREEITEM item) { return tree->GetItemText(item) == "自选品种"; });
+        if (!own) {
+            ADD_FAILURE() << "no 自选品种 in the tree";
+            return nullptr;
+        }
+        tree->SelectItem(own);
+        AnswerName(name);
+        ChooseMenu("新建");
+        RightClick(*tree, tree->GetItemRect(own).CenterPoint());
+        if (!WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == name; })) {
+            ADD_FAILURE() << "chosen: " << tree->GetItemText(tree->GetSelectedItem());
+            return nullptr;
+        }
+        return tree;
+    }
+
+    static CTreeCtrl* FindTree(const CWnd& window)
+    {
+        for (CWnd* child : window.GetChildren()) {
+            if (auto* tree = dynamic_cast<CTreeCtrl*>(child))
+                return tree;
+            if (CTreeCtrl* found = FindTree(*child))
+                return found;
+        }
+        return nullptr;
+    }
+};
 
 TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndTheirFilesLand)
 {
@@ -138,19 +173,8 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     // A class saved from the class manager's tree.
     CVQView* classes = ActiveVQView(kClassManager);
     ASSERT_TRUE(classes);
-    CTreeCtrl* tree = FindTree(*classes);
+    CTreeCtrl* tree = NewOwnClass(*classes, "长线自选");
     ASSERT_TRUE(tree);
-    const HTREEITEM own = tree->FindItem([&](HTREEITEM item) { return tree->GetItemText(item) == "自选品种"; });
-    ASSERT_TRUE(own);
-    tree->SelectItem(own);
-    AnswerModal([&](CWnd& name) {
-        Type("长线自选");
-        ClickText(name, "确定");
-    });
-    ChooseMenu("新建");
-    RightClick(*tree, tree->GetItemRect(own).CenterPoint());
-    ASSERT_TRUE(WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == "长线自选"; }))
-        << tree->GetItemText(tree->GetSelectedItem());
     syncedOnTheWindow("a new class");
     ChooseMenu("保存");
     RightClick(*tree, tree->GetItemRect(tree->GetSelectedItem()).CenterPoint());
@@ -171,13 +195,6 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     const auto syncedOnTheWindow = [&](std::string_view save) {
         EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << save;
     };
-    const auto typeName = [this](std::string_view name) {
-        AnswerModal([this, name = std::string(name)](CWnd&) {
-            Press('A', Modifier::Ctrl);
-            Type(name);
-            Press(VK_RETURN);
-        });
-    };
 
     // 文件 > 重命名: the current page's book moves to its new name.
     AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
@@ -188,7 +205,7 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     CVQDocument& book = *books().front();
     const Path named = DataPath(book.GetFullFileName());
     syncs.onWatchedThread = 0;
-    typeName("长线组合");
+    AnswerName("长线组合");
     terminal.Choose({"文件", "重命名(&M)..."});
     ASSERT_EQ(book.GetFileName(), "长线组合");
     const Path renamed = DataPath(book.GetFullFileName());
@@ -204,15 +221,7 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     // The class manager's 导出 and 导入: a list copied out of the user's folder, and in again as a new one.
     CVQView* classes = ActiveVQView(kClassManager);
     ASSERT_TRUE(classes);
-    CTreeCtrl* tree = FindTree(*classes);
-    ASSERT_TRUE(tree);
-    const HTREEITEM own = tree->FindItem([&](HTREEITEM item) { return tree->GetItemText(item) == "自选品种"; });
-    ASSERT_TRUE(own);
-    tree->SelectItem(own);
-    typeName("长线自选");
-    ChooseMenu("新建");
-    RightClick(*tree, tree->GetItemRect(own).CenterPoint());
-    ASSERT_TRUE(WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == "长线自选"; }));
+    ASSERT_TRUE(NewOwnClass(*classes, "长线自选"));
     WriteBehind::Shared().Flush();
     syncs.onWatchedThread = 0;
     const Path exported = DataRoot() / "outside" / ToUtf8("别处.scs");
@@ -220,13 +229,13 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     // The buttons of the strip above the list's members, whose 导出 lies beyond the strip's end at this width.
     ClickText(*classes, "所有品种");
     const auto press = [&](UINT button) { classes->SendCommand(button); };
-    typeName(PathText(exported));
+    AnswerName(PathText(exported));
     press(quotes::ClassToolBarCommand::Export);
     EXPECT_TRUE(FileExists(exported));
     syncedOnTheWindow("an export");
     // The chooser looks for the file on the disk itself, as a person would a moment later.
     WriteBehind::Shared().Flush();
-    typeName(PathText(exported));
+    AnswerName(PathText(exported));
     AnswerBox(IDYES);
     press(quotes::ClassToolBarCommand::Import);
     const Path copy = DataPath(GetUserDocumentPath() + "\\别处.scs");
