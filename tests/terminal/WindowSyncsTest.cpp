@@ -27,6 +27,9 @@ protected:
     test::SlowSyncs syncs{std::chrono::milliseconds(200)};
     WindowSyncs() { syncs.watching = false; }
 
+    /// What `save` synced on the window thread while it was watched: nothing. The count starts again after it.
+    void SyncedNothingOnTheWindow(std::string_view save) { EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << save; }
+
     /// Answers the next name box with `name`, typed over what it offers.
     void AnswerName(std::string_view name)
     {
@@ -109,9 +112,6 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     ASSERT_TRUE(terminal.Sees("000002"));
     WriteBehind::Shared().Flush();
     syncs.watching = true;
-    const auto syncedOnTheWindow = [&](std::string_view save) {
-        EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << save;
-    };
 
     // 数据修复 > 历史数据 > 保存设置: said once the settings are on disk.
     bool said = false;
@@ -123,7 +123,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     });
     terminal.Choose({"文件", "数据修复..."});
     EXPECT_TRUE(said);
-    syncedOnTheWindow("the data keeper's counts");
+    SyncedNothingOnTheWindow("the data keeper's counts");
 
     // A diary entry written and saved.
     CVQView* diary = ActiveVQView(info::kDiaryViewId);
@@ -134,7 +134,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     TypeFromField(*editor, "标题:", {"平安银行中报"});
     ClickText(*editor, "确   认");
     ASSERT_TRUE(WaitUntil([&] { return Shows(*diary, "平安银行中报"); }));
-    syncedOnTheWindow("a diary entry");
+    SyncedNothingOnTheWindow("a diary entry");
 
     // A formula made from the quote list's heading, which its editor opens once it is on disk.
     const auto heading = FindText(terminal.Frame(), "名称");
@@ -142,7 +142,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     ChooseMenu("新建栏目");
     RightClick(terminal.Frame(), heading->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([] { return FileExists(DataPath("formula\\新建栏目1.txt")); }));
-    syncedOnTheWindow("a new formula");
+    SyncedNothingOnTheWindow("a new formula");
 
     // The Hong Kong desk's floating monitor, which keeps its securities and where the user put it.
     ASSERT_TRUE(ActiveVQView(kHongKongDesk));
@@ -152,7 +152,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
         return monitor && monitor->IsWindowVisible();
     }));
     Drag(*monitor, {40, 8}, {120, 60});
-    syncedOnTheWindow("the floating monitor");
+    SyncedNothingOnTheWindow("the floating monitor");
 
     // The system alarms' settings, kept as they change.
     CVQView* alarms = ActiveVQView(kSystemAlarms);
@@ -168,21 +168,21 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
             bold.push_back(shown.rect);
     ASSERT_GE(bold.size(), 2u);
     Click(look, bold[1].CenterPoint());
-    syncedOnTheWindow("the system alarms' settings");
+    SyncedNothingOnTheWindow("the system alarms' settings");
 
     // A class saved from the class manager's tree.
     CVQView* classes = ActiveVQView(kClassManager);
     ASSERT_TRUE(classes);
     CTreeCtrl* tree = NewOwnClass(*classes, "长线自选");
     ASSERT_TRUE(tree);
-    syncedOnTheWindow("a new class");
+    SyncedNothingOnTheWindow("a new class");
     ChooseMenu("保存");
     RightClick(*tree, tree->GetItemRect(tree->GetSelectedItem()).CenterPoint());
-    syncedOnTheWindow("a class");
+    SyncedNothingOnTheWindow("a class");
 
     // 文件 > 全部保存: every document and window, said once they are on disk.
     terminal.Choose({"文件", "全部保存(&S)"});
-    syncedOnTheWindow("everything saved");
+    SyncedNothingOnTheWindow("everything saved");
     WriteBehind::Shared().Flush();
 }
 
@@ -192,9 +192,6 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     ASSERT_TRUE(terminal.Sees("000002"));
     WriteBehind::Shared().Flush();
     syncs.watching = true;
-    const auto syncedOnTheWindow = [&](std::string_view save) {
-        EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << save;
-    };
 
     // 文件 > 重命名: the current page's book moves to its new name.
     AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
@@ -211,12 +208,12 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     const Path renamed = DataPath(book.GetFullFileName());
     EXPECT_FALSE(FileExists(named));
     EXPECT_TRUE(FileExists(renamed));
-    syncedOnTheWindow("a rename");
+    SyncedNothingOnTheWindow("a rename");
 
     // 窗口 > 关闭当前页: the book is saved as it closes.
     terminal.Choose({"窗口", "关闭当前页(&C)"});
     EXPECT_TRUE(books().empty());
-    syncedOnTheWindow("a close");
+    SyncedNothingOnTheWindow("a close");
 
     // The class manager's 导出 and 导入: a list copied out of the user's folder, and in again as a new one.
     CVQView* classes = ActiveVQView(kClassManager);
@@ -232,7 +229,7 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     AnswerName(PathText(exported));
     press(quotes::ClassToolBarCommand::Export);
     EXPECT_TRUE(FileExists(exported));
-    syncedOnTheWindow("an export");
+    SyncedNothingOnTheWindow("an export");
     // The chooser looks for the file on the disk itself, as a person would a moment later.
     WriteBehind::Shared().Flush();
     AnswerName(PathText(exported));
@@ -240,7 +237,7 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     press(quotes::ClassToolBarCommand::Import);
     const Path copy = DataPath(GetUserDocumentPath() + "\\别处.scs");
     EXPECT_TRUE(FileExists(copy));
-    syncedOnTheWindow("an import");
+    SyncedNothingOnTheWindow("an import");
 
     // What was handed over is on disk, where the next start reads it.
     WriteBehind::Shared().Flush();
@@ -263,7 +260,7 @@ TEST_F(WindowSyncs, TheBasketDesksSettingsAndANewBasketSyncNothingOnTheWindowThr
     // 设置 > 委托方式设置, confirmed.
     AnswerModal([&](CWnd& settings) { ClickText(settings, "确定"); });
     ClickText(*desk, "设置");
-    EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "the trade settings";
+    SyncedNothingOnTheWindow("the trade settings");
 
     // + 新建组合, filled from the text template of a fresh installation.
     AnswerModal([&](CWnd& editor) {
@@ -273,7 +270,7 @@ TEST_F(WindowSyncs, TheBasketDesksSettingsAndANewBasketSyncNothingOnTheWindowThr
     });
     ClickText(*desk, "新建组合");
     ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "组合模板"); })) << "the new basket is listed";
-    EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "the template and the basket";
+    SyncedNothingOnTheWindow("the template and the basket");
 
     WriteBehind::Shared().Flush();
     const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "BasketOrders" / "CombSet";
