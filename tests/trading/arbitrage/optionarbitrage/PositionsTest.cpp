@@ -1488,19 +1488,9 @@ TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHea
     parity.head.changeDate = kToday - 1;
     parity.head.changeTime = 93000;
     parity.head.kind = STRATEGY_PARITY;
-    const auto strategyLeg = [](std::string_view code, int type, int quantity, char side, char callPut) {
-        OPSTRATEGYLEG leg;
-        leg.code = code;
-        leg.market = "SH";
-        leg.accountType = type;
-        leg.quantity = leg.quantityCopy = quantity;
-        leg.side = side;
-        leg.callPut = callPut;
-        return leg;
-    };
-    parity.legs = {strategyLeg("510050", ACCT_TYPE_STOCK, 10000, 'B', 0),
-                   strategyLeg(kCall, ACCT_TYPE_OPTION, 1, 'S', 'C'), strategyLeg(kPut, ACCT_TYPE_OPTION, 1, 'B', 'P'),
-                   strategyLeg(kCashCode, 0, 25000, 'S', 0)};
+    parity.legs = {StrategyLeg("510050", ACCT_TYPE_STOCK, 10000, 'B'),
+                   StrategyLeg(kCall, ACCT_TYPE_OPTION, 1, 'S', 'C'), StrategyLeg(kPut, ACCT_TYPE_OPTION, 1, 'B', 'P'),
+                   StrategyLeg(kCashCode, 0, 25000, 'S')};
     // Each option's contract is of 10,000 units.
     for (const std::string& code : {kCall, kPut}) {
         OPTION_CONTRACT_INFO contract;
