@@ -46,9 +46,8 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
     }
 
-    /// Opens `position` on 600000 and lets its order C1 of 100 go on the book, `dealt` of it filled; what the broker
-    /// answers then.
-    /// Opens `position` to buy 100 of 600000 in order C1, which fills `dealt` of it, in `deals` deals, and works on.
+    /// Opens `position` to buy 100 of 600000 in order C1, which fills `dealt` of it, in `deals` deals, and works on;
+    /// what the broker answers then.
     BrokerAnswers OpenWithAnOrderWorking(StrategyPosition& position, int dealt = 0, int deals = 1)
     {
         EXPECT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
@@ -67,6 +66,19 @@ protected:
         }
         position.Refresh(answers, LINK_STATUS_LOGGED_IN);
         return answers;
+    }
+
+    /// The leg of OpenWithAnOrderWorking() follows its order C1 alone, whose cancels and deals still count, until the
+    /// broker cancels C1 whole: its quantity comes back, and only then is the leg free.
+    static void ExpectFollowedUntilCancelled(StrategyPosition& position, BrokerAnswers& answers)
+    {
+        EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 100);
+        EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED) << "C1's cancels and deals still count";
+        answers.deals = {Deal("600000", "C1", CATEGORY_CANCEL, -100)};
+        answers.cancellable.clear();
+        position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+        EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 0);
+        EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
     }
 
     /// Opens `position` to buy 200 of 600000 and lets its first order C1 of 100 fill.
@@ -423,15 +435,7 @@ TEST_F(Position, ARefusedOrderBesideOneStillWorkingTakesOffOnlyItsOwnQuantity)
     refused.nTime = 100500;
     answers.reports.push_back(refused);
     position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 100);
-    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED) << "the first order's cancels and deals still count";
-
-    // Its cancel settles it, and the leg is free.
-    answers.deals = {Deal("600000", "C1", CATEGORY_CANCEL, -100)};
-    answers.cancellable.clear();
-    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 0);
-    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
+    ExpectFollowedUntilCancelled(position, answers);
 }
 
 TEST_F(Position, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
@@ -442,15 +446,7 @@ TEST_F(Position, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
     // The order detail chases C1, then gives the chase up: no cancel showed, so C1 still works.
     position.MarkLegSent("600000", 100);
     position.MarkLegFailed("600000", 100);
-    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 100);
-    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED) << "C1's cancels and deals still count";
-
-    // C1 is cancelled later: its quantity comes back, and only then is the leg free.
-    answers.deals = {Deal("600000", "C1", CATEGORY_CANCEL, -100)};
-    answers.cancellable.clear();
-    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 0);
-    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
+    ExpectFollowedUntilCancelled(position, answers);
 }
 
 TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
