@@ -81,6 +81,43 @@ protected:
         EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
     }
 
+    /// Where the position's files are kept as the program's end left them.
+    static Path Killed() { return DataPath("StrategyDesk\\Killed"); }
+
+    /// Copies the position's files aside as they stand now, as the program's end would leave them.
+    static void KeepAsKilled()
+    {
+        std::filesystem::copy(DataPath(kFolder), Killed(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+
+    /// The position that the next start reads from the files kept aside; none where they cannot be read.
+    std::unique_ptr<StrategyPosition> ReadBackKilled()
+    {
+        std::filesystem::remove_all(DataPath(kFolder));
+        std::filesystem::copy(Killed(), DataPath(kFolder), std::filesystem::copy_options::recursive);
+        const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
+        if (!stored)
+            return nullptr;
+        auto restored = std::make_unique<StrategyPosition>(*stored, std::string(kFolder), Services());
+        return restored->Load() ? std::move(restored) : nullptr;
+    }
+
+    /// The day's order `contract` of 100 of 600000, of the opening's batch, as the account lists it.
+    static tagAns_Fun1024 OpeningDayOrder(std::string_view contract, char category = CATEGORY_NORMAL)
+    {
+        auto row = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                   .contract = contract,
+                                                   .group = "001120",
+                                                   .side = SIDE_BUY,
+                                                   .quantity = 100,
+                                                   .date = 20260302,
+                                                   .time = 100000});
+        row.cOrderCategory = category;
+        return row;
+    }
+
     /// Opens `position` to buy 200 of 600000 and lets its first order C1 of 100 fill.
     void OpenWithHalfFilled(StrategyPosition& position)
     {
@@ -1082,39 +1119,24 @@ TEST_F(Position, AClosingPositionWhoseDetailWasLostTakesItsLegsFromItsBatchsDeal
 
 TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {
-    const Path folder = DataPath(kFolder);
-    const Path killed = DataPath("StrategyDesk\\Killed");
     {
         StrategyPosition position(head, std::string(kFolder), Services());
         OpenWithHalfFilled(position);
         ASSERT_FALSE(position.IsLegBusy("600000"));
         // The re-buy is on file as going out, and the program is ended before its request goes: the files stay as
         // they were at that moment.
-        atSend = [&] {
-            std::filesystem::copy(folder, killed,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        };
+        atSend = KeepAsKilled;
         position.SendLegs(std::vector{position.Legs()[0].row});
         Filed(position);
     }
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
-    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    StrategyPosition restored(*stored, std::string(kFolder), Services());
-    ASSERT_TRUE(restored.Load());
+    const auto read = ReadBackKilled();
+    ASSERT_TRUE(read);
+    StrategyPosition& restored = *read;
     ASSERT_EQ(+restored.Legs()[0].row.orderState, LEG_SENT) << "as the file was written";
     ASSERT_EQ(+restored.Legs()[0].row.onOrderQty, 200);
 
     // The account holds the first order alone, filled.
-    const auto first = test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                                       .contract = "C1",
-                                                       .group = "001120",
-                                                       .side = SIDE_BUY,
-                                                       .quantity = 100,
-                                                       .date = 20260302,
-                                                       .time = 100000});
+    const auto first = OpeningDayOrder("C1");
     const BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {first}};
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
@@ -1138,19 +1160,6 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
 
 TEST_F(Position, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOfferedOnceAtTheNextStart)
 {
-    const Path folder = DataPath(kFolder);
-    const Path killed = DataPath("StrategyDesk\\Killed");
-    const auto order = [](std::string_view contract, char category) {
-        auto row = test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                                   .contract = contract,
-                                                   .group = "001120",
-                                                   .side = SIDE_BUY,
-                                                   .quantity = 100,
-                                                   .date = 20260302,
-                                                   .time = 100000});
-        row.cOrderCategory = category;
-        return row;
-    };
     {
         StrategyPosition position(head, std::string(kFolder), Services());
         OpenWithHalfFilled(position);
@@ -1164,21 +1173,16 @@ TEST_F(Position, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOffere
         position.MarkLegSent("600000", 100);
         // The mark is on disk once the writer behind the window has it there, well before the cancel is answered.
         WriteBehind::Shared().Flush();
-        std::filesystem::copy(folder, killed,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        KeepAsKilled();
     }
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
-    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    StrategyPosition restored(*stored, std::string(kFolder), Services());
-    ASSERT_TRUE(restored.Load());
+    const auto read = ReadBackKilled();
+    ASSERT_TRUE(read);
+    StrategyPosition& restored = *read;
     ASSERT_EQ(+restored.Legs()[0].row.orderState, LEG_SENT) << "as the file was written";
 
     sentLegs.clear();
     const BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)},
-                                .orders = {order("C1", CATEGORY_NORMAL), order("C2", CATEGORY_CANCEL)}};
+                                .orders = {OpeningDayOrder("C1"), OpeningDayOrder("C2", CATEGORY_CANCEL)}};
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     const TLLeg leg = restored.Legs()[0];
