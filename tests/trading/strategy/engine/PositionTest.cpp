@@ -92,11 +92,9 @@ protected:
                                   std::filesystem::copy_options::overwrite_existing);
     }
 
-    /// The position that the next start reads from the files kept aside; none where they cannot be read.
-    std::unique_ptr<StrategyPosition> ReadBackKilled()
+    /// The position that the next start reads from its files; none where they cannot be read.
+    std::unique_ptr<StrategyPosition> ReadBack()
     {
-        std::filesystem::remove_all(DataPath(kFolder));
-        std::filesystem::copy(Killed(), DataPath(kFolder), std::filesystem::copy_options::recursive);
         const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
         if (!stored)
             return nullptr;
@@ -104,8 +102,16 @@ protected:
         return restored->Load() ? std::move(restored) : nullptr;
     }
 
+    /// The position that the next start reads from the files kept aside.
+    std::unique_ptr<StrategyPosition> ReadBackKilled()
+    {
+        std::filesystem::remove_all(DataPath(kFolder));
+        std::filesystem::copy(Killed(), DataPath(kFolder), std::filesystem::copy_options::recursive);
+        return ReadBack();
+    }
+
     /// The day's order `contract` of 100 of 600000, of the opening's batch, as the account lists it.
-    static tagAns_Fun1024 OpeningDayOrder(std::string_view contract, char category = CATEGORY_NORMAL)
+    static tagAns_Fun1024 OpeningDayOrder(std::string_view contract, char category = 0)
     {
         auto row = test::DayOrder<tagAns_Fun1024>({.code = "600000",
                                                    .contract = contract,
@@ -853,10 +859,9 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
         Filed(position);
     }
-    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    StrategyPosition restored(*stored, std::string(kFolder), Services());
-    ASSERT_TRUE(restored.Load());
+    const auto read = ReadBack();
+    ASSERT_TRUE(read);
+    StrategyPosition& restored = *read;
     const DateTime sent = Clock::Now();  // before the position was read back, at the latest
     const auto order = test::DayOrder<tagAns_Fun1024>({.code = "600000",
                                                        .contract = "C1",
@@ -904,25 +909,15 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
 TEST_F(Position, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
 {
     Clock::Freeze({20260302, 100000});
-    const auto dayOrder = [](std::string_view contract) {
-        return test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                               .contract = contract,
-                                               .group = "001120",
-                                               .side = SIDE_BUY,
-                                               .quantity = 100,
-                                               .date = 20260302,
-                                               .time = 100000});
-    };
     {
         // The first 100 of 200 went and filled; then the program was ended.
         StrategyPosition position(head, std::string(kFolder), Services());
         OpenWithHalfFilled(position);
     }
-    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    StrategyPosition restored(*stored, std::string(kFolder), Services());
-    ASSERT_TRUE(restored.Load());
-    BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {dayOrder("C1")}};
+    const auto read = ReadBack();
+    ASSERT_TRUE(read);
+    StrategyPosition& restored = *read;
+    BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {OpeningDayOrder("C1")}};
     restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     ASSERT_FALSE(restored.IsLegBusy("600000"));
 
@@ -930,7 +925,7 @@ TEST_F(Position, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
     // times otherwise.
     restored.SendLegs(std::vector{restored.Legs()[0].row});
     Filed(restored);
-    answers.orders.push_back(dayOrder("C2"));
+    answers.orders.push_back(OpeningDayOrder("C2"));
     restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     EXPECT_EQ(restored.Legs()[0].orders.size(), 1u) << "its own order waits for its report";
     EXPECT_NE(restored.Legs()[0].row.status.view(), "委托结果未知，请查当日委托");
@@ -971,10 +966,9 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatT
         ASSERT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED);
     }
     Clock::Freeze({20260303, 93500});
-    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    StrategyPosition restored(*stored, std::string(kFolder), Services());
-    ASSERT_TRUE(restored.Load());
+    const auto read = ReadBack();
+    ASSERT_TRUE(read);
+    StrategyPosition& restored = *read;
     BrokerAnswers answers;
     if (morning.numberGivenAgain) {
         answers.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
@@ -1181,8 +1175,9 @@ TEST_F(Position, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOffere
     ASSERT_EQ(+restored.Legs()[0].row.orderState, LEG_SENT) << "as the file was written";
 
     sentLegs.clear();
-    const BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)},
-                                .orders = {OpeningDayOrder("C1"), OpeningDayOrder("C2", CATEGORY_CANCEL)}};
+    const BrokerAnswers answers{
+        .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)},
+        .orders = {OpeningDayOrder("C1", CATEGORY_NORMAL), OpeningDayOrder("C2", CATEGORY_CANCEL)}};
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     const TLLeg leg = restored.Legs()[0];
