@@ -624,6 +624,12 @@ bool CArbSystemMgr::LoadFile(const Path& path)
         m_unread.push_back(PathText(path.filename()));
         return false;
     }
+    TakeIn(std::move(order), head);
+    return true;
+}
+
+void CArbSystemMgr::TakeIn(std::unique_ptr<CArbitragyInfo> order, ARBHEAD& head)
+{
     for (const HWND window : m_observers.Observers())
         order->RegObserver(window);
     CArbitragyInfo* running = order.get();
@@ -640,7 +646,6 @@ bool CArbSystemMgr::LoadFile(const Path& path)
             Select(static_cast<int>(m_heads.size()) - 1);
     }
     m_allHeads.push_back(head);
-    return true;
 }
 
 void CArbSystemMgr::KeepLost(const Path& path, const std::string& reason)
@@ -792,21 +797,7 @@ void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::ve
     order->SetRevision(1);
     order->SetSavedRevision(0);
     order->SetFiles([this] { return DueFiles(); });
-    for (const HWND window : m_observers.Observers())
-        order->RegObserver(window);
-    CArbitragyInfo* running = order.get();
-    m_all[id] = std::move(order);
-    m_allHeads.push_back(head);
-    if (AccountsMatch(head)) {
-        head.futuresAccount.nLinkId = m_futAccount->nLinkId;
-        head.stockAccount.nLinkId = m_stockAccount->nLinkId;
-        running->SetAccounts(head.futuresAccount, head.stockAccount);
-        m_heads.push_back(head);
-        running->StartThread();
-        m_current[id] = running;
-        if (m_selected < 0)
-            Select(static_cast<int>(m_heads.size()) - 1);
-    }
+    TakeIn(std::move(order), head);
 }
 
 std::vector<Path> CArbSystemMgr::SavedFiles(const Path& folder)

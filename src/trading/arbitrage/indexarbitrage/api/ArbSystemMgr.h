@@ -179,6 +179,9 @@ private:
     /// under m_lock.
     void AdoptLost(std::int64_t id, const std::string& group, std::vector<ARBLEG> legs, const ACCTINFO& futures,
                    const ACCTINFO& stock);
+    /// Keeps a position read back or made again, and lists it, on the links of the accounts now, where they are its
+    /// own; under m_lock.
+    void TakeIn(std::unique_ptr<CArbitragyInfo> order, ARBHEAD& head);
     /// Notes the logged-in futures, stock and credit accounts with their queries; under m_lock.
     void NoteQueries();
 
