@@ -88,6 +88,38 @@ protected:
         return Queries(type).Rows<struExchangeOrderInfo>();
     }
 
+    /// The stock account that has no shareholder account in Shenzhen, logged in where the registry knows it; none
+    /// where it could not log in.
+    ACCTINFO* LogInShanghaiOnly()
+    {
+        ACCTINFO& account = *AccountsOf(ACCT_TYPE_STOCK).back();
+        if (!LogIn(account))
+            return nullptr;
+        registry.AddUserInfo({account.nLinkId, ACCT_TYPE_STOCK});
+        Pump();
+        return &account;
+    }
+
+    /// The codes of the day's orders that an account reports.
+    static std::vector<std::string> ReportedCodes(IDataMgr& queries)
+    {
+        queries.SendRequest(FUN_EXCHANGE_ORDER_INFO);
+        std::vector<std::string> reported;
+        for (const auto& report : queries.Rows<struExchangeOrderInfo>())
+            reported.push_back(report.szCode.str());
+        return reported;
+    }
+
+    /// The legs of an order once a pass has read its account's orders of the day; none where the order is unknown.
+    std::vector<COMBLEG> LegsAfterTheDaysOrders(IDataMgr& queries, std::int64_t orderId)
+    {
+        queries.SendRequestEx(FUN_TODAY_ORDERS, 0, {});
+        Pump();
+        manager.RefreshAll();
+        const auto order = manager.FindOrder(orderId);
+        return order ? order->LegRows() : std::vector<COMBLEG>{};
+    }
+
     /// What the account shows now, as the pass of `orders` (the test's manager, or the hub's) reads it.
     void Pass() { Pass(manager); }
     void Pass(CCombOrderDataMgr& orders)
@@ -724,10 +756,9 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
 TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReasonAndTheOthersGo)
 {
     const auto logged = test::CaptureLogTexts();
-    ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
-    ASSERT_TRUE(LogIn(shanghaiOnly));
-    registry.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
-    Pump();
+    ACCTINFO* loggedIn = LogInShanghaiOnly();
+    ASSERT_TRUE(loggedIn);
+    ACCTINFO& shanghaiOnly = *loggedIn;
     ITradeMgr* trade = registry.GetTradeMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId).get();
     IDataMgr* queries = registry.GetDataMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId).get();
     ASSERT_TRUE(trade && queries);
@@ -746,19 +777,10 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
                                     }),
               1);
 
-    queries->SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    std::vector<std::string> reported;
-    for (const auto& report : queries->Rows<struExchangeOrderInfo>())
-        reported.push_back(report.szCode.str());
-    EXPECT_THAT(reported, testing::UnorderedElementsAre("600000", "510050"));
+    EXPECT_THAT(ReportedCodes(*queries), testing::UnorderedElementsAre("600000", "510050"));
 
     // The order keeps the refusal through the passes that read the account, as a broker's refusal stays.
-    queries->SendRequestEx(FUN_TODAY_ORDERS, 0, {});
-    Pump();
-    manager.RefreshAll();
-    const auto order = manager.FindOrder(sent.orderId);
-    ASSERT_TRUE(order);
-    const auto legs = order->LegRows();
+    const auto legs = LegsAfterTheDaysOrders(*queries, sent.orderId);
     ASSERT_EQ(legs.size(), 3u);
     for (const COMBLEG& leg : legs) {
         const bool refused = leg.code.view() == "000001";
@@ -771,10 +793,9 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
 
 TEST_F(PaperBasketTest, ALegLeftOutBeforeTheQuestionIsKeptAndOrderedAgainAsOneThatTheTradingCoreRefused)
 {
-    ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
-    ASSERT_TRUE(LogIn(shanghaiOnly));
-    registry.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
-    Pump();
+    ACCTINFO* loggedIn = LogInShanghaiOnly();
+    ASSERT_TRUE(loggedIn);
+    ACCTINFO& shanghaiOnly = *loggedIn;
     const auto trade = registry.GetTradeMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId);
     IDataMgr* queries = registry.GetDataMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId).get();
     ASSERT_TRUE(trade && queries);
@@ -791,18 +812,9 @@ TEST_F(PaperBasketTest, ALegLeftOutBeforeTheQuestionIsKeptAndOrderedAgainAsOneTh
     request.legs = {Leg("600000", "SH", 1000, 10.00), leftOut, Leg("000001", "SZ", 300, 20.00)};
     const SendOutcome sent = SendNew(trade, request);
     ASSERT_TRUE(sent) << sent.message;
-    queries->SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    std::vector<std::string> reported;
-    for (const auto& report : queries->Rows<struExchangeOrderInfo>())
-        reported.push_back(report.szCode.str());
-    EXPECT_THAT(reported, testing::ElementsAre("600000"));
+    EXPECT_THAT(ReportedCodes(*queries), testing::ElementsAre("600000"));
 
-    queries->SendRequestEx(FUN_TODAY_ORDERS, 0, {});
-    Pump();
-    manager.RefreshAll();
-    const auto order = manager.FindOrder(sent.orderId);
-    ASSERT_TRUE(order);
-    const auto legs = order->LegRows();
+    const auto legs = LegsAfterTheDaysOrders(*queries, sent.orderId);
     ASSERT_EQ(legs.size(), 3u);
     for (const COMBLEG& leg : {legs[1], legs[2]}) {
         EXPECT_EQ(leg.state, COMB_STATE_REFUSED) << leg.code.view();
@@ -816,6 +828,8 @@ TEST_F(PaperBasketTest, ALegLeftOutBeforeTheQuestionIsKeptAndOrderedAgainAsOneTh
               "正在执行(0%), 未完成：1 可撤单：1 已完成：0 错误：2");
 
     // "补单" orders the whole of what each refused leg lacks, and nothing of the leg still working.
+    const auto order = manager.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
     const std::vector<COMBLEG> reorder = MakeReorderLegs(legs, order->GetCancellable(), {});
     ASSERT_EQ(reorder.size(), 2u);
     EXPECT_EQ(reorder[0].code.view(), "000002");
