@@ -324,7 +324,8 @@ void CArbSystemMgr::ListCurrent(ARBHEAD& head, CArbitragyInfo& order)
 {
     // On the links of its accounts as they are logged in now; a side without an account gets none, so that nothing
     // of it is sent or asked on the account shown.
-    for (auto [kept, shown] : {std::pair(&head.futuresAccount, &*m_futAccount), std::pair(&head.stockAccount, &*m_stockAccount)})
+    for (auto [kept, shown] :
+         {std::pair(&head.futuresAccount, &*m_futAccount), std::pair(&head.stockAccount, &*m_stockAccount)})
         if (!kept->szAcctNo.empty())
             kept->nLinkId = shown->nLinkId;
     order.SetAccounts(head.futuresAccount, head.stockAccount);

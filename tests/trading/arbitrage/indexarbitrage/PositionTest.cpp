@@ -1552,14 +1552,15 @@ protected:
                 const ACCTINFO& lost = futuresLost ? head.futuresAccount : head.stockAccount;
                 const ACCTINFO& kept = futuresLost ? head.stockAccount : head.futuresAccount;
                 EXPECT_EQ(lost.szAcctNo.view(), "") << "not on the account shown, which never traded it";
-                EXPECT_EQ(kept.szAcctNo.view(), (futuresLost ? opened.stockAccount : opened.futuresAccount).szAcctNo.view());
+                EXPECT_EQ(kept.szAcctNo.view(),
+                          (futuresLost ? opened.stockAccount : opened.futuresAccount).szAcctNo.view());
                 CArbitragyInfo& order = *desk.Positions().GetCurArbInfo();
                 EXPECT_EQ(futuresLost ? order.GetFutTradeMgr() : order.GetStockTradeMgr(), nullptr);
                 const std::string notice = futuresLost ? "期货委托不在已登录账户的当日委托中，已只按其现货委托恢复"
                                                        : "现货委托不在已登录账户的当日委托中，已只按其期货委托恢复";
-                EXPECT_TRUE(std::ranges::any_of(
-                    told, [&](const std::string& text) { return text.find(notice) != std::string::npos; }))
-                    << "the notice says which side is missing";
+                EXPECT_TRUE(std::ranges::any_of(told, [&](const std::string& text) {
+                    return text.find(notice) != std::string::npos;
+                })) << "the notice says which side is missing";
 
                 // Its close goes on the side that it holds alone, from the account that traded it.
                 ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
@@ -1605,25 +1606,25 @@ TEST_F(Positions, ALostFileTakenUpOnAccountsThatTheBoxesDoNotShowIsWrittenBackAt
     CFut2StockUserInfoMgr& accounts = desk.accounts;
     LogInOrOut(accounts, LINK_EVENT_LOGIN, "88010002");
     accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 1);
-    test::ForEachDamage(
-        file, *ReadFile(file),
-        [&](const Bytes&, const std::vector<std::string>&) {
-            desk.RestartPositions();
-            Start();
-            const auto written = [&] {
-                WriteBehind::Shared().Flush();
-                const auto read = SaveDataFile::Load(file);
-                return read ? ReadPositionFile(*read) : std::nullopt;
-            };
-            ASSERT_TRUE(WaitUntil([&] { return written().has_value(); })) << "its file is on disk again";
-            EXPECT_EQ(desk.Positions().GetHeadCount(), 0);
-            const ARBHEAD head = written()->head;
-            EXPECT_EQ(+head.id, +opened.id);
-            EXPECT_EQ(head.stockAccount.szAcctNo.view(), opened.stockAccount.szAcctNo.view());
-            EXPECT_EQ(head.futuresAccount.szAcctNo.view(), opened.futuresAccount.szAcctNo.view());
-            desk.view.reset();
-        },
-        {test::Damage::CutToHalf});
+    test::ForEachDamage(file, *ReadFile(file),
+                        [&](const Bytes&, const std::vector<std::string>&) {
+                            desk.RestartPositions();
+                            Start();
+                            const auto written = [&] {
+                                WriteBehind::Shared().Flush();
+                                const auto read = SaveDataFile::Load(file);
+                                return read ? ReadPositionFile(*read) : std::nullopt;
+                            };
+                            ASSERT_TRUE(WaitUntil([&] { return written().has_value(); }))
+                                << "its file is on disk again";
+                            EXPECT_EQ(desk.Positions().GetHeadCount(), 0);
+                            const ARBHEAD head = written()->head;
+                            EXPECT_EQ(+head.id, +opened.id);
+                            EXPECT_EQ(head.stockAccount.szAcctNo.view(), opened.stockAccount.szAcctNo.view());
+                            EXPECT_EQ(head.futuresAccount.szAcctNo.view(), opened.futuresAccount.szAcctNo.view());
+                            desk.view.reset();
+                        },
+                        {test::Damage::CutToHalf});
 }
 
 TEST_F(Positions, ACreditAccountsLegsAreTakenUpFromItsOwnAnswersAndNothingIsOrderedBeforeThey)
