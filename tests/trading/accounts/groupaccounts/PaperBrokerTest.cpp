@@ -1,6 +1,7 @@
 // Batches over the paper broker's accounts through the trading core: allocated, sent, reported, filled, stored, and
 // taken up again after a restart between the send and the fills.
 
+#include "Fixture.h"
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
@@ -107,16 +108,11 @@ protected:
     /// A group order that opens IF2603 at 3500 in a futures account.
     static CGroupOrder OpenFutures(CTradeAccount& account, char side, std::int64_t volume)
     {
-        CGroupOrder order;
-        order.pAccount = &account;
-        order.chAccountID = account.GetAccountID();
-        order.chBrokerID = std::to_string(account.GetBrokerID());
+        CGroupOrder order = testing::Share(account, volume, 3500);
         order.chCode = "IF2603";
         order.chMarket = "CF";
         order.chSide = side;
         order.chOCFlag = OFFSET_OPEN;
-        order.orderVolume = volume;
-        order.dOrderPrice = 3500;
         return order;
     }
 
