@@ -307,6 +307,7 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
     // members under the same order, which are no fills of their legs.
     std::map<std::string, PastFills, std::less<>> traded;
     PastFills exchanged;
+    std::map<std::string, int, std::less<>> redeemedMembers;  ///< what the redemption gave of each member
     bool any = false;
     for (const tagAns_Fun1031& deal : deals) {
         if (!IsPastDealUnder(deal, tag, today))
@@ -317,6 +318,8 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
             if (code == fund.code.view() || code.substr(0, 6) == fund.creationCode.view().substr(0, 6)) {
                 exchanged.Take(deal, FUN_ETF_CREATE_REDEEM);
                 any = true;
+            } else if (side == SIDE_ETF_REDEEM) {
+                redeemedMembers[std::string(code)] += deal.nDealQty;
             }
         } else if (std::ranges::any_of(legs, [&](const TLLEG& leg) { return leg.code.view() == code; })) {
             traded[std::string(code)].Take(deal, FUN_STOCK_ORDER);
@@ -357,11 +360,20 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
             leg.record.chaseCount = 3;
         }
         const int basketStep = head.BasketStep();
+        // The basket that a redemption gave is what the sale sells: today's list may ask otherwise, and a member that
+        // it paid in cash is not held.
+        const bool basketRedeemed = !premium && state >= STATE_STEP2 && !redeemedMembers.empty();
         for (Leg& leg : std::span(m_legs).first(m_legs.size() - 1)) {
-            const char side = premium ? SIDE_BUY : SIDE_SELL;
-            TakeFills(leg, state >= basketStep ? basketStep : -1, side, tradedOf(leg.record.code.view()));
-            // The creation went without what the basket had not bought of a member: that was paid in cash.
             TLLEG& record = leg.record;
+            if (basketRedeemed) {
+                const auto given = redeemedMembers.find(record.code.view());
+                const int shares = given == redeemedMembers.end() ? 0 : given->second;
+                record.unitQuantity = taken.units >= 1 ? static_cast<std::int32_t>(shares / taken.units) : shares;
+                record.target = record.remaining = shares;
+            }
+            const char side = premium ? SIDE_BUY : SIDE_SELL;
+            TakeFills(leg, state >= basketStep ? basketStep : -1, side, tradedOf(record.code.view()));
+            // The creation went without what the basket had not bought of a member: that was paid in cash.
             if (premium && state > STATE_STEP1 && record.remaining > 0) {
                 record.substituted = record.remaining;
                 record.substState = record.filled > 0 ? SUBST_PARTIAL : SUBST_WHOLE;

@@ -933,7 +933,8 @@ void SPTLProcessor::TradeAs(OPENPOSPARAM& param, const LEGTRADESET& sets, char s
         param.tradeKind = type->kind;
         param.covered = type->covered;
     } else if (option) {
-        param.tradeTypeText = side == SIDE_BUY ? (opening ? "买入开仓" : "买入平仓") : (opening ? "卖出开仓" : "卖出平仓");
+        param.tradeTypeText =
+            side == SIDE_BUY ? (opening ? "买入开仓" : "买入平仓") : (opening ? "卖出开仓" : "卖出平仓");
         param.tradeKind = opening ? OFFSET_OPEN : OFFSET_CLOSE;
     } else {
         param.tradeTypeText = side == SIDE_BUY ? "直接买入" : "直接卖出";
@@ -1188,7 +1189,8 @@ int SPTLProcessor::TakeUpPastDeals(const OPSTRATEGYTLHEAD& head, std::span<const
             // the close that it was left at made it.
             if (!inOpening) {
                 TradeAs(param, head.closeSet, param.strategySide == SIDE_BUY ? SIDE_SELL : SIDE_BUY, false);
-                std::erase_if(leg.slots, [&](const LEGORDERINFO& slot) { return slot.report.szOrderGroup.view() != phaseTag; });
+                std::erase_if(leg.slots,
+                              [&](const LEGORDERINFO& slot) { return slot.report.szOrderGroup.view() != phaseTag; });
             }
             // What an option's fills cost is known once its contract's unit is.
             param.rebuilt = !option || param.multiplier >= 1 ? LEG_FROM_ORDERS : LEG_QUANTITIES_SET;

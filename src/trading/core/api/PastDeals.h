@@ -14,9 +14,9 @@
 #include "trading/core/api/QueryParams.h"
 
 #include <concepts>
-#include <type_traits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tt::trading {

@@ -1695,7 +1695,8 @@ TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHea
     }
 }
 
-TEST_F(PositionsTest, AnEarlierDaysPositionClosedInPartTodayWhoseDetailIsLostTakesItsOpeningFromItsDealsAndItsCloseFromToday)
+TEST_F(PositionsTest,
+       AnEarlierDaysPositionClosedInPartTodayWhoseDetailIsLostTakesItsOpeningFromItsDealsAndItsCloseFromToday)
 {
     for (const std::string& code : {kCall, kPut}) {
         OPTION_CONTRACT_INFO contract;
@@ -1781,8 +1782,8 @@ TEST_F(PositionsTest, AnEarlierDaysPositionClosedInPartTodayWhoseDetailIsLostTak
             char opened, closes;
             int held;
         };
-        const Held expected[] = {{"510050", SIDE_BUY, SIDE_SELL, 4000}, {kCall, SIDE_SELL, SIDE_BUY, 0},
-                                 {kPut, SIDE_BUY, SIDE_SELL, 1}};
+        const Held expected[] = {
+            {"510050", SIDE_BUY, SIDE_SELL, 4000}, {kCall, SIDE_SELL, SIDE_BUY, 0}, {kPut, SIDE_BUY, SIDE_SELL, 1}};
         for (const Held& want : expected) {
             const auto leg =
                 std::ranges::find_if(legs, [&](const OPENPOSPARAM& l) { return l.code.view() == want.code; });
@@ -1794,9 +1795,9 @@ TEST_F(PositionsTest, AnEarlierDaysPositionClosedInPartTodayWhoseDetailIsLostTak
         // Its re-order sends exactly what is left: 4,000 of the ETF and the put.
         std::vector<OPENPOSPARAM> again = ParityClosingLegs();
         for (OPENPOSPARAM& row : again)
-            row.orderQty =
-                std::ranges::find_if(legs, [&](const OPENPOSPARAM& l) { return l.code.view() == row.code.view(); })
-                    ->heldQty;
+            row.orderQty = std::ranges::find_if(legs, [&](const OPENPOSPARAM& l) {
+                               return l.code.view() == row.code.view();
+                           })->heldQty;
         ASSERT_EQ(position->Reorder(again), 3);
         Filed(*position);
         std::vector<std::pair<std::string, int>> orders;
