@@ -370,6 +370,12 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
                 const int shares = given == redeemedMembers.end() ? 0 : given->second;
                 record.unitQuantity = taken.units >= 1 ? static_cast<std::int32_t>(shares / taken.units) : shares;
                 record.target = record.remaining = shares;
+            } else if (!premium && record.IsMustSubstitute()) {
+                // A redemption still to come pays such a member in cash: a sale keeps it all back, as a new position's
+                // plan does.
+                record.substState = SUBST_WHOLE;
+                record.substituted = record.reservedShares = record.Needed();
+                record.target = record.remaining = 0;
             }
             const char side = premium ? SIDE_BUY : SIDE_SELL;
             TakeFills(leg, state >= basketStep ? basketStep : -1, side, tradedOf(record.code.view()));

@@ -2215,6 +2215,9 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedem
     head.active = 1;
     head.account.szAcctNo = "66010001";
     head.account.nAcctType = ACCT_TYPE_STOCK;
+    head.etfCode = "510050";
+    head.creationCode = "510051";
+    head.etfFilledQty = kUnit;
     const Path folder = GetTLFolder(head.id);
     // As the list gives a discount's members: to sell, and none of one that is paid in cash.
     std::vector<TLLEG> listed = legs;
@@ -2256,9 +2259,14 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedem
         std::vector<tagAns_Fun1031> deals;
         PositionState state;
         std::map<std::string, int> toSell;  ///< what each member's sale still lacks
-        std::map<std::string, int> sale;    ///< what the next sale of the basket sends
+        std::map<std::string, int> next;    ///< what the next step sends
     };
     const Case cases[] = {
+        {"bought, not yet redeemed: today's redemption gives today's list",
+         {redeemed[0]},
+         STATE_STEP1,
+         {{"600000", 1500}, {"600001", 1000}, {"600002", 0}},
+         {{"510051", kUnit}}},
         {"redeemed",
          redeemed,
          STATE_STEP2,
@@ -2278,6 +2286,9 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedem
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pastDeals = c.deals;
+        // Its head as the last step sent left it: the purchase, or the redemption too.
+        head.state = std::min(c.state, STATE_STEP2);
+        head.stepStatus[1] = c.state >= STATE_STEP2 ? STEP_SENT : STEP_NOT_STARTED;
         ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
         ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, Bytes(64, 0x5a)));
         CUserInfoMgr accounts;
@@ -2291,25 +2302,31 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedem
         EXPECT_EQ(+position->Head().state, c.state);
         const TLLEG etf = position->GetLegs().back().record;
         EXPECT_EQ(+etf.unitQuantity, kUnit);
-        EXPECT_EQ(+etf.filled, kUnit) << "redeemed whole";
+        EXPECT_EQ(+etf.filled, kUnit) << "bought and redeemed whole";
         for (const auto& [code, rest] : c.toSell) {
             const TLLEG& member = LegOf(*position, code);
             EXPECT_EQ(member.target - (c.state == STATE_STEP3 ? +member.filled : 0), rest) << code;
             EXPECT_EQ(+member.side, SIDE_SELL) << code;
         }
-        if (!c.sale.empty()) {
-            std::vector<TLLEG> basket = BasketOf(*position);
-            for (TLLEG& row : basket)
-                row.orderPrice = 99000;
+        if (!c.next.empty()) {
             sent.clear();
-            position->DoStep3(nullptr, basket, true);
-            std::map<std::string, int> sold;
-            for (const auto& [function, order] : sent)
-                if (const auto* stock = std::get_if<StockOrderParam>(&order)) {
-                    EXPECT_EQ(stock->cDirection, SIDE_SELL);
-                    sold[stock->szCode.str()] += stock->nQty;
-                }
-            EXPECT_EQ(sold, c.sale) << "exactly what the redemption gave";
+            if (c.state == STATE_STEP1) {
+                position->DoStep2(nullptr, std::span(&etf, 1), true);
+            } else {
+                std::vector<TLLEG> basket = BasketOf(*position);
+                for (TLLEG& row : basket)
+                    row.orderPrice = 99000;
+                position->DoStep3(nullptr, basket, true);
+            }
+            std::map<std::string, int> went;
+            const char side = c.state == STATE_STEP1 ? SIDE_ETF_REDEEM : SIDE_SELL;
+            for (const auto& [function, order] : sent) {
+                if (const auto* stock = std::get_if<StockOrderParam>(&order); stock && stock->cDirection == side)
+                    went[stock->szCode.str()] += stock->nQty;
+                if (const auto* etfOrder = std::get_if<EtfOrderParam>(&order); etfOrder && etfOrder->cDirection == side)
+                    went[etfOrder->szCode.str()] += etfOrder->nQty;
+            }
+            EXPECT_EQ(went, c.next) << "exactly what is left";
         }
         setUp.manager.StopAll();
         WriteBehind::Shared().Flush();
