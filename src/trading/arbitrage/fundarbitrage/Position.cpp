@@ -349,6 +349,10 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
     const int state = std::min(+taken.state, +STATE_STEP3);
     taken.currentStep = std::clamp(state, 0, 2);
     taken.legCount = static_cast<std::int32_t>(legs.size());
+    // Its step may have gone on today: the account's orders of the day under its tag are its legs' too.
+    const auto account = m_sources.account ? m_sources.account(head.account, true) : std::nullopt;
+    const std::span<const tagAns_Fun1024> dayOrders =
+        account ? std::span<const tagAns_Fun1024>(account->orders) : std::span<const tagAns_Fun1024>();
     {
         const std::scoped_lock lock(m_mutex);
         m_head = taken;
@@ -399,6 +403,23 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
             TakeFills(m_legs.back(), 1, premium ? SIDE_ETF_CREATE : SIDE_ETF_REDEEM, exchanged);
         else
             TakeFills(m_legs.back(), -1, fund.side, {});
+        // A leg of its step with orders of the day is ordering, and the first pass takes those orders up with
+        // their fills, as a position read back on the day does.
+        for (Leg& leg : m_legs) {
+            TLLEG& record = leg.record;
+            if (record.lastStep < 0 || record.lastStep != taken.currentStep || record.status == LEG_COMPLETE)
+                continue;
+            const auto first = std::ranges::find_if(dayOrders, [&](const tagAns_Fun1024& order) {
+                const std::string_view code = order.szCode.view();
+                return order.szOrderGroup.view() == tag && order.cBsType == record.side &&
+                       (code == record.code.view() || code == record.MatchKey());
+            });
+            if (first == dayOrders.end())
+                continue;
+            record.status = LEG_ORDERING;
+            record.sendDate = first->nOrderDate;
+            record.sendTime = first->nOrderTime;
+        }
         // Kept as a position read back keeps its earlier days' deals, by which its entries' fills are counted.
         for (const tagAns_Fun1031& deal : deals) {
             if (!IsPastDealUnder(deal, tag, today))

@@ -2260,6 +2260,7 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedem
         PositionState state;
         std::map<std::string, int> toSell;  ///< what each member's sale still lacks
         std::map<std::string, int> next;    ///< what the next step sends
+        bool soldToday = false;             ///< 800 of 600000 sold of an order of 1,300 today, before the restart
     };
     const Case cases[] = {
         {"bought, not yet redeemed: today's redemption gives today's list",
@@ -2281,6 +2282,12 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedem
          STATE_STEP3,
          {{"600000", 800}, {"600001", 1000}, {"600002", 0}},
          {}},
+        {"and its basket sold in part today",
+         redeemed,
+         STATE_STEP3,
+         {{"600000", 500}, {"600001", 1000}, {"600002", 0}},
+         {},
+         true},
     };
     now = {20261229, 93500};
     for (const Case& c : cases) {
@@ -2289,6 +2296,21 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedem
         // Its head as the last step sent left it: the purchase, or the redemption too.
         head.state = std::min(c.state, STATE_STEP2);
         head.stepStatus[1] = c.state >= STATE_STEP2 ? STEP_SENT : STEP_NOT_STARTED;
+        rows = {};
+        if (c.soldToday) {
+            head.state = STATE_STEP3;
+            head.stepStatus[1] = STEP_COMPLETE;
+            head.stepStatus[2] = STEP_SENT;
+            rows.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                           .contract = "9101",
+                                                           .group = tag,
+                                                           .side = SIDE_SELL,
+                                                           .quantity = 1300,
+                                                           .price = 99000,
+                                                           .date = 20261229,
+                                                           .time = 93000})};
+            rows.deals = {Deal("600000", 800, 99000, "9101", "1")};
+        }
         ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
         ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, Bytes(64, 0x5a)));
         CUserInfoMgr accounts;
