@@ -323,10 +323,11 @@ public:
 protected:
     /// The captions and items of the kind, after the shared ones exist.
     virtual void CreateOrderCtrls() {}
-    /// The sending of the kind; `sent` hears the id of the order that went out, 0 when none did (and the user was
-    /// told), now or once the order's files are on disk.
+    /// The sending of the kind on `account`, the one that its legs were checked on, as it is logged in now; `sent`
+    /// hears the id of the order that went out, 0 when none did (and the user was told), now or once the order's
+    /// files are on disk.
     using Sent = std::function<void(std::int64_t orderId)>;
-    virtual void Send(std::vector<COMBLEG> ticked, Sent sent) = 0;
+    virtual void Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent) = 0;
     /// Which side's count and amount the totals show.
     virtual bool ShowsBuyTotals(const std::vector<COMBLEG>& ticked) const
     {
@@ -636,8 +637,11 @@ protected:
             VQMessageBox(this, kNothingTicked, "提示", MB_ICONINFORMATION);
             return;
         }
+        // Kept before the questions: while one is open the account may log out, and the bar go on to another.
+        const ACCTINFO* shown = LoggedInAccount();
+        const std::optional<ACCTINFO> checked = shown ? std::optional(*shown) : std::nullopt;
         std::vector<std::string> refused;
-        if (!LeaveOutRefused(ticked, refused))
+        if (!LeaveOutRefused(ticked, refused, shown))
             return;
         const Shortfall shortfall = FundsShortfall(ticked);
         // Funds that have not come (as on an account just logged in again) are asked for, not weighed as 0.
@@ -655,10 +659,19 @@ protected:
             ticked = TickedPricedNow();
             if (ticked.empty())
                 return;
-            OrderNothingOf(ticked, refused);
         }
+        // Only to the account that the legs were checked on, and only while it is logged in.
+        if (!checked) {
+            VQMessageBox(this, kNoAccount, "提示", MB_ICONINFORMATION);
+            return;
+        }
+        const ACCTINFO* account = m_desk.hub.AccountOrSay(this, *checked, kNothingSent);
+        if (!account)
+            return;
+        if (shortfall)
+            OrderNothingOf(ticked, refused, account);
         EnableForSent(true);
-        Send(std::move(ticked), [self = WndRef<CVQWnd_CombOrderBase>(this)](std::int64_t sent) {
+        Send(std::move(ticked), *account, [self = WndRef<CVQWnd_CombOrderBase>(this)](std::int64_t sent) {
             if (!self)
                 return;  // closed while the order's files were written
             if (sent <= 0)
@@ -671,11 +684,10 @@ protected:
     /// Names the ticked legs that the exchange or the account would refuse and, once the user agrees to send the
     /// rest, keeps them in the order with nothing ordered (a re-order takes them up once they may go); their codes go
     /// to `refused`. False when the user keeps the order back or when none of its legs could go.
-    bool LeaveOutRefused(std::vector<COMBLEG>& ticked, std::vector<std::string>& refused)
+    bool LeaveOutRefused(std::vector<COMBLEG>& ticked, std::vector<std::string>& refused, const ACCTINFO* account)
     {
         std::vector<RefusedOrder> named;
         bool anyGoes = false;
-        const ACCTINFO* account = LoggedInAccount();
         for (const COMBLEG& leg : ticked) {
             auto refusal = LegOrderRefusal(leg, account);
             if (!refusal) {
@@ -687,15 +699,14 @@ protected:
         }
         if (!MaySendWithoutRefused(this, named, anyGoes))
             return false;
-        OrderNothingOf(ticked, refused);
+        OrderNothingOf(ticked, refused, account);
         return true;
     }
 
     /// The refused legs go with the order but order nothing, and show as refused, with why, as a refusal by the
     /// broker shows.
-    void OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused)
+    void OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused, const ACCTINFO* account)
     {
-        const ACCTINFO* account = LoggedInAccount();
         for (COMBLEG& leg : ticked)
             if (std::ranges::find(refused, leg.code.view()) != refused.end()) {
                 if (const auto refusal = LegOrderRefusal(leg, account))
@@ -892,13 +903,11 @@ protected:
     }
 
     /// A trade manager of the account that the order goes through; says so when there is none.
-    std::shared_ptr<ITradeMgr> TradeOrSay()
+    std::shared_ptr<ITradeMgr> TradeOrSay(const ACCTINFO& account)
     {
-        BasketHub& hub = m_desk.hub;
-        const ACCTINFO* account = Account();
-        auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
+        auto trade = m_desk.hub.accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
         if (!trade)
-            VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
+            VQMessageBox(this, kNoAccount, "提示", MB_ICONINFORMATION);
         return trade;
     }
 
@@ -958,9 +967,9 @@ private:
 
     bool ShowsBuyTotals(const std::vector<COMBLEG>&) const override { return m_side == SIDE_BUY; }
 
-    void Send(std::vector<COMBLEG> ticked, Sent sent) override
+    void Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent) override
     {
-        const auto trade = TradeOrSay();
+        const auto trade = TradeOrSay(account);
         if (!trade)
             return sent(0);
         LogUsage(m_side == SIDE_BUY ? kUsageBuy : kUsageSell);
@@ -970,8 +979,8 @@ private:
         request.side = m_side;
         request.units = m_size;
         request.weightBasket = IsWeight();
-        request.account = *Account();
-        request.settings = Settings();
+        request.account = account;
+        request.settings = m_desk.hub.settings.Of(account.nAcctType);
         request.viewNumber = kViewId;
         request.scale = ScaleOf(ticked);
         request.legs = std::move(ticked);
@@ -1027,11 +1036,11 @@ private:
 
     Repricing LegRepricing() const override { return Repricing::FollowUp; }
 
-    void Send(std::vector<COMBLEG> ticked, Sent sent) override
+    void Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent) override
     {
         BasketHub& hub = m_desk.hub;
         const auto record = hub.orders.FindOrderInfo(m_subject.orderId);
-        const auto trade = record ? TradeOrSay() : nullptr;
+        const auto trade = record ? TradeOrSay(account) : nullptr;
         if (!trade)
             return sent(0);
         LogUsage(kUsageReorder);
@@ -1076,14 +1085,14 @@ private:
         return m_subject.kind == OrderWindowKind::CloseHeld ? Repricing::NewOrder : Repricing::FollowUp;
     }
 
-    void Send(std::vector<COMBLEG> ticked, Sent sent) override
+    void Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent) override
     {
-        const auto trade = TradeOrSay();
+        const auto trade = TradeOrSay(account);
         if (!trade)
             return sent(0);
         LogUsage(kUsageClose);
         BasketHub& hub = m_desk.hub;
-        COMBTRADESET settings = Settings();
+        COMBTRADESET settings = hub.settings.Of(account.nAcctType);
         if (m_subject.kind == OrderWindowKind::CloseHeld) {
             NewOrderRequest request;
             request.name = m_subject.basket.name.str();
@@ -1091,7 +1100,7 @@ private:
             // The held legs are sized by the part sold, of whatever kind the basket is: each is to sell that part
             // of its holding.
             request.units = PartSold();
-            request.account = *Account();
+            request.account = account;
             request.settings = HeldSaleSettings(settings);
             request.viewNumber = kViewId;
             request.scale = ScaleOf(ticked);

@@ -1,8 +1,10 @@
 #include "trading/core/api/UserInfoMgr.h"
 
+#include "base/Format.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/core/api/AccountKinds.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/LegChecks.h"
 
 namespace tt::trading {
 namespace {
@@ -194,6 +196,16 @@ const ACCTINFO* CUserInfoMgr::Renewed(int type, std::string_view acctNo)
     CreateDataAndTradeMgr(*list->GetAcctInfoByLink(link.nLinkId));
     list->NotifyClient({link.nLinkId, type, ACCTNOTIFY_ADD});
     return find();
+}
+
+Result<const ACCTINFO*> CUserInfoMgr::LoggedInNow(int type, std::string_view acctNo)
+{
+    const ACCTINFO* now = Renewed(type, acctNo);
+    // Neither listed nor logged in on the home page: logged out.
+    const auto refusal = now ? LinkRefusal(*now) : Format("账号%s未登录", acctNo);
+    if (refusal)
+        return Failure{*refusal};
+    return now;
 }
 
 std::vector<ACCTINFO> CUserInfoMgr::GetCSCombinAcctInfo() const

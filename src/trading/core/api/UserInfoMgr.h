@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "trading/core/api/DataMgr.h"
 #include "trading/core/api/TradeMgr.h"
 #include "trading/core/api/UserInfo.h"
@@ -54,6 +55,9 @@ public:
     /// listed, so that the check before an order names it; null when the registry has none and none is logged in.
     /// What a desk has heard of the logins does not matter here. For the window thread.
     const ACCTINFO* Renewed(int type, std::string_view acctNo);
+    /// The same for an account kept from before a question, while it can send; else why not, naming it ("账号88010001
+    /// 未登录"). While the question was open it may have logged out, and the current account be another by then.
+    Result<const ACCTINFO*> LoggedInNow(int type, std::string_view acctNo);
     /// The stock accounts, followed by the credit accounts.
     std::vector<ACCTINFO> GetCSCombinAcctInfo() const;
     /// Makes an account current and sends ACCTNOTIFY_CURRENT. Nothing for an index outside the list.
