@@ -862,7 +862,10 @@ protected:
         m_chase->Enable(false);
         const auto rules =
             ConfirmChaseRules(this, hub.settings, hub.settings.ChaseRules(), account->nAcctType, LegsSide(), false);
-        if (rules) {
+        // Read again: the account may have logged out while the question was open, and its place in the list be
+        // another's.
+        account = rules ? hub.OrderAccountOrSay(this, m_followed) : nullptr;
+        if (account) {
             std::set<std::string> ticked;
             for (const COMBLEG& leg : m_list.Ticked())
                 ticked.insert(leg.code.str());
@@ -896,8 +899,13 @@ protected:
         const std::vector<KCDINFO> entries = MakeCancelEntries(ticked, rows, *account);
         if (entries.empty() || VQMessageBox(this, kAskCancel, "提示", MB_OKCANCEL) != IDOK)
             return;
+        // Read again: the account may have logged out while the question was open, and its place in the list be
+        // another's.
+        account = m_desk.hub.OrderAccountOrSay(this, m_followed);
+        if (!account)
+            return;
         m_cancel->Enable(false);
-        if (!ChaseLegs(m_desk.hub.chase, *order, entries, KCD_MODE_CANCEL))
+        if (!ChaseLegs(m_desk.hub.chase, *order, MakeCancelEntries(ticked, rows, *account), KCD_MODE_CANCEL))
             VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
         m_cancel->Enable(true);
     }

@@ -668,7 +668,7 @@ TEST_F(PaperBasketTest, ACancelOfAnOrderGoesOnTheAccountItWasMadeOnWhicheverTheB
 
     // Its own account logged out, the cancel names it and sends nothing.
     LogOut(own);
-    list.Show(order->GetCancellable());
+    list.Show(order->GetCancellable(), &hub.orders.FindOrderInfo(sent.orderId)->head);
     const std::size_t before = Boxes().size();
     list.CancelAll();
     ASSERT_GT(Boxes().size(), before);
@@ -677,8 +677,23 @@ TEST_F(PaperBasketTest, ACancelOfAnOrderGoesOnTheAccountItWasMadeOnWhicheverTheB
     registry.Renewed(own.nAcctType, own.szAcctNo.view());
     ASSERT_EQ(working(), 1u);
 
+    // Logged out while the question is open, as the desk hears it: named once it is answered, and nothing goes to the
+    // account that has taken its place in the list.
+    list.Show(order->GetCancellable(), &hub.orders.FindOrderInfo(sent.orderId)->head);
+    AnswerBox(IDOK, [&] { LogInOrOut(hub.accounts, LINK_EVENT_LOGOUT, own.szAcctNo.view()); });
+    TakeRequests();
+    const std::size_t asked = Boxes().size();
+    list.CancelAll();
+    StepTimers(2000);
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(), [](const Request& r) { return r.function == FUN_CANCEL_ORDER; }));
+    ASSERT_EQ(Boxes().size(), asked + 2) << "the question, then the account";
+    EXPECT_EQ(Boxes()[asked + 1].text, Format("账号%s未登录", own.szAcctNo));
+    LogInOrOut(hub.accounts, LINK_EVENT_LOGIN, own.szAcctNo.view());
+    registry.Renewed(own.nAcctType, own.szAcctNo.view());
+    ASSERT_EQ(working(), 1u);
+
     // Logged in again, it goes there: the broker's working order is cancelled.
-    list.Show(order->GetCancellable());
+    list.Show(order->GetCancellable(), &hub.orders.FindOrderInfo(sent.orderId)->head);
     AnswerBox(IDOK);
     list.CancelAll();
     EXPECT_TRUE(WaitUntil([&] {
