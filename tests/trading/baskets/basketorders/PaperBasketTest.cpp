@@ -1344,6 +1344,41 @@ TEST_F(PaperBasketTest, AnOrderWhoseAccountLogsOutWhileItsQuestionIsOpenGoesNowh
     hub.Release();
 }
 
+TEST_F(PaperBasketTest, TheBarWhoseAccountLogsOutTradesOnTheAccountItShowsInItsPlace)
+{
+    ASSERT_TRUE(LogIn(AccountNamed("88010002")));
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
+    CVQWnd_CombTradeMgr pane{desk.services};
+    ASSERT_TRUE(pane.Create({}, &Host(), 1, {0, 0, 1000, 400}));
+    pane.Show();
+    pane.ReloadAccounts();
+    // The bar's second box, after the basket's.
+    const auto accountBox = [&]() -> CComboBox& {
+        std::vector<CComboBox*> boxes;
+        for (CWnd* bar : pane.GetChildren())
+            for (CWnd* child : bar->GetChildren())
+                if (auto* box = dynamic_cast<CComboBox*>(child))
+                    boxes.push_back(box);
+        EXPECT_EQ(boxes.size(), 2u);
+        return *boxes.back();
+    };
+    ASSERT_EQ(ShownChoice(accountBox()), "88010001");
+    ASSERT_NE(hub.accounts.GetCurAcctInfoByType(ACCT_TYPE_CREDIT), nullptr) << "a credit account is logged in too";
+
+    // As the view hears it.
+    LogInOrOut(hub.accounts, LINK_EVENT_LOGOUT, "88010001");
+    hub.AccountsChanged();
+    pane.ReloadAccounts();
+    Pump();
+    const std::string shown = ShownChoice(accountBox());
+    ASSERT_NE(hub.CurrentAccount(), nullptr);
+    EXPECT_EQ(hub.CurrentAccount()->szAcctNo.view(), shown) << "what the bar shows is what trades";
+    EXPECT_EQ(shown, "88010002");
+    EXPECT_TRUE(Shows(pane, "证券账号"));
+    EXPECT_FALSE(Shows(pane, "信用账户"));
+    hub.Release();
+}
+
 TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnlyTheRest)
 {
     BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
