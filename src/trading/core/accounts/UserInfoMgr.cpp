@@ -61,6 +61,8 @@ void CUserInfoMgr::DelUserInfo(const ACCTLINKINFO& link)
     // The notices come last: an observer that loses its last account may close, and end this registry.
     std::vector<std::shared_ptr<IUserInfo>> changed;
     for (const auto& [type, list] : m_userInfos) {
+        if (const ACCTINFO* gone = list->GetAcctInfoByLink(link.nLinkId))
+            m_goneAccounts[link.nLinkId] = gone->szAcctNo.str();
         if (list->DelUserInfo(link)) {
             RemoveDataAndTradeMgr(type, link.nLinkId);
             changed.push_back(list);
@@ -206,6 +208,12 @@ Result<const ACCTINFO*> CUserInfoMgr::LoggedInNow(int type, std::string_view acc
     if (refusal)
         return Failure{*refusal};
     return now;
+}
+
+std::string CUserInfoMgr::GoneAccountOf(int link) const
+{
+    const auto gone = m_goneAccounts.find(link);
+    return gone == m_goneAccounts.end() ? std::string() : gone->second;
 }
 
 std::vector<ACCTINFO> CUserInfoMgr::GetCSCombinAcctInfo() const
