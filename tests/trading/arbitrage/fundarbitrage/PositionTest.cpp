@@ -204,6 +204,16 @@ protected:
         return position;
     }
 
+    /// A new position of the third order tag of the day, taken in by a first pass: nothing of it went.
+    std::unique_ptr<EtfPosition> NeverSent(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {},
+                                           Path folder = {})
+    {
+        auto position = Make(direction, std::move(legs), std::move(folder));
+        position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
+        position->Pass();
+        return position;
+    }
+
     /// The first step as the basket page sends it: every component leg at its planned price.
     void BuyBasket(EtfPosition& position)
     {
@@ -1799,9 +1809,7 @@ TEST_F(PositionTest, AFolderLeftWithANewPositionsDetailOnlyIsDroppedWithALogLine
         const Path folder = GetTLFolder(1229103000);
         std::filesystem::remove_all(folder);
         {
-            const auto position = Make(direction, {}, folder);
-            position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
-            position->Pass();
+            const auto position = NeverSent(direction, {}, folder);
             ASSERT_TRUE(position->DetailFile().Save(folder / kDetailFileName));
         }
         WriteBehind::Shared().Flush();
@@ -1828,9 +1836,7 @@ TEST_F(PositionTest, ADamagedHeadOfAPositionThatNeverSentIsToldAsNotTakenUp)
 {
     const Path folder = GetTLFolder(1229103000);
     std::filesystem::remove_all(folder);
-    const auto position = Make(DIRECTION_PREMIUM, {}, folder);
-    position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
-    position->Pass();
+    const auto position = NeverSent(DIRECTION_PREMIUM, {}, folder);
     ASSERT_TRUE(position->DetailFile().Save(folder / kDetailFileName));
     test::ForEachDamage(folder / kHeadFileName, HeadFileImage(position->Head()),
                         [&](const Bytes&, const std::vector<std::string>& told) {
@@ -1853,18 +1859,14 @@ TEST_F(PositionTest, AHeadMadeAgainFromTheLegsIsAtTheStepOfTheLegsThatWent)
         return HeadOfDetail(folder, 1229103000, now.date);
     };
     for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
-        const auto position = Make(direction);
-        position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
-        position->Pass();
+        const auto position = NeverSent(direction);
         const auto made = headOf(*position);
         ASSERT_TRUE(made);
         EXPECT_EQ(+made->state, STATE_NEW) << "nothing went, whatever a leg with nothing to trade reads";
     }
     // A discount position that bought its ETF: a member with nothing to buy reads as done in the basket's step, which
     // never went.
-    const auto position = Make(DIRECTION_DISCOUNT, {Member("600000", 1234), Member("600001", 0)});
-    position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
-    position->Pass();
+    const auto position = NeverSent(DIRECTION_DISCOUNT, {Member("600000", 1234), Member("600001", 0)});
     TLLEG etf = position->GetLegs().back().record;
     etf.target = kUnit;
     etf.orderPrice = 28000;

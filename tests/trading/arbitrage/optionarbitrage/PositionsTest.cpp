@@ -196,6 +196,18 @@ protected:
 
     OPSTRATEGYTLHEAD NewHead() const { return PaperParityHead(stockAccount, optionAccount, "50ETF2701@2.5000"); }
 
+    /// A parity position opened on a book whose files wait for `disk`; none where the opening was refused.
+    std::shared_ptr<OptionPosition> OpenOnHeldDisk(test::HeldDisk& disk)
+    {
+        OptionPositionSources sources = Sources();
+        sources.writeFiles = disk.Writer();
+        manager = std::make_unique<OptionPositionBook>(sources, Root());
+        OPSTRATEGYTLHEAD head = NewHead();
+        const int opened = Manager().OpenTL(head, ParityLegs());
+        EXPECT_EQ(opened, 1);
+        return opened == 1 ? Manager().Find(head.id) : nullptr;
+    }
+
     /// Waits until the position's wave has gone out, once its files were on disk.
     void Filed(const OptionPosition& position)
     {
@@ -382,12 +394,7 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
 {
     // Each wave's files wait until the test ends their write, or make it fail.
     test::HeldDisk disk;
-    OptionPositionSources sources = Sources();
-    sources.writeFiles = disk.Writer();
-    manager = std::make_unique<OptionPositionBook>(sources, Root());
-    OPSTRATEGYTLHEAD head = NewHead();
-    ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
-    const auto position = Manager().Find(head.id);
+    const auto position = OpenOnHeldDisk(disk);
     ASSERT_TRUE(position);
     Pump();
     EXPECT_TRUE(sent.empty()) << "nothing goes while the disk is busy";
@@ -423,12 +430,7 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
 TEST_F(PositionsTest, AWaveWhoseOptionAccountLogsOutBeforeItGoesSendsNoLegAloneAndNamesTheAccount)
 {
     test::HeldDisk disk;
-    OptionPositionSources sources = Sources();
-    sources.writeFiles = disk.Writer();
-    manager = std::make_unique<OptionPositionBook>(sources, Root());
-    OPSTRATEGYTLHEAD head = NewHead();
-    ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
-    const auto position = Manager().Find(head.id);
+    const auto position = OpenOnHeldDisk(disk);
     ASSERT_TRUE(position);
     // Asked and answered; the option account logs out while the wave's files are written.
     downLink = kOptionLink;
@@ -1486,19 +1488,9 @@ TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHea
     parity.head.changeDate = kToday - 1;
     parity.head.changeTime = 93000;
     parity.head.kind = STRATEGY_PARITY;
-    const auto strategyLeg = [](std::string_view code, int type, int quantity, char side, char callPut) {
-        OPSTRATEGYLEG leg;
-        leg.code = code;
-        leg.market = "SH";
-        leg.accountType = type;
-        leg.quantity = leg.quantityCopy = quantity;
-        leg.side = side;
-        leg.callPut = callPut;
-        return leg;
-    };
-    parity.legs = {strategyLeg("510050", ACCT_TYPE_STOCK, 10000, 'B', 0),
-                   strategyLeg(kCall, ACCT_TYPE_OPTION, 1, 'S', 'C'), strategyLeg(kPut, ACCT_TYPE_OPTION, 1, 'B', 'P'),
-                   strategyLeg(kCashCode, 0, 25000, 'S', 0)};
+    parity.legs = {StrategyLeg("510050", ACCT_TYPE_STOCK, 10000, 'B'),
+                   StrategyLeg(kCall, ACCT_TYPE_OPTION, 1, 'S', 'C'), StrategyLeg(kPut, ACCT_TYPE_OPTION, 1, 'B', 'P'),
+                   StrategyLeg(kCashCode, 0, 25000, 'S')};
     // Each option's contract is of 10,000 units.
     for (const std::string& code : {kCall, kPut}) {
         OPTION_CONTRACT_INFO contract;
