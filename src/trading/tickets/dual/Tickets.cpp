@@ -713,10 +713,25 @@ bool CVQWnd_BaseTrade::ValidateOrder()
     return true;
 }
 
+bool CVQWnd_BaseTrade::ReadyToSend()
+{
+    m_group.UpdateData(true);
+    if (m_services.Settings().sharePrompt &&
+        !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
+        return false;
+    return m_account.Current() && ValidateOrder();
+}
+
 std::optional<std::string> CVQWnd_BaseTrade::AccountRefusalNow() const
 {
     const ACCTINFO* account = m_account.LoggedIn();
     return account ? AccountRefusal(*account, m_quote.code.view(), m_quote.market.view()) : std::nullopt;
+}
+
+std::string CVQWnd_BaseTrade::AccountLine() const
+{
+    const ACCTINFO* account = m_account.Current();
+    return account ? Format("账号：%s", account->szAcctNo) : std::string();
 }
 
 std::optional<std::string> CVQWnd_BaseTrade::DraftRefusal() const
@@ -779,7 +794,9 @@ bool CVQWnd_BaseTrade::Dispatch(unsigned function, TRADEPARAM order, const std::
         return false;
     } else if (!m_services.flags.noConfirm) {
         VQCtrlGroup_Item* focused = m_group.GetFocusItem();
-        if (VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+        const std::string account = AccountLine();
+        if (VQMessageBox(this, account.empty() ? question : account + "\n" + question, "下单确认",
+                         MB_YESNO | MB_ICONINFORMATION) != IDYES) {
             m_group.SetFocusItem(focused);
             m_restoreFocus = focused;
             return false;
@@ -805,11 +822,7 @@ bool CVQWnd_BaseTrade::DispatchLogged(unsigned function, const TRADEPARAM& order
 
 bool CVQWnd_BaseTrade::SendStockOrder(char side)
 {
-    m_group.UpdateData(true);
-    if (m_services.Settings().sharePrompt &&
-        !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
-        return false;
-    if (!m_account.Current() || !ValidateOrder())
+    if (!ReadyToSend())
         return false;
     const StockOrderParam order{m_quote.code, m_quote.market, "009", static_cast<int>(m_quantity), PriceToInt(m_price),
                                 side};
@@ -827,11 +840,7 @@ bool CVQWnd_BaseTrade::SendStockOrder(char side)
 
 bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
 {
-    m_group.UpdateData(true);
-    if (m_services.Settings().sharePrompt &&
-        !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
-        return false;
-    if (!m_account.Current() || !ValidateOrder())
+    if (!ReadyToSend())
         return false;
     const CreditOrderParam order{m_quote.code,        m_quote.market, "009", static_cast<std::int64_t>(m_quantity),
                                  PriceToInt(m_price), side,           kind};

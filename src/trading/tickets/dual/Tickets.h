@@ -125,6 +125,9 @@ public:
     std::optional<std::string> DraftRefusal() const;
     /// Why the ticket's account cannot trade its security now: logged out, or no holder of its market.
     std::optional<std::string> AccountRefusalNow() const;
+    /// "账号：…", the account that the ticket's orders go from, which every order question names first; empty
+    /// without one.
+    std::string AccountLine() const;
     /// Presses the order button as the user does.
     void SendOrder() { OnCtrlGroupCommand(IDC_ORDER_SEND); }
 
@@ -153,6 +156,9 @@ protected:
 
     /// The checks of every order; false after a box.
     bool ValidateOrder();
+    /// The figures as typed, a large quantity confirmed where the settings ask, an account chosen and the order
+    /// checked; false after a box or a refused question.
+    bool ReadyToSend();
     bool ConfirmLargeQty(std::int64_t quantity, std::int64_t threshold);
     /// Builds a stock or credit order, asks, sends and logs it. True when it went out.
     bool SendStockOrder(char side);
