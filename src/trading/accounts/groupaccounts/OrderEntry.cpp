@@ -12,6 +12,7 @@
 #include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/ListTicks.h"
 #include "trading/accounts/groupaccounts/Market.h"
+#include "trading/accounts/groupaccounts/QueryLists.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeTexts.h"
@@ -42,20 +43,12 @@ std::string WanYuan(double amount)
     return amount != 0 ? Format("%0.2f", amount / 10000) : std::string();
 }
 
-/// "买入" or "卖出"; of a futures order with what it does to the position ("卖出平仓").
-std::string KindText(const CGroupOrder& row)
-{
-    if (row.chOCFlag != 0)
-        return GetFuturesSideText(row.chSide, row.chOCFlag);
-    return row.chSide == SIDE_SELL ? "卖出" : "买入";
-}
-
 /// A buy shows what pays for it, a sale and a buy-back what it takes from.
 std::vector<ListColumn<CGroupOrder>> Columns(char side, bool closes)
 {
     std::vector<ListColumn<CGroupOrder>> columns = {
         {"资金账户", 90, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
-        {"类别", 64, KindText, {.id = COLUMN_KIND}},
+        {"类别", 64, [](const CGroupOrder& row) { return OrderKindText(row); }, {.id = COLUMN_KIND}},
         {"代码", 60, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
         {"委托数量", 72, &CGroupOrder::orderVolume, {.id = COLUMN_VOLUME}},
