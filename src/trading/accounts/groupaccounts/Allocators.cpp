@@ -531,9 +531,7 @@ void COrderAllocator::FillOrder(const DeskQuotes& quotes, CAccount& account, CGr
         order.nDec = quote->decimals;
         order.nMultiplier = quote->multiplier;
     }
-    // B shares keep their funds in the currency of their market.
-    const char currency = order.nObjectType != 22 ? CURRENCY_RMB : m_market == "SH" ? CURRENCY_USD : CURRENCY_HKD;
-    if (const auto funds = account.GetFundRow(currency)) {
+    if (const auto funds = account.GetFundRow(order.FundsCurrency())) {
         order.dAvailFund = funds->dAvailFund;
         order.dTotalAssets = funds->dTotalAssets;
     }

@@ -19,6 +19,7 @@
 #include "trading/core/api/TradeValues.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -32,6 +33,9 @@ constexpr double kLargestPrice = 999999;
 /// The other end of a random price lies this many ticks away.
 constexpr int kRandomTicks = 4;
 constexpr int kLabelWidth = 52, kFieldLeft = 61, kFieldRight = 167, kRowStep = 31, kBandHeight = 28;
+/// How often the allocation's rows take their accounts' funds and holdings again.
+constexpr UINT kFiguresTimer = 1108;
+constexpr UINT kFiguresMilliseconds = 2000;
 /// Beside a futures code, the code box leaves this much to the open/close choice.
 constexpr int kOpenCloseWidth = 76;
 
@@ -223,7 +227,29 @@ int CVQList_AllocOrder::OnCreate()
     m_volumeEditor.ShowWindow(false);
     m_volumeEditor.onEntered = [this] { CommitQuantityEdit(); };
     m_volumeEditor.onLeft = [this] { CommitQuantityEdit(); };
+    SetTimer(kFiguresTimer, kFiguresMilliseconds);
     return 0;
+}
+
+void CVQList_AllocOrder::OnTimer(UINT id)
+{
+    if (id != kFiguresTimer)
+        return CVQList_Base::OnTimer(id);
+    if (!IsWindowVisible() || IsEditingQuantity())
+        return;
+    auto rows = Rows<CGroupOrder>();
+    bool changed = false;
+    for (CGroupOrder& row : rows) {
+        const auto figures = [](const CGroupOrder& order) {
+            return std::tuple(order.dAvailFund, order.dTotalAssets, order.availableVolume, order.heldVolume);
+        };
+        const auto before = figures(row);
+        row.RefreshAccountFigures();
+        changed = changed || figures(row) != before;
+    }
+    if (!changed)
+        return;
+    ShowRowsInPlace(std::move(rows));
 }
 
 bool CVQList_AllocOrder::BeginQuantityEdit(int line)
@@ -261,6 +287,11 @@ void CVQList_AllocOrder::CommitQuantityEdit()
     if (record < 0 || record >= std::ssize(rows))
         return;
     rows[record].orderVolume = *volume;
+    ShowRowsInPlace(std::move(rows));
+}
+
+void CVQList_AllocOrder::ShowRowsInPlace(std::vector<CGroupOrder> rows)
+{
     std::vector<bool> ticks;
     for (int i = 0; i < std::ssize(rows); ++i)
         ticks.push_back(GetCheck(i));
