@@ -1,7 +1,7 @@
 #include "trading/accounts/groupaccounts/Allocators.h"
-#include "trading/accounts/groupaccounts/QueryLists.h"
 #include "Fixture.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/accounts/groupaccounts/QueryLists.h"
 
 #include <gtest/gtest.h>
 
