@@ -517,9 +517,10 @@ void COrderAllocator::FillOrder(const DeskQuotes& quotes, CAccount& account, CGr
     order.chCode = m_code;
     order.SetMarket(m_market);
     order.chObjectName = m_securityName;
-    // A futures order opens or closes as the order window says; the close-outs name their own flag.
+    // A futures order opens or closes as the order window says, also before a code is chosen: the row of a futures
+    // account reads as the order it would send, never as a buy of shares. The close-outs name their own flag.
     const bool futures = account.GetAccountType() == ACCOUNT_FUTURES;
-    if (futures && !m_code.empty())
+    if (futures)
         order.chOCFlag = m_openClose;
     order.dOrderPrice = NextPrice();
     order.lotSize = m_unit;
@@ -530,9 +531,7 @@ void COrderAllocator::FillOrder(const DeskQuotes& quotes, CAccount& account, CGr
         order.nDec = quote->decimals;
         order.nMultiplier = quote->multiplier;
     }
-    // B shares keep their funds in the currency of their market.
-    const char currency = order.nObjectType != 22 ? CURRENCY_RMB : m_market == "SH" ? CURRENCY_USD : CURRENCY_HKD;
-    if (const auto funds = account.GetFundRow(currency)) {
+    if (const auto funds = account.GetFundRow(order.FundsCurrency())) {
         order.dAvailFund = funds->dAvailFund;
         order.dTotalAssets = funds->dTotalAssets;
     }

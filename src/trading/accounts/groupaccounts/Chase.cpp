@@ -2,6 +2,7 @@
 // again at a fresh price once the cancels are confirmed.
 
 #include "base/Format.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "trading/accounts/groupaccounts/Log.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
@@ -224,12 +225,19 @@ void CGroupOrder::CancelLateReports()
         }
 }
 
+char CGroupOrder::FundsCurrency() const
+{
+    if (TypeOf(static_cast<std::uint32_t>(nObjectType)) != SecurityType::BShare)
+        return CURRENCY_RMB;
+    return chMarket.view() == "SH" ? CURRENCY_USD : CURRENCY_HKD;
+}
+
 void CGroupOrder::RefreshAccountFigures()
 {
     CAccount* account = Account();
     if (!account)
         return;
-    if (const auto funds = account->GetFundRow(CURRENCY_RMB)) {
+    if (const auto funds = account->GetFundRow(FundsCurrency())) {
         dAvailFund = funds->dAvailFund;
         dTotalAssets = funds->dTotalAssets;
     }

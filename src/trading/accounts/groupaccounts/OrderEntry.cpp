@@ -12,12 +12,14 @@
 #include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/ListTicks.h"
 #include "trading/accounts/groupaccounts/Market.h"
+#include "trading/accounts/groupaccounts/QueryLists.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -31,6 +33,9 @@ constexpr double kLargestPrice = 999999;
 /// The other end of a random price lies this many ticks away.
 constexpr int kRandomTicks = 4;
 constexpr int kLabelWidth = 52, kFieldLeft = 61, kFieldRight = 167, kRowStep = 31, kBandHeight = 28;
+/// How often the allocation's rows take their accounts' funds and holdings again.
+constexpr UINT kFiguresTimer = 1108;
+constexpr UINT kFiguresMilliseconds = 2000;
 /// Beside a futures code, the code box leaves this much to the open/close choice.
 constexpr int kOpenCloseWidth = 76;
 
@@ -42,20 +47,12 @@ std::string WanYuan(double amount)
     return amount != 0 ? Format("%0.2f", amount / 10000) : std::string();
 }
 
-/// "买入" or "卖出"; of a futures order with what it does to the position ("卖出平仓").
-std::string KindText(const CGroupOrder& row)
-{
-    if (row.chOCFlag != 0)
-        return GetFuturesSideText(row.chSide, row.chOCFlag);
-    return row.chSide == SIDE_SELL ? "卖出" : "买入";
-}
-
 /// A buy shows what pays for it, a sale and a buy-back what it takes from.
 std::vector<ListColumn<CGroupOrder>> Columns(char side, bool closes)
 {
     std::vector<ListColumn<CGroupOrder>> columns = {
         {"资金账户", 90, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
-        {"类别", 64, KindText, {.id = COLUMN_KIND}},
+        {"类别", 64, [](const CGroupOrder& row) { return OrderKindText(row); }, {.id = COLUMN_KIND}},
         {"代码", 60, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
         {"委托数量", 72, &CGroupOrder::orderVolume, {.id = COLUMN_VOLUME}},
@@ -230,7 +227,29 @@ int CVQList_AllocOrder::OnCreate()
     m_volumeEditor.ShowWindow(false);
     m_volumeEditor.onEntered = [this] { CommitQuantityEdit(); };
     m_volumeEditor.onLeft = [this] { CommitQuantityEdit(); };
+    SetTimer(kFiguresTimer, kFiguresMilliseconds);
     return 0;
+}
+
+void CVQList_AllocOrder::OnTimer(UINT id)
+{
+    if (id != kFiguresTimer)
+        return CVQList_Base::OnTimer(id);
+    if (!IsWindowVisible() || IsEditingQuantity())
+        return;
+    auto rows = Rows<CGroupOrder>();
+    bool changed = false;
+    for (CGroupOrder& row : rows) {
+        const auto figures = [](const CGroupOrder& order) {
+            return std::tuple(order.dAvailFund, order.dTotalAssets, order.availableVolume, order.heldVolume);
+        };
+        const auto before = figures(row);
+        row.RefreshAccountFigures();
+        changed = changed || figures(row) != before;
+    }
+    if (!changed)
+        return;
+    ShowRowsInPlace(std::move(rows));
 }
 
 bool CVQList_AllocOrder::BeginQuantityEdit(int line)
@@ -268,6 +287,11 @@ void CVQList_AllocOrder::CommitQuantityEdit()
     if (record < 0 || record >= std::ssize(rows))
         return;
     rows[record].orderVolume = *volume;
+    ShowRowsInPlace(std::move(rows));
+}
+
+void CVQList_AllocOrder::ShowRowsInPlace(std::vector<CGroupOrder> rows)
+{
     std::vector<bool> ticks;
     for (int i = 0; i < std::ssize(rows); ++i)
         ticks.push_back(GetCheck(i));

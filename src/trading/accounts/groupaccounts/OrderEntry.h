@@ -149,6 +149,9 @@ protected:
     virtual void OnOrdersChanged() {}
 
     int OnCreate() override;
+    /// While shown, the rows' funds and holdings follow their accounts: a row made before its account's funds were
+    /// read, as one that has just logged in, shows them once they come.
+    void OnTimer(UINT id) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void LayOutBands(CDC& dc, CRect& area) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
@@ -158,6 +161,9 @@ protected:
     char Side() const { return m_side; }
 
 private:
+    /// The same rows, changed in place, each keeping its tick.
+    void ShowRowsInPlace(std::vector<CGroupOrder> rows);
+
     char m_side = SIDE_BUY;
     int m_priceDecimals = 4;
     bool m_closes = false;  ///< the rows buy back or sell futures positions

@@ -215,6 +215,8 @@ public:
     bool UpdatePrice(const DeskQuotes& quotes, bool reprice, int mode, int units);
     /// The typed price, or with `random` a price on the tick grid between the two; inside the day's limits.
     void SetOrderPrice(const DeskQuotes& quotes, bool random, double price, double otherPrice);
+    /// The currency that its funds are counted in: yuan, but for a B share that of its market.
+    char FundsCurrency() const;
     /// The account's funds and its position in the security, as they are now.
     void RefreshAccountFigures();
     /// The price of a mode for a volume moved by `units` ticks, inside the limits; 0 when the mode gives none.

@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "Fixture.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/accounts/groupaccounts/QueryLists.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,44 @@ TEST_F(AllocatorTest, FuturesOrdersOfTheOrderWindowOpenInTheFuturesAccountsOnly)
         }
     }
     EXPECT_EQ(Allocate("等量买入", 'B', 100, m_first).front().chOCFlag, 0) << "a stock order has no open/close flag";
+}
+
+TEST_F(AllocatorTest, EachRowReadsAsTheOrderThatItsAccountWouldSendBeforeAndAfterACode)
+{
+    FakeAccount credit("66010001", 8801, ACCOUNT_CREDIT), futures("88020001", 8801, ACCOUNT_FUTURES);
+    FakeGroup all("全部", {&m_first, &credit, &futures}, true);
+    m_quotes.facts["IF2701"] = {.tradingDate = 20260105, .name = "沪深2701", .decimals = 1, .lotSize = 1};
+    struct Case {
+        std::string_view code, market;
+        char side, openClose;
+        std::vector<std::string_view> rows;  // account id and what its row reads
+    } cases[] = {
+        // No code yet: every account of the choice, a futures account as the futures order it would send.
+        {"", "", 'B', OFFSET_OPEN, {"88010001 买入", "66010001 买入", "88020001 买入开仓"}},
+        {"", "", 'S', OFFSET_OPEN, {"88010001 卖出", "66010001 卖出", "88020001 卖出开仓"}},
+        {"", "", 'S', OFFSET_CLOSE, {"88010001 卖出", "66010001 卖出", "88020001 卖出平仓"}},
+        {"600000", "SH", 'B', OFFSET_OPEN, {"88010001 买入", "66010001 买入"}},
+        {"600000", "SH", 'S', OFFSET_OPEN, {"88010001 卖出", "66010001 卖出"}},
+        {"IF2701", "CF", 'B', OFFSET_OPEN, {"88020001 买入开仓"}},
+        {"IF2701", "CF", 'S', OFFSET_CLOSE_TODAY, {"88020001 卖出平今仓"}},
+    };
+    for (const Case& c : cases) {
+        for (auto& allocator : MakeAllocators(c.side)) {
+            allocator->SetOrderParams(c.market == "CF" ? 1 : 100, c.side, 16, c.code, c.market, {}, 2);
+            allocator->SetOpenClose(c.openClose);
+            allocator->SetFixedPrice(10);
+            bool random = false;
+            auto params = allocator->GetParams(random);
+            params.front().value = 1;
+            std::vector<CGroupOrder> out;
+            ASSERT_TRUE(allocator->Allocate(m_quotes, params, &all, out));
+            std::vector<std::string> rows;
+            for (const CGroupOrder& order : out)
+                rows.push_back(order.chAccountID.str() + " " + OrderKindText(order));
+            EXPECT_EQ(rows, std::vector<std::string>(c.rows.begin(), c.rows.end()))
+                << allocator->Name() << " " << c.code << " " << c.openClose;
+        }
+    }
 }
 
 TEST_F(AllocatorTest, FuturesOrdersOpenUnboundByAPositionAndCloseOnlyWhatThePositionHas)

@@ -247,6 +247,27 @@ TEST_F(ExecuteTest, TheVolumeEditorPutsATypedVolumeIntoItsRowAndZeroLeavesTheRow
     EXPECT_TRUE(list.IsEditingQuantity());
 }
 
+TEST_F(ExecuteTest, TheAllocationsRowsTakeTheirAccountsFundsAsTheyComeAndKeepTheirTicks)
+{
+    CVQList_AllocOrder list;
+    ASSERT_TRUE(list.Create({}, &Host(), 1, {0, 0, 900, 300}));
+    list.ShowWindow(true);
+    // Made while the account had just logged in and had not read its funds.
+    two.funds.reset();
+    list.SetAllocResult('B', {Share(one, 1000), Share(two, 0)});
+    list.CheckAll();
+    list.SetCheck(1, false);
+    Pump();
+    EXPECT_FALSE(Shows(list, "4321.00"));
+    two.funds = FundRow{.dAvailFund = 43'210'000, .dTotalAssets = 87'650'000};  // shown in 万元
+    StepTimers(2000);
+    Pump();
+    EXPECT_TRUE(Shows(list, "4321.00")) << "可用资金 follows the account";
+    EXPECT_TRUE(Shows(list, "8765.00")) << "总资产 too";
+    EXPECT_TRUE(list.GetCheck(0));
+    EXPECT_FALSE(list.GetCheck(1)) << "the untick stays";
+}
+
 TEST_F(ExecuteTest, ARowThatWantedSharesAndOrdersNoneForAReasonGoesWithTheBatchUnticked)
 {
     CVQList_AllocOrder list;
