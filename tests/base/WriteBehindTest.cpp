@@ -1,6 +1,7 @@
 #include "base/WriteBehind.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "support/saves/FilesOnDisk.h"
 #include "support/saves/WaitingFile.h"
 
 #include <condition_variable>
@@ -222,7 +223,7 @@ TEST(WriteBehind, EverythingHandedOverIsWrittenBeforeTheWriterGoes)
         ASSERT_TRUE(found) << n;
         EXPECT_EQ(*found, content) << n;
     }
-    EXPECT_THAT(ListFiles(DataPath("end"), ".tmp"), testing::IsEmpty());
+    EXPECT_THAT(test::FilesOnDisk(DataPath("end"), ".tmp"), testing::IsEmpty());
 }
 
 std::string TextOf(const Path& path)
