@@ -14,6 +14,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <thread>
+#include <utility>
 
 namespace tt {
 namespace {
@@ -185,7 +186,8 @@ struct WriteBehind::Line {
     bool paused = false;                                      ///< while the process forks
     std::atomic<bool> atOnce = g_forked.load();               ///< in a forked child, and once the program has ended
     std::atomic<std::thread::id> writerId;
-    int gathering = 0;  ///< holds of `Gather` that keep the writer from beginning
+    std::atomic<int> errands = 0;  ///< of other workers, counted as the writer's own; changed under the lock
+    int gathering = 0;             ///< holds of `Gather` that keep the writer from beginning
     int waiting = 0;    ///< callers that wait for a file, and so let it begin all the same
 
     /// Under the lock: waits until `done`, letting the writer begin meanwhile even while it gathers.
@@ -302,12 +304,12 @@ void WriteBehind::Flush()
 {
     Line& line = *m_line;
     std::unique_lock lock(line.mutex);
-    line.WaitUntil(lock, [&] { return line.order.empty() && line.writing.empty(); });
+    line.WaitUntil(lock, [&] { return line.order.empty() && line.writing.empty() && line.errands == 0; });
 }
 
 bool WriteBehind::Idle() const
 {
-    return m_line->busy == 0;
+    return m_line->busy == 0 && m_line->errands == 0;
 }
 
 WriteBehind::Progress WriteBehind::Counted() const
@@ -328,6 +330,27 @@ WriteBehind::Gathering::~Gathering()
         --m_line->gathering;
     }
     m_line->handed.notify_one();
+}
+
+WriteBehind::Errand::Errand(WriteBehind& writer) : m_line(writer.m_line.get())
+{
+    const std::scoped_lock lock(m_line->mutex);
+    ++m_line->errands;
+    ++m_line->stepsLeft;
+}
+
+WriteBehind::Errand::Errand(Errand&& other) noexcept : m_line(std::exchange(other.m_line, nullptr)) {}
+
+WriteBehind::Errand::~Errand()
+{
+    if (!m_line)
+        return;
+    {
+        const std::scoped_lock lock(m_line->mutex);
+        --m_line->errands;
+        m_line->Step();
+    }
+    m_line->done.notify_all();
 }
 
 /// Reaches the line of the program's writer for the file functions and the fork handlers.

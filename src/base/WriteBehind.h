@@ -53,12 +53,13 @@ public:
     void Move(const Path& from, const Path& to, Bytes content, OnFailure failed = {}, OnWritten written = {});
     /// Waits until what was handed over for the file is written: before the file is read, written at once or removed.
     void WaitFor(const Path& path);
-    /// Waits until everything handed over is written.
+    /// Waits until everything handed over is written and every errand is done.
     void Flush();
 
     struct Line;
 
-    /// Whether everything handed over is written: for a window thread that serves its window until then.
+    /// Whether everything handed over is written, errands among it: for a window thread that serves its window until
+    /// then.
     bool Idle() const;
 
     /// How far the writer is, in steps: a synced file takes two, its content on disk and then its name in place, and
@@ -78,6 +79,23 @@ public:
         ~Gathering();
         Gathering(const Gathering&) = delete;
         Gathering& operator=(const Gathering&) = delete;
+
+    private:
+        Line* m_line;
+    };
+
+    /// Work on files that another worker makes and syncs itself, such as a database that it closes, and that the
+    /// program must not end before: while one lives, the writer is not idle and counts a step still to make, so that
+    /// the quit serves the window and shows the progress until it is done. Made as the work is handed over, and let go
+    /// on the worker as it ends.
+    class TT_API Errand {
+    public:
+        explicit Errand(WriteBehind& writer);
+        ~Errand();
+        Errand(Errand&& other) noexcept;
+        Errand& operator=(Errand&&) = delete;
+        Errand(const Errand&) = delete;
+        Errand& operator=(const Errand&) = delete;
 
     private:
         Line* m_line;

@@ -226,6 +226,26 @@ TEST(WriteBehind, EverythingHandedOverIsWrittenBeforeTheWriterGoes)
     EXPECT_THAT(test::FilesOnDisk(DataPath("end"), ".tmp"), testing::IsEmpty());
 }
 
+TEST(WriteBehind, AnErrandOfAnotherWorkerKeepsTheWriterBusyUntilItEnds)
+{
+    // As a store that closes on a worker of its own: the quit, which waits for the writer, waits for it too.
+    WriteBehind writer;
+    std::promise<void> finish;
+    std::jthread worker([errand = WriteBehind::Errand(writer), finished = finish.get_future()]() mutable {
+        const WriteBehind::Errand done = std::move(errand);
+        finished.wait();
+    });
+    EXPECT_FALSE(writer.Idle());
+    EXPECT_EQ(writer.Counted().left, 1u);
+    auto flushed = std::async(std::launch::async, [&] { writer.Flush(); });
+    EXPECT_EQ(flushed.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    finish.set_value();
+    flushed.get();
+    EXPECT_TRUE(writer.Idle());
+    EXPECT_EQ(writer.Counted().done, 1u);
+    EXPECT_EQ(writer.Counted().left, 0u);
+}
+
 std::string TextOf(const Path& path)
 {
     const auto bytes = ReadFile(path);
