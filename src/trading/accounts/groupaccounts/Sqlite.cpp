@@ -4,11 +4,13 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <pthread.h>
 #include <sqlite3.h>
 #include <thread>
 
@@ -158,7 +160,89 @@ bool RunOn(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+/// The closes handed over, each on a worker of its own, until they are joined: at the next opening of their file, as
+/// later ones are handed over, and as the program ends.
+class Closes {
+public:
+    static Closes& Get()
+    {
+        static Closes closes;
+        return closes;
+    }
+
+    Closes()
+    {
+        // A child forked from the program has none of these workers, and must not wait for them.
+        pthread_atfork([] { Get().m_mutex.lock(); }, [] { Get().m_mutex.unlock(); },
+                       [] {
+                           Closes& closes = Get();
+                           for (auto& closing : closes.m_closes)
+                               static_cast<void>(closing.release());
+                           closes.m_closes.clear();
+                           closes.m_mutex.unlock();
+                       });
+    }
+    Closes(const Closes&) = delete;
+    Closes& operator=(const Closes&) = delete;
+
+    void Add(const Path& file, std::function<void()> close)
+    {
+        std::vector<std::unique_ptr<Closing>> ended;
+        {
+            const std::scoped_lock guard(m_mutex);
+            ended = Take([](const Closing& closing) { return closing.ended.load(); });
+            auto& closing = *m_closes.emplace_back(std::make_unique<Closing>(file.lexically_normal()));
+            closing.worker = std::jthread(
+                [&closing, close = std::move(close), errand = WriteBehind::Errand(WriteBehind::Shared())]() mutable {
+                    const WriteBehind::Errand done = std::move(errand);
+                    close();
+                    closing.ended = true;
+                });
+        }
+    }
+
+    /// Joins the closes of the file.
+    void Wait(const Path& file)
+    {
+        std::vector<std::unique_ptr<Closing>> closing;
+        const std::scoped_lock guard(m_mutex);
+        closing = Take([normal = file.lexically_normal()](const Closing& of) { return of.file == normal; });
+    }
+
+private:
+    struct Closing {
+        explicit Closing(Path file) : file(std::move(file)) {}
+        Path file;
+        std::atomic<bool> ended = false;
+        std::jthread worker;  ///< last, so that it is joined before the rest goes
+    };
+
+    /// Under the lock.
+    std::vector<std::unique_ptr<Closing>> Take(const std::function<bool(const Closing&)>& which)
+    {
+        std::vector<std::unique_ptr<Closing>> taken;
+        for (auto& closing : m_closes)
+            if (which(*closing))
+                taken.push_back(std::move(closing));
+        std::erase(m_closes, nullptr);
+        return taken;
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Closing>> m_closes;
+};
+
 }  // namespace
+
+void CloseBehind(const Path& file, std::function<void()> close)
+{
+    Closes::Get().Add(file, std::move(close));
+}
+
+void WaitForCloses(const Path& file)
+{
+    Closes::Get().Wait(file);
+}
 
 /// The worker of a connection whose commits are synced behind. It moves the store's log into the file and syncs both
 /// after each commit, on two connections of its own: one that checkpoints, and one that keeps a read of the log's end
@@ -168,9 +252,9 @@ bool RunOn(sqlite3* db, const char* sql)
 class CSQLiteDataBase::Checkpoints {
 public:
     /// Begins the log on the calling thread, where its head is synced; null when the file cannot be opened twice more.
-    static std::unique_ptr<Checkpoints> Start(const Path& file, std::recursive_mutex& commits)
+    static std::unique_ptr<Checkpoints> Start(const Path& file, std::shared_ptr<std::recursive_mutex> commits)
     {
-        auto made = std::unique_ptr<Checkpoints>(new Checkpoints(commits));
+        auto made = std::unique_ptr<Checkpoints>(new Checkpoints(std::move(commits)));
         const std::string name = file.string();
         for (sqlite3** db : {&made->m_checkpointer, &made->m_reader})
             if (sqlite3_open_v2(name.c_str(), db, kOpenFlags, hooked::Name()) != SQLITE_OK)
@@ -219,7 +303,7 @@ public:
     }
 
 private:
-    explicit Checkpoints(std::recursive_mutex& commits) : m_commits(commits) {}
+    explicit Checkpoints(std::shared_ptr<std::recursive_mutex> commits) : m_commits(std::move(commits)) {}
 
     bool HoldTheEnd() { return RunOn(m_reader, "BEGIN; select count(*) from sqlite_master"); }
 
@@ -242,7 +326,7 @@ private:
             {
                 // No commit comes between the read's end and the next, however short the gap. The lock is tried, as
                 // whoever closes the connection may hold it while the worker is asked to stop.
-                std::unique_lock commits(m_commits, std::defer_lock);
+                std::unique_lock commits(*m_commits, std::defer_lock);
                 while (!commits.try_lock()) {
                     if (stop.stop_requested())
                         return;
@@ -273,7 +357,8 @@ private:
         sqlite3_close_v2(m_checkpointer);
     }
 
-    std::recursive_mutex& m_commits;
+    /// Shared, as the worker may finish after its database object is gone.
+    std::shared_ptr<std::recursive_mutex> m_commits;
     sqlite3* m_checkpointer = nullptr;
     sqlite3* m_reader = nullptr;
     std::mutex m_mutex;
@@ -284,7 +369,11 @@ private:
     std::jthread m_thread;
 };
 
-CSQLiteDataBase::CSQLiteDataBase() = default;
+CSQLiteDataBase::CSQLiteDataBase()
+{
+    // The closes handed over outlive every store, so that one that goes as the program ends is still joined.
+    Closes::Get();
+}
 
 CSQLiteDataBase::~CSQLiteDataBase()
 {
@@ -293,8 +382,12 @@ CSQLiteDataBase::~CSQLiteDataBase()
 
 bool CSQLiteDataBase::Open(const Path& file, const StoreTitle& title, Commits commits)
 {
-    std::scoped_lock guard(m_mutex);
     Close();
+    // A close of the same file that was handed over ends first: its last moves into the file are made, and its
+    // connections gone, before the file is read again.
+    WaitForCloses(file);
+    std::scoped_lock guard(*m_mutex);
+    m_file = file;
     m_foundDamaged = false;
     static_cast<void>(CreateFolder(file.parent_path()));
     const auto connect = [&] {
@@ -398,9 +491,11 @@ void CSQLiteDataBase::RemoveIdleJournal(const Path& file)
 
 void CSQLiteDataBase::Close()
 {
-    std::unique_ptr<Checkpoints> checkpoints;
+    std::shared_ptr<Checkpoints> checkpoints;
+    Path file;
     {
-        std::scoped_lock guard(m_mutex);
+        std::scoped_lock guard(*m_mutex);
+        file = m_file;
         for (auto& [sql, statements] : m_statements)
             for (sqlite3_stmt* statement : statements)
                 sqlite3_finalize(statement);
@@ -410,8 +505,10 @@ void CSQLiteDataBase::Close()
         m_db = nullptr;
         checkpoints = std::move(m_checkpoints);
     }
-    // After the committing connection: the worker's last checkpoint leaves the file alone, without a log.
-    checkpoints.reset();
+    // After the committing connection, and behind the caller: the worker's last checkpoint leaves the file alone,
+    // without a log.
+    if (checkpoints)
+        CloseBehind(file, [checkpoints]() mutable { checkpoints.reset(); });
 }
 
 bool CSQLiteDataBase::Execute(std::string_view sql)
@@ -427,7 +524,7 @@ std::string CSQLiteDataBase::LastError() const
 
 bool CSQLiteDataBase::InTransaction(const std::function<bool()>& write)
 {
-    std::scoped_lock guard(m_mutex);
+    std::scoped_lock guard(*m_mutex);
     if (!Execute("BEGIN TRANSACTION"))
         return false;
     if (!write()) {
@@ -439,7 +536,7 @@ bool CSQLiteDataBase::InTransaction(const std::function<bool()>& write)
 
 void CSQLiteDataBase::AddColumnIfMissing(std::string_view table, std::string_view column, std::string_view type)
 {
-    std::scoped_lock guard(m_mutex);
+    std::scoped_lock guard(*m_mutex);
     std::string sql;
     {
         CSQLiteQuery schema(*this, "select sql from sqlite_master where type='table' and tbl_name=?");
@@ -456,7 +553,7 @@ void CSQLiteDataBase::AddColumnIfMissing(std::string_view table, std::string_vie
 
 bool CSQLiteDataBase::MakeTables(std::span<const std::string_view> tables, std::span<const LaterColumn> later)
 {
-    std::scoped_lock guard(m_mutex);
+    std::scoped_lock guard(*m_mutex);
     const bool grouped = Execute("BEGIN TRANSACTION");
     const bool made = std::ranges::all_of(tables, [this](std::string_view sql) { return Execute(sql); });
     for (const LaterColumn& column : later)

@@ -43,6 +43,13 @@ enum class Commits {
     SyncedBehind,
 };
 
+/// Runs `close` on a worker of its own, so that whoever closes a store (the window thread, at a logout or the quit)
+/// goes on while its last writes and syncs are made. The program's writer counts it among its work until it ends, so
+/// that the quit waits for it while it serves the window; an opening of the same file waits for it first.
+void CloseBehind(const Path& file, std::function<void()> close);
+/// Waits until every close of the file that was handed over has ended.
+void WaitForCloses(const Path& file);
+
 /// One connection. Statements run on whichever thread calls; `Lock()` serialises them, as the connection is opened
 /// without SQLite's own locking.
 class CSQLiteDataBase {
@@ -58,7 +65,8 @@ public:
     bool Open(const Path& file, const StoreTitle& title = {}, Commits commits = Commits::SyncedHere);
     /// Whether the last Open found its file damaged and kept it aside.
     bool FoundDamaged() const { return m_foundDamaged; }
-    /// Closes the connection; one whose commits are synced behind is synced into its file first, on its worker.
+    /// Closes the connection at once; one whose commits are synced behind is then synced into its file on its worker,
+    /// behind the caller (`CloseBehind`).
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     /// True only when the statement ran to its end.
@@ -75,7 +83,7 @@ public:
     /// What SQLite said of the last statement that failed.
     std::string LastError() const;
 
-    std::recursive_mutex& Lock() { return m_mutex; }
+    std::recursive_mutex& Lock() { return *m_mutex; }
     sqlite3* Handle() const { return m_db; }
 
 private:
@@ -98,7 +106,9 @@ private:
 
     sqlite3* m_db = nullptr;
     bool m_foundDamaged = false;
-    std::recursive_mutex m_mutex;
+    /// Shared with the worker that syncs the commits, which may end after this object.
+    std::shared_ptr<std::recursive_mutex> m_mutex = std::make_shared<std::recursive_mutex>();
+    Path m_file;
     /// Statements are prepared once: a store writes the same few thousands of times. Each text keeps its idle
     /// statements, several when queries of one text are open at once.
     std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>> m_statements;

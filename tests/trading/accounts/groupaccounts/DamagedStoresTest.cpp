@@ -67,6 +67,8 @@ enum class Damage { Emptied, Cut, Overwritten };
 
 void DamageFile(const Path& file, Damage damage)
 {
+    // As a damage that comes after the store is done with its file: a store closes behind whoever closes it.
+    WaitForCloses(file);
     const auto size = std::filesystem::file_size(file);
     switch (damage) {
     case Damage::Emptied: std::filesystem::resize_file(file, 0); break;

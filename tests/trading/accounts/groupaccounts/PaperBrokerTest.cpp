@@ -426,6 +426,8 @@ TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromThe
     task.reset();
     desk.Stop();
     const Path file = CGroupAccountsTradeDataBase::DefaultFile();
+    // Emptied once the store has closed behind the desk.
+    WaitForCloses(file);
     std::filesystem::resize_file(file, 0);
     NewSessions();
 
