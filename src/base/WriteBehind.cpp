@@ -188,7 +188,7 @@ struct WriteBehind::Line {
     std::atomic<std::thread::id> writerId;
     std::atomic<int> errands = 0;  ///< of other workers, counted as the writer's own; changed under the lock
     int gathering = 0;             ///< holds of `Gather` that keep the writer from beginning
-    int waiting = 0;    ///< callers that wait for a file, and so let it begin all the same
+    int waiting = 0;               ///< callers that wait for a file, and so let it begin all the same
 
     /// Under the lock: waits until `done`, letting the writer begin meanwhile even while it gathers.
     void WaitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& finished)

@@ -151,12 +151,9 @@ TEST(Files, AFolderIsListedWithoutWhatAWriterWritesAside)
 {
     // A live writer's replacement, one that a killed writer left, and names that only look alike.
     const std::pair<std::string, bool> names[] = {
-        {"user.set", true},
-        {Format("user.set.%d-3.tmp", getpid()), false},
-        {"user.set.1-7.tmp", false},
-        {"my.1-x.tmp", true},
-        {"notes.tmp", true},
-        {"MyMapMode.tmp", true},
+        {"user.set", true},          {Format("user.set.%d-3.tmp", getpid()), false},
+        {"user.set.1-7.tmp", false}, {"my.1-x.tmp", true},
+        {"notes.tmp", true},         {"MyMapMode.tmp", true},
     };
     std::vector<Path> files;
     for (const auto& [name, listed] : names) {

@@ -12,9 +12,9 @@
 #include "info/portfolio/api/PortfolioCommands.h"
 #include "quotes/hub/classes/views/manager/ClassToolBar.h"
 #include "support/saves/SlowSyncs.h"
-#include "support/ui/ServedSyncs.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/terminal/TitledWindow.h"
+#include "support/ui/ServedSyncs.h"
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 
 namespace tt {

@@ -18,7 +18,8 @@ inline std::vector<Path> FilesOnDisk(const Path& folder, std::string_view suffix
 {
     std::vector<Path> files;
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
         std::error_code vanished;
         if (entry->is_regular_file(vanished) && entry->path().filename().native().ends_with(suffix))
             files.push_back(entry->path());
