@@ -82,6 +82,17 @@ std::size_t IArbInfo::FirstStockLeg() const
     return IsFutLeg(0) ? 1 : 0;
 }
 
+std::pair<bool, bool> IArbInfo::SidesHeld() const
+{
+    const auto lock = Lock();
+    return {IsFutLeg(0), m_legs.size() > FirstStockLeg()};
+}
+
+bool IArbInfo::FuturesUnreadable(const std::shared_ptr<IDataMgr>& futures) const
+{
+    return !futures && SidesHeld().first;
+}
+
 bool IArbInfo::SetLegs(std::span<const ARBLEG> legs, std::span<const std::vector<ARBORDERITEM>> items)
 {
     if (legs.empty())

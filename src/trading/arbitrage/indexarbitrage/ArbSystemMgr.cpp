@@ -311,9 +311,27 @@ LRESULT CArbSystemMgr::Notify(WPARAM wParam, LPARAM lParam, HWND window) const
 
 bool CArbSystemMgr::AccountsMatch(const ARBHEAD& head) const
 {
-    return m_futAccount && m_stockAccount && head.futuresAccount.szAcctNo == m_futAccount->szAcctNo &&
-           head.stockAccount.szAcctNo == m_stockAccount->szAcctNo &&
+    // A side without an account, of a position taken up from the other side's orders alone, lists under any.
+    const auto sideMatches = [](const ACCTINFO& kept, const ACCTINFO& shown) {
+        return kept.szAcctNo.empty() || kept.szAcctNo == shown.szAcctNo;
+    };
+    return m_futAccount && m_stockAccount && sideMatches(head.futuresAccount, *m_futAccount) &&
+           sideMatches(head.stockAccount, *m_stockAccount) &&
            StockSideType(head, m_stockAccount->nAcctType) == m_stockAccount->nAcctType;
+}
+
+void CArbSystemMgr::ListCurrent(ARBHEAD& head, CArbitragyInfo& order)
+{
+    // On the links of its accounts as they are logged in now; a side without an account gets none, so that nothing
+    // of it is sent or asked on the account shown.
+    for (auto [kept, shown] :
+         {std::pair(&head.futuresAccount, &*m_futAccount), std::pair(&head.stockAccount, &*m_stockAccount)})
+        if (!kept->szAcctNo.empty())
+            kept->nLinkId = shown->nLinkId;
+    order.SetAccounts(head.futuresAccount, head.stockAccount);
+    m_heads.push_back(head);
+    order.StartThread();
+    m_current[+head.id] = &order;
 }
 
 void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, std::function<void(bool)> created)
@@ -464,20 +482,9 @@ int CArbSystemMgr::OnAccountChanged()
         const int former = m_selected;
         m_heads.clear();
         m_current.clear();
-        for (ARBHEAD& head : m_allHeads) {
-            if (!AccountsMatch(head))
-                continue;
-            head.futuresAccount.nLinkId = futures->nLinkId;
-            head.stockAccount.nLinkId = stock->nLinkId;
-            m_heads.push_back(head);
-            const auto found = m_all.find(+head.id);
-            if (found == m_all.end())
-                continue;
-            CArbitragyInfo& order = *found->second;
-            order.SetAccounts(head.futuresAccount, head.stockAccount);
-            order.StartThread();
-            m_current[+head.id] = &order;
-        }
+        for (ARBHEAD& head : m_allHeads)
+            if (const auto found = m_all.find(+head.id); found != m_all.end() && AccountsMatch(head))
+                ListCurrent(head, *found->second);
         m_selected = -1;
         if (former >= 0 && former < static_cast<int>(m_heads.size()))
             Select(former);
@@ -535,7 +542,7 @@ int CArbSystemMgr::SaveAll()
         m_failedWrites.erase(file.id);
         // A wave's files handed over since were taken as written already.
         const std::scoped_lock lock(m_lock);
-        if (const auto found = m_current.find(file.id); found != m_current.end())
+        if (const auto found = m_all.find(file.id); found != m_all.end())
             found->second->SetSavedRevision(std::max(found->second->GetSavedRevision(), file.revision));
     }
     return any ? 1 : 0;
@@ -544,9 +551,17 @@ int CArbSystemMgr::SaveAll()
 std::vector<CArbSystemMgr::PositionDue> CArbSystemMgr::DuePositions() const
 {
     std::vector<PositionDue> due;
-    for (const ARBHEAD& head : m_heads) {
-        const auto found = m_current.find(+head.id);
-        if (found == m_current.end() || found->second->GetSavedRevision() >= found->second->GetRevision())
+    // A current head holds the latest totals; the others, as they were last shown.
+    std::vector<const ARBHEAD*> heads;
+    for (const ARBHEAD& head : m_heads)
+        heads.push_back(&head);
+    for (const ARBHEAD& head : m_allHeads)
+        if (!m_current.contains(+head.id))
+            heads.push_back(&head);
+    for (const ARBHEAD* listed : heads) {
+        const ARBHEAD& head = *listed;
+        const auto found = m_all.find(+head.id);
+        if (found == m_all.end() || found->second->GetSavedRevision() >= found->second->GetRevision())
             continue;
         const int revision = found->second->GetRevision();
         ArbSnapshot snapshot = found->second->Snapshot();
@@ -565,7 +580,7 @@ std::vector<FileImage> CArbSystemMgr::DueFiles()
         files.push_back({FileOf(entry.position.head.id), MakePositionFile(entry.position).Encode()});
         // A read of the file sees what waits to be written; one that fails is written again, as its legs are put
         // back.
-        m_current.at(+entry.position.head.id)->SetSavedRevision(entry.revision);
+        m_all.at(+entry.position.head.id)->SetSavedRevision(entry.revision);
     }
     return files;
 }
@@ -629,15 +644,13 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     CArbitragyInfo* running = order.get();
     m_all[+head.id] = std::move(order);
     if (AccountsMatch(head)) {
-        head.futuresAccount.nLinkId = m_futAccount->nLinkId;
-        head.stockAccount.nLinkId = m_stockAccount->nLinkId;
-        running->SetAccounts(head.futuresAccount, head.stockAccount);
-        m_heads.push_back(head);
-        running->StartThread();
-        m_current[+head.id] = running;
+        ListCurrent(head, *running);
         // The desk may look while the other files are still read: a listed position is always the current one.
         if (m_selected < 0)
             Select(static_cast<int>(m_heads.size()) - 1);
+    } else {
+        // Unchanged until its accounts are shown: its file holds what it holds.
+        running->SetSavedRevision(running->GetRevision());
     }
     m_allHeads.push_back(head);
     return true;
@@ -679,20 +692,35 @@ std::pair<std::vector<std::vector<Row>>, std::vector<Row>> DayOrdersOf(const std
     return orders;
 }
 
-/// The account whose orders of the day carry the group; where none do, the one that the desk shows, else the first.
-template <class Row, class Side>
-std::size_t SideOfGroup(const std::vector<std::vector<Row>>& orders, const std::vector<Side>& sides,
-                        std::string_view group, const std::optional<ACCTINFO>& shown)
+/// The account whose orders of the day carry the group; none where no logged-in account's do, whatever the desk
+/// shows: a side is never put on an account that did not trade it.
+template <class Row>
+std::optional<std::size_t> SideOfGroup(const std::vector<std::vector<Row>>& orders, std::string_view group)
 {
     for (std::size_t each = 0; each < orders.size(); ++each)
         if (std::ranges::any_of(orders[each], [&](const Row& order) {
                 return SameBatch(order.szOrderGroup.view(), group, kPositionBatchLength);
             }))
             return each;
-    const auto current = std::ranges::find_if(sides, [&](const Side& side) {
-        return shown && side.account.nAcctType == shown->nAcctType && side.account.szAcctNo == shown->szAcctNo;
-    });
-    return current != sides.end() ? static_cast<std::size_t>(current - sides.begin()) : 0;
+    return std::nullopt;
+}
+
+/// An account's number in a notice, "无" for a side without one.
+std::string AccountText(const ACCTINFO& account)
+{
+    return account.szAcctNo.empty() ? std::string("无") : account.szAcctNo.str();
+}
+
+/// Tells the user of a position taken up from the orders of one side alone: the other side's account is not known,
+/// and nothing of that side is ordered from the desk.
+void ReportOneSideTakenUp(std::int64_t id, std::string_view group, bool futuresKnown, const ACCTINFO& known)
+{
+    const std::string_view missing = futuresKnown ? "现货" : "期货";
+    const std::string_view found = futuresKnown ? "期货" : "现货";
+    ReportDamagedFile(Format("期现套利头寸%lld(批号：%s)的%s委托不在已登录账户的当日委托中，已只按其%s委托恢复，"
+                             "列于%s账号%s下；其%s账户不详，不在本窗口委托其%s。若其%s委托在未登录的账户，"
+                             "请在该账户的持仓中核对其证券，自行处理。",
+                             id, group, missing, found, found, known.szAcctNo, missing, missing, missing));
 }
 
 }  // namespace
@@ -700,15 +728,12 @@ std::size_t SideOfGroup(const std::vector<std::vector<Row>>& orders, const std::
 void CArbSystemMgr::TakeUpLost()
 {
     std::vector<AccountSide> futSides, stockSides;
-    std::optional<ACCTINFO> futShown, stockShown;
     {
         const std::scoped_lock lock(m_lock);
         if (m_lost.empty() || m_futSides.empty() || m_stockSides.empty())
             return;
         futSides = m_futSides;
         stockSides = m_stockSides;
-        futShown = m_futAccount;
-        stockShown = m_stockAccount;
     }
     // Asked again on every cycle until answered; the queries refuse one still on its way. A position lies at the
     // accounts that its orders of the day name, whichever the desk shows now.
@@ -732,10 +757,15 @@ void CArbSystemMgr::TakeUpLost()
         std::ranges::sort(m_lost);
         for (const std::int64_t id : std::exchange(m_lost, {})) {
             const auto group = LostGroup(id, known, allFutures, allStocks);
-            const std::size_t fut = group ? SideOfGroup(futOrders, futSides, *group, futShown) : 0;
-            const std::size_t stock = group ? SideOfGroup(stockOrders, stockSides, *group, stockShown) : 0;
+            const auto fut = group ? SideOfGroup(futOrders, *group) : std::nullopt;
+            const auto stock = group ? SideOfGroup(stockOrders, *group) : std::nullopt;
+            // A side that no logged-in account's orders name keeps no account: it has no legs to trade.
+            const ACCTINFO futAccount = fut ? futSides[*fut].account : ACCTINFO{};
+            const ACCTINFO stockAccount = stock ? stockSides[*stock].account : ACCTINFO{};
             std::vector<ARBLEG> legs =
-                group ? LegsOfDayOrders(*group, futOrders[fut], stockOrders[stock], stockSides[stock].account.nAcctType)
+                group ? LegsOfDayOrders(*group, fut ? std::span(futOrders[*fut]) : std::span<const tagAns_Fun1113>(),
+                                        stock ? std::span(stockOrders[*stock]) : std::span<const tagAns_Fun1024>(),
+                                        stockAccount.nAcctType)
                       : std::vector<ARBLEG>{};
             if (legs.empty()) {
                 lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR,
@@ -744,15 +774,20 @@ void CArbSystemMgr::TakeUpLost()
                 continue;
             }
             known.insert(*group);
-            lines.push_back(
-                LogLine(logbook::LOG_LEVEL_USAGE,
-                        Format("头寸%lld已从当日委托恢复(批号：%s，腿数：%d，现货账号：%s)，其篮子名称不详。", id,
-                               *group, static_cast<int>(legs.size()), stockSides[stock].account.szAcctNo.view()),
-                        *group));
-            AdoptLost(id, *group, std::move(legs), futSides[fut].account, stockSides[stock].account);
+            lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE,
+                                    Format("头寸%lld已从当日委托恢复(批号：%s，腿数：%d，期货账号：%s，现货账号：%s)，"
+                                           "其篮子名称不详。",
+                                           id, *group, static_cast<int>(legs.size()), AccountText(futAccount),
+                                           AccountText(stockAccount)),
+                                    *group));
+            if (!fut || !stock)
+                ReportOneSideTakenUp(id, *group, fut.has_value(), fut ? futAccount : stockAccount);
+            AdoptLost(id, *group, std::move(legs), futAccount, stockAccount);
         }
     }
     WriteLog(lines);
+    // Written back at once, listed or not: its damaged file is aside, and the next start would find nothing of it.
+    SaveAll();
     Notify(NOTICE_ARB_CHANGED);
 }
 
@@ -762,11 +797,12 @@ void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::ve
     const int date = static_cast<int>(id / 1000000), time = static_cast<int>(id % 1000000);
     const std::int64_t now = m_now ? m_now() : Clock::Now().Stamp();
     auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings, m_quotes);
-    order->SetStockAccountType(stock.nAcctType);
+    order->SetStockAccountType(stock.szAcctNo.empty() ? m_accounts.StockAccountType() : stock.nAcctType);
     ARBHEAD head;
     head.id = id;
     head.batchNo = group;
-    head.futuresCode = legs.front().code.view();
+    if (legs.front().accountType == LEG_FUTURES)
+        head.futuresCode = legs.front().code.view();
     head.basketName = "(名称未知)";
     head.state = LEG_OPENING;
     head.statusText = kStateUnknown;
@@ -798,12 +834,7 @@ void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::ve
     m_all[id] = std::move(order);
     m_allHeads.push_back(head);
     if (AccountsMatch(head)) {
-        head.futuresAccount.nLinkId = m_futAccount->nLinkId;
-        head.stockAccount.nLinkId = m_stockAccount->nLinkId;
-        running->SetAccounts(head.futuresAccount, head.stockAccount);
-        m_heads.push_back(head);
-        running->StartThread();
-        m_current[id] = running;
+        ListCurrent(head, *running);
         if (m_selected < 0)
             Select(static_cast<int>(m_heads.size()) - 1);
     }

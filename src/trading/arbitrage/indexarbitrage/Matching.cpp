@@ -654,9 +654,9 @@ bool IArbInfo::RefreshProfit()
 {
     const auto futures = GetFutDataMgr();
     const auto stock = GetStockDataMgr();
-    if (!futures || m_legs.empty() || m_rows.details.empty())
+    if (FuturesUnreadable(futures) || m_legs.empty() || m_rows.details.empty())
         return false;
-    RefreshProfit(futures->Rows<tagAns_Fun1115_1>(), RowsOf<tagAns_Fun1023_1>(stock));
+    RefreshProfit(RowsOf<tagAns_Fun1115_1>(futures), RowsOf<tagAns_Fun1023_1>(stock));
     return stock != nullptr;
 }
 
@@ -664,19 +664,19 @@ bool IArbInfo::MatchDeals()
 {
     const auto futures = GetFutDataMgr();
     const auto stock = GetStockDataMgr();
-    if (!futures)
+    if (FuturesUnreadable(futures))
         return false;
-    return MatchDeals(futures->Rows<tagAns_Fun1121>(), RowsOf<tagAns_Fun1027>(stock), stock != nullptr);
+    return MatchDeals(RowsOf<tagAns_Fun1121>(futures), RowsOf<tagAns_Fun1027>(stock), stock != nullptr);
 }
 
 template <class FutRow, class StockRow>
 bool IArbInfo::PassOverCaches(void (IArbInfo::*pass)(std::span<const FutRow>, std::span<const StockRow>))
 {
     const auto futures = GetFutDataMgr();
-    if (!futures || m_legs.empty())
+    if (FuturesUnreadable(futures) || m_legs.empty())
         return false;
     const auto stockRows = RowsOf<StockRow>(GetStockDataMgr());
-    (this->*pass)(futures->template Rows<FutRow>(), stockRows);
+    (this->*pass)(RowsOf<FutRow>(futures), stockRows);
     return !stockRows.empty();
 }
 

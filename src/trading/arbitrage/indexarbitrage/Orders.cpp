@@ -279,8 +279,9 @@ bool CArbitragyInfo::Refresh()
     MatchDeals();
     RefreshWorkingOrders();
     RefreshOrders();
-    if (DayAnswered<tagAns_Fun1121, tagAns_Fun1113>(futures.get()) &&
-        DayAnswered<tagAns_Fun1027, tagAns_Fun1024>(stock.get()))
+    const auto [futuresHeld, stocksHeld] = SidesHeld();
+    if ((!futuresHeld || DayAnswered<tagAns_Fun1121, tagAns_Fun1113>(futures.get())) &&
+        (!stocksHeld || DayAnswered<tagAns_Fun1027, tagAns_Fun1024>(stock.get())))
         m_ordersUnread = false;
     NotifyObservers(NOTICE_ARB_CHANGED, 0);
     return true;

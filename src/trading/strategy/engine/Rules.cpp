@@ -232,6 +232,12 @@ double CalcLegFee(const STRATEGYTLLEG& leg, double price, int phase, int today, 
     return commission + extra + interest;
 }
 
+std::string RefusedStatus(const STRATEGYTLLEG& row, bool opening)
+{
+    return Format(opening ? "开仓失败-%s (%s)" : "平仓失败-%s (%s)", GetTradeKindText(row.side, row.creditKind),
+                  row.lastReport.szErrorText.view());
+}
+
 std::string FormatTLProgress(const STRATEGYTLHEAD& head)
 {
     const int legs = head.longCount + head.shortCount;

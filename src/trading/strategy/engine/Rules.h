@@ -1,7 +1,7 @@
 #pragma once
 
 // The engine's rules that need no window, link or file: how its ids are made, how strategy texts and contents are
-// read, how the link backs off, and what a leg costs.
+// read, how the link backs off, what a leg costs, and what the parts of a position share.
 
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "trading/strategy/engine/api/Helpers.h"
@@ -70,5 +70,20 @@ int CalendarDaysBetween(int from, int to);
 /// The fees of a leg at a price: commissions at least twice the minimum, transfer fees and duty, and in the
 /// closing phases the interest on financing or lending since the leg was opened.
 double CalcLegFee(const STRATEGYTLLEG& leg, double price, int phase, int today, const FEERATEALLDATA& rates);
+
+/// Whether a position's phase is of its opening: opening or opened.
+inline bool IsOpening(int phase)
+{
+    return phase <= TL_OPENED;
+}
+
+/// Whether two contract numbers name one order; an empty one names none.
+inline bool SameContract(const FixedText<36>& a, const FixedText<36>& b)
+{
+    return !a.empty() && a.view() == b.view();
+}
+
+/// The status of a leg whose last order was refused, by the broker or before it went.
+std::string RefusedStatus(const STRATEGYTLLEG& row, bool opening);
 
 }  // namespace tt::strategy

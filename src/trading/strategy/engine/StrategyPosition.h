@@ -122,6 +122,7 @@ public:
     bool IsSending() const { return m_filing.Waiting(); }
 
 private:
+    // The legs' orders and the worker.
     void SendLegOrders();
     /// Marks the legs sent and has the worker write the files; the orders go once they are on disk.
     void SendLegOrders(const std::vector<std::size_t>& legs);
@@ -136,11 +137,35 @@ private:
     void PutBack(const WaveLeg& leg);
     /// An order that the trading core left out shows on its leg as the broker's refusal does, and is logged.
     void RefuseUnsent(STRATEGYTLLEG& row, int function, trading::UnsentReason reason);
+    bool IsLegBusyLocked(const TLLeg& leg) const;
+    TLLeg* FindLeg(std::string_view code);
     void Run(std::stop_token stop);
+
+    // The broker's answers that concern the position.
     void ApplyReports(const std::vector<struExchangeOrderInfo>& reports);
     /// Takes a report into its leg as a new order record, and logs it if this run sent the order: one taken up from the
     /// day's orders is not told as sent.
     void TakeReport(TLLeg& leg, const struExchangeOrderInfo& report, bool sentThisRun);
+    void ApplyDeals(const std::vector<tagAns_Fun1027>& deals);
+    /// What a leg's orders have filled in the current phase.
+    struct LegFill {
+        int quantity = 0;
+        double amount = 0;
+        double fees = 0;  ///< that the broker charged
+    };
+    /// The fills of a leg's orders: of an earlier day from the kept deals, of today from the account's.
+    LegFill CountDeals(TLLeg& leg, const trading::RowsByText<tagAns_Fun1027>& deals);
+    /// The leg's row takes the phase's fill; a leg with nothing left counts as opened or closed.
+    void TakeFill(STRATEGYTLLEG& row, const LegFill& fill, int phase);
+    void ApplyCancellable(const std::vector<tagAns_Fun1025>& rows);
+    void ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows);
+    void ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows);
+    void UpdateLegStatus();
+    /// A closing leg whose close ordered less than it held, and has all it ordered done.
+    bool HeldOver(const STRATEGYTLLEG& row) const;
+    void SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity);
+
+    // What the account did that the position takes up.
     /// Of a position read from its files: the orders of the day of a leg's tag, code and side that went out before it
     /// was read and that no record knows, whose reports died with the program that sent them; a leg sent and found
     /// nowhere says that its outcome is unknown. Gives the legs whose order marked in the files never went out.
@@ -161,26 +186,8 @@ private:
     /// Of a position read back on a later day: a leg that its orders of an earlier day kept accepted has on order what
     /// the account filled and today's orders still work, and is sent again once none of those works.
     void EndEarlierDays();
-    void ApplyDeals(const std::vector<tagAns_Fun1027>& deals);
-    /// What a leg's orders have filled in the current phase.
-    struct LegFill {
-        int quantity = 0;
-        double amount = 0;
-        double fees = 0;  ///< that the broker charged
-    };
-    /// The fills of a leg's orders: of an earlier day from the kept deals, of today from the account's.
-    LegFill CountDeals(TLLeg& leg, const trading::RowsByText<tagAns_Fun1027>& deals);
-    /// The leg's row takes the phase's fill; a leg with nothing left counts as opened or closed.
-    void TakeFill(STRATEGYTLLEG& row, const LegFill& fill, int phase);
-    void ApplyCancellable(const std::vector<tagAns_Fun1025>& rows);
-    void ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows);
-    void ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows);
-    void UpdateLegStatus();
-    /// A closing leg whose close ordered less than it held, and has all it ordered done.
-    bool HeldOver(const STRATEGYTLLEG& row) const;
-    void SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity);
-    bool IsLegBusyLocked(const TLLeg& leg) const;
-    TLLeg* FindLeg(std::string_view code);
+
+    // The files.
     /// The head file and the detail file are written when what they hold has changed; whether they hold it (or, behind,
     /// whether it was handed over).
     bool SaveIfChanged(Filing filing = Filing::AtOnce);

@@ -1520,6 +1520,113 @@ TEST_F(Positions, ALostFileIsTakenUpOnTheAccountsThatItsOrdersNameNotThoseShown)
         {test::Damage::CutToHalf});
 }
 
+/// A position made on a second account of one side, which is logged out at the next start while the box shows the
+/// first: its file lost, it is taken up from the other side's orders alone.
+class OneSideLoggedOut : public Positions {
+protected:
+    void TakeUpAndClose(std::string_view second, int type)
+    {
+        const bool futuresLost = type == ACCT_TYPE_FUTURES;
+        CFut2StockUserInfoMgr& accounts = desk.accounts;
+        LogInOrOut(accounts, LINK_EVENT_LOGIN, second);
+        accounts.SetCurAcctInfo(type, 1);
+        ASSERT_EQ(desk.Positions().OnAccountChanged(), 1);
+        ASSERT_TRUE(Open(LegsAtTheTouch()));
+        ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+        const ARBHEAD opened = *desk.Positions().GetCurHead();
+        const Path file = CurrentFile();
+        desk.Positions().SaveAll();
+        WriteBehind::Shared().Flush();
+        desk.view.reset();
+        LogInOrOut(accounts, LINK_EVENT_LOGOUT, second);
+        accounts.SetCurAcctInfo(type, 0);
+        test::ForEachDamage(
+            file, *ReadFile(file),
+            [&](const Bytes&, const std::vector<std::string>& told) {
+                desk.RestartPositions();
+                Start();
+                ASSERT_TRUE(WaitUntil([&] { return desk.Positions().GetHeadCount() == 1; }))
+                    << "listed under the account that its other side's orders name";
+                const ARBHEAD head = *desk.Positions().GetCurHead();
+                EXPECT_EQ(+head.id, +opened.id);
+                const ACCTINFO& lost = futuresLost ? head.futuresAccount : head.stockAccount;
+                const ACCTINFO& kept = futuresLost ? head.stockAccount : head.futuresAccount;
+                EXPECT_EQ(lost.szAcctNo.view(), "") << "not on the account shown, which never traded it";
+                EXPECT_EQ(kept.szAcctNo.view(),
+                          (futuresLost ? opened.stockAccount : opened.futuresAccount).szAcctNo.view());
+                CArbitragyInfo& order = *desk.Positions().GetCurArbInfo();
+                EXPECT_EQ(futuresLost ? order.GetFutTradeMgr() : order.GetStockTradeMgr(), nullptr);
+                const std::string notice = futuresLost ? "期货委托不在已登录账户的当日委托中，已只按其现货委托恢复"
+                                                       : "现货委托不在已登录账户的当日委托中，已只按其期货委托恢复";
+                EXPECT_TRUE(std::ranges::any_of(told, [&](const std::string& text) {
+                    return text.find(notice) != std::string::npos;
+                })) << "the notice says which side is missing";
+
+                // Its close goes on the side that it holds alone, from the account that traded it.
+                ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+                std::vector<ARBLEG> closing = ClosingLegs();
+                ASSERT_EQ(closing.size(), 1u);
+                ASSERT_EQ(closing[0].accountType == LEG_FUTURES, !futuresLost);
+                closing[0].sendFlag = 1;  // ticked, as the close window ticks it
+                if (futuresLost) {
+                    GiveShares(ACCT_TYPE_STOCK, closing[0].code, closing[0].orderQty);
+                    closing[0].availQty = closing[0].orderQty;
+                }
+                TakeRequests();
+                ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, closing, Window()));
+                const auto requests = TakeRequests();
+                EXPECT_EQ(Sent(FUN_FUT_ORDER, requests), futuresLost ? 0 : 1);
+                EXPECT_EQ(Sent(FUN_STOCK_ORDER, requests), futuresLost ? 1 : 0);
+                desk.view.reset();
+            },
+            {test::Damage::CutToHalf});
+    }
+};
+
+TEST_F(OneSideLoggedOut, ItsStockSideKeepsNoAccountAndItsContractClosesAlone)
+{
+    TakeUpAndClose("88010002", ACCT_TYPE_STOCK);
+}
+
+TEST_F(OneSideLoggedOut, ItsFuturesSideKeepsNoAccountAndItsStocksCloseAlone)
+{
+    TakeUpAndClose("66020001", ACCT_TYPE_FUTURES);
+}
+
+TEST_F(Positions, ALostFileTakenUpOnAccountsThatTheBoxesDoNotShowIsWrittenBackAtOnce)
+{
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    const ARBHEAD opened = *desk.Positions().GetCurHead();
+    const Path file = CurrentFile();
+    desk.Positions().SaveAll();
+    WriteBehind::Shared().Flush();
+    desk.view.reset();
+    // The next run shows another stock account, and ends before its own is shown.
+    CFut2StockUserInfoMgr& accounts = desk.accounts;
+    LogInOrOut(accounts, LINK_EVENT_LOGIN, "88010002");
+    accounts.SetCurAcctInfo(ACCT_TYPE_STOCK, 1);
+    test::ForEachDamage(file, *ReadFile(file),
+                        [&](const Bytes&, const std::vector<std::string>&) {
+                            desk.RestartPositions();
+                            Start();
+                            const auto written = [&] {
+                                WriteBehind::Shared().Flush();
+                                const auto read = SaveDataFile::Load(file);
+                                return read ? ReadPositionFile(*read) : std::nullopt;
+                            };
+                            ASSERT_TRUE(WaitUntil([&] { return written().has_value(); }))
+                                << "its file is on disk again";
+                            EXPECT_EQ(desk.Positions().GetHeadCount(), 0);
+                            const ARBHEAD head = written()->head;
+                            EXPECT_EQ(+head.id, +opened.id);
+                            EXPECT_EQ(head.stockAccount.szAcctNo.view(), opened.stockAccount.szAcctNo.view());
+                            EXPECT_EQ(head.futuresAccount.szAcctNo.view(), opened.futuresAccount.szAcctNo.view());
+                            desk.view.reset();
+                        },
+                        {test::Damage::CutToHalf});
+}
+
 TEST_F(Positions, ACreditAccountsLegsAreTakenUpFromItsOwnAnswersAndNothingIsOrderedBeforeThey)
 {
     CArbSystemMgr& manager = desk.Positions();

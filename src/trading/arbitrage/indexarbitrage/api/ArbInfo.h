@@ -219,8 +219,13 @@ protected:
     }
     bool IsFutLeg(std::size_t index) const;
     std::size_t FirstStockLeg() const;
-    /// A pass over rows of one kind from both accounts' caches; false without the futures manager or legs, and while
-    /// the stock side has none of them.
+    /// Whether the position has legs of each side. A side without legs (taken up from the other side's orders alone)
+    /// has no account, and nothing to read or wait for there.
+    std::pair<bool, bool> SidesHeld() const;
+    /// Whether the futures side cannot be read: the position holds a contract and has no futures manager.
+    bool FuturesUnreadable(const std::shared_ptr<IDataMgr>& futures) const;
+    /// A pass over rows of one kind from both accounts' caches; false without legs or a futures side that cannot be
+    /// read, and while the stock side has none of them.
     template <class FutRow, class StockRow>
     bool PassOverCaches(void (IArbInfo::*pass)(std::span<const FutRow>, std::span<const StockRow>));
 

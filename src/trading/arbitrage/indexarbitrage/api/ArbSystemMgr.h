@@ -129,8 +129,8 @@ public:
     /// Shows the positions of the accounts now current; 0 when nothing changed.
     int OnAccountChanged();
 
-    /// Writes the file of every current head whose order's revision rose, after a save that is under way; 0 when
-    /// there is no position.
+    /// Writes the file of every position whose order's revision rose, of the accounts shown or not, after a save that
+    /// is under way; 0 when there is no position.
     int SaveAll();
     /// The same files handed to the writer behind the window thread: nothing waits for them.
     void SaveAllBehind();
@@ -160,7 +160,8 @@ private:
         int revision = 0;
         PositionFile position;
     };
-    /// The copies of the current heads whose order's revision rose since its last save; under m_lock.
+    /// The copies of the heads whose order's revision rose since its last save, whichever accounts are shown: a
+    /// position taken up or running on accounts not shown is written too; under m_lock.
     std::vector<PositionDue> DuePositions() const;
     /// The position files in the folder, sorted by name, as the program sees them with what waits to be written.
     static std::vector<Path> SavedFiles(const Path& folder);
@@ -168,6 +169,9 @@ private:
     std::vector<FileImage> DueFiles();
     CArbitragyInfo* FindByBatch(std::string_view batchNo) const;
     bool AccountsMatch(const ARBHEAD& head) const;
+    /// Lists a head whose accounts match the current ones, its order running on its own accounts' links; under
+    /// m_lock.
+    void ListCurrent(ARBHEAD& head, CArbitragyInfo& order);
     void StopOrders();
     /// Keeps a position file that cannot be read aside and tells the user; its position waits for its orders of the
     /// day.
