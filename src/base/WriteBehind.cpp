@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace tt {
 namespace {
@@ -186,7 +188,7 @@ struct WriteBehind::Line {
     bool paused = false;                                      ///< while the process forks
     std::atomic<bool> atOnce = g_forked.load();               ///< in a forked child, and once the program has ended
     std::atomic<std::thread::id> writerId;
-    std::atomic<int> errands = 0;  ///< of other workers, counted as the writer's own; changed under the lock
+    std::atomic<int> errands = 0;  ///< running, counted as the writer's own; changed under the lock
     int gathering = 0;             ///< holds of `Gather` that keep the writer from beginning
     int waiting = 0;               ///< callers that wait for a file, and so let it begin all the same
 
@@ -198,6 +200,25 @@ struct WriteBehind::Line {
         done.wait(lock, finished);
         --waiting;
     }
+
+    /// The worker of an errand, until it is joined.
+    struct ErrandWorker {
+        explicit ErrandWorker(Path file) : file(std::move(file)) {}
+        Path file;
+        std::atomic<bool> ended = false;
+        std::jthread worker;  ///< last, so that it is joined before the rest goes
+    };
+    /// Under the lock, for the caller to join once it has let the lock go.
+    std::vector<std::unique_ptr<ErrandWorker>> TakeErrandWorkers(const std::function<bool(const ErrandWorker&)>& which)
+    {
+        std::vector<std::unique_ptr<ErrandWorker>> taken;
+        for (auto& errand : errandWorkers)
+            if (which(*errand))
+                taken.push_back(std::move(errand));
+        std::erase(errandWorkers, nullptr);
+        return taken;
+    }
+    std::vector<std::unique_ptr<ErrandWorker>> errandWorkers;  ///< under the lock; joined before what they use goes
 
     /// Last, so that it ends first.
     std::jthread writer;
@@ -332,25 +353,38 @@ WriteBehind::Gathering::~Gathering()
     m_line->handed.notify_one();
 }
 
-WriteBehind::Errand::Errand(WriteBehind& writer) : m_line(writer.m_line.get())
+void WriteBehind::RunErrand(const Path& file, std::function<void()> work)
 {
-    const std::scoped_lock lock(m_line->mutex);
-    ++m_line->errands;
-    ++m_line->stepsLeft;
+    Line& line = *m_line;
+    if (line.atOnce) {
+        work();
+        return;
+    }
+    std::vector<std::unique_ptr<Line::ErrandWorker>> ended;
+    const std::scoped_lock lock(line.mutex);
+    ended = line.TakeErrandWorkers([](const Line::ErrandWorker& errand) { return errand.ended.load(); });
+    ++line.errands;
+    ++line.stepsLeft;
+    auto& errand = *line.errandWorkers.emplace_back(std::make_unique<Line::ErrandWorker>(file.lexically_normal()));
+    errand.worker = std::jthread([&line, &errand, work = std::move(work)] {
+        work();
+        {
+            const std::scoped_lock done(line.mutex);
+            --line.errands;
+            line.Step();
+        }
+        line.done.notify_all();
+        errand.ended = true;
+    });
 }
 
-WriteBehind::Errand::Errand(Errand&& other) noexcept : m_line(std::exchange(other.m_line, nullptr)) {}
-
-WriteBehind::Errand::~Errand()
+void WriteBehind::WaitForErrands(const Path& file)
 {
-    if (!m_line)
-        return;
-    {
-        const std::scoped_lock lock(m_line->mutex);
-        --m_line->errands;
-        m_line->Step();
-    }
-    m_line->done.notify_all();
+    Line& line = *m_line;
+    std::vector<std::unique_ptr<Line::ErrandWorker>> joined;
+    const std::scoped_lock lock(line.mutex);
+    joined = line.TakeErrandWorkers(
+        [normal = file.lexically_normal()](const Line::ErrandWorker& errand) { return errand.file == normal; });
 }
 
 /// Reaches the line of the program's writer for the file functions and the fork handlers.

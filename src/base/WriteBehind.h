@@ -84,22 +84,13 @@ public:
         Line* m_line;
     };
 
-    /// Work on files that another worker makes and syncs itself, such as a database that it closes, and that the
-    /// program must not end before: while one lives, the writer is not idle and counts a step still to make, so that
-    /// the quit serves the window and shows the progress until it is done. Made as the work is handed over, and let go
-    /// on the worker as it ends.
-    class TT_API Errand {
-    public:
-        explicit Errand(WriteBehind& writer);
-        ~Errand();
-        Errand(Errand&& other) noexcept;
-        Errand& operator=(Errand&&) = delete;
-        Errand(const Errand&) = delete;
-        Errand& operator=(const Errand&) = delete;
-
-    private:
-        Line* m_line;
-    };
+    /// Runs `work` on a worker of its own, for work on a file that syncs it itself and must not hold whoever hands it
+    /// over, such as a database that closes (an errand). Returns at once. Until it ends the writer is not idle and
+    /// counts a step still to make, so that the quit serves the window and shows the progress meanwhile, and `Flush`
+    /// waits for it; once the program has ended, and in a forked child, it runs at once.
+    void RunErrand(const Path& file, std::function<void()> work);
+    /// Waits until the errands run for the file have ended: before the file is opened again.
+    void WaitForErrands(const Path& file);
 
 private:
     friend struct SharedWriterAccess;

@@ -226,15 +226,13 @@ TEST(WriteBehind, EverythingHandedOverIsWrittenBeforeTheWriterGoes)
     EXPECT_THAT(test::FilesOnDisk(DataPath("end"), ".tmp"), testing::IsEmpty());
 }
 
-TEST(WriteBehind, AnErrandOfAnotherWorkerKeepsTheWriterBusyUntilItEnds)
+TEST(WriteBehind, AnErrandKeepsTheWriterBusyUntilItEndsAndAnOpeningOfItsFileWaitsForIt)
 {
-    // As a store that closes on a worker of its own: the quit, which waits for the writer, waits for it too.
+    // As a store that closes behind the window: the quit, which waits for the writer, waits for it too.
     WriteBehind writer;
     std::promise<void> finish;
-    std::jthread worker([errand = WriteBehind::Errand(writer), finished = finish.get_future()]() mutable {
-        const WriteBehind::Errand done = std::move(errand);
-        finished.wait();
-    });
+    std::shared_future<void> finished = finish.get_future().share();
+    writer.RunErrand(DataPath("store.db"), [finished] { finished.wait(); });
     EXPECT_FALSE(writer.Idle());
     EXPECT_EQ(writer.Counted().left, 1u);
     auto flushed = std::async(std::launch::async, [&] { writer.Flush(); });
@@ -244,6 +242,14 @@ TEST(WriteBehind, AnErrandOfAnotherWorkerKeepsTheWriterBusyUntilItEnds)
     EXPECT_TRUE(writer.Idle());
     EXPECT_EQ(writer.Counted().done, 1u);
     EXPECT_EQ(writer.Counted().left, 0u);
+
+    std::atomic<bool> closed = false;
+    writer.RunErrand(DataPath("store.db"), [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        closed = true;
+    });
+    writer.WaitForErrands(DataPath("store.db"));
+    EXPECT_TRUE(closed);
 }
 
 std::string TextOf(const Path& path)

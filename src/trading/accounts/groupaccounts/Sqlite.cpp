@@ -10,7 +10,6 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
-#include <pthread.h>
 #include <sqlite3.h>
 #include <thread>
 
@@ -160,89 +159,7 @@ bool RunOn(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-/// The closes handed over, each on a worker of its own, until they are joined: at the next opening of their file, as
-/// later ones are handed over, and as the program ends.
-class Closes {
-public:
-    static Closes& Get()
-    {
-        static Closes closes;
-        return closes;
-    }
-
-    Closes()
-    {
-        // A child forked from the program has none of these workers, and must not wait for them.
-        pthread_atfork([] { Get().m_mutex.lock(); }, [] { Get().m_mutex.unlock(); },
-                       [] {
-                           Closes& closes = Get();
-                           for (auto& closing : closes.m_closes)
-                               static_cast<void>(closing.release());
-                           closes.m_closes.clear();
-                           closes.m_mutex.unlock();
-                       });
-    }
-    Closes(const Closes&) = delete;
-    Closes& operator=(const Closes&) = delete;
-
-    void Add(const Path& file, std::function<void()> close)
-    {
-        std::vector<std::unique_ptr<Closing>> ended;
-        {
-            const std::scoped_lock guard(m_mutex);
-            ended = Take([](const Closing& closing) { return closing.ended.load(); });
-            auto& closing = *m_closes.emplace_back(std::make_unique<Closing>(file.lexically_normal()));
-            closing.worker = std::jthread(
-                [&closing, close = std::move(close), errand = WriteBehind::Errand(WriteBehind::Shared())]() mutable {
-                    const WriteBehind::Errand done = std::move(errand);
-                    close();
-                    closing.ended = true;
-                });
-        }
-    }
-
-    /// Joins the closes of the file.
-    void Wait(const Path& file)
-    {
-        std::vector<std::unique_ptr<Closing>> closing;
-        const std::scoped_lock guard(m_mutex);
-        closing = Take([normal = file.lexically_normal()](const Closing& of) { return of.file == normal; });
-    }
-
-private:
-    struct Closing {
-        explicit Closing(Path file) : file(std::move(file)) {}
-        Path file;
-        std::atomic<bool> ended = false;
-        std::jthread worker;  ///< last, so that it is joined before the rest goes
-    };
-
-    /// Under the lock.
-    std::vector<std::unique_ptr<Closing>> Take(const std::function<bool(const Closing&)>& which)
-    {
-        std::vector<std::unique_ptr<Closing>> taken;
-        for (auto& closing : m_closes)
-            if (which(*closing))
-                taken.push_back(std::move(closing));
-        std::erase(m_closes, nullptr);
-        return taken;
-    }
-
-    std::mutex m_mutex;
-    std::vector<std::unique_ptr<Closing>> m_closes;
-};
-
 }  // namespace
-
-void CloseBehind(const Path& file, std::function<void()> close)
-{
-    Closes::Get().Add(file, std::move(close));
-}
-
-void WaitForCloses(const Path& file)
-{
-    Closes::Get().Wait(file);
-}
 
 /// The worker of a connection whose commits are synced behind. It moves the store's log into the file and syncs both
 /// after each commit, on two connections of its own: one that checkpoints, and one that keeps a read of the log's end
@@ -369,11 +286,7 @@ private:
     std::jthread m_thread;
 };
 
-CSQLiteDataBase::CSQLiteDataBase()
-{
-    // The closes handed over outlive every store, so that one that goes as the program ends is still joined.
-    Closes::Get();
-}
+CSQLiteDataBase::CSQLiteDataBase() = default;
 
 CSQLiteDataBase::~CSQLiteDataBase()
 {
@@ -385,7 +298,7 @@ bool CSQLiteDataBase::Open(const Path& file, const StoreTitle& title, Commits co
     Close();
     // A close of the same file that was handed over ends first: its last moves into the file are made, and its
     // connections gone, before the file is read again.
-    WaitForCloses(file);
+    WriteBehind::Shared().WaitForErrands(file);
     std::scoped_lock guard(*m_mutex);
     m_file = file;
     m_foundDamaged = false;
@@ -505,10 +418,10 @@ void CSQLiteDataBase::Close()
         m_db = nullptr;
         checkpoints = std::move(m_checkpoints);
     }
-    // After the committing connection, and behind the caller: the worker's last checkpoint leaves the file alone,
-    // without a log.
+    // After the committing connection, and behind the caller (the window thread, at a logout or the quit): the
+    // worker's last checkpoint leaves the file alone, without a log.
     if (checkpoints)
-        CloseBehind(file, [checkpoints]() mutable { checkpoints.reset(); });
+        WriteBehind::Shared().RunErrand(file, [checkpoints]() mutable { checkpoints.reset(); });
 }
 
 bool CSQLiteDataBase::Execute(std::string_view sql)

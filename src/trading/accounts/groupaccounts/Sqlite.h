@@ -43,13 +43,6 @@ enum class Commits {
     SyncedBehind,
 };
 
-/// Runs `close` on a worker of its own, so that whoever closes a store (the window thread, at a logout or the quit)
-/// goes on while its last writes and syncs are made. The program's writer counts it among its work until it ends, so
-/// that the quit waits for it while it serves the window; an opening of the same file waits for it first.
-void CloseBehind(const Path& file, std::function<void()> close);
-/// Waits until every close of the file that was handed over has ended.
-void WaitForCloses(const Path& file);
-
 /// One connection. Statements run on whichever thread calls; `Lock()` serialises them, as the connection is opened
 /// without SQLite's own locking.
 class CSQLiteDataBase {
@@ -66,7 +59,8 @@ public:
     /// Whether the last Open found its file damaged and kept it aside.
     bool FoundDamaged() const { return m_foundDamaged; }
     /// Closes the connection at once; one whose commits are synced behind is then synced into its file on its worker,
-    /// behind the caller (`CloseBehind`).
+    /// behind the caller, as an errand of the program's writer (`WriteBehind::RunErrand`), which an opening of the same
+    /// file waits for first.
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     /// True only when the statement ran to its end.

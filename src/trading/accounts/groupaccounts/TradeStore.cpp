@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Workers.h"
+#include "base/WriteBehind.h"
 #include "trading/core/api/TradeTexts.h"
 
 #include <filesystem>
@@ -307,7 +308,7 @@ void BindRealFields(CSQLiteQuery& query, const COrderItem& order)
 CGroupAccountsTradeDataBase::~CGroupAccountsTradeDataBase()
 {
     Close();
-    WaitForCloses(m_file);
+    WriteBehind::Shared().WaitForErrands(m_file);
 }
 
 Path CGroupAccountsTradeDataBase::DefaultFile()
@@ -342,7 +343,7 @@ bool CGroupAccountsTradeDataBase::Open(const Path& file)
 {
     Close();
     // The last close ends first: its thread is joined, and its connection gone.
-    WaitForCloses(m_file);
+    WriteBehind::Shared().WaitForErrands(m_file);
     m_file = file;
     if (!m_db.Open(file, {"多账户交易的批单记录", "当日批单将按各账户的当日委托取回，此前各日的批单不再列出。"}))
         return false;
@@ -363,9 +364,9 @@ void CGroupAccountsTradeDataBase::Close()
         m_queuedInserts.clear();
         m_openRun.reset();
     }
-    // What was asked for before is written, and the connection closed, behind the caller; nothing asked for from now
-    // on is.
-    CloseBehind(m_file, [this] {
+    // What was asked for before is written, and the connection closed, behind the caller (the window thread, at a
+    // logout or the quit); nothing asked for from now on is.
+    WriteBehind::Shared().RunErrand(m_file, [this] {
         StopAndJoin(m_thread, m_wake);
         m_db.Close();
     });

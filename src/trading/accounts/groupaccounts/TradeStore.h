@@ -37,8 +37,9 @@ public:
 
     /// Opens the file, makes its tables and starts the thread. A store that cannot be opened keeps nothing.
     bool Open(const Path& file);
-    /// Closes at once for the caller, who goes on: the queue runs to its end and the connection closes behind it
-    /// (`CloseBehind`), so that no write that was asked for before is lost, and none asked for after is made.
+    /// Closes at once for the caller, who goes on: the queue runs to its end and the connection closes behind it, as an
+    /// errand of the program's writer (`WriteBehind::RunErrand`), so that no write that was asked for before is lost,
+    /// and none asked for after is made.
     void Close();
     bool IsOpen() const { return m_open; }
     /// Whether the file was found damaged at the opening, kept aside, and the store begun anew.

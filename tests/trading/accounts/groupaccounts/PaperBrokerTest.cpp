@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
@@ -427,7 +428,7 @@ TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromThe
     desk.Stop();
     const Path file = CGroupAccountsTradeDataBase::DefaultFile();
     // Emptied once the store has closed behind the desk.
-    WaitForCloses(file);
+    WriteBehind::Shared().WaitForErrands(file);
     std::filesystem::resize_file(file, 0);
     NewSessions();
 

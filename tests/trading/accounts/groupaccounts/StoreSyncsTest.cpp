@@ -120,7 +120,7 @@ TEST_F(StoreSyncsTest, APresetAGroupAndAnOrderSyncNothingOnTheWindowThreadAndAre
         syncs.watching = false;
         batches.SetStore(nullptr);
     }
-    WaitForCloses(m_presetFile);
+    WriteBehind::Shared().WaitForErrands(m_presetFile);
     EXPECT_FALSE(FileExists(m_presetFile.native() + "-wal")) << "closed, a store is its file alone";
 
     CPresetBatches presets;
