@@ -13,8 +13,9 @@
 namespace tt::test {
 
 /// While one lives, each sync off the window thread waits, as on a slow disk, until the window thread has run what the
-/// sync posts to it as it begins, for two seconds at most: a window thread that waited for the sync would not run it.
-/// The test waits only by serving its windows meanwhile (`WaitUntil`, a pump).
+/// sync posts to it as it begins, for five seconds at most: a window thread that waited for the sync would not run it,
+/// and one that is only busy (a logout on a loaded machine) runs it sooner. The test waits only by serving its windows
+/// meanwhile (`WaitUntil`, a pump).
 class ServedSyncs {
 public:
     ServedSyncs()
@@ -27,7 +28,7 @@ public:
             ++behind;
             auto served = std::make_shared<std::promise<void>>();
             PostToUiThread([served] { served->set_value(); });
-            if (served->get_future().wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+            if (served->get_future().wait_for(std::chrono::seconds(5)) != std::future_status::ready)
                 ++unserved;
         });
     }
