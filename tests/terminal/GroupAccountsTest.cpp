@@ -76,6 +76,18 @@ protected:
         return task.szTxtStatus.str();
     }
 
+    /// Every order of the batch rests on the book, where it can be cancelled.
+    bool AllResting(CTask& task)
+    {
+        return WaitUntil(
+            [&] {
+                std::scoped_lock guard(task.lock);
+                return task.nCanCancelOrderCount > 0 &&
+                       task.nCanCancelOrderCount == static_cast<int>(task.groupOrders.size());
+            },
+            30000);
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "GroupAccounts"},
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
@@ -151,25 +163,14 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     auto resting = TotalBuy(1000, low);
     ASSERT_TRUE(testing::ExecuteAndWait(*this, LiveServices().tasks, resting));
     const std::string second = resting->chBatchNO.str();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            std::scoped_lock guard(resting->lock);
-            return resting->nCanCancelOrderCount > 0 &&
-                   resting->nCanCancelOrderCount == static_cast<int>(resting->groupOrders.size());
-        },
-        30000));
+    ASSERT_TRUE(AllResting(*resting));
     EXPECT_GT(LiveServices().tasks.CancelBatch(*resting), 0);
     ASSERT_TRUE(WaitUntil([&] { return Status(*resting) == "已撤单(0%)"; }, 30000)) << Status(*resting);
 
     // "追单补单" with its first choice, the automatic price, orders the cancelled rest again and it fills.
     auto chased = TotalBuy(1000, low);
     ASSERT_TRUE(testing::ExecuteAndWait(*this, LiveServices().tasks, chased));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            std::scoped_lock guard(chased->lock);
-            return chased->nCanCancelOrderCount == static_cast<int>(chased->groupOrders.size());
-        },
-        30000));
+    ASSERT_TRUE(AllResting(*chased));
     const Path settings = std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid()) + ".Set");
     {
         CVQDialog_CancelAndReOrder dialog(LiveServices(), chased, settings);
@@ -222,13 +223,7 @@ TEST_F(GroupAccountsProgram, AChaseCutShortByTheEndOfTheProgramIsOfferedAtTheNex
     auto resting = TotalBuy(1000, Cents(Quote().price(Field::LowerLimit)));
     ASSERT_TRUE(testing::ExecuteAndWait(*this, LiveServices().tasks, resting));
     const std::string number = resting->chBatchNO.str();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            std::scoped_lock guard(resting->lock);
-            return resting->nCanCancelOrderCount > 0 &&
-                   resting->nCanCancelOrderCount == static_cast<int>(resting->groupOrders.size());
-        },
-        30000));
+    ASSERT_TRUE(AllResting(*resting));
     // Chased at the book's own price; the program ends as the store has the chase, before or after its cancels.
     LiveServices().tasks.ChaseBatch(*resting, {MakePriceModeRecord({SIDE_BUY, 0, "买入"}, 0, 0)});
     resting.reset();

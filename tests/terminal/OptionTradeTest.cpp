@@ -134,18 +134,24 @@ protected:
         return 0;
     }
 
-    /// Two of the loaded contract at the opposite price, by the button of that side.
-    void Order(CWnd& ticket, std::string_view button)
+    /// Types the quantity of the loaded contract and has the price follow the opposite side, until `button` shows it.
+    void AtTheOppositePrice(CWnd& ticket, std::string_view quantity, std::string_view button)
     {
-        const CRect quantity = FindText(ticket, "数量")->rect;
-        DoubleClick(ticket, {quantity.right + 30, quantity.CenterPoint().y});
+        const CRect box = FindText(ticket, "数量")->rect;
+        DoubleClick(ticket, {box.right + 30, box.CenterPoint().y});
         Press('A', Modifier::Ctrl);
-        Type("2");
+        Type(quantity);
         Press(VK_RETURN);
         ChooseMenu("跟盘：对方价");
         ClickText(ticket, "价格");
         // The button takes the followed price from the contract's quote once that has come.
         ASSERT_TRUE(WaitUntil([&] { return ButtonPrice(ticket, button) > 0; })) << "the opposite side is quoted";
+    }
+
+    /// Two of the loaded contract at the opposite price, by the button of that side.
+    void Order(CWnd& ticket, std::string_view button)
+    {
+        ASSERT_NO_FATAL_FAILURE(AtTheOppositePrice(ticket, "2", button));
         AnswerBox(IDYES);
         const std::size_t asked = Boxes().size();
         ClickText(ticket, button);
@@ -269,14 +275,7 @@ TEST_F(OptionTrade, ACoveredCallIsWrittenOnLockedSharesAndIsThereAfterARestart)
     ASSERT_TRUE(WaitUntil([&] { return !Shows(ticket, "剩余0天") && Strike(ticket); }));
     const double underlying = quotes::GetQuoteByCode("510050", "SH").value_or(stock_hq{}).currentPrice();
     PickCall(ticket, *Strike(ticket, underlying + 0.1));
-    const CRect quantity = FindText(ticket, "数量")->rect;
-    DoubleClick(ticket, {quantity.right + 30, quantity.CenterPoint().y});
-    Press('A', Modifier::Ctrl);
-    Type("1");
-    Press(VK_RETURN);
-    ChooseMenu("跟盘：对方价");
-    ClickText(ticket, "价格");
-    ASSERT_TRUE(WaitUntil([&] { return ButtonPrice(ticket, "卖出开仓") > 0; })) << "the bid is quoted";
+    ASSERT_NO_FATAL_FAILURE(AtTheOppositePrice(ticket, "1", "卖出开仓"));
     AnswerBox(IDYES);
     ClickText(ticket, "备兑开仓");
     constexpr char kCovered = '2';

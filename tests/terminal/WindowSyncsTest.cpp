@@ -27,18 +27,56 @@ protected:
     /// From the start on: the test writes the terminal's settings itself before it.
     test::SlowSyncs syncs{std::chrono::milliseconds(200)};
     WindowSyncs() { syncs.watching = false; }
-};
 
-CTreeCtrl* FindTree(const CWnd& window)
-{
-    for (CWnd* child : window.GetChildren()) {
-        if (auto* tree = dynamic_cast<CTreeCtrl*>(child))
-            return tree;
-        if (CTreeCtrl* found = FindTree(*child))
-            return found;
+    /// What `save` synced on the window thread while it was watched: nothing. The count starts again after it.
+    void SyncedNothingOnTheWindow(std::string_view save) { EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << save; }
+
+    /// Answers the next name box with `name`, typed over what it offers.
+    void AnswerName(std::string_view name)
+    {
+        AnswerModal([this, name = std::string(name)](CWnd&) {
+            Press('A', Modifier::Ctrl);
+            Type(name);
+            Press(VK_RETURN);
+        });
     }
-    return nullptr;
-}
+
+    /// The class manager's tree with a new class `name` made under "自选品种" from its menu, and chosen; none where a
+    /// step fails.
+    CTreeCtrl* NewOwnClass(const CVQView& classes, std::string_view name)
+    {
+        CTreeCtrl* tree = FindTree(classes);
+        if (!tree) {
+            ADD_FAILURE() << "no tree in the class manager";
+            return nullptr;
+        }
+        const HTREEITEM own = tree->FindItem([&](HTREEITEM item) { return tree->GetItemText(item) == "自选品种"; });
+        if (!own) {
+            ADD_FAILURE() << "no 自选品种 in the tree";
+            return nullptr;
+        }
+        tree->SelectItem(own);
+        AnswerName(name);
+        ChooseMenu("新建");
+        RightClick(*tree, tree->GetItemRect(own).CenterPoint());
+        if (!WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == name; })) {
+            ADD_FAILURE() << "chosen: " << tree->GetItemText(tree->GetSelectedItem());
+            return nullptr;
+        }
+        return tree;
+    }
+
+    static CTreeCtrl* FindTree(const CWnd& window)
+    {
+        for (CWnd* child : window.GetChildren()) {
+            if (auto* tree = dynamic_cast<CTreeCtrl*>(child))
+                return tree;
+            if (CTreeCtrl* found = FindTree(*child))
+                return found;
+        }
+        return nullptr;
+    }
+};
 
 TEST_F(WindowSyncs, AFirstStartAndNewDocumentsSyncNothingOnTheWindowThreadAndTheirFilesLand)
 {
@@ -75,9 +113,6 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     ASSERT_TRUE(terminal.Sees("000002"));
     WriteBehind::Shared().Flush();
     syncs.watching = true;
-    const auto syncedOnTheWindow = [&](std::string_view save) {
-        EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << save;
-    };
 
     // 数据修复 > 历史数据 > 保存设置: said once the settings are on disk.
     bool said = false;
@@ -89,7 +124,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     });
     terminal.Choose({"文件", "数据修复..."});
     EXPECT_TRUE(said);
-    syncedOnTheWindow("the data keeper's counts");
+    SyncedNothingOnTheWindow("the data keeper's counts");
 
     // A diary entry written and saved.
     CVQView* diary = ActiveVQView(info::kDiaryViewId);
@@ -100,7 +135,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     TypeFromField(*editor, "标题:", {"平安银行中报"});
     ClickText(*editor, "确   认");
     ASSERT_TRUE(WaitUntil([&] { return Shows(*diary, "平安银行中报"); }));
-    syncedOnTheWindow("a diary entry");
+    SyncedNothingOnTheWindow("a diary entry");
 
     // A formula made from the quote list's heading, which its editor opens once it is on disk.
     const auto heading = FindText(terminal.Frame(), "名称");
@@ -108,7 +143,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
     ChooseMenu("新建栏目");
     RightClick(terminal.Frame(), heading->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([] { return FileExists(DataPath("formula\\新建栏目1.txt")); }));
-    syncedOnTheWindow("a new formula");
+    SyncedNothingOnTheWindow("a new formula");
 
     // The Hong Kong desk's floating monitor, which keeps its securities and where the user put it.
     ASSERT_TRUE(ActiveVQView(kHongKongDesk));
@@ -118,7 +153,7 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
         return monitor && monitor->IsWindowVisible();
     }));
     Drag(*monitor, {40, 8}, {120, 60});
-    syncedOnTheWindow("the floating monitor");
+    SyncedNothingOnTheWindow("the floating monitor");
 
     // The system alarms' settings, kept as they change.
     CVQView* alarms = ActiveVQView(kSystemAlarms);
@@ -134,32 +169,21 @@ TEST_F(WindowSyncs, SavesThatTheUserMakesByHandSyncNothingOnTheWindowThread)
             bold.push_back(shown.rect);
     ASSERT_GE(bold.size(), 2u);
     Click(look, bold[1].CenterPoint());
-    syncedOnTheWindow("the system alarms' settings");
+    SyncedNothingOnTheWindow("the system alarms' settings");
 
     // A class saved from the class manager's tree.
     CVQView* classes = ActiveVQView(kClassManager);
     ASSERT_TRUE(classes);
-    CTreeCtrl* tree = FindTree(*classes);
+    CTreeCtrl* tree = NewOwnClass(*classes, "长线自选");
     ASSERT_TRUE(tree);
-    const HTREEITEM own = tree->FindItem([&](HTREEITEM item) { return tree->GetItemText(item) == "自选品种"; });
-    ASSERT_TRUE(own);
-    tree->SelectItem(own);
-    AnswerModal([&](CWnd& name) {
-        Type("长线自选");
-        ClickText(name, "确定");
-    });
-    ChooseMenu("新建");
-    RightClick(*tree, tree->GetItemRect(own).CenterPoint());
-    ASSERT_TRUE(WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == "长线自选"; }))
-        << tree->GetItemText(tree->GetSelectedItem());
-    syncedOnTheWindow("a new class");
+    SyncedNothingOnTheWindow("a new class");
     ChooseMenu("保存");
     RightClick(*tree, tree->GetItemRect(tree->GetSelectedItem()).CenterPoint());
-    syncedOnTheWindow("a class");
+    SyncedNothingOnTheWindow("a class");
 
     // 文件 > 全部保存: every document and window, said once they are on disk.
     terminal.Choose({"文件", "全部保存(&S)"});
-    syncedOnTheWindow("everything saved");
+    SyncedNothingOnTheWindow("everything saved");
     WriteBehind::Shared().Flush();
 }
 
@@ -169,16 +193,6 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     ASSERT_TRUE(terminal.Sees("000002"));
     WriteBehind::Shared().Flush();
     syncs.watching = true;
-    const auto syncedOnTheWindow = [&](std::string_view save) {
-        EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << save;
-    };
-    const auto typeName = [this](std::string_view name) {
-        AnswerModal([this, name = std::string(name)](CWnd&) {
-            Press('A', Modifier::Ctrl);
-            Type(name);
-            Press(VK_RETURN);
-        });
-    };
 
     // 文件 > 重命名: the current page's book moves to its new name.
     AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
@@ -189,31 +203,23 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     CVQDocument& book = *books().front();
     const Path named = DataPath(book.GetFullFileName());
     syncs.onWatchedThread = 0;
-    typeName("长线组合");
+    AnswerName("长线组合");
     terminal.Choose({"文件", "重命名(&M)..."});
     ASSERT_EQ(book.GetFileName(), "长线组合");
     const Path renamed = DataPath(book.GetFullFileName());
     EXPECT_FALSE(FileExists(named));
     EXPECT_TRUE(FileExists(renamed));
-    syncedOnTheWindow("a rename");
+    SyncedNothingOnTheWindow("a rename");
 
     // 窗口 > 关闭当前页: the book is saved as it closes.
     terminal.Choose({"窗口", "关闭当前页(&C)"});
     EXPECT_TRUE(books().empty());
-    syncedOnTheWindow("a close");
+    SyncedNothingOnTheWindow("a close");
 
     // The class manager's 导出 and 导入: a list copied out of the user's folder, and in again as a new one.
     CVQView* classes = ActiveVQView(kClassManager);
     ASSERT_TRUE(classes);
-    CTreeCtrl* tree = FindTree(*classes);
-    ASSERT_TRUE(tree);
-    const HTREEITEM own = tree->FindItem([&](HTREEITEM item) { return tree->GetItemText(item) == "自选品种"; });
-    ASSERT_TRUE(own);
-    tree->SelectItem(own);
-    typeName("长线自选");
-    ChooseMenu("新建");
-    RightClick(*tree, tree->GetItemRect(own).CenterPoint());
-    ASSERT_TRUE(WaitUntil([&] { return tree->GetItemText(tree->GetSelectedItem()) == "长线自选"; }));
+    ASSERT_TRUE(NewOwnClass(*classes, "长线自选"));
     WriteBehind::Shared().Flush();
     syncs.onWatchedThread = 0;
     const Path exported = DataRoot() / "outside" / ToUtf8("别处.scs");
@@ -221,18 +227,18 @@ TEST_F(WindowSyncs, ADocumentRenamedClosedExportedOrImportedSyncsNothingOnTheWin
     // The buttons of the strip above the list's members, whose 导出 lies beyond the strip's end at this width.
     ClickText(*classes, "所有品种");
     const auto press = [&](UINT button) { classes->SendCommand(button); };
-    typeName(PathText(exported));
+    AnswerName(PathText(exported));
     press(quotes::ClassToolBarCommand::Export);
     EXPECT_TRUE(FileExists(exported));
-    syncedOnTheWindow("an export");
+    SyncedNothingOnTheWindow("an export");
     // The chooser looks for the file on the disk itself, as a person would a moment later.
     WriteBehind::Shared().Flush();
-    typeName(PathText(exported));
+    AnswerName(PathText(exported));
     AnswerBox(IDYES);
     press(quotes::ClassToolBarCommand::Import);
     const Path copy = DataPath(GetUserDocumentPath() + "\\别处.scs");
     EXPECT_TRUE(FileExists(copy));
-    syncedOnTheWindow("an import");
+    SyncedNothingOnTheWindow("an import");
 
     // What was handed over is on disk, where the next start reads it.
     WriteBehind::Shared().Flush();
@@ -255,7 +261,7 @@ TEST_F(WindowSyncs, TheBasketDesksSettingsAndANewBasketSyncNothingOnTheWindowThr
     // 设置 > 委托方式设置, confirmed.
     AnswerModal([&](CWnd& settings) { ClickText(settings, "确定"); });
     ClickText(*desk, "设置");
-    EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "the trade settings";
+    SyncedNothingOnTheWindow("the trade settings");
 
     // + 新建组合, filled from the text template of a fresh installation.
     AnswerModal([&](CWnd& editor) {
@@ -265,7 +271,7 @@ TEST_F(WindowSyncs, TheBasketDesksSettingsAndANewBasketSyncNothingOnTheWindowThr
     });
     ClickText(*desk, "新建组合");
     ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "组合模板"); })) << "the new basket is listed";
-    EXPECT_EQ(syncs.onWatchedThread.exchange(0), 0) << "the template and the basket";
+    SyncedNothingOnTheWindow("the template and the basket");
 
     WriteBehind::Shared().Flush();
     const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "BasketOrders" / "CombSet";

@@ -69,6 +69,15 @@ protected:
         return WaitUntil([] { return News() && !News()->Reading(); });
     }
 
+    /// The news view shows the category or topic of that title, once the menu offers it, and its level has come.
+    [[nodiscard]] bool ShowEntry(std::string_view title)
+    {
+        if (!WaitUntil([&] { return EntryOf(title) >= 0; }))
+            return false;
+        News()->ShowInfoPage(EntryOf(title));
+        return AwaitLevel();
+    }
+
     /// The urgent broadcast that the start brings up beside the view has its text. Its file is one of the market's
     /// news: a test that stands a pipe in place of such a file no longer relies on the broadcast to have fetched it,
     /// nor has the broadcast's answer put it back over the pipe meanwhile.
@@ -149,8 +158,7 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
     EXPECT_LT(EntryOf("公司公告"), EntryOf("市场快讯"));
 
     CVQInfoCenterSuperWnd& news = *News();
-    news.ShowInfoPage(EntryOf("市场快讯"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("市场快讯"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_EQ(news.LevelItems().front().kind, kTextDocument);
     // A menu file's texts are not dated: their date and time stay blank.
@@ -173,8 +181,7 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
         groups.push_back(group.caption);
     EXPECT_EQ(groups, (std::vector<std::string>{"导航区", "列表区", "内容区", "文本浏览", "其它", "选项"}));
 
-    news.ShowInfoPage(EntryOf("公司公告"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("公司公告"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_EQ(news.ListTitle(), "公司公告");
     EXPECT_EQ(news.LevelItems().front().kind, kIndexEntry);
@@ -265,8 +272,7 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     CVQInfoCenterResource::Instance().GetNewsFM();
     ASSERT_GE(EntryOf("往日资讯"), 0);
     CVQInfoCenterSuperWnd& news = *News();
-    news.ShowInfoPage(EntryOf("往日资讯"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("往日资讯"));
     ASSERT_EQ(news.LevelItems().size(), 2u);
     const CPoint inList = news.List().GetClientRect().CenterPoint();
     // A file that comes while a level shows, as one asked for by the entry shown before may come late, reads the level
@@ -327,8 +333,7 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     EXPECT_EQ(news.Level(), 3);
 
     // A level read afresh goes forward into its first entry, which here is a text: it is not entered.
-    news.ShowInfoPage(EntryOf("往日资讯"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("往日资讯"));
     Press(VK_BACK, Modifier::Shift);
     ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.Level(), 1) << "the first entry is a text";
@@ -337,10 +342,8 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
 TEST_F(NewsWalk, TheBrowseViewFollowsTheCursorOfTheNewsListAndOfTheLinkViewWhileItIsTicked)
 {
     ASSERT_TRUE(OpenNews());
-    ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0; }));
+    ASSERT_TRUE(ShowEntry("定期报告"));
     CVQInfoCenterSuperWnd& news = *News();
-    news.ShowInfoPage(EntryOf("定期报告"));
-    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 2; }));
     auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
     ASSERT_TRUE(browse);
@@ -385,10 +388,8 @@ TEST_F(NewsWalk, TheBrowseViewFollowsTheCursorOfTheNewsListAndOfTheLinkViewWhile
 TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
 {
     ASSERT_TRUE(OpenNews());
-    ASSERT_TRUE(WaitUntil([] { return EntryOf("市场资讯") >= 0; }));
+    ASSERT_TRUE(ShowEntry("市场资讯"));
     CVQInfoCenterSuperWnd& news = *News();
-    news.ShowInfoPage(EntryOf("市场资讯"));
-    ASSERT_TRUE(AwaitLevel());
     NewsTabs& tabs = news.Tabs();
     ASSERT_GE(tabs.Count(), 3) << "the channels and the search";
     ASSERT_EQ(tabs.Current(), 0);
@@ -413,8 +414,7 @@ TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
     Press('S', Modifier::Alt);
     EXPECT_TRUE(news.SearchControls().IsTyping());
     // An entry opened from there takes its own tab, not the search's.
-    news.ShowInfoPage(EntryOf("市场资讯"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("市场资讯"));
     EXPECT_EQ(tabs.Current(), 0);
     EXPECT_FALSE(news.SearchControls().IsWindowVisible());
     news.List().SetFocus();
@@ -614,11 +614,9 @@ TEST_F(NewsWalk, TypingACodeListsTheSecuritysInformationOncePerText)
 TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
 {
     ASSERT_TRUE(OpenNews());
-    ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0; }));
-    CVQInfoCenterSuperWnd& news = *News();
     // The per-security files come when they are shown.
-    news.ShowInfoPage(EntryOf("定期报告"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("定期报告"));
+    CVQInfoCenterSuperWnd& news = *News();
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     std::set<std::string> reports;
     for (const InfoItem& item : news.LevelItems())
@@ -681,8 +679,7 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     ASSERT_TRUE(CreateFolder(DataPath("basedata\\sztxt")));
     ASSERT_TRUE(
         ReplaceFile(DataPath("basedata\\sztxt\\000001.txt"), BytesOfAll(std::string_view("公司沿革：独有的文字"))));
-    news.ShowInfoPage(EntryOf("市场快讯"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("市场快讯"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     news.OpenItem(0);
     ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find("沪深两市收盘") != std::string::npos; }));
@@ -898,8 +895,7 @@ TEST_F(NewsWalk, AnItemShownBeforeItsFileCameShowsItsTextWhenTheFileArrives)
 {
     ASSERT_TRUE(OpenNews());
     CVQInfoCenterSuperWnd& news = *News();
-    news.ShowInfoPage(EntryOf("晨会纪要"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("晨会纪要"));
     ContentPane& pane = news.Content();
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty() && !pane.Text().empty(); }));
     const std::string text = pane.Text();
@@ -934,11 +930,9 @@ TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastIt
 {
     using namespace std::chrono_literals;
     ASSERT_TRUE(OpenNews());
-    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
-    CVQInfoCenterSuperWnd& news = *News();
     // Each of the day's tips is a file of its own.
-    news.ShowInfoPage(EntryOf("今日提示"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("今日提示"));
+    CVQInfoCenterSuperWnd& news = *News();
     ContentPane& pane = news.Content();
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1 && !pane.Text().empty(); }))
         << news.LevelItems().size() << " tips, the text " << (pane.Reading() ? "still read" : "read");
@@ -999,10 +993,8 @@ TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastIt
 TEST_F(NewsWalk, TheBrowseViewsRefreshDeletesTheCopyBehindTheWindowAndShowsTheTextFetchedAgain)
 {
     ASSERT_TRUE(OpenNews());
-    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    ASSERT_TRUE(ShowEntry("今日提示"));
     CVQInfoCenterSuperWnd& news = *News();
-    news.ShowInfoPage(EntryOf("今日提示"));
-    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
     const InfoItem item = news.LevelItems()[0], other = news.LevelItems()[1];
     ASSERT_TRUE(AwaitBroadcastText());
@@ -1071,11 +1063,9 @@ TEST_F(NewsWalk, ALevelWhoseFileCameAfterItsReadFoundNoneShowsWhenTheServerFinds
 TEST_F(NewsWalk, ATextWhoseFileCameAfterItsReadFoundNoneShowsWhenTheServerFindsTheCopyCurrent)
 {
     ASSERT_TRUE(OpenNews());
-    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
     ASSERT_TRUE(AwaitBroadcastText());
+    ASSERT_TRUE(ShowEntry("今日提示"));
     CVQInfoCenterSuperWnd& news = *News();
-    news.ShowInfoPage(EntryOf("今日提示"));
-    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
     // A tip's text, fetched by the news view's pane; the browse view has asked for none.
     const InfoItem item = news.LevelItems().back();
@@ -1443,10 +1433,8 @@ TEST_F(NewsWalk, TheKLineChartsInformationKeysOpenTheSecuritysInformationAndLink
 TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
 {
     ASSERT_TRUE(OpenNews());
-    ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0; }));
+    ASSERT_TRUE(ShowEntry("定期报告"));
     CVQInfoCenterSuperWnd& news = *News();
-    news.ShowInfoPage(EntryOf("定期报告"));
-    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     // A report's text lies in its company's file: "..\basedata\info\text_sz\000001.txt".
     const std::string path(news.LevelItems().front().filePath.view());
@@ -2156,19 +2144,15 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
         return shown;
     };
     using Texts = std::vector<std::string>;
-    news.ShowInfoPage(EntryOf("公司公告"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("公司公告"));
     EXPECT_EQ(texts(), (Texts{"市场资讯频道", "公司公告频道"}));
     EXPECT_EQ(news.Tabs().CurrentText(), "公司公告频道");
-    news.ShowInfoPage(EntryOf("定期报告"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("定期报告"));
     EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
-    news.ShowInfoPage(EntryOf("市场快讯"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("市场快讯"));
     EXPECT_EQ(texts(), (Texts{"市场快讯", "今日提示"}));
     EXPECT_EQ(news.Tabs().CurrentText(), "市场快讯");
-    news.ShowInfoPage(EntryOf("财经要闻"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("财经要闻"));
     EXPECT_EQ(texts(), (Texts{"财经要闻"}));
     news.ShowInfoPage(0);
     ASSERT_TRUE(AwaitLevel());
@@ -2208,8 +2192,7 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Find(NodeId::FirstNewsChannel)), "模拟证券研究所");
     CVQInfoCenterResource::Instance().Settings().channels.clear();
     // Today's tips are a menu of the day's texts, as the market's news is.
-    news.ShowInfoPage(EntryOf("今日提示"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("今日提示"));
     EXPECT_EQ(texts(), (Texts{"市场快讯", "今日提示"}));
     EXPECT_EQ(news.Tabs().CurrentText(), "今日提示");
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
@@ -2221,14 +2204,12 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
                             BytesOfAll(std::string_view(menuFile + "交易提示 ..\\news\\market\\b0.txt\r\n"))));
     CVQInfoCenterResource::Instance().GetNewsFM();
     ASSERT_GE(EntryOf("交易提示"), 0);
-    news.ShowInfoPage(EntryOf("交易提示"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("交易提示"));
     EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
     EXPECT_EQ(news.Tabs().CurrentText(), "交易提示");
 
     // A tab picks its node in the navigation, which shows its entry.
-    news.ShowInfoPage(EntryOf("市场资讯"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("市场资讯"));
     news.Tabs().onTab(&news.Tabs().Shown()[1]);
     ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "公司公告");
@@ -2249,10 +2230,8 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
 TEST_F(NewsWalk, TodaysTipsReadAgainKeepTheCursorOnTheItemThatTheTextShows)
 {
     ASSERT_TRUE(OpenNews());
-    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    ASSERT_TRUE(ShowEntry("今日提示"));
     CVQInfoCenterSuperWnd& news = *News();
-    news.ShowInfoPage(EntryOf("今日提示"));
-    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
     news.List().SetFocus();
     news.List().SetCursorLine(0);
@@ -2290,8 +2269,7 @@ TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)
     ASSERT_TRUE(OpenNews());
     ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0 && EntryOf("晨会纪要") >= 0; }));
     CVQInfoCenterSuperWnd& news = *News();
-    news.ShowInfoPage(EntryOf("定期报告"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("定期报告"));
     const CPoint inList = news.List().GetClientRect().CenterPoint();
 
     // A category, under "资讯频道"; space opens the same menu from the keyboard.
@@ -2472,8 +2450,7 @@ TEST_F(NewsWalk, TheNewsViewReadsALevelBehindTheWindowKeepsItsListMeanwhileAndDr
     // A level that comes while the user types in the search field hands the keyboard to the list, where it shows
     // its first line.
     ASSERT_TRUE(news.SearchControls().IsTyping());
-    news.ShowInfoPage(EntryOf("今日提示"));
-    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(ShowEntry("今日提示"));
     EXPECT_EQ(news.ListTitle(), "今日提示");
     EXPECT_FALSE(news.SearchControls().IsWindowVisible());
     EXPECT_FALSE(ListRows(news.List()).empty());

@@ -14,8 +14,9 @@
 
 namespace tt::test {
 
-/// Registers an information module whose dialog answers with these securities, as the user ticked them; it fails the
-/// test when it is asked for anything but securities.
+/// Registers an information module whose dialog answers with these securities, as the user ticked them, and with
+/// nothing, as "取消" does, when none are given; it fails the test when it is asked for anything but securities. Called
+/// again, the module answers with the securities of the last call.
 inline void AnswerRecognisedSecurities(std::span<const VQStockCode_Packet> securities)
 {
     static std::vector<VQStockCode_Packet> ticked;
@@ -25,6 +26,8 @@ inline void AnswerRecognisedSecurities(std::span<const VQStockCode_Packet> secur
         {
             const auto [id, serve] = info::ClipDialog.Serve([](const cliprecords::ClipRequest& request) {
                 EXPECT_EQ(request.mode, cliprecords::ClipMode::Securities);
+                if (ticked.empty())
+                    return std::optional<cliprecords::ClipResult>();
                 cliprecords::ClipResult result{.rowSize = sizeof(VQStockCode_Packet),
                                                .count = static_cast<int>(ticked.size())};
                 // The records, and one of zeros after them.

@@ -3,6 +3,7 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/PastDeals.h"
 
 #include <gmock/gmock.h>
 #include <thread>
@@ -133,6 +134,40 @@ TEST_F(Managers, AQuestionChangedBeforeItsAnswerIsAnsweredToItsRequesterToo)
     Pump();
     EXPECT_EQ(requester.queries.size(), 2u);
     EXPECT_EQ(buyable(), atEleven);
+}
+
+TEST_F(Managers, EachAskerOfAnAccountsDealsSinceADateGetsTheAnswerToItsOwnQuestion)
+{
+    // A deal yesterday and one today.
+    Orders(kStock).SendRequestEx(FUN_STOCK_ORDER, 0, kBuy);
+    broker->Fill(LastOrder(kStock), 100);
+    const int tomorrow = kToday + 1;
+    Clock::Freeze({tomorrow, 100000});
+    Orders(kStock).SendRequestEx(FUN_STOCK_ORDER, 0, kBuy);
+    broker->Fill(LastOrder(kStock), 100);
+    Pump();
+    IDataMgr& queries = Queries(kStock);
+    const auto count = [](const std::optional<std::vector<tagAns_Fun1031>>& deals) {
+        return deals ? static_cast<int>(deals->size()) : -1;
+    };
+
+    // Two positions ask from two dates before either answer comes; the later question's answer is the last.
+    EXPECT_EQ(count(DealsSince<tagAns_Fun1031>(queries, kToday)), -1);
+    EXPECT_EQ(count(DealsSince<tagAns_Fun1031>(queries, tomorrow)), -1);
+    Pump();
+    EXPECT_EQ(count(DealsSince<tagAns_Fun1031>(queries, kToday)), -1) << "answered from a later date: asked again";
+    EXPECT_EQ(count(DealsSince<tagAns_Fun1031>(queries, tomorrow)), 1);
+    Pump();
+    EXPECT_EQ(count(DealsSince<tagAns_Fun1031>(queries, kToday)), 2);
+    EXPECT_EQ(count(DealsSince<tagAns_Fun1031>(queries, tomorrow)), 1) << "an earlier date's answer serves, filtered";
+
+    // A history list's question of other days is no answer to a position's either.
+    ASSERT_TRUE(
+        queries.SendRequestEx(FUN_HISTORY_DEALS, 0, HistoryDealsParam{.nBeginDate = 20260201, .nEndDate = 20260228}));
+    Pump();
+    EXPECT_EQ(count(DealsSince<tagAns_Fun1031>(queries, kToday)), -1);
+    Pump();
+    EXPECT_EQ(count(DealsSince<tagAns_Fun1031>(queries, kToday)), 2);
 }
 
 TEST_F(Managers, ABuyableQuantityAtNoPriceKeepsNoFigureOfTheEarlierPrice)

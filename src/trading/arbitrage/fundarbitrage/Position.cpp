@@ -307,6 +307,7 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
     // members under the same order, which are no fills of their legs.
     std::map<std::string, PastFills, std::less<>> traded;
     PastFills exchanged;
+    std::map<std::string, int, std::less<>> redeemedMembers;  ///< what the redemption gave of each member
     bool any = false;
     for (const tagAns_Fun1031& deal : deals) {
         if (!IsPastDealUnder(deal, tag, today))
@@ -317,6 +318,8 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
             if (code == fund.code.view() || code.substr(0, 6) == fund.creationCode.view().substr(0, 6)) {
                 exchanged.Take(deal, FUN_ETF_CREATE_REDEEM);
                 any = true;
+            } else if (side == SIDE_ETF_REDEEM) {
+                redeemedMembers[std::string(code)] += deal.nDealQty;
             }
         } else if (std::ranges::any_of(legs, [&](const TLLEG& leg) { return leg.code.view() == code; })) {
             traded[std::string(code)].Take(deal, FUN_STOCK_ORDER);
@@ -346,6 +349,10 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
     const int state = std::min(+taken.state, +STATE_STEP3);
     taken.currentStep = std::clamp(state, 0, 2);
     taken.legCount = static_cast<std::int32_t>(legs.size());
+    // Its step may have gone on today: the account's orders of the day under its tag are its legs' too.
+    const auto account = m_sources.account ? m_sources.account(head.account, true) : std::nullopt;
+    const std::span<const tagAns_Fun1024> dayOrders =
+        account ? std::span<const tagAns_Fun1024>(account->orders) : std::span<const tagAns_Fun1024>();
     {
         const std::scoped_lock lock(m_mutex);
         m_head = taken;
@@ -357,11 +364,26 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
             leg.record.chaseCount = 3;
         }
         const int basketStep = head.BasketStep();
+        // The basket that a redemption gave is what the sale sells: today's list may ask otherwise, and a member that
+        // it paid in cash is not held.
+        const bool basketRedeemed = !premium && state >= STATE_STEP2 && !redeemedMembers.empty();
         for (Leg& leg : std::span(m_legs).first(m_legs.size() - 1)) {
-            const char side = premium ? SIDE_BUY : SIDE_SELL;
-            TakeFills(leg, state >= basketStep ? basketStep : -1, side, tradedOf(leg.record.code.view()));
-            // The creation went without what the basket had not bought of a member: that was paid in cash.
             TLLEG& record = leg.record;
+            if (basketRedeemed) {
+                const auto given = redeemedMembers.find(record.code.view());
+                const int shares = given == redeemedMembers.end() ? 0 : given->second;
+                record.unitQuantity = taken.units >= 1 ? static_cast<std::int32_t>(shares / taken.units) : shares;
+                record.target = record.remaining = shares;
+            } else if (!premium && record.IsMustSubstitute()) {
+                // A redemption still to come pays such a member in cash: a sale keeps it all back, as a new position's
+                // plan does.
+                record.substState = SUBST_WHOLE;
+                record.substituted = record.reservedShares = record.Needed();
+                record.target = record.remaining = 0;
+            }
+            const char side = premium ? SIDE_BUY : SIDE_SELL;
+            TakeFills(leg, state >= basketStep ? basketStep : -1, side, tradedOf(record.code.view()));
+            // The creation went without what the basket had not bought of a member: that was paid in cash.
             if (premium && state > STATE_STEP1 && record.remaining > 0) {
                 record.substituted = record.remaining;
                 record.substState = record.filled > 0 ? SUBST_PARTIAL : SUBST_WHOLE;
@@ -381,6 +403,23 @@ bool EtfPosition::TakeUpPastDeals(const ETFTLHEAD& head, std::span<const TLLEG> 
             TakeFills(m_legs.back(), 1, premium ? SIDE_ETF_CREATE : SIDE_ETF_REDEEM, exchanged);
         else
             TakeFills(m_legs.back(), -1, fund.side, {});
+        // A leg of its step with orders of the day is ordering, and the first pass takes those orders up with
+        // their fills, as a position read back on the day does.
+        for (Leg& leg : m_legs) {
+            TLLEG& record = leg.record;
+            if (record.lastStep < 0 || record.lastStep != taken.currentStep || record.status == LEG_COMPLETE)
+                continue;
+            const auto first = std::ranges::find_if(dayOrders, [&](const tagAns_Fun1024& order) {
+                const std::string_view code = order.szCode.view();
+                return order.szOrderGroup.view() == tag && order.cBsType == record.side &&
+                       (code == record.code.view() || code == record.MatchKey());
+            });
+            if (first == dayOrders.end())
+                continue;
+            record.status = LEG_ORDERING;
+            record.sendDate = first->nOrderDate;
+            record.sendTime = first->nOrderTime;
+        }
         // Kept as a position read back keeps its earlier days' deals, by which its entries' fills are counted.
         for (const tagAns_Fun1031& deal : deals) {
             if (!IsPastDealUnder(deal, tag, today))

@@ -332,11 +332,13 @@ Adoption OptionPositionBook::Adopt(Found& found)
     if (found.legsLost) {
         const auto stock = m_sources.stockRows ? m_sources.stockRows(head.stockAccount) : std::nullopt;
         const auto option = m_sources.optionRows ? m_sources.optionRows(head.optionAccount) : std::nullopt;
-        if (!position->TakeUpLegs(head, stock ? std::span(stock->orders) : std::span<const tagAns_Fun1024>(),
-                                  option ? std::span(option->orders) : std::span<const tagAns_Fun1336>())) {
-            if (!TakeUpEarlierDay(*position, head))
-                return Adoption::Later;
-        }
+        const DayOrdersOf today{stock ? std::span(stock->orders) : std::span<const tagAns_Fun1024>(),
+                                option ? std::span(option->orders) : std::span<const tagAns_Fun1336>()};
+        // An earlier day's position opened with orders that ended with their day: today's carry only what followed.
+        const bool earlierDay = head.openDate < m_sources.now().date;
+        const bool taken = !earlierDay && position->TakeUpLegs(head, today.stock, today.option);
+        if (!taken && !TakeUpEarlierDay(*position, head, today))
+            return Adoption::Later;
     } else if (!position->LoadDetail(head)) {
         // A head made again is written as its detail is read, before its worker starts.
         return Adoption::LegsUnread;
@@ -348,7 +350,8 @@ Adoption OptionPositionBook::Adopt(Found& found)
     return Adoption::Listed;
 }
 
-bool OptionPositionBook::TakeUpEarlierDay(SPTLProcessor& position, const OPSTRATEGYTLHEAD& head)
+bool OptionPositionBook::TakeUpEarlierDay(SPTLProcessor& position, const OPSTRATEGYTLHEAD& head,
+                                          const DayOrdersOf& today)
 {
     // Its accounts' deals since it opened carry its batch, and tell each leg's fills and what they cost.
     if (head.openDate < m_sources.now().date) {
@@ -356,7 +359,7 @@ bool OptionPositionBook::TakeUpEarlierDay(SPTLProcessor& position, const OPSTRAT
         const auto optionDeals = AskDeals(m_sources.optionDealsSince, head.optionAccount, head.openDate);
         if (!stockDeals || !optionDeals)
             return false;
-        if (position.TakeUpPastDeals(head, *stockDeals, *optionDeals) > 0) {
+        if (position.TakeUpPastDeals(head, *stockDeals, *optionDeals, today.stock, today.option) > 0) {
             ReportLegsFromDeals("期权套利", head.batchTag.view(), head.openDate);
             return true;
         }

@@ -908,19 +908,7 @@ OPENPOSPARAM SPTLProcessor::NewLeg(const LegSecurity& security) const
     param.securityType = option ? ACCT_TYPE_OPTION : ACCT_TYPE_STOCK;
     param.tradeAccountType = option ? ACCT_TYPE_OPTION : m_head.stockAccount.nAcctType;
     param.fundAccount = (option ? m_head.optionAccount : m_head.stockAccount).szAcctNo.view();
-    const LEGKINDSET& set = option ? m_head.openSet.option : m_head.openSet.stock;
-    const std::string_view named = (security.side == SIDE_BUY ? set.buyText : set.sellText).view();
-    const OPTRADETYPE* type = OptionTradeTypes::GetTradeType(named, param.tradeAccountType, security.side);
-    if (type && type->side == security.side) {
-        param.tradeTypeText = named;
-        param.tradeKind = type->kind;
-        param.covered = type->covered;
-    } else if (option) {
-        param.tradeTypeText = security.side == SIDE_BUY ? "买入开仓" : "卖出开仓";
-        param.tradeKind = OFFSET_OPEN;
-    } else {
-        param.tradeTypeText = security.side == SIDE_BUY ? "直接买入" : "直接卖出";
-    }
+    TradeAs(param, m_head.openSet, security.side, true);
     if (!option)
         return param;
     param.multiplier = 0;  // until its quote tells its contract
@@ -930,6 +918,28 @@ OPENPOSPARAM SPTLProcessor::NewLeg(const LegSecurity& security) const
         param.multiplier = std::max(1, +quote->contract->contractUnit);
     }
     return param;
+}
+
+void SPTLProcessor::TradeAs(OPENPOSPARAM& param, const LEGTRADESET& sets, char side, bool opening)
+{
+    const bool option = param.legKind == LEG_KIND_OPTION;
+    const LEGKINDSET& set = option ? sets.option : sets.stock;
+    const std::string_view named = (side == SIDE_BUY ? set.buyText : set.sellText).view();
+    const OPTRADETYPE* type = OptionTradeTypes::GetTradeType(named, param.tradeAccountType, side);
+    param.side = side;
+    param.covered = 0;
+    if (type && type->side == side) {
+        param.tradeTypeText = named;
+        param.tradeKind = type->kind;
+        param.covered = type->covered;
+    } else if (option) {
+        param.tradeTypeText =
+            side == SIDE_BUY ? (opening ? "买入开仓" : "买入平仓") : (opening ? "卖出开仓" : "卖出平仓");
+        param.tradeKind = opening ? OFFSET_OPEN : OFFSET_CLOSE;
+    } else {
+        param.tradeTypeText = side == SIDE_BUY ? "直接买入" : "直接卖出";
+        param.tradeKind = 0;
+    }
 }
 
 LegsFromHead SPTLProcessor::TakeUpLegsFromHead(const OPSTRATEGYTLHEAD& head, const StrategyEntry* strategy)
@@ -1102,8 +1112,29 @@ void SPTLProcessor::TakePastDeal(const Deal& deal, bool opens, std::vector<Kept>
     }
 }
 
+template <class Order>
+void SPTLProcessor::TakeDayOrder(const Order& order, std::string_view phaseTag)
+{
+    if (order.szOrderGroup.view() != phaseTag || order.cOrderCategory == CATEGORY_REJECTED)
+        return;
+    constexpr bool option = std::same_as<Order, tagAns_Fun1336>;
+    const auto leg = std::ranges::find_if(m_legs, [&](const OptionPositionLeg& known) {
+        return SameCode(known.param.code.view(), order.szCode.view(), option ? kOptionCode : kStockCode) &&
+               known.param.side == SideOfDayOrder(order);
+    });
+    // Under its own batch, an order of a security that the opening never filled is no leg of the position.
+    if (leg == m_legs.end())
+        return;
+    // Counted as sent; the pass takes it up as the leg's order, with its fills and what was cancelled of it.
+    leg->param.sentQty += order.nOrderQty;
+    leg->param.lastOrderDate = order.nOrderDate;
+    leg->param.lastOrderTime = order.nOrderTime;
+}
+
 int SPTLProcessor::TakeUpPastDeals(const OPSTRATEGYTLHEAD& head, std::span<const tagAns_Fun1031> stockDeals,
-                                   std::span<const tagAns_Fun1339> optionDeals)
+                                   std::span<const tagAns_Fun1339> optionDeals,
+                                   std::span<const tagAns_Fun1024> stockOrders,
+                                   std::span<const tagAns_Fun1336> optionOrders)
 {
     int made = 0;
     {
@@ -1135,6 +1166,9 @@ int SPTLProcessor::TakeUpPastDeals(const OPSTRATEGYTLHEAD& head, std::span<const
             return 0;
         }
         const bool inOpening = head.state <= TL_STATE_OPENED;
+        const std::string& phaseTag = inOpening ? opening : closing;
+        m_batchTag = phaseTag;
+        m_head.batchTag = phaseTag;
         m_head.legsOrdered = static_cast<std::int32_t>(m_legs.size());
         m_head.furtherLegs = 0;
         m_head.openDoneLegs = m_head.closeDoneLegs = 0;
@@ -1150,6 +1184,14 @@ int SPTLProcessor::TakeUpPastDeals(const OPSTRATEGYTLHEAD& head, std::span<const
             param.sendState = SEND_FREE;
             param.closeDate = head.closeDate;
             param.closeTime = head.closeTime;
+            param.batchTag = phaseTag;
+            // Closing, a leg trades the other way under the closing tag and follows only the closing's orders, as
+            // the close that it was left at made it.
+            if (!inOpening) {
+                TradeAs(param, head.closeSet, param.strategySide == SIDE_BUY ? SIDE_SELL : SIDE_BUY, false);
+                std::erase_if(leg.slots,
+                              [&](const LEGORDERINFO& slot) { return slot.report.szOrderGroup.view() != phaseTag; });
+            }
             // What an option's fills cost is known once its contract's unit is.
             param.rebuilt = !option || param.multiplier >= 1 ? LEG_FROM_ORDERS : LEG_QUANTITIES_SET;
             const double perUnit = option ? std::max(1, +param.multiplier) : 1;
@@ -1160,6 +1202,11 @@ int SPTLProcessor::TakeUpPastDeals(const OPSTRATEGYTLHEAD& head, std::span<const
             if (!inOpening && param.heldQty < 1)
                 ++m_head.closeDoneLegs;
         }
+        // Today's orders of its phase went on from there: their fills are the day's to tell.
+        for (const tagAns_Fun1024& order : stockOrders)
+            TakeDayOrder(order, phaseTag);
+        for (const tagAns_Fun1336& order : optionOrders)
+            TakeDayOrder(order, phaseTag);
         made = static_cast<int>(m_legs.size());
         // Written anew beside the file kept aside, before the worker starts.
         KeepOnFile();

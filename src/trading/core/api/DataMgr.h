@@ -54,6 +54,22 @@ public:
         return GetData(Row::kQuery.function, sub, &row, 1) > 0 ? std::optional(row) : std::nullopt;
     }
 
+    /// The cached rows of the query that Row belongs to, where the question that they answer is one that `serves`
+    /// takes: a query keeps one answer, and the last question may have been another asker's. Nothing before an answer.
+    template <class Row>
+    std::optional<std::vector<Row>> RowsAnswering(const std::function<bool(const DATAPARAM& asked)>& serves,
+                                                  int sub = Row::kQuery.sub) const
+    {
+        std::optional<std::vector<Row>> rows;
+        ReadAnswer({Row::kQuery.function, sub}, [&](const RowTable& table, const DATAPARAM* asked) {
+            if (!asked || !serves(*asked))
+                return;
+            rows.emplace(table.Count());
+            table.CopyTo(reinterpret_cast<std::uint8_t*>(rows->data()), sizeof(Row), rows->size());
+        });
+        return rows;
+    }
+
     /// Whether the query has been answered: before that, its rows are none whatever the account holds.
     bool Answered(unsigned fun, int sub = 0) const;
 
@@ -76,6 +92,7 @@ private:
     IDataInterface* Find(QueryId id) const;
     bool SendQuery(IDataInterface& query, HWND replyTo);
     void ReadRows(QueryId id, const std::function<void(const RowTable&, const tagANS_HEAD&)>& reader) const;
+    void ReadAnswer(QueryId id, const std::function<void(const RowTable&, const DATAPARAM*)>& reader) const;
 
     std::map<QueryId, std::unique_ptr<IDataInterface>> m_queries;  ///< fixed once the manager is handed out
     std::vector<QueryId> m_pushed;  ///< in the order of their first push; on the window thread

@@ -16,23 +16,35 @@
 #include <concepts>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tt::trading {
 
 /// The deals of the account from `date` to today, a stock or credit account's (`tagAns_Fun1031`) or an option
-/// account's (`tagAns_Fun1339`); asked again at each call until the account has answered, and nothing before that.
+/// account's (`tagAns_Fun1339`); nothing until the account has answered this question. The account keeps one answer
+/// of the query, which may answer another asker's: one from an earlier date serves, filtered; one from a later date,
+/// of other days or of a code is not this answer, and the question goes again.
 template <class Deal>
 std::optional<std::vector<Deal>> DealsSince(IDataMgr& queries, int date)
 {
-    constexpr unsigned function = Deal::kQuery.function;
-    if constexpr (std::same_as<Deal, tagAns_Fun1339>)
-        queries.SendRequestEx(function, 0, OptionHistoryParam{.nBeginDate = date, .nEndDate = Clock::Today()});
-    else
-        queries.SendRequestEx(function, 0, HistoryDealsParam{.nBeginDate = date, .nEndDate = Clock::Today()});
-    if (!queries.Answered(function))
+    using Asked = std::conditional_t<std::same_as<Deal, tagAns_Fun1339>, OptionHistoryParam, HistoryDealsParam>;
+    const int today = Clock::Today();
+    const auto serves = [&](const DATAPARAM& parameters) {
+        const Asked* asked = std::get_if<Asked>(&parameters);
+        // An option account's question may name a code, or ask for the page after a position.
+        if constexpr (requires { asked->szPositionStr; })
+            if (asked && (!asked->szCode.empty() || !asked->szPositionStr.empty()))
+                return false;
+        return asked && asked->cQueryKind == QUERY_KIND_ALL && asked->nBeginDate <= date && asked->nEndDate >= today;
+    };
+    auto deals = queries.RowsAnswering<Deal>(serves);
+    if (!deals) {
+        queries.SendRequestEx(Deal::kQuery.function, 0, Asked{.nBeginDate = date, .nEndDate = today});
         return std::nullopt;
-    return queries.Rows<Deal>();
+    }
+    std::erase_if(*deals, [&](const Deal& deal) { return deal.nDealDate < date; });
+    return deals;
 }
 
 /// Whether a deal is a fill of an order under `tag` that ended with an earlier day than `today`: a cancellation

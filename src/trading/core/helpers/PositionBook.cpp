@@ -177,9 +177,11 @@ void ReportLegsFromHead(std::string_view desk, std::string_view batch, LegsFromH
 
 void ReportLegsFromDeals(std::string_view desk, std::string_view batch, int openDate)
 {
-    ReportDamagedFile(Format("%s头寸(批号：%s)的委托不在其账户的当日委托中，已按其账户自%d以来的历史成交恢复各腿的"
-                             "数量与成交金额，可平仓。",
-                             desk, batch, openDate));
+    // Today's orders of a close begun today are the legs' too; what they filled comes with the next pass.
+    ReportDamagedFile(
+        Format("%s头寸(批号：%s)开仓于之前的交易日，已按其账户自%d以来的历史成交恢复各腿的数量与成交金额，"
+               "当日委托另计，可平仓。",
+               desk, batch, openDate));
 }
 
 std::string NotRecoveredText(std::string_view batch)

@@ -24,7 +24,8 @@ Bytes IDataInterface::Prepare(const ACCTINFO& account, HWND replyTo)
     if (m_pending && !changed && std::abs(now - m_lastSendStamp) < kResendAfter)
         return {};
     // The same question again after its wait: the answers to the earlier ones are no longer counted on.
-    if (m_pending && !changed)
+    const bool again = m_pending && !changed;
+    if (again)
         m_unanswered = 0;
     m_lastSendStamp = now;
     m_sentSub = m_spec.id.sub;
@@ -33,9 +34,16 @@ Bytes IDataInterface::Prepare(const ACCTINFO& account, HWND replyTo)
     // The rows answered what was asked before: shown beside a question that is not worth asking (a buyable quantity
     // at no price) or cannot be asked, they would pass for its answer.
     m_askedNothing = request.empty();
-    if (request.empty()) {
+    {
         const std::scoped_lock lock(m_answerLock);
-        m_rows = RowTable();
+        if (again)
+            m_asked.clear();
+        if (request.empty()) {
+            m_rows = RowTable();
+            m_answeredAsked.reset();
+        } else {
+            m_asked.push_back(m_parameters);
+        }
     }
     m_sentRequest = request;
     if (!request.empty())
@@ -74,9 +82,18 @@ void IDataInterface::Read(int part)
                 return Succeeded(m_head) ? count : 0;
             });
         }
+        // The oldest question is answered; a failed answer answers nobody's, and its asker asks again.
+        if (!m_asked.empty()) {
+            m_answeredAsked = std::move(m_asked.front());
+            m_asked.pop_front();
+        }
+        if (!Succeeded(m_head))
+            m_answeredAsked.reset();
         // An earlier question's answer, come after the question was withdrawn.
-        if (m_askedNothing)
+        if (m_askedNothing) {
             m_rows = RowTable();
+            m_answeredAsked.reset();
+        }
         if (Succeeded(m_head))
             m_answered = true;
     }
@@ -105,6 +122,12 @@ void IDataInterface::ReadRows(const std::function<void(const RowTable&, const ta
 {
     const std::scoped_lock lock(m_answerLock);
     reader(m_rows, m_head);
+}
+
+void IDataInterface::ReadAnswer(const std::function<void(const RowTable&, const DATAPARAM* asked)>& reader) const
+{
+    const std::scoped_lock lock(m_answerLock);
+    reader(m_rows, m_answered && m_answeredAsked ? &*m_answeredAsked : nullptr);
 }
 
 }  // namespace tt::trading

@@ -5,6 +5,7 @@
 #include "trading/core/queries/QuerySets.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
 
 namespace tt::trading {
@@ -28,6 +29,9 @@ public:
         m_requester = 0;
         if (m_unanswered > 0)
             --m_unanswered;
+        const std::scoped_lock lock(m_answerLock);
+        if (!m_asked.empty())
+            m_asked.pop_back();
     }
 
     /// Reads the answer, or its second table, from the channel; then tells the observers and the requester.
@@ -36,6 +40,8 @@ public:
     void ReadReports();
     /// Shows the cached rows to a reader, who must not call back.
     void ReadRows(const std::function<void(const RowTable&, const tagANS_HEAD&)>& reader) const;
+    /// The same with the parameters of the question that they answer; none before an answer.
+    void ReadAnswer(const std::function<void(const RowTable&, const DATAPARAM* asked)>& reader) const;
     int RowSize() const { return m_spec.rowSize; }
     /// An answer has been read since the account logged in.
     bool Answered() const { return m_answered; }
@@ -62,6 +68,9 @@ private:
     mutable std::mutex m_answerLock;
     RowTable m_rows;  ///< shared with the channel, and with the broker's lists, until the next answer
     tagANS_HEAD m_head;
+    /// The parameters of the questions sent and not yet answered, the oldest first: answers come in the order asked.
+    std::deque<DATAPARAM> m_asked;
+    std::optional<DATAPARAM> m_answeredAsked;  ///< of the question that the rows answer
 };
 
 }  // namespace tt::trading

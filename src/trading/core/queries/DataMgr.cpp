@@ -87,6 +87,12 @@ void IDataMgr::ReadRows(QueryId id, const std::function<void(const RowTable&, co
         query->ReadRows(reader);
 }
 
+void IDataMgr::ReadAnswer(QueryId id, const std::function<void(const RowTable&, const DATAPARAM*)>& reader) const
+{
+    if (const IDataInterface* query = Find(id))
+        query->ReadAnswer(reader);
+}
+
 bool IDataMgr::Answered(unsigned fun, int sub) const
 {
     const IDataInterface* query = Find({fun, sub});

@@ -713,6 +713,15 @@ bool CVQWnd_BaseTrade::ValidateOrder()
     return true;
 }
 
+bool CVQWnd_BaseTrade::ReadyToSend()
+{
+    m_group.UpdateData(true);
+    if (m_services.Settings().sharePrompt &&
+        !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
+        return false;
+    return m_account.Current() && ValidateOrder();
+}
+
 std::optional<std::string> CVQWnd_BaseTrade::AccountRefusalNow() const
 {
     const ACCTINFO* account = m_account.LoggedIn();
@@ -805,11 +814,7 @@ bool CVQWnd_BaseTrade::DispatchLogged(unsigned function, const TRADEPARAM& order
 
 bool CVQWnd_BaseTrade::SendStockOrder(char side)
 {
-    m_group.UpdateData(true);
-    if (m_services.Settings().sharePrompt &&
-        !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
-        return false;
-    if (!m_account.Current() || !ValidateOrder())
+    if (!ReadyToSend())
         return false;
     const StockOrderParam order{m_quote.code, m_quote.market, "009", static_cast<int>(m_quantity), PriceToInt(m_price),
                                 side};
@@ -827,11 +832,7 @@ bool CVQWnd_BaseTrade::SendStockOrder(char side)
 
 bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
 {
-    m_group.UpdateData(true);
-    if (m_services.Settings().sharePrompt &&
-        !ConfirmLargeQty(static_cast<std::int64_t>(m_quantity), m_services.Settings().shareLimit))
-        return false;
-    if (!m_account.Current() || !ValidateOrder())
+    if (!ReadyToSend())
         return false;
     const CreditOrderParam order{m_quote.code,        m_quote.market, "009", static_cast<std::int64_t>(m_quantity),
                                  PriceToInt(m_price), side,           kind};

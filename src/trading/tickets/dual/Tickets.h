@@ -153,6 +153,9 @@ protected:
 
     /// The checks of every order; false after a box.
     bool ValidateOrder();
+    /// The figures as typed, a large quantity confirmed where the settings ask, an account chosen and the order
+    /// checked; false after a box or a refused question.
+    bool ReadyToSend();
     bool ConfirmLargeQty(std::int64_t quantity, std::int64_t threshold);
     /// Builds a stock or credit order, asks, sends and logs it. True when it went out.
     bool SendStockOrder(char side);

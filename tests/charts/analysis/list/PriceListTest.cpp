@@ -28,6 +28,7 @@
 #include "quotes/hub/api/Upkeep.h"
 #include "support/net/RawPeer.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/ui/RecognisedSecurities.h"
 
 namespace tt::charts {
 namespace {
@@ -378,24 +379,7 @@ TEST_F(QuoteList, AListWithoutRowsReadsItsClassAgainWhenItIsPainted)
 TEST_F(QuoteList, PasteAddsTheSecuritiesThatTheInformationModuleRecognisesToASelfSelectedList)
 {
     // The information module's dialog, answered with what the user ticked: nothing at first ("取消"), then two.
-    static std::vector<VQStockCode_Packet> ticked;
-    struct Information : CVQResource {
-        CommandValue ResourceData(const ResourceCommand& command) override
-        {
-            const auto [id, serve] = info::ClipDialog.Serve([](const cliprecords::ClipRequest& request) {
-                EXPECT_EQ(request.mode, cliprecords::ClipMode::Securities);
-                if (ticked.empty())
-                    return std::optional<cliprecords::ClipResult>();
-                cliprecords::ClipResult result{.rowSize = sizeof(VQStockCode_Packet),
-                                               .count = static_cast<int>(ticked.size())};
-                result.rows.resize((ticked.size() + 1) * sizeof(VQStockCode_Packet));
-                std::memcpy(result.rows.data(), ticked.data(), ticked.size() * sizeof(VQStockCode_Packet));
-                return std::optional(result);
-            });
-            return command.id == id ? serve(command) : 0;
-        }
-    };
-    RegistVQExtResource({2001, std::string(info::kResourceName), "", RuntimeClassOf<Information>()});
+    test::AnswerRecognisedSecurities({});
     const auto mine = quotes::GetMyFirstStocks("", 0, false);
     ASSERT_TRUE(mine);
     list->ShowClass(*mine);
@@ -406,14 +390,14 @@ TEST_F(QuoteList, PasteAddsTheSecuritiesThatTheInformationModuleRecognisesToASel
     Pump();
     EXPECT_THAT(list->Rows(), testing::IsEmpty());
 
-    for (const auto& [code, market] : {std::pair{"600000", "SH"}, std::pair{"000001", "SZ"}})
-        ticked.push_back({.code = code, .market = market});
+    const VQStockCode_Packet ticked[] = {{.code = "600000", .market = "SH"}, {.code = "000001", .market = "SZ"}};
+    test::AnswerRecognisedSecurities(ticked);
     EXPECT_TRUE(list->SendCommand(PriceListCmd::Paste));
     Pump();
     EXPECT_THAT(list->Rows(), testing::SizeIs(2));
     EXPECT_TRUE(Shows(*list, "600000"));
     EXPECT_TRUE(Shows(*list, "000001"));
-    ticked.clear();
+    test::AnswerRecognisedSecurities({});
 }
 
 TEST_F(QuoteList, NewColumnInTheHeadersMenuHasTheFormulaStoreWriteANewColumnFormula)

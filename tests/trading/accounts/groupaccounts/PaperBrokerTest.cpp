@@ -1,6 +1,7 @@
 // Batches over the paper broker's accounts through the trading core: allocated, sent, reported, filled, stored, and
 // taken up again after a restart between the send and the fills.
 
+#include "Fixture.h"
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
@@ -30,6 +31,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <ranges>
 #include <set>
 #include <thread>
@@ -107,16 +109,11 @@ protected:
     /// A group order that opens IF2603 at 3500 in a futures account.
     static CGroupOrder OpenFutures(CTradeAccount& account, char side, std::int64_t volume)
     {
-        CGroupOrder order;
-        order.pAccount = &account;
-        order.chAccountID = account.GetAccountID();
-        order.chBrokerID = std::to_string(account.GetBrokerID());
+        CGroupOrder order = testing::Share(account, volume, 3500);
         order.chCode = "IF2603";
         order.chMarket = "CF";
         order.chSide = side;
         order.chOCFlag = OFFSET_OPEN;
-        order.orderVolume = volume;
-        order.dOrderPrice = 3500;
         return order;
     }
 
@@ -159,6 +156,39 @@ protected:
     CTaskManager tasks{accounts, LiveQuotes()};
     CGroupAccountsDesk desk{tasks};
     const DeskServices services{.desk = desk, .tasks = tasks, .accounts = accounts, .quotes = LiveQuotes()};
+};
+
+/// The desk's trade panel, opened by each test once the desk is as the test wants it.
+class PanelOnPaper : public GroupAccountsOnPaper {
+protected:
+    /// Creates and shows the panel, on its buy page.
+    [[nodiscard]] bool OpenPanel()
+    {
+        if (!panel.Create({}, &Host(), 1, {0, 0, 900, 620}))
+            return false;
+        panel.Show();
+        Pump();
+        return true;
+    }
+
+    /// The panel opened with `code` in its buy window, a total of it to be shared over all accounts (总量买入 over
+    /// 全部); the total typed where one is given.
+    [[nodiscard]] bool OpenTotalBuy(std::string_view code, std::optional<std::int64_t> total = {})
+    {
+        if (!OpenPanel())
+            return false;
+        CVQWnd_InputOrder& buy = panel.Current();
+        buy.SetOrderCode(code);
+        buy.ChooseAccount(0);
+        buy.ChooseStrategy(1);
+        if (total) {
+            buy.SetParam(*total);
+            Pump();
+        }
+        return true;
+    }
+
+    CVQWnd_TradePannel panel{services};
 };
 
 TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnceAfterARestart)
@@ -706,11 +736,9 @@ TEST_F(GroupAccountsOnPaper, AnOrderThatTheTradingCoreLeftOutFailsAtOnceWithItsR
     EXPECT_EQ(broker->Reports(shanghaiOnly.szAcctNo).size(), 1u);
 }
 
-TEST_F(GroupAccountsOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
+TEST_F(PanelOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
 {
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
+    ASSERT_TRUE(OpenPanel());
     panel.ShowSide(PANEL_BASKET_BUY);
     Pump();
     const auto offset = FindText(panel.Basket(PANEL_BASKET_BUY), "不浮动");
@@ -720,12 +748,9 @@ TEST_F(GroupAccountsOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
 }
 
 // Typed as a trader types an order: the code, Enter, the total, Enter, the price, Enter; the last Enter orders.
-TEST_F(GroupAccountsOnPaper, EnterWalksTheOrderWindowFromTheCodeThroughTheTotalAndThePriceToTheOrder)
+TEST_F(PanelOnPaper, EnterWalksTheOrderWindowFromTheCodeThroughTheTotalAndThePriceToTheOrder)
 {
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
-    Pump();
+    ASSERT_TRUE(OpenPanel());
     CVQWnd_InputOrder& buy = panel.Current();
     buy.ChooseAccount(0);
     buy.ChooseStrategy(1);
@@ -753,12 +778,9 @@ TEST_F(GroupAccountsOnPaper, EnterWalksTheOrderWindowFromTheCodeThroughTheTotalA
     EXPECT_EQ(tasks.Count(), 0u) << "返回 sends nothing";
 }
 
-TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOneBatch)
+TEST_F(PanelOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOneBatch)
 {
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
-    Pump();
+    ASSERT_TRUE(OpenPanel());
     CVQWnd_InputOrder& buy = panel.Current();
     // Before a security is chosen, a volume typed into the allocation orders nothing.
     ASSERT_TRUE(panel.Allocation().BeginQuantityEdit(0));
@@ -840,18 +862,10 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     EXPECT_EQ(contracts->allocationParameters.view(), "委托总量:2手 ");
 }
 
-TEST_F(GroupAccountsOnPaper, ATotalIsSharedOverTheTickedAccountsOnly)
+TEST_F(PanelOnPaper, ATotalIsSharedOverTheTickedAccountsOnly)
 {
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
-    Pump();
+    ASSERT_TRUE(OpenTotalBuy("600000", 3000));
     CVQWnd_InputOrder& buy = panel.Current();
-    buy.SetOrderCode("600000");
-    buy.ChooseAccount(0);
-    buy.ChooseStrategy(1);
-    buy.SetParam(3000);
-    Pump();
     CVQList_AllocOrder& allocation = panel.Allocation();
     ASSERT_EQ(allocation.GetRecordCount(), 4);
     const auto volumes = [&] {
@@ -894,18 +908,9 @@ TEST_F(GroupAccountsOnPaper, ATotalIsSharedOverTheTickedAccountsOnly)
     EXPECT_GT(allocation.Rows<CGroupOrder>()[0].orderVolume, 0);
 }
 
-TEST_F(GroupAccountsOnPaper, AnAccountThatLogsOutLeavesTheTotalAtOnceAndComesBackUntickedWhenItLogsIn)
+TEST_F(PanelOnPaper, AnAccountThatLogsOutLeavesTheTotalAtOnceAndComesBackUntickedWhenItLogsIn)
 {
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
-    Pump();
-    CVQWnd_InputOrder& buy = panel.Current();
-    buy.SetOrderCode("600000");
-    buy.ChooseAccount(0);
-    buy.ChooseStrategy(1);
-    buy.SetParam(3000);
-    Pump();
+    ASSERT_TRUE(OpenTotalBuy("600000", 3000));
     CVQList_AllocOrder& allocation = panel.Allocation();
     ASSERT_EQ(allocation.GetRecordCount(), 4);
     const std::string leaving = allocation.Rows<CGroupOrder>()[0].chAccountID.str();
@@ -955,16 +960,10 @@ TEST_F(GroupAccountsOnPaper, AnAccountThatLogsOutLeavesTheTotalAtOnceAndComesBac
     EXPECT_EQ(back.untickedVolume, 0);
 }
 
-TEST_F(GroupAccountsOnPaper, AVolumeThatIsNotAWholeNumberIsToldAndKeptAndOrdersNothing)
+TEST_F(PanelOnPaper, AVolumeThatIsNotAWholeNumberIsToldAndKeptAndOrdersNothing)
 {
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
-    Pump();
+    ASSERT_TRUE(OpenTotalBuy("600000"));
     CVQWnd_InputOrder& buy = panel.Current();
-    buy.SetOrderCode("600000");
-    buy.ChooseAccount(0);
-    buy.ChooseStrategy(1);
     CVQList_AllocOrder& allocation = panel.Allocation();
     const auto allocated = [&] {
         std::int64_t volume = 0;
@@ -1009,7 +1008,7 @@ TEST_F(GroupAccountsOnPaper, AVolumeThatIsNotAWholeNumberIsToldAndKeptAndOrdersN
     EXPECT_EQ(allocation.Rows<CGroupOrder>()[0].orderVolume, 1900);
 }
 
-TEST_F(GroupAccountsOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannotTradeThereAndSaysWhatIsLeft)
+TEST_F(PanelOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannotTradeThereAndSaysWhatIsLeft)
 {
     ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
     ASSERT_EQ(shanghaiOnly.szAcctNo, kShanghaiOnly);
@@ -1017,14 +1016,8 @@ TEST_F(GroupAccountsOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannot
     desk.Stop();
     EXPECT_TRUE(testing::StartAndWait(*this, desk));
     ASSERT_EQ(desk.Accounts().size(), 6u);
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
-    Pump();
+    ASSERT_TRUE(OpenTotalBuy("000001"));
     CVQWnd_InputOrder& buy = panel.Current();
-    buy.SetOrderCode("000001");
-    buy.ChooseAccount(0);
-    buy.ChooseStrategy(1);
     // One lot of the 150 goes to an account that can trade Shenzhen; the odd 50 are told, not dropped unseen.
     buy.SetParam(150);
     Pump();
@@ -1262,7 +1255,7 @@ TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePo
     EXPECT_TRUE(WaitUntil([&] { return futures->Positions().empty(); }, 20000));
 }
 
-TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHasAndShowTheBrokersRefusal)
+TEST_F(PanelOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHasAndShowTheBrokersRefusal)
 {
     CTradeAccount* futures = FuturesAccount();
     ASSERT_TRUE(futures);
@@ -1277,9 +1270,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     EXPECT_DOUBLE_EQ(futures->FindPosition("IF2603", "")->dMarketValue, 2 * last * 300)
         << "what the two contracts are worth";
 
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
+    ASSERT_TRUE(OpenPanel());
     panel.ShowSide(PANEL_SELL);
     Pump();
     CVQWnd_InputOrder& sell = panel.Current();
@@ -1343,12 +1334,10 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     EXPECT_EQ(panel.Current().OpenClose(), OFFSET_OPEN) << "each window keeps its own open/close choice";
 }
 
-TEST_F(GroupAccountsOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPlacedAsANewBatchEachTime)
+TEST_F(PanelOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPlacedAsANewBatchEachTime)
 {
     const char* shots = std::getenv("GROUPACCOUNTS_SHOTS");
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
+    ASSERT_TRUE(OpenPanel());
     ClickText(panel, "批单组合");
     Pump();
     CVQWnd_PreInstallTask& presets = panel.Presets();
@@ -1456,11 +1445,9 @@ TEST_F(GroupAccountsOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPla
     EXPECT_EQ(panel.PresetOrders().GetRecordCount(), 0);
 }
 
-TEST_F(GroupAccountsOnPaper, EnterInThePresetDialogTakesTheCodeThenAddsTheOrdersAndKeepsTheDialogOpen)
+TEST_F(PanelOnPaper, EnterInThePresetDialogTakesTheCodeThenAddsTheOrdersAndKeepsTheDialogOpen)
 {
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
+    ASSERT_TRUE(OpenPanel());
     ClickText(panel, "批单组合");
     Pump();
     bool open = false;
@@ -1899,15 +1886,14 @@ TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSu
 
 /// The first two stock accounts as the group "两户", and a basket of two banks (200 of 600000, 100 of 600036) that
 /// the basket entry buys in it at the last price.
-class BasketOnPaper : public GroupAccountsOnPaper {
+class BasketOnPaper : public PanelOnPaper {
 protected:
     BasketOnPaper()
     {
         quotes.Add("SH", "600036", "招商银行", SecurityType::AShare, 20.0);
         for (ACCTINFO* info : {stock[0], stock[1]})
             pair.AddAccount(desk.FindAccount(*info));
-        EXPECT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-        panel.Show();
+        EXPECT_TRUE(OpenPanel());
         panel.ShowSide(PANEL_BASKET_BUY);
         Pump();
         EXPECT_TRUE(Shows(panel, "组合名称"));
@@ -1930,7 +1916,6 @@ protected:
 
     const std::vector<ACCTINFO*> stock = AccountsOf(ACCT_TYPE_STOCK);
     CAccountGroup& pair = desk.Groups().AddGroup("两户");
-    CVQWnd_TradePannel panel{services};
     CVQWnd_InputCombinationOrder& entry = panel.Basket(PANEL_BASKET_BUY);
 };
 
@@ -2007,11 +1992,9 @@ TEST_F(BasketOnPaper, EnterOnTheOrderButtonAsksAndOpensWhatAClickDoes)
     EXPECT_EQ(tasks.Count(), 0u) << "返回 sends nothing";
 }
 
-TEST_F(GroupAccountsOnPaper, ABasketEntryThatNobodySeesReckonsItsOrdersWhenItIsShown)
+TEST_F(PanelOnPaper, ABasketEntryThatNobodySeesReckonsItsOrdersWhenItIsShown)
 {
-    CVQWnd_TradePannel panel(services);
-    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
-    panel.Show();
+    ASSERT_TRUE(OpenPanel());
     panel.ShowSide(PANEL_BUY);
     CVQWnd_InputCombinationOrder& entry = panel.Basket(PANEL_BASKET_BUY);
     BasketEntry basket{.name = "一只银行", .kind = BASKET_QUANTITY};

@@ -61,6 +61,14 @@ protected:
         return task;
     }
 
+    /// The broker's answer to the real order A1 as it comes: what it has filled so far, in its newest deal.
+    static void Answered(COrderItem& real, std::int64_t filled, std::string_view deal)
+    {
+        real.chOrderNumber = "A1";
+        real.filledVolume = filled;
+        real.setNewDealNo = {std::string(deal)};
+    }
+
     /// What a store opened afresh reads back of the one real order of a batch.
     struct StoredOrder {
         std::string number;
@@ -72,13 +80,21 @@ protected:
             *out << order.number << " filled " << order.filled << " with " << order.deals.size() << " deals";
         }
     };
+    /// The batches that a start reads from the store in the folder, opened afresh into `store`; none where they
+    /// cannot be read.
+    std::unique_ptr<CTaskManager> ReadBatches(CGroupAccountsTradeDataBase& store)
+    {
+        if (!store.Open(m_folder / "GroupAccountsTrade.db"))
+            return nullptr;
+        auto manager = Manager(store);
+        return store.LoadBatches(*manager) ? std::move(manager) : nullptr;
+    }
+
     std::optional<StoredOrder> ReadBack(std::string_view batch)
     {
         CGroupAccountsTradeDataBase store;
-        if (!store.Open(m_folder / "GroupAccountsTrade.db"))
-            return std::nullopt;
-        auto manager = Manager(store);
-        const auto loaded = store.LoadBatches(*manager) ? manager->Find(batch) : nullptr;
+        const auto manager = ReadBatches(store);
+        const auto loaded = manager ? manager->Find(batch) : nullptr;
         if (!loaded || loaded->groupOrders.size() != 1 || loaded->groupOrders[0].orders.size() != 1)
             return std::nullopt;
         const COrderItem& order = *loaded->groupOrders[0].orders.front();
@@ -140,9 +156,8 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
     }
 
     CGroupAccountsTradeDataBase store;
-    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
-    auto manager = Manager(store);
-    ASSERT_TRUE(store.LoadBatches(*manager));
+    auto manager = ReadBatches(store);
+    ASSERT_TRUE(manager);
     ASSERT_EQ(manager->Count(), 1u);
     auto task = manager->Find(number);
     ASSERT_TRUE(task);
@@ -182,9 +197,8 @@ TEST_F(TradeStoreTest, AShareThatCouldNotBeSentSaysSoAfterARestart)
         number = task->chBatchNO.str();
     }
     CGroupAccountsTradeDataBase store;
-    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
-    auto manager = Manager(store);
-    ASSERT_TRUE(store.LoadBatches(*manager));
+    auto manager = ReadBatches(store);
+    ASSERT_TRUE(manager);
     const auto task = manager->Find(number);
     ASSERT_TRUE(task);
     const CGroupOrder& refused = task->groupOrders[1];
@@ -225,9 +239,8 @@ TEST_F(TradeStoreTest, ABatchCancelledInItsWindowReadsAsCancelledAfterARestart)
     }
 
     CGroupAccountsTradeDataBase store;
-    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
-    auto manager = Manager(store);
-    ASSERT_TRUE(store.LoadBatches(*manager));
+    auto manager = ReadBatches(store);
+    ASSERT_TRUE(manager);
     const auto task = manager->Find(number);
     ASSERT_TRUE(task);
     manager->UpdateProgress(m_quotes, *task, true);
@@ -248,14 +261,11 @@ TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
         store.InsertTask(*task);
         store.InsertTrueOrders(share, 0);
         // While the insert may still be queued: the first fill.
-        real.chOrderNumber = "A1";
-        real.filledVolume = 100;
-        real.setNewDealNo = {"D1"};
+        Answered(real, 100, "D1");
         store.UpdateTrueOrder(real, share.nSN);
         store.Flush();
         // Once it is written: the second.
-        real.filledVolume = 300;
-        real.setNewDealNo = {"D2"};
+        Answered(real, 300, "D2");
         store.UpdateTrueOrder(real, share.nSN);
     }
     EXPECT_EQ(ReadBack("00E0042"), (StoredOrder{"A1", 300, {"D1", "D2"}}));
@@ -279,13 +289,10 @@ TEST_F(TradeStoreTest, TwoChangesToAQueuedOrderKeepTheFillsOfBoth)
         store.InsertTask(*task);
         store.InsertTrueOrders(share, 0);
         // Two answers before the insert is written, each fill counted as stored once it was handed over.
-        real.chOrderNumber = "A1";
-        real.filledVolume = 100;
-        real.setNewDealNo = {"D1"};
+        Answered(real, 100, "D1");
         store.UpdateTrueOrder(real, share.nSN);
         real.setSavedDealNo = {"D1"};
-        real.filledVolume = 300;
-        real.setNewDealNo = {"D2"};
+        Answered(real, 300, "D2");
         store.UpdateTrueOrder(real, share.nSN);
     }
     EXPECT_EQ(ReadBack("00E0042"), (StoredOrder{"A1", 300, {"D1", "D2"}}));
@@ -555,9 +562,8 @@ TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)
         EXPECT_FALSE(store.HasTask(numbers[0]));
     }
     CGroupAccountsTradeDataBase store;
-    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
-    auto manager = Manager(store);
-    ASSERT_TRUE(store.LoadBatches(*manager));
+    auto manager = ReadBatches(store);
+    ASSERT_TRUE(manager);
     EXPECT_EQ(manager->Count(), 0u);
 }
 

@@ -204,6 +204,16 @@ protected:
         return position;
     }
 
+    /// A new position of the third order tag of the day, taken in by a first pass: nothing of it went.
+    std::unique_ptr<EtfPosition> NeverSent(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {},
+                                           Path folder = {})
+    {
+        auto position = Make(direction, std::move(legs), std::move(folder));
+        position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
+        position->Pass();
+        return position;
+    }
+
     /// The first step as the basket page sends it: every component leg at its planned price.
     void BuyBasket(EtfPosition& position)
     {
@@ -1799,9 +1809,7 @@ TEST_F(PositionTest, AFolderLeftWithANewPositionsDetailOnlyIsDroppedWithALogLine
         const Path folder = GetTLFolder(1229103000);
         std::filesystem::remove_all(folder);
         {
-            const auto position = Make(direction, {}, folder);
-            position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
-            position->Pass();
+            const auto position = NeverSent(direction, {}, folder);
             ASSERT_TRUE(position->DetailFile().Save(folder / kDetailFileName));
         }
         WriteBehind::Shared().Flush();
@@ -1828,9 +1836,7 @@ TEST_F(PositionTest, ADamagedHeadOfAPositionThatNeverSentIsToldAsNotTakenUp)
 {
     const Path folder = GetTLFolder(1229103000);
     std::filesystem::remove_all(folder);
-    const auto position = Make(DIRECTION_PREMIUM, {}, folder);
-    position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
-    position->Pass();
+    const auto position = NeverSent(DIRECTION_PREMIUM, {}, folder);
     ASSERT_TRUE(position->DetailFile().Save(folder / kDetailFileName));
     test::ForEachDamage(folder / kHeadFileName, HeadFileImage(position->Head()),
                         [&](const Bytes&, const std::vector<std::string>& told) {
@@ -1853,18 +1859,14 @@ TEST_F(PositionTest, AHeadMadeAgainFromTheLegsIsAtTheStepOfTheLegsThatWent)
         return HeadOfDetail(folder, 1229103000, now.date);
     };
     for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
-        const auto position = Make(direction);
-        position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
-        position->Pass();
+        const auto position = NeverSent(direction);
         const auto made = headOf(*position);
         ASSERT_TRUE(made);
         EXPECT_EQ(+made->state, STATE_NEW) << "nothing went, whatever a leg with nothing to trade reads";
     }
     // A discount position that bought its ETF: a member with nothing to buy reads as done in the basket's step, which
     // never went.
-    const auto position = Make(DIRECTION_DISCOUNT, {Member("600000", 1234), Member("600001", 0)});
-    position->EditHead([](ETFTLHEAD& head) { head.orderTag = EtfPosition::MakeOrderTag(3); });
-    position->Pass();
+    const auto position = NeverSent(DIRECTION_DISCOUNT, {Member("600000", 1234), Member("600001", 0)});
     TLLEG etf = position->GetLegs().back().record;
     etf.target = kUnit;
     etf.orderPrice = 28000;
@@ -2185,6 +2187,170 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDayTakesItsLegsFromTheAccountsDealsSi
             position->DoStep3(nullptr, std::span(&sale, 1), true);
             ASSERT_EQ(sent.size(), 1u);
             EXPECT_EQ(+std::get<StockOrderParam>(sent[0].second).nQty, c.toSell);
+        }
+        setUp.manager.StopAll();
+        WriteBehind::Shared().Flush();
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedemptionGave)
+{
+    // Yesterday the ETF was bought and redeemed, which gave 1,300 of 600000 and 1,000 of 600001 (600002 in cash);
+    // today's list asks 1,500 of 600000, and the detail is lost.
+    std::vector<TLLEG> legs;
+    for (const Leg& leg : Make(DIRECTION_DISCOUNT)->GetLegs())
+        legs.push_back(leg.record);
+    ETFTLHEAD head;
+    head.direction = DIRECTION_DISCOUNT;
+    head.units = 1;
+    head.legCount = static_cast<int>(legs.size());
+    head.id = 20261228100000;
+    head.startDate = 20261228;
+    head.startTime = 95500;
+    head.sequence = 3;
+    head.orderTag = EtfPosition::MakeOrderTag(3);
+    head.state = STATE_STEP2;
+    head.stepStatus[0] = STEP_COMPLETE;
+    head.stepStatus[1] = STEP_SENT;
+    head.unitSize = kUnit;
+    head.active = 1;
+    head.account.szAcctNo = "66010001";
+    head.account.nAcctType = ACCT_TYPE_STOCK;
+    head.etfCode = "510050";
+    head.creationCode = "510051";
+    head.etfFilledQty = kUnit;
+    const Path folder = GetTLFolder(head.id);
+    // As the list gives a discount's members: to sell, and none of one that is paid in cash.
+    std::vector<TLLEG> listed = legs;
+    for (TLLEG& member : std::span(listed).first(listed.size() - 1)) {
+        member.side = SIDE_SELL;
+        if (member.IsMustSubstitute())
+            member.target = 0;
+    }
+    listed[0].unitQuantity = listed[0].target = 1500;
+    SourcesListLegs = [&](const ETFTLHEAD&) { return std::optional(listed); };
+    const std::string tag(head.orderTag.view());
+    const auto deal = [&](std::string_view code, char side, int quantity, std::string_view contract,
+                          std::string_view group = {}) {
+        auto row = test::DayOrder<tagAns_Fun1031>({.code = code,
+                                                   .contract = contract,
+                                                   .group = group.empty() ? std::string_view(tag) : group,
+                                                   .side = side,
+                                                   .quantity = quantity,
+                                                   .price = 100000,
+                                                   .date = 20261228,
+                                                   .time = 95500});
+        row.nDealQty = quantity;
+        row.nDealPrice = 100000;
+        row.nDealDate = 20261228;
+        row.nDealTime = 95501;
+        row.szDealNo = contract;
+        row.cOrderCategory = CATEGORY_NORMAL;
+        return row;
+    };
+    const std::vector<tagAns_Fun1031> redeemed = {
+        deal("510050", SIDE_BUY, kUnit, "6001"),
+        // The redemption takes the ETF's shares and gives the members under its order.
+        deal("510050", SIDE_ETF_REDEEM, kUnit, "8001"), deal("600000", SIDE_ETF_REDEEM, 1300, "8001"),
+        deal("600001", SIDE_ETF_REDEEM, 1000, "8001"),
+        deal("600000", SIDE_SELL, 100, "9001", "00750"),  // another position's
+    };
+    struct Case {
+        const char* name;
+        std::vector<tagAns_Fun1031> deals;
+        PositionState state;
+        std::map<std::string, int> toSell;  ///< what each member's sale still lacks
+        std::map<std::string, int> next;    ///< what the next step sends
+        bool soldToday = false;             ///< 800 of 600000 sold of an order of 1,300 today, before the restart
+    };
+    const Case cases[] = {
+        {"bought, not yet redeemed: today's redemption gives today's list",
+         {redeemed[0]},
+         STATE_STEP1,
+         {{"600000", 1500}, {"600001", 1000}, {"600002", 0}},
+         {{"510051", kUnit}}},
+        {"redeemed",
+         redeemed,
+         STATE_STEP2,
+         {{"600000", 1300}, {"600001", 1000}, {"600002", 0}},
+         {{"600000", 1300}, {"600001", 1000}}},
+        {"and its basket sold in part",
+         [&] {
+             auto deals = redeemed;
+             deals.push_back(deal("600000", SIDE_SELL, 500, "9002"));
+             return deals;
+         }(),
+         STATE_STEP3,
+         {{"600000", 800}, {"600001", 1000}, {"600002", 0}},
+         {}},
+        {"and its basket sold in part today",
+         redeemed,
+         STATE_STEP3,
+         {{"600000", 500}, {"600001", 1000}, {"600002", 0}},
+         {},
+         true},
+    };
+    now = {20261229, 93500};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pastDeals = c.deals;
+        // Its head as the last step sent left it: the purchase, or the redemption too.
+        head.state = std::min(c.state, STATE_STEP2);
+        head.stepStatus[1] = c.state >= STATE_STEP2 ? STEP_SENT : STEP_NOT_STARTED;
+        rows = {};
+        if (c.soldToday) {
+            head.state = STATE_STEP3;
+            head.stepStatus[1] = STEP_COMPLETE;
+            head.stepStatus[2] = STEP_SENT;
+            rows.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                           .contract = "9101",
+                                                           .group = tag,
+                                                           .side = SIDE_SELL,
+                                                           .quantity = 1300,
+                                                           .price = 99000,
+                                                           .date = 20261229,
+                                                           .time = 93000})};
+            rows.deals = {Deal("600000", 800, 99000, "9101", "1")};
+        }
+        ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
+        ASSERT_TRUE(ReplaceFile(folder / kDetailFileName, Bytes(64, 0x5a)));
+        CUserInfoMgr accounts;
+        ManagerInTest setUp(accounts, Sources());
+        setUp.manager.LoadAllTL();
+        EtfPosition* position = setUp.manager.Find(head.id);
+        ASSERT_TRUE(position);
+        position->StopWorker();
+        for (int pass = 0; pass < 2; ++pass)
+            position->Pass();
+        EXPECT_EQ(+position->Head().state, c.state);
+        const TLLEG etf = position->GetLegs().back().record;
+        EXPECT_EQ(+etf.unitQuantity, kUnit);
+        EXPECT_EQ(+etf.filled, kUnit) << "bought and redeemed whole";
+        for (const auto& [code, rest] : c.toSell) {
+            const TLLEG& member = LegOf(*position, code);
+            EXPECT_EQ(member.target - (c.state == STATE_STEP3 ? +member.filled : 0), rest) << code;
+            EXPECT_EQ(+member.side, SIDE_SELL) << code;
+        }
+        if (!c.next.empty()) {
+            sent.clear();
+            if (c.state == STATE_STEP1) {
+                position->DoStep2(nullptr, std::span(&etf, 1), true);
+            } else {
+                std::vector<TLLEG> basket = BasketOf(*position);
+                for (TLLEG& row : basket)
+                    row.orderPrice = 99000;
+                position->DoStep3(nullptr, basket, true);
+            }
+            std::map<std::string, int> went;
+            const char side = c.state == STATE_STEP1 ? SIDE_ETF_REDEEM : SIDE_SELL;
+            for (const auto& [function, order] : sent) {
+                if (const auto* stock = std::get_if<StockOrderParam>(&order); stock && stock->cDirection == side)
+                    went[stock->szCode.str()] += stock->nQty;
+                if (const auto* etfOrder = std::get_if<EtfOrderParam>(&order); etfOrder && etfOrder->cDirection == side)
+                    went[etfOrder->szCode.str()] += etfOrder->nQty;
+            }
+            EXPECT_EQ(went, c.next) << "exactly what is left";
         }
         setUp.manager.StopAll();
         WriteBehind::Shared().Flush();

@@ -584,14 +584,7 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     futures.reports.clear();
     stock.reports.clear();
     const auto logged = test::CaptureLogTexts();
-    tagAns_Fun1113 sold = test::DayOrder<tagAns_Fun1113>({.code = "IF2603",
-                                                          .contract = "F1",
-                                                          .group = kWave,
-                                                          .side = SIDE_SELL,
-                                                          .quantity = 2,
-                                                          .date = kToday,
-                                                          .time = 100000,
-                                                          .market = TRADE_MARKET_FUTURES});
+    tagAns_Fun1113 sold = WaveDayOrder<tagAns_Fun1113>("IF2603", "F1", SIDE_SELL, 2, 100000);
     sold.cOpenClose = OFFSET_OPEN;
     tagAns_Fun1113 other = sold;
     other.szContractNo = "F9";
@@ -678,14 +671,7 @@ TEST_F(WavesReadBack, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARe
     ASSERT_EQ(+restarted.GetLegs()[0].sentQty, 1000);
     // The account holds the first wave's order alone.
     stock.reports.clear();
-    stock.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                                    .contract = "S1",
-                                                    .group = kWave,
-                                                    .side = SIDE_BUY,
-                                                    .quantity = 500,
-                                                    .date = kToday,
-                                                    .time = 100000,
-                                                    .market = TRADE_MARKET_SH})};
+    stock.orders = {WaveDayOrder<tagAns_Fun1024>("600000", "S1", SIDE_BUY, 500, 100000)};
     for (int pass = 0; pass < 2; ++pass)
         restarted.MatchAll(futures, stock);
     const ARBLEG leg = restarted.GetLegs()[0];
@@ -717,14 +703,7 @@ TEST_F(WavesReadBack, AWaveReadBackUnreportedStillCountsWhenTheReportOfALaterWav
     EXPECT_EQ(+restarted.GetLegs()[0].sentQty, 1500) << "the second wave may be at the broker: the leg still counts it";
 
     // Once the account lists the second wave's order, it counts once.
-    stock.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                                    .contract = "S2",
-                                                    .group = kWave,
-                                                    .side = SIDE_BUY,
-                                                    .quantity = 500,
-                                                    .date = kToday,
-                                                    .time = 100000,
-                                                    .market = TRADE_MARKET_SH})};
+    stock.orders = {WaveDayOrder<tagAns_Fun1024>("600000", "S2", SIDE_BUY, 500, 100000)};
     restarted.MatchAll(futures, stock);
     EXPECT_EQ(+restarted.GetLegs()[0].sentQty, 1500);
 }
@@ -763,22 +742,8 @@ TEST(MatchingWaves, AChaseReadBackUnreportedStillCountsWhatItOrderedAgainOnceThe
     EXPECT_EQ(+again->GetLegs()[0].sentQty, 300);
 
     // Once the account lists the chase's order, it counts as its item.
-    stock.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                                    .contract = "S1",
-                                                    .group = kWave,
-                                                    .side = SIDE_BUY,
-                                                    .quantity = 300,
-                                                    .date = kToday,
-                                                    .time = 100000,
-                                                    .market = TRADE_MARKET_SH}),
-                    test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                                    .contract = "S2",
-                                                    .group = kWave,
-                                                    .side = SIDE_BUY,
-                                                    .quantity = 300,
-                                                    .date = kToday,
-                                                    .time = 103000,
-                                                    .market = TRADE_MARKET_SH})};
+    stock.orders = {WaveDayOrder<tagAns_Fun1024>("600000", "S1", SIDE_BUY, 300, 100000),
+                    WaveDayOrder<tagAns_Fun1024>("600000", "S2", SIDE_BUY, 300, 103000)};
     again->MatchAll(futures, stock);
     EXPECT_EQ(again->GetItems(0).size(), 2u);
     EXPECT_EQ(+again->GetLegs()[0].sentQty, 300);

@@ -423,6 +423,22 @@ protected:
         return created;
     }
 
+    /// A position opened at the touch with its stocks at the credit account, the account that the desk shows.
+    ::testing::AssertionResult OpenedOnCredit()
+    {
+        CArbSystemMgr& manager = desk.Positions();
+        desk.accounts.SetStockAccountType(LEG_CREDIT);
+        if (const int changed = manager.OnAccountChanged(); changed != 1)
+            return ::testing::AssertionFailure() << "the account change told " << changed;
+        std::vector<ARBLEG> legs = LegsAtTheTouch();
+        legs[1].accountType = LEG_CREDIT;
+        if (!Open(legs))
+            return ::testing::AssertionFailure() << "not opened";
+        if (!PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
+            return ::testing::AssertionFailure() << manager.GetCurHead()->statusText.view();
+        return ::testing::AssertionSuccess();
+    }
+
     /// Until the order's reports are in.
     bool WaitForReports(CArbitragyInfo& order)
     {
@@ -1166,13 +1182,8 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
 TEST_F(Positions, ADamagedFileIsKeptAsideToldAndItsPositionTakenUpFromTheDaysOrdersOfItsGroup)
 {
     // The stocks lie at the credit account.
+    ASSERT_TRUE(OpenedOnCredit());
     CArbSystemMgr& manager = desk.Positions();
-    desk.accounts.SetStockAccountType(LEG_CREDIT);
-    ASSERT_EQ(manager.OnAccountChanged(), 1);
-    std::vector<ARBLEG> legs = LegsAtTheTouch();
-    legs[1].accountType = LEG_CREDIT;
-    ASSERT_TRUE(Open(legs));
-    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
     const ARBHEAD opened = *manager.GetCurHead();
     const Path file = CurrentFile();
     manager.SaveAll();
@@ -1629,14 +1640,8 @@ TEST_F(Positions, ALostFileTakenUpOnAccountsThatTheBoxesDoNotShowIsWrittenBackAt
 
 TEST_F(Positions, ACreditAccountsLegsAreTakenUpFromItsOwnAnswersAndNothingIsOrderedBeforeThey)
 {
+    ASSERT_TRUE(OpenedOnCredit());
     CArbSystemMgr& manager = desk.Positions();
-    desk.accounts.SetStockAccountType(LEG_CREDIT);
-    ASSERT_EQ(manager.OnAccountChanged(), 1);
-    std::vector<ARBLEG> legs = LegsAtTheTouch();
-    legs[1].accountType = LEG_CREDIT;
-    ASSERT_TRUE(Open(legs));
-    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
-        << manager.GetCurHead()->statusText.view();
     ASSERT_EQ(manager.GetCurHead()->stockAccount.szAcctNo.view(), "88040001");
     manager.SaveAll();
     WriteBehind::Shared().Flush();

@@ -34,6 +34,19 @@ inline std::vector<OPENPOSPARAM> PaperParityLegs(int etfShares)
             PaperLeg("10000002", 'B', 1, 0.16, true)};
 }
 
+/// A leg of a strategy as the user's strategies keep it; `callPut` is 'C' or 'P' for an option, else 0.
+inline OPSTRATEGYLEG StrategyLeg(std::string_view code, int accountType, int quantity, char side, char callPut = 0)
+{
+    OPSTRATEGYLEG leg;
+    leg.code = code;
+    leg.market = "SH";
+    leg.accountType = accountType;
+    leg.quantity = leg.quantityCopy = quantity;
+    leg.side = side;
+    leg.callPut = callPut;
+    return leg;
+}
+
 inline OPSTRATEGYTLHEAD PaperParityHead(const ACCTINFO& stockAccount, const ACCTINFO& optionAccount,
                                         std::string_view name = "蓝筹ETF2603@2.4000")
 {

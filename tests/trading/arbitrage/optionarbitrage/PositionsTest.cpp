@@ -196,6 +196,18 @@ protected:
 
     OPSTRATEGYTLHEAD NewHead() const { return PaperParityHead(stockAccount, optionAccount, "50ETF2701@2.5000"); }
 
+    /// A parity position opened on a book whose files wait for `disk`; none where the opening was refused.
+    std::shared_ptr<OptionPosition> OpenOnHeldDisk(test::HeldDisk& disk)
+    {
+        OptionPositionSources sources = Sources();
+        sources.writeFiles = disk.Writer();
+        manager = std::make_unique<OptionPositionBook>(sources, Root());
+        OPSTRATEGYTLHEAD head = NewHead();
+        const int opened = Manager().OpenTL(head, ParityLegs());
+        EXPECT_EQ(opened, 1);
+        return opened == 1 ? Manager().Find(head.id) : nullptr;
+    }
+
     /// Waits until the position's wave has gone out, once its files were on disk.
     void Filed(const OptionPosition& position)
     {
@@ -382,12 +394,7 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
 {
     // Each wave's files wait until the test ends their write, or make it fail.
     test::HeldDisk disk;
-    OptionPositionSources sources = Sources();
-    sources.writeFiles = disk.Writer();
-    manager = std::make_unique<OptionPositionBook>(sources, Root());
-    OPSTRATEGYTLHEAD head = NewHead();
-    ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
-    const auto position = Manager().Find(head.id);
+    const auto position = OpenOnHeldDisk(disk);
     ASSERT_TRUE(position);
     Pump();
     EXPECT_TRUE(sent.empty()) << "nothing goes while the disk is busy";
@@ -423,12 +430,7 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
 TEST_F(PositionsTest, AWaveWhoseOptionAccountLogsOutBeforeItGoesSendsNoLegAloneAndNamesTheAccount)
 {
     test::HeldDisk disk;
-    OptionPositionSources sources = Sources();
-    sources.writeFiles = disk.Writer();
-    manager = std::make_unique<OptionPositionBook>(sources, Root());
-    OPSTRATEGYTLHEAD head = NewHead();
-    ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
-    const auto position = Manager().Find(head.id);
+    const auto position = OpenOnHeldDisk(disk);
     ASSERT_TRUE(position);
     // Asked and answered; the option account logs out while the wave's files are written.
     downLink = kOptionLink;
@@ -1486,19 +1488,9 @@ TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHea
     parity.head.changeDate = kToday - 1;
     parity.head.changeTime = 93000;
     parity.head.kind = STRATEGY_PARITY;
-    const auto strategyLeg = [](std::string_view code, int type, int quantity, char side, char callPut) {
-        OPSTRATEGYLEG leg;
-        leg.code = code;
-        leg.market = "SH";
-        leg.accountType = type;
-        leg.quantity = leg.quantityCopy = quantity;
-        leg.side = side;
-        leg.callPut = callPut;
-        return leg;
-    };
-    parity.legs = {strategyLeg("510050", ACCT_TYPE_STOCK, 10000, 'B', 0),
-                   strategyLeg(kCall, ACCT_TYPE_OPTION, 1, 'S', 'C'), strategyLeg(kPut, ACCT_TYPE_OPTION, 1, 'B', 'P'),
-                   strategyLeg(kCashCode, 0, 25000, 'S', 0)};
+    parity.legs = {StrategyLeg("510050", ACCT_TYPE_STOCK, 10000, 'B'),
+                   StrategyLeg(kCall, ACCT_TYPE_OPTION, 1, 'S', 'C'), StrategyLeg(kPut, ACCT_TYPE_OPTION, 1, 'B', 'P'),
+                   StrategyLeg(kCashCode, 0, 25000, 'S')};
     // Each option's contract is of 10,000 units.
     for (const std::string& code : {kCall, kPut}) {
         OPTION_CONTRACT_INFO contract;
@@ -1693,6 +1685,130 @@ TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHea
             test::kEveryDamage);
         std::filesystem::remove_all(detail.parent_path());
     }
+}
+
+TEST_F(PositionsTest,
+       AnEarlierDaysPositionClosedInPartTodayWhoseDetailIsLostTakesItsOpeningFromItsDealsAndItsCloseFromToday)
+{
+    for (const std::string& code : {kCall, kPut}) {
+        OPTION_CONTRACT_INFO contract;
+        contract.contractUnit = 10000;
+        quotes[code].contract = contract;
+    }
+    // Opened whole yesterday.
+    now = {kToday - 1, 100000};
+    const std::int64_t id = OpenWithLegsFilled();
+    const std::string opening = Manager().Find(id)->Head().batchTag.str();
+    Manager().Find(id)->Pass();
+    ASSERT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
+    manager.reset();
+    WriteBehind::Shared().Flush();
+    {
+        // What the accounts keep of it: its deals, under its opening's tag.
+        const std::scoped_lock lock(mutex);
+        for (const tagAns_Fun1027& deal : stock.deals) {
+            tagAns_Fun1031& past = stockPastDeals.emplace_back();
+            static_cast<StockDealRow&>(past) = deal;
+            past.cBsType = SIDE_BUY;
+            past.cMarket = TRADE_MARKET_SH;
+            past.szOrderGroup = opening;
+        }
+        for (const tagAns_Fun1342& deal : option.deals) {
+            tagAns_Fun1339& past = optionPastDeals.emplace_back();
+            static_cast<OptionDealRow&>(past) = deal;
+            past.cDirection = deal.szCode.view() == kCall ? SIDE_SELL : SIDE_BUY;
+            past.cOpenClose = OFFSET_OPEN;
+            past.cMarket = TRADE_MARKET_SH;
+            past.szOrderGroup = opening;
+        }
+        stock = {};
+        option = {};
+    }
+    // Today, read back whole, it closes 6,000 of the ETF and the call; the put is left.
+    now = {kToday, 100000};
+    Manager().LoadPositions();
+    ASSERT_TRUE(Manager().Find(id));
+    Manager().Find(id)->Pass();
+    OPSTRATEGYTLHEAD closing = Manager().Find(id)->Head();
+    closing.state = TL_STATE_CLOSING;
+    std::vector<OPENPOSPARAM> closes = ParityClosingLegs();
+    closes[0].orderQty = 6000;
+    closes[2].orderQty = 0;
+    ASSERT_EQ(Manager().CloseTL(closing, closes), 1);
+    Filed(id);
+    const std::string closingTag = Manager().Find(id)->Head().batchTag.str();
+    ASSERT_NE(closingTag, opening);
+    Report("510050", 'S', 6000, "C1", true, closingTag);
+    Report(kCall, 'B', 1, "C2", true, closingTag);
+    Manager().Find(id)->Pass();
+    Manager().RefreshTLHeads();
+    manager.reset();
+    WriteBehind::Shared().Flush();
+    {
+        // The next start: the reports died with the run, and the day's orders carry them.
+        const std::scoped_lock lock(mutex);
+        for (const struExchangeOrderInfo& report : stock.reports)
+            stock.orders.push_back(test::DayOrderOf<tagAns_Fun1024>(report, closingTag));
+        for (const struExchangeOrderInfo& report : option.reports)
+            option.orders.push_back(test::DayOrderOf<tagAns_Fun1336>(report, closingTag));
+        stock.reports.clear();
+        option.reports.clear();
+        sent.clear();
+    }
+    dayGroups = std::vector<AccountDayGroups>{{stockAccount, {closingTag}}, {optionAccount, {closingTag}}};
+    const Path detail = Root() / std::to_string(id) / std::string(kDetailFileName);
+    test::ForEachDamage(detail, *ReadFile(detail), [&](const Bytes&, const std::vector<std::string>&) {
+        Manager().LoadPositions();
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            return Manager().Find(id) != nullptr;
+        }));
+        const auto position = Manager().Find(id);
+        for (int pass = 0; pass < 2; ++pass)
+            position->Pass();
+        EXPECT_EQ(+position->Head().state, TL_STATE_CLOSING);
+        const auto legs = position->GetLegList();
+        ASSERT_EQ(legs.size(), 3u) << "each leg that opened, not only those that closed today";
+        struct Held {
+            std::string code;
+            char opened, closes;
+            int held;
+        };
+        const Held expected[] = {
+            {"510050", SIDE_BUY, SIDE_SELL, 4000}, {kCall, SIDE_SELL, SIDE_BUY, 0}, {kPut, SIDE_BUY, SIDE_SELL, 1}};
+        for (const Held& want : expected) {
+            const auto leg =
+                std::ranges::find_if(legs, [&](const OPENPOSPARAM& l) { return l.code.view() == want.code; });
+            ASSERT_NE(leg, legs.end()) << want.code;
+            EXPECT_EQ(+leg->strategySide, want.opened) << want.code;
+            EXPECT_EQ(+leg->side, want.closes) << want.code;
+            EXPECT_EQ(+leg->heldQty, want.held) << want.code;
+        }
+        // Its re-order sends exactly what is left: 4,000 of the ETF and the put.
+        std::vector<OPENPOSPARAM> again = ParityClosingLegs();
+        for (OPENPOSPARAM& row : again)
+            row.orderQty = std::ranges::find_if(legs, [&](const OPENPOSPARAM& l) {
+                               return l.code.view() == row.code.view();
+                           })->heldQty;
+        ASSERT_EQ(position->Reorder(again), 3);
+        Filed(*position);
+        std::vector<std::pair<std::string, int>> orders;
+        {
+            const std::scoped_lock lock(mutex);
+            for (const Sent& request : sent)
+                for (const TRADEPARAM& order : request.orders)
+                    std::visit(
+                        [&](const auto& record) {
+                            if constexpr (requires { record.nQty; })
+                                orders.emplace_back(record.szCode.str(), +record.nQty);
+                        },
+                        order);
+            sent.clear();
+        }
+        EXPECT_EQ(orders, (std::vector<std::pair<std::string, int>>{{"510050", 4000}, {kPut, 1}}));
+        manager.reset();
+        WriteBehind::Shared().Flush();
+    });
 }
 
 TEST_F(PositionsTest, DeletingRemovesTheFolderBehindTheWindowThread)

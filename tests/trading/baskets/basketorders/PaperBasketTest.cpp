@@ -73,6 +73,53 @@ protected:
         return leg;
     }
 
+    /// A new basket order of those legs, named so, on the first stock account.
+    NewOrderRequest StockOrder(std::vector<COMBLEG> legs = {}, std::string name = {})
+    {
+        return {.name = std::move(name),
+                .account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK),
+                .legs = std::move(legs)};
+    }
+
+    /// The reports of the day's orders of the account of a type, asked for as the two-second timer does.
+    std::vector<struExchangeOrderInfo> Reports(int type)
+    {
+        Queries(type).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+        return Queries(type).Rows<struExchangeOrderInfo>();
+    }
+
+    /// The stock account that has no shareholder account in Shenzhen, logged in where the registry knows it; none
+    /// where it could not log in.
+    ACCTINFO* LogInShanghaiOnly()
+    {
+        ACCTINFO& account = *AccountsOf(ACCT_TYPE_STOCK).back();
+        if (!LogIn(account))
+            return nullptr;
+        registry.AddUserInfo({account.nLinkId, ACCT_TYPE_STOCK});
+        Pump();
+        return &account;
+    }
+
+    /// The codes of the day's orders that an account reports.
+    static std::vector<std::string> ReportedCodes(IDataMgr& queries)
+    {
+        queries.SendRequest(FUN_EXCHANGE_ORDER_INFO);
+        std::vector<std::string> reported;
+        for (const auto& report : queries.Rows<struExchangeOrderInfo>())
+            reported.push_back(report.szCode.str());
+        return reported;
+    }
+
+    /// The legs of an order once a pass has read its account's orders of the day; none where the order is unknown.
+    std::vector<COMBLEG> LegsAfterTheDaysOrders(IDataMgr& queries, std::int64_t orderId)
+    {
+        queries.SendRequestEx(FUN_TODAY_ORDERS, 0, {});
+        Pump();
+        manager.RefreshAll();
+        const auto order = manager.FindOrder(orderId);
+        return order ? order->LegRows() : std::vector<COMBLEG>{};
+    }
+
     /// What the account shows now, as the pass of `orders` (the test's manager, or the hub's) reads it.
     void Pass() { Pass(manager); }
     void Pass(CCombOrderDataMgr& orders)
@@ -138,10 +185,8 @@ struct SlowDiskDesk {
 TEST_F(PaperBasketTest, ANewOrderGoesOnceItsFilesAreOnDiskAndNoSecondGoesMeanwhile)
 {
     SlowDiskDesk desk(Sources());
-    NewOrderRequest request;
-    request.name = "测试组合";
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
-    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)};
+    NewOrderRequest request =
+        StockOrder({Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)}, "测试组合");
     std::optional<SendOutcome> sent, second;
     SendNewOrder(*desk.orders, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
                  [&](SendOutcome outcome) { sent = std::move(outcome); });
@@ -159,8 +204,7 @@ TEST_F(PaperBasketTest, ANewOrderGoesOnceItsFilesAreOnDiskAndNoSecondGoesMeanwhi
     desk.disk.Release();
     ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
     ASSERT_TRUE(*sent) << sent->message;
-    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    EXPECT_EQ(Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>().size(), 2u) << "each leg once";
+    EXPECT_EQ(Reports(ACCT_TYPE_STOCK).size(), 2u) << "each leg once";
     const auto head = LoadHead(desk.orders->FolderOf(sent->orderId));
     ASSERT_TRUE(head);
     EXPECT_EQ(+head->orderId, sent->orderId);
@@ -170,10 +214,7 @@ TEST_F(PaperBasketTest, ANewOrderWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
 {
     SlowDiskDesk desk(Sources());
     desk.disk.failure = "磁盘已满";
-    NewOrderRequest request;
-    request.name = "测试组合";
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
-    request.legs = {Leg("600000", "SH", 1000, 10.00)};
+    NewOrderRequest request = StockOrder({Leg("600000", "SH", 1000, 10.00)}, "测试组合");
     std::optional<SendOutcome> sent;
     SendNewOrder(*desk.orders, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
                  [&](SendOutcome outcome) { sent = std::move(outcome); });
@@ -198,10 +239,7 @@ TEST_F(PaperBasketTest, ANewOrderWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
 TEST_F(PaperBasketTest, ANewOrderWhoseFilesAreStillWrittenAsTheDocumentClosesNeverGoesOut)
 {
     manager.Init();
-    NewOrderRequest request;
-    request.name = "测试组合";
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
-    request.legs = {Leg("600000", "SH", 1000, 10.00)};
+    NewOrderRequest request = StockOrder({Leg("600000", "SH", 1000, 10.00)}, "测试组合");
     std::optional<SendOutcome> sent;
     std::int64_t listed = 0;
     {
@@ -236,10 +274,9 @@ TEST_F(PaperBasketTest, ANewOrderWhoseFilesAreStillWrittenAsTheDocumentClosesNev
 
 TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
 {
-    NewOrderRequest request;
-    request.name = "测试组合";
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
-    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00), Leg("510050", "SH", 2000, 2.5)};
+    NewOrderRequest request =
+        StockOrder({Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00), Leg("510050", "SH", 2000, 2.5)},
+                   "测试组合");
     broker->RejectNext("可用资金不足");
     const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(sent) << sent.message;
@@ -353,10 +390,7 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
 
 TEST_F(PaperBasketTest, APassWritesAHeadOutsideTheLockThatWindowsTake)
 {
-    NewOrderRequest request;
-    request.name = "测试组合";
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
-    request.legs = {Leg("600000", "SH", 1000, 10.00)};
+    NewOrderRequest request = StockOrder({Leg("600000", "SH", 1000, 10.00)}, "测试组合");
     const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(sent) << sent.message;
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
@@ -383,14 +417,11 @@ TEST_F(PaperBasketTest, APassWritesAHeadOutsideTheLockThatWindowsTake)
 
 TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrders)
 {
-    NewOrderRequest request;
-    request.name = "补单组合";
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
-    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)};
+    NewOrderRequest request =
+        StockOrder({Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)}, "补单组合");
     const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(sent) << sent.message;
-    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    const auto reports = Reports(ACCT_TYPE_STOCK);
     ASSERT_EQ(reports.size(), 2u);
     const auto first =
         std::ranges::find(reports, std::string_view("600000"), [](const auto& r) { return r.szCode.view(); });
@@ -422,8 +453,7 @@ TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrder
     EXPECT_TRUE(IsLegOrderPending(order->GetLegs(true).front(), order->GetCancellable(), ThirtyDayStamp(Clock::Now()),
                                   remaining));
     EXPECT_EQ(+order->LegRows().front().outstandingQty, 1000);
-    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    const auto after = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    const auto after = Reports(ACCT_TYPE_STOCK);
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(+after.back().nOrderQty, 700);
     EXPECT_EQ(after.back().szOrderGroup.view().substr(0, 7), sent.legs.front().orderGroup.view().substr(0, 7));
@@ -435,9 +465,7 @@ TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrder
 
 TEST_F(PaperBasketTest, AChaseThatOrdersNothingLeavesItsLegAsItWas)
 {
-    NewOrderRequest request;
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
-    request.legs = {Leg("600000", "SH", 1000, 10.00)};
+    NewOrderRequest request = StockOrder({Leg("600000", "SH", 1000, 10.00)});
     const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(sent) << sent.message;
     const std::string first = LastOrder(ACCT_TYPE_STOCK);
@@ -553,10 +581,8 @@ TEST_F(PaperBasketTest, ARefusedLegOrderedAgainShowsItsFillsAndReachesItsEnd)
 
 TEST_F(PaperBasketTest, AnOrderKeepsItsOrderRowsWhileAWindowShowsItsDetails)
 {
-    NewOrderRequest request;
-    request.name = "委托明细";
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
-    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)};
+    NewOrderRequest request =
+        StockOrder({Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)}, "委托明细");
     const SendOutcome first = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(first) << first.message;
     request.legs = {Leg("510050", "SH", 2000, 2.5)};
@@ -671,9 +697,7 @@ TEST_F(PaperBasketTest, ACancelOfAnOrderGoesOnTheAccountItWasMadeOnWhicheverTheB
 
 TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)
 {
-    NewOrderRequest request;
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
-    request.legs = {Leg("600000", "SH", 100, 10.00)};
+    NewOrderRequest request = StockOrder({Leg("600000", "SH", 100, 10.00)});
     for (int i = 0; i < kMostOrdersPerAccount; ++i)
         ASSERT_TRUE(SendNew(ACCT_TYPE_STOCK, request));
     const SendOutcome refused = SendNew(ACCT_TYPE_STOCK, request);
@@ -690,16 +714,13 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
         });
     };
     using testing::HasSubstr;
-    NewOrderRequest request;
-    request.name = "未报价组合";
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    NewOrderRequest request = StockOrder({}, "未报价组合");
 
     // One leg priced, one not: the priced one goes, the other shows as refused for want of a price.
     request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 0)};
     const SendOutcome some = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(some) << some.message;
-    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    const auto reports = Reports(ACCT_TYPE_STOCK);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].szCode.view(), "600000");
     EXPECT_EQ(linesOf("600000", "请求已发送!"), 1);
@@ -719,8 +740,7 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
     EXPECT_THAT(none.message, HasSubstr(Format(kUnsentLegs, 2, "没有委托价格", "600000、000001")));
     EXPECT_EQ(linesOf("600000", "请求已发送!") + linesOf("000001", "请求已发送!"), 0);
     EXPECT_EQ(linesOf("600000", "没有委托价格，委托未发送!") + linesOf("000001", "没有委托价格，委托未发送!"), 2);
-    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    EXPECT_EQ(Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>().size(), 1u) << "no more orders";
+    EXPECT_EQ(Reports(ACCT_TYPE_STOCK).size(), 1u) << "no more orders";
     // Written before its request went, and put back: neither listed nor on file, once the writer behind the window
     // thread has removed it.
     EXPECT_EQ(manager.AccountOrders(request.account.szAcctNo.view()).size(), 1u);
@@ -736,10 +756,9 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
 TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReasonAndTheOthersGo)
 {
     const auto logged = test::CaptureLogTexts();
-    ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
-    ASSERT_TRUE(LogIn(shanghaiOnly));
-    registry.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
-    Pump();
+    ACCTINFO* loggedIn = LogInShanghaiOnly();
+    ASSERT_TRUE(loggedIn);
+    ACCTINFO& shanghaiOnly = *loggedIn;
     ITradeMgr* trade = registry.GetTradeMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId).get();
     IDataMgr* queries = registry.GetDataMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId).get();
     ASSERT_TRUE(trade && queries);
@@ -758,19 +777,10 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
                                     }),
               1);
 
-    queries->SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    std::vector<std::string> reported;
-    for (const auto& report : queries->Rows<struExchangeOrderInfo>())
-        reported.push_back(report.szCode.str());
-    EXPECT_THAT(reported, testing::UnorderedElementsAre("600000", "510050"));
+    EXPECT_THAT(ReportedCodes(*queries), testing::UnorderedElementsAre("600000", "510050"));
 
     // The order keeps the refusal through the passes that read the account, as a broker's refusal stays.
-    queries->SendRequestEx(FUN_TODAY_ORDERS, 0, {});
-    Pump();
-    manager.RefreshAll();
-    const auto order = manager.FindOrder(sent.orderId);
-    ASSERT_TRUE(order);
-    const auto legs = order->LegRows();
+    const auto legs = LegsAfterTheDaysOrders(*queries, sent.orderId);
     ASSERT_EQ(legs.size(), 3u);
     for (const COMBLEG& leg : legs) {
         const bool refused = leg.code.view() == "000001";
@@ -783,10 +793,9 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
 
 TEST_F(PaperBasketTest, ALegLeftOutBeforeTheQuestionIsKeptAndOrderedAgainAsOneThatTheTradingCoreRefused)
 {
-    ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
-    ASSERT_TRUE(LogIn(shanghaiOnly));
-    registry.AddUserInfo({shanghaiOnly.nLinkId, ACCT_TYPE_STOCK});
-    Pump();
+    ACCTINFO* loggedIn = LogInShanghaiOnly();
+    ASSERT_TRUE(loggedIn);
+    ACCTINFO& shanghaiOnly = *loggedIn;
     const auto trade = registry.GetTradeMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId);
     IDataMgr* queries = registry.GetDataMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId).get();
     ASSERT_TRUE(trade && queries);
@@ -803,18 +812,9 @@ TEST_F(PaperBasketTest, ALegLeftOutBeforeTheQuestionIsKeptAndOrderedAgainAsOneTh
     request.legs = {Leg("600000", "SH", 1000, 10.00), leftOut, Leg("000001", "SZ", 300, 20.00)};
     const SendOutcome sent = SendNew(trade, request);
     ASSERT_TRUE(sent) << sent.message;
-    queries->SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    std::vector<std::string> reported;
-    for (const auto& report : queries->Rows<struExchangeOrderInfo>())
-        reported.push_back(report.szCode.str());
-    EXPECT_THAT(reported, testing::ElementsAre("600000"));
+    EXPECT_THAT(ReportedCodes(*queries), testing::ElementsAre("600000"));
 
-    queries->SendRequestEx(FUN_TODAY_ORDERS, 0, {});
-    Pump();
-    manager.RefreshAll();
-    const auto order = manager.FindOrder(sent.orderId);
-    ASSERT_TRUE(order);
-    const auto legs = order->LegRows();
+    const auto legs = LegsAfterTheDaysOrders(*queries, sent.orderId);
     ASSERT_EQ(legs.size(), 3u);
     for (const COMBLEG& leg : {legs[1], legs[2]}) {
         EXPECT_EQ(leg.state, COMB_STATE_REFUSED) << leg.code.view();
@@ -828,6 +828,8 @@ TEST_F(PaperBasketTest, ALegLeftOutBeforeTheQuestionIsKeptAndOrderedAgainAsOneTh
               "正在执行(0%), 未完成：1 可撤单：1 已完成：0 错误：2");
 
     // "补单" orders the whole of what each refused leg lacks, and nothing of the leg still working.
+    const auto order = manager.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
     const std::vector<COMBLEG> reorder = MakeReorderLegs(legs, order->GetCancellable(), {});
     ASSERT_EQ(reorder.size(), 2u);
     EXPECT_EQ(reorder[0].code.view(), "000002");
@@ -885,8 +887,7 @@ TEST_F(PaperBasketTest, ALegIsToReachWhatTheBasketAsksOfItNotWhatItsLotsOrdered)
         held[0].nHoldQty = static_cast<std::int32_t>(c.holding);
         COMBTRADESET settings;
         settings.open.useInventory = c.holding > 0;
-        NewOrderRequest request;
-        request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+        NewOrderRequest request = StockOrder();
         request.settings = settings;
         request.units = c.size;
         request.weightBasket = IsWeightBasket(basket);
@@ -927,8 +928,7 @@ TEST_F(PaperBasketTest, ALegThatALimitHeldBackIsStillToBeBoughtAndAReorderBuysIt
     COMBTRADESET settings;
     settings.open.noBuyAtLowerLimit = 1;
     quotes.SetPrice("600000", 9.00);  // its lower limit
-    NewOrderRequest request;
-    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    NewOrderRequest request = StockOrder();
     request.settings = settings;
     request.units = 2;
     request.legs = MakeBasketLegs({}, members, 2, SIDE_BUY, settings, {}, LiveQuotes());
@@ -1140,8 +1140,7 @@ TEST_F(PaperBasketTest, ALendingSaleIsSentAtThePriceOfItsKindWhenSentAfterTheMar
         const SendOutcome sent = SendNew(ACCT_TYPE_CREDIT, request);
         ASSERT_TRUE(sent) << c.kind << ": " << sent.message;
         Pump();
-        Queries(ACCT_TYPE_CREDIT).SendRequest(FUN_EXCHANGE_ORDER_INFO);
-        const struExchangeOrderInfo report = Queries(ACCT_TYPE_CREDIT).Rows<struExchangeOrderInfo>().back();
+        const struExchangeOrderInfo report = Reports(ACCT_TYPE_CREDIT).back();
         EXPECT_EQ(report.szOrderGroup.view(), sent.legs.front().orderGroup.view()) << c.kind;
         EXPECT_EQ(report.cFlag, CREDIT_LENDING_SELL) << c.kind;
         EXPECT_EQ(+report.nOrderPrice, PriceToInt(c.price)) << c.kind;
@@ -1224,8 +1223,7 @@ TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIs
     });
     const std::int64_t sent = OpenOrderWindow(&Host(), desk.services, subject);
     EXPECT_GT(sent, 0);
-    Queries(ACCT_TYPE_CREDIT).SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    const auto reports = Queries(ACCT_TYPE_CREDIT).Rows<struExchangeOrderInfo>();
+    const auto reports = Reports(ACCT_TYPE_CREDIT);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].cFlag, CREDIT_LENDING_SELL);
     EXPECT_EQ(+reports[0].nOrderPrice, PriceToInt(10.20));
@@ -1263,8 +1261,7 @@ TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenI
     const auto order = hub.orders.FindOrder(sent);
     ASSERT_TRUE(order);
     EXPECT_EQ(+order->LegRows()[0].orderPrice, PriceToInt(9.95));
-    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    const auto reports = Reports(ACCT_TYPE_STOCK);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(+reports[0].nOrderPrice, PriceToInt(9.95));
     hub.Release();
@@ -1317,8 +1314,7 @@ TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnly
     // Agreed, the held leg goes alone, and the order keeps the other with nothing ordered and why.
     const std::int64_t sent = confirm(IDOK);
     ASSERT_GT(sent, 0);
-    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
-    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    const auto reports = Reports(ACCT_TYPE_STOCK);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].szCode.view(), "600000");
     EXPECT_EQ(reports[0].szResult.view(), TRADE_RESULT_OK) << reports[0].szErrorText.view();

@@ -4,6 +4,7 @@
 #include "support/saves/SlowSyncs.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/ui/UiTest.h"
+#include "trading/baskets/basketstore/BasketMembers.h"
 #include "trading/baskets/basketstore/editor/CombEditor.h"
 #include "trading/baskets/basketstore/editor/TemplateDialog.h"
 
@@ -19,16 +20,6 @@ std::optional<KnownSecurity> Lookup(std::string_view code, std::string_view mark
     if (found == known.end() || (!market.empty() && market != "SH"))
         return std::nullopt;
     return KnownSecurity{.name = found->second, .market = "SH", .memberClass = 1};
-}
-
-VQCOMBDETAIL Member(std::string_view code, int quantity, double weight = 0)
-{
-    VQCOMBDETAIL row;
-    row.code = code;
-    row.market = "SH";
-    row.quantity = quantity;
-    row.weight = weight;
-    return row;
 }
 
 ImportResult Imported(int kind, std::vector<VQCOMBDETAIL> rows)

@@ -1,6 +1,7 @@
 #include "base/Calendar.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "trading/baskets/basketstore/BasketMembers.h"
 #include "trading/baskets/basketstore/imports/SourceImports.h"
 #include "trading/baskets/basketstore/index/HistoryPass.h"
 #include "trading/baskets/basketstore/index/IndexWorkers.h"
@@ -9,16 +10,6 @@
 
 namespace tt::baskets {
 namespace {
-
-VQCOMBDETAIL Row(std::string_view code, int quantity, double weight = 0)
-{
-    VQCOMBDETAIL row;
-    row.code = code;
-    row.market = "SH";
-    row.quantity = quantity;
-    row.weight = weight;
-    return row;
-}
 
 constexpr int kToday = 20261105;
 
@@ -34,7 +25,7 @@ TEST(BasketIndex, LiveValueAgainstThePreviousIndexClose)
         const auto found = quotes.find(row.code.str());
         return found == quotes.end() ? nullptr : &found->second;
     };
-    const std::vector quantities{Row("A", 100), Row("B", 200), Row("unknown", 300)};
+    const std::vector quantities{Member("A", 100), Member("B", 200), Member("unknown", 300)};
     const LiveResult counted = LiveBasketValues(COMB_KIND_QUANTITY, quantities, lookup, 1000, kToday);
     ASSERT_TRUE(counted.valid);
     EXPECT_DOUBLE_EQ(counted.values.index, 1052.63);  // 1000 × 2000 / 1900, cut to cents
@@ -43,13 +34,13 @@ TEST(BasketIndex, LiveValueAgainstThePreviousIndexClose)
     EXPECT_EQ(counted.values.breadth.advancers, 1);
     EXPECT_EQ(counted.values.breadth.leaders[0].code, "600000");
 
-    const std::vector weights{Row("A", 0, 0.5), Row("B", 0, 0.5)};
+    const std::vector weights{Member("A", 0, 0.5), Member("B", 0, 0.5)};
     const LiveResult weighed = LiveBasketValues(COMB_KIND_WEIGHT, weights, lookup, 1000, kToday);
     EXPECT_DOUBLE_EQ(weighed.values.index, 1055.55);  // truncated, not rounded
     EXPECT_DOUBLE_EQ(weighed.values.marketValue, 0);
 
     // Nothing quoted: nothing to send.
-    EXPECT_FALSE(LiveBasketValues(COMB_KIND_QUANTITY, std::vector{Row("unknown", 1)}, lookup, 1000, kToday).valid);
+    EXPECT_FALSE(LiveBasketValues(COMB_KIND_QUANTITY, std::vector{Member("unknown", 1)}, lookup, 1000, kToday).valid);
 }
 
 TEST(BasketIndex, TheMembersAveragesAndUnweightedChangeInTenThousandths)
@@ -66,7 +57,7 @@ TEST(BasketIndex, TheMembersAveragesAndUnweightedChangeInTenThousandths)
          }) {
         std::vector<VQCOMBDETAIL> rows;
         for (std::size_t i = 0; i < c.members.size(); ++i)
-            rows.push_back(Row(std::to_string(i), 100));
+            rows.push_back(Member(std::to_string(i), 100));
         const LiveResult counted = LiveBasketValues(
             COMB_KIND_QUANTITY, rows, [&](const VQCOMBDETAIL& row) { return &c.members[std::stoul(row.code.str())]; },
             1000, kToday);
@@ -119,8 +110,8 @@ TEST(BasketIndex, LiveFundamentalsFromTheMembersCompanyFigures)
         member.marketDate = kToday;
     const LiveLookup lookup = [&](const VQCOMBDETAIL& row) { return &quotes.at(row.code.str()); };
 
-    const LiveResult result =
-        LiveBasketValues(COMB_KIND_QUANTITY, std::vector{Row("A", 1), Row("B", 1), Row("C", 1)}, lookup, 1000, kToday);
+    const LiveResult result = LiveBasketValues(
+        COMB_KIND_QUANTITY, std::vector{Member("A", 1), Member("B", 1), Member("C", 1)}, lookup, 1000, kToday);
     const BasketFundamentals& f = result.values.fundamentals;
     EXPECT_DOUBLE_EQ(f.totalShares, 2500);
     EXPECT_DOUBLE_EQ(f.issuedShares, 1500);
@@ -137,7 +128,7 @@ TEST(BasketIndex, LiveFundamentalsFromTheMembersCompanyFigures)
     for (auto& [code, member] : quotes)
         member.marketDate = 20261020;
     const BasketFundamentals early =
-        LiveBasketValues(COMB_KIND_QUANTITY, std::vector{Row("C", 1)}, lookup, 1000, 20260105).values.fundamentals;
+        LiveBasketValues(COMB_KIND_QUANTITY, std::vector{Member("C", 1)}, lookup, 1000, 20260105).values.fundamentals;
     EXPECT_DOUBLE_EQ(early.totalShares, 100);
     EXPECT_EQ(early.quarter, 4);
     EXPECT_EQ(early.reportCount, 0) << "its report is not of the year's end";
@@ -155,7 +146,8 @@ TEST(BasketIndex, BeforeTheFirstTradeACrossedBookInWholeYuanGivesThePrice)
         member.bid1 = c.bid;
         member.ask1 = c.ask;
         const LiveResult result = LiveBasketValues(
-            COMB_KIND_QUANTITY, std::vector{Row("A", 100)}, [&](const VQCOMBDETAIL&) { return &member; }, 1000, kToday);
+            COMB_KIND_QUANTITY, std::vector{Member("A", 100)}, [&](const VQCOMBDETAIL&) { return &member; }, 1000,
+            kToday);
         EXPECT_DOUBLE_EQ(result.values.index, c.index) << c.bid;
     }
 }
@@ -254,7 +246,7 @@ TEST(BasketIndex, APassReadsEachMemberOnceAndWritesEveryBasket)
         records[n].code = Format("10000%d", n);
         records[n].head.kind = n == 2 ? COMB_KIND_WEIGHT : COMB_KIND_QUANTITY;
         records[n].startDate = 20260101;
-        records[n].members = {Row("600000", 100 * (n + 1)), Row("600001", 10)};
+        records[n].members = {Member("600000", 100 * (n + 1)), Member("600001", 10)};
         records[n].members[0].weightRatio = 0.05;
     }
     records[1].state = INDEX_FREE;
@@ -349,7 +341,7 @@ TEST(BasketIndex, AMemberTakesPartOnlyWhileListed)
     std::vector<CombIndexRecord> records(1);
     records[0].code = "100000";
     records[0].startDate = 20260101;
-    records[0].members = {Row("600000", 100)};
+    records[0].members = {Member("600000", 100)};
     std::vector<Mb1900_KDataIndex> stored;
     const HistorySources sources{
         .quote =
@@ -387,7 +379,7 @@ TEST(BasketIndex, AMemberTakesPartOnlyWhileListed)
 TEST(BasketIndex, TheTableKeepsPlacesAndTakesBackOnlyWhatStillHoldsTheSameBasket)
 {
     CombIndexTable table;
-    Basket basket{.rows = {Row("600000", 100)}};
+    Basket basket{.rows = {Member("600000", 100)}};
     basket.head.code = "1234567890123456XX";
     basket.head.name = "a";
     basket.head.modifiedDate = 20260310;
@@ -428,7 +420,7 @@ TEST(BasketIndex, TheLiveWorkerLooksEachMemberUpOnceACycle)
     for (CombIndexRecord& record : records) {
         record.previousIndexClose = 1000;
         for (int n = 0; n < 300; ++n)
-            record.members.push_back(Row(Format("%06d", 600000 + n), 100));
+            record.members.push_back(Member(Format("%06d", 600000 + n), 100));
     }
     workers.LiveCycle(records);
     EXPECT_EQ(looked, 300);

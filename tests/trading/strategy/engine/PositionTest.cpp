@@ -46,9 +46,8 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
     }
 
-    /// Opens `position` on 600000 and lets its order C1 of 100 go on the book, `dealt` of it filled; what the broker
-    /// answers then.
-    /// Opens `position` to buy 100 of 600000 in order C1, which fills `dealt` of it, in `deals` deals, and works on.
+    /// Opens `position` to buy 100 of 600000 in order C1, which fills `dealt` of it, in `deals` deals, and works on;
+    /// what the broker answers then.
     BrokerAnswers OpenWithAnOrderWorking(StrategyPosition& position, int dealt = 0, int deals = 1)
     {
         EXPECT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
@@ -67,6 +66,62 @@ protected:
         }
         position.Refresh(answers, LINK_STATUS_LOGGED_IN);
         return answers;
+    }
+
+    /// The leg of OpenWithAnOrderWorking() follows its order C1 alone, whose cancels and deals still count, until the
+    /// broker cancels C1 whole: its quantity comes back, and only then is the leg free.
+    static void ExpectFollowedUntilCancelled(StrategyPosition& position, BrokerAnswers& answers)
+    {
+        EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 100);
+        EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED) << "C1's cancels and deals still count";
+        answers.deals = {Deal("600000", "C1", CATEGORY_CANCEL, -100)};
+        answers.cancellable.clear();
+        position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+        EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 0);
+        EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
+    }
+
+    /// Where the position's files are kept as the program's end left them.
+    static Path Killed() { return DataPath("StrategyDesk\\Killed"); }
+
+    /// Copies the position's files aside as they stand now, as the program's end would leave them.
+    static void KeepAsKilled()
+    {
+        std::filesystem::copy(DataPath(kFolder), Killed(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+
+    /// The position that the next start reads from its files; none where they cannot be read.
+    std::unique_ptr<StrategyPosition> ReadBack()
+    {
+        const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
+        if (!stored)
+            return nullptr;
+        auto restored = std::make_unique<StrategyPosition>(*stored, std::string(kFolder), Services());
+        return restored->Load() ? std::move(restored) : nullptr;
+    }
+
+    /// The position that the next start reads from the files kept aside.
+    std::unique_ptr<StrategyPosition> ReadBackKilled()
+    {
+        std::filesystem::remove_all(DataPath(kFolder));
+        std::filesystem::copy(Killed(), DataPath(kFolder), std::filesystem::copy_options::recursive);
+        return ReadBack();
+    }
+
+    /// The day's order `contract` of 100 of 600000, of the opening's batch, as the account lists it.
+    static tagAns_Fun1024 OpeningDayOrder(std::string_view contract, char category = 0)
+    {
+        auto row = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                   .contract = contract,
+                                                   .group = "001120",
+                                                   .side = SIDE_BUY,
+                                                   .quantity = 100,
+                                                   .date = 20260302,
+                                                   .time = 100000});
+        row.cOrderCategory = category;
+        return row;
     }
 
     /// Opens `position` to buy 200 of 600000 and lets its first order C1 of 100 fill.
@@ -423,15 +478,7 @@ TEST_F(Position, ARefusedOrderBesideOneStillWorkingTakesOffOnlyItsOwnQuantity)
     refused.nTime = 100500;
     answers.reports.push_back(refused);
     position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 100);
-    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED) << "the first order's cancels and deals still count";
-
-    // Its cancel settles it, and the leg is free.
-    answers.deals = {Deal("600000", "C1", CATEGORY_CANCEL, -100)};
-    answers.cancellable.clear();
-    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 0);
-    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
+    ExpectFollowedUntilCancelled(position, answers);
 }
 
 TEST_F(Position, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
@@ -442,15 +489,7 @@ TEST_F(Position, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
     // The order detail chases C1, then gives the chase up: no cancel showed, so C1 still works.
     position.MarkLegSent("600000", 100);
     position.MarkLegFailed("600000", 100);
-    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 100);
-    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED) << "C1's cancels and deals still count";
-
-    // C1 is cancelled later: its quantity comes back, and only then is the leg free.
-    answers.deals = {Deal("600000", "C1", CATEGORY_CANCEL, -100)};
-    answers.cancellable.clear();
-    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 0);
-    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
+    ExpectFollowedUntilCancelled(position, answers);
 }
 
 TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
@@ -820,10 +859,9 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
         Filed(position);
     }
-    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    StrategyPosition restored(*stored, std::string(kFolder), Services());
-    ASSERT_TRUE(restored.Load());
+    const auto read = ReadBack();
+    ASSERT_TRUE(read);
+    StrategyPosition& restored = *read;
     const DateTime sent = Clock::Now();  // before the position was read back, at the latest
     const auto order = test::DayOrder<tagAns_Fun1024>({.code = "600000",
                                                        .contract = "C1",
@@ -871,25 +909,15 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
 TEST_F(Position, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
 {
     Clock::Freeze({20260302, 100000});
-    const auto dayOrder = [](std::string_view contract) {
-        return test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                               .contract = contract,
-                                               .group = "001120",
-                                               .side = SIDE_BUY,
-                                               .quantity = 100,
-                                               .date = 20260302,
-                                               .time = 100000});
-    };
     {
         // The first 100 of 200 went and filled; then the program was ended.
         StrategyPosition position(head, std::string(kFolder), Services());
         OpenWithHalfFilled(position);
     }
-    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    StrategyPosition restored(*stored, std::string(kFolder), Services());
-    ASSERT_TRUE(restored.Load());
-    BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {dayOrder("C1")}};
+    const auto read = ReadBack();
+    ASSERT_TRUE(read);
+    StrategyPosition& restored = *read;
+    BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {OpeningDayOrder("C1")}};
     restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     ASSERT_FALSE(restored.IsLegBusy("600000"));
 
@@ -897,7 +925,7 @@ TEST_F(Position, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
     // times otherwise.
     restored.SendLegs(std::vector{restored.Legs()[0].row});
     Filed(restored);
-    answers.orders.push_back(dayOrder("C2"));
+    answers.orders.push_back(OpeningDayOrder("C2"));
     restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     EXPECT_EQ(restored.Legs()[0].orders.size(), 1u) << "its own order waits for its report";
     EXPECT_NE(restored.Legs()[0].row.status.view(), "委托结果未知，请查当日委托");
@@ -938,10 +966,9 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatT
         ASSERT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED);
     }
     Clock::Freeze({20260303, 93500});
-    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    StrategyPosition restored(*stored, std::string(kFolder), Services());
-    ASSERT_TRUE(restored.Load());
+    const auto read = ReadBack();
+    ASSERT_TRUE(read);
+    StrategyPosition& restored = *read;
     BrokerAnswers answers;
     if (morning.numberGivenAgain) {
         answers.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
@@ -1086,39 +1113,24 @@ TEST_F(Position, AClosingPositionWhoseDetailWasLostTakesItsLegsFromItsBatchsDeal
 
 TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {
-    const Path folder = DataPath(kFolder);
-    const Path killed = DataPath("StrategyDesk\\Killed");
     {
         StrategyPosition position(head, std::string(kFolder), Services());
         OpenWithHalfFilled(position);
         ASSERT_FALSE(position.IsLegBusy("600000"));
         // The re-buy is on file as going out, and the program is ended before its request goes: the files stay as
         // they were at that moment.
-        atSend = [&] {
-            std::filesystem::copy(folder, killed,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        };
+        atSend = KeepAsKilled;
         position.SendLegs(std::vector{position.Legs()[0].row});
         Filed(position);
     }
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
-    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    StrategyPosition restored(*stored, std::string(kFolder), Services());
-    ASSERT_TRUE(restored.Load());
+    const auto read = ReadBackKilled();
+    ASSERT_TRUE(read);
+    StrategyPosition& restored = *read;
     ASSERT_EQ(+restored.Legs()[0].row.orderState, LEG_SENT) << "as the file was written";
     ASSERT_EQ(+restored.Legs()[0].row.onOrderQty, 200);
 
     // The account holds the first order alone, filled.
-    const auto first = test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                                       .contract = "C1",
-                                                       .group = "001120",
-                                                       .side = SIDE_BUY,
-                                                       .quantity = 100,
-                                                       .date = 20260302,
-                                                       .time = 100000});
+    const auto first = OpeningDayOrder("C1");
     const BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {first}};
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
@@ -1142,19 +1154,6 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
 
 TEST_F(Position, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOfferedOnceAtTheNextStart)
 {
-    const Path folder = DataPath(kFolder);
-    const Path killed = DataPath("StrategyDesk\\Killed");
-    const auto order = [](std::string_view contract, char category) {
-        auto row = test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                                   .contract = contract,
-                                                   .group = "001120",
-                                                   .side = SIDE_BUY,
-                                                   .quantity = 100,
-                                                   .date = 20260302,
-                                                   .time = 100000});
-        row.cOrderCategory = category;
-        return row;
-    };
     {
         StrategyPosition position(head, std::string(kFolder), Services());
         OpenWithHalfFilled(position);
@@ -1168,21 +1167,17 @@ TEST_F(Position, AChaseEndedWithTheProgramBetweenItsCancelAndItsNewOrderIsOffere
         position.MarkLegSent("600000", 100);
         // The mark is on disk once the writer behind the window has it there, well before the cancel is answered.
         WriteBehind::Shared().Flush();
-        std::filesystem::copy(folder, killed,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        KeepAsKilled();
     }
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
-    const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
-    ASSERT_TRUE(stored);
-    StrategyPosition restored(*stored, std::string(kFolder), Services());
-    ASSERT_TRUE(restored.Load());
+    const auto read = ReadBackKilled();
+    ASSERT_TRUE(read);
+    StrategyPosition& restored = *read;
     ASSERT_EQ(+restored.Legs()[0].row.orderState, LEG_SENT) << "as the file was written";
 
     sentLegs.clear();
-    const BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)},
-                                .orders = {order("C1", CATEGORY_NORMAL), order("C2", CATEGORY_CANCEL)}};
+    const BrokerAnswers answers{
+        .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)},
+        .orders = {OpeningDayOrder("C1", CATEGORY_NORMAL), OpeningDayOrder("C2", CATEGORY_CANCEL)}};
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     const TLLeg leg = restored.Legs()[0];

@@ -75,26 +75,40 @@ std::vector<VQPriceListDateTable> PeriodTables(const CVQTradeData& engine, int k
     return tables;
 }
 
-template <class Rebuild>
-void RebuildEach(JobContext& job, const VQDataThread_RepairData_Set& settings, std::string_view title, Rebuild rebuild)
+/// Hands each security of a market's history to `convert`, until the job is cancelled; the job shows which, under
+/// its title, and how far it has come.
+template <class Convert>
+void ConvertEachCode(JobContext& job, int market, std::string_view title, Convert convert)
 {
-    for (int market = 0; market < kMarketCount && !job.Cancelled(); ++market) {
-        if (!(settings.markets & MarketBit(market)))
-            continue;
-        const auto codes = HistoryCodes(job.engine, market);
-        for (int n = 0; n < std::ssize(codes) && !job.Cancelled(); ++n) {
-            const VQStockCode_Packet& record = codes[n];
-            job.ThrottledStatus(Format("%s: %s%s %s", title, record.market, record.code, record.name));
-            job.Progress(n + 1, static_cast<int>(codes.size()));
-            rebuild(record.code.str(), record.market.str());
-        }
+    const auto codes = HistoryCodes(job.engine, market);
+    for (int n = 0; n < std::ssize(codes) && !job.Cancelled(); ++n) {
+        const VQStockCode_Packet& record = codes[n];
+        job.ThrottledStatus(Format("%s: %s%s %s", title, record.market, record.code, record.name));
+        job.Progress(n + 1, static_cast<int>(codes.size()));
+        convert(record);
     }
+}
+
+/// Says how a conversion ended: stopped by the user, or done.
+void TellConversionEnd(JobContext& job)
+{
     if (job.Cancelled()) {
         job.Status("  - !!!转换中断!!!");
         return;
     }
     job.Status("转换完毕!");
     job.Progress(100, 100);
+}
+
+template <class Rebuild>
+void RebuildEach(JobContext& job, const VQDataThread_RepairData_Set& settings, std::string_view title, Rebuild rebuild)
+{
+    for (int market = 0; market < kMarketCount && !job.Cancelled(); ++market) {
+        if (settings.markets & MarketBit(market))
+            ConvertEachCode(job, market, title,
+                            [&](const VQStockCode_Packet& record) { rebuild(record.code.str(), record.market.str()); });
+    }
+    TellConversionEnd(job);
 }
 
 /// The shorter bars built ahead, from the security's stored minutes; the charts read them again.
@@ -184,9 +198,7 @@ void CreateHistoryPriceLists(JobContext& job, const VQDataThread_CreateHistoryHQ
         for (int market = 0; market < kMarketCount && !job.Cancelled(); ++market) {
             if (!(settings.markets & MarketBit(market)))
                 continue;
-            const auto codes = HistoryCodes(job.engine, market);
-            for (int n = 0; n < std::ssize(codes) && !job.Cancelled(); ++n) {
-                const VQStockCode_Packet& record = codes[n];
+            ConvertEachCode(job, market, title, [&](const VQStockCode_Packet& record) {
                 stock_hq quote = QuoteOfCode(record);
                 if (const StockPosition live = job.engine.SearchStockCode(record.code, record.market);
                     live != kNoPosition)
@@ -196,9 +208,7 @@ void CreateHistoryPriceLists(JobContext& job, const VQDataThread_CreateHistoryHQ
                     if (auto calculated = CalcHistoryHQ(reader.AdjustedUpTo(table.endDate), table))
                         table.records[market].push_back(*calculated);
                 }
-                job.ThrottledStatus(Format("%s: %s%s %s", title, record.market, record.code, record.name));
-                job.Progress(n + 1, static_cast<int>(codes.size()));
-            }
+            });
             const std::string flag(job.engine.GetExchangeFileFlag(market));
             for (VQPriceListDateTable& table : tables) {
                 if (!job.Cancelled())
@@ -207,12 +217,7 @@ void CreateHistoryPriceLists(JobContext& job, const VQDataThread_CreateHistoryHQ
             }
         }
     }
-    if (job.Cancelled()) {
-        job.Status("  - !!!转换中断!!!");
-        return;
-    }
-    job.Status("转换完毕!");
-    job.Progress(100, 100);
+    TellConversionEnd(job);
 }
 
 void RebuildMinutes(JobContext& job, const VQDataThread_RepairData_Set& settings)

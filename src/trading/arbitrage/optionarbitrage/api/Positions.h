@@ -343,10 +343,13 @@ public:
     LegsFromHead TakeUpLegsFromHead(const OPSTRATEGYTLHEAD& head, const StrategyEntry* strategy);
     /// The same from the deals of its accounts since it opened that carry its batch tags: a leg for each security and
     /// side that the opening filled, each deal's order one of its orders that ended with its day, with what it
-    /// opened and closed and at what cost. Writes the files and starts the worker; 0, and nothing done, where the
-    /// deals name fewer legs than the head ordered, as where its accounts keep no batch with their deals.
+    /// opened and closed and at what cost; then today's orders of the phase that its head is in, which the first pass
+    /// takes up with their fills, as the close begun today. Writes the files and starts the worker; 0, and nothing
+    /// done, where the deals name fewer legs than the head ordered, as where its accounts keep no batch with their
+    /// deals.
     int TakeUpPastDeals(const OPSTRATEGYTLHEAD& head, std::span<const tagAns_Fun1031> stockDeals,
-                        std::span<const tagAns_Fun1339> optionDeals);
+                        std::span<const tagAns_Fun1339> optionDeals, std::span<const tagAns_Fun1024> stockOrders,
+                        std::span<const tagAns_Fun1336> optionOrders);
 
 protected:
     void SendLegOrders(std::span<OptionPositionLeg> legs) override;
@@ -368,6 +371,11 @@ private:
     };
     /// A leg made again of a position, of the head's batch tag, traded as the account of its kind trades it.
     OPENPOSPARAM NewLeg(const LegSecurity& security) const;
+    /// Gives a leg the side and the trade type that the phase's settings name for its kind, else the plain one.
+    static void TradeAs(OPENPOSPARAM& param, const LEGTRADESET& sets, char side, bool opening);
+    /// Counts an order of the day under `phaseTag` as sent by the leg of its security and side.
+    template <class Order>
+    void TakeDayOrder(const Order& order, std::string_view phaseTag);
     /// A leg by its code and kind.
     struct LegName {
         std::string code;
@@ -483,10 +491,15 @@ private:
     /// Binds a head to its accounts, reads its detail (or makes its legs again from the orders of the day) and lists
     /// it.
     Adoption Adopt(Found& found) override;
-    /// Makes again the legs of a position whose detail was lost and whose orders the day does not hold: from its
-    /// accounts' deals since an earlier day that it opened on, else from its head and its strategy; false while the
-    /// accounts have not answered for those deals.
-    bool TakeUpEarlierDay(SPTLProcessor& position, const OPSTRATEGYTLHEAD& head);
+    /// The accounts' orders of the day.
+    struct DayOrdersOf {
+        std::span<const tagAns_Fun1024> stock;
+        std::span<const tagAns_Fun1336> option;
+    };
+    /// Makes again the legs of a position whose detail was lost and whose opening the day's orders do not hold: from
+    /// its accounts' deals since an earlier day that it opened on, with today's orders that followed them, else from
+    /// its head and its strategy; false while the accounts have not answered for those deals.
+    bool TakeUpEarlierDay(SPTLProcessor& position, const OPSTRATEGYTLHEAD& head, const DayOrdersOf& today);
     /// Tells on which accounts a position made again was taken up; `noneTraded` where no account's orders of the day
     /// carry its batch.
     void ReportAccountsFound(const OPSTRATEGYTLHEAD& head, bool noneTraded) const;

@@ -51,6 +51,7 @@
 #include "frameworkapi/net/Digests.h"
 
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -126,6 +127,13 @@ private:
     std::atomic<bool> m_closed = false;
 };
 
+/// What a relay below this one asks for at its login, of its build, as the settings' user.
+struct RelayLogin {
+    std::uint32_t markets = MarketBit(Market::SZ) | MarketBit(Market::SH);
+    int build = 93;
+    std::optional<std::string> password;  ///< the settings' own unless another is given
+};
+
 class Relay : public FeedTest {
 protected:
     /// A relay of Shenzhen and Shanghai at that level, and of the other markets named as "HK2;".
@@ -169,6 +177,21 @@ protected:
         if (!WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }))
             return {};
         return ReadLoginAnswer(terminal.Take(TELEPACKET_LOGIN_RESULT).at(0));
+    }
+
+    /// Logs in as a relay below this one; the login's answer, none where it did not come.
+    std::optional<VQTELEPACKET_HQRESOURCE_LOGIN> LogInAsRelay(SecondTerminal& relay, const RelayLogin& asked = {})
+    {
+        Connect(relay);
+        const PracticeSettings settings = PracticeSettings::Read();
+        const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = settings.userName,
+                                                  .passwordDigest = GetMD5(asked.password.value_or(settings.password)),
+                                                  .markets = asked.markets,
+                                                  .version = {6, 0, asked.build, 0}};
+        relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
+        if (!WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }))
+            return std::nullopt;
+        return ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
     }
 
     /// Asks for the markets and their code tables, as a terminal does after its login.
@@ -895,36 +918,24 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAMarketAndARoomOfItsOwn)
 {
     const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
     ASSERT_TRUE(IniFile::Update(settings, "UserDef", "RelayConnectionLimit", "1"));
-    const auto logIn = [&](SecondTerminal& relay, int build,
-                           std::uint32_t markets = MarketBit(Market::SZ) | MarketBit(Market::SH)) {
-        Connect(relay);
-        VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
-                                            .passwordDigest = GetMD5(PracticeSettings::Read().password),
-                                            .markets = markets,
-                                            .version = {6, 0, build, 0}};
-        relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
-        EXPECT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
-        return ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
-    };
-
     SecondTerminal old, none, first, second;
-    const auto tooOld = logIn(old, 92);
+    const auto tooOld = LogInAsRelay(old, {.build = 92}).value();
     EXPECT_EQ(ReceiveLoginResult{tooOld.result}, ReceiveLoginResult::Refused);
     EXPECT_EQ(tooOld.loginText.view(), "行情接收程序版本太老!");
     // The registry let the user in, and its code is what the refusal names.
-    const auto noMarket = logIn(none, 93, 0);
+    const auto noMarket = LogInAsRelay(none, {.markets = 0}).value();
     EXPECT_EQ(ReceiveLoginResult{noMarket.result}, ReceiveLoginResult::Refused);
     EXPECT_EQ(noMarket.loginText.view(), "用户名称或密码错误(1)!");
 
     // The relay takes its quotes as a terminal and keeps no stream of them: it names no market of a stream, and gives
     // the days and levels of those that go as to a terminal.
-    const auto accepted = logIn(first, 93);
+    const auto accepted = LogInAsRelay(first).value();
     EXPECT_EQ(ReceiveLoginResult{accepted.result}, ReceiveLoginResult::Accepted);
     EXPECT_EQ(+accepted.markets, 0u);
     EXPECT_EQ(accepted.relayedCounts[Market::SZ], Engine().GetDynDataHead(Market::SZ)->date);
     EXPECT_EQ(accepted.relayedLevels[Market::SH], 2);
 
-    const auto full = logIn(second, 93);
+    const auto full = LogInAsRelay(second).value();
     EXPECT_EQ(ReceiveLoginResult{full.result}, ReceiveLoginResult::Refused);
     EXPECT_EQ(full.loginText.view(), "超出最大连接数!");
     EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
@@ -947,14 +958,9 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAMarketAndARoomOfItsOwn)
 TEST_F(Relay, AReceiveConnectionKeepsItsLinkThroughTheDayItWasGranted)
 {
     SecondTerminal relay;
-    Connect(relay);
-    const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
-                                              .passwordDigest = GetMD5(PracticeSettings::Read().password),
-                                              .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
-                                              .version = {6, 0, 93, 0}};
-    relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
-    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
-    const auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
+    const auto answered = LogInAsRelay(relay);
+    ASSERT_TRUE(answered);
+    const VQTELEPACKET_HQRESOURCE_LOGIN& answer = *answered;
     ASSERT_EQ(ReceiveLoginResult{answer.result}, ReceiveLoginResult::Accepted);
     // The session looks for a new day at each of its polls, 20 ms apart.
     EXPECT_FALSE(WaitUntil([&] { return relay.Count(TELEPACKET_MARKET_VERSION) > 0 || relay.Closed(); }, 1500))
@@ -967,13 +973,7 @@ TEST_F(Relay, AReceiveConnectionKeepsItsLinkThroughTheDayItWasGranted)
 TEST_F(Relay, AReceiveConnectionIsPushedTheMarketsOfNoStreamInTheFormThatTheirAnswersName)
 {
     SecondTerminal relay;
-    Connect(relay);
-    const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
-                                              .passwordDigest = GetMD5(PracticeSettings::Read().password),
-                                              .markets = MarketBit(Market::SZ),
-                                              .version = {6, 0, 93, 0}};
-    relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
-    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
+    ASSERT_TRUE(LogInAsRelay(relay, {.markets = MarketBit(Market::SZ)}));
     ASSERT_NO_FATAL_FAILURE(LoadMarkets(relay));
     relay.Ask(TELEPACKET_MARKET_STATISTICS, BytesOf(std::uint8_t{0}), 100, MarketBit(Market::SZ));
     int decoded = 0;
@@ -1053,15 +1053,8 @@ TEST_F(Relay, TheUsersNameWithoutItsPasswordLetsNoOneIn)
     EXPECT_EQ(LogIn(guesser, settings.userName, "guessed").result, LoginAnswer::Result::Refused);
 
     // A relay further down and a user of the time series log in by name and password too.
-    const auto asReceiver = [&](SecondTerminal& relay, std::string_view password) {
-        Connect(relay);
-        VQTELEPACKET_HQRESOURCE_LOGIN login{.user = settings.userName,
-                                            .passwordDigest = GetMD5(password),
-                                            .markets = MarketBit(Market::SZ),
-                                            .version = {6, 0, 93, 0}};
-        relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
-        EXPECT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
-        return ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0)).result;
+    const auto asReceiver = [&](SecondTerminal& relay, std::string password) {
+        return LogInAsRelay(relay, {.markets = MarketBit(Market::SZ), .password = std::move(password)}).value().result;
     };
     SecondTerminal relay, relayGuessing;
     EXPECT_EQ(asReceiver(relay, settings.password), ReceiveLoginResult::Accepted);
@@ -1607,14 +1600,9 @@ TEST_F(Relay, AReceiveConnectionTakesTheKeptStreamOfAMarketThatHasOne)
 {
     KeepStream(Market::SZ, 3);
     SecondTerminal relay;
-    Connect(relay);
-    const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
-                                              .passwordDigest = GetMD5(PracticeSettings::Read().password),
-                                              .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
-                                              .version = {6, 0, 93, 0}};
-    relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
-    ASSERT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
-    const auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
+    const auto answered = LogInAsRelay(relay);
+    ASSERT_TRUE(answered);
+    const VQTELEPACKET_HQRESOURCE_LOGIN& answer = *answered;
     ASSERT_EQ(ReceiveLoginResult{answer.result}, ReceiveLoginResult::Accepted);
     EXPECT_EQ(+answer.markets, MarketBit(Market::SZ)) << "Shanghai, of no stream, goes as to a terminal";
     EXPECT_EQ(answer.relayedCounts[Market::SH], Engine().GetDynDataHead(Market::SH)->date);

@@ -4,6 +4,7 @@
 #include "OneLegPosition.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/OwnDesk.h"
+#include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/LegChecks.h"
@@ -18,18 +19,6 @@ protected:
     {
         desk.engine.Start(&owner);
         Pump();
-    }
-
-    static OPSTRATEGYLEG Leg(std::string_view code, int accountType, int quantity, char side, char callPut = 0)
-    {
-        OPSTRATEGYLEG leg;
-        leg.code = code;
-        leg.market = "SH";
-        leg.accountType = accountType;
-        leg.quantity = leg.quantityCopy = quantity;
-        leg.side = side;
-        leg.callPut = callPut;
-        return leg;
     }
 
     void MakeCurrent(std::string_view name, std::vector<OPSTRATEGYLEG> legs, int kind = STRATEGY_OWN)
@@ -51,8 +40,9 @@ protected:
 
     static std::vector<OPSTRATEGYLEG> Parity(std::string_view put = "10000002")
     {
-        return {Leg("510050", ACCT_TYPE_STOCK, 10000, 'B'), Leg("10000001", ACCT_TYPE_OPTION, 1, 'S', 'C'),
-                Leg(put, ACCT_TYPE_OPTION, 1, 'B', 'P')};
+        return {StrategyLeg("510050", ACCT_TYPE_STOCK, 10000, 'B'),
+                StrategyLeg("10000001", ACCT_TYPE_OPTION, 1, 'S', 'C'),
+                StrategyLeg(put, ACCT_TYPE_OPTION, 1, 'B', 'P')};
     }
 
     /// Presses "确认开仓" once; the box it shows, after which the confirmation is cancelled.
