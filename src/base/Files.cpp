@@ -125,8 +125,10 @@ std::vector<Path> ListEntries(const Path& folder, fs::file_type type, std::strin
     std::vector<Path> paths;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        // A replacement that a writer still writes aside is not the file yet, and may be read half written.
         std::error_code vanished;
-        if (entry->status(vanished).type() == type && EndsWithNoCase(PathText(entry->path().filename()), suffix))
+        if (entry->status(vanished).type() == type && AsideWriter(entry->path().filename().native()) == 0 &&
+            EndsWithNoCase(PathText(entry->path().filename()), suffix))
             paths.push_back(entry->path());
     }
     std::ranges::sort(paths);

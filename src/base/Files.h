@@ -72,7 +72,8 @@ TT_API void SetDamagedFileTeller(std::function<void(const std::string&)> tell);
 TT_API std::uint64_t RemoveAbandonedAsideFiles(const Path& folder);
 
 /// The files of a folder whose names end in `suffix` (in any case), sorted by name, as the program's writer behind will
-/// leave them. None for a missing folder that nothing waits to be written into.
+/// leave them. None for a missing folder that nothing waits to be written into. What a replacement writes aside before
+/// its rename is no file of the folder, and is not listed.
 TT_API std::vector<Path> ListFiles(const Path& folder, std::string_view suffix = {});
 TT_API std::vector<Path> ListFolders(const Path& folder);
 

@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace tt {
 namespace {
@@ -185,8 +188,9 @@ struct WriteBehind::Line {
     bool paused = false;                                      ///< while the process forks
     std::atomic<bool> atOnce = g_forked.load();               ///< in a forked child, and once the program has ended
     std::atomic<std::thread::id> writerId;
-    int gathering = 0;  ///< holds of `Gather` that keep the writer from beginning
-    int waiting = 0;    ///< callers that wait for a file, and so let it begin all the same
+    std::atomic<int> errands = 0;  ///< running, counted as the writer's own; changed under the lock
+    int gathering = 0;             ///< holds of `Gather` that keep the writer from beginning
+    int waiting = 0;               ///< callers that wait for a file, and so let it begin all the same
 
     /// Under the lock: waits until `done`, letting the writer begin meanwhile even while it gathers.
     void WaitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& finished)
@@ -196,6 +200,25 @@ struct WriteBehind::Line {
         done.wait(lock, finished);
         --waiting;
     }
+
+    /// The worker of an errand, until it is joined.
+    struct ErrandWorker {
+        explicit ErrandWorker(Path file) : file(std::move(file)) {}
+        Path file;
+        std::atomic<bool> ended = false;
+        std::jthread worker;  ///< last, so that it is joined before the rest goes
+    };
+    /// Under the lock, for the caller to join once it has let the lock go.
+    std::vector<std::unique_ptr<ErrandWorker>> TakeErrandWorkers(const std::function<bool(const ErrandWorker&)>& which)
+    {
+        std::vector<std::unique_ptr<ErrandWorker>> taken;
+        for (auto& errand : errandWorkers)
+            if (which(*errand))
+                taken.push_back(std::move(errand));
+        std::erase(errandWorkers, nullptr);
+        return taken;
+    }
+    std::vector<std::unique_ptr<ErrandWorker>> errandWorkers;  ///< under the lock; joined before what they use goes
 
     /// Last, so that it ends first.
     std::jthread writer;
@@ -302,12 +325,12 @@ void WriteBehind::Flush()
 {
     Line& line = *m_line;
     std::unique_lock lock(line.mutex);
-    line.WaitUntil(lock, [&] { return line.order.empty() && line.writing.empty(); });
+    line.WaitUntil(lock, [&] { return line.order.empty() && line.writing.empty() && line.errands == 0; });
 }
 
 bool WriteBehind::Idle() const
 {
-    return m_line->busy == 0;
+    return m_line->busy == 0 && m_line->errands == 0;
 }
 
 WriteBehind::Progress WriteBehind::Counted() const
@@ -328,6 +351,40 @@ WriteBehind::Gathering::~Gathering()
         --m_line->gathering;
     }
     m_line->handed.notify_one();
+}
+
+void WriteBehind::RunErrand(const Path& file, std::function<void()> work)
+{
+    Line& line = *m_line;
+    if (line.atOnce) {
+        work();
+        return;
+    }
+    std::vector<std::unique_ptr<Line::ErrandWorker>> ended;
+    const std::scoped_lock lock(line.mutex);
+    ended = line.TakeErrandWorkers([](const Line::ErrandWorker& errand) { return errand.ended.load(); });
+    ++line.errands;
+    ++line.stepsLeft;
+    auto& errand = *line.errandWorkers.emplace_back(std::make_unique<Line::ErrandWorker>(file.lexically_normal()));
+    errand.worker = std::jthread([&line, &errand, work = std::move(work)] {
+        work();
+        {
+            const std::scoped_lock done(line.mutex);
+            --line.errands;
+            line.Step();
+        }
+        line.done.notify_all();
+        errand.ended = true;
+    });
+}
+
+void WriteBehind::WaitForErrands(const Path& file)
+{
+    Line& line = *m_line;
+    std::vector<std::unique_ptr<Line::ErrandWorker>> joined;
+    const std::scoped_lock lock(line.mutex);
+    joined = line.TakeErrandWorkers(
+        [normal = file.lexically_normal()](const Line::ErrandWorker& errand) { return errand.file == normal; });
 }
 
 /// Reaches the line of the program's writer for the file functions and the fork handlers.

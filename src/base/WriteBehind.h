@@ -53,12 +53,13 @@ public:
     void Move(const Path& from, const Path& to, Bytes content, OnFailure failed = {}, OnWritten written = {});
     /// Waits until what was handed over for the file is written: before the file is read, written at once or removed.
     void WaitFor(const Path& path);
-    /// Waits until everything handed over is written.
+    /// Waits until everything handed over is written and every errand is done.
     void Flush();
 
     struct Line;
 
-    /// Whether everything handed over is written: for a window thread that serves its window until then.
+    /// Whether everything handed over is written, errands among it: for a window thread that serves its window until
+    /// then.
     bool Idle() const;
 
     /// How far the writer is, in steps: a synced file takes two, its content on disk and then its name in place, and
@@ -82,6 +83,14 @@ public:
     private:
         Line* m_line;
     };
+
+    /// Runs `work` on a worker of its own, for work on a file that syncs it itself and must not hold whoever hands it
+    /// over, such as a database that closes (an errand). Returns at once. Until it ends the writer is not idle and
+    /// counts a step still to make, so that the quit serves the window and shows the progress meanwhile, and `Flush`
+    /// waits for it; once the program has ended, and in a forked child, it runs at once.
+    void RunErrand(const Path& file, std::function<void()> work);
+    /// Waits until the errands run for the file have ended: before the file is opened again.
+    void WaitForErrands(const Path& file);
 
 private:
     friend struct SharedWriterAccess;

@@ -4,11 +4,14 @@
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "base/WriteBehind.h"
+#include "support/saves/FilesOnDisk.h"
 
+#include <atomic>
 #include <csignal>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -129,7 +132,7 @@ TEST(Files, WhatEndedWritersLeftAsideIsRemovedAndNothingElse)
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
         ASSERT_TRUE(writing);
-        cutShort += ListFiles(path.parent_path(), ".tmp").size() > static_cast<std::size_t>(cutShort);
+        cutShort += test::FilesOnDisk(path.parent_path(), ".tmp").size() > static_cast<std::size_t>(cutShort);
     }
     ASSERT_GT(cutShort, 0) << "no kill came in the middle of a write";
     // A live writer's file, and names that only look alike, stay.
@@ -139,9 +142,43 @@ TEST(Files, WhatEndedWritersLeftAsideIsRemovedAndNothingElse)
         ASSERT_TRUE(WriteFileRange(file, 0, Bytes{1}));
 
     EXPECT_GT(RemoveAbandonedAsideFiles(DataRoot()), 0u);
-    std::vector<Path> left = ListFiles(path.parent_path());
-    std::ranges::copy(ListFiles(DataRoot()), std::back_inserter(left));
+    std::vector<Path> left = test::FilesOnDisk(path.parent_path());
+    std::ranges::copy(test::FilesOnDisk(DataRoot()), std::back_inserter(left));
     EXPECT_THAT(left, testing::UnorderedElementsAreArray(kept));
+}
+
+TEST(Files, AFolderIsListedWithoutWhatAWriterWritesAside)
+{
+    // A live writer's replacement, one that a killed writer left, and names that only look alike.
+    const std::pair<std::string, bool> names[] = {
+        {"user.set", true},          {Format("user.set.%d-3.tmp", getpid()), false},
+        {"user.set.1-7.tmp", false}, {"my.1-x.tmp", true},
+        {"notes.tmp", true},         {"MyMapMode.tmp", true},
+    };
+    std::vector<Path> files;
+    for (const auto& [name, listed] : names) {
+        ASSERT_TRUE(WriteFileRange(DataPath(name), 0, Bytes{1}));
+        if (listed)
+            files.push_back(DataPath(name));
+    }
+    std::ranges::sort(files);
+    EXPECT_EQ(ListFiles(DataRoot()), files);
+    std::vector<Path> endingTmp = files;
+    std::erase(endingTmp, DataPath("user.set"));
+    EXPECT_EQ(ListFiles(DataRoot(), ".tmp"), endingTmp);
+
+    // Nor while one writes: a reader that takes each listed file never meets a replacement half written.
+    const Bytes whole(200000, 'b');
+    std::atomic<bool> writing = true;
+    std::jthread writer([&] {
+        while (writing)
+            EXPECT_TRUE(ReplaceFile(DataPath("user.set"), whole, Durability::Unsynced));
+    });
+    int halfWritten = 0;
+    for (int look = 0; look < 200; ++look)
+        halfWritten += ListFiles(DataRoot()) != files;
+    writing = false;
+    EXPECT_EQ(halfWritten, 0);
 }
 
 TEST(Files, AFullDiskIsReportedAndLosesNothing)
@@ -162,7 +199,7 @@ TEST(Files, AFullDiskIsReportedAndLosesNothing)
     EXPECT_THAT(replaced.Reason(), testing::HasSubstr("user.set"));
     EXPECT_FALSE(appended);
     EXPECT_EQ(*ReadFile(path), old);
-    EXPECT_EQ(ListFiles(DataRoot()).size(), 1u);
+    EXPECT_EQ(test::FilesOnDisk(DataRoot()).size(), 1u) << "nothing is left aside";
 }
 
 TEST(Files, KeepingAsideNeverOverwritesAnEarlierCopy)

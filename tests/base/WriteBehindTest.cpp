@@ -1,6 +1,7 @@
 #include "base/WriteBehind.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "support/saves/FilesOnDisk.h"
 #include "support/saves/WaitingFile.h"
 
 #include <condition_variable>
@@ -222,7 +223,33 @@ TEST(WriteBehind, EverythingHandedOverIsWrittenBeforeTheWriterGoes)
         ASSERT_TRUE(found) << n;
         EXPECT_EQ(*found, content) << n;
     }
-    EXPECT_THAT(ListFiles(DataPath("end"), ".tmp"), testing::IsEmpty());
+    EXPECT_THAT(test::FilesOnDisk(DataPath("end"), ".tmp"), testing::IsEmpty());
+}
+
+TEST(WriteBehind, AnErrandKeepsTheWriterBusyUntilItEndsAndAnOpeningOfItsFileWaitsForIt)
+{
+    // As a store that closes behind the window: the quit, which waits for the writer, waits for it too.
+    WriteBehind writer;
+    std::promise<void> finish;
+    std::shared_future<void> finished = finish.get_future().share();
+    writer.RunErrand(DataPath("store.db"), [finished] { finished.wait(); });
+    EXPECT_FALSE(writer.Idle());
+    EXPECT_EQ(writer.Counted().left, 1u);
+    auto flushed = std::async(std::launch::async, [&] { writer.Flush(); });
+    EXPECT_EQ(flushed.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    finish.set_value();
+    flushed.get();
+    EXPECT_TRUE(writer.Idle());
+    EXPECT_EQ(writer.Counted().done, 1u);
+    EXPECT_EQ(writer.Counted().left, 0u);
+
+    std::atomic<bool> closed = false;
+    writer.RunErrand(DataPath("store.db"), [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        closed = true;
+    });
+    writer.WaitForErrands(DataPath("store.db"));
+    EXPECT_TRUE(closed);
 }
 
 std::string TextOf(const Path& path)

@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "base/Text.h"
+#include "support/saves/FilesOnDisk.h"
 #include "support/saves/PlacedFiles.h"
 
 #include <gmock/gmock.h>
@@ -92,7 +93,7 @@ constexpr std::string_view kDay = "data\\sz\\today.dyn";
 constexpr int kManyStocks = 3000;
 bool DayWrittenAside()
 {
-    return std::ranges::any_of(ListFiles(DataPath("data\\sz"), ".tmp"),
+    return std::ranges::any_of(FilesOnDisk(DataPath("data\\sz"), ".tmp"),
                                [](const Path& file) { return file.filename().native().starts_with("today.dyn."); });
 }
 

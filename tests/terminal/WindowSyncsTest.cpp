@@ -14,6 +14,7 @@
 #include "support/saves/SlowSyncs.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/terminal/TitledWindow.h"
+#include "support/ui/ServedSyncs.h"
 #include "trading/baskets/basketorders/api/BasketOrders.h"
 
 namespace tt {
@@ -275,6 +276,44 @@ TEST_F(WindowSyncs, TheBasketDesksSettingsAndANewBasketSyncNothingOnTheWindowThr
     WriteBehind::Shared().Flush();
     const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "BasketOrders" / "CombSet";
     EXPECT_TRUE(FileExists(settings / "CombTrade.Set"));
+}
+
+TEST_F(WindowSyncs, ALogoutAndTheQuitServeTheWindowThroughEverySyncAndTheSeveralAccountsStoresAreLeftWhole)
+{
+    test::LiveTerminal terminal(*this, {.plugins = test::ProgramPlugins(), .waitingPlugins = true});
+    ASSERT_TRUE(terminal.Sees("000002"));
+    // The several accounts' stores are open once their logs lie beside them.
+    const Path stores[] = {DataPath("vqkvs_accountgroup.db"), DataPath("GroupAccounts\\PresetBatches.db")};
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::ranges::all_of(stores, [](const Path& store) { return FileExists(store.native() + "-wal"); });
+    }));
+    WriteBehind::Shared().Flush();
+    std::optional<test::ServedSyncs> served(std::in_place);
+
+    // 切换用户 to the same user: the last documents go, and the plug-ins open their files again.
+    const UserIdentity user = GetCurrentUser();
+    ASSERT_TRUE(terminal.Frame().OpenUserDocument(user));
+    ASSERT_TRUE(terminal.Sees("000002"));
+    EXPECT_EQ(served->onWindowThread, 0) << "at the logout";
+    EXPECT_EQ(served->unserved, 0) << "at the logout";
+    // The quit comes once the login's stores are open, and the disk quiet: their opening is made by the thread of the
+    // several accounts' desk, which a stop waits for.
+    const auto quiet = [&] {
+        const int synced = served->behind;
+        return WaitUntil([] { return WriteBehind::Shared().Idle(); }) &&
+               !WaitUntil([&] { return served->behind != synced; }, 1000);
+    };
+    ASSERT_TRUE(WaitUntil(quiet, 20000));
+
+    terminal.Restart([&] {
+        EXPECT_GT(served->behind, 0);
+        EXPECT_EQ(served->onWindowThread, 0) << "at the quit";
+        EXPECT_EQ(served->unserved, 0) << "at the quit";
+        served.reset();
+        // Closed, each store is its file alone.
+        for (const Path& store : stores)
+            EXPECT_FALSE(std::filesystem::exists(store.native() + "-wal")) << PathText(store);
+    });
 }
 
 }  // namespace

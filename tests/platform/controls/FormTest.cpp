@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeView>
 
 namespace tt {
@@ -165,15 +166,32 @@ TEST_F(DialogTest, TheFileChooserAddsTheExtension)
     });
     EXPECT_EQ(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()), DataRoot() / ToUtf8("风格.aim"));
 
-    // A start below a folder that is missing opens in the nearest folder that is there.
-    AnswerModal([&](CWnd&) {
-        Type("风格");
-        Press(VK_RETURN);
-    });
+    // A start below a folder that is missing opens in the nearest folder that is there, its name proposed.
+    AnswerModal([&](CWnd&) { Press(VK_RETURN); });
     const Path folder = DataRoot() / "styles";
     ASSERT_TRUE(std::filesystem::create_directory(folder));
     EXPECT_EQ(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", folder / "gone" / ToUtf8("用户档案")),
-              folder / ToUtf8("风格.aim"));
+              folder / ToUtf8("用户档案.aim"));
+}
+
+TEST_F(DialogTest, TheSaveChooserProposesTheNameItIsGiven)
+{
+    const std::pair<Path, std::string> cases[] = {
+        {PathFromText("默认风格.aim"), "默认风格.aim"},  // a bare name, in the chooser's own folder
+        {DataRoot() / ToUtf8("用户档案"), "用户档案"},
+        {DataRoot() / "gone" / ToUtf8("用户档案.aim"), "用户档案.aim"},
+        {DataRoot(), ""},
+    };
+    for (const auto& [start, name] : cases) {
+        std::string proposed = "(none)";
+        AnswerModal([&](CWnd& window) {
+            if (const auto* box = platform::WidgetOf(&window)->findChild<QLineEdit*>("fileNameEdit"))
+                proposed = platform::FromQString(box->text());
+            Press(VK_ESCAPE);
+        });
+        EXPECT_FALSE(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", start));
+        EXPECT_EQ(proposed, name) << PathText(start);
+    }
 }
 
 TEST_F(DialogTest, TheFileChooserShowsItsDetailColumnsWhole)

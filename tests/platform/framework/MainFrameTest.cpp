@@ -13,6 +13,7 @@
 #include "support/saves/HeldFile.h"
 #include "support/saves/PlacedFiles.h"
 #include "support/saves/SlowSyncs.h"
+#include "support/ui/ServedSyncs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,7 +33,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <future>
 #include <optional>
 #include <thread>
 
@@ -421,22 +421,15 @@ TEST_F(MainFrame, WithSlowSyncsTheQuitServesTheWindowUntilEveryFileIsOnDisk)
     Chart();
     WriteBehind::Shared().Flush();
     PlacedFiles placed(DataPath("users\\张三"));
-    // Each sync waits for the window thread to run what it posts as it begins, as a slow disk takes its time: a window
-    // thread that waited for the writer would not run it, nor paint.
-    std::atomic<int> syncs = 0, unserved = 0;
-    SetBeforeSync([&] {
-        ++syncs;
-        auto served = std::make_shared<std::promise<void>>();
-        PostToUiThread([served] { served->set_value(); });
-        if (served->get_future().wait_for(std::chrono::seconds(2)) != std::future_status::ready)
-            ++unserved;
-    });
-    frame->SendMessage(WM_CLOSE);
-    frame.reset();
-    SetBeforeSync({});
-
-    EXPECT_GT(syncs, 0);
-    EXPECT_EQ(unserved, 0) << "syncs waited for while the window was not served";
+    {
+        // A window thread that waited for the writer would neither serve the syncs nor paint.
+        const ServedSyncs syncs;
+        frame->SendMessage(WM_CLOSE);
+        frame.reset();
+        EXPECT_GT(syncs.behind, 0);
+        EXPECT_EQ(syncs.onWindowThread, 0);
+        EXPECT_EQ(syncs.unserved, 0) << "syncs waited for while the window was not served";
+    }
     std::vector<std::string> names = placed.Take();
     EXPECT_THAT(names, testing::IsSupersetOf({nameOf("users\\张三\\张三.xpim"), nameOf("users\\张三\\乙.scs"),
                                               nameOf("users\\张三\\分析图表.ctb"), nameOf("users\\张三\\设置.set")}));

@@ -7,6 +7,7 @@
 #include "platform/quoteengine/packing/PageFile.h"
 #include "platform/quoteengine/packing/TradeMinutes.h"
 #include "platform/quoteengine/store/CheckedFile.h"
+#include "support/saves/FilesOnDisk.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -1815,7 +1816,7 @@ TEST(DaySave, AWriteOfAnOlderDayNeverLandsAfterANewerOne)
     std::jthread older([&] { EXPECT_TRUE(engine.WriteHQDataToFile(Market::SZ)); });
     // Once it writes aside, it has taken the long day.
     const auto writingAside = [&] {
-        return std::ranges::any_of(ListFiles(day.parent_path(), ".tmp"), [&](const Path& file) {
+        return std::ranges::any_of(test::FilesOnDisk(day.parent_path(), ".tmp"), [&](const Path& file) {
             return file.filename().native().starts_with("today.dyn.");
         });
     };
@@ -1835,7 +1836,7 @@ TEST(DaySave, AWriteOfAnOlderDayNeverLandsAfterANewerOne)
     const StockPosition security = read.SearchStockCode("000001", "");
     EXPECT_EQ(read.GetVQDynStream(StreamKind::Ticks, security).records, 1);
     EXPECT_EQ(read.GetDynRecord(security)->last, ScaledPrice(12.34));
-    EXPECT_THAT(ListFiles(day.parent_path(), ".tmp"), testing::IsEmpty());
+    EXPECT_THAT(test::FilesOnDisk(day.parent_path(), ".tmp"), testing::IsEmpty());
 }
 
 TEST(DaySave, AWriteTellsHowFarItHasComeAsItGoes)

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 
 #include <cerrno>
 #include <chrono>
@@ -243,6 +244,13 @@ Path KilledFolder()
 
 Kills KillWhileSaving(const SavedVersions& versions, int rounds)
 {
+    // What a read leaves to the writer behind, a store that closes as an errand among it, ends before the next child
+    // opens the file: the test's own process keeps no file or store open that a child would share.
+    const auto readBack = [&] {
+        std::optional<int> found = versions.readBack();
+        WriteBehind::Shared().Flush();
+        return found;
+    };
     if (const char* task = std::getenv(kSavingTask)) {
         int from = 0, last = 0, report = -1;
         if (std::sscanf(task, "%d %d %d", &from, &last, &report) == 3)
@@ -274,7 +282,7 @@ Kills KillWhileSaving(const SavedVersions& versions, int rounds)
                                                            : "no saving child started");
         return {};
     }
-    if (versions.readBack() != 1) {
+    if (readBack() != 1) {
         ADD_FAILURE() << "the first version does not read back";
         return {};
     }
@@ -349,7 +357,7 @@ Kills KillWhileSaving(const SavedVersions& versions, int rounds)
 
         // The last version reported saved, or the next one when the kill came between its save and its report.
         const int reported = killed.lastSaved;
-        const std::optional<int> found = versions.readBack();
+        const std::optional<int> found = readBack();
         if (!found || *found < reported || *found > reported + 1) {
             ADD_FAILURE() << "round " << round << ": read back version " << (found ? std::to_string(*found) : "none")
                           << " where " << reported << " was saved last";
@@ -361,7 +369,7 @@ Kills KillWhileSaving(const SavedVersions& versions, int rounds)
             ADD_FAILURE() << "round " << round << ": the clean-up left " << left << " files aside";
             return kills;
         }
-        if (const std::optional<int> again = versions.readBack(); again != found) {
+        if (const std::optional<int> again = readBack(); again != found) {
             ADD_FAILURE() << "round " << round << ": the clean-up lost version " << saved;
             return kills;
         }

@@ -45,20 +45,23 @@ void Run(QDialog* dialog, CWnd* owner, const std::function<void()>& read)
     window.RunModal();
 }
 
+/// `start` is a folder, or a file whose folder the chooser opens in: the nearest folder that is there, since one that
+/// is missing would leave it in the program's working folder; a bare name opens in the chooser's own. A chooser that
+/// saves proposes the file's name, wherever it opens.
 std::optional<path> RunFileDialog(QFileDialog* dialog, CWnd* owner, const path& start)
 {
     std::error_code ignored;
     const auto isFolder = [&](const path& folder) { return std::filesystem::is_directory(folder, ignored); };
     if (isFolder(start)) {
         dialog->setDirectory(QString::fromStdU16String(start.u16string()));
-    } else if (isFolder(start.parent_path())) {
-        dialog->selectFile(QString::fromStdU16String(start.u16string()));
     } else if (!start.empty()) {
-        // A start in a folder that is missing would leave the dialog in the program's working folder.
         path folder = start.parent_path();
-        while (!isFolder(folder) && folder.has_relative_path())
+        while (!folder.empty() && !isFolder(folder) && folder.has_relative_path())
             folder = folder.parent_path();
-        dialog->setDirectory(QString::fromStdU16String(folder.u16string()));
+        if (!folder.empty())
+            dialog->setDirectory(QString::fromStdU16String(folder.u16string()));
+        if (dialog->acceptMode() == QFileDialog::AcceptSave)
+            dialog->selectFile(QString::fromStdU16String(start.filename().u16string()));
     }
 
     std::optional<path> chosen;

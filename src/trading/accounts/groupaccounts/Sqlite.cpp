@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 
 #include <algorithm>
 #include <array>
@@ -168,9 +169,9 @@ bool RunOn(sqlite3* db, const char* sql)
 class CSQLiteDataBase::Checkpoints {
 public:
     /// Begins the log on the calling thread, where its head is synced; null when the file cannot be opened twice more.
-    static std::unique_ptr<Checkpoints> Start(const Path& file, std::recursive_mutex& commits)
+    static std::unique_ptr<Checkpoints> Start(const Path& file, std::shared_ptr<std::recursive_mutex> commits)
     {
-        auto made = std::unique_ptr<Checkpoints>(new Checkpoints(commits));
+        auto made = std::unique_ptr<Checkpoints>(new Checkpoints(std::move(commits)));
         const std::string name = file.string();
         for (sqlite3** db : {&made->m_checkpointer, &made->m_reader})
             if (sqlite3_open_v2(name.c_str(), db, kOpenFlags, hooked::Name()) != SQLITE_OK)
@@ -219,7 +220,7 @@ public:
     }
 
 private:
-    explicit Checkpoints(std::recursive_mutex& commits) : m_commits(commits) {}
+    explicit Checkpoints(std::shared_ptr<std::recursive_mutex> commits) : m_commits(std::move(commits)) {}
 
     bool HoldTheEnd() { return RunOn(m_reader, "BEGIN; select count(*) from sqlite_master"); }
 
@@ -242,7 +243,7 @@ private:
             {
                 // No commit comes between the read's end and the next, however short the gap. The lock is tried, as
                 // whoever closes the connection may hold it while the worker is asked to stop.
-                std::unique_lock commits(m_commits, std::defer_lock);
+                std::unique_lock commits(*m_commits, std::defer_lock);
                 while (!commits.try_lock()) {
                     if (stop.stop_requested())
                         return;
@@ -273,7 +274,8 @@ private:
         sqlite3_close_v2(m_checkpointer);
     }
 
-    std::recursive_mutex& m_commits;
+    /// Shared, as the worker may finish after its database object is gone.
+    std::shared_ptr<std::recursive_mutex> m_commits;
     sqlite3* m_checkpointer = nullptr;
     sqlite3* m_reader = nullptr;
     std::mutex m_mutex;
@@ -293,8 +295,12 @@ CSQLiteDataBase::~CSQLiteDataBase()
 
 bool CSQLiteDataBase::Open(const Path& file, const StoreTitle& title, Commits commits)
 {
-    std::scoped_lock guard(m_mutex);
     Close();
+    // A close of the same file that was handed over ends first: its last moves into the file are made, and its
+    // connections gone, before the file is read again.
+    WriteBehind::Shared().WaitForErrands(file);
+    std::scoped_lock guard(*m_mutex);
+    m_file = file;
     m_foundDamaged = false;
     static_cast<void>(CreateFolder(file.parent_path()));
     const auto connect = [&] {
@@ -398,9 +404,11 @@ void CSQLiteDataBase::RemoveIdleJournal(const Path& file)
 
 void CSQLiteDataBase::Close()
 {
-    std::unique_ptr<Checkpoints> checkpoints;
+    std::shared_ptr<Checkpoints> checkpoints;
+    Path file;
     {
-        std::scoped_lock guard(m_mutex);
+        std::scoped_lock guard(*m_mutex);
+        file = m_file;
         for (auto& [sql, statements] : m_statements)
             for (sqlite3_stmt* statement : statements)
                 sqlite3_finalize(statement);
@@ -410,8 +418,10 @@ void CSQLiteDataBase::Close()
         m_db = nullptr;
         checkpoints = std::move(m_checkpoints);
     }
-    // After the committing connection: the worker's last checkpoint leaves the file alone, without a log.
-    checkpoints.reset();
+    // After the committing connection, and behind the caller (the window thread, at a logout or the quit): the
+    // worker's last checkpoint leaves the file alone, without a log.
+    if (checkpoints)
+        WriteBehind::Shared().RunErrand(file, [checkpoints]() mutable { checkpoints.reset(); });
 }
 
 bool CSQLiteDataBase::Execute(std::string_view sql)
@@ -427,7 +437,7 @@ std::string CSQLiteDataBase::LastError() const
 
 bool CSQLiteDataBase::InTransaction(const std::function<bool()>& write)
 {
-    std::scoped_lock guard(m_mutex);
+    std::scoped_lock guard(*m_mutex);
     if (!Execute("BEGIN TRANSACTION"))
         return false;
     if (!write()) {
@@ -439,7 +449,7 @@ bool CSQLiteDataBase::InTransaction(const std::function<bool()>& write)
 
 void CSQLiteDataBase::AddColumnIfMissing(std::string_view table, std::string_view column, std::string_view type)
 {
-    std::scoped_lock guard(m_mutex);
+    std::scoped_lock guard(*m_mutex);
     std::string sql;
     {
         CSQLiteQuery schema(*this, "select sql from sqlite_master where type='table' and tbl_name=?");
@@ -456,7 +466,7 @@ void CSQLiteDataBase::AddColumnIfMissing(std::string_view table, std::string_vie
 
 bool CSQLiteDataBase::MakeTables(std::span<const std::string_view> tables, std::span<const LaterColumn> later)
 {
-    std::scoped_lock guard(m_mutex);
+    std::scoped_lock guard(*m_mutex);
     const bool grouped = Execute("BEGIN TRANSACTION");
     const bool made = std::ranges::all_of(tables, [this](std::string_view sql) { return Execute(sql); });
     for (const LaterColumn& column : later)

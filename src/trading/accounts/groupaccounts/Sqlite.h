@@ -58,7 +58,9 @@ public:
     bool Open(const Path& file, const StoreTitle& title = {}, Commits commits = Commits::SyncedHere);
     /// Whether the last Open found its file damaged and kept it aside.
     bool FoundDamaged() const { return m_foundDamaged; }
-    /// Closes the connection; one whose commits are synced behind is synced into its file first, on its worker.
+    /// Closes the connection at once; one whose commits are synced behind is then synced into its file on its worker,
+    /// behind the caller, as an errand of the program's writer (`WriteBehind::RunErrand`), which an opening of the same
+    /// file waits for first.
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
     /// True only when the statement ran to its end.
@@ -75,7 +77,7 @@ public:
     /// What SQLite said of the last statement that failed.
     std::string LastError() const;
 
-    std::recursive_mutex& Lock() { return m_mutex; }
+    std::recursive_mutex& Lock() { return *m_mutex; }
     sqlite3* Handle() const { return m_db; }
 
 private:
@@ -98,7 +100,9 @@ private:
 
     sqlite3* m_db = nullptr;
     bool m_foundDamaged = false;
-    std::recursive_mutex m_mutex;
+    /// Shared with the worker that syncs the commits, which may end after this object.
+    std::shared_ptr<std::recursive_mutex> m_mutex = std::make_shared<std::recursive_mutex>();
+    Path m_file;
     /// Statements are prepared once: a store writes the same few thousands of times. Each text keeps its idle
     /// statements, several when queries of one text are open at once.
     std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>> m_statements;

@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Workers.h"
+#include "base/WriteBehind.h"
 #include "trading/core/api/TradeTexts.h"
 
 #include <filesystem>
@@ -307,6 +308,7 @@ void BindRealFields(CSQLiteQuery& query, const COrderItem& order)
 CGroupAccountsTradeDataBase::~CGroupAccountsTradeDataBase()
 {
     Close();
+    WriteBehind::Shared().WaitForErrands(m_file);
 }
 
 Path CGroupAccountsTradeDataBase::DefaultFile()
@@ -340,22 +342,34 @@ void CGroupAccountsTradeDataBase::StampOrderDate(int date)
 bool CGroupAccountsTradeDataBase::Open(const Path& file)
 {
     Close();
+    // The last close ends first: its thread is joined, and its connection gone.
+    WriteBehind::Shared().WaitForErrands(m_file);
+    m_file = file;
     if (!m_db.Open(file, {"多账户交易的批单记录", "当日批单将按各账户的当日委托取回，此前各日的批单不再列出。"}))
         return false;
     if (!CreateTradeTables())
         LogWarning("GroupAccountsTrade.db: the tables could not all be made");
+    m_open = true;
     m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
     return true;
 }
 
 void CGroupAccountsTradeDataBase::Close()
 {
-    StopAndJoin(m_thread, m_wake);
-    m_db.Close();
-    std::scoped_lock guard(m_mutex);
-    m_numbers.clear();
-    m_queuedInserts.clear();
-    m_openRun.reset();
+    {
+        std::scoped_lock guard(m_mutex);
+        if (!m_open.exchange(false))
+            return;
+        m_numbers.clear();
+        m_queuedInserts.clear();
+        m_openRun.reset();
+    }
+    // What was asked for before is written, and the connection closed, behind the caller (the window thread, at a
+    // logout or the quit); nothing asked for from now on is.
+    WriteBehind::Shared().RunErrand(m_file, [this] {
+        StopAndJoin(m_thread, m_wake);
+        m_db.Close();
+    });
 }
 
 bool CGroupAccountsTradeDataBase::CreateTradeTables()
@@ -363,16 +377,17 @@ bool CGroupAccountsTradeDataBase::CreateTradeTables()
     return m_db.MakeTables(kCreateTables, kLaterColumns);
 }
 
-void CGroupAccountsTradeDataBase::Post(Job job)
+bool CGroupAccountsTradeDataBase::Post(Job job)
 {
-    if (!m_db.IsOpen())
-        return;
     {
         std::scoped_lock guard(m_mutex);
+        if (!m_open)
+            return false;
         m_openRun.reset();
         m_jobs.push_back(std::move(job));
     }
     m_wake.notify_one();
+    return true;
 }
 
 void CGroupAccountsTradeDataBase::Run(std::stop_token stop)
@@ -427,14 +442,14 @@ bool CGroupAccountsTradeDataBase::TakeQueued(std::deque<Job>& jobs)
 void CGroupAccountsTradeDataBase::Flush()
 {
     std::unique_lock guard(m_mutex);
-    m_idle.wait(guard, [this] { return (m_jobs.empty() && !m_busy) || !m_thread.joinable(); });
+    m_idle.wait(guard, [this] { return m_jobs.empty() && !m_busy; });
 }
 
 void CGroupAccountsTradeDataBase::WhenStored(std::function<void(const Status&)> done)
 {
-    if (!m_db.IsOpen())
-        return done(Status());
-    Post([this, done = std::move(done)]() mutable { m_stored.push_back(std::move(done)); });
+    auto told = std::make_shared<std::function<void(const Status&)>>(std::move(done));
+    if (!Post([this, told] { m_stored.push_back(std::move(*told)); }))
+        (*told)(Status());
 }
 
 bool CGroupAccountsTradeDataBase::HasTask(std::string_view batch) const
@@ -472,10 +487,12 @@ void CGroupAccountsTradeDataBase::UpdateGroupOrder(const CGroupOrder& order)
 
 void CGroupAccountsTradeDataBase::InsertTrueOrders(const CGroupOrder& order, std::size_t first)
 {
-    if (!m_db.IsOpen() || first >= order.orders.size())
+    if (first >= order.orders.size())
         return;
     {
         std::scoped_lock guard(m_mutex);
+        if (!m_open)
+            return;
         if (!m_openRun) {
             m_openRun = std::make_shared<OrderRun>();
             m_jobs.push_back([this, run = m_openRun] { OnInsertOrderItems(*run); });
@@ -569,6 +586,8 @@ std::map<std::string, std::string> CGroupAccountsTradeDataBase::LoadExchangeOrde
                                                                                        std::string_view accountId)
 {
     std::map<std::string, std::string> index;
+    if (!m_open)
+        return index;
     CSQLiteQuery select(m_db, "select chOrderNumber, chStockCode, chMarketType, chOrderGroup from ExchangeOrderInfo "
                               "where brokerID=? and accountID=?");
     select.Bind(Format("%d", brokerId)).Bind(accountId);

@@ -6,6 +6,7 @@
 #include "trading/accounts/groupaccounts/Sqlite.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -36,9 +37,11 @@ public:
 
     /// Opens the file, makes its tables and starts the thread. A store that cannot be opened keeps nothing.
     bool Open(const Path& file);
-    /// Runs the queue to its end, then closes: no write that was asked for is lost.
+    /// Closes at once for the caller, who goes on: the queue runs to its end and the connection closes behind it, as an
+    /// errand of the program's writer (`WriteBehind::RunErrand`), so that no write that was asked for before is lost,
+    /// and none asked for after is made.
     void Close();
-    bool IsOpen() const { return m_db.IsOpen(); }
+    bool IsOpen() const { return m_open; }
     /// Whether the file was found damaged at the opening, kept aside, and the store begun anew.
     bool FoundDamaged() const { return m_db.FoundDamaged(); }
 
@@ -82,7 +85,8 @@ private:
     void LoadGroupOrders(CTask& task);
     void LoadChaseSettings(CTask& task);
     void LoadOrderItems(CGroupOrder& order);
-    void Post(Job job);
+    /// False, and nothing queued, once the store is closed.
+    bool Post(Job job);
     void Run(std::stop_token stop);
     /// The jobs queued since the thread last took them; false when there are none.
     bool TakeQueued(std::deque<Job>& jobs);
@@ -98,6 +102,9 @@ private:
     void OnDeleteBatch(const std::string& batch);
 
     CSQLiteDataBase m_db;
+    Path m_file;
+    /// From the opening until the close: while it holds, changes are queued. Changed under `m_mutex`.
+    std::atomic<bool> m_open = false;
     mutable std::mutex m_mutex;
     std::condition_variable_any m_wake;
     std::condition_variable m_idle;

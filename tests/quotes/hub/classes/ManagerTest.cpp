@@ -545,8 +545,11 @@ TEST_F(IndexManager, AListIsExportedAndImportedAgainAsANewOne)
     Select(manager, type);
     CVQToolBar& bar = manager.ClassTools().Bar();
     const auto press = [&](UINT id) { Click(bar, bar.GetButtonRect(id).CenterPoint()); };
-    const auto choose = [&](const Path& file) {
-        AnswerModal([this, file](CWnd&) {
+    const auto choose = [&](const Path& file, std::string proposed = {}) {
+        AnswerModal([this, file, proposed](CWnd& chooser) {
+            if (!proposed.empty()) {
+                EXPECT_TRUE(Shows(chooser, proposed)) << "the name proposed";
+            }
             ::tt::test::UiDriver::Press('A', Modifier::Ctrl);
             Type(PathText(file));
             ::tt::test::UiDriver::Press(VK_RETURN);
@@ -554,7 +557,8 @@ TEST_F(IndexManager, AListIsExportedAndImportedAgainAsANewOne)
     };
     const Path exported = DataRoot() / "outside" / ToUtf8("别处.scs");
     ASSERT_TRUE(CreateFolder(exported.parent_path()));
-    choose(exported);
+    // The chooser proposes the list's own name.
+    choose(exported, "L.scs");
     press(ClassToolBarCommand::Export);
     ASSERT_TRUE(FileExists(exported));
 

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "trading/accounts/groupaccounts/Groups.h"
 #include "trading/accounts/groupaccounts/Presets.h"
 #include "trading/accounts/groupaccounts/Sqlite.h"
@@ -67,6 +68,8 @@ enum class Damage { Emptied, Cut, Overwritten };
 
 void DamageFile(const Path& file, Damage damage)
 {
+    // As a damage that comes after the store is done with its file: a store closes behind whoever closes it.
+    WriteBehind::Shared().WaitForErrands(file);
     const auto size = std::filesystem::file_size(file);
     switch (damage) {
     case Damage::Emptied: std::filesystem::resize_file(file, 0); break;

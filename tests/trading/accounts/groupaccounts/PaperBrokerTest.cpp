@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
@@ -456,6 +457,8 @@ TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromThe
     task.reset();
     desk.Stop();
     const Path file = CGroupAccountsTradeDataBase::DefaultFile();
+    // Emptied once the store has closed behind the desk.
+    WriteBehind::Shared().WaitForErrands(file);
     std::filesystem::resize_file(file, 0);
     NewSessions();
 

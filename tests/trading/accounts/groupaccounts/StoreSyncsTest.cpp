@@ -2,7 +2,9 @@
 // on that thread however slow the disk is, and what they kept is read back once they are opened again.
 
 #include "Fixture.h"
+#include "base/WriteBehind.h"
 #include "support/saves/SlowSyncs.h"
+#include "support/ui/ServedSyncs.h"
 #include "trading/accounts/groupaccounts/Groups.h"
 #include "trading/accounts/groupaccounts/Presets.h"
 #include "trading/accounts/groupaccounts/SendAndWait.h"
@@ -118,6 +120,7 @@ TEST_F(StoreSyncsTest, APresetAGroupAndAnOrderSyncNothingOnTheWindowThreadAndAre
         syncs.watching = false;
         batches.SetStore(nullptr);
     }
+    WriteBehind::Shared().WaitForErrands(m_presetFile);
     EXPECT_FALSE(FileExists(m_presetFile.native() + "-wal")) << "closed, a store is its file alone";
 
     CPresetBatches presets;
@@ -131,6 +134,58 @@ TEST_F(StoreSyncsTest, APresetAGroupAndAnOrderSyncNothingOnTheWindowThreadAndAre
     ASSERT_TRUE(group);
     EXPECT_EQ(group->Members(), (std::vector<CAccount*>{&m_first, &m_second}));
     EXPECT_EQ(group->MemberPercent(m_second), 40);
+}
+
+TEST_F(StoreSyncsTest, ALogoutAndTheQuitCloseTheStoresBehindTheWindowAndALoginAgainReadsThemBack)
+{
+    CTaskManager batches(m_accounts, m_quotes);
+    batches.SetCounter(std::make_unique<OrderGroupCounter>("00E", m_folder / "OrderGroupSet.ini"));
+    CGroupAccountsDesk desk(batches);
+    ASSERT_TRUE(testing::StartAndWait(*this, desk));
+    const test::ServedSyncs syncs;
+    // A preset, a group and a batch kept a moment before each close, whose stores are still busy with them.
+    const auto keepAndClose = [&](std::string_view name) {
+        CPreInstallTask preset = Preset();
+        preset.name = name;
+        EXPECT_FALSE(desk.Presets().Save(preset));
+        CAccountGroup& group = desk.Groups().AddGroup(std::string(name));
+        group.AddAccount(&m_first);
+        desk.Groups().SaveMembers(group);
+        auto task = std::make_shared<CTask>();
+        task->chCode = "600000";
+        task->chMarket = "SH";
+        task->chAllocName = "总量买入(自动分配) 300";
+        task->groupOrders = {Share(m_first, 300)};
+        EXPECT_TRUE(testing::ExecuteAndWait(*this, batches, task));
+        desk.Stop();
+    };
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (const CPreInstallTask& preset : desk.Presets().Presets())
+            names.push_back(preset.name);
+        for (const CAccountGroup* group : desk.Groups().Groups())
+            names.push_back(group->GetAccountName() + ":" + group->Members().front()->GetAccountID());
+        std::ranges::sort(names);
+        return names;
+    };
+
+    keepAndClose("早盘");
+    // The same user logs in again: each store is opened once its close is done.
+    ASSERT_TRUE(testing::StartAndWait(*this, desk));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"早盘", "早盘:88010001"}));
+    EXPECT_EQ(batches.Count(), 1u);
+
+    // The quit serves the window until the writer, and so the closes handed to it, are done.
+    keepAndClose("尾盘");
+    ASSERT_TRUE(WaitUntil([] { return WriteBehind::Shared().Idle(); }));
+    EXPECT_GT(syncs.behind, 0);
+    EXPECT_EQ(syncs.onWindowThread, 0);
+    EXPECT_EQ(syncs.unserved, 0) << "the window waited for a store's sync";
+    EXPECT_FALSE(FileExists(CPresetDataBase::DefaultFile().native() + "-wal")) << "each store is its file alone";
+    ASSERT_TRUE(testing::StartAndWait(*this, desk));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"尾盘", "尾盘:88010001", "早盘", "早盘:88010001"}));
+    EXPECT_EQ(batches.Count(), 2u);
+    desk.Stop();
 }
 
 }  // namespace
