@@ -16,7 +16,6 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QPlatformSurfaceEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
@@ -333,13 +332,21 @@ void Workspace::ApplyLeastSize(const Pane& pane, bool floating)
 void Workspace::BeforeDocking(const QDockWidget& dock)
 {
     // The main window lays a docked view out as soon as it has taken it in, before the dock tells that it is docked:
-    // with the least size of a floating view still on it, the main window would grow to hold that, off a small screen,
-    // and keep the size. A dock that only gets a new window of its own and floats on has its least size back soon.
+    // with the least size of a floating view still on it, the main window would give it that, squeeze the views docked
+    // beside it and, on a small screen, grow off it, and keep those sizes. A floating dock that is only closed has its
+    // least size back as it is shown again.
     const auto pane = std::ranges::find(panes, &dock, &Pane::dock);
     if (pane == panes.end())
         return;
     ApplyLeastSize(*pane, false);
     FitShownFloatingLater();
+}
+
+void Workspace::AfterFloating(const QDockWidget& dock)
+{
+    const auto pane = std::ranges::find(panes, &dock, &Pane::dock);
+    if (pane != panes.end())
+        ApplyLeastSize(*pane);
 }
 
 int Workspace::TabIndex(const Pane& pane) const
@@ -507,10 +514,14 @@ CVQView* Workspace::WorkView(const Pane& pane, const CWnd& window) const
 
 bool Workspace::eventFilter(QObject* target, QEvent* event)
 {
-    if (event->type() == QEvent::PlatformSurface && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-                                                        QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
-        if (const auto* dock = qobject_cast<QDockWidget*>(target); dock && dock->isFloating())
+    // A floating dock is hidden as it is docked, before the main window takes it in, whether its window goes with it
+    // or, native as on X11, stays as a child window; and shown again once it floats once more.
+    if (const auto* dock = qobject_cast<QDockWidget*>(target); dock && dock->isFloating()) {
+        if (event->type() == QEvent::Hide)
             BeforeDocking(*dock);
+        else if (event->type() == QEvent::Show)
+            AfterFloating(*dock);
+    }
     if (ForwardToActivatedDock(target, event))
         return true;
     if (event->type() == QEvent::MouseButtonPress && target->isWidgetType()) {

@@ -115,8 +115,10 @@ private:
     void FloatInFrontOf(Pane& pane, QDockWidget& opener);
     void ApplyLeastSize(const Pane& pane);
     void ApplyLeastSize(const Pane& pane, bool floating);
-    /// A floating dock is about to lose its own window, which it does as it is docked.
+    /// A floating dock is hidden, which it is also as it is docked.
     void BeforeDocking(const QDockWidget& dock);
+    /// A floating dock is shown: again after it was closed, or as it is torn out.
+    void AfterFloating(const QDockWidget& dock);
     void AddTab(Pane& pane);
     int TabIndex(const Pane& pane) const;
     void OnTabChanged();

@@ -7,6 +7,7 @@
 #include "platform/ui/QtBridge.h"
 #include "support/saves/SlowSyncs.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QScreen>
 
@@ -301,6 +302,52 @@ TEST_F(Docking, DockingAViewThatAsksForAWholeScreenLeavesTheMainWindowOnTheScree
     Pump();
     EXPECT_EQ(window.size(), before) << "docked, the view takes what the main window gives it";
     EXPECT_LE(window.frameGeometry().height(), screen.height());
+}
+
+TEST_F(Docking, AFloatingDeskDockedBesideOthersLeavesThemRoomAndTheMainWindowOnTheScreen)
+{
+    QWidget& window = *platform::WidgetOf(frame.get());
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(QRect(screen.topLeft(), QSize(1400, 800)));
+    Pump();
+    std::vector<QDockWidget*> docks;
+    for (const int id : {1501, 1502, 1503}) {
+        LoadDockView({id, "浮动台", RuntimeClassOf<TicketView>(), DockPlace::Floating, {1100, 360}});
+        ActiveVQView(id);
+        Pump();
+        docks.push_back(window.findChild<QDockWidget*>(QString::number(id)));
+        ASSERT_TRUE(docks.back() && docks.back()->isFloating());
+        // Its windows need most of the main window's width while it floats.
+        auto& view = dynamic_cast<TicketView&>(*FindVQView(id));
+        view.form.least = {1300, 300};
+        view.Reflash();
+        Pump();
+    }
+    // On X11 a floating dock's window is native and stays, a child window, as the dock is docked: it is not destroyed
+    // on the way, as it is here.
+    struct KeptNative : QObject {
+        bool eventFilter(QObject* target, QEvent* event) override
+        {
+            return qobject_cast<QDockWidget*>(target) && event->type() == QEvent::PlatformSurface;
+        }
+    } keptNative;
+    qApp->installEventFilter(&keptNative);
+    // The desk opened second is docked last, into the place between the others that it has had since it opened.
+    for (QDockWidget* dock : {docks[0], docks[2], docks[1]}) {
+        dock->setFloating(false);
+        Pump();
+    }
+    qApp->removeEventFilter(&keptNative);
+    for (const QDockWidget* dock : docks) {
+        EXPECT_FALSE(dock->isFloating());
+        EXPECT_GE(dock->width(), window.width() / 5) << "squeezed by a desk docked beside it";
+    }
+    EXPECT_LE(window.frameGeometry().right(), screen.right());
+
+    // Torn out again, a desk is as large as its windows need.
+    docks[1]->setFloating(true);
+    Pump();
+    EXPECT_GE(docks[1]->widget()->minimumWidth(), 1300);
 }
 
 TEST_F(Docking, AModeCreatesItsWindowsMainFirstAndKeepsThoseItShares)
