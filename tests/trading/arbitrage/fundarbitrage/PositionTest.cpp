@@ -389,6 +389,22 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
         << "a halted component counts at its previous close, a cash-only one at its amount";
 }
 
+TEST_F(PositionTest, TheHeadsLegCountsHoldBetweenThePositionsPassAndTheManagers)
+{
+    // The step pane reads the head whenever it repaints: after the position's own pass, before the manager's.
+    for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
+        auto position = Make(direction);
+        position->Pass();
+        const ETFTLHEAD totalled = position->RefreshHead(EstimateProfit);
+        ASSERT_EQ(+totalled.tradableLegs, 2) << "600002 is paid in cash";
+        ASSERT_EQ(+totalled.substitutedLegs, 1);
+        position->Pass();
+        const ETFTLHEAD shown = position->Head();
+        EXPECT_EQ(+shown.tradableLegs, 2) << direction;
+        EXPECT_EQ(+shown.substitutedLegs, 1) << direction;
+    }
+}
+
 TEST_F(PositionTest, BeforeTheFundsFirstTradeItsPreviousCloseIsItsPriceAndItsPremiumIsNotKnown)
 {
     Quote("510050", 28000, LIMIT_STATE_HALTED);  // no trade yet, and no quoted value
