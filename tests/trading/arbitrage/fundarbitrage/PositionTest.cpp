@@ -1527,6 +1527,29 @@ TEST_F(PositionTest, AnEtfSaleBeyondWhatTheHoldingsHaveAvailableIsToldBeforeTheQ
     }
 }
 
+TEST_F(PositionTest, ARedemptionBeyondWhatTheAccountCanRedeemIsToldBeforeTheQuestionAndNotSent)
+{
+    auto position = Make(DIRECTION_DISCOUNT);
+    position->EditHead([](ETFTLHEAD& head) {
+        head.state = STATE_STEP1;
+        head.stepStatus[0] = STEP_COMPLETE;
+    });
+    for (const auto& [redeemable, refused] : {std::pair{0, true}, {kUnit - 100, true}, {kUnit, false}}) {
+        rows.holdings = {tagAns_Fun1023_1{.szCode = "510050", .nHoldQty = kUnit, .nCreatableQty = redeemable}};
+        position->Pass();
+        position->RefreshHead(EstimateProfit);
+        const TLLEG etf = position->GetLegs().back().record;
+        sent.clear();
+        asked.clear();
+        position->DoStep2(nullptr, std::span(&etf, 1), false);
+        EXPECT_EQ(sent.empty(), refused) << redeemable;
+        ASSERT_EQ(asked.size(), 1u) << redeemable;
+        EXPECT_NE(asked.front().find(Format("可赎回数%s%d", refused ? "" : ":", redeemable)), std::string::npos)
+            << asked.front();
+        EXPECT_EQ(+position->Head().state, refused ? STATE_STEP1 : STATE_STEP2) << redeemable;
+    }
+}
+
 TEST_F(PositionTest, AnEtfOrderOfNoSharesIsRefusedWithItsReasonAndLeavesTheStepAlone)
 {
     for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
@@ -2315,6 +2338,9 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedem
         head.state = std::min(c.state, STATE_STEP2);
         head.stepStatus[1] = c.state >= STATE_STEP2 ? STEP_SENT : STEP_NOT_STARTED;
         rows = {};
+        // The units bought and not yet redeemed the account holds, and may redeem.
+        if (c.state == STATE_STEP1)
+            rows.holdings = {tagAns_Fun1023_1{.szCode = "510050", .nHoldQty = kUnit, .nCreatableQty = kUnit}};
         if (c.soldToday) {
             head.state = STATE_STEP3;
             head.stepStatus[1] = STEP_COMPLETE;
