@@ -327,6 +327,24 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
     EXPECT_TRUE(Shows(View(), "套利完成")) << "and the finished one with it";
     WaitUntilTradable();
     Press(VK_F2);
+    // Before the sale its re-order is greyed, and its key does what the button would: it asks nothing and sells
+    // nothing, where the re-order would have sold the basket without the step's question.
+    const auto paper = PaperBroker();
+    ASSERT_TRUE(paper);
+    const std::size_t ordered = paper->Reports(kStockAccount).size();
+    bool reorderAsked = false;
+    AnswerModal([&](CWnd& dialog) {
+        reorderAsked = true;
+        ClickText(dialog, "确定");
+    });
+    // The keys go to the page of the member that the user clicked.
+    const auto codes = FindText(View(), " 代码");
+    ASSERT_TRUE(codes) << "the members' list";
+    Click(View(), {codes->rect.CenterPoint().x, codes->rect.bottom + 10});
+    Press('Z', Modifier::Ctrl);
+    (void)WaitUntil([] { return false; }, 3000);
+    EXPECT_FALSE(reorderAsked);
+    EXPECT_EQ(paper->Reports(kStockAccount).size(), ordered);
     // Read back, the position orders its basket once the account has told what its legs filled: until then the step
     // says so.
     ASSERT_TRUE(WaitUntil([&] {

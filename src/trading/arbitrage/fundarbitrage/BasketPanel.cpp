@@ -165,6 +165,14 @@ KCDINFO ReorderEntry(const ACCTINFO& account, const TLLEG& leg, const PriceRule&
     return entry;
 }
 
+/// Whether the orders of the position's basket step may be cancelled and chased: while that step goes, from an account
+/// logged in for a sale. The buttons and the keys and menus that reach the same commands follow it alike.
+bool BasketStepGoing(const ETFTLHEAD& head)
+{
+    return head.IsPremium() ? head.state == STATE_STEP1 && head.stepStatus[0] != STEP_COMPLETE
+                            : head.state == STATE_STEP3 && head.stepStatus[2] != STEP_COMPLETE && head.IsActive();
+}
+
 /// What the service's last call took: chased orders await their cancel, orders placed anew their report.
 void MarkReordered(EtfPosition& position, const CKCDMgr& service, int accountType)
 {
@@ -440,6 +448,12 @@ void CVQWnd_ETFMuster::Command(UINT command)
 {
     EtfPositionBook& manager = m_desk.positions;
     EtfPosition* position = manager.GetCurTL();
+    const bool cancelsOrChases =
+        command == CMD_CANCEL || command == CMD_CANCEL_ALL || command == CMD_REORDER || command == CMD_REORDER_ALL;
+    // A key or the list's menu does what the greyed button would: outside the basket's step a re-order would send
+    // the basket without the step's question.
+    if (const auto head = manager.GetCurTLHead(); cancelsOrChases && head && !BasketStepGoing(*head))
+        return;
     switch (command) {
     case CMD_CANCEL_ALL: CancelOrders(false); return;
     case CMD_CANCEL: CancelOrders(true); return;
@@ -591,11 +605,8 @@ void CVQWnd_ETFMuster::FollowHead()
     const auto head = m_desk.positions.GetCurTLHead();
     if (!head)
         return;
-    const bool basketStep =
-        head->IsPremium() ? head->state == STATE_STEP1 && head->stepStatus[0] != STEP_COMPLETE
-                          : head->state == STATE_STEP3 && head->stepStatus[2] != STEP_COMPLETE && head->IsActive();
     for (VQCtrlGroup_Item* item : m_cancelButtons)
-        item->Enable(basketStep);
+        item->Enable(BasketStepGoing(*head));
     m_buy->Enable(head->IsPremium() && head->state == STATE_NEW);
     m_create->Enable(head->IsPremium() && head->state == STATE_STEP1 && head->stepStatus[0] == STEP_COMPLETE);
     m_sell->Enable(!head->IsPremium() && head->state == STATE_STEP2 && head->stepStatus[1] == STEP_COMPLETE &&

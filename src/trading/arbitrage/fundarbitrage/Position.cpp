@@ -839,8 +839,8 @@ void EtfPosition::ApplyToLeg(const TRADESET& set)
 
 void EtfPosition::RefreshFromQuotes(const FEERATEALLDATA& fees)
 {
-    m_head.substitutedLegs = m_head.tradableLegs = 0;
-    m_head.amountEstimate = 0;
+    // The head's counts and totals of the legs are the manager's pass's, made whole there: cleared here, on the
+    // position's own worker, they would read 0 to a window between the two passes.
     const bool premium = m_head.IsPremium();
     const bool basketUnsent = premium ? m_head.state < STATE_STEP2 : m_head.state < STATE_STEP3;
     for (Leg& leg : m_legs) {

@@ -491,6 +491,15 @@ void EtfPosition::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
         m_sources.ask(owner, *refusal, creates ? "确认申购ETF" : "确认赎回ETF", MB_OK | MB_ICONWARNING);
         return;
     }
+    // The broker redeems no more than the account's redeemable shares, as the position's last pass read them into
+    // its ETF leg: a question over more could lead nowhere.
+    const std::vector<Leg> legs = GetLegs();
+    if (const int redeemable = legs.empty() ? 0 : static_cast<int>(legs.back().record.available);
+        !creates && redeemable < quantity) {
+        m_sources.ask(owner, Format("可赎回数不足：赎回份额%d，可赎回数%d，赎回委托未发送！", quantity, redeemable),
+                      "确认赎回ETF", MB_OK | MB_ICONWARNING);
+        return;
+    }
     const std::string question =
         creates ? Format("申购代码:%s\n申购品种:%s\n申购份额:%0.0f\n现金替代比例:%s(%d)\n申购所需资金:%0.2f\n\n\n"
                          "申购委托不能撤单",

@@ -698,7 +698,11 @@ bool OptionPosition::HeldOver(const OPENPOSPARAM& param) const
 
 std::string OptionPosition::HeldOverStatus(const OPENPOSPARAM& param) const
 {
-    // Shares bought on the day of the close wait for the next; from then on they may be sold.
+    // Only shares bought on the day of the close wait for the next; from then on they may be sold. An option closes at
+    // once, and shares bought on an earlier day were sellable: either was left out of the close, and can close now.
+    const bool boughtOnTheDayOfTheClose = m_head.openDate < 1 || m_head.openDate >= param.closeDate;
+    if (param.legKind == LEG_KIND_OPTION || !boughtOnTheDayOfTheClose)
+        return trading::ClosableNowText(param.heldQty);
     return trading::HeldOverText(param.heldQty, param.closeDate, m_passDate);
 }
 

@@ -140,7 +140,10 @@ inline constexpr std::string_view kClosableNextDay = "当日买入的股票须�
 /// open of it, and why ("未平1000：当日买入的股票须下一交易日才能卖出").
 TT_API std::string HeldOverText(std::int64_t left);
 /// The same, told by the day: on the day of the close why, from the next day on, when what was bought may be sold,
-/// what to do ("未平1000：请平仓补单").
+/// what to do (`ClosableNowText`).
 TT_API std::string HeldOverText(std::int64_t left, int closeDate, int today);
+/// The state of a closing leg that ordered less than it held and can be closed now: what stays open of it, and what
+/// to do ("未平1000：请平仓补单").
+TT_API std::string ClosableNowText(std::int64_t left);
 
 }  // namespace tt::trading

@@ -234,8 +234,11 @@ std::string HeldOverText(std::int64_t left)
 
 std::string HeldOverText(std::int64_t left, int closeDate, int today)
 {
-    if (closeDate >= today)
-        return HeldOverText(left);
+    return closeDate >= today ? HeldOverText(left) : ClosableNowText(left);
+}
+
+std::string ClosableNowText(std::int64_t left)
+{
     return Format("未平%lld：请平仓补单", static_cast<long long>(left));
 }
 

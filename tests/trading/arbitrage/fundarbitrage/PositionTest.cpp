@@ -389,6 +389,22 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
         << "a halted component counts at its previous close, a cash-only one at its amount";
 }
 
+TEST_F(PositionTest, TheHeadsLegCountsHoldBetweenThePositionsPassAndTheManagers)
+{
+    // The step pane reads the head whenever it repaints: after the position's own pass, before the manager's.
+    for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
+        auto position = Make(direction);
+        position->Pass();
+        const ETFTLHEAD totalled = position->RefreshHead(EstimateProfit);
+        ASSERT_EQ(+totalled.tradableLegs, 2) << "600002 is paid in cash";
+        ASSERT_EQ(+totalled.substitutedLegs, 1);
+        position->Pass();
+        const ETFTLHEAD shown = position->Head();
+        EXPECT_EQ(+shown.tradableLegs, 2) << direction;
+        EXPECT_EQ(+shown.substitutedLegs, 1) << direction;
+    }
+}
+
 TEST_F(PositionTest, BeforeTheFundsFirstTradeItsPreviousCloseIsItsPriceAndItsPremiumIsNotKnown)
 {
     Quote("510050", 28000, LIMIT_STATE_HALTED);  // no trade yet, and no quoted value
@@ -1511,6 +1527,29 @@ TEST_F(PositionTest, AnEtfSaleBeyondWhatTheHoldingsHaveAvailableIsToldBeforeTheQ
     }
 }
 
+TEST_F(PositionTest, ARedemptionBeyondWhatTheAccountCanRedeemIsToldBeforeTheQuestionAndNotSent)
+{
+    auto position = Make(DIRECTION_DISCOUNT);
+    position->EditHead([](ETFTLHEAD& head) {
+        head.state = STATE_STEP1;
+        head.stepStatus[0] = STEP_COMPLETE;
+    });
+    for (const auto& [redeemable, refused] : {std::pair{0, true}, {kUnit - 100, true}, {kUnit, false}}) {
+        rows.holdings = {tagAns_Fun1023_1{.szCode = "510050", .nHoldQty = kUnit, .nCreatableQty = redeemable}};
+        position->Pass();
+        position->RefreshHead(EstimateProfit);
+        const TLLEG etf = position->GetLegs().back().record;
+        sent.clear();
+        asked.clear();
+        position->DoStep2(nullptr, std::span(&etf, 1), false);
+        EXPECT_EQ(sent.empty(), refused) << redeemable;
+        ASSERT_EQ(asked.size(), 1u) << redeemable;
+        EXPECT_NE(asked.front().find(Format("可赎回数%s%d", refused ? "" : ":", redeemable)), std::string::npos)
+            << asked.front();
+        EXPECT_EQ(+position->Head().state, refused ? STATE_STEP1 : STATE_STEP2) << redeemable;
+    }
+}
+
 TEST_F(PositionTest, AnEtfOrderOfNoSharesIsRefusedWithItsReasonAndLeavesTheStepAlone)
 {
     for (const int direction : {DIRECTION_PREMIUM, DIRECTION_DISCOUNT}) {
@@ -2299,6 +2338,9 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedem
         head.state = std::min(c.state, STATE_STEP2);
         head.stepStatus[1] = c.state >= STATE_STEP2 ? STEP_SENT : STEP_NOT_STARTED;
         rows = {};
+        // The units bought and not yet redeemed the account holds, and may redeem.
+        if (c.state == STATE_STEP1)
+            rows.holdings = {tagAns_Fun1023_1{.szCode = "510050", .nHoldQty = kUnit, .nCreatableQty = kUnit}};
         if (c.soldToday) {
             head.state = STATE_STEP3;
             head.stepStatus[1] = STEP_COMPLETE;

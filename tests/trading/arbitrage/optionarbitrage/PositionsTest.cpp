@@ -755,6 +755,47 @@ TEST_F(PositionsTest, AnEtfLegHeldBackByItsCloseSaysSoOnlyOnTheDayOfTheClose)
     EXPECT_EQ(+position->Head().state, TL_STATE_CLOSING);
 }
 
+struct LeftOut {
+    const char* name;
+    int openedDaysBefore;
+    std::size_t leg;
+    std::string_view shown;
+};
+
+class ALegLeftOutOfAClose : public PositionsTest, public ::testing::WithParamInterface<LeftOut> {};
+
+TEST_P(ALegLeftOutOfAClose, ThatCouldCloseNowSaysToCloseItByTheReorder)
+{
+    const LeftOut& c = GetParam();
+    now = {kToday - c.openedDaysBefore, 100000};
+    const std::int64_t id = OpenWithLegsFilled();
+    const auto position = Manager().Find(id);
+    position->Pass();
+    now = {kToday, 100000};
+    position->Pass();
+    std::vector<OPENPOSPARAM> closing = ParityClosingLegs();
+    closing[c.leg].orderQty = 0;
+    OPSTRATEGYTLHEAD head = position->Head();
+    head.state = TL_STATE_CLOSING;
+    ASSERT_EQ(Manager().CloseTL(head, closing), 1);
+    Filed(head.id);
+    const std::string closingTag = MakeBatchTag(head.batch, TL_STATE_CLOSING);
+    if (c.leg != 0)
+        Report("510050", 'S', 10000, "S2", true, closingTag);
+    if (c.leg != 1)
+        Report(kCall, 'B', 1, "O3", true, closingTag);
+    Report(kPut, 'S', 1, "O4", true, closingTag);
+    position->Pass();
+    EXPECT_EQ(position->GetLegList()[c.leg].statusText.view(), c.shown);
+    EXPECT_EQ(+position->Head().state, TL_STATE_CLOSING);
+}
+
+// An option closes on the day it opened; shares of an earlier day's opening may be sold today.
+INSTANTIATE_TEST_SUITE_P(PositionsTest, ALegLeftOutOfAClose,
+                         ::testing::Values(LeftOut{"TheShortCallOpenedToday", 0, 1, "未平1：请平仓补单"},
+                                           LeftOut{"TheSharesBoughtTheDayBefore", 1, 0, "未平10000：请平仓补单"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PositionsTest, TodaysOrdersOfAClosingPositionAreListedAgainAfterARestart)
 {
     const std::int64_t id = OpenWithLegsFilled();
