@@ -2203,9 +2203,11 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     // the place of this one and the entry goes with it, as it should. Then the line is written again.
     const std::string menuFile(TextOf(*ReadFile(DataPath("news\\newsfm.ini"))));
     const auto showTextEntry = [&] {
-        return ReplaceFile(DataPath("news\\newsfm.ini"),
-                           BytesOfAll(std::string_view(menuFile + "交易提示 ..\\news\\market\\b0.txt\r\n"))) &&
-               (CVQInfoCenterResource::Instance().GetNewsFM(), ShowEntry("交易提示"));
+        if (!ReplaceFile(DataPath("news\\newsfm.ini"),
+                         BytesOfAll(std::string_view(menuFile + "交易提示 ..\\news\\market\\b0.txt\r\n"))))
+            return false;
+        CVQInfoCenterResource::Instance().GetNewsFM();
+        return ShowEntry("交易提示");
     };
     ASSERT_TRUE(showTextEntry());
     for (int tries = 0; tries < 3 && EntryOf("交易提示") < 0; ++tries)
