@@ -8,6 +8,7 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "support/trading/PaperTrading.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -27,8 +28,8 @@ struct DeskPlugin {
 };
 
 /// Registers and starts the plug-in's resource as the loader does, opens a user's document on it, asks it a made-up
-/// command, and releases the resources again.
-inline DeskPlugin LoadDeskPlugin()
+/// command, runs `whileOpen` and releases the resources again.
+inline DeskPlugin LoadDeskPlugin(const std::function<void()>& whileOpen = {})
 {
     DeskPlugin plugin;
     GetResourceName_DLL(plugin.name);
@@ -43,6 +44,8 @@ inline DeskPlugin LoadDeskPlugin()
     if (CVQResource* resource = GetResourceClass(plugin.name)) {
         resource->OnOpenUserDocument();
         plugin.answer = GetResourceData(plugin.name, 0x7FFF'0001);
+        if (whileOpen)
+            whileOpen();
     }
     ReleaseResources();
     return plugin;

@@ -35,6 +35,14 @@ void CVQWnd_AccountMgr::ReloadAccounts()
     }
     if (m_chosen && found && (!current || current->nAcctType != found->type || current->szAcctNo != wanted.number))
         hub.ChooseAccount(found->type, found->index);
+    // The bar's account has gone (it logged out): the first line takes its place, chosen as the user would choose
+    // it, so that what trades is what the bar shows rather than the current account of the other type.
+    if (!found && !m_accountLines.empty()) {
+        const AccountLine first = m_accountLines.front();
+        hub.ChooseAccount(first.type, first.index);
+        found = first;
+        m_chosen = AccountKey{first.type, numbers.front()};
+    }
     // The account that the view shows first is its own from then on, as one that the user chose.
     if (!m_chosen && found)
         m_chosen = wanted;

@@ -73,10 +73,11 @@ public:
 protected:
     /// The captions and items of the kind, after the shared ones exist.
     virtual void CreateOrderCtrls() {}
-    /// The sending of the kind; `sent` hears the id of the order that went out, 0 when none did (and the user was
-    /// told), now or once the order's files are on disk.
+    /// The sending of the kind on `account`, the one that its legs were checked on, as it is logged in now; `sent`
+    /// hears the id of the order that went out, 0 when none did (and the user was told), now or once the order's
+    /// files are on disk.
     using Sent = std::function<void(std::int64_t orderId)>;
-    virtual void Send(std::vector<COMBLEG> ticked, Sent sent) = 0;
+    virtual void Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent) = 0;
     /// Which side's count and amount the totals show.
     virtual bool ShowsBuyTotals(const std::vector<COMBLEG>& ticked) const;
     /// The rules that price the legs: the close rules when closing.
@@ -138,10 +139,10 @@ protected:
     /// Names the ticked legs that the exchange or the account would refuse and, once the user agrees to send the
     /// rest, keeps them in the order with nothing ordered (a re-order takes them up once they may go); their codes go
     /// to `refused`. False when the user keeps the order back or when none of its legs could go.
-    bool LeaveOutRefused(std::vector<COMBLEG>& ticked, std::vector<std::string>& refused);
+    bool LeaveOutRefused(std::vector<COMBLEG>& ticked, std::vector<std::string>& refused, const ACCTINFO* account);
     /// The refused legs go with the order but order nothing, and show as refused, with why, as a refusal by the
     /// broker shows.
-    void OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused);
+    void OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused, const ACCTINFO* account);
     /// The ticked legs, priced at this moment: the market has moved since the window last priced them.
     std::vector<COMBLEG> TickedPricedNow();
     /// What the ticked legs would buy against what pays for it: short when the funds do not cover it, beyond which
@@ -162,7 +163,7 @@ protected:
     /// "撤单": one working order of each ticked leg.
     void CancelLegs();
     /// A trade manager of the account that the order goes through; says so when there is none.
-    std::shared_ptr<ITradeMgr> TradeOrSay();
+    std::shared_ptr<ITradeMgr> TradeOrSay(const ACCTINFO& account);
     /// Tells the user why nothing went out, or which legs did not.
     std::int64_t Outcome(const SendOutcome& outcome);
     /// The same for a new order, whose outcome may come once the window is closed; then `sent` goes unheard.
@@ -194,7 +195,7 @@ public:
 private:
     void CreateOrderCtrls() override;
     bool ShowsBuyTotals(const std::vector<COMBLEG>&) const override { return m_side == SIDE_BUY; }
-    void Send(std::vector<COMBLEG> ticked, Sent sent) override;
+    void Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent) override;
 
     char m_side;
 };
@@ -210,7 +211,7 @@ private:
     /// What the legs still lack, at their order prices (the latest where there is none).
     double UnfinishedAmount() const;
     Repricing LegRepricing() const override { return Repricing::FollowUp; }
-    void Send(std::vector<COMBLEG> ticked, Sent sent) override;
+    void Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent) override;
 };
 
 /// "平仓": what an order holds, or a held basket, sold (or bought back) in the chosen part.
@@ -223,7 +224,7 @@ private:
     /// A held basket is sold as a new order, by the open rules; a combination order is closed by its close rules.
     bool UsesCloseRules() const override { return m_subject.kind != OrderWindowKind::CloseHeld; }
     Repricing LegRepricing() const override;
-    void Send(std::vector<COMBLEG> ticked, Sent sent) override;
+    void Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent) override;
 };
 
 }  // namespace tt::trading::basketorders

@@ -119,10 +119,7 @@ CVQList_CombKCD::CVQList_CombKCD(const DeskServices& desk) : m_desk(desk)
         {"名称", 88, &Working::szName},
         {"委托方式",
          64,
-         [this](const Working& row) {
-             const ACCTINFO* account = m_desk.hub.CurrentAccount();
-             return DirectionText(row.cBsType, row.cBsSubType, account && account->nAcctType == ACCT_TYPE_CREDIT);
-         },
+         [this](const Working& row) { return DirectionText(row.cBsType, row.cBsSubType, m_credit); },
          {},
          side},
         WorkingPrice("委托价格", &StockOrderRow::nOrderPrice),
@@ -158,10 +155,12 @@ void CVQList_CombKCD::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int record, Li
         SideColour(row->cBsType, cell);
 }
 
-void CVQList_CombKCD::Show(std::vector<Working> rows)
+void CVQList_CombKCD::Show(std::vector<Working> rows, const COMBORDERHEAD* head)
 {
     if (m_cancelling)
         return;
+    // Worded by the account that the order was made on, whichever the bar shows.
+    m_credit = head && head->account.nAcctType == ACCT_TYPE_CREDIT;
     // The checks follow their orders across a refresh: the broker's rows come in its own order.
     std::vector<std::pair<std::string, int>> checked;
     for (const Working& row : Rows<Working>(GetCheckedRecords()))
@@ -212,6 +211,11 @@ void CVQList_CombKCD::CancelChecked()
         return;
     if (VQMessageBox(this, kAskCancel, "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
+    // Read again: the account may have logged out while the question was open, and its place in the list be
+    // another's.
+    account = hub.OrderAccountOrSay(this, order->Id());
+    if (!account)
+        return;
     m_cancelling = true;
     m_cancel->Enable(false);
     const bool taken = ChaseLegs(hub.chase, *order, MakeChaseEntries(rows, *account, {}), KCD_MODE_CANCEL);
@@ -241,9 +245,13 @@ void CVQList_CombKCD::CancelAndReorderChecked()
     m_reorder->Enable(false);
     const ChaseRows side = rows.front().cBsType == SIDE_BUY ? ChaseRows::BuyOnly : ChaseRows::SellOnly;
     const auto rules = ConfirmChaseRules(this, hub.settings, hub.settings.ChaseRules(), account->nAcctType, side, true);
-    const bool taken = rules && ChaseLegs(hub.chase, *order, MakeChaseEntries(rows, *account, *rules), KCD_MODE_CHASE);
+    // Read again: the account may have logged out while the question was open, and its place in the list be
+    // another's.
+    account = rules ? hub.OrderAccountOrSay(this, order->Id()) : nullptr;
+    const bool taken =
+        account && ChaseLegs(hub.chase, *order, MakeChaseEntries(rows, *account, *rules), KCD_MODE_CHASE);
     m_reorder->Enable(true);
-    if (!rules)
+    if (!account)
         return;
     if (!taken)
         VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
@@ -600,10 +608,10 @@ void BasketDetailTabs::Refresh()
         if (std::exchange(m_orderId, 0) != 0)
             m_desk.hub.orders.SelectOrder(this, 0);
         m_members.Show({}, nullptr);
-        m_cancellable.Show({});
+        m_cancellable.Show({}, nullptr);
     } else {
         m_members.Show(order->LegRows(), &record->head);
-        m_cancellable.Show(order->GetCancellable());
+        m_cancellable.Show(order->GetCancellable(), &record->head);
     }
     m_deals.Reload();
     m_orders.Reload();

@@ -61,7 +61,8 @@ class CVQList_CombKCD : public CVQList_Base {
 public:
     explicit CVQList_CombKCD(const DeskServices& desk);
 
-    void Show(std::vector<tagAns_Fun1025> rows);
+    /// The working orders of the order that `head` describes, whose account words their 委托方式; none without it.
+    void Show(std::vector<tagAns_Fun1025> rows, const COMBORDERHEAD* head);
     void CheckAll(bool on) { m_checkAll.CheckAll(on); }
     /// What the order list's "撤单" does too: every line, after one question.
     void CancelAll();
@@ -84,6 +85,7 @@ private:
     DeskServices m_desk;
     CheckAllBox m_checkAll{m_group, *this};
     bool m_cancelling = false;  ///< while a cancel runs, new rows wait
+    bool m_credit = false;      ///< the order was made on a credit account
     VQCtrlGroup_Item *m_checkAllItem = nullptr, *m_reorder = nullptr, *m_cancel = nullptr;
 };
 

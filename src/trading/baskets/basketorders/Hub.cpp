@@ -116,14 +116,15 @@ const ACCTINFO* BasketHub::CurrentAccount() const
 const ACCTINFO* BasketHub::OrderAccountOrSay(CWnd* owner, std::int64_t orderId)
 {
     const auto record = orders.FindOrderInfo(orderId);
-    if (!record)
-        return nullptr;
-    const ACCTINFO& made = record->head.account;
-    const ACCTINFO* now = accounts.Renewed(made.nAcctType, made.szAcctNo.view());
-    const int status = now ? CUserInfoMgr::GetAcctLinkStatus(now->nLinkId) : LINK_STATUS_UNKNOWN;
-    if (now && IsLinkUsable(status))
-        return now;
-    VQMessageBox(owner, Format("账号%s%s", made.szAcctNo, status == LINK_STATUS_DOWN ? "连接中断" : "未登录"), "提示",
+    return record ? AccountOrSay(owner, record->head.account) : nullptr;
+}
+
+const ACCTINFO* BasketHub::AccountOrSay(CWnd* owner, const ACCTINFO& made, std::string_view outcome)
+{
+    const auto now = accounts.LoggedInNow(made.nAcctType, made.szAcctNo.view());
+    if (now)
+        return *now;
+    VQMessageBox(owner, outcome.empty() ? now.Reason() : Format("%s，%s", now.Reason(), outcome), "提示",
                  MB_ICONINFORMATION);
     return nullptr;
 }

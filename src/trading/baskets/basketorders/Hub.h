@@ -43,6 +43,9 @@ public:
     /// account the bar shows: its cancels and chases go there and nowhere else. Null, with what `owner` is told (the
     /// account that must log in), while it cannot send; null for an order not listed.
     const ACCTINFO* OrderAccountOrSay(CWnd* owner, std::int64_t orderId);
+    /// The same for an account of which a copy was kept (`made`), such as the one that a new order was checked on
+    /// before its question; `outcome` follows the account's name in what `owner` is told ("委托未发送！").
+    const ACCTINFO* AccountOrSay(CWnd* owner, const ACCTINFO& made, std::string_view outcome = {});
     /// The funds row of an account's latest funds answer; nothing without an account or before the answer.
     std::optional<tagAns_Fun1023_0> FundsOf(const ACCTINFO* account) const;
     /// The assets and debts of a credit account, which give its margin, as its latest answer had them; nothing before

@@ -291,7 +291,10 @@ void CVQWnd_CombOrderMgr::Cancel(const COMBORDERINFO& record)
     }
     if (VQMessageBox(this, kAskCancel, "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    if (!ChaseLegs(m_desk.hub.chase, *order, MakeChaseEntries(rows, *account, {}), KCD_MODE_CANCEL))
+    // Read again: the account may have logged out while the question was open, and its place in the list be
+    // another's.
+    const ACCTINFO* now = m_desk.hub.OrderAccountOrSay(this, record.head.orderId);
+    if (now && !ChaseLegs(m_desk.hub.chase, *order, MakeChaseEntries(rows, *now, {}), KCD_MODE_CANCEL))
         VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
 }
 
@@ -309,9 +312,14 @@ void CVQWnd_CombOrderMgr::Chase(const COMBORDERINFO& record)
                           account->nAcctType, buysNow ? ChaseRows::BuyOnly : ChaseRows::SellOnly, false);
     if (!rules)
         return;
+    // Read again: the account may have logged out while the question was open, and its place in the list be
+    // another's.
+    const ACCTINFO* now = hub.OrderAccountOrSay(this, record.head.orderId);
+    if (!now)
+        return;
     const std::string batch = NextBatchCode(hub.Codes(), record.head.orderGroup.view());
-    const ChaseOutcome outcome = ReorderUnfilled(hub.chase, *order, order->GetLegs(true), order->GetCancellable(),
-                                                 *account, *rules, batch, Clock::Now());
+    const ChaseOutcome outcome = ReorderUnfilled(hub.chase, *order, order->GetLegs(true), order->GetCancellable(), *now,
+                                                 *rules, batch, Clock::Now());
     if (!outcome.message.empty())
         VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
 }

@@ -34,8 +34,11 @@ void CVQWnd_CombOrderBase::Confirm()
         VQMessageBox(this, kNothingTicked, "提示", MB_ICONINFORMATION);
         return;
     }
+    // Kept before the questions: while one is open the account may log out, and the bar go on to another.
+    const ACCTINFO* shown = LoggedInAccount();
+    const std::optional<ACCTINFO> checked = shown ? std::optional(*shown) : std::nullopt;
     std::vector<std::string> refused;
-    if (!LeaveOutRefused(ticked, refused))
+    if (!LeaveOutRefused(ticked, refused, shown))
         return;
     const Shortfall shortfall = FundsShortfall(ticked);
     // Funds that have not come (as on an account just logged in again) are asked for, not weighed as 0.
@@ -53,10 +56,19 @@ void CVQWnd_CombOrderBase::Confirm()
         ticked = TickedPricedNow();
         if (ticked.empty())
             return;
-        OrderNothingOf(ticked, refused);
     }
+    // Only to the account that the legs were checked on, and only while it is logged in.
+    if (!checked) {
+        VQMessageBox(this, kNoAccount, "提示", MB_ICONINFORMATION);
+        return;
+    }
+    const ACCTINFO* account = m_desk.hub.AccountOrSay(this, *checked, kNothingSent);
+    if (!account)
+        return;
+    if (shortfall)
+        OrderNothingOf(ticked, refused, account);
     EnableForSent(true);
-    Send(std::move(ticked), [self = WndRef<CVQWnd_CombOrderBase>(this)](std::int64_t sent) {
+    Send(std::move(ticked), *account, [self = WndRef<CVQWnd_CombOrderBase>(this)](std::int64_t sent) {
         if (!self)
             return;  // closed while the order's files were written
         if (sent <= 0)
@@ -72,11 +84,11 @@ const ACCTINFO* CVQWnd_CombOrderBase::LoggedInAccount()
     return account ? m_desk.hub.accounts.Renewed(account->nAcctType, account->szAcctNo.view()) : nullptr;
 }
 
-bool CVQWnd_CombOrderBase::LeaveOutRefused(std::vector<COMBLEG>& ticked, std::vector<std::string>& refused)
+bool CVQWnd_CombOrderBase::LeaveOutRefused(std::vector<COMBLEG>& ticked, std::vector<std::string>& refused,
+                                           const ACCTINFO* account)
 {
     std::vector<RefusedOrder> named;
     bool anyGoes = false;
-    const ACCTINFO* account = LoggedInAccount();
     for (const COMBLEG& leg : ticked) {
         auto refusal = LegOrderRefusal(leg, account);
         if (!refusal) {
@@ -88,13 +100,13 @@ bool CVQWnd_CombOrderBase::LeaveOutRefused(std::vector<COMBLEG>& ticked, std::ve
     }
     if (!MaySendWithoutRefused(this, named, anyGoes))
         return false;
-    OrderNothingOf(ticked, refused);
+    OrderNothingOf(ticked, refused, account);
     return true;
 }
 
-void CVQWnd_CombOrderBase::OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused)
+void CVQWnd_CombOrderBase::OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused,
+                                          const ACCTINFO* account)
 {
-    const ACCTINFO* account = LoggedInAccount();
     for (COMBLEG& leg : ticked)
         if (std::ranges::find(refused, leg.code.view()) != refused.end()) {
             if (const auto refusal = LegOrderRefusal(leg, account))
@@ -151,7 +163,10 @@ void CVQWnd_CombOrderBase::Chase()
     m_chase->Enable(false);
     const auto rules =
         ConfirmChaseRules(this, hub.settings, hub.settings.ChaseRules(), account->nAcctType, LegsSide(), false);
-    if (rules) {
+    // Read again: the account may have logged out while the question was open, and its place in the list be
+    // another's.
+    account = rules ? hub.OrderAccountOrSay(this, m_followed) : nullptr;
+    if (account) {
         std::set<std::string> ticked;
         for (const COMBLEG& leg : m_list.Ticked())
             ticked.insert(leg.code.str());
@@ -184,19 +199,22 @@ void CVQWnd_CombOrderBase::CancelLegs()
     const std::vector<KCDINFO> entries = MakeCancelEntries(ticked, rows, *account);
     if (entries.empty() || VQMessageBox(this, kAskCancel, "提示", MB_OKCANCEL) != IDOK)
         return;
+    // Read again: the account may have logged out while the question was open, and its place in the list be
+    // another's.
+    account = m_desk.hub.OrderAccountOrSay(this, m_followed);
+    if (!account)
+        return;
     m_cancel->Enable(false);
-    if (!ChaseLegs(m_desk.hub.chase, *order, entries, KCD_MODE_CANCEL))
+    if (!ChaseLegs(m_desk.hub.chase, *order, MakeCancelEntries(ticked, rows, *account), KCD_MODE_CANCEL))
         VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
     m_cancel->Enable(true);
 }
 
-std::shared_ptr<ITradeMgr> CVQWnd_CombOrderBase::TradeOrSay()
+std::shared_ptr<ITradeMgr> CVQWnd_CombOrderBase::TradeOrSay(const ACCTINFO& account)
 {
-    BasketHub& hub = m_desk.hub;
-    const ACCTINFO* account = Account();
-    auto trade = account ? hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) : nullptr;
+    auto trade = m_desk.hub.accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
     if (!trade)
-        VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
+        VQMessageBox(this, kNoAccount, "提示", MB_ICONINFORMATION);
     return trade;
 }
 
@@ -215,9 +233,9 @@ std::function<void(SendOutcome)> CVQWnd_CombOrderBase::OutcomeTo(std::function<v
     };
 }
 
-void CVQWnd_CombNewOrderDetail::Send(std::vector<COMBLEG> ticked, Sent sent)
+void CVQWnd_CombNewOrderDetail::Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent)
 {
-    const auto trade = TradeOrSay();
+    const auto trade = TradeOrSay(account);
     if (!trade)
         return sent(0);
     LogUsage(m_side == SIDE_BUY ? kUsageBuy : kUsageSell);
@@ -227,8 +245,8 @@ void CVQWnd_CombNewOrderDetail::Send(std::vector<COMBLEG> ticked, Sent sent)
     request.side = m_side;
     request.units = m_size;
     request.weightBasket = IsWeight();
-    request.account = *Account();
-    request.settings = Settings();
+    request.account = account;
+    request.settings = hub.settings.Of(account.nAcctType);
     request.viewNumber = kViewId;
     request.scale = ScaleOf(ticked);
     request.legs = std::move(ticked);
@@ -242,11 +260,11 @@ void CVQWnd_CombNewOrderDetail::Send(std::vector<COMBLEG> ticked, Sent sent)
                  }));
 }
 
-void CVQWnd_CombBD::Send(std::vector<COMBLEG> ticked, Sent sent)
+void CVQWnd_CombBD::Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent)
 {
     BasketHub& hub = m_desk.hub;
     const auto record = hub.orders.FindOrderInfo(m_subject.orderId);
-    const auto trade = record ? TradeOrSay() : nullptr;
+    const auto trade = record ? TradeOrSay(account) : nullptr;
     if (!trade)
         return sent(0);
     LogUsage(kUsageReorder);
@@ -255,14 +273,14 @@ void CVQWnd_CombBD::Send(std::vector<COMBLEG> ticked, Sent sent)
                     {m_subject.orderId, SendingSide(record->head.side), record->head.settings, std::move(ticked)})));
 }
 
-void CVQWnd_CombClose::Send(std::vector<COMBLEG> ticked, Sent sent)
+void CVQWnd_CombClose::Send(std::vector<COMBLEG> ticked, const ACCTINFO& account, Sent sent)
 {
-    const auto trade = TradeOrSay();
+    const auto trade = TradeOrSay(account);
     if (!trade)
         return sent(0);
     LogUsage(kUsageClose);
     BasketHub& hub = m_desk.hub;
-    COMBTRADESET settings = Settings();
+    COMBTRADESET settings = hub.settings.Of(account.nAcctType);
     if (m_subject.kind == OrderWindowKind::CloseHeld) {
         NewOrderRequest request;
         request.name = m_subject.basket.name.str();
@@ -270,7 +288,7 @@ void CVQWnd_CombClose::Send(std::vector<COMBLEG> ticked, Sent sent)
         // The held legs are sized by the part sold, of whatever kind the basket is: each is to sell that part
         // of its holding.
         request.units = PartSold();
-        request.account = *Account();
+        request.account = account;
         request.settings = HeldSaleSettings(settings);
         request.viewNumber = kViewId;
         request.scale = ScaleOf(ticked);

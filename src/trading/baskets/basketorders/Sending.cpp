@@ -59,9 +59,12 @@ std::string UnsentNotice(std::span<const COMBLEG> legs, const SendResult& result
     return notice;
 }
 
-/// The refusal when nothing went out, with the legs that the trading core left out.
-std::string SendFailed(std::span<const COMBLEG> legs, const SendResult& result)
+/// The refusal when nothing went out: the account by name where its link had gone since the window checked it, else
+/// with the legs that the trading core left out.
+std::string SendFailed(const ACCTINFO& account, std::span<const COMBLEG> legs, const SendResult& result)
 {
+    if (result.LinkGone())
+        return Format("账号%s未连接，%s", account.szAcctNo, kNothingSent);
     const std::string unsent = UnsentNotice(legs, result);
     return unsent.empty() ? std::string(kSendFailed) : Format("%s\n%s", kSendFailed, unsent);
 }
@@ -196,7 +199,7 @@ void SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, std::shar
                 // Put back: neither the order nor its files stay for a sending of which nothing went out.
                 orders.DeleteOrder(id);
                 SendOutcome outcome;
-                outcome.message = SendFailed(request.legs, result);
+                outcome.message = SendFailed(request.account, request.legs, result);
                 return sent(std::move(outcome));
             }
             // Written again with what the trading core did with each leg; no pass has taken a report meanwhile.
@@ -298,7 +301,7 @@ SendOutcome SendReorder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITr
     const RefreshPause pause(orders, nullptr);
     const SendResult sent = SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_OPEN);
     if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
-        outcome.message = SendFailed(request.legs, sent);
+        outcome.message = SendFailed(record->head.account, request.legs, sent);
         return outcome;
     }
     const DateTime now = Clock::Now();
@@ -406,7 +409,7 @@ SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITrad
     const RefreshPause pause(orders, order.get());
     const SendResult result = SendBatch(trade, replyTo, codes, *record, request, COMB_ROUND_CLOSE);
     if (result.sent == 0) {
-        outcome.message = SendFailed(request.legs, result);
+        outcome.message = SendFailed(record->head.account, request.legs, result);
         return outcome;
     }
     const DateTime now = Clock::Now();

@@ -12,6 +12,9 @@ namespace tt::trading::basketorders {
 
 inline constexpr std::string_view kTooManyOrders = "当前账号操作的组合已达上限32个！\n请删除部分组合单后再新建组合单！";
 inline constexpr std::string_view kSendFailed = "发单失败！";
+inline constexpr std::string_view kNoAccount = "请先登录证券或信用账户！";
+/// Follows the name of an account that cannot send now ("账号88010001未登录，委托未发送！").
+inline constexpr std::string_view kNothingSent = "委托未发送！";
 /// Told with the count, the reason and the codes of legs that the trading core left out: "1只成份股没有委托价格，委托未
 /// 发送：000001".
 inline constexpr const char* kUnsentLegs = "%d只成份股%s，委托未发送：%s";

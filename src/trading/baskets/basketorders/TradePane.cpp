@@ -119,7 +119,7 @@ void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
     const ACCTINFO* account = hub.CurrentAccount();
     if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId) ||
         !hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId)) {
-        VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
+        VQMessageBox(this, kNoAccount, "提示", MB_ICONINFORMATION);
         return;
     }
     if (RefusesNewOrder(*account))
@@ -296,7 +296,7 @@ void CVQWnd_CombTradeMgr::Send(char side)
     BasketHub& hub = m_desk.hub;
     const ACCTINFO* account = hub.CurrentAccount();
     if (!account || !hub.accounts.GetTradeMgr(account->nAcctType, account->nLinkId)) {
-        VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
+        VQMessageBox(this, kNoAccount, "提示", MB_ICONINFORMATION);
         return;
     }
     if (RefusesNewOrder(*account))

@@ -1,8 +1,10 @@
 #include "trading/core/api/UserInfoMgr.h"
 
+#include "base/Format.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/core/api/AccountKinds.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/LegChecks.h"
 
 namespace tt::trading {
 namespace {
@@ -59,6 +61,8 @@ void CUserInfoMgr::DelUserInfo(const ACCTLINKINFO& link)
     // The notices come last: an observer that loses its last account may close, and end this registry.
     std::vector<std::shared_ptr<IUserInfo>> changed;
     for (const auto& [type, list] : m_userInfos) {
+        if (const ACCTINFO* gone = list->GetAcctInfoByLink(link.nLinkId))
+            m_goneAccounts[link.nLinkId] = gone->szAcctNo.str();
         if (list->DelUserInfo(link)) {
             RemoveDataAndTradeMgr(type, link.nLinkId);
             changed.push_back(list);
@@ -194,6 +198,22 @@ const ACCTINFO* CUserInfoMgr::Renewed(int type, std::string_view acctNo)
     CreateDataAndTradeMgr(*list->GetAcctInfoByLink(link.nLinkId));
     list->NotifyClient({link.nLinkId, type, ACCTNOTIFY_ADD});
     return find();
+}
+
+Result<const ACCTINFO*> CUserInfoMgr::LoggedInNow(int type, std::string_view acctNo)
+{
+    const ACCTINFO* now = Renewed(type, acctNo);
+    // Neither listed nor logged in on the home page: logged out.
+    const auto refusal = now ? LinkRefusal(*now) : Format("账号%s未登录", acctNo);
+    if (refusal)
+        return Failure{*refusal};
+    return now;
+}
+
+std::string CUserInfoMgr::GoneAccountOf(int link) const
+{
+    const auto gone = m_goneAccounts.find(link);
+    return gone == m_goneAccounts.end() ? std::string() : gone->second;
 }
 
 std::vector<ACCTINFO> CUserInfoMgr::GetCSCombinAcctInfo() const

@@ -24,6 +24,8 @@ namespace tt::trading {
 /// (`CUserInfoMgr::Renewed`): a copy kept from before a logout names the link that has gone.
 TT_API std::optional<std::string> AccountRefusal(const ACCTINFO& account, std::string_view code,
                                                  std::string_view market);
+/// The first half of that: why the account's link cannot send now, whatever the security. Nothing when it can.
+TT_API std::optional<std::string> LinkRefusal(const ACCTINFO& account);
 
 /// One order as the checks see it.
 struct LegOrder {

@@ -213,6 +213,9 @@ struct TT_API SendResult {
 
     /// Why the order at this index stayed out, or nothing when it went into a request.
     std::optional<UnsentReason> ReasonOf(std::size_t index) const;
+    /// Nothing went for want of the account's link: it logged out, or its link dropped, after it was last checked
+    /// (as while a question was open).
+    bool LinkGone() const;
 };
 
 /// The orders that stayed out, a line each of code and reason ("000001 无该市场股东账户"); empty when none did.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "trading/core/api/DataMgr.h"
 #include "trading/core/api/TradeMgr.h"
 #include "trading/core/api/UserInfo.h"
@@ -54,6 +55,12 @@ public:
     /// listed, so that the check before an order names it; null when the registry has none and none is logged in.
     /// What a desk has heard of the logins does not matter here. For the window thread.
     const ACCTINFO* Renewed(int type, std::string_view acctNo);
+    /// The same for an account kept from before a question, while it can send; else why not, naming it ("账号88010001
+    /// 未登录"). While the question was open it may have logged out, and the current account be another by then.
+    Result<const ACCTINFO*> LoggedInNow(int type, std::string_view acctNo);
+    /// The fund account that a link removed by a logout belonged to, so that what was to go through it names the
+    /// account; empty for a link that the registry never removed.
+    std::string GoneAccountOf(int link) const;
     /// The stock accounts, followed by the credit accounts.
     std::vector<ACCTINFO> GetCSCombinAcctInfo() const;
     /// Makes an account current and sends ACCTNOTIFY_CURRENT. Nothing for an index outside the list.
@@ -96,6 +103,7 @@ private:
     mutable std::mutex m_managersMutex;                     ///< for the workers; only the window thread writes
     std::map<std::pair<int, int>, Managers> m_managers;     ///< by type and link
     std::vector<std::pair<QueryId, HWND>> m_queryObservers;
+    std::map<int, std::string> m_goneAccounts;  ///< the fund account of each link removed, by link
     WndRef<CWnd> m_owner;
     int m_typeMask = 0;
 };

@@ -93,11 +93,18 @@ const tagFun_Block_Ext* SendingHolder(const ACCTINFO& account, std::string_view 
 
 }  // namespace
 
-std::optional<std::string> AccountRefusal(const ACCTINFO& account, std::string_view code, std::string_view market)
+std::optional<std::string> LinkRefusal(const ACCTINFO& account)
 {
     // A link that has dropped is still there; one logged out is gone.
     if (const int status = tradechannel::GetLinkStatus(account.nLinkId); !IsLinkUsable(status))
         return Format("账号%s%s", account.szAcctNo, status == LINK_STATUS_DOWN ? "连接中断" : "未登录");
+    return std::nullopt;
+}
+
+std::optional<std::string> AccountRefusal(const ACCTINFO& account, std::string_view code, std::string_view market)
+{
+    if (auto refusal = LinkRefusal(account))
+        return refusal;
     bool unknown = false;
     // An unknown code is the order's own fault, which its window tells ("证券代码非法").
     if (!SendingHolder(account, code, market, unknown) && !unknown)

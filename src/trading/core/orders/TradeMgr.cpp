@@ -58,6 +58,12 @@ std::optional<UnsentReason> SendResult::ReasonOf(std::size_t index) const
     return found == unsent.end() ? std::nullopt : std::optional(found->reason);
 }
 
+bool SendResult::LinkGone() const
+{
+    return sent == 0 && !unsent.empty() &&
+           std::ranges::all_of(unsent, [](const UnsentOrder& order) { return order.reason == UnsentReason::NoLink; });
+}
+
 ITradeMgr::ITradeMgr(const ACCTINFO& account) : CLinkWnd(account)
 {
     for (const OrderSpec& spec : OrderSpecs())

@@ -75,6 +75,9 @@ public:
 
     /// The current stock account as it is logged in now, which the orders go from (`CUserInfoMgr::Renewed`).
     const ACCTINFO* LoggedInAccount();
+    /// The order manager of the account that a question was asked for, by its number, as it is logged in now; null
+    /// once it has logged out (as while the question was open), told by name with `what` did not go ("篮子委托").
+    std::shared_ptr<ITradeMgr> AskedAccountOrSay(CWnd& owner, std::string_view number, std::string_view what);
     /// The whole basket of one side as 1010 orders; 0 when sent, -1 when it could not be, else the declining answer.
     /// Rows that the account cannot trade now (logged out, no holder of their market) are named before the question.
     int OrderBasket(CWnd& owner, char side);

@@ -109,17 +109,29 @@ const ACCTINFO* CGlobalData::LoggedInAccount()
     return current ? m_accounts.Renewed(ACCT_TYPE_STOCK, current->szAcctNo.view()) : nullptr;
 }
 
+std::shared_ptr<ITradeMgr> CGlobalData::AskedAccountOrSay(CWnd& owner, std::string_view number, std::string_view what)
+{
+    const auto now = m_accounts.LoggedInNow(ACCT_TYPE_STOCK, number);
+    if (auto orders = now ? m_accounts.GetTradeMgr(ACCT_TYPE_STOCK, (*now)->nLinkId) : nullptr)
+        return orders;
+    const std::string told = Format("%s，%s未发送！", now.Reason(), what);
+    VQMessageBox(&owner, told, "提示", MB_ICONWARNING);
+    LogEtf(Format("ETF交易：%s", told), true);
+    return nullptr;
+}
+
 int CGlobalData::OrderBasket(CWnd& owner, char side)
 {
     const bool buys = side == SIDE_BUY;
     if (!buys)
         side = SIDE_SELL;
     const ACCTINFO* account = LoggedInAccount();
-    const auto orders = account ? m_accounts.GetTradeMgr(ACCT_TYPE_STOCK, account->nLinkId) : nullptr;
-    if (!orders || !account || m_rows.empty()) {
+    if (!account || !m_accounts.GetTradeMgr(ACCT_TYPE_STOCK, account->nLinkId) || m_rows.empty()) {
         LogEtf("ETF交易：买卖篮子失败！", true);
         return -1;
     }
+    // Kept by its number: the account may log out while the questions are open.
+    const std::string number = account->szAcctNo.str();
     // Copied first: the worker may publish a new plan while the question is open.
     std::vector<ETFBASKETITEM> rows = m_rows;
     bool declined = false;
@@ -145,14 +157,17 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
         if (answer != IDYES)
             return answer;
     }
+    const auto orders = AskedAccountOrSay(owner, number, "篮子委托");
+    if (!orders)
+        return -1;
 
     const PRICEMODEITEM choice = GetPriceModeText(buys ? m_rules.buyChoice : m_rules.sellChoice);
     const PRICEMODEITEM offset = GetPriceOffsetText(buys ? m_rules.buyFloat : m_rules.sellFloat, OFFSET_TABLE_FLOAT);
     const std::string summary = Format(
         buys ? "买入篮子(账号：%s，代码：%s, 品种数：%d, 金额：%.2f, 单位：%.1f, 盘口：%s(ID: %d), 浮动: %s(ID:%d) !)"
              : "卖出篮子(账号：%s，代码：%s, 品种数：%d, 金额：%.2f, 单位：%.1f, 盘口：%s(ID:%d), 浮动: %s(ID:%d) !)",
-        account->szAcctNo, m_definition.creationCode, count, amount, m_rules.units, choice.szText, choice.nCode,
-        offset.szText, offset.nCode);
+        number, m_definition.creationCode, count, amount, m_rules.units, choice.szText, choice.nCode, offset.szText,
+        offset.nCode);
     bool failed = false;
     std::vector<TRADEPARAM> common;
     for (const ETFBASKETITEM& row : rows) {
@@ -195,9 +210,8 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
     if (!creates)
         kind = SIDE_ETF_REDEEM;
     const ACCTINFO* account = LoggedInAccount();
-    const auto orders = account ? m_accounts.GetTradeMgr(ACCT_TYPE_STOCK, account->nLinkId) : nullptr;
     const VQStockCode_Packet* etf = CurrentEtfCode();
-    if (!orders || !etf || m_definition.unit <= 0) {
+    if (!account || !m_accounts.GetTradeMgr(ACCT_TYPE_STOCK, account->nLinkId) || !etf || m_definition.unit <= 0) {
         LogEtf("ETF交易：ETF申购赎回失败！", true);
         return -1;
     }
@@ -206,6 +220,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
         VQMessageBox(&owner, *refusal, "提示", MB_ICONINFORMATION);
         return IDCANCEL;
     }
+    const std::string number = account->szAcctNo.str();
     const double units = m_rules.units;
     const float price = creates ? m_summary.bid1 : m_summary.ask1;
     const EtfOrderParam order{kBasketGroup,
@@ -259,6 +274,9 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
         if (answer != IDYES)
             return answer;
     }
+    const auto orders = AskedAccountOrSay(owner, number, creates ? "申购委托" : "赎回委托");
+    if (!orders)
+        return -1;
     const bool sent = orders->SendRequestEx(FUN_ETF_CREATE_REDEEM, owner.GetSafeHwnd(), TRADEPARAM(order));
     if (!sent) {
         answer = VQMessageBox(&owner, creates ? "申购失败！" : "赎回失败！", "提示", MB_ICONINFORMATION);

@@ -469,6 +469,11 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     // account as it is logged in now.
     desk.accounts.RenewedCurrent();
     const StrategyAccounts& accounts = desk.accounts;
+    // The account as the question opened: once it has logged out, its copy names the link that has gone.
+    const std::vector<trading::ACCTINFO> listed = accounts.GetAccounts();
+    const auto named =
+        std::ranges::find(listed, account, [](const trading::ACCTINFO& each) { return each.szAcctNo.str(); });
+    const std::optional<trading::ACCTINFO> asOpened = named == listed.end() ? std::nullopt : std::optional(*named);
     if (opening) {
         accounts.Ask(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
         accounts.Ask(FUN_CREDIT_ASSET_DEBT);
@@ -611,7 +616,8 @@ bool LegOrderDialog::Run(const DeskServices& desk, LegOrderChoice& choice)
     dialog.SetButtons(confirmText, "取消");
     dialog.onValidate = [&] {
         // The account as it is logged in now: each leg's orders go from it, and its funds weigh them.
-        const auto account = desk.accounts.RenewedCurrent();
+        const auto account =
+            asOpened ? std::optional(desk.accounts.Renewed(*asOpened)) : desk.accounts.RenewedCurrent();
         if (opening && !CarriedWhole(dialog, choice, accounts))
             return false;
         std::vector<std::string> leftOut;

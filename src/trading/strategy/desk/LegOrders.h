@@ -123,7 +123,11 @@ struct HeldFigures {
 /// Shows the orders and asks the user; `confirm` hands them to the engine and returns an empty text, or why the
 /// engine refused, which the dialog shows while it stays open. True when the orders were handed over.
 struct LegOrderDialog {
-    std::string caption, title, confirmText;
+    std::string caption;
+    /// The fund account that the caption names and every order goes from, whichever is current when they go; empty,
+    /// the current one.
+    std::string account;
+    std::string title, confirmText;
     /// The button that the hint names: "确认", "确认平仓", "确认补单".
     std::string hintAction = "确认";
     /// When set, the amount in 10,000 yuan that the quantities follow.

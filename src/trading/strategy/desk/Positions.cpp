@@ -487,6 +487,7 @@ void StrategyOpenPane::Open()
     LegOrderChoice choice = OpeningChoice(longLegs, shortLegs, m_desk.settings);
 
     LegOrderDialog dialog{.caption = Format("开仓 （信用账号：%s）", account->szAcctNo.view()),
+                          .account = account->szAcctNo.str(),
                           .title = std::string(strategy.name.view()),
                           .confirmText = "确认开仓",
                           .hintAction = "确认开仓",
@@ -832,6 +833,7 @@ bool RunCloseDialog(const DeskServices& desk, const CloseRequest& request)
     std::ranges::transform(request.shortLegs, std::back_inserter(choice.shortSide.legs), toClose);
     // Each leg has its tick: one left unticked is handed over too, with nothing to order.
     LegOrderDialog dialog{.caption = Format("平仓 （信用账号：%s）", request.account),
+                          .account = request.account,
                           .title = std::string(request.head.strategyName.view()),
                           .confirmText = "确认平仓",
                           .hintAction = "确认平仓",
@@ -908,6 +910,7 @@ bool RunRebuy(CWnd* owner, const DeskServices& desk, const std::function<void()>
     const auto account = desk.accounts.GetCurAcctInfo();
     LegOrderDialog dialog{.caption = Format(opening ? "开仓补单 （信用账号：%s）" : "平仓补单 （信用账号：%s）",
                                             account ? account->szAcctNo.view() : std::string_view()),
+                          .account = account ? account->szAcctNo.str() : std::string(),
                           .title = std::string(head->strategyName.view()),
                           .confirmText = opening ? "确认开仓补单" : "确认平仓补单",
                           .hintAction = "确认补单",

@@ -126,17 +126,22 @@ void StrategyAccounts::RemoveAccount(const ACCTLINKINFO& link)
 std::optional<ACCTINFO> StrategyAccounts::RenewedCurrent()
 {
     const auto current = GetCurAcctInfo();
-    const ACCTINFO* now = current ? m_registry.Renewed(ACCT_TYPE_CREDIT, current->szAcctNo.view()) : nullptr;
+    return current ? std::optional(Renewed(*current)) : std::nullopt;
+}
+
+ACCTINFO StrategyAccounts::Renewed(const ACCTINFO& account)
+{
+    const ACCTINFO* now = m_registry.Renewed(ACCT_TYPE_CREDIT, account.szAcctNo.view());
     if (!now)
-        return current;
+        return account;
     const ACCTINFO renewed = *now;
     const std::scoped_lock lock(m_state->lock);
-    // The registry keeps an account's key when it moves it to a new link: the copy of the current one is found by it.
-    for (ACCTINFO& account : m_state->accounts)
-        if (account.szAcctNo == renewed.szAcctNo) {
-            account = renewed;
-            m_state->currentKey = renewed.nAcctKey;
-            m_state->hasCurrent = true;
+    // The registry keeps an account's key when it moves it to a new link: the current one stays current by it.
+    for (ACCTINFO& listed : m_state->accounts)
+        if (listed.szAcctNo == renewed.szAcctNo) {
+            if (m_state->hasCurrent && listed.nAcctKey == m_state->currentKey)
+                m_state->currentKey = renewed.nAcctKey;
+            listed = renewed;
         }
     return renewed;
 }
@@ -197,6 +202,14 @@ std::shared_ptr<trading::ITradeMgr> StrategyAccounts::CurOrders() const
 {
     const auto current = GetCurAcctInfo();
     return current ? m_registry.GetTradeMgr(ACCT_TYPE_CREDIT, current->nLinkId) : nullptr;
+}
+
+std::shared_ptr<trading::ITradeMgr> StrategyAccounts::OrdersOf(std::string_view account) const
+{
+    for (const ACCTINFO& listed : m_registry.GetAcctInfoByType(ACCT_TYPE_CREDIT))
+        if (!account.empty() && listed.szAcctNo.view() == account)
+            return m_registry.GetTradeMgr(ACCT_TYPE_CREDIT, listed.nLinkId);
+    return nullptr;
 }
 
 bool StrategyAccounts::Ask(unsigned fun, int sub, HWND replyTo) const

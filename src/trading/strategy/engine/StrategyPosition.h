@@ -225,8 +225,9 @@ class StrategyAccounts;
 /// What a refresh of the positions reads: the current account's lists, asked again of its query manager.
 BrokerAnswers ReadBrokerAnswers(const StrategyAccounts& accounts);
 
-/// What the positions do through the current account's managers; their notices are those of `positions`.
+/// What a position does through the desk's accounts: it reads the current account's lists, and sends from its own
+/// `account` alone; its notices are those of `positions`.
 PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserver& positions,
-                                 const trading::DeskQuotes& quotes);
+                                 const trading::DeskQuotes& quotes, std::string_view account);
 
 }  // namespace tt::strategy

@@ -92,18 +92,18 @@ std::int64_t PositionStamp()
 }  // namespace
 
 PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserver& positions,
-                                 const trading::DeskQuotes& quotes)
+                                 const trading::DeskQuotes& quotes, std::string_view account)
 {
     return {
-        // Nobody is told of the answers: the positions follow their orders in the order reports.
+        // Nobody is told of the answers: the positions follow their orders in the order reports. A position's orders
+        // go from its own account, whichever is current when they go.
         .send =
-            [&accounts](int function, std::span<const trading::TRADEPARAM> orders) {
-                if (const auto manager = accounts.CurOrders())
+            [&accounts, account = std::string(account)](int function, std::span<const trading::TRADEPARAM> orders) {
+                if (const auto manager = accounts.OrdersOf(account))
                     return manager->SendOrders(static_cast<unsigned>(function), 0, orders);
-                // Without an account no shareholder account trades them.
                 trading::SendResult none;
                 for (std::size_t i = 0; i < orders.size(); ++i)
-                    none.unsent.push_back({i, trading::UnsentReason::NoHolder});
+                    none.unsent.push_back({i, trading::UnsentReason::NoLink});
                 return none;
             },
         .lastPrice = LastPrices(quotes),
@@ -255,7 +255,8 @@ trading::Adoption StrategyPositionBook::Adopt(Found& found)
     }
     // The detail file counts the legs that are done again.
     head.openedLegs = head.closedLegs = 0;
-    auto position = std::make_unique<StrategyPosition>(head, folder, AccountServices(m_accounts, *this, m_quotes));
+    auto position = std::make_unique<StrategyPosition>(
+        head, folder, AccountServices(m_accounts, *this, m_quotes, head.fundAccount.view()));
     if (!found.tradedOn) {
         if (!IsDamaged(found.folder / std::string(trading::kPositionDetailFile)) && position->Load()) {
             AddLoaded(std::move(position));
@@ -350,7 +351,8 @@ std::int64_t StrategyPositionBook::OpenTL(const STRATEGYTLHEAD& request, std::sp
         LogWarning("组合目录无法建立: %s", made.Reason());
         return refuse("组合目录无法建立");
     }
-    auto position = std::make_unique<StrategyPosition>(head, folder, AccountServices(m_accounts, *this, m_quotes));
+    auto position = std::make_unique<StrategyPosition>(
+        head, folder, AccountServices(m_accounts, *this, m_quotes, head.fundAccount.view()));
     if (!position->Open(longLegs, shortLegs)) {
         trading::RemovePositionFolder(FolderOnDisk(folder));
         return refuse("策略没有可开仓的品种");

@@ -5,8 +5,6 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/TradeMgr.h"
 
-#include <algorithm>
-
 namespace tt::trading {
 
 void TicketAccount::Observe(const CWnd& window, std::initializer_list<QueryId> queries)
@@ -41,12 +39,12 @@ bool TicketAccount::Send(int link, unsigned function, std::span<const TRADEPARAM
                          MB_ICONINFORMATION);
         return true;
     }
-    // The account was checked before the question; it may have logged out while the question was open.
-    const bool linkGone = !result.unsent.empty() && std::ranges::all_of(result.unsent, [](const UnsentOrder& order) {
-        return order.reason == UnsentReason::NoLink;
-    });
+    // The account was checked before the question; it may have logged out while the question was open, and the
+    // ticket may have heard it, so that the link has no manager any more.
+    const std::string gone = manager ? std::string() : m_registry.GoneAccountOf(link);
     VQMessageBox(&sender,
-                 linkGone ? Format("委托未能发出：账号%s未连接。", manager->GetBindAcctInfo().szAcctNo)
+                 result.LinkGone() ? Format("委托未能发出：账号%s未连接。", manager->GetBindAcctInfo().szAcctNo)
+                 : !gone.empty()  ? Format("委托未能发出：账号%s未连接。", gone)
                  : unsent.empty() ? std::string("委托未能发出：账户未连接，或不能交易该证券。")
                                   : Format("委托未能发出：\n%s", unsent),
                  "失败", MB_ICONERROR);

@@ -44,6 +44,13 @@ bool ConfirmBoth(CWnd& owner, const std::string& detail)
     return box.DoModal(&owner) == IDYES;
 }
 
+/// Both tickets' texts after the account that they go from: the panel's one account of its type.
+std::string BothOrdersText(const CVQWnd_BaseTrade& one, const CVQWnd_BaseTrade& two)
+{
+    const std::string account = one.AccountLine();
+    return (account.empty() ? account : account + "\r\n") + one.FormatConfirmText() + "\r\n" + two.FormatConfirmText();
+}
+
 }  // namespace
 
 // --- Panel registry ---
@@ -255,8 +262,7 @@ bool VQWnd_Trade::SendBothOrders(int first)
     two.SendOrder();
     const bool both = one.HasDraft() && two.HasDraft() && DraftsMayGo(one, two);
     // The account may log out while the question is open: both are checked again before either goes.
-    if (both && ConfirmBoth(*this, m_tickets[0]->FormatConfirmText() + "\r\n" + m_tickets[1]->FormatConfirmText()) &&
-        DraftsMayGo(one, two)) {
+    if (both && ConfirmBoth(*this, BothOrdersText(*m_tickets[0], *m_tickets[1])) && DraftsMayGo(one, two)) {
         for (CVQWnd_BaseTrade* ticket : {&one, &two})
             ticket->BeginSendStored();
         one.SendOrder();

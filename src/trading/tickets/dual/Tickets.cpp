@@ -728,6 +728,12 @@ std::optional<std::string> CVQWnd_BaseTrade::AccountRefusalNow() const
     return account ? AccountRefusal(*account, m_quote.code.view(), m_quote.market.view()) : std::nullopt;
 }
 
+std::string CVQWnd_BaseTrade::AccountLine() const
+{
+    const ACCTINFO* account = m_account.Current();
+    return account ? Format("账号：%s", account->szAcctNo) : std::string();
+}
+
 std::optional<std::string> CVQWnd_BaseTrade::DraftRefusal() const
 {
     if (const auto refusal = m_drafts.empty() ? std::nullopt : AccountRefusalNow())
@@ -788,7 +794,9 @@ bool CVQWnd_BaseTrade::Dispatch(unsigned function, TRADEPARAM order, const std::
         return false;
     } else if (!m_services.flags.noConfirm) {
         VQCtrlGroup_Item* focused = m_group.GetFocusItem();
-        if (VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+        const std::string account = AccountLine();
+        if (VQMessageBox(this, account.empty() ? question : account + "\n" + question, "下单确认",
+                         MB_YESNO | MB_ICONINFORMATION) != IDYES) {
             m_group.SetFocusItem(focused);
             m_restoreFocus = focused;
             return false;

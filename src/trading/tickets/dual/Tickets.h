@@ -125,6 +125,9 @@ public:
     std::optional<std::string> DraftRefusal() const;
     /// Why the ticket's account cannot trade its security now: logged out, or no holder of its market.
     std::optional<std::string> AccountRefusalNow() const;
+    /// "账号：…", the account that the ticket's orders go from, which every order question names first; empty
+    /// without one.
+    std::string AccountLine() const;
     /// Presses the order button as the user does.
     void SendOrder() { OnCtrlGroupCommand(IDC_ORDER_SEND); }
 

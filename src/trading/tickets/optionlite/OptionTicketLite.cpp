@@ -15,8 +15,10 @@ class CVQResource_OptionTicketLite : public CVQResource {
 public:
     void OnOpenUserDocument() override
     {
-        OfferTicketView<TicketView<CVQWnd_OptionTicketLite, ACCT_TYPE_OPTION>>(kViewId, kCaption, kCaption,
-                                                                               {1024, 568});
+        // Its orders go from the stock account, and its covered calls from the option account: it hears the logins
+        // and logouts of both.
+        OfferTicketView<TicketView<CVQWnd_OptionTicketLite, ACCT_TYPE_STOCK | ACCT_TYPE_OPTION>>(kViewId, kCaption,
+                                                                                                 kCaption, {1024, 568});
     }
 };
 

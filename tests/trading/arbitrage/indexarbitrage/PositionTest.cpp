@@ -21,6 +21,7 @@
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
+#include "trading/arbitrage/indexarbitrage/desk/Dialogs.h"
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
@@ -742,6 +743,25 @@ TEST_F(Positions, TheCloseWindowsLegsKeepWhatTheyOrderedAndWhyTheRestStays)
         return ShownDetailState(now.details.at(1), now.legs.at(1)) == trading::HeldOverText(600);
     })) << ShownDetailState(order.Snapshot().details.at(1), order.Snapshot().legs.at(1));
     build.SetBuildMode(CArbBuildInfo::BUILD_NEW);
+}
+
+TEST_F(Positions, AReorderOrCloseOfNoPositionSaysWhyAndOneOfAPositionOpensItsWindow)
+{
+    const auto press = [&](TradeBuildMode mode) {
+        CVQDlg_TradeBuild dialog(desk.Services());
+        dialog.SetMode(mode);
+        int shown = 0;
+        AnswerModal([&](CWnd&) { ++shown; });
+        const std::size_t boxes = Boxes().size();
+        dialog.DoModal(&Host());
+        return std::pair(shown, Boxes().size() > boxes ? Boxes().back().text : std::string());
+    };
+    for (const TradeBuildMode mode : {BUILD_RESEND, BUILD_CLOSE})
+        EXPECT_EQ(press(mode), std::pair(0, std::string("没有选中的套利头寸！"))) << mode;
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    for (const TradeBuildMode mode : {BUILD_RESEND, BUILD_CLOSE})
+        EXPECT_EQ(press(mode), std::pair(1, std::string())) << mode;
 }
 
 TEST_F(Positions, ACloseGoesOnTheNewLinksOfThePositionsAccountsOnceTheyLoggedInAgain)

@@ -1,7 +1,8 @@
-// "组合持仓": a leg as the chosen order's side and round read it.
+// "组合持仓" and "可撤单": a leg and a working order as the chosen order's side, round and account read them.
 
 #include "trading/baskets/basketorders/DetailTabs.h"
 
+#include "TestDesk.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,42 @@ TEST_F(MemberStateListTest, AnOrderInItsClosingRoundIsNotReordered)
         ClickText(list, "补单");
     }
     EXPECT_EQ(reorders, 1);
+}
+
+class CancellableListTest : public test::UiDriver, public testing::Test {};
+
+TEST_F(CancellableListTest, AWorkingOrderIsWordedByTheAccountTheOrderWasMadeOnWhicheverTheBarShows)
+{
+    TestDesk desk;
+    CVQList_CombKCD list(desk.services);
+    ASSERT_TRUE(list.Create({}, &Host(), 1, {0, 0, 900, 300}));
+    list.ShowWindow(true);
+    tagAns_Fun1025 row;
+    row.szCode = "600000";
+    row.cBsType = SIDE_SELL;
+    row.cBsSubType = CREDIT_LENDING_SELL;
+    row.nOrderQty = 1000;
+    struct Case {
+        int acctType;
+        std::string_view kind;
+    };
+    // The bar shows no account: the order's own decides.
+    for (const Case& c : {Case{ACCT_TYPE_CREDIT, "融券卖出"}, Case{ACCT_TYPE_STOCK, "卖出"}}) {
+        COMBORDERHEAD head;
+        head.account.nAcctType = c.acctType;
+        list.Show({row}, &head);
+        Pump();
+        const auto title = FindText(list, "委托方式");
+        ASSERT_TRUE(title);
+        const CRect line = list.GetItemRect(0);
+        const std::vector<test::ShownText> texts = Texts(list);
+        const auto cell = std::ranges::find_if(texts, [&](const test::ShownText& text) {
+            return text.rect.CenterPoint().y > line.top && text.rect.CenterPoint().y < line.bottom &&
+                   text.rect.left < title->rect.right + 8 && text.rect.right > title->rect.left - 8;
+        });
+        ASSERT_NE(cell, texts.end()) << c.kind;
+        EXPECT_EQ(cell->text, c.kind);
+    }
 }
 
 class DealPageTest : public test::UiDriver, public testing::Test {};

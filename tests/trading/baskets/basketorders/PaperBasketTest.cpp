@@ -210,6 +210,25 @@ TEST_F(PaperBasketTest, ANewOrderGoesOnceItsFilesAreOnDiskAndNoSecondGoesMeanwhi
     EXPECT_EQ(+head->orderId, sent->orderId);
 }
 
+TEST_F(PaperBasketTest, ANewOrderWhoseAccountLogsOutWhileItsFilesAreWrittenNamesTheAccountAndIsNotKept)
+{
+    SlowDiskDesk desk(Sources());
+    NewOrderRequest request;
+    request.name = "测试组合";
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)};
+    std::optional<SendOutcome> sent;
+    SendNewOrder(*desk.orders, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
+                 [&](SendOutcome outcome) { sent = std::move(outcome); });
+    Pump();
+    LogOut(Account(ACCT_TYPE_STOCK));
+    desk.disk.Release();
+    ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
+    EXPECT_FALSE(*sent);
+    EXPECT_EQ(sent->message, Format("账号%s未连接，委托未发送！", request.account.szAcctNo));
+    EXPECT_EQ(desk.orders->CountAccountOrders(request.account.szAcctNo.view()), 0) << "no order is listed";
+}
+
 TEST_F(PaperBasketTest, ANewOrderWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
 {
     SlowDiskDesk desk(Sources());
@@ -675,7 +694,7 @@ TEST_F(PaperBasketTest, ACancelOfAnOrderGoesOnTheAccountItWasMadeOnWhicheverTheB
 
     // Its own account logged out, the cancel names it and sends nothing.
     LogOut(own);
-    list.Show(order->GetCancellable());
+    list.Show(order->GetCancellable(), &hub.orders.FindOrderInfo(sent.orderId)->head);
     const std::size_t before = Boxes().size();
     list.CancelAll();
     ASSERT_GT(Boxes().size(), before);
@@ -684,8 +703,23 @@ TEST_F(PaperBasketTest, ACancelOfAnOrderGoesOnTheAccountItWasMadeOnWhicheverTheB
     registry.Renewed(own.nAcctType, own.szAcctNo.view());
     ASSERT_EQ(working(), 1u);
 
+    // Logged out while the question is open, as the desk hears it: named once it is answered, and nothing goes to the
+    // account that has taken its place in the list.
+    list.Show(order->GetCancellable(), &hub.orders.FindOrderInfo(sent.orderId)->head);
+    AnswerBox(IDOK, [&] { LogInOrOut(hub.accounts, LINK_EVENT_LOGOUT, own.szAcctNo.view()); });
+    TakeRequests();
+    const std::size_t asked = Boxes().size();
+    list.CancelAll();
+    StepTimers(2000);
+    EXPECT_TRUE(std::ranges::none_of(TakeRequests(), [](const Request& r) { return r.function == FUN_CANCEL_ORDER; }));
+    ASSERT_EQ(Boxes().size(), asked + 2) << "the question, then the account";
+    EXPECT_EQ(Boxes()[asked + 1].text, Format("账号%s未登录", own.szAcctNo));
+    LogInOrOut(hub.accounts, LINK_EVENT_LOGIN, own.szAcctNo.view());
+    registry.Renewed(own.nAcctType, own.szAcctNo.view());
+    ASSERT_EQ(working(), 1u);
+
     // Logged in again, it goes there: the broker's working order is cancelled.
-    list.Show(order->GetCancellable());
+    list.Show(order->GetCancellable(), &hub.orders.FindOrderInfo(sent.orderId)->head);
     AnswerBox(IDOK);
     list.CancelAll();
     EXPECT_TRUE(WaitUntil([&] {
@@ -1264,6 +1298,81 @@ TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenI
     const auto reports = Reports(ACCT_TYPE_STOCK);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(+reports[0].nOrderPrice, PriceToInt(9.95));
+    hub.Release();
+}
+
+TEST_F(PaperBasketTest, AnOrderWhoseAccountLogsOutWhileItsQuestionIsOpenGoesNowhereAndNamesTheAccount)
+{
+    // Another stock account is logged in too, and a credit account: the bar goes on to one of them once the
+    // order's own has gone.
+    ASSERT_TRUE(LogIn(AccountNamed("88010002")));
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
+    const std::string own = hub.CurrentAccount()->szAcctNo.str();
+    ASSERT_EQ(own, "88010001");
+    ASSERT_EQ(hub.accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size(), 2u);
+    // More than the account has, so that 确认买入 asks first.
+    const baskets::VQCOMBDETAIL member = Member600000(1'000'000);
+    const OrderWindowSubject subject =
+        OneMemberBasket(OrderWindowKind::Buy, "大额组合", member, hub.settings.Of(ACCT_TYPE_STOCK));
+    quotes.SetPrice("600000", 10.05);
+    std::vector<Request> requests;
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "可用资金：1000.00万"); }));
+        // 注销 cannot be pressed while the question is open: the account logs out under it, and the desk hears it.
+        AnswerBox(IDOK, [&] { LogInOrOut(hub.accounts, LINK_EVENT_LOGOUT, own); });
+        AnswerBox(IDOK);
+        TakeRequests();
+        ClickText(window, "确认买入");
+        EXPECT_TRUE(WaitUntil([&] { return !hub.orders.Filing().Waiting(); }));
+        Pump();
+        requests = TakeRequests();
+        ClickText(window, "返回");
+    });
+    EXPECT_EQ(OpenOrderWindow(&Host(), desk.services, subject), 0);
+    EXPECT_TRUE(std::ranges::none_of(requests, [](const Request& r) {
+        return r.function == FUN_STOCK_ORDER || r.function == FUN_CREDIT_ORDER;
+    })) << "on no account";
+    ASSERT_GE(Boxes().size(), 2u) << "the question, then what became of the answer";
+    EXPECT_EQ(Boxes()[1].text, Format("账号%s未登录，委托未发送！", own));
+    // Nor on the account that the bar then shows, of either type.
+    for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT})
+        for (const ACCTINFO& account : hub.accounts.GetAcctInfoByType(type))
+            EXPECT_TRUE(hub.orders.AccountOrders(account.szAcctNo.view()).empty()) << account.szAcctNo.view();
+    hub.Release();
+}
+
+TEST_F(PaperBasketTest, TheBarWhoseAccountLogsOutTradesOnTheAccountItShowsInItsPlace)
+{
+    ASSERT_TRUE(LogIn(AccountNamed("88010002")));
+    BasketHub& hub = WindowHub(ACCT_TYPE_STOCK);
+    CVQWnd_CombTradeMgr pane{desk.services};
+    ASSERT_TRUE(pane.Create({}, &Host(), 1, {0, 0, 1000, 400}));
+    pane.Show();
+    pane.ReloadAccounts();
+    // The bar's second box, after the basket's.
+    const auto accountBox = [&]() -> CComboBox& {
+        std::vector<CComboBox*> boxes;
+        for (CWnd* bar : pane.GetChildren())
+            for (CWnd* child : bar->GetChildren())
+                if (auto* box = dynamic_cast<CComboBox*>(child))
+                    boxes.push_back(box);
+        EXPECT_EQ(boxes.size(), 2u);
+        return *boxes.back();
+    };
+    ASSERT_EQ(ShownChoice(accountBox()), "88010001");
+    ASSERT_NE(hub.accounts.GetCurAcctInfoByType(ACCT_TYPE_CREDIT), nullptr) << "a credit account is logged in too";
+
+    // As the view hears it.
+    LogInOrOut(hub.accounts, LINK_EVENT_LOGOUT, "88010001");
+    hub.AccountsChanged();
+    pane.ReloadAccounts();
+    Pump();
+    const std::string shown = ShownChoice(accountBox());
+    ASSERT_NE(hub.CurrentAccount(), nullptr);
+    EXPECT_EQ(hub.CurrentAccount()->szAcctNo.view(), shown) << "what the bar shows is what trades";
+    EXPECT_EQ(shown, "88010002");
+    EXPECT_TRUE(Shows(pane, "证券账号"));
+    EXPECT_FALSE(Shows(pane, "信用账户"));
     hub.Release();
 }
 

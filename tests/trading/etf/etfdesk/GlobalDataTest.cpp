@@ -184,6 +184,52 @@ TEST_F(DeskUsers, ABasketNamesTheRowsThatItsAccountCannotTradeNowBeforeItsQuesti
     EXPECT_TRUE(TakeRequests().empty());
 }
 
+TEST_F(DeskUsers, ABasketOrCreationWhoseAccountLogsOutWhileItsQuestionIsOpenSendsNothingAndNamesTheAccount)
+{
+    // A second account is logged in, which the desk makes current once the asked one has gone.
+    CUserInfoMgr& accounts = desk.account.Registry();
+    LogInOrOut(accounts, LINK_EVENT_LOGIN, "88010002");
+    const std::string asked = desk.account.Current()->szAcctNo.str();
+    ASSERT_EQ(asked, "88010001");
+    OpenWithTheEtf();
+    ASSERT_TRUE(WaitUntil([&] {
+        data.RefreshAll();
+        return data.Rows().size() == 2 && CalcBasketAmount(data.Rows(), SIDE_BUY) > 0;
+    }));
+    struct Case {
+        std::string_view what;
+        std::function<int()> send;
+        std::string_view told;
+    };
+    const Case cases[] = {
+        {"basket", [&] { return data.OrderBasket(Host(), SIDE_BUY); }, "账号88010001未登录，篮子委托未发送！"},
+        {"creation", [&] { return data.CreateRedeemETF(Host(), SIDE_ETF_CREATE); },
+         "账号88010001未登录，申购委托未发送！"},
+    };
+    for (const Case& sending : cases) {
+        // Logged in again after the case before, it comes back at the end of the list.
+        if (const ACCTINFO* current = desk.account.Current(); !current || current->szAcctNo.view() != asked) {
+            LogInOrOut(accounts, LINK_EVENT_LOGIN, asked);
+            accounts.SetCurAcctInfo(ACCT_TYPE_STOCK,
+                                    static_cast<int>(accounts.GetAcctInfoByType(ACCT_TYPE_STOCK).size()) - 1);
+        }
+        ASSERT_EQ(desk.account.Current()->szAcctNo.view(), asked) << sending.what;
+        TakeRequests();
+        // 注销 cannot be pressed while the question is open: the account logs out under it, and the desk hears it.
+        AnswerBox(IDYES, [&] { LogInOrOut(accounts, LINK_EVENT_LOGOUT, asked); });
+        EXPECT_EQ(sending.send(), -1) << sending.what;
+        Pump();
+        EXPECT_TRUE(std::ranges::none_of(TakeRequests(),
+                                         [](const Request& request) {
+                                             return request.function == FUN_STOCK_ORDER ||
+                                                    request.function == FUN_ETF_CREATE_REDEEM;
+                                         }))
+            << sending.what << ": on no account";
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, sending.told) << sending.what;
+    }
+}
+
 TEST_F(DeskUsers, ABasketThatTheCashCannotCarryWholeSaysWhatItLacksBeforeItsQuestion)
 {
     OpenWithTheEtf();

@@ -229,8 +229,9 @@ protected:
         Pump();
     }
 
-    /// Runs an opening of one buy and one lending sale, confirmed at once; whether it was handed to the engine.
-    bool Open()
+    /// Runs an opening of one buy and one lending sale from `account` (the current one when empty), confirmed at once
+    /// after `whileOpen` has run as the question shows; whether it was handed to the engine.
+    bool Open(const std::function<void()>& whileOpen = {}, std::string account = {})
     {
         LegOrderChoice choice;
         choice.longSide = {.kindText = "直接买入", .kindChoices = {"直接买入"}};
@@ -238,12 +239,15 @@ protected:
         choice.shortSide = {.kindText = "融券卖出", .kindChoices = {"融券卖出"}};
         choice.shortSide.legs = {{.code = "000001", .name = "000001", .market = "SZ", .quantity = 1000}};
         bool handed = false;
-        LegOrderDialog dialog{.caption = "开仓", .title = "对冲", .confirmText = "确认开仓"};
+        LegOrderDialog dialog{
+            .caption = "开仓", .account = std::move(account), .title = "对冲", .confirmText = "确认开仓"};
         dialog.confirm = [&](const LegOrderChoice&, double) {
             handed = true;
             return std::string();
         };
         AnswerModal([&](CWnd& window) {
+            if (whileOpen)
+                whileOpen();
             AnswerBox(IDOK);
             ClickText(window, "确认开仓");
             if (window.IsWindowVisible())
@@ -273,6 +277,29 @@ TEST_F(OpenOnPaper, AnAccountLoggedOutUnheardStopsTheOpeningByNameAndOpensOnItsN
     ASSERT_TRUE(orders) << "the positions' orders go from the new link";
     EXPECT_EQ(orders->GetBindAcctInfo().nLinkId, Account(ACCT_TYPE_CREDIT).nLinkId);
     EXPECT_EQ(accounts.GetCurLinkStatus(), LINK_STATUS_LOGGED_IN);
+}
+
+TEST_F(OpenOnPaper, AnAccountLoggedOutWhileItsQuestionIsOpenIsNamedAndNoOtherAccountTakesItsOrders)
+{
+    StrategyAccounts& accounts = ServicesOf(engine).accounts;
+    trading::ACCTINFO& asked = Account(ACCT_TYPE_CREDIT);
+    trading::ACCTINFO& other = AccountNamed("66040001");
+    // The desk hears both: the account of the question logs out, and another logs in and becomes current.
+    const bool handed = Open(
+        [&] {
+            const trading::ACCTLINKINFO gone{asked.nLinkId, ACCT_TYPE_CREDIT};
+            LogOut(asked);
+            accounts.RemoveAccount(gone);
+            ASSERT_TRUE(trading::LogIn(other));
+            accounts.AddAccount({other.nLinkId, ACCT_TYPE_CREDIT});
+        },
+        "88040001");
+    ASSERT_EQ(accounts.GetCurAcctInfo()->szAcctNo.view(), "66040001");
+    EXPECT_FALSE(handed) << "neither side goes, from either account";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_TRUE(Boxes().front().text.starts_with(trading::kRefusedOrders)) << Boxes().front().text;
+    EXPECT_NE(Boxes().front().text.find("000001 000001：账号88040001未登录"), std::string::npos)
+        << Boxes().front().text;
 }
 
 TEST_F(OpenOnPaper, AnOpeningConfirmedJustAfterTheAccountLoggedInAgainWaitsForItsNewLinksFundsWithAWord)

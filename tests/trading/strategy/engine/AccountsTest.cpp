@@ -181,7 +181,9 @@ TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
     head.sequence = 1;
     head.openDate = kToday;
     head.openTime = 100000;
-    StrategyPosition position(head, std::string(kFolder), AccountServices(accounts, engine.positions, engine.quotes));
+    head.fundAccount = Account(ACCT_TYPE_CREDIT).szAcctNo.view();
+    StrategyPosition position(head, std::string(kFolder),
+                              AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
     std::vector<STRATEGYLEG> legs;
     for (const auto& [code, market] : {std::pair{"600000", "SH"}, {"000001", "SZ"}}) {
         STRATEGYLEG& leg = legs.emplace_back();
@@ -230,12 +232,60 @@ TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
     EXPECT_EQ(after.size(), 2u) << "the cancels placed no order";
 }
 
+TEST_F(EngineTrading, APositionSendsFromItsOwnAccountWhicheverIsCurrentAndNothingOnceItLoggedOut)
+{
+    // 66040001 logs in beside the current 88040001; the position was made on 66040001.
+    trading::ACCTINFO& own = AccountNamed("66040001");
+    ASSERT_TRUE(trading::LogIn(own));
+    ASSERT_TRUE(accounts.AddAccount({own.nLinkId, ACCT_TYPE_CREDIT}));
+    ASSERT_EQ(accounts.GetCurAcctInfo()->szAcctNo.view(), "88040001");
+    STRATEGYTLHEAD head = CreditHead(3);
+    head.fundAccount = own.szAcctNo.view();
+    StrategyPosition position(head, PositionFolder(),
+                              AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+    STRATEGYLEG leg;
+    leg.code = "600000";
+    leg.market = "SH";
+    leg.side = SIDE_BUY;
+    leg.targetQty = leg.orderQty = 100;
+    leg.orderPrice = 100000;
+    TakeRequests();
+    ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
+    ASSERT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
+    const auto sentFrom = [&] {
+        std::vector<std::string> accountsSent;
+        for (const auto& request : TakeRequests())
+            if (request.function == FUN_STOCK_ORDER)
+                for (const auto& order : RecordsOf<tagReq_Fun1010>(request.records))
+                    accountsSent.push_back(order.acct.szFundAcct.str());
+        return accountsSent;
+    };
+    EXPECT_THAT(sentFrom(), testing::ElementsAre("66040001"));
+
+    // Logged out on the home page, the account is gone from the desk: a position of it sends nothing, not from the
+    // current account, and its leg says why.
+    trading::LogOut(own);
+    accounts.RemoveAccount({own.nLinkId, ACCT_TYPE_CREDIT});
+    head.id = kId + 1;
+    const std::string folder = Format("%s\\StrategyDesk\\TLInfo\\%lld\\", GetVQKrvSystemInformation(SYSINFO_USER_DIR),
+                                      static_cast<long long>(head.id));
+    ASSERT_TRUE(CreateFolder(DataPath(folder)));
+    StrategyPosition loggedOut(head, folder,
+                               AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+    ASSERT_TRUE(loggedOut.Open(std::span(&leg, 1), {}));
+    ASSERT_TRUE(WaitUntil([&] { return !loggedOut.IsSending(); }));
+    EXPECT_TRUE(sentFrom().empty());
+    EXPECT_EQ(loggedOut.Legs().front().row.lastReport.szErrorText.view(),
+              trading::UnsentText(trading::UnsentReason::NoLink));
+}
+
 TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOfItsOrdersWithItsLegs)
 {
     const std::string folder = PositionFolder();
     const STRATEGYTLHEAD head = CreditHead(7);
     {
-        StrategyPosition position(head, folder, AccountServices(accounts, engine.positions, engine.quotes));
+        StrategyPosition position(head, folder,
+                                  AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
         // A buy, and a short sale on credit to be bought back.
         STRATEGYLEG buy;
         buy.code = "600000";
@@ -337,7 +387,8 @@ TEST_F(EngineTrading, APositionOfAnEarlierDayWhoseDetailIsLostAndWhoseDealsNoAcc
     head.orderTag = "00191";
     head.phase = TL_OPENED;
     head.openScale = 200000;
-    const PositionServices services = AccountServices(accounts, engine.positions, engine.quotes);
+    const PositionServices services =
+        AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view());
     ASSERT_TRUE(StrategyPosition(head, folder, services).WriteFiles());
     const Path detail = DataPath(folder) / "StrategyTLDetail.Detail";
     Clock::Freeze({kToday + 1, 100000});

@@ -122,6 +122,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         head.sequence = id;
         head.openDate = kToday;
         head.openTime = 100000;
+        head.fundAccount = Account(ACCT_TYPE_CREDIT).szAcctNo.view();
         ASSERT_TRUE(CreateFolder(DataPath(FolderOf(id))));
         STRATEGYLEG leg;
         leg.code = kStock;
@@ -129,8 +130,9 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         leg.side = SIDE_BUY;
         leg.targetQty = leg.orderQty = kWave;
         leg.orderPrice = 100000;
-        StrategyPosition position(head, FolderOf(id),
-                                  AccountServices(engine.accounts, engine.positions, engine.quotes));
+        StrategyPosition position(
+            head, FolderOf(id),
+            AccountServices(engine.accounts, engine.positions, engine.quotes, head.fundAccount.view()));
         ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
         SendUntilGone(position);
     }
@@ -140,8 +142,9 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
     {
         const auto head = StrategyPosition::ReadHead(FolderOf(id));
         ASSERT_TRUE(head);
-        StrategyPosition position(*head, FolderOf(id),
-                                  AccountServices(engine.accounts, engine.positions, engine.quotes));
+        StrategyPosition position(
+            *head, FolderOf(id),
+            AccountServices(engine.accounts, engine.positions, engine.quotes, head->fundAccount.view()));
         ASSERT_TRUE(position.Load());
         // Read back, it closes once the account has told what its legs filled: on screen, its passes come at once.
         position.SetObserved(true);

@@ -238,6 +238,14 @@ TEST_F(TicketOrders, OfSeveralOrdersThoseLeftOutAreToldAndOneAloneKeepsItsMessag
     EXPECT_TRUE(std::ranges::none_of(TakeRequests(), [](const Request& request) {
         return request.function == FUN_STOCK_ORDER;
     })) << "nothing reached the broker";
+
+    // The same once the ticket has heard the logout, which takes the link's managers away.
+    const ACCTLINKINFO gone{link, ACCT_TYPE_STOCK};
+    account.Registry().OnLinkEvent(LINK_EVENT_LOGOUT, reinterpret_cast<LPARAM>(&gone));
+    Pump();
+    EXPECT_FALSE(account.Send(link, FUN_STOCK_ORDER, shanghai, sender));
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "委托未能发出：账号88010003未连接。");
 }
 
 }  // namespace

@@ -146,6 +146,10 @@ TEST_F(DualTicket, TheSimultaneousOrderKeepsAndSendsBothHalvesOfASplit)
     ASSERT_EQ(m_bothQuestions.size(), 1u);
     const std::string& question = m_bothQuestions.back();
     EXPECT_NE(question.find("是否确认同时下单?"), std::string::npos);
+    // Both go from the one option account, which the question names once, before their texts.
+    const std::string account = Format("账号：%s", Account(ACCT_TYPE_OPTION).szAcctNo);
+    EXPECT_LT(question.find(account), question.find("买入平仓数量")) << question;
+    EXPECT_EQ(question.find(account, question.find(account) + 1), std::string::npos) << question;
     for (const std::string_view line : {"买入平仓数量: 3", "买入开仓数量: 2", "卖出开仓数量: 1"})
         EXPECT_NE(question.find(line), std::string::npos) << line;
     EXPECT_EQ(OptionOrders(), (std::vector<std::string>{"SK0 3", "SK0 1", "BP0 3", "BK0 2"}));
@@ -213,7 +217,9 @@ TEST_F(DualTicket, EachOptionOrderAsksItsOwnMaximumAndConfirmationInItsOwnWords)
         Press(VK_RETURN);
         ASSERT_EQ(Boxes().size(), asked + 2) << action;
         EXPECT_EQ(Boxes()[asked].text, Format("%s数量超过每笔最大限制2手，是否继续交易？", action));
-        EXPECT_TRUE(Boxes()[asked + 1].text.starts_with(Format("%s品种：10000001", action))) << Boxes()[asked + 1].text;
+        EXPECT_TRUE(Boxes()[asked + 1].text.starts_with(
+            Format("账号：%s\n%s品种：10000001", Account(ACCT_TYPE_OPTION).szAcctNo, action)))
+            << Boxes()[asked + 1].text;
         EXPECT_NE(Boxes()[asked + 1].text.find(Format("%s数量：3\n%s价格：0.1500", action, action)), std::string::npos)
             << Boxes()[asked + 1].text;
         EXPECT_EQ(Boxes()[asked + 1].caption, "下单确认");
@@ -386,7 +392,7 @@ TEST_F(DualTicket, EnterOnThePriceSendsAfterTheQuestionAndReturnsToTheQuantity)
     AnswerBox(IDYES);
     FillTicket(0, "600000", "200", "10.01");
     Press(VK_RETURN);
-    ASSERT_TRUE(Asked("买入品种：600000 浦江银行\n买入数量：200\n买入价格：10.010"));
+    ASSERT_TRUE(Asked("账号：88010001\n买入品种：600000 浦江银行\n买入数量：200\n买入价格：10.010"));
     const auto orders = BrokersOrders();
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(int{orders[0].nOrderQty}, 200);
@@ -458,7 +464,7 @@ TEST_F(DualTicket, TheNextUsersOrdersAskAgainAndTheirPadsPlusSendsNothing)
     EXPECT_TRUE(BrokersOrders().empty()) << "one-key ordering is off";
     AnswerBox(IDYES);
     Press(VK_RETURN);
-    EXPECT_TRUE(Asked("买入品种：600000 浦江银行\n买入数量：100"));
+    EXPECT_TRUE(Asked("账号：88010001\n买入品种：600000 浦江银行\n买入数量：100"));
 }
 
 TEST_F(DualTicket, AnEmptyCancelPageSaysThatThereIsNothingToCancel)

@@ -1,7 +1,9 @@
 #include "trading/tickets/optionlite/api/OptionTicketLite.h"
 #include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/trading/DeskPlugin.h"
 #include "support/trading/TicketTest.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/tickets/optionlite/Trade.h"
 
@@ -37,6 +39,14 @@ protected:
         }
     }
 };
+
+TEST(OptionTicketLitePlugin, ItsViewHearsTheLoginsOfTheStockAccountThatItTradesAndOfTheOptionAccount)
+{
+    int heard = 0;
+    test::LoadDeskPlugin([&] { heard = HeardAccountTypes(kViewId); });
+    EXPECT_NE(heard & ACCT_TYPE_STOCK, 0);
+    EXPECT_NE(heard & ACCT_TYPE_OPTION, 0);
+}
 
 TEST_F(OptionTicketLite, ShowsBothSidesBesideThreeWindowsOfLists)
 {

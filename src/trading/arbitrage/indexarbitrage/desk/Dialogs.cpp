@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Messages.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
@@ -44,20 +45,24 @@ private:
     }
 };
 
-/// Whether a position is selected with its running order and rows: re-orders and closes need one.
-bool HasSelectedPosition(const CArbSystemMgr& positions)
+/// Why a re-order or a close has nothing to order: no position is selected, or the selected one has no rows (its
+/// legs unknown). Nothing when it has.
+std::optional<std::string_view> NothingToOrder(const CArbSystemMgr& positions)
 {
     const auto position = positions.GetCurPosition();
-    return position && !position->order->Snapshot().details.empty();
+    if (!position)
+        return "没有选中的套利头寸！";
+    if (position->order->Snapshot().details.empty())
+        return "没有明细记录！";
+    return std::nullopt;
 }
 
 std::unique_ptr<CVQWnd_TradeBase> MakeTradeWindow(const DeskServices& desk, int mode)
 {
     switch (mode) {
     case BUILD_OPEN: return std::make_unique<CVQWnd_TradeBuild>(desk);
-    case BUILD_RESEND:
-        return HasSelectedPosition(desk.positions) ? std::make_unique<CVQWnd_TradeResend>(desk) : nullptr;
-    case BUILD_CLOSE: return HasSelectedPosition(desk.positions) ? std::make_unique<CVQWnd_TradeClose>(desk) : nullptr;
+    case BUILD_RESEND: return std::make_unique<CVQWnd_TradeResend>(desk);
+    case BUILD_CLOSE: return std::make_unique<CVQWnd_TradeClose>(desk);
     default: return nullptr;
     }
 }
@@ -66,6 +71,12 @@ std::unique_ptr<CVQWnd_TradeBase> MakeTradeWindow(const DeskServices& desk, int 
 
 int CVQDlg_TradeBuild::DoModal(CWnd* owner)
 {
+    // A re-order or a close of nothing says why, rather than opening nothing without a word.
+    if (m_mode == BUILD_RESEND || m_mode == BUILD_CLOSE)
+        if (const auto why = NothingToOrder(m_desk.positions)) {
+            VQMessageBox(owner, *why, "提示", MB_OK | MB_ICONINFORMATION);
+            return IDCANCEL;
+        }
     const std::unique_ptr<CVQWnd_TradeBase> window = MakeTradeWindow(m_desk, m_mode);
     if (!window)
         return IDCANCEL;

@@ -22,7 +22,8 @@ class CVQDlg_TradeBuild {
 public:
     explicit CVQDlg_TradeBuild(const DeskServices& desk) : m_desk(desk) {}
     void SetMode(int mode) { m_mode = mode; }
-    /// IDCANCEL at once for a mode never set, and when there is no selected position to re-order or close.
+    /// IDCANCEL at once for a mode never set, and, once a box has said why, when there is no selected position with
+    /// rows to re-order or close.
     int DoModal(CWnd* owner);
 
 private:

@@ -94,6 +94,9 @@ void OptionAccountBar::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             FillStockAccounts();
         else if (notice.nAcctType == ACCT_TYPE_OPTION)
             FillOptionAccounts();
+        // The figures are those of the accounts now chosen: unknown where none is, or until its funds come.
+        ShowStockFunds();
+        ShowOptionFunds();
         m_desk.positions.RefreshTLAccounts();
         m_group.UpdateData(false);
     } else if (wParam == FUN_FUNDS_AND_POSITIONS && lParam == SUB_FUNDS) {

@@ -22,6 +22,13 @@ namespace {
 constexpr CSize kPanelSize{860, 380};
 constexpr UINT kEstimateTimer = 1001;
 
+/// The query managers of the stock-side and the option account that an opening's legs go from; null where none is.
+std::pair<std::shared_ptr<IDataMgr>, std::shared_ptr<IDataMgr>> OpeningQueries(const DeskServices& desk)
+{
+    const CUserInfoMgr& accounts = desk.accounts;
+    return {accounts.GetCurDataMgrByUserType(desk.stockLeg.Type()), accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION)};
+}
+
 /// The codes of the legs that would go out without a price, because their quotes have not come yet.
 std::vector<std::string> UnpricedLegs(std::span<const OPENPOSPARAM> rows)
 {
@@ -205,9 +212,7 @@ int CVQList_OpenPosPanel::OnCreate()
 
 void CVQList_OpenPosPanel::BuildRows()
 {
-    CUserInfoMgr& accounts = m_desk.accounts;
-    const auto stockQueries = accounts.GetCurDataMgrByUserType(m_desk.stockLeg.Type());
-    const auto optionQueries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION);
+    const auto [stockQueries, optionQueries] = OpeningQueries(m_desk);
     m_hasAccounts = stockQueries && optionQueries;
     if (!m_hasAccounts)
         return;
@@ -380,7 +385,7 @@ private:
     std::string Refusal() const
     {
         if (!m_list.HasAccounts())
-            return "证券账号或期权账号未登录，无法开仓！";
+            return std::string(kNoOpeningAccounts);
         if (!m_list.Incomplete().empty())
             return IncompleteText(m_list.Incomplete());
         return {};
@@ -466,8 +471,19 @@ private:
 
 }  // namespace
 
+bool HasOpeningAccounts(const DeskServices& desk)
+{
+    const auto [stock, option] = OpeningQueries(desk);
+    return stock && option;
+}
+
 bool RunOpenConfirm(CWnd* owner, const DeskServices& desk, bool automatic, double sets)
 {
+    // Said before the question, which would list none of the legs.
+    if (!HasOpeningAccounts(desk)) {
+        VQMessageBox(owner, kNoOpeningAccounts, "开仓失败", MB_OK | MB_ICONERROR);
+        return false;
+    }
     CVQWnd_OpenPosPanel panel(desk, automatic, sets);
     return RunPanelDialog(owner, "开仓确认", panel, kPanelSize) == IDOK;
 }

@@ -60,7 +60,12 @@ std::vector<RefusedOrder> AccountRefusedLegs(std::span<const OPENPOSPARAM> rows,
 /// price has no price or quantity to check.
 std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows, const LegAccounts& accounts);
 
-/// Runs the confirmation of the current strategy, or of the prepared position; true when it was opened.
+/// Told when an opening lacks the stock-side or the option account that its legs go from.
+inline constexpr std::string_view kNoOpeningAccounts = "证券账号或期权账号未登录，无法开仓！";
+/// Whether the desk has both accounts that an opening's legs go from.
+bool HasOpeningAccounts(const DeskServices& desk);
+/// Runs the confirmation of the current strategy, or of the prepared position; true when it was opened. Without
+/// both accounts it asks nothing and says so.
 bool RunOpenConfirm(CWnd* owner, const DeskServices& desk, bool automatic, double sets);
 
 }  // namespace tt::trading::optionarbitrage

@@ -40,6 +40,9 @@ public:
     /// and in again while the engine heard nothing is taken up on its new link, with its managers, for the workers
     /// too (`trading::CUserInfoMgr::Renewed`). Nothing without a current account. For the window thread.
     std::optional<trading::ACCTINFO> RenewedCurrent();
+    /// The same for the account that a question was opened for, whichever is current now: as logged in now, else the
+    /// copy given, whose link has gone, so that the check before its orders names it. For the window thread.
+    trading::ACCTINFO Renewed(const trading::ACCTINFO& account);
 
     std::vector<trading::ACCTINFO> GetAccounts() const;
     std::optional<trading::ACCTINFO> GetCurAcctInfo() const;
@@ -54,6 +57,8 @@ public:
     /// The current account's query and order managers; null without one. Any thread may ask.
     std::shared_ptr<trading::IDataMgr> CurQueries() const;
     std::shared_ptr<trading::ITradeMgr> CurOrders() const;
+    /// The order manager of a fund account that the registry holds, current or not; null once it has logged out.
+    std::shared_ptr<trading::ITradeMgr> OrdersOf(std::string_view account) const;
     /// Asks a query of the current account; false when nothing was sent (no account, or its answer is awaited).
     bool Ask(unsigned fun, int sub = 0, HWND replyTo = 0) const;
     /// The current account's latest rows of a query; none without an account or before its answer.

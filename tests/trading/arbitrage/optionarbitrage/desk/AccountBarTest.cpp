@@ -47,5 +47,19 @@ TEST_F(AccountBar, TheChosenStockAccountStaysChosenWhileAnotherLogsOutAndInAgain
     EXPECT_EQ(Opening(), "88010002");
 }
 
+TEST_F(AccountBar, TheFundsOfAnAccountThatLoggedOutAreNoLongerShown)
+{
+    // The only option account logs out: the bar keeps none of its figures.
+    const auto showsFunds = [&] { return Shows(desk.AccountBar(), "权益:1000.00万"); };
+    ASSERT_TRUE(WaitUntil([&] {
+        own.accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION)->SendRequest(FUN_OPT_FUNDS_AND_POSITIONS, SUB_FUNDS);
+        Pump();
+        return showsFunds();
+    }));
+    LogInOrOut(own.accounts, LINK_EVENT_LOGOUT, "88080001");
+    EXPECT_FALSE(showsFunds());
+    EXPECT_TRUE(Shows(desk.AccountBar(), "可用:--.--万  市值:--.--万"));
+}
+
 }  // namespace
 }  // namespace tt::trading::optionarbitrage

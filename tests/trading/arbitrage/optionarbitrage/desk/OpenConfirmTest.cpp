@@ -104,6 +104,19 @@ TEST_F(OpenConfirm, AnIncompleteCombinationOpensNothing)
     }
 }
 
+TEST_F(OpenConfirm, WithoutAnOptionAccountNothingIsAskedAndTheTraderIsToldWhy)
+{
+    MakeCurrent("无期权账号", Parity());
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, "88080001");
+    int asked = 0;
+    AnswerModal([&](CWnd&) { ++asked; });
+    EXPECT_FALSE(RunOpenConfirm(&owner, desk.Services(), false, 1));
+    EXPECT_EQ(asked, 0) << "no question that lists none of the legs";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, kNoOpeningAccounts);
+    EXPECT_EQ(Boxes().back().caption, "开仓失败");
+}
+
 TEST_F(OpenConfirm, ALegBeyondTheDaysLimitsIsNamedAndNothingOpens)
 {
     MakeCurrent("涨停", Parity());
