@@ -19,6 +19,7 @@
 #include "quotes/hub/api/Quotes.h"
 
 #include <cstring>
+#include <functional>
 
 namespace tt::profile {
 
@@ -102,15 +103,11 @@ bool SameCategories(std::span<const FundCategoryRecord> one, std::span<const Fun
 
 bool RequestThrottle::IsDue(std::string_view name, std::int64_t now)
 {
+    const auto heldBack = [now](const Asked& asked) { return now >= asked.at && now - asked.at < kPeriod; };
     const auto asked = std::ranges::find(m_asked, name, &Asked::name);
-    if (asked != m_asked.end()) {
-        if (now >= asked->at && now - asked->at < kPeriod)
-            return false;
-        asked->at = now;
-        return true;
-    }
-    if (m_asked.size() == kRemembered)
-        m_asked.pop_front();
+    if (asked != m_asked.end() && heldBack(*asked))
+        return false;
+    std::erase_if(m_asked, std::not_fn(heldBack));
     m_asked.push_back({std::string(name), now});
     return true;
 }

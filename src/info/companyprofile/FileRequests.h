@@ -20,8 +20,8 @@ namespace tt::profile {
 class RequestThrottle {
 public:
     static constexpr std::int64_t kPeriod = 5 * 60 * 1000;
-    /// The files asked for last; the ninth pushes the oldest out, which is then due again.
-    static constexpr std::size_t kRemembered = 8;
+    /// A file is remembered until its five minutes have passed, however many others are asked for meanwhile: showing a
+    /// section asks for every file of the security, more than a short list of the latest would hold.
     bool IsDue(std::string_view name, std::int64_t now);
     /// A request that could not go out, for want of a connection, is due again at once.
     void Forget(std::string_view name)

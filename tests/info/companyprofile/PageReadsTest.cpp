@@ -205,10 +205,11 @@ TEST_F(PageReads, TheIndexOfAnInstallationsSourceIsReadBehindTheWindow)
 TEST_F(PageReads, TheFilesOfAnInformationSectionAreReadBehindTheWindow)
 {
     CVQView_BaseView& view = Open(kInfoHeading, "SH", "600000");
+    // Once the server's title file has come: a copy that came later would take the place of the one held below.
     ASSERT_TRUE(WaitUntil([&] {
         view.ShowSection(kInfoHeading);
         AwaitFigures(*this, view);
-        return !view.InfoItems().empty();
+        return !view.InfoItems().empty() && !view.AsksForInfoList();
     }));
     const std::size_t everything = view.InfoItems().size();
     CVQSeleList_SpecBB& list = view.Pane().SpecList();

@@ -1713,13 +1713,18 @@ TEST(RequestThrottle, AsksForAFileOnceInFiveMinutesUnlessTheUserRefreshes)
     EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 4000 + RequestThrottle::kPeriod));
 }
 
-TEST(RequestThrottle, RemembersTheEightFilesAskedForLast)
+TEST(RequestThrottle, HoldsBackEveryFileOfASectionShownAgainUntilItsFiveMinutesHavePassed)
 {
+    // A stock's section asks for a dozen files and more each time it is shown.
     RequestThrottle throttle;
-    for (int file = 1; file <= 9; ++file)
-        EXPECT_TRUE(throttle.IsDue(Format("basedata\\sz\\00000%d.hld", file), 1000 + file));
-    EXPECT_TRUE(throttle.IsDue("basedata\\sz\\000001.hld", 2000)) << "the ninth pushed the first out";
-    EXPECT_FALSE(throttle.IsDue("basedata\\sz\\000009.hld", 2000));
+    const auto file = [](int number) { return Format("basedata\\sz\\%06d.hld", number); };
+    for (int number = 1; number <= 20; ++number)
+        EXPECT_TRUE(throttle.IsDue(file(number), 1000 + number));
+    for (int number = 1; number <= 20; ++number)
+        EXPECT_FALSE(throttle.IsDue(file(number), 2000)) << file(number) << " was asked for again";
+    EXPECT_TRUE(throttle.IsDue(file(1), 1001 + RequestThrottle::kPeriod));
+    EXPECT_FALSE(throttle.IsDue(file(20), 1001 + RequestThrottle::kPeriod));
+    EXPECT_TRUE(throttle.IsDue(file(20), 1020 + RequestThrottle::kPeriod));
 }
 
 TEST(VisitHistory, GoesBackAndForthAndForgetsWhatLayAheadOfANewVisit)

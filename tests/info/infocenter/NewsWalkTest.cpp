@@ -2199,12 +2199,20 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     for (const InfoItem& item : news.LevelItems())
         EXPECT_EQ(item.kind, kTextDocument) << item.title;
     // An entry of another kind keeps every entry of the menu as a tab: here a text that the menu file names itself.
+    // The menu file is the server's: asked for again, as it is when a market connects anew, the server's copy takes
+    // the place of this one and the entry goes with it, as it should. Then the line is written again.
     const std::string menuFile(TextOf(*ReadFile(DataPath("news\\newsfm.ini"))));
-    ASSERT_TRUE(ReplaceFile(DataPath("news\\newsfm.ini"),
-                            BytesOfAll(std::string_view(menuFile + "交易提示 ..\\news\\market\\b0.txt\r\n"))));
-    CVQInfoCenterResource::Instance().GetNewsFM();
+    const auto showTextEntry = [&] {
+        if (!ReplaceFile(DataPath("news\\newsfm.ini"),
+                         BytesOfAll(std::string_view(menuFile + "交易提示 ..\\news\\market\\b0.txt\r\n"))))
+            return false;
+        CVQInfoCenterResource::Instance().GetNewsFM();
+        return ShowEntry("交易提示");
+    };
+    ASSERT_TRUE(showTextEntry());
+    for (int tries = 0; tries < 3 && EntryOf("交易提示") < 0; ++tries)
+        ASSERT_TRUE(showTextEntry());
     ASSERT_GE(EntryOf("交易提示"), 0);
-    ASSERT_TRUE(ShowEntry("交易提示"));
     EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
     EXPECT_EQ(news.Tabs().CurrentText(), "交易提示");
 
