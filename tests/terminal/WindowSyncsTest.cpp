@@ -289,6 +289,14 @@ TEST_F(WindowSyncs, ALogoutAndTheQuitServeTheWindowThroughEverySyncAndTheSeveral
     }));
     WriteBehind::Shared().Flush();
     std::optional<test::ServedSyncs> served(std::in_place);
+    // The logout and the quit come once the stores are open, and the disk quiet: their opening is made by the thread
+    // of the several accounts' desk, which a stop waits for.
+    const auto quiet = [&] {
+        const int synced = served->behind;
+        return WaitUntil([] { return WriteBehind::Shared().Idle(); }) &&
+               !WaitUntil([&] { return served->behind != synced; }, 1000);
+    };
+    ASSERT_TRUE(WaitUntil(quiet, 20000));
 
     // 切换用户 to the same user: the last documents go, and the plug-ins open their files again.
     const UserIdentity user = GetCurrentUser();
@@ -296,13 +304,6 @@ TEST_F(WindowSyncs, ALogoutAndTheQuitServeTheWindowThroughEverySyncAndTheSeveral
     ASSERT_TRUE(terminal.Sees("000002"));
     EXPECT_EQ(served->onWindowThread, 0) << "at the logout";
     EXPECT_EQ(served->unserved, 0) << "at the logout";
-    // The quit comes once the login's stores are open, and the disk quiet: their opening is made by the thread of the
-    // several accounts' desk, which a stop waits for.
-    const auto quiet = [&] {
-        const int synced = served->behind;
-        return WaitUntil([] { return WriteBehind::Shared().Idle(); }) &&
-               !WaitUntil([&] { return served->behind != synced; }, 1000);
-    };
     ASSERT_TRUE(WaitUntil(quiet, 20000));
 
     terminal.Restart([&] {
