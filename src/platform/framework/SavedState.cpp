@@ -12,6 +12,8 @@
 #include <cxxabi.h>
 #include <limits>
 #include <mutex>
+#include <set>
+#include <utility>
 
 namespace tt::platform {
 namespace {
@@ -99,12 +101,59 @@ bool Write(const SaveDataFile& file, const Path& path)
     return static_cast<bool>(saved);
 }
 
-/// The saves of a quit: what was handed over for each file, and how many of them the writer has yet to finish. Most
-/// are made on the window thread; a desk's worker that saves its own files meanwhile hands them over too.
+/// What became of the saves that a quit handed over, numbered as they were handed over: a wait for those handed over
+/// until a moment ends once the writer has finished them, whatever a desk's worker hands over after it.
+class Landings {
+public:
+    /// The number of the save handed over now.
+    std::uint64_t Handed()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_unwritten.insert(++m_handed);
+        return m_handed;
+    }
+    void Landed(std::uint64_t save, bool written)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_unwritten.erase(save);
+        m_failed = m_failed || !written;
+    }
+    /// The number of the last save handed over so far.
+    std::uint64_t Mark() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_handed;
+    }
+    /// Whether every save up to the mark is on disk, or could not be written.
+    bool Finished(std::uint64_t mark) const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_unwritten.empty() || *m_unwritten.begin() > mark;
+    }
+    /// Whether a save could not be written since it was last asked.
+    bool TakeFailure()
+    {
+        const std::scoped_lock lock(m_mutex);
+        return std::exchange(m_failed, false);
+    }
+    bool Failed() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_failed;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::uint64_t m_handed = 0;
+    std::set<std::uint64_t> m_unwritten;
+    bool m_failed = false;
+};
+
+/// The saves of a quit: what was handed over for each file, and what became of it. Most are made on the window
+/// thread; a desk's worker that saves its own files meanwhile hands them over too.
 struct QuitSaves {
     std::map<Path, Bytes> handedOver;
-    std::shared_ptr<std::atomic<int>> unwritten = std::make_shared<std::atomic<int>>(0);
-    std::shared_ptr<std::atomic<bool>> failed = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<Landings> landings = std::make_shared<Landings>();
 };
 std::mutex quitMutex;
 std::optional<QuitSaves> quitSaves;  ///< under quitMutex
@@ -140,14 +189,11 @@ bool HandOverAtQuit(QuitSaves& quit, const Path& path, Bytes content)
     if (before != quit.handedOver.end() && before->second == content)
         return true;
     quit.handedOver.insert_or_assign(path, content);
-    ++*quit.unwritten;
     WriteBehind::Shared().Write(
         path, std::move(content), Durability::Synced,
         [](const Failure& failure) { LogAndTell(FailedSave(failure.reason)); },
-        [unwritten = quit.unwritten, failed = quit.failed](const Status& written) {
-            if (!written)
-                *failed = true;
-            --*unwritten;
+        [landings = quit.landings, save = quit.landings->Handed()](const Status& written) {
+            landings->Landed(save, static_cast<bool>(written));
         });
     return true;
 }
@@ -180,38 +226,38 @@ void SavedState::EndQuit()
 
 bool SavedState::WaitForQuitSaves()
 {
-    std::shared_ptr<std::atomic<int>> unwritten;
-    std::shared_ptr<std::atomic<bool>> failed;
+    std::shared_ptr<Landings> landings;
     {
         const std::scoped_lock lock(quitMutex);
         if (!quitSaves)
             return true;
-        unwritten = quitSaves->unwritten;
-        failed = quitSaves->failed;
+        landings = quitSaves->landings;
     }
-    PumpMessagesUntil([&] { return *unwritten == 0; }, std::numeric_limits<int>::max());
-    return !failed->exchange(false);
+    // What a desk's worker hands over from now on is the frame's to wait for as it goes: a worker that saves at every
+    // pass would otherwise hold the quit for ever.
+    const std::uint64_t mark = landings->Mark();
+    PumpMessagesUntil([&] { return landings->Finished(mark); }, std::numeric_limits<int>::max());
+    return !landings->TakeFailure();
 }
 
 void SavedState::EndHandOver(std::function<void(bool)> landed)
 {
-    std::shared_ptr<std::atomic<int>> unwritten;
-    std::shared_ptr<std::atomic<bool>> failed;
+    std::shared_ptr<Landings> landings;
     {
         const std::scoped_lock lock(quitMutex);
         if (!quitSaves)
             return;
-        unwritten = quitSaves->unwritten;
-        failed = quitSaves->failed;
+        landings = quitSaves->landings;
         quitSaves.reset();
     }
-    // Looked at a few times a second: one save of everything is told at a time, the last one asked for.
+    // Looked at a few times a second: one save of everything is told at a time, the last one asked for. Nothing is
+    // handed over for it from now on.
     static Timer watch;
-    watch.Start(kLandingLookMilliseconds, [unwritten, failed, landed = std::move(landed)] {
-        if (*unwritten > 0)
+    watch.Start(kLandingLookMilliseconds, [landings, mark = landings->Mark(), landed = std::move(landed)] {
+        if (!landings->Finished(mark))
             return;
         watch.Stop();
-        landed(!*failed);
+        landed(!landings->Failed());
     });
 }
 

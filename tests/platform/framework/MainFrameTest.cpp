@@ -32,7 +32,11 @@
 #include <QWindow>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -73,9 +77,20 @@ void EndAsAtACrash(std::unique_ptr<CVQMainFrame>& frame)
 
 TEST_F(MainFrame, AWorkerThatSavesItsOwnFileWhileTheQuitSavesTheWindowsLandsItsLastSave)
 {
-    // A desk's worker saves its positions whenever they change, also while the quit hands the windows' files over.
+    // A desk's worker saves its positions whenever they change, also while the quit hands the windows' files over,
+    // and faster than a busy disk takes them: the quit ends all the same.
     NewWatchlist("甲", {1});
     Chart();
+    const SlowSyncs busyDisk(std::chrono::milliseconds(50));
+    std::jthread watchdog([](std::stop_token stop) {
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        std::condition_variable_any().wait_for(lock, stop, std::chrono::seconds(30), [] { return false; });
+        if (!stop.stop_requested()) {
+            std::fputs("the quit still waits for the worker's saves after 30 s\n", stderr);
+            std::abort();
+        }
+    });
     std::atomic<int> lastSaved = -1;
     std::jthread worker([&](std::stop_token stop) {
         for (int round = 0; !stop.stop_requested(); ++round) {
@@ -90,6 +105,7 @@ TEST_F(MainFrame, AWorkerThatSavesItsOwnFileWhileTheQuitSavesTheWindowsLandsItsL
         std::this_thread::yield();
     frame->SendMessage(WM_CLOSE);
     frame.reset();
+    watchdog.request_stop();
     worker.request_stop();
     worker.join();
 
