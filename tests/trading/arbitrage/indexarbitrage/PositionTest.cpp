@@ -471,6 +471,20 @@ protected:
         return manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
     }
 
+    /// A position opened at the touch on the accounts shown, its files written and the desk's view gone, as at the end
+    /// of a run: the position as it was opened, and its file.
+    [[nodiscard]] bool OpenAndLetGo(ARBHEAD& opened, Path& file)
+    {
+        if (!Open(LegsAtTheTouch()) || !PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
+            return false;
+        opened = *desk.Positions().GetCurHead();
+        file = CurrentFile();
+        desk.Positions().SaveAll();
+        WriteBehind::Shared().Flush();
+        desk.view.reset();
+        return true;
+    }
+
     static int Sent(unsigned function, const std::vector<Request>& requests)
     {
         return static_cast<int>(
@@ -1512,14 +1526,10 @@ TEST_F(Positions, ALostFileIsTakenUpOnTheAccountsThatItsOrdersNameNotThoseShown)
     ASSERT_EQ(accounts.GetAcctInfoByType(ACCT_TYPE_FUTURES).size(), 2u);
     accounts.SetCurAcctInfo(ACCT_TYPE_FUTURES, 1);
     ASSERT_EQ(desk.Positions().OnAccountChanged(), 1);
-    ASSERT_TRUE(Open(LegsAtTheTouch()));
-    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
-    const ARBHEAD opened = *desk.Positions().GetCurHead();
+    ARBHEAD opened;
+    Path file;
+    ASSERT_TRUE(OpenAndLetGo(opened, file));
     ASSERT_EQ(opened.futuresAccount.szAcctNo.view(), "66020001");
-    const Path file = CurrentFile();
-    desk.Positions().SaveAll();
-    WriteBehind::Shared().Flush();
-    desk.view.reset();
     test::ForEachDamage(
         file, *ReadFile(file),
         [&](const Bytes&, const std::vector<std::string>&) {
@@ -1562,13 +1572,9 @@ protected:
         LogInOrOut(accounts, LINK_EVENT_LOGIN, second);
         accounts.SetCurAcctInfo(type, 1);
         ASSERT_EQ(desk.Positions().OnAccountChanged(), 1);
-        ASSERT_TRUE(Open(LegsAtTheTouch()));
-        ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
-        const ARBHEAD opened = *desk.Positions().GetCurHead();
-        const Path file = CurrentFile();
-        desk.Positions().SaveAll();
-        WriteBehind::Shared().Flush();
-        desk.view.reset();
+        ARBHEAD opened;
+        Path file;
+        ASSERT_TRUE(OpenAndLetGo(opened, file));
         LogInOrOut(accounts, LINK_EVENT_LOGOUT, second);
         accounts.SetCurAcctInfo(type, 0);
         test::ForEachDamage(
@@ -1626,13 +1632,9 @@ TEST_F(OneSideLoggedOut, ItsFuturesSideKeepsNoAccountAndItsStocksCloseAlone)
 
 TEST_F(Positions, ALostFileTakenUpOnAccountsThatTheBoxesDoNotShowIsWrittenBackAtOnce)
 {
-    ASSERT_TRUE(Open(LegsAtTheTouch()));
-    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
-    const ARBHEAD opened = *desk.Positions().GetCurHead();
-    const Path file = CurrentFile();
-    desk.Positions().SaveAll();
-    WriteBehind::Shared().Flush();
-    desk.view.reset();
+    ARBHEAD opened;
+    Path file;
+    ASSERT_TRUE(OpenAndLetGo(opened, file));
     // The next run shows another stock account, and ends before its own is shown.
     CFut2StockUserInfoMgr& accounts = desk.accounts;
     LogInOrOut(accounts, LINK_EVENT_LOGIN, "88010002");
