@@ -15,6 +15,8 @@
 #include "support/saves/DamagedFiles.h"
 #include "support/trading/TradingTest.h"
 
+#include "StrategyLegs.h"
+
 #include <cstring>
 #include <gmock/gmock.h>
 #include <map>
@@ -243,12 +245,7 @@ TEST_F(EngineTrading, APositionSendsFromItsOwnAccountWhicheverIsCurrentAndNothin
     head.fundAccount = own.szAcctNo.view();
     StrategyPosition position(head, PositionFolder(),
                               AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
-    STRATEGYLEG leg;
-    leg.code = "600000";
-    leg.market = "SH";
-    leg.side = SIDE_BUY;
-    leg.targetQty = leg.orderQty = 100;
-    leg.orderPrice = 100000;
+    const STRATEGYLEG leg = BuyLeg("600000");
     TakeRequests();
     ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
     ASSERT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
@@ -287,12 +284,7 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
         StrategyPosition position(head, folder,
                                   AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
         // A buy, and a short sale on credit to be bought back.
-        STRATEGYLEG buy;
-        buy.code = "600000";
-        buy.market = "SH";
-        buy.side = SIDE_BUY;
-        buy.targetQty = buy.orderQty = 100;
-        buy.orderPrice = 101000;
+        const STRATEGYLEG buy = BuyLeg("600000", 100, 101000);
         STRATEGYLEG sale = buy;
         sale.code = "000001";
         sale.market = "SZ";

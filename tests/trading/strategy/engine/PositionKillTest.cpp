@@ -11,6 +11,8 @@
 #include "support/ui/UiTest.h"
 #include "trading/strategy/engine/api/Engine.h"
 
+#include "StrategyLegs.h"
+
 #include <gtest/gtest.h>
 
 namespace tt::strategy {
@@ -124,12 +126,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
         head.openTime = 100000;
         head.fundAccount = Account(ACCT_TYPE_CREDIT).szAcctNo.view();
         ASSERT_TRUE(CreateFolder(DataPath(FolderOf(id))));
-        STRATEGYLEG leg;
-        leg.code = kStock;
-        leg.market = "SH";
-        leg.side = SIDE_BUY;
-        leg.targetQty = leg.orderQty = kWave;
-        leg.orderPrice = 100000;
+        const STRATEGYLEG leg = BuyLeg(kStock, kWave);
         StrategyPosition position(
             head, FolderOf(id),
             AccountServices(engine.accounts, engine.positions, engine.quotes, head.fundAccount.view()));

@@ -16,6 +16,8 @@
 #include "trading/strategy/engine/api/Helpers.h"
 #include "trading/strategy/engine/api/StrategyPositionBook.h"
 
+#include "StrategyLegs.h"
+
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -188,16 +190,7 @@ protected:
         return {FUN_CREDIT_ORDER, row};
     }
 
-    static STRATEGYLEG Leg(std::string_view code, int price = 100000)
-    {
-        STRATEGYLEG leg;
-        leg.code = code;
-        leg.market = "SH";
-        leg.side = SIDE_BUY;
-        leg.targetQty = leg.orderQty = 100;
-        leg.orderPrice = price;
-        return leg;
-    }
+    static STRATEGYLEG Leg(std::string_view code, int price = 100000) { return BuyLeg(code, 100, price); }
 
     static struExchangeOrderInfo Report(std::string_view code, std::string_view result, std::string_view contract)
     {
