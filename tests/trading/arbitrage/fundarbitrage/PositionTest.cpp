@@ -308,18 +308,36 @@ protected:
         return deal;
     }
 
-    /// A new premium position of one unit over the legs that Make() gives, as the new order pane hands it over.
-    std::pair<ETFTLHEAD, std::vector<TLLEG>> NewPremiumPosition()
+    /// A new position of one unit over the legs that Make() gives, as the new order pane hands it over.
+    std::pair<ETFTLHEAD, std::vector<TLLEG>> NewPosition(int direction)
     {
         std::vector<TLLEG> legs;
-        for (const Leg& leg : Make()->GetLegs())
+        for (const Leg& leg : Make(direction)->GetLegs())
             legs.push_back(leg.record);
         ETFTLHEAD head;
         head.state = STATE_NEW;
-        head.direction = DIRECTION_PREMIUM;
+        head.direction = direction;
         head.units = 1;
         head.legCount = static_cast<int>(legs.size());
         return {head, legs};
+    }
+    std::pair<ETFTLHEAD, std::vector<TLLEG>> NewPremiumPosition() { return NewPosition(DIRECTION_PREMIUM); }
+
+    /// Makes `head` position 3 of 28 December on 66010001, its first step done and its second sent.
+    static void StartedOnAnEarlierDay(ETFTLHEAD& head)
+    {
+        head.id = 20261228100000;
+        head.startDate = 20261228;
+        head.startTime = 95500;
+        head.sequence = 3;
+        head.orderTag = EtfPosition::MakeOrderTag(3);
+        head.state = STATE_STEP2;
+        head.stepStatus[0] = STEP_COMPLETE;
+        head.stepStatus[1] = STEP_SENT;
+        head.unitSize = kUnit;
+        head.active = 1;
+        head.account.szAcctNo = "66010001";
+        head.account.nAcctType = ACCT_TYPE_STOCK;
     }
 
     std::map<std::string, KrvDynamicData_Packet> records;
@@ -2124,18 +2142,7 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDayTakesItsLegsFromTheAccountsDealsSi
 {
     // Yesterday the basket was bought and the ETF created; today's list has another unit, and the detail is lost.
     auto [head, legs] = NewPremiumPosition();
-    head.id = 20261228100000;
-    head.startDate = 20261228;
-    head.startTime = 95500;
-    head.sequence = 3;
-    head.orderTag = EtfPosition::MakeOrderTag(3);
-    head.state = STATE_STEP2;
-    head.stepStatus[0] = STEP_COMPLETE;
-    head.stepStatus[1] = STEP_SENT;
-    head.unitSize = kUnit;
-    head.active = 1;
-    head.account.szAcctNo = "66010001";
-    head.account.nAcctType = ACCT_TYPE_STOCK;
+    StartedOnAnEarlierDay(head);
     const Path folder = GetTLFolder(head.id);
     std::vector<TLLEG> listed = legs;
     listed.back().unitQuantity = 1000000;
@@ -2237,25 +2244,8 @@ TEST_F(PositionTest, ALostDetailOfAnEarlierDaysDiscountPositionSellsWhatItsRedem
 {
     // Yesterday the ETF was bought and redeemed, which gave 1,300 of 600000 and 1,000 of 600001 (600002 in cash);
     // today's list asks 1,500 of 600000, and the detail is lost.
-    std::vector<TLLEG> legs;
-    for (const Leg& leg : Make(DIRECTION_DISCOUNT)->GetLegs())
-        legs.push_back(leg.record);
-    ETFTLHEAD head;
-    head.direction = DIRECTION_DISCOUNT;
-    head.units = 1;
-    head.legCount = static_cast<int>(legs.size());
-    head.id = 20261228100000;
-    head.startDate = 20261228;
-    head.startTime = 95500;
-    head.sequence = 3;
-    head.orderTag = EtfPosition::MakeOrderTag(3);
-    head.state = STATE_STEP2;
-    head.stepStatus[0] = STEP_COMPLETE;
-    head.stepStatus[1] = STEP_SENT;
-    head.unitSize = kUnit;
-    head.active = 1;
-    head.account.szAcctNo = "66010001";
-    head.account.nAcctType = ACCT_TYPE_STOCK;
+    auto [head, legs] = NewPosition(DIRECTION_DISCOUNT);
+    StartedOnAnEarlierDay(head);
     head.etfCode = "510050";
     head.creationCode = "510051";
     head.etfFilledQty = kUnit;
