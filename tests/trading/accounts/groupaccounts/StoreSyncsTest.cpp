@@ -31,7 +31,13 @@ protected:
     {
         m_quotes.facts["600000"] = {.tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100};
     }
-    ~StoreSyncsTest() override { std::filesystem::remove_all(m_folder); }
+    ~StoreSyncsTest() override
+    {
+        // The stores' closes end behind the window, and may still be removing their files.
+        WriteBehind::Shared().Flush();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
 
     bool OpenGroups(CAccountGroupManager& groups)
     {
