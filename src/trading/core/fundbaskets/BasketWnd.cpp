@@ -236,8 +236,10 @@ void CVQWnd_FundBaskets::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam != FUN_ACCOUNT_ETF_LIST)
         return;
+    // Only the accounts whose brokers have answered: another's list is not known yet.
     for (const ACCTINFO& account : Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK))
-        if (const auto queries = Accounts().GetDataMgr(ACCT_TYPE_STOCK, account.nLinkId))
+        if (const auto queries = Accounts().GetDataMgr(ACCT_TYPE_STOCK, account.nLinkId);
+            queries && queries->Answered(FUN_ACCOUNT_ETF_LIST))
             CFundBasketsMgr::GetInstance().OnLinkETFAnswer(account.nLinkId, queries->Rows<tagAns_Fun1262>());
     if (Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK))
         FillEtfChoice();

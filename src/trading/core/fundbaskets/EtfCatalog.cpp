@@ -178,25 +178,24 @@ void CFundBasketsMgr::LoadLinkETFs(int link)
     std::scoped_lock lock(m_mutex);
     if (m_all.empty())
         m_all = etfs;
-    m_links[link] = std::move(etfs);
+    m_links[link] = {.etfs = std::move(etfs)};
 }
 
 void CFundBasketsMgr::OnLinkETFAnswer(int link, std::span<const tagAns_Fun1262> rows)
 {
     std::scoped_lock lock(m_mutex);
-    m_answers[link].assign(rows.begin(), rows.end());
     const auto entry = m_links.find(link);
     if (entry == m_links.end())
         return;
-    if (auto offered = NarrowToBroker(entry->second, rows); !offered.empty())
-        entry->second = std::move(offered);
+    entry->second.answer.emplace(rows.begin(), rows.end());
+    if (auto offered = NarrowToBroker(entry->second.etfs, rows); !offered.empty())
+        entry->second.etfs = std::move(offered);
 }
 
 void CFundBasketsMgr::DropLink(int link)
 {
     std::scoped_lock lock(m_mutex);
     m_links.erase(link);
-    m_answers.erase(link);
 }
 
 void CFundBasketsMgr::Forget()
@@ -204,23 +203,22 @@ void CFundBasketsMgr::Forget()
     std::scoped_lock lock(m_mutex);
     m_all.clear();
     m_links.clear();
-    m_answers.clear();
 }
 
 std::vector<VQStockCode_Packet> CFundBasketsMgr::GetLinkETFs(int link)
 {
     std::scoped_lock lock(m_mutex);
     const auto entry = m_links.find(link);
-    if (entry == m_links.end())
+    if (entry == m_links.end() || !entry->second.answer)
         return {};
     // A login before the code tables had come found no ETFs: they are taken now, as the broker narrowed them.
-    if (entry->second.empty()) {
-        entry->second = EtfsOfTheQuoteService();
-        if (const auto answer = m_answers.find(link); answer != m_answers.end())
-            if (auto offered = NarrowToBroker(entry->second, answer->second); !offered.empty())
-                entry->second = std::move(offered);
+    std::vector<VQStockCode_Packet>& etfs = entry->second.etfs;
+    if (etfs.empty()) {
+        etfs = EtfsOfTheQuoteService();
+        if (auto offered = NarrowToBroker(etfs, *entry->second.answer); !offered.empty())
+            etfs = std::move(offered);
     }
-    return entry->second;
+    return etfs;
 }
 
 std::vector<VQStockCode_Packet> CFundBasketsMgr::GetAllETFs() const

@@ -10,6 +10,7 @@
 #include "trading/core/api/EtfLists.h"
 
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -52,23 +53,29 @@ public:
 
     /// Builds the list of all ETFs once, from the quote service's code tables.
     void LoadAllETFs();
-    /// A link logged in: its list starts as all ETFs until its broker's answer narrows it.
+    /// A link logged in: its list is all ETFs until its broker's answer narrows it.
     void LoadLinkETFs(int link);
-    /// The broker of a link answered which ETFs it offers.
+    /// The broker of a link answered which ETFs it offers; an answer that names none of them leaves all.
     void OnLinkETFAnswer(int link, std::span<const tagAns_Fun1262> rows);
     void DropLink(int link);
     /// The user's session ended: the next one lists its own quote service's ETFs and its own links'.
     void Forget();
 
+    /// The ETFs that a link's broker offers; none for a link that has not logged in, or whose broker has not answered
+    /// yet: until then the link's list would name ETFs of markets where the account may hold nothing.
     std::vector<VQStockCode_Packet> GetLinkETFs(int link);
     std::vector<VQStockCode_Packet> GetAllETFs() const;
 
 private:
+    struct LinkEtfs {
+        std::vector<VQStockCode_Packet> etfs;
+        /// The broker's answer, once it has come; it narrows a list that is filled after it came too.
+        std::optional<std::vector<tagAns_Fun1262>> answer;
+    };
+
     mutable std::mutex m_mutex;
     std::vector<VQStockCode_Packet> m_all;
-    std::unordered_map<int, std::vector<VQStockCode_Packet>> m_links;
-    /// The broker's last answer of each link, for a list that is filled after it came.
-    std::unordered_map<int, std::vector<tagAns_Fun1262>> m_answers;
+    std::unordered_map<int, LinkEtfs> m_links;
 };
 
 /// The cross-market and cross-border ETFs, in sections "VQKSETF" and "VQKJETF" of the settings file, keys "Code0" to
