@@ -42,11 +42,13 @@ protected:
         return 0;
     }
 
-    /// The code of the ETF that the desk shows, from its code box ("510050 上证50ETF").
+    /// The code of the ETF that the desk shows, from its code box ("510050 上证50ETF", "159901 深100ETF"): the first of
+    /// the broker's list, by code.
     std::string ShownEtf(CVQView& desk)
     {
         for (const auto& text : Texts(desk))
-            if (text.text.size() > 7 && text.text.starts_with("51"))
+            if (text.text.size() > 7 && (text.text.starts_with("51") || text.text.starts_with("15")) &&
+                text.text[6] == ' ')
                 return text.text.substr(0, 6);
         return {};
     }
@@ -56,7 +58,7 @@ protected:
     static std::string OfferedLegs(std::string_view etf)
     {
         int traded = 0, offered = 0;
-        if (const auto list = GetEtfDefinition(etf, "SH", false))
+        if (const auto list = GetEtfDefinition(etf, etf.starts_with("15") ? "SZ" : "SH", false))
             for (const quotes::VQETFComponent& component : list->components) {
                 if (component.substitution >= quotes::EtfSubstitution::Required)
                     continue;

@@ -172,13 +172,22 @@ void CFundBasketsMgr::LoadAllETFs()
         m_all = EtfsOfTheQuoteService();
 }
 
-void CFundBasketsMgr::LoadLinkETFs(int link)
+bool CFundBasketsMgr::LoadLinkETFs(int link)
 {
     auto etfs = EtfsOfTheQuoteService();
     std::scoped_lock lock(m_mutex);
+    if (etfs.empty())
+        return false;
     if (m_all.empty())
         m_all = etfs;
     m_links[link] = {.etfs = std::move(etfs)};
+    return true;
+}
+
+bool CFundBasketsMgr::Lists(int link) const
+{
+    std::scoped_lock lock(m_mutex);
+    return m_links.contains(link);
 }
 
 void CFundBasketsMgr::OnLinkETFAnswer(int link, std::span<const tagAns_Fun1262> rows)
@@ -187,7 +196,7 @@ void CFundBasketsMgr::OnLinkETFAnswer(int link, std::span<const tagAns_Fun1262> 
     const auto entry = m_links.find(link);
     if (entry == m_links.end())
         return;
-    entry->second.answer.emplace(rows.begin(), rows.end());
+    entry->second.answered = true;
     if (auto offered = NarrowToBroker(entry->second.etfs, rows); !offered.empty())
         entry->second.etfs = std::move(offered);
 }
@@ -209,16 +218,7 @@ std::vector<VQStockCode_Packet> CFundBasketsMgr::GetLinkETFs(int link)
 {
     std::scoped_lock lock(m_mutex);
     const auto entry = m_links.find(link);
-    if (entry == m_links.end() || !entry->second.answer)
-        return {};
-    // A login before the code tables had come found no ETFs: they are taken now, as the broker narrowed them.
-    std::vector<VQStockCode_Packet>& etfs = entry->second.etfs;
-    if (etfs.empty()) {
-        etfs = EtfsOfTheQuoteService();
-        if (auto offered = NarrowToBroker(etfs, *entry->second.answer); !offered.empty())
-            etfs = std::move(offered);
-    }
-    return etfs;
+    return entry == m_links.end() || !entry->second.answered ? std::vector<VQStockCode_Packet>() : entry->second.etfs;
 }
 
 std::vector<VQStockCode_Packet> CFundBasketsMgr::GetAllETFs() const

@@ -10,7 +10,6 @@
 #include "trading/core/api/EtfLists.h"
 
 #include <mutex>
-#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -53,8 +52,11 @@ public:
 
     /// Builds the list of all ETFs once, from the quote service's code tables.
     void LoadAllETFs();
-    /// A link logged in: its list is all ETFs until its broker's answer narrows it.
-    void LoadLinkETFs(int link);
+    /// A link logged in: its list is all ETFs until its broker's answer narrows it. False while the quote service
+    /// lists no ETF: the broker's answer would find none to narrow, and is to be asked once it does.
+    bool LoadLinkETFs(int link);
+    /// Whether a link's list has been made, and its broker may be asked.
+    bool Lists(int link) const;
     /// The broker of a link answered which ETFs it offers; an answer that names none of them leaves all.
     void OnLinkETFAnswer(int link, std::span<const tagAns_Fun1262> rows);
     void DropLink(int link);
@@ -69,8 +71,7 @@ public:
 private:
     struct LinkEtfs {
         std::vector<VQStockCode_Packet> etfs;
-        /// The broker's answer, once it has come; it narrows a list that is filled after it came too.
-        std::optional<std::vector<tagAns_Fun1262>> answer;
+        bool answered = false;
     };
 
     mutable std::mutex m_mutex;
