@@ -203,6 +203,8 @@ void CVQWnd_FundBaskets::ShowFetched(bool good)
     if (!good || !details)
         return ClearUpdateTime();
     m_text.SetText(details->GetDetailText());
+    // The choice names the ETF whose list came, as it does when the list was on disk.
+    m_group.UpdateData(false);
     ShowUpdateTime();
 }
 
