@@ -259,7 +259,9 @@ void StrategyPosition::EndEarlierDays()
 {
     for (TLLeg& leg : m_legs)
         if (leg.row.orderState == LEG_ACCEPTED &&
-            trading::EndOrdersOfEarlierDays(leg.orders, m_readFromFile, &TLOrderRecord::outstandingQty))
+            trading::EndOrdersOfEarlierDays(
+                leg.orders, [this](const TLOrderRecord& record) { return EndedWithItsDay(record); },
+                &TLOrderRecord::outstandingQty))
             TakeBackUnsent(leg);
 }
 
