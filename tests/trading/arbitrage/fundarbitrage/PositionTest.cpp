@@ -910,7 +910,8 @@ INSTANTIATE_TEST_SUITE_P(PositionTest, NextDay,
                                            NextMorning{"PartlyFilledAndItsNumberGivenAgain", 300, true},
                                            NextMorning{"NothingFilledAndItsNumberGivenAgain", 0, true},
                                            NextMorning{"PartlyFilledRunningOn", 300, false, false},
-                                           NextMorning{"PartlyFilledAndItsNumberGivenAgainRunningOn", 300, true, false}),
+                                           NextMorning{"PartlyFilledAndItsNumberGivenAgainRunningOn", 300, true,
+                                                       false}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)
