@@ -1,9 +1,12 @@
 #include "base/Files.h"
+#include "base/IniFile.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/Environment.h"
 #include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>
@@ -14,8 +17,11 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTreeView>
 
 namespace tt {
@@ -191,6 +197,129 @@ TEST_F(DialogTest, TheSaveChooserProposesTheNameItIsGiven)
         });
         EXPECT_FALSE(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", start));
         EXPECT_EQ(proposed, name) << PathText(start);
+    }
+}
+
+/// Where Qt's own settings file lies while one lives: a folder of the test's.
+class QtSettingsFolder {
+public:
+    explicit QtSettingsFolder(const Path& folder) : m_folder(folder)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, platform::PathToQString(folder));
+    }
+    ~QtSettingsFolder()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    QtSettingsFolder(const QtSettingsFolder&) = delete;
+    QtSettingsFolder& operator=(const QtSettingsFolder&) = delete;
+
+    bool Written() const { return !std::filesystem::is_empty(m_folder); }
+
+private:
+    Path m_folder;
+};
+
+// Qt's chooser writes and syncs that file as it is destroyed, which on the window thread freezes every window.
+TEST_F(DialogTest, FileChoosersThatCloseWriteNoFileOfTheirOwn)
+{
+    const Path qtSettings = DataRoot() / "qt";
+    ASSERT_TRUE(std::filesystem::create_directory(qtSettings));
+    const QtSettingsFolder written(qtSettings);
+    for (int round = 0; round < 2; ++round) {
+        AnswerModal([&](CWnd&) { Press(VK_ESCAPE); });
+        EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()));
+        AnswerModal([&](CWnd&) {
+            Type("风格");
+            Press(VK_RETURN);
+        });
+        EXPECT_TRUE(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()));
+        AnswerModal([&](CWnd&) { Press(VK_ESCAPE); });
+        EXPECT_FALSE(ChooseFolder(&Host(), "数据目录", DataRoot()));
+        Pump();
+        EXPECT_FALSE(written.Written()) << "round " << round;
+    }
+}
+
+QFileDialog& FileDialogOf(CWnd& window)
+{
+    return *qobject_cast<QFileDialog*>(platform::WidgetOf(&window));
+}
+
+// As the next start reads it from the settings file.
+TEST_F(DialogTest, AChooserGivenNoFolderOpensInTheOneThatTheLastChooserShowedInThisRunOrAnEarlier)
+{
+    const Path earlier = DataRoot() / ToUtf8("上次"), now = DataRoot() / ToUtf8("导出");
+    for (const Path& folder : {earlier, now})
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    ASSERT_TRUE(IniFile::Update(settings, kApplicationName, "FileChooserFolder", PathText(earlier)));
+
+    std::vector<Path> opened;
+    const auto readFolder = [&](CWnd& window) {
+        opened.emplace_back(FileDialogOf(window).directory().absolutePath().toStdU16String());
+        Press(VK_ESCAPE);
+    };
+    AnswerModal(readFolder);
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "所有文件(*.*)|*.*"));
+    AnswerModal(readFolder);
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "所有文件(*.*)|*.*", now));
+    AnswerModal(readFolder);
+    EXPECT_FALSE(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", PathFromText("默认风格.aim")));
+    EXPECT_THAT(opened, ElementsAre(earlier, now, now));
+
+    WriteBehind::Shared().Flush();
+    const auto onDisk = IniFile::Load(settings);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->GetText(kApplicationName, "FileChooserFolder"), PathText(now));
+}
+
+// The choosers are kept and set up again for each question, also for one asked while another is open.
+TEST_F(DialogTest, AChooserAsksOnlyWhatItsQuestionSays)
+{
+    struct Shown {
+        std::string title, name, filters;
+        bool foldersOnly = false;
+    };
+    std::vector<Shown> shown;
+    const auto read = [&](CWnd& window) {
+        const QFileDialog& dialog = FileDialogOf(window);
+        const auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        shown.push_back({platform::FromQString(dialog.windowTitle()), name ? platform::FromQString(name->text()) : "?",
+                         platform::FromQString(dialog.nameFilters().join('|')),
+                         dialog.testOption(QFileDialog::ShowDirsOnly)});
+    };
+    AnswerModal([&](CWnd&) {
+        Type("风格");
+        Press(VK_RETURN);
+    });
+    ASSERT_TRUE(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()));
+    AnswerModal([&](CWnd& window) {
+        read(window);
+        AnswerModal([&](CWnd& inner) {
+            read(inner);
+            Press(VK_ESCAPE);
+        });
+        EXPECT_FALSE(ChooseFolder(&window, "请选择数据目录", DataRoot()));
+        Press(VK_ESCAPE);
+    });
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析图表(*.ctbEx)|*.ctbEx", DataRoot()));
+    AnswerModal([&](CWnd& window) {
+        read(window);
+        Press(VK_ESCAPE);
+    });
+    EXPECT_FALSE(ChooseFolder(&Host(), "请选择数据目录", DataRoot()));
+
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].title, "打开");
+    EXPECT_EQ(shown[0].name, "");
+    EXPECT_EQ(shown[0].filters, "分析图表(*.ctbEx)");
+    EXPECT_FALSE(shown[0].foldersOnly);
+    for (const Shown& folders : {shown[1], shown[2]}) {
+        EXPECT_EQ(folders.title, "请选择数据目录");
+        EXPECT_EQ(folders.name, "");
+        EXPECT_TRUE(folders.foldersOnly);
     }
 }
 
