@@ -15,6 +15,7 @@
 
 #include "platform/ui/QtBridge.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
@@ -276,19 +277,28 @@ TEST_F(DialogTest, AChooserGivenNoFolderOpensInTheOneThatTheLastChooserShowedInT
 }
 
 // The choosers are kept and set up again for each question, also for one asked while another is open.
-TEST_F(DialogTest, AChooserAsksOnlyWhatItsQuestionSays)
+TEST_F(DialogTest, AChooserShowsOnlyWhatItsQuestionSays)
 {
     struct Shown {
-        std::string title, name, filters;
-        bool foldersOnly = false;
+        std::string title, name, types;
+        bool typeChosen = false, foldersOnly = false;
     };
     std::vector<Shown> shown;
     const auto read = [&](CWnd& window) {
         const QFileDialog& dialog = FileDialogOf(window);
         const auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-        shown.push_back({platform::FromQString(dialog.windowTitle()), name ? platform::FromQString(name->text()) : "?",
-                         platform::FromQString(dialog.nameFilters().join('|')),
+        const auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_TRUE(name && types);
+        QStringList listed;
+        for (int index = 0; index < types->count(); ++index)
+            listed << types->itemText(index);
+        shown.push_back({platform::FromQString(dialog.windowTitle()), platform::FromQString(name->text()),
+                         platform::FromQString(listed.join('|')), types->isEnabled(),
                          dialog.testOption(QFileDialog::ShowDirsOnly)});
+    };
+    const auto readAndCancel = [&](CWnd& window) {
+        read(window);
+        Press(VK_ESCAPE);
     };
     AnswerModal([&](CWnd&) {
         Type("风格");
@@ -297,30 +307,31 @@ TEST_F(DialogTest, AChooserAsksOnlyWhatItsQuestionSays)
     ASSERT_TRUE(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()));
     AnswerModal([&](CWnd& window) {
         read(window);
-        AnswerModal([&](CWnd& inner) {
-            read(inner);
-            Press(VK_ESCAPE);
-        });
+        AnswerModal(readAndCancel);
         EXPECT_FALSE(ChooseFolder(&window, "请选择数据目录", DataRoot()));
         Press(VK_ESCAPE);
     });
-    EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析图表(*.ctbEx)|*.ctbEx", DataRoot()));
-    AnswerModal([&](CWnd& window) {
-        read(window);
-        Press(VK_ESCAPE);
-    });
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析图表(*.ctbEx)|*.ctbEx|所有文件(*.*)|*.*", DataRoot()));
+    AnswerModal(readAndCancel);
     EXPECT_FALSE(ChooseFolder(&Host(), "请选择数据目录", DataRoot()));
+    AnswerModal(readAndCancel);
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析图表(*.ctbEx)|*.ctbEx", DataRoot()));
 
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].title, "打开");
-    EXPECT_EQ(shown[0].name, "");
-    EXPECT_EQ(shown[0].filters, "分析图表(*.ctbEx)");
-    EXPECT_FALSE(shown[0].foldersOnly);
+    ASSERT_EQ(shown.size(), 4u);
+    const auto opens = [](const Shown& open, std::string_view types) {
+        EXPECT_EQ(open.title, "打开");
+        EXPECT_EQ(open.name, "");
+        EXPECT_EQ(open.types, types);
+        EXPECT_TRUE(open.typeChosen && !open.foldersOnly);
+    };
+    opens(shown[0], "分析图表(*.ctbEx)|所有文件(*)");
     for (const Shown& folders : {shown[1], shown[2]}) {
         EXPECT_EQ(folders.title, "请选择数据目录");
         EXPECT_EQ(folders.name, "");
-        EXPECT_TRUE(folders.foldersOnly);
+        EXPECT_EQ(folders.types, "目录");
+        EXPECT_TRUE(!folders.typeChosen && folders.foldersOnly);
     }
+    opens(shown[3], "分析图表(*.ctbEx)");
 }
 
 TEST_F(DialogTest, TheFileChooserShowsItsDetailColumnsWhole)

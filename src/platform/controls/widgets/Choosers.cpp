@@ -156,13 +156,15 @@ void SetFilters(QFileDialog& dialog, std::string_view filter)
     dialog.setDefaultSuffix(suffix == "*" ? QString() : suffix);
 }
 
+/// In Qt's order: the mode sets the type box of a folder chooser, which the filters set otherwise, and each may give
+/// the chooser a title of Qt's own.
 void SetUp(QFileDialog& dialog, const FileQuestion& question)
 {
-    dialog.setWindowTitle(ToQString(question.caption));
     dialog.setAcceptMode(question.acceptMode);
-    dialog.setFileMode(question.fileMode);
     dialog.setOption(QFileDialog::ShowDirsOnly, question.fileMode == QFileDialog::Directory);
     SetFilters(dialog, question.filter);
+    dialog.setFileMode(question.fileMode);
+    dialog.setWindowTitle(ToQString(question.caption));
     // What the last question chose or typed is no answer to this one. The name box and the list are Qt's own parts.
     if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
         name->clear();
