@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
+#include "support/ui/QtSettingsFolder.h"
 #include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>
@@ -21,8 +22,6 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTreeView>
 
 namespace tt {
@@ -201,33 +200,11 @@ TEST_F(DialogTest, TheSaveChooserProposesTheNameItIsGiven)
     }
 }
 
-/// Where Qt's own settings file lies while one lives: a folder of the test's.
-class QtSettingsFolder {
-public:
-    explicit QtSettingsFolder(const Path& folder) : m_folder(folder)
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, platform::PathToQString(folder));
-    }
-    ~QtSettingsFolder()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    }
-    QtSettingsFolder(const QtSettingsFolder&) = delete;
-    QtSettingsFolder& operator=(const QtSettingsFolder&) = delete;
-
-    bool Written() const { return !std::filesystem::is_empty(m_folder); }
-
-private:
-    Path m_folder;
-};
-
-// Qt's chooser writes and syncs that file as it is destroyed, which on the window thread freezes every window.
+// Qt's chooser writes and syncs a settings file of its own as it is destroyed, which on the window thread freezes every
+// window.
 TEST_F(DialogTest, FileChoosersThatCloseWriteNoFileOfTheirOwn)
 {
-    const Path qtSettings = DataRoot() / "qt";
-    ASSERT_TRUE(std::filesystem::create_directory(qtSettings));
-    const QtSettingsFolder written(qtSettings);
+    const test::QtSettingsFolder written(DataRoot() / "qt");
     for (int round = 0; round < 2; ++round) {
         AnswerModal([&](CWnd&) { Press(VK_ESCAPE); });
         EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()));

@@ -1,6 +1,7 @@
 #include "frameworkapi/controls/Choosers.h"
 
 #include "frameworkapi/framework/Environment.h"
+#include "platform/controls/widgets/FileChoosers.h"
 #include "platform/controls/widgets/FileList.h"
 #include "platform/controls/widgets/Widgets.h"
 
@@ -138,6 +139,7 @@ struct FileQuestion {
     QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
     QFileDialog::FileMode fileMode = QFileDialog::ExistingFile;
     std::string_view filter = {};  ///< as `ChooseFileToOpen` takes it; none shows every file
+    bool asksBeforeOverwriting = true;
 };
 
 void SetFilters(QFileDialog& dialog, std::string_view filter)
@@ -162,6 +164,7 @@ void SetUp(QFileDialog& dialog, const FileQuestion& question)
 {
     dialog.setAcceptMode(question.acceptMode);
     dialog.setOption(QFileDialog::ShowDirsOnly, question.fileMode == QFileDialog::Directory);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.asksBeforeOverwriting);
     SetFilters(dialog, question.filter);
     dialog.setFileMode(question.fileMode);
     dialog.setWindowTitle(ToQString(question.caption));
@@ -243,6 +246,16 @@ std::optional<path> ChooseFileToSave(CWnd* owner, std::string_view filter, const
 std::optional<path> ChooseFolder(CWnd* owner, std::string_view caption, const path& start)
 {
     return Ask(owner, {.caption = caption, .fileMode = QFileDialog::Directory}, start);
+}
+
+std::optional<path> platform::ChooseFileToPrintInto(std::string_view caption, const path& proposed)
+{
+    return Ask(nullptr,
+               {.caption = caption,
+                .acceptMode = QFileDialog::AcceptSave,
+                .fileMode = QFileDialog::AnyFile,
+                .asksBeforeOverwriting = false},
+               proposed);
 }
 
 std::optional<COLORREF> ChooseColor(CWnd* owner, COLORREF current)
