@@ -6,7 +6,8 @@
 // it stops when the documents close.
 // The three stores open on the answer thread before its first pass, so that their commits never hold the window:
 // until the window thread has taken them in the batch list, the groups and the presets are empty, and no batch is
-// sent. A stop before that leaves the opening to the thread, which closes them again, and joins it behind the window.
+// sent. A stop before that leaves the opening to the thread, which closes them again, and has it joined behind the
+// window.
 
 #include "frameworkapi/ui/Wnd.h"
 #include "trading/accounts/groupaccounts/Groups.h"
