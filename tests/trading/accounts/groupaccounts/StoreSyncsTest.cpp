@@ -212,6 +212,8 @@ TEST_F(DeskSyncsTest, ALogoutAndTheQuitCloseTheStoresBehindTheWindowAndALoginAga
     EXPECT_EQ(Shown(), (std::vector<std::string>{"尾盘", "尾盘:88010001", "早盘", "早盘:88010001"}));
     EXPECT_EQ(batches.Count(), 2u);
     desk.Stop();
+    // The syncs of the last closes wait for the window until they are done.
+    EXPECT_TRUE(WaitUntil([] { return WriteBehind::Shared().Idle(); }));
 }
 
 TEST_F(DeskSyncsTest, ALogoutWhileTheStoresOpenLeavesTheirOpeningBehindTheWindowAndALoginAgainReadsThemBack)
