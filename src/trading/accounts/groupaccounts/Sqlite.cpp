@@ -422,7 +422,8 @@ void CSQLiteDataBase::Close()
     // worker's last checkpoint leaves the file alone, without a log. The errand holds the worker's only reference, so
     // that it, never the caller, is the one that waits for it.
     if (checkpoints)
-        WriteBehind::Shared().RunErrand(file, [checkpoints = std::move(checkpoints)]() mutable { checkpoints.reset(); });
+        WriteBehind::Shared().RunErrand(file,
+                                        [checkpoints = std::move(checkpoints)]() mutable { checkpoints.reset(); });
 }
 
 bool CSQLiteDataBase::Execute(std::string_view sql)
