@@ -139,13 +139,13 @@ TEST_F(Logins, TheEtfListsHearTheLoginsOnceEveryStockAccountHasLoggedOut)
     ASSERT_TRUE(ActiveVQView(kEtfListView));
     Pump();
     for (const std::string_view account : kStockAccounts)
-        OnHomePage(account, "注销");
+        test::ClickOnHomePage(*this, account, "注销");
     const CVQView* list = FindVQView(kEtfListView);
     EXPECT_FALSE(list && list->IsWindowVisible()) << "ETF清单 goes away with the last stock account";
 
     // 88010003 holds a shareholder account in Shanghai only: its broker offers it the Shanghai ETFs.
     const test::LogLines& log = test::LogLines::Register();
-    OnHomePage("88010003", "登录");
+    test::ClickOnHomePage(*this, "88010003", "登录");
     ASSERT_TRUE(ActiveVQView(kEtfDeskView));
     const ACCTINFO* shanghaiOnly = Account("88010003");
     ASSERT_TRUE(shanghaiOnly);
@@ -157,7 +157,7 @@ TEST_F(Logins, TheEtfListsHearTheLoginsOnceEveryStockAccountHasLoggedOut)
         WaitUntil([&] { return std::ranges::count(log.texts, "获取ETF品种(账号：88010003)成功！") == 1; }, 20000));
 
     // An account that logs in while the desk is open: its broker answers a moment after the desk has asked.
-    OnHomePage("88010001", "登录");
+    test::ClickOnHomePage(*this, "88010001", "登录");
     EXPECT_TRUE(
         WaitUntil([&] { return std::ranges::count(log.texts, "获取ETF品种(账号：88010001)成功！") == 1; }, 20000));
     for (const std::string& text : log.texts)
