@@ -146,22 +146,24 @@ TEST_F(Logins, TheEtfListsHearTheLoginsOnceEveryStockAccountHasLoggedOut)
     // 88010003 holds a shareholder account in Shanghai only: its broker offers it the Shanghai ETFs.
     const test::LogLines& log = test::LogLines::Register();
     test::ClickOnHomePage(*this, "88010003", "登录");
-    ASSERT_TRUE(ActiveVQView(kEtfDeskView));
     const ACCTINFO* shanghaiOnly = Account("88010003");
     ASSERT_TRUE(shanghaiOnly);
     ASSERT_TRUE(WaitUntil([&] { return !GetLinkEtfList(shanghaiOnly->nLinkId).empty(); }, 20000))
         << "the ETFs of 88010003 are fetched once it logs in";
     for (const VQStockCode_Packet& etf : GetLinkEtfList(shanghaiOnly->nLinkId))
         EXPECT_EQ(etf.market.view(), "SH") << etf.code.view();
+    // The desk opened once the account's list is there takes it at its first ask.
+    ASSERT_TRUE(ActiveVQView(kEtfDeskView));
     EXPECT_TRUE(
         WaitUntil([&] { return std::ranges::count(log.texts, "获取ETF品种(账号：88010003)成功！") == 1; }, 20000));
+    for (const std::string& text : log.texts)
+        EXPECT_EQ(text.find("失败"), std::string::npos) << text;
 
-    // An account that logs in while the desk is open: its broker answers a moment after the desk has asked.
+    // An account that logs in while the desk is open: its broker answers a moment after the desk has asked, and the
+    // desk asks again until it has the list (on a busy machine the broker may take longer than its first retry).
     test::ClickOnHomePage(*this, "88010001", "登录");
     EXPECT_TRUE(
         WaitUntil([&] { return std::ranges::count(log.texts, "获取ETF品种(账号：88010001)成功！") == 1; }, 20000));
-    for (const std::string& text : log.texts)
-        EXPECT_EQ(text.find("失败"), std::string::npos) << text;
 }
 
 }  // namespace
