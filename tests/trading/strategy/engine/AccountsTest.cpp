@@ -315,6 +315,42 @@ TEST_F(EngineTrading, APositionFollowsItsOwnAccountsFillsWhicheverIsCurrentAndSa
     position.Stop();
 }
 
+TEST_F(EngineTrading, APositionReadBackOnAnAccountThatIsNotCurrentTakesUpItsFillsAndItsTotals)
+{
+    trading::ACCTINFO& own = AccountNamed("66040001");
+    ASSERT_TRUE(trading::LogIn(own));
+    ASSERT_TRUE(accounts.AddAccount({own.nLinkId, ACCT_TYPE_CREDIT}));
+    {
+        STRATEGYTLHEAD head = CreditHead(4);
+        head.fundAccount = own.szAcctNo.view();
+        StrategyPosition position(head, PositionFolder(),
+                                  AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+        const STRATEGYLEG leg = BuyLeg("600000");
+        ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            return !position.IsSending() && !broker->LastOrder("66040001").empty();
+        }));
+    }
+    // Filled while the terminal was closed; at the next start 88040001 is current.
+    broker->Fill(broker->LastOrder("66040001"), 100);
+    Engine again;
+    again.accounts.LoadAccounts(nullptr);
+    Pump();
+    ASSERT_EQ(again.accounts.GetCurAcctInfo()->szAcctNo.view(), "88040001");
+    again.positions.LoadAll();
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        const auto heads = again.positions.GetTLHeadList();
+        return heads.size() == 1 && heads[0].phase == TL_OPENED && OrdersKnown(heads[0]) && heads[0].openAmount > 0;
+    })) << FormatTLProgress(again.positions.GetTLHeadList().at(0));
+    const STRATEGYTLHEAD shown = again.positions.GetTLHeadList().at(0);
+    EXPECT_EQ(shown.fundAccount.view(), "66040001");
+    EXPECT_EQ(+shown.ofCurrentAccount, 0);
+    EXPECT_DOUBLE_EQ(shown.openAmount, 1000);
+    again.positions.StopAll();
+}
+
 TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOfItsOrdersWithItsLegs)
 {
     const std::string folder = PositionFolder();
