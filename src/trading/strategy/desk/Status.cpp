@@ -147,10 +147,10 @@ void StrategyLegList::RefreshRows()
         if (m_filter == 0 || IsLegUnfinished(leg.row, current->phase))
             rows.push_back(leg.row);
     // Read back, the legs hold only what the file kept until the account has told the day; and what the account
-    // last told while it cannot tell more.
+    // last told while it cannot tell more, which the status line says.
     if (current && !OrdersKnown(*current))
         for (STRATEGYTLLEG& row : rows)
-            row.status = FormatTLProgress(*current);
+            row.status = trading::kStateUnknown;
     SetListData(std::move(rows));
 }
 
