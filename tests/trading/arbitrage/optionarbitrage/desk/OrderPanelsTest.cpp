@@ -127,6 +127,32 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
     EXPECT_EQ(position->GetLegList()[0].statusText.view(), trading::HeldOverText(5000)) << "what stays open, and why";
 }
 
+TEST_F(HalfOpenedPosition, AnAccountThatLogsOutWhileTheOneSidedCloseIsAskedAboutIsNamedAndNothingCloses)
+{
+    TakeRequests();
+    std::optional<test::ShownBox> told;
+    AnswerModal([&](CWnd& dialog) {
+        StepTimers(1000);
+        // 是 to the shares that cannot be sold today, while the option account logs out under the question.
+        AnswerBox(IDOK, [&] { LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, "88080001"); });
+        const std::size_t before = Boxes().size();
+        ClickText(dialog, "确认平仓");
+        if (Boxes().size() > before + 1)
+            told = Boxes().back();
+        if (dialog.IsWindowVisible())
+            ClickText(dialog, "取消");
+    });
+    EXPECT_FALSE(RunCloseConfirm(&owner, desk.Services(), opened));
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->text.starts_with(kRefusedOrders)) << told->text;
+    EXPECT_NE(told->text.find("：账号88080001未登录"), std::string::npos) << told->text;
+    StepTimers(2000);
+    EXPECT_FALSE(std::ranges::any_of(TakeRequests(), [](const Request& request) {
+        return request.function == FUN_STOCK_ORDER || request.function == FUN_OPT_ORDER;
+    }));
+    EXPECT_LT(+desk.positions.GetCurTLHead()->state, TL_STATE_CLOSING) << "not closing with nothing sent";
+}
+
 TEST_F(HalfOpenedPosition, AnEtfLegSellsWhatItsOwnAccountHoldsWhicheverAccountTheDeskShows)
 {
     // Yesterday's shares, sellable today, in the position's account; the desk has since turned to another account,
