@@ -419,7 +419,8 @@ protected:
         const std::string wave = manager.MakeBatchNo(batch);
         for (ARBLEG& leg : legs)
             leg.batchNo = wave;
-        const bool created = CreateAndWait(*this, desk.Positions(), test::PaperTrading::kToday, 100000, legs);
+        const bool created =
+            CreateAndWait(*this, desk.Positions(), desk.accounts, test::PaperTrading::kToday, 100000, legs);
         Pump();
         return created;
     }
@@ -2061,6 +2062,78 @@ TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
         TakeAnswers(order);
         return order.GetItems(1).size() == 2;
     })) << "the order again, answered in the position's batch";
+}
+
+TEST_F(Positions, AnOpeningGoesOnNoAccountWhenOneThatItsWindowNamedLoggedOutWhileItWasOpen)
+{
+    // A second futures account, which the desk turns to once the one that the window named has gone.
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, "66020001");
+    std::vector<std::string> told;
+    WaveWindow window = TellingWindow(told);
+    window.futuresAccount = "88020001";
+    window.stockAccount = Account(ACCT_TYPE_STOCK).szAcctNo.str();
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, "88020001");
+    desk.accounts.SetCurAcctInfo(LEG_FUTURES, 0);
+    ASSERT_EQ(desk.accounts.GetCurAcctInfoByType(LEG_FUTURES)->szAcctNo, "66020001");
+    TakeRequests();
+    std::vector<ARBLEG> legs = SmallLegs();
+    EXPECT_FALSE(ConfirmAndWait(*this, desk.Services(), ConfirmOpen, legs, window));
+    EXPECT_EQ(told, std::vector<std::string>{"账号88020001未登录，委托未发送！"});
+    Pump();
+    const auto requests = TakeRequests();
+    EXPECT_EQ(Sent(FUN_FUT_ORDER, requests) + Sent(FUN_STOCK_ORDER, requests), 0) << "neither side, on any account";
+    EXPECT_EQ(desk.Positions().GetHeadCount(), 0);
+}
+
+TEST_F(Positions, AChaseWhoseAccountLogsOutWhileItsDialogIsOpenIsNamedAndOneBackInGoesOnItsNewLink)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbitragyInfo& order = *desk.Positions().GetCurArbInfo();
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        const ArbSnapshot snapshot = order.Snapshot();
+        return snapshot.legs[1].orderStep == STEP_REPORTED && snapshot.stockCancelRows.size() == 1;
+    }));
+    std::vector<std::string> told;
+    const WaveWindow window = TellingWindow(told);
+    std::vector<ARBLEG> legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;
+    legs[1].sendFlag = 1;
+    const std::string number = Account(ACCT_TYPE_STOCK).szAcctNo.str();
+    const auto chaseWhile = [&](const std::function<void()>& inDialog) {
+        TakeRequests();
+        return ChaseOrders(desk.Services(), legs, CArbBuildInfo::BUILD_REORDER, window,
+                           [&](const ChaseChoice& shown, int, int) {
+                               inDialog();
+                               return std::optional(shown);
+                           });
+    };
+    const auto orders = [&] {
+        Pump();
+        const auto requests = TakeRequests();
+        return Sent(FUN_CANCEL_ORDER, requests) + Sent(FUN_STOCK_ORDER, requests) + Sent(FUN_FUT_ORDER, requests);
+    };
+
+    ASSERT_TRUE(chaseWhile([&] { LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, number); }));
+    EXPECT_EQ(told, std::vector<std::string>{Format("账号%s未登录，委托未发送！", number)});
+    EXPECT_EQ(orders(), 0);
+
+    // Logged in again, and out and in once more while the next chase's dialog is open: the chase cancels and orders
+    // again on the link of now.
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, number);
+    told.clear();
+    ASSERT_TRUE(chaseWhile([&] {
+        LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, number);
+        LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, number);
+    }));
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    EXPECT_EQ(desk.Positions().GetCurHead()->stockAccount.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
+    EXPECT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        TakeAnswers(order);
+        return order.GetItems(1).size() == 2;
+    })) << "the order again, answered on the new link";
 }
 
 }  // namespace

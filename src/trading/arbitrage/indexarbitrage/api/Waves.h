@@ -30,6 +30,11 @@ struct WaveWindow {
     std::function<int(std::string_view text, std::string_view caption, UINT flags)> ask;
     /// Names the two figures that the window shows under the legs once a wave is confirmed.
     std::function<void(std::string_view exposure, std::string_view basis)> nameFigures;
+    /// The fund accounts that the open window names, which a new position is made on: kept by their numbers, since
+    /// an account may log out while the window is open and another be current by then. Empty: the current ones. A
+    /// position's further waves go from its own.
+    std::string futuresAccount, stockAccount;
+    int stockAccountType = LEG_STOCK;
 };
 
 /// The price modes and offsets of a chase, as the chase dialog shows and returns them.
@@ -46,7 +51,8 @@ using ChaseDialog = std::function<std::optional<ChaseChoice>(const ChaseChoice& 
 /// from then on.
 using WaveSent = std::function<void(bool sent, std::vector<ARBLEG> legs)>;
 /// Confirms the wave of the open window and creates the position, which sends it once its file is on disk; false
-/// when the user or the checks stopped it (`sent` is not told then).
+/// when the user or the checks stopped it (`sent` is not told then). Each wave's accounts are read again by their
+/// numbers after its questions, and one that cannot send then is named and nothing goes.
 bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
 /// Confirms a further wave of the selected position.
 bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
