@@ -4,6 +4,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 
+#include "base/Format.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
@@ -228,6 +229,36 @@ TEST_F(HalfOpenedPosition, ATickedOrderStaysTickedWhenThePositionHandsItsOrdersO
     orders.SetCheck(0, true);
     orders.Reload();
     EXPECT_TRUE(orders.GetCheck(0));
+    orders.DestroyWindow();
+}
+
+TEST_F(HalfOpenedPosition, ACancelOfTheOrderDetailGoesOnTheLinkOfNowOrNamesTheAccountThatLoggedOut)
+{
+    ASSERT_TRUE(WaitUntil([&] { return desk.positions.GetCurTL()->GetOrderList().size() == 1; }));
+    OptionPositionOrderList orders(desk.Services());
+    orders.Create(&Host(), {0, 0, 900, 300}, WS_CHILD | WS_VISIBLE, 0);
+    Pump();
+    const auto cancel = [&] {
+        orders.Reload();
+        if (orders.GetRecordCount() != 1)
+            return -1;
+        orders.SetCheck(0, true);
+        TakeRequests();
+        ClickText(orders, "撤单");
+        Pump();
+        const auto requests = TakeRequests();
+        return static_cast<int>(std::ranges::count_if(requests, [](const Request& r) {
+            return r.function == FUN_CANCEL_ORDER || r.function == FUN_STOCK_ORDER;
+        }));
+    };
+    const std::string number = Account(ACCT_TYPE_STOCK).szAcctNo.str();
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, number);
+    EXPECT_EQ(cancel(), 0);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, Format("账号%s未登录，撤单未发送！", number));
+
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, number);
+    EXPECT_EQ(cancel(), 1) << "through the account's new link";
     orders.DestroyWindow();
 }
 
