@@ -465,6 +465,23 @@ protected:
         return order && WaitForReports(*order) ? order : nullptr;
     }
 
+    /// A small position whose stock order the broker holds, once it is reported and cancellable; null when it did
+    /// not open.
+    CArbitragyInfo* OpenWithItsStockLegWorking()
+    {
+        broker->SetMatching(false);
+        if (!Open(SmallLegs()))
+            return nullptr;
+        CArbitragyInfo* order = desk.Positions().GetCurArbInfo();
+        const bool working =
+            order && WaitUntil([&] {
+                TakeAnswers(*order);
+                const ArbSnapshot snapshot = order->Snapshot();
+                return snapshot.legs[1].orderStep == STEP_REPORTED && snapshot.stockCancelRows.size() == 1;
+            });
+        return working ? order : nullptr;
+    }
+
     /// Where the manager writes the current position.
     Path CurrentFile()
     {
@@ -2027,15 +2044,9 @@ TEST_F(Positions, TheWorkingOrdersPageSaysSoWhenNothingIsChosenToCancel)
 
 TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
 {
-    broker->SetMatching(false);
-    ASSERT_TRUE(Open(SmallLegs()));
-    CArbSystemMgr& manager = desk.Positions();
-    CArbitragyInfo& order = *manager.GetCurArbInfo();
-    ASSERT_TRUE(WaitUntil([&] {
-        TakeAnswers(order);
-        const ArbSnapshot snapshot = order.Snapshot();
-        return snapshot.legs[1].orderStep == STEP_REPORTED && snapshot.stockCancelRows.size() == 1;
-    }));
+    CArbitragyInfo* working = OpenWithItsStockLegWorking();
+    ASSERT_NE(working, nullptr);
+    CArbitragyInfo& order = *working;
     std::vector<std::string> told;
     const WaveWindow window = TellingWindow(told);
     std::vector<ARBLEG> legs = order.Snapshot().legs;
@@ -2087,14 +2098,9 @@ TEST_F(Positions, AnOpeningGoesOnNoAccountWhenOneThatItsWindowNamedLoggedOutWhil
 
 TEST_F(Positions, AChaseWhoseAccountLogsOutWhileItsDialogIsOpenIsNamedAndOneBackInGoesOnItsNewLink)
 {
-    broker->SetMatching(false);
-    ASSERT_TRUE(Open(SmallLegs()));
-    CArbitragyInfo& order = *desk.Positions().GetCurArbInfo();
-    ASSERT_TRUE(WaitUntil([&] {
-        TakeAnswers(order);
-        const ArbSnapshot snapshot = order.Snapshot();
-        return snapshot.legs[1].orderStep == STEP_REPORTED && snapshot.stockCancelRows.size() == 1;
-    }));
+    CArbitragyInfo* working = OpenWithItsStockLegWorking();
+    ASSERT_NE(working, nullptr);
+    CArbitragyInfo& order = *working;
     std::vector<std::string> told;
     const WaveWindow window = TellingWindow(told);
     std::vector<ARBLEG> legs = order.Snapshot().legs;

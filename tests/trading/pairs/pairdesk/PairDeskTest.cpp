@@ -83,18 +83,10 @@ protected:
     }
 
     /// Logs an account in or out on the home page, and the desk hears it, as its view tells it.
-    void TellDesk(LinkEvent event, ACCTINFO& account)
+    void TellDesk(LinkEvent event, const ACCTINFO& account)
     {
-        // A logout ends the link that the event names.
-        ACCTLINKINFO link{account.nLinkId, account.nAcctType};
-        if (event == LINK_EVENT_LOGIN) {
-            ASSERT_TRUE(LogIn(account));
-            link.nLinkId = account.nLinkId;
-        } else {
-            LogOut(account);
-        }
-        desk.OnLinkStatus(event, link);
-        Pump();
+        LogInOrOut(event, account.szAcctNo.str(),
+                   [this](LinkEvent heard, const ACCTLINKINFO& link) { desk.OnLinkStatus(heard, link); });
     }
 
     std::vector<test::PaperTrading::Request> Orders()

@@ -46,11 +46,14 @@ protected:
                 StrategyLeg(put, ACCT_TYPE_OPTION, 1, 'B', 'P')};
     }
 
-    /// Presses "确认开仓" once; the box it shows, after which the confirmation is cancelled.
-    test::ShownBox ConfirmOnce()
+    /// Presses "确认开仓" once, after `meanwhile` while the confirmation is open; the box it shows, after which the
+    /// confirmation is cancelled.
+    test::ShownBox ConfirmOnce(const std::function<void()>& meanwhile = {})
     {
         test::ShownBox shown;
         AnswerModal([&](CWnd& dialog) {
+            if (meanwhile)
+                meanwhile();
             const std::size_t before = Boxes().size();
             AnswerBox(IDOK);
             ClickText(dialog, "确认开仓");
@@ -303,25 +306,16 @@ TEST_F(OpenConfirm, AnAccountThatLogsOutWhileTheQuestionIsOpenIsNamedAndNothingO
     MakeCurrent("注销于询问", Parity());
     const std::size_t positions = desk.positions.GetTLHeadList().size();
     TakeRequests();
-    std::optional<test::ShownBox> told;
-    AnswerModal([&](CWnd& dialog) {
+    const test::ShownBox told = ConfirmOnce([&] {
         StepTimers(1000);
         LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, "88080001");
-        ASSERT_EQ(desk.tradeSets.GetTradeSet().open.option.account.szAcctNo, "66080001");
+        EXPECT_EQ(desk.tradeSets.GetTradeSet().open.option.account.szAcctNo, "66080001");
         // The panel goes on pricing its rows, on the account that it was opened on.
         StepTimers(2000);
-        const std::size_t before = Boxes().size();
-        ClickText(dialog, "确认开仓");
-        if (Boxes().size() > before)
-            told = Boxes().back();
-        if (dialog.IsWindowVisible())
-            ClickText(dialog, "取消");
     });
-    RunOpenConfirm(&owner, desk.Services(), false, 1);
-    ASSERT_TRUE(told);
-    EXPECT_TRUE(told->text.starts_with(kRefusedOrders)) << told->text;
-    EXPECT_NE(told->text.find("10000001 "), std::string::npos) << told->text;
-    EXPECT_NE(told->text.find("：账号88080001未登录"), std::string::npos) << told->text;
+    EXPECT_TRUE(told.text.starts_with(kRefusedOrders)) << told.text;
+    EXPECT_NE(told.text.find("10000001 "), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find("：账号88080001未登录"), std::string::npos) << told.text;
     Pump();
     EXPECT_EQ(desk.positions.GetTLHeadList().size(), positions);
     EXPECT_FALSE(std::ranges::any_of(TakeRequests(), [](const Request& request) {
