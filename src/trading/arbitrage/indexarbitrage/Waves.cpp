@@ -182,22 +182,30 @@ WaveSides SidesOf(std::span<const ARBLEG> legs)
     return sides;
 }
 
-/// Whether the accounts of a wave's sides, kept by their numbers, can send now; else the window names the one that
-/// cannot ("账号88020001未登录，委托未发送！"), and no leg of either side goes. An account may log out while a question
-/// is open, and another be current by then.
-bool AccountsStillIn(CFut2StockUserInfoMgr& accounts, const WaveAccountNumbers& numbers, WaveSides sides,
-                     const WaveWindow& window)
+/// Why the accounts of a wave's sides, kept by their numbers, cannot send now, naming the one that cannot
+/// ("账号88020001 未登录"); nothing when they can. An account may log out while a question is open, and another be
+/// current by then.
+std::optional<std::string> AccountGone(CFut2StockUserInfoMgr& accounts, const WaveAccountNumbers& numbers,
+                                       WaveSides sides)
 {
     for (const auto& [used, type, number] : {std::tuple{sides.futures, int{LEG_FUTURES}, &numbers.futures},
                                              {sides.stocks, numbers.stockType, &numbers.stock}}) {
         if (!used || number->empty())
             continue;
-        if (const auto now = accounts.LoggedInNow(type, *number); !now) {
-            Tell(window, Format("%s，委托未发送！", now.Reason()), ASK_STOP);
-            return false;
-        }
+        if (const auto now = accounts.LoggedInNow(type, *number); !now)
+            return now.Reason();
     }
-    return true;
+    return std::nullopt;
+}
+
+/// Whether they can; else the window names the one that cannot, and no leg of either side goes.
+bool AccountsStillIn(CFut2StockUserInfoMgr& accounts, const WaveAccountNumbers& numbers, WaveSides sides,
+                     const WaveWindow& window)
+{
+    const auto gone = AccountGone(accounts, numbers, sides);
+    if (gone)
+        Tell(window, NothingSent(*gone), ASK_STOP);
+    return !gone;
 }
 
 /// A position's own, as they are logged in now (`CArbSystemMgr::RenewCurPosition`), by their numbers: whichever
@@ -358,17 +366,16 @@ void BuildFromSent(const DeskServices& desk, std::span<const ARBLEG> legs, int d
     build.BuildDetails(date, time, atOpen);
 }
 
-/// The same for a further wave of the selected position, after its questions: the position as it takes up the links
-/// of its accounts as they are now, which it sends through; nothing when one cannot send, or another position is
-/// selected by then.
-std::optional<CurrentPosition> PositionStillIn(const DeskServices& desk, const WaveAccountNumbers& numbers,
-                                               const ARBHEAD& asked, std::span<const ARBLEG> legs,
-                                               const WaveWindow& window)
+/// The same for a further wave of the selected position, after its questions (`PositionAfterQuestion`); nothing when
+/// one cannot send, which the window names, or another position is selected by then.
+std::optional<CurrentPosition> PositionStillIn(const DeskServices& desk, const ARBHEAD& asked,
+                                               std::span<const ARBLEG> legs, const WaveWindow& window)
 {
-    if (!AccountsStillIn(desk.accounts, numbers, SidesOf(legs), window))
-        return std::nullopt;
-    auto position = desk.positions.RenewCurPosition();
-    return position && position->head.id == asked.id ? position : std::nullopt;
+    const WaveSides sides = SidesOf(legs);
+    auto position = PositionAfterQuestion(desk, asked, sides.futures, sides.stocks);
+    if (!position && !position.Reason().empty())
+        Tell(window, NothingSent(position.Reason()), ASK_STOP);
+    return position ? std::optional(*position) : std::nullopt;
 }
 
 }  // namespace
@@ -441,7 +448,7 @@ bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const W
     const WaveAccountNumbers numbers = NumbersOf(*position);
     if (!RefusedLegsLeftOut(legs, window, false, PositionAccounts(desk.accounts, *position)) ||
         !FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true) ||
-        !PositionStillIn(desk, numbers, head, legs, window))
+        !PositionStillIn(desk, head, legs, window))
         return false;
     if (window.nameFigures)
         window.nameFigures("开仓敞口：", "开仓价差：");
@@ -478,7 +485,7 @@ bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wav
     const std::string wave = manager.MakeBatchNo(position->head.batchNo);
     const WaveAccountNumbers numbers = NumbersOf(*position);
     if (legs.empty() || !RefusedLegsLeftOut(legs, window, true, PositionAccounts(desk.accounts, *position)) ||
-        !ShortCloseAgreed(legs, window) || !PositionStillIn(desk, numbers, position->head, legs, window))
+        !ShortCloseAgreed(legs, window) || !PositionStillIn(desk, position->head, legs, window))
         return false;
     const TRADESETUNIT closeUnit = desk.Build().GetTradeUnits().units[SLOT_STOCK_CLOSE];
     std::vector<std::string> heldBack;
@@ -748,9 +755,15 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
         return true;
     // The orders go on the position's accounts as they are after the dialog: one may have logged out, or out and in
     // again on another link, while it was open.
-    const auto now = PositionStillIn(desk, NumbersOf(*position), position->head, ticked, window);
+    const auto now = PositionStillIn(desk, position->head, ticked, window);
     if (!now)
         return true;
+    // An account taken up on a new link meanwhile has not told its working orders there: what the chase would cancel
+    // and what is left of it are not known yet.
+    if (LinksMoved(position->head, now->head)) {
+        Tell(window, kRowsPending, ASK_EXCLAMATION);
+        return true;
+    }
     const PRICEMODEITEM stockMode = GetPriceModeText(choice->stockMode, PRICE_TABLE_PLAIN);
     const int stockSteps = GetPriceOffsetText(choice->stockOffset, OFFSET_TABLE_FLOAT).nCode;
     const PRICEMODEITEM futMode = GetPriceModeText(choice->futMode, PRICE_TABLE_PLAIN);
@@ -782,7 +795,7 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
     }
     const int entries = static_cast<int>(futEntries.size() + stockEntries.size());
     if (entries == 0) {
-        Tell(window, counted > 0 ? "部分委托信息尚未返回，请稍后再试！" : "没有需要追单补单的项！", ASK_EXCLAMATION);
+        Tell(window, counted > 0 ? kRowsPending : "没有需要追单补单的项！", ASK_EXCLAMATION);
         return true;
     }
     CKCDMgr* service = manager.KCDMgr();
@@ -868,6 +881,30 @@ bool CancelOrders(const DeskServices& desk, std::span<const ARBLEG> legs, const 
     if (!stocks.empty() && !(service && service->KCDOprate(stocks, KCD_MODE_CANCEL)))
         Tell(window, "现货撤单失败！", ASK_STOP);
     return true;
+}
+
+bool LinksMoved(const ARBHEAD& asked, const ARBHEAD& now)
+{
+    return asked.futuresAccount.nLinkId != now.futuresAccount.nLinkId ||
+           asked.stockAccount.nLinkId != now.stockAccount.nLinkId;
+}
+
+Result<CurrentPosition> PositionAfterQuestion(const DeskServices& desk, const ARBHEAD& asked, bool futures, bool stocks)
+{
+    const auto selected = desk.positions.GetCurPosition();
+    if (!selected || selected->head.id != asked.id)
+        return Failure{};
+    if (const auto gone = AccountGone(desk.accounts, NumbersOf(*selected), {futures, stocks}))
+        return Failure{*gone};
+    auto position = desk.positions.RenewCurPosition();
+    if (!position || position->head.id != asked.id)
+        return Failure{};
+    return *position;
+}
+
+std::string NothingSent(std::string_view why)
+{
+    return Format("%s，委托未发送！", why);
 }
 
 bool OnReplaceNotice(const DeskServices& desk, WPARAM notice, int buildMode)

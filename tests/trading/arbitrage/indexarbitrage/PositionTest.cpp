@@ -2042,6 +2042,36 @@ TEST_F(Positions, TheWorkingOrdersPageSaysSoWhenNothingIsChosenToCancel)
     detail.DestroyWindow();
 }
 
+TEST_F(Positions, TheWorkingOrdersPagesChaseOfAnAccountThatLogsOutWhileItsDialogIsOpenNamesItAndSendsNothing)
+{
+    CArbitragyInfo* working = OpenWithItsStockLegWorking();
+    ASSERT_NE(working, nullptr);
+    CVQWnd_ArbDetail detail(desk.Services());
+    detail.Create({}, &Host(), 1, {0, 0, 1000, 300});
+    detail.Show();
+    ASSERT_TRUE(detail.ShowCancelPage());
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(*working);
+        StepTimers(1000);
+        return Shows(detail, "600000");
+    }));
+    ClickText(detail, "600000");
+    const std::string number = Account(ACCT_TYPE_STOCK).szAcctNo.str();
+    AnswerModal([&](CWnd& dialog) {
+        LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, number);
+        ClickText(dialog, "确认");
+    });
+    TakeRequests();
+    const std::size_t boxes = Boxes().size();
+    ClickText(detail, "撤单补单");
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().back().text, Format("账号%s未登录，委托未发送！", number));
+    Pump();
+    const auto requests = TakeRequests();
+    EXPECT_EQ(Sent(FUN_CANCEL_ORDER, requests) + Sent(FUN_STOCK_ORDER, requests), 0);
+    detail.DestroyWindow();
+}
+
 TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
 {
     CArbitragyInfo* working = OpenWithItsStockLegWorking();
@@ -2125,16 +2155,24 @@ TEST_F(Positions, AChaseWhoseAccountLogsOutWhileItsDialogIsOpenIsNamedAndOneBack
     EXPECT_EQ(told, std::vector<std::string>{Format("账号%s未登录，委托未发送！", number)});
     EXPECT_EQ(orders(), 0);
 
-    // Logged in again, and out and in once more while the next chase's dialog is open: the chase cancels and orders
-    // again on the link of now.
+    // Logged in again, and out and in once more while the next chase's dialog is open: the new link has not told what
+    // works on it, and nothing goes; once it has, the chase cancels and orders again there.
     LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, number);
     told.clear();
     ASSERT_TRUE(chaseWhile([&] {
         LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, number);
         LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, number);
     }));
-    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    EXPECT_EQ(told, std::vector<std::string>{std::string(kRowsPending)});
+    EXPECT_EQ(orders(), 0);
     EXPECT_EQ(desk.Positions().GetCurHead()->stockAccount.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1;
+    })) << "the order works on, told by the new link";
+    told.clear();
+    ASSERT_TRUE(chaseWhile([] {}));
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
     EXPECT_TRUE(WaitUntil([&] {
         StepTimers(1000);
         TakeAnswers(order);

@@ -5,7 +5,9 @@
 // and the replacement notices. The window hands over its legs (one for each list line, its check mark in the send
 // flag) and what it shows; these run on its thread.
 
+#include "base/Result.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/Module.h"
 
 #include <functional>
@@ -63,6 +65,18 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
                  const ChaseDialog& dialog);
 /// Cancels the working orders of the checked legs.
 bool CancelOrders(const DeskServices& desk, std::span<const ARBLEG> legs, const WaveWindow& window);
+/// The selected position once a question about its orders is answered: its accounts read again by their numbers, as
+/// they are logged in now, with the links that its orders go on from then. Why not, naming the account ("账号88010001
+/// 未登录"), when one that the orders need (`futures`, `stocks`) cannot send; an empty reason when another position is
+/// selected by then.
+Result<CurrentPosition> PositionAfterQuestion(const DeskServices& desk, const ARBHEAD& asked, bool futures,
+                                              bool stocks);
+/// Whether an account of the position was taken up on another link between the two heads: what it had working is not
+/// known on the new link until it answers, and a chase is told `kRowsPending` and orders nothing.
+bool LinksMoved(const ARBHEAD& asked, const ARBHEAD& now);
+inline constexpr std::string_view kRowsPending = "部分委托信息尚未返回，请稍后再试！";
+/// What is told when nothing went for that reason: "账号88010001未登录，委托未发送！".
+std::string NothingSent(std::string_view why);
 /// What the open and re-order windows do with the replacement notices; true when their legs must be reloaded
 /// from the order being built.
 bool OnReplaceNotice(const DeskServices& desk, WPARAM notice, int buildMode);
