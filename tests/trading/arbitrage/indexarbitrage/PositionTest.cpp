@@ -482,6 +482,15 @@ protected:
         return working ? order : nullptr;
     }
 
+    /// A position's legs as its window hands them over with only the stock leg ticked.
+    static std::vector<ARBLEG> StockLegTicked(const CArbitragyInfo& order)
+    {
+        std::vector<ARBLEG> legs = order.Snapshot().legs;
+        legs[0].sendFlag = 0;
+        legs[1].sendFlag = 1;
+        return legs;
+    }
+
     /// Where the manager writes the current position.
     Path CurrentFile()
     {
@@ -2079,9 +2088,7 @@ TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
     CArbitragyInfo& order = *working;
     std::vector<std::string> told;
     const WaveWindow window = TellingWindow(told);
-    std::vector<ARBLEG> legs = order.Snapshot().legs;
-    legs[0].sendFlag = 0;
-    legs[1].sendFlag = 1;
+    std::vector<ARBLEG> legs = StockLegTicked(order);
     int shownStocks = -1;
     const ChaseDialog dialog = [&](const ChaseChoice& shown, int stocks, int) {
         shownStocks = stocks;
@@ -2133,9 +2140,7 @@ TEST_F(Positions, AChaseWhoseAccountLogsOutWhileItsDialogIsOpenIsNamedAndOneBack
     CArbitragyInfo& order = *working;
     std::vector<std::string> told;
     const WaveWindow window = TellingWindow(told);
-    std::vector<ARBLEG> legs = order.Snapshot().legs;
-    legs[0].sendFlag = 0;
-    legs[1].sendFlag = 1;
+    std::vector<ARBLEG> legs = StockLegTicked(order);
     const std::string number = Account(ACCT_TYPE_STOCK).szAcctNo.str();
     const auto chaseWhile = [&](const std::function<void()>& inDialog) {
         TakeRequests();
