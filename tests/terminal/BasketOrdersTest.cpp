@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <fstream>
 #include <gmock/gmock.h>
-#include <initializer_list>
 
 namespace tt::trading {
 namespace {
@@ -57,7 +56,7 @@ protected:
         }
         ASSERT_EQ(members.size(), 50u);
         for (const baskets::VQCOMBDETAIL& member : members)
-            m_memberCodes.push_back(member.code.str());
+            m_members.emplace_back(member.code.str(), member.market.str());
         test::StoreUserBasket(20260301093000, kBasket, members);
     }
 
@@ -172,10 +171,12 @@ protected:
         ClickText(view, "买入组合");
     }
 
-    /// Until the securities have traded: the quotes come again after a restart, one security after another.
-    void AwaitTrading(std::initializer_list<std::pair<std::string_view, std::string_view>> securities = {
-                          {"600000", "SH"}})
+    /// Until the securities have traded: the quotes come again after a restart, one security after another, and a leg
+    /// without a price is left out of the order. By default the stored basket's members, else 600000.
+    void AwaitTrading(std::vector<std::pair<std::string, std::string>> securities = {})
     {
+        if (securities.empty())
+            securities = m_members.empty() ? decltype(securities){{"600000", "SH"}} : m_members;
         ASSERT_TRUE(WaitUntil(
             [&] {
                 return std::ranges::all_of(securities, [](const auto& security) {
@@ -195,7 +196,7 @@ protected:
         return orders;
     }
 
-    std::vector<std::string> m_memberCodes;
+    std::vector<std::pair<std::string, std::string>> m_members;  ///< code and market of each stored member
     test::LiveTerminal terminal{
         *this,
         {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "BasketStore", "BasketOrders"},
@@ -288,7 +289,7 @@ TEST_F(BasketOrders, HalfOfAFilledOrderIsClosedFromTheOrderWindow)
     StoreBasket();
     // The account holds the members from before the day, so that what is bought today can be closed today.
     auto held = std::make_shared<test::HeldShares>();
-    for (const std::string& code : m_memberCodes)
+    for (const auto& [code, market] : m_members)
         ASSERT_TRUE(held->Add(code)) << code;
     terminal.Restart([&] { held->DeliverTo("88010001", 10000); });
     CVQView& view = OpenView();

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/View.h"
+#include "support/terminal/HomePage.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/EtfLists.h"
@@ -60,16 +61,6 @@ protected:
         return account && account->nLoginState == LOGIN_STATE_LOGGED_IN;
     }
 
-    /// 登录 or 注销 of the account on the home page, as the user clicks them.
-    void OnHomePage(std::string_view number, std::string_view button)
-    {
-        CVQView& home = *ActiveVQView(kStudioViewId);
-        Pump();
-        ClickText(home, number);
-        ClickText(home, button);
-        Pump();
-    }
-
     /// Whether the desk offers the account: in a drop-down, or drawn on its strip of accounts.
     bool Offers(const Desk& desk, std::string_view account)
     {
@@ -101,7 +92,7 @@ TEST_F(Logins, EveryOpenDeskDropsTheAccountThatLogsOutAndTakesTheOneThatLogsIn)
             << desk.leaving << " and " << desk.coming << " log in as the terminal starts";
     for (const Desk& desk : kDesks)
         if (LoggedIn(desk.coming))
-            OnHomePage(desk.coming, "注销");
+            test::ClickOnHomePage(*this, desk.coming, "注销");
 
     // The strategy desk greets with its notice, which the user confirms.
     AnswerModal([this](CWnd& notice) { ClickText(notice, "确定"); });
@@ -118,10 +109,10 @@ TEST_F(Logins, EveryOpenDeskDropsTheAccountThatLogsOutAndTakesTheOneThatLogsIn)
     // Each coming account first, so that no desk is left without an account of its kind and closes.
     for (const Desk& desk : kDesks)
         if (!LoggedIn(desk.coming))
-            OnHomePage(desk.coming, "登录");
+            test::ClickOnHomePage(*this, desk.coming, "登录");
     for (const Desk& desk : kDesks)
         if (LoggedIn(desk.leaving))
-            OnHomePage(desk.leaving, "注销");
+            test::ClickOnHomePage(*this, desk.leaving, "注销");
 
     for (const Desk& desk : kDesks) {
         EXPECT_TRUE(WaitUntil([&] { return Offers(desk, desk.coming); }, 20000))

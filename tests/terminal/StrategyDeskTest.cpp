@@ -13,9 +13,11 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/DropDowns.h"
+#include "support/terminal/HomePage.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/terminal/LogLines.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/api/Engine.h"
@@ -587,6 +589,43 @@ TEST_F(StrategyDesk, TheOpenPaneKeepsItsAmountAndRefreshAboveItsButtonInALowView
         EXPECT_GE(open->rect.top, unit->rect.bottom) << size.cy;
         EXPECT_GE(open->rect.top, refresh->rect.bottom) << size.cy;
     }
+}
+
+/// A desk opened again takes the home page's accounts anew, as a new one does, and opens on the first: what the closed
+/// desk listed was another moment's, or another user's after 切换用户.
+TEST_F(StrategyDesk, ADeskOpenedAgainStartsOnTheFirstAccountWhicheverTheClosedOneShowed)
+{
+    CVQView* view = ReadyDesk();
+    ASSERT_TRUE(view);
+    const StrategyAccounts& accounts = LiveEngine().accounts;
+    const auto listed = [&] {
+        std::vector<std::string> numbers;
+        for (const trading::ACCTINFO& account : accounts.GetAccounts())
+            numbers.push_back(account.szAcctNo.str());
+        return numbers;
+    };
+    const std::vector<std::string> both{"88040001", "66040001"};
+    ASSERT_TRUE(WaitUntil([&] { return listed() == both; }, 20000));
+    // The first logs out while the desk is open, which then shows the second alone as it closes.
+    test::ClickOnHomePage(*this, both.front(), "注销");
+    ASSERT_TRUE(WaitUntil([&] { return listed() == std::vector{both.back()}; }, 20000));
+    ASSERT_TRUE(test::ListShowing(*view, both.back()));
+    DestoryVQView(*view);
+    Pump();
+    test::ClickOnHomePage(*this, both.front(), "登录");
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::ranges::any_of(trading::GetStartPageAccounts(), [&](const trading::ACCTINFO& account) {
+            return account.szAcctNo.view() == both.front() && account.nLoginState == trading::LOGIN_STATE_LOGGED_IN;
+        });
+    }));
+
+    view = ActiveVQView(desk::kViewId);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitUntil([&] { return listed() == both; }, 20000));
+    Pump();
+    EXPECT_TRUE(test::ListShowing(*view, both.front())) << "in the account box";
+    EXPECT_EQ(accounts.GetCurAcctInfo().value_or(trading::ACCTINFO{}).szAcctNo.view(), both.front())
+        << "for the queries and orders";
 }
 
 /// "撤单追单" of the account's own working orders: each goes again for what was cancelled, as the business that it was,

@@ -1,6 +1,10 @@
 #pragma once
 
 // The standard choosers. Each returns nothing when the user cancels.
+//
+// A file or folder chooser opens in the folder that it is given, or in the nearest folder that is there above a file
+// that it is given; given a bare name or nothing, in the folder that the last chooser showed, in this run or an earlier
+// one.
 
 #include "frameworkapi/controls/ColorSets.h"
 

@@ -205,8 +205,10 @@ private:
     std::function<void(QPoint)> m_titleMenu;
 };
 
-void DressDock(QDockWidget& dock, std::function<void(QPoint)> titleMenu)
+void DressDock(QDockWidget& dock, std::function<void(QPoint)> titleMenu, std::function<void()> toggleFloating)
 {
+    if (!toggleFloating)
+        toggleFloating = [&dock] { dock.setFloating(!dock.isFloating()); };
     auto* bar = new DockTitleBar(std::move(titleMenu));
     bar->setObjectName("dockTitle");
     Mark(*bar, Dressing::DockTitle);
@@ -218,7 +220,7 @@ void DressDock(QDockWidget& dock, std::function<void(QPoint)> titleMenu)
     row->setContentsMargins(8, 4, 4, 5);
     row->setSpacing(2);
     row->addWidget(title, 1);
-    row->addWidget(new SignButton(SignButton::Sign::Float, [&dock] { dock.setFloating(!dock.isFloating()); }));
+    row->addWidget(new SignButton(SignButton::Sign::Float, std::move(toggleFloating)));
     row->addWidget(new SignButton(SignButton::Sign::Close, [&dock] { dock.close(); }));
     bar->Recolour();
     dock.setTitleBarWidget(bar);
@@ -228,6 +230,17 @@ void DressDock(QDockWidget& dock, std::function<void(QPoint)> titleMenu)
 QWidget* MakeCloseButton(const std::function<void()>& clicked)
 {
     return new SignButton(SignButton::Sign::Close, clicked);
+}
+
+QWidget* MakeFloatAndCloseButtons(const std::function<void()>& floatIt, const std::function<void()>& close)
+{
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins({});
+    row->setSpacing(2);
+    row->addWidget(new SignButton(SignButton::Sign::Float, floatIt));
+    row->addWidget(new SignButton(SignButton::Sign::Close, close));
+    return buttons;
 }
 
 void ShieldFromFrameLook(QWidget& view)

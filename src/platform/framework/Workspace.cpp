@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace tt::platform {
@@ -38,7 +39,7 @@ constexpr QPoint kScreenCornerMargin{30, 60};
 
 Workspace* instance = nullptr;
 
-/// Is filled by the view in it, and asks for the size that the view was offered with.
+/// Is filled by the view in it, and asks for the size that the view was offered with, docked at most for `docked`.
 class ViewHolder : public QWidget {
 public:
     explicit ViewHolder(CSize size) : m_size(size.cx, size.cy)
@@ -46,10 +47,12 @@ public:
         (new QVBoxLayout(this))->setContentsMargins({});
         setMinimumSize(kLeastDockLength, kLeastDockLength);
     }
-    QSize sizeHint() const override { return m_size; }
+    QSize sizeHint() const override { return m_docked.isValid() ? m_size.boundedTo(m_docked) : m_size; }
+    void SetDockedSize(QSize most) { m_docked = most; }
 
 private:
     QSize m_size;
+    QSize m_docked;
 };
 
 /// What a floating dock adds around its view: its frame on every side, and its title bar above.
@@ -99,11 +102,11 @@ void LeaveToWindowManager(QDockWidget& dock)
         dock.setWindowFlag(Qt::X11BypassWindowManagerHint, false);
 }
 
-/// Where a floating view opens: on the screen, below the frame's menu bar and above the bars along the bottom of the
-/// main window, the alarm ticker and the status line, which it would otherwise cover. A view at `placed` keeps clear
-/// only of the bars beside it: beside a smaller main window it can go down to the screen's edge, and one that stands
-/// wholly above the main window can stand above its menu bar.
-QRect FloatingRoom(const QMainWindow& window, const QRect& placed = {})
+/// Where a floating view opens: on the screen, below the frame's menu bar and its tab strip, whose tabs stay in reach,
+/// and above the bars along the bottom of the main window, the alarm ticker and the status line, which it would
+/// otherwise cover. A view at `placed` keeps clear only of the bars beside it: beside a smaller main window it can go
+/// down to the screen's edge, and one that stands wholly above the main window can stand above its menu bar.
+QRect FloatingRoom(const QMainWindow& window, const QTabBar& tabs, const QRect& placed = {})
 {
     QRect room = window.screen()->availableGeometry();
     const auto besidePlaced = [&](const QRect& bar) {
@@ -121,12 +124,24 @@ QRect FloatingRoom(const QMainWindow& window, const QRect& placed = {})
     if (const QStatusBar* status = window.findChild<QStatusBar*>({}, Qt::FindDirectChildrenOnly))
         barTop(*status);
     room.setBottom(std::max(bottom, room.top()));
-    const QWidget* menus = window.menuWidget();
-    if (menus && menus->isVisible()) {
-        const QRect bar = globalRect(*menus);
-        if (besidePlaced(bar) && (placed.isNull() || placed.bottom() >= bar.top()))
-            room.setTop(std::clamp(bar.bottom() + 1, room.top(), room.bottom()));
+    const std::array<const QWidget*, 2> topBars{window.menuWidget(), &tabs};
+    for (const QWidget* bar : topBars) {
+        if (!bar || !bar->isVisible())
+            continue;
+        const QRect place = globalRect(*bar);
+        if (besidePlaced(place) && (placed.isNull() || placed.bottom() >= place.top()))
+            room.setTop(std::clamp(place.bottom() + 1, room.top(), room.bottom()));
     }
+    return room;
+}
+
+/// The room of the main window that the tabs and the docked views share.
+QRect PaneRoom(const QMainWindow& window)
+{
+    QRect room = window.centralWidget()->geometry();
+    for (const QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        if (!dock->isFloating() && dock->isVisible())
+            room |= dock->geometry();
     return room;
 }
 
@@ -243,13 +258,14 @@ void Workspace::MakeDock(Pane& pane)
     dock->setObjectName(ToQString(TabKey(pane)));
     dock->setWidget(new ViewHolder(pane.info.size));
     // The menu of the title is that of the view's main window.
-    DressDock(*dock, [&pane](QPoint at) {
+    const auto titleMenu = [&pane](QPoint at) {
         CVQView* view = pane.LiveView();
         if (CVQWnd* main = view ? view->GetMainVQWnd() : nullptr)
             main->OnPopupTitleMenu(FromQPoint(at));
         else if (view)
             view->OnPopupTitleMenu(FromQPoint(at));
-    });
+    };
+    DressDock(*dock, titleMenu, [this, &pane] { ToggleFloating(pane); });
     if (!m_window.restoreDockWidget(dock)) {
         m_window.addDockWidget(AreaOf(pane.info.place), dock);
         dock->hide();
@@ -258,7 +274,7 @@ void Workspace::MakeDock(Pane& pane)
             // Whole in its room: a view larger than that keeps its title bar and close box in reach. One that opens
             // over the main window opens within it too, where the main window is smaller than the screen; what its
             // windows need still widens it.
-            QSize size = dock->sizeHint().boundedTo(FloatingRoom(m_window).size());
+            QSize size = dock->sizeHint().boundedTo(FloatingRoom(m_window, *m_tabs).size());
             if (pane.info.place == DockPlace::Floating && !pane.owner)
                 size = size.boundedTo(m_window.geometry().size());
             QRect place({}, size);
@@ -294,6 +310,47 @@ void Workspace::MakeDock(Pane& pane)
     });
 }
 
+void Workspace::ToggleFloating(Pane& pane)
+{
+    QDockWidget& dock = *pane.dock;
+    if (pane.info.place == DockPlace::Floating && dock.isFloating())
+        DockAmongTabs(pane);
+    else
+        dock.setFloating(!dock.isFloating());
+}
+
+void Workspace::DockAmongTabs(Pane& pane)
+{
+    // Beside the tabs a floating view such as a desk would squeeze them and its own windows, on a small screen to a
+    // strip: it takes the room of a tab, and the float button of its tab floats it again where it was.
+    QWidget* view = WidgetOf(pane.LiveView());
+    if (!view)
+        return;
+    {
+        const QScopedValueRollback quiet(m_rearranging, true);
+        pane.dock->hide();
+    }
+    pane.info.place = DockPlace::Tab;
+    pane.dockedAmongTabs = true;
+    pane.owner = nullptr;
+    Hold(*m_pages, *view);
+    Activate(*pane.view);
+}
+
+void Workspace::FloatFromTabs(Pane& pane)
+{
+    QWidget* view = WidgetOf(pane.LiveView());
+    if (!view)
+        return;
+    pane.info.place = DockPlace::Floating;
+    pane.dockedAmongTabs = false;
+    m_tabs->removeTab(TabIndex(pane));
+    MakeDock(pane);
+    Hold(*pane.dock->widget(), *view);
+    pane.dock->setFloating(true);
+    Activate(*pane.view);
+}
+
 void Workspace::SetLeastSize(const CVQView& view, CSize least)
 {
     const auto pane = std::ranges::find_if(panes, [&](const Pane& p) { return p.view.get() == &view; });
@@ -319,7 +376,7 @@ void Workspace::ApplyLeastSize(const Pane& pane, bool floating)
     QSize least(kLeastDockLength, kLeastDockLength);
     if (floating)
         least = least.expandedTo({pane.least.cx, pane.least.cy})
-                    .boundedTo(FloatingRoom(m_window).size() - Chrome(*pane.dock));
+                    .boundedTo(FloatingRoom(m_window, *m_tabs).size() - Chrome(*pane.dock));
     QWidget& holder = *pane.dock->widget();
     if (holder.minimumSize() == least)
         return;
@@ -339,6 +396,10 @@ void Workspace::BeforeDocking(const QDockWidget& dock)
     if (pane == panes.end())
         return;
     ApplyLeastSize(*pane, false);
+    // Taken in at the size that it floated at, a desk would leave the tabs a strip: it asks for half of the room that
+    // the tabs and the docked views share at most, and the user can give it more. Its float button docks it among the
+    // tabs instead; this is the main window's own docking, as the dock is dropped on its edge.
+    static_cast<ViewHolder*>(pane->dock->widget())->SetDockedSize(PaneRoom(m_window).size() / 2);
     FitShownFloatingLater();
 }
 
@@ -388,7 +449,17 @@ void Workspace::AddTab(Pane& pane)
         const int id = pane.info.id;
         const int index = m_tabs->insertTab(id == kStudioViewId ? 0 : -1, TabText(pane.info.title));
         m_tabs->setTabData(index, id);
-        if (id != kStudioViewId) {
+        if (pane.dockedAmongTabs) {
+            // Closed, a view is put away, as its floating window is; a document closes.
+            const auto floatIt = [id] { LaterOnPane(id, &Workspace::FloatFromTabs); };
+            const auto close = [id, document = pane.document != nullptr] {
+                if (document)
+                    CloseLater(id);
+                else
+                    LaterOnPane(id, [](Workspace& workspace, Pane& view) { workspace.Show(view, false); });
+            };
+            m_tabs->setTabButton(index, QTabBar::RightSide, MakeFloatAndCloseButtons(floatIt, close));
+        } else if (id != kStudioViewId) {
             m_tabs->setTabButton(index, QTabBar::RightSide, MakeCloseButton([id] { CloseLater(id); }));
         }
     }
@@ -547,7 +618,8 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
                 instance->ShowWaitingDocks();
         });
     if (event->type() == QEvent::MouseButtonRelease)
-        m_pressedDock = nullptr;
+        if (QDockWidget* dropped = std::exchange(m_pressedDock, nullptr))
+            FitDroppedLater(*dropped);
     if (event->type() == QEvent::Move && target == m_pressedDock && !m_fitting)
         NoteDragged(*m_pressedDock);
     if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && target == &m_window)
@@ -592,7 +664,7 @@ bool Workspace::WaitsToBeShown(const Pane& pane) const
 
 QRect Workspace::FloatingPlace(const QRect& place) const
 {
-    return FitInside(place, {}, FloatingRoom(m_window, place));
+    return FitInside(place, {}, FloatingRoom(m_window, *m_tabs, place));
 }
 
 void Workspace::FitFloating(const Pane& pane)
@@ -608,6 +680,18 @@ void Workspace::FitFloating(const Pane& pane)
         const QScopedValueRollback fitting(m_fitting, true);
         dock.setGeometry(fitted);
     }
+}
+
+void Workspace::FitDroppedLater(const QDockWidget& dock)
+{
+    // Once the dock has ended the drag that it follows the mouse in, which would move it back.
+    PostToUiThread([dock = QPointer<const QDockWidget>(&dock)] {
+        if (!instance || !dock || !dock->isVisible())
+            return;
+        const auto pane = std::ranges::find(instance->panes, dock.get(), &Pane::dock);
+        if (pane != instance->panes.end() && pane->placedByUser)
+            instance->FitFloating(*pane);
+    });
 }
 
 void Workspace::FitShownFloating()
@@ -744,7 +828,9 @@ bool Workspace::ForwardToActivatedDock(QObject* target, QEvent* event)
 void Workspace::ShowWaitingDocks()
 {
     for (const Pane& pane : panes) {
-        if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsToBeShown(pane)) {
+        // A view docked among the tabs keeps its floating dock, hidden.
+        if (pane.dock && pane.dock->isHidden() && pane.info.place != DockPlace::Tab && IsShown(pane) &&
+            !WaitsToBeShown(pane)) {
             ShowDock(pane);
         }
     }
@@ -862,6 +948,14 @@ void Workspace::DestroyView(Pane& pane)
     }
     m_tabs->removeTab(TabIndex(pane));
     FallBack();
+}
+
+void Workspace::LaterOnPane(int id, std::function<void(Workspace&, Pane&)> step)
+{
+    PostToUiThread([id, step = std::move(step)] {
+        if (Pane* pane = instance ? instance->Find(id) : nullptr)
+            step(*instance, *pane);
+    });
 }
 
 void Workspace::CloseLater(int id)
@@ -1007,6 +1101,12 @@ void Workspace::RestoreViews(const Arrangement& arrangement)
         Pane* pane = Find(id);
         if (!pane)
             continue;
+        // A floating view that the user docked among the tabs, the only kind with a tab, comes back as one.
+        if (pane->info.place == DockPlace::Floating &&
+            std::ranges::find(arrangement.tabs, TabKey(*pane)) != arrangement.tabs.end()) {
+            pane->info.place = DockPlace::Tab;
+            pane->dockedAmongTabs = true;
+        }
         // A view that floats is a window of its own, whose dock is shown after the main window's first frame anyway:
         // it is made then too. Its dock is made now, as only the dock's restored place tells whether it floats.
         if (pane->info.place != DockPlace::Tab && !pane->info.transient && !pane->LiveView()) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <list>
 
 class QDockWidget;
@@ -25,10 +26,11 @@ public:
         CVQDocument* document = nullptr;
         OwnedWnd<CVQView> view = {};
         QDockWidget* dock = nullptr;
-        bool outlivesUser = false;    ///< its view was created before the user's document opened
-        CSize least = {};             ///< that its view's windows need; kept while it floats
-        bool placedByUser = false;    ///< floating where the user dragged it, which stands while it is on the screen
-        QPointer<QDockWidget> owner;  ///< the floating view in front of which a document's own window stands
+        bool outlivesUser = false;     ///< its view was created before the user's document opened
+        CSize least = {};              ///< that its view's windows need; kept while it floats
+        bool placedByUser = false;     ///< floating where the user dragged it, which stands while it is on the screen
+        bool dockedAmongTabs = false;  ///< a floating view that the user docked as a tab, from which it floats again
+        QPointer<QDockWidget> owner;   ///< the floating view in front of which a document's own window stands
         /// When it was offered, and by which resource: a resource made late offers its views where they would have
         /// been had it been made with the others.
         ResourceCallback offered = {};
@@ -113,6 +115,14 @@ private:
     /// Gives a tab view that is not in the tabs a window of its own that the floating view owns, as large as that
     /// view and in front of it.
     void FloatInFrontOf(Pane& pane, QDockWidget& opener);
+    /// The float button of a dock's title: floats or docks it; a floating view docks among the tabs.
+    void ToggleFloating(Pane& pane);
+    void DockAmongTabs(Pane& pane);
+    /// A view docked among the tabs floats again where it was.
+    void FloatFromTabs(Pane& pane);
+    /// Calls `step` with the pane of that id once the call that asks has returned, as a tab's button that the step
+    /// removes.
+    static void LaterOnPane(int id, std::function<void(Workspace&, Pane&)> step);
     void ApplyLeastSize(const Pane& pane);
     void ApplyLeastSize(const Pane& pane, bool floating);
     /// A floating dock is hidden, which it is also as it is docked.
@@ -136,6 +146,8 @@ private:
     QRect FloatingPlace(const QRect& place) const;
     /// Fits a floating dock into that room, or, where the user dragged it, onto the screen.
     void FitFloating(const Pane& pane);
+    /// Fits a floating dock that the user has dragged and let go of onto the screen, where it may lie half off it.
+    void FitDroppedLater(const QDockWidget& dock);
     /// Fits the floating docks that are shown, after the main window has moved or changed its size.
     void FitShownFloating();
     void FitShownFloatingLater();

@@ -1,8 +1,11 @@
 #include "platform/printing/Printer.h"
 
+#include "platform/controls/widgets/FileChoosers.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/draw/Surface.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -19,6 +22,23 @@ void Prepare(QPrinter& printer, const CPrintInfo& job)
     printer.setDocName(ToQString(job.title));
     printer.setPageOrientation(job.drawRect.Width() > job.drawRect.Height() ? QPageLayout::Landscape
                                                                             : QPageLayout::Portrait);
+}
+
+/// The dialog's button for the file to print into opens a file chooser of Qt's, which writes and syncs a settings file
+/// of its own on the window thread as it ends: the button asks the program's chooser instead. The button and the box
+/// are Qt's own parts, found by their names.
+void AskForTheFileWithOurChooser(QPrintDialog& dialog)
+{
+    auto* browse = dialog.findChild<QAbstractButton*>("fileBrowser");
+    auto* file = dialog.findChild<QLineEdit*>("filename");
+    if (!browse || !file)
+        return;
+    QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::connect(browse, &QAbstractButton::clicked, file, [file] {
+        const QString caption = QPrintDialog::tr("Print To File ...");
+        if (const auto chosen = ChooseFileToPrintInto(FromQString(caption), file->text().toStdU16String()))
+            file->setText(PathToQString(*chosen));
+    });
 }
 
 PrintResult Print(QPrinter& printer, CPrintInfo job, const PagePainter& paint)
@@ -56,6 +76,7 @@ extern "C" TT_API PrintResult PrintPagesOnPrinter(const CWnd* parent, const CPri
     Prepare(printer, job);
     QPrintDialog dialog(&printer, DialogParent(parent));
     dialog.setMinMax(1, job.maxPage);
+    AskForTheFileWithOurChooser(dialog);
     if (dialog.exec() != QDialog::Accepted || (parent && !owner))
         return PrintResult::Cancelled;
     return Print(printer, job, paint);

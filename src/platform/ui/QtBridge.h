@@ -30,6 +30,9 @@ namespace tt::platform {
 /// the widget, the window is destroyed.
 TT_API bool AttachWidget(CWnd& window, QWidget* widget, CWnd* parent, const CRect& rect = {},
                          UINT style = WS_CHILD | WS_VISIBLE, int id = 0);
+/// Destroys a window made by `AttachWidget` and hands its widget back, hidden, alive and without a parent, for a
+/// widget that serves one window after another.
+TT_API void ReleaseWidget(CWnd& window);
 /// The widget of a window; null when there is no window.
 TT_API QWidget* WidgetOf(const CWnd* window);
 /// The window whose widget is or holds `widget`, else null.

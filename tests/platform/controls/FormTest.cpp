@@ -1,9 +1,13 @@
 #include "base/Files.h"
+#include "base/IniFile.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/Environment.h"
+#include "support/ui/QtSettingsFolder.h"
 #include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>
@@ -12,8 +16,10 @@
 
 #include "platform/ui/QtBridge.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeView>
@@ -192,6 +198,117 @@ TEST_F(DialogTest, TheSaveChooserProposesTheNameItIsGiven)
         EXPECT_FALSE(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", start));
         EXPECT_EQ(proposed, name) << PathText(start);
     }
+}
+
+// Qt's chooser writes and syncs a settings file of its own as it is destroyed, which on the window thread freezes every
+// window.
+TEST_F(DialogTest, FileChoosersThatCloseWriteNoFileOfTheirOwn)
+{
+    const test::QtSettingsFolder written(DataRoot() / "qt");
+    for (int round = 0; round < 2; ++round) {
+        AnswerModal([&](CWnd&) { Press(VK_ESCAPE); });
+        EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()));
+        AnswerModal([&](CWnd&) {
+            Type("风格");
+            Press(VK_RETURN);
+        });
+        EXPECT_TRUE(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()));
+        AnswerModal([&](CWnd&) { Press(VK_ESCAPE); });
+        EXPECT_FALSE(ChooseFolder(&Host(), "数据目录", DataRoot()));
+        Pump();
+        EXPECT_FALSE(written.Written()) << "round " << round;
+    }
+}
+
+QFileDialog& FileDialogOf(CWnd& window)
+{
+    return *qobject_cast<QFileDialog*>(platform::WidgetOf(&window));
+}
+
+// As the next start reads it from the settings file.
+TEST_F(DialogTest, AChooserGivenNoFolderOpensInTheOneThatTheLastChooserShowedInThisRunOrAnEarlier)
+{
+    const Path earlier = DataRoot() / ToUtf8("上次"), now = DataRoot() / ToUtf8("导出");
+    for (const Path& folder : {earlier, now})
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    ASSERT_TRUE(IniFile::Update(settings, kApplicationName, "FileChooserFolder", PathText(earlier)));
+
+    std::vector<Path> opened;
+    const auto readFolder = [&](CWnd& window) {
+        opened.emplace_back(FileDialogOf(window).directory().absolutePath().toStdU16String());
+        Press(VK_ESCAPE);
+    };
+    AnswerModal(readFolder);
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "所有文件(*.*)|*.*"));
+    AnswerModal(readFolder);
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "所有文件(*.*)|*.*", now));
+    AnswerModal(readFolder);
+    EXPECT_FALSE(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", PathFromText("默认风格.aim")));
+    EXPECT_THAT(opened, ElementsAre(earlier, now, now));
+
+    WriteBehind::Shared().Flush();
+    const auto onDisk = IniFile::Load(settings);
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(onDisk->GetText(kApplicationName, "FileChooserFolder"), PathText(now));
+}
+
+// The choosers are kept and set up again for each question, also for one asked while another is open.
+TEST_F(DialogTest, AChooserShowsOnlyWhatItsQuestionSays)
+{
+    struct Shown {
+        std::string title, name, types;
+        bool typeChosen = false, foldersOnly = false;
+    };
+    std::vector<Shown> shown;
+    const auto read = [&](CWnd& window) {
+        const QFileDialog& dialog = FileDialogOf(window);
+        const auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        const auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_TRUE(name && types);
+        QStringList listed;
+        for (int index = 0; index < types->count(); ++index)
+            listed << types->itemText(index);
+        shown.push_back({platform::FromQString(dialog.windowTitle()), platform::FromQString(name->text()),
+                         platform::FromQString(listed.join('|')), types->isEnabled(),
+                         dialog.testOption(QFileDialog::ShowDirsOnly)});
+    };
+    const auto readAndCancel = [&](CWnd& window) {
+        read(window);
+        Press(VK_ESCAPE);
+    };
+    AnswerModal([&](CWnd&) {
+        Type("风格");
+        Press(VK_RETURN);
+    });
+    ASSERT_TRUE(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()));
+    AnswerModal([&](CWnd& window) {
+        read(window);
+        AnswerModal(readAndCancel);
+        EXPECT_FALSE(ChooseFolder(&window, "请选择数据目录", DataRoot()));
+        Press(VK_ESCAPE);
+    });
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析图表(*.ctbEx)|*.ctbEx|所有文件(*.*)|*.*", DataRoot()));
+    AnswerModal(readAndCancel);
+    EXPECT_FALSE(ChooseFolder(&Host(), "请选择数据目录", DataRoot()));
+    AnswerModal(readAndCancel);
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析图表(*.ctbEx)|*.ctbEx", DataRoot()));
+
+    ASSERT_EQ(shown.size(), 4u);
+    const auto opens = [](const Shown& open, std::string_view types) {
+        EXPECT_EQ(open.title, "打开");
+        EXPECT_EQ(open.name, "");
+        EXPECT_EQ(open.types, types);
+        EXPECT_TRUE(open.typeChosen && !open.foldersOnly);
+    };
+    opens(shown[0], "分析图表(*.ctbEx)|所有文件(*)");
+    for (const Shown& folders : {shown[1], shown[2]}) {
+        EXPECT_EQ(folders.title, "请选择数据目录");
+        EXPECT_EQ(folders.name, "");
+        EXPECT_EQ(folders.types, "目录");
+        EXPECT_TRUE(!folders.typeChosen && folders.foldersOnly);
+    }
+    opens(shown[3], "分析图表(*.ctbEx)");
 }
 
 TEST_F(DialogTest, TheFileChooserShowsItsDetailColumnsWhole)

@@ -7,9 +7,12 @@
 #include "platform/ui/QtBridge.h"
 #include "support/saves/SlowSyncs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QScreen>
+#include <QTabBar>
 
 #include <gmock/gmock.h>
 
@@ -348,6 +351,114 @@ TEST_F(Docking, AFloatingDeskDockedBesideOthersLeavesThemRoomAndTheMainWindowOnT
     docks[1]->setFloating(true);
     Pump();
     EXPECT_GE(docks[1]->widget()->minimumWidth(), 1300);
+}
+
+TEST_F(Docking, ADeskDockedFromItsFloatingWindowLeavesTheTabsTheirShareOfTheMainWindow)
+{
+    auto& window = static_cast<QMainWindow&>(*platform::WidgetOf(frame.get()));
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(QRect(screen.topLeft(), QSize(1440, 900)));
+    Pump();
+    const QWidget& tabs = *window.centralWidget();
+    const int room = tabs.height();
+    // As large as a desk asks to be, more than the main window has below its tabs.
+    LoadDockView({1601, "组合台", RuntimeClassOf<TicketView>(), DockPlace::Floating, {1500, 700}});
+    ActiveVQView(1601);
+    Pump();
+    auto* dock = window.findChild<QDockWidget*>("1601");
+    ASSERT_TRUE(dock && dock->isFloating());
+    for (int docking = 0; docking < 2; ++docking) {
+        dock->setFloating(false);
+        Pump();
+        EXPECT_GE(tabs.height(), room / 3) << "the tabs squeezed by the desk, docking " << docking;
+        EXPECT_GE(dock->height(), room / 3) << docking;
+        EXPECT_LE(window.frameGeometry().bottom(), screen.bottom()) << docking;
+        dock->setFloating(true);
+        Pump();
+    }
+}
+
+/// The float button of a dock's title, or of a tab that has one.
+QAbstractButton& FloatButton(QWidget& bar)
+{
+    return *bar.findChildren<QAbstractButton*>().at(0);
+}
+
+TEST_F(Docking, ADeskDockedByItsButtonTakesATabWholeAndFloatsFromItAgainWhereItWas)
+{
+    // The frame of this start, or of the next.
+    const auto window = [&] { return static_cast<QMainWindow*>(platform::WidgetOf(frame.get())); };
+    window()->setGeometry(QRect(window()->screen()->availableGeometry().topLeft(), QSize(1440, 900)));
+    const DockViewInfo desk{1602, "套利台", RuntimeClassOf<TicketView>(), DockPlace::Floating, {1500, 700}};
+    const auto tabs = [&] { return window()->centralWidget()->findChild<QTabBar*>({}, Qt::FindDirectChildrenOnly); };
+    const auto tabOfDesk = [&] {
+        for (int index = 0; index < tabs()->count(); ++index)
+            if (tabs()->tabData(index).toInt() == desk.id)
+                return index;
+        return -1;
+    };
+    const auto dock = [&] { return window()->findChild<QDockWidget*>(QString::number(desk.id)); };
+    const auto viewWidget = [&] { return platform::WidgetOf(FindVQView(desk.id)); };
+    const auto expectTabbed = [&](const char* when) {
+        ASSERT_GE(tabOfDesk(), 0) << when;
+        EXPECT_EQ(tabs()->currentIndex(), tabOfDesk()) << when;
+        EXPECT_TRUE(!dock() || dock()->isHidden()) << when;
+        // Where the tabs show their views, as large as they are.
+        QWidget* view = viewWidget();
+        ASSERT_TRUE(view && view->isVisible()) << when;
+        EXPECT_EQ(view->parentWidget()->parentWidget(), window()->centralWidget()) << when;
+        EXPECT_EQ(view->size(), view->parentWidget()->size()) << when;
+    };
+    LoadDockView(desk);
+    ActiveVQView(desk.id);
+    Pump();
+    ASSERT_TRUE(dock() && dock()->isFloating() && dock()->isVisible());
+    const int tabsBefore = tabs()->count();
+
+    FloatButton(*dock()->titleBarWidget()).click();
+    Pump();
+    expectTabbed("docked");
+    ASSERT_GE(tabOfDesk(), 0);
+    EXPECT_EQ(tabs()->count(), tabsBefore + 1);
+    const QRect floated = dock()->geometry();
+
+    FloatButton(*tabs()->tabButton(tabOfDesk(), QTabBar::RightSide)).click();
+    Pump();
+    EXPECT_LT(tabOfDesk(), 0);
+    ASSERT_TRUE(dock()->isFloating() && dock()->isVisible());
+    EXPECT_EQ(dock()->geometry(), floated);
+    EXPECT_TRUE(dock()->isAncestorOf(viewWidget()));
+
+    FloatButton(*dock()->titleBarWidget()).click();
+    Pump();
+    expectTabbed("docked again");
+    // Its tab comes back after a restart, and its float button floats it.
+    frame.reset();
+    frame = std::make_unique<CVQMainFrame>();
+    ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
+    LoadDockView({kStudioViewId, "首页", RuntimeClassOf<CVQAppStudioView>(), DockPlace::Tab});
+    LoadDockView(desk);
+    StartResources();
+    ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
+    frame->ShowWindow();
+    Pump();
+    expectTabbed("after a restart");
+    ASSERT_GE(tabOfDesk(), 0);
+    FloatButton(*tabs()->tabButton(tabOfDesk(), QTabBar::RightSide)).click();
+    Pump();
+    ASSERT_TRUE(dock() && dock()->isFloating() && dock()->isVisible());
+
+    // Closed from its tab, a desk is put away as from its floating window, not destroyed, and comes back as a tab.
+    FloatButton(*dock()->titleBarWidget()).click();
+    Pump();
+    ASSERT_GE(tabOfDesk(), 0);
+    tabs()->tabButton(tabOfDesk(), QTabBar::RightSide)->findChildren<QAbstractButton*>().at(1)->click();
+    Pump();
+    EXPECT_LT(tabOfDesk(), 0);
+    ASSERT_NE(FindVQView(desk.id), nullptr);
+    ActiveVQView(desk.id);
+    Pump();
+    expectTabbed("opened again");
 }
 
 TEST_F(Docking, AModeCreatesItsWindowsMainFirstAndKeepsThoseItShares)

@@ -980,21 +980,25 @@ TEST_F(MainFrame, AFloatingViewLeavesTheBandsAlongTheBottomOfTheWindowUncovered)
     }
 }
 
-/// The frame's window with a band of 40 pixels along its bottom, its menu bar and the screen's room: what a floating
-/// view is fitted between.
+/// The frame's window with a band of 40 pixels along its bottom, its menu bar, its tab strip and the screen's room:
+/// what a floating view is fitted between.
 struct FloatingRoom {
     QWidget& window;
     QRect room;
     const QWidget* band;
     const QMenuBar* menus;
+    const QTabBar* tabs;
+
+    int TopBarsBottom() const { return tabs->mapToGlobal(QPoint()).y() + tabs->height() - 1; }
 };
 
 FloatingRoom WithBottomBand(CVQMainFrame& frame)
 {
-    QWidget& window = *platform::WidgetOf(&frame);
+    auto& window = static_cast<QMainWindow&>(*platform::WidgetOf(&frame));
     return {window, window.screen()->availableGeometry(),
             platform::WidgetOf(LoadToolReBarToFrame(200, "报警监视", RuntimeClassOf<Panel>(), 40)),
-            window.findChild<QMenuBar*>({}, Qt::FindDirectChildrenOnly)};
+            window.findChild<QMenuBar*>({}, Qt::FindDirectChildrenOnly),
+            window.centralWidget()->findChild<QTabBar*>({}, Qt::FindDirectChildrenOnly)};
 }
 
 /// As the user drags a floating dock by its title bar: the dock moves while the button is held.
@@ -1011,14 +1015,13 @@ void DragByTitle(QDockWidget& dock, QPoint to)
 
 TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen)
 {
-    const auto [window, room, band, menus] = WithBottomBand(*frame);
-    ASSERT_TRUE(band && menus);
+    const FloatingRoom frameRoom = WithBottomBand(*frame);
+    const auto& [window, room, band, menus, tabs] = frameRoom;
+    ASSERT_TRUE(band && menus && tabs);
     const auto frameOf = [&](QSize size) { return QRect(room.topLeft(), size); };
     // More than a frame of 1280 by 720 at the screen's top leaves between its menu bar and its ticker.
     const int overMenus = 720 - band->height() - 40;
-    const auto roomBelowMenus = [&] {
-        return band->mapToGlobal(QPoint()).y() - menus->mapToGlobal(QPoint()).y() - menus->height();
-    };
+    const auto roomBelowTabs = [&] { return band->mapToGlobal(QPoint()).y() - frameRoom.TopBarsBottom() - 1; };
     struct Case {
         const char* what;
         QSize frame, frameAfter;  ///< the main window, at the screen's top left, before and after
@@ -1068,9 +1071,11 @@ TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen
 
         const QRect placed = dock->geometry();
         const QRect menuBar(menus->mapToGlobal(QPoint()), menus->size());
+        const QRect tabStrip(tabs->mapToGlobal(QPoint()), tabs->size());
         EXPECT_TRUE(room.contains(placed)) << c.what;
-        EXPECT_GE(placed.height(), std::min(c.least, roomBelowMenus())) << c.what;
+        EXPECT_GE(placed.height(), std::min(c.least, roomBelowTabs())) << c.what;
         EXPECT_EQ(placed.intersects(menuBar), !c.clearOfMenus) << c.what;
+        EXPECT_EQ(placed.intersects(tabStrip), !c.clearOfMenus) << c.what << ": the tabs stay in reach";
         if (c.keptWhereDragged) {
             EXPECT_EQ(placed, dragged) << c.what;
         } else {
@@ -1083,10 +1088,34 @@ TEST_F(MainFrame, FloatingViewsStandClearOfTheFramesBarsAndComeBackOntoTheScreen
     }
 }
 
-TEST_F(MainFrame, AViewLargerThanTheRoomLeftIsPlacedAndSizedBetweenTheMenuBarAndTheBottomBands)
+TEST_F(MainFrame, AFloatingViewDraggedPartlyOffTheScreenComesBackOntoItAsItIsLetGo)
 {
-    const auto [window, room, band, menus] = WithBottomBand(*frame);
-    ASSERT_TRUE(band && menus);
+    const auto [window, room, band, menus, tabs] = WithBottomBand(*frame);
+    window.setGeometry(QRect(room.topLeft(), QSize(1280, 720)));
+    Pump();
+    LoadDockView({1150, "拖动视图", RuntimeClassOf<TicketView>(), DockPlace::Floating, {400, 300}});
+    ActiveVQView(1150);
+    Pump();
+    auto* dock = window.findChild<QDockWidget*>("1150");
+    ASSERT_TRUE(dock && dock->isFloating());
+    const QSize size = dock->size();
+    // Past each edge of the screen; the main window stays where it is.
+    for (const QPoint to : {QPoint(-200, 100), QPoint(room.width() - 100, 200), QPoint(300, room.height() - 50)}) {
+        DragByTitle(*dock, room.topLeft() + to);
+        Pump();
+        const QRect placed = dock->geometry();
+        EXPECT_TRUE(room.contains(placed)) << to.x() << "," << to.y();
+        EXPECT_EQ(placed.size(), size);
+        EXPECT_TRUE(placed.left() == room.left() + to.x() || placed.top() == room.top() + to.y())
+            << "moved only as far as it takes";
+    }
+}
+
+TEST_F(MainFrame, AViewLargerThanTheRoomLeftIsPlacedAndSizedBetweenTheTabStripAndTheBottomBands)
+{
+    const FloatingRoom frameRoom = WithBottomBand(*frame);
+    const auto& [window, room, band, menus, tabs] = frameRoom;
+    ASSERT_TRUE(band && menus && tabs);
     int id = 1200;
     for (const QSize frameSize : {QSize(1280, 720), QSize(1920, 1080)}) {
         window.setGeometry(QRect(room.topLeft(), frameSize));
@@ -1108,8 +1137,7 @@ TEST_F(MainFrame, AViewLargerThanTheRoomLeftIsPlacedAndSizedBetweenTheMenuBarAnd
         // Again where it was left, as it opens the next time.
         for (int opening = 0; opening < 2; ++opening) {
             const QRect placed = dock->geometry();
-            const int menuBottom = menus->mapToGlobal(QPoint()).y() + menus->height() - 1;
-            EXPECT_EQ(placed.top(), menuBottom + 1) << frameSize.width() << " opening " << opening;
+            EXPECT_EQ(placed.top(), frameRoom.TopBarsBottom() + 1) << frameSize.width() << " opening " << opening;
             EXPECT_EQ(placed.bottom(), band->mapToGlobal(QPoint()).y() - 1)
                 << frameSize.width() << " opening " << opening;
             HideVQView(view);

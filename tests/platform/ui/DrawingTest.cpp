@@ -1,16 +1,23 @@
 #include "Probe.h"
 #include "base/Paths.h"
+#include "base/Text.h"
 #include "frameworkapi/ui/GdiplusDraw.h"
 #include "frameworkapi/ui/Printing.h"
 #include "frameworkapi/ui/Stamp.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/draw/Surface.h"
+#include "support/ui/QtSettingsFolder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <array>
 #include <climits>
@@ -398,6 +405,48 @@ TEST_F(Drawing, PrintsEachPageToPdfAndReportsFailure)
     EXPECT_THAT(pages, testing::ElementsAre(1, 2));
     EXPECT_GT(std::filesystem::file_size(DataRoot() / "list.pdf"), 1000U);
     EXPECT_EQ(PrintToPdf(DataRoot() / "absent" / "list.pdf", job, paint), PrintResult::Failed);
+}
+
+// The dialog's own chooser would write and sync Qt's settings file on the window thread as it ends.
+TEST_F(Drawing, ThePrintDialogAsksForTheFileToPrintIntoWithTheProgramsChooser)
+{
+    const QtSettingsFolder written(DataRoot() / "qt");
+    const Path chosen = DataRoot() / ToUtf8("报价.pdf");
+    bool ours = false;
+    AnswerModal([&](CWnd& window) {
+        ours = qobject_cast<QFileDialog*>(platform::WidgetOf(&window)) != nullptr;
+        Press('A', Modifier::Ctrl);
+        Type(PathText(chosen));
+        Press(VK_RETURN);
+    });
+    // Qt's own chooser is none of the program's windows, and the test answers it otherwise by closing it.
+    QTimer theirs;
+    theirs.callOnTimeout([] {
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            chooser && !platform::WindowOf(chooser))
+            chooser->reject();
+    });
+    theirs.start(20);
+    std::optional<std::string> printInto;
+    QTimer print;
+    print.callOnTimeout([&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || printInto)
+            return;
+        printInto.emplace();
+        if (auto* browse = dialog->findChild<QAbstractButton*>("fileBrowser"))
+            browse->click();
+        if (const auto* file = dialog->findChild<QLineEdit*>("filename"))
+            printInto = platform::FromQString(file->text());
+        dialog->reject();
+    });
+    print.start(20);
+    const CPrintInfo job{.title = "报价", .maxPage = 1, .drawRect = parent.GetClientRect()};
+    EXPECT_EQ(PrintPages(&parent, job, [](CDC&, const CPrintInfo&) {}), PrintResult::Cancelled);
+    EXPECT_TRUE(ours);
+    EXPECT_EQ(printInto, PathText(chosen));
+    Pump();
+    EXPECT_FALSE(written.Written());
 }
 
 TEST_F(Drawing, ExtensionButtonsShowFusionsOwnPictures)

@@ -84,7 +84,9 @@ void Destroy(Window& window)
         if (Window* child = FindWindow(handle))
             Destroy(*child);
     Unregister(window);
-    if (!window.widgetDying)
+    if (window.widgetKept)
+        window.widget->hide();
+    else if (!window.widgetDying)
         Silence(*window.widget);
     if (window.handle == TheRegistry().mainWindow)
         PostQuitMessage();
@@ -101,7 +103,7 @@ Window& Register(CWnd& object, QWidget* widget)
     window.widget = widget;
     registry.byWidget[widget] = &window;
     WindowAccess::SetHandle(object, handle);
-    QObject::connect(widget, &QObject::destroyed, [handle] {
+    window.widgetDeath = QObject::connect(widget, &QObject::destroyed, [handle] {
         if (Window* orphan = FindWindow(handle)) {
             orphan->widgetDying = true;
             Destroy(*orphan);
@@ -193,6 +195,18 @@ void DestroyAllWindows()
             Destroy(*window);
 }
 
+void ReleaseWidget(CWnd& object)
+{
+    Window* window = FindWindow(object.GetSafeHwnd());
+    if (!window)
+        return;
+    QWidget* widget = window->widget;
+    QObject::disconnect(window->widgetDeath);
+    window->widgetKept = true;
+    Destroy(*window);
+    widget->setParent(nullptr, widget->windowFlags());
+}
+
 QWidget* WidgetOf(const CWnd* window)
 {
     const Window* state = window ? FindWindow(window->GetSafeHwnd()) : nullptr;
@@ -228,7 +242,7 @@ DispatchScope::~DispatchScope()
         while (!registry.deadObjects.empty())
             std::exchange(registry.deadObjects, {}).clear();
         for (const auto& window : std::exchange(registry.deadWindows, {}))
-            if (window->widget && !window->widgetDying)
+            if (window->widget && !window->widgetDying && !window->widgetKept)
                 window->widget->deleteLater();
     }
     --registry.dispatchDepth;

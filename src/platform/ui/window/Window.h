@@ -35,6 +35,8 @@ struct Window {
     bool created = false;
     bool destroying = false;
     bool widgetDying = false;
+    bool widgetKept = false;  ///< the widget lives on after the window, to serve another (`ReleaseWidget`)
+    QMetaObject::Connection widgetDeath;
     bool deleteOnDestroy = false;
     bool painting = false;
     bool pixelsGivenBack = false;  ///< while hidden, and until painted whole again

@@ -439,7 +439,7 @@ void CVQList_AllocOrder::LayOutBands(CDC& dc, CRect& area)
 
 CVQWnd_InputOrder::CVQWnd_InputOrder(const DeskServices& desk, char side, CVQList_AllocOrder& allocation,
                                      CVQWnd_MiniBSHQ* book)
-    : m_desk(desk), m_side(side), m_allocation(allocation), m_book(book), m_strategy{MakeAllocators(side), 1},
+    : m_desk(desk), m_side(side), m_allocation(allocation), m_book(book), m_strategy{MakeAllocators(side)},
       m_accountChoice(desk.desk)
 {
     // A total is shared over the ticked accounts: a tick changes the shares. The list and this window go in either

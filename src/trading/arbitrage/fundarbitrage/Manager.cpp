@@ -223,11 +223,11 @@ Adoption EtfPositionBook::Adopt(Found& found)
 
 void EtfPositionBook::ReportLegsFromList(const ETFTLHEAD& head) const
 {
-    const std::string text = Format(
-        "ETF套利头寸(批号：%s)的委托不在其账户的当日委托中，其账户自%d以来的历史成交也未记其批号(或其账户未登录)，"
-        "已按ETF的当日清单恢复各腿，各腿按未成交显示，其已买入、申购或赎回的数量不详。请在其账户的持仓中核对，"
-        "自行处理后删除该头寸。",
-        head.orderTag.view(), +head.startDate);
+    const std::string text =
+        Format("ETF套利头寸(批号：%s)的委托不在其账户的当日委托中，其账户自%d以来的历史成交也未记其批号(或其账户不详)，"
+               "已按ETF的当日清单恢复各腿，各腿按未成交显示，其已买入、申购或赎回的数量不详。请在其账户的持仓中核对，"
+               "自行处理后删除该头寸。",
+               head.orderTag.view(), +head.startDate);
     ReportDamagedFile(text);
     Log(text, head.orderTag.view(), true);
 }

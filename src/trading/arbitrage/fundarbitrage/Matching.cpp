@@ -3,6 +3,7 @@
 
 #include "base/Format.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
+#include "trading/core/api/AccountKinds.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/TradeValues.h"
@@ -473,14 +474,16 @@ std::vector<std::size_t> EtfPosition::TakeUpDayOrders(std::span<const tagAns_Fun
 
 bool EtfPosition::EndedWithItsDay(const TLLEGORDER& entry) const
 {
-    return trading::EndedWithItsDay(entry.report, m_storedBefore);
+    return trading::EndedWithItsDay(entry.report, m_storedBefore) ||
+           trading::EndedWithItsDay(m_head.account.nAcctType, entry.report.nDate, m_today);
 }
 
 void EtfPosition::EndEarlierDays()
 {
+    const auto ended = [this](const TLLEGORDER& entry) { return EndedWithItsDay(entry); };
     for (Leg& leg : m_legs)
         if (leg.record.reportState == REPORT_RECEIVED &&
-            trading::EndOrdersOfEarlierDays(leg.entries, m_storedBefore, &TLLEGORDER::accepted))
+            trading::EndOrdersOfEarlierDays(leg.entries, ended, &TLLEGORDER::accepted))
             TakeBackUnsent(leg);
 }
 

@@ -135,11 +135,14 @@ PositionSources LiveSources(CUserInfoMgr& accounts, const DeskQuotes& quotes, CS
                           std::max(1, static_cast<int>(head.units)), head.IsPremium(), quotes);
     };
     sources.dealsSince = [&accounts](const ACCTINFO& account, int since) -> std::optional<std::vector<tagAns_Fun1031>> {
-        // The account as it is logged in now: a position read back keeps its number, not its link.
-        const ACCTINFO* now =
-            account.szAcctNo.empty() ? nullptr : accounts.Renewed(account.nAcctType, account.szAcctNo.view());
+        // A position that names no account has no deals to wait for.
+        if (account.szAcctNo.empty())
+            return std::vector<tagAns_Fun1031>{};
+        // The account as it is logged in now: a position read back keeps its number, not its link. One that is not
+        // logged in has not told them yet: its position waits for them, and is not made of its list's legs unfilled.
+        const ACCTINFO* now = accounts.Renewed(account.nAcctType, account.szAcctNo.view());
         const auto queries = now ? accounts.GetDataMgr(now->nAcctType, now->nLinkId) : nullptr;
-        return queries ? DealsSince<tagAns_Fun1031>(*queries, since) : std::vector<tagAns_Fun1031>{};
+        return queries ? DealsSince<tagAns_Fun1031>(*queries, since) : std::nullopt;
     };
     return sources;
 }

@@ -592,6 +592,8 @@ PassResult EtfPosition::Pass()
         lock.lock();
         if (m_legs.empty())
             return PassResult::End;
+        // A position may run into the next trading day, which ends the orders of the one before.
+        m_today = m_sources.now().date;
         report.id = m_head.id;
         report.current = m_current;
         ApplyPendingLegs();
@@ -609,7 +611,7 @@ PassResult EtfPosition::Pass()
         // What a leg waits for is what its orders filled and still work, once both are read.
         for (const std::size_t i : neverWent)
             TakeBackUnsent(m_legs[i]);
-        if (m_storedBefore && trades && !dayUnread)
+        if (trades && !dayUnread)
             EndEarlierDays();
         if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED && !dayUnread) {
             MatchOrderReports(rows->reports, log);

@@ -340,12 +340,12 @@ private:
     /// A leg whose awaited order never went out waits for what its orders filled and still work, and for nothing once
     /// none works; from the working orders of the pass.
     void TakeBackUnsent(Leg& leg);
-    /// Whether an order entry is of a day before the one its position was read back on: day orders end with their day,
-    /// so the broker holds it no more and the account's rows of the day never name it (a contract number of theirs
-    /// that it shares is another order's).
+    /// Whether an order entry is of a day before today, or before the one its position was read back on: day orders
+    /// end with their day, so the broker holds it no more and the account's rows of the day never name it (a contract
+    /// number of theirs that it shares is another order's).
     bool EndedWithItsDay(const TLLEGORDER& entry) const;
-    /// Of a position read back on a later day: a leg that its orders of an earlier day kept reported waits for what its
-    /// orders filled and today's still work, and for nothing once none of those works.
+    /// Of a position read back on a later day, or that ran into one: a leg that its orders of an earlier day kept
+    /// reported waits for what its orders filled and today's still work, and for nothing once none of those works.
     void EndEarlierDays();
     std::vector<KCDINFO> AutoChase(int now);
     bool IsLegInStep(const TLLEG& leg) const;
@@ -376,7 +376,7 @@ private:
     Leg* FindSentLeg(const Sent& order);
 
     Path m_folder;
-    int m_today = 0;
+    int m_today = 0;  ///< as the last pass found the clock
     bool m_current = false;
     int m_lastChase = -100;                                       ///< seconds of the day
     std::map<std::string, tagAns_Fun1025, std::less<>> m_chased;  ///< by contract number

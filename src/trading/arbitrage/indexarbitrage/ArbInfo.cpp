@@ -145,23 +145,47 @@ void IArbInfo::BuildDetails(int date, int time, bool atOpen)
                  m_accounts.GetCurAcctInfoByType(m_stockType));
 }
 
+ARBDETAIL IArbInfo::DetailOf(const ARBLEG& leg, int date, int time, bool atOpen, const ACCTINFO* account) const
+{
+    ARBDETAIL row;
+    CopyLegFields(row, leg);
+    row.sampleQty = leg.targetQty;
+    row.prefilledQty = leg.prefilledQty;
+    row.tradeType = m_units.units[SLOT_FUTURES_OPEN].tradeType;
+    (atOpen ? row.openDate : row.closeDate) = date;
+    (atOpen ? row.openTime : row.closeTime) = time;
+    if (account)
+        row.fundAcct = account->szAcctNo;
+    return row;
+}
+
 void IArbInfo::BuildDetails(int date, int time, bool atOpen, const ACCTINFO* futures, const ACCTINFO* stock)
 {
     const auto lock = Lock();
     m_rows.details.clear();
-    for (const ARBLEG& leg : m_legs) {
-        ARBDETAIL row;
-        CopyLegFields(row, leg);
-        row.sampleQty = leg.targetQty;
-        row.prefilledQty = leg.prefilledQty;
-        row.tradeType = m_units.units[SLOT_FUTURES_OPEN].tradeType;
-        (atOpen ? row.openDate : row.closeDate) = date;
-        (atOpen ? row.openTime : row.closeTime) = time;
-        const ACCTINFO* account = leg.accountType == LEG_FUTURES ? futures : stock;
-        if (account)
-            row.fundAcct = account->szAcctNo;
-        m_rows.details.push_back(row);
-    }
+    for (const ARBLEG& leg : m_legs)
+        m_rows.details.push_back(DetailOf(leg, date, time, atOpen, leg.accountType == LEG_FUTURES ? futures : stock));
+}
+
+bool IArbInfo::TakeUpSide(std::span<const ARBLEG> legs, int date, int time, const ACCTINFO& account)
+{
+    if (legs.empty())
+        return false;
+    const bool futures = legs.front().accountType == LEG_FUTURES;
+    const auto lock = Lock();
+    const auto [futuresHeld, stocksHeld] = SidesHeld();
+    if (futures ? futuresHeld : stocksHeld)
+        return false;
+    std::vector<ARBDETAIL> rows;
+    for (const ARBLEG& leg : legs)
+        rows.push_back(DetailOf(leg, date, time, true, &account));
+    // Each leg has its row and its book at its own index, and the contract comes first in all three.
+    m_legs.insert(futures ? m_legs.begin() : m_legs.end(), legs.begin(), legs.end());
+    m_books.insert(futures ? m_books.begin() : m_books.end(), legs.size(), LegBook{});
+    m_rows.details.insert(futures ? m_rows.details.begin() : m_rows.details.end(), rows.begin(), rows.end());
+    m_ordersUnread = m_readFromFile.has_value();
+    ++m_revision;
+    return true;
 }
 
 bool IArbInfo::SetDetails(std::span<const ARBDETAIL> rows)

@@ -120,6 +120,7 @@ void CArbSystemMgr::Run(std::stop_token stop)
     LoadAll();
     while (!stop.stop_requested()) {
         TakeUpLost();
+        TakeUpMissingSides();
         // The rest is waited with the lock free, and a wake or the stop ends it.
         const bool stepped = Step();
         m_pause.Wait(stop, stepped ? kCycle : kCycle + kIdleRest);
@@ -465,25 +466,18 @@ int CArbSystemMgr::OnAccountChanged()
         return 0;
     {
         const std::scoped_lock lock(m_lock);
-        // The accounts logged in now are those whose orders of the day a lost position is looked for among.
+        // The accounts logged in now are those whose orders of the day a lost position, or the side that one
+        // lacks, is looked for among: the worker looks at once.
         NoteQueries();
+        m_pause.Wake();
         const auto selected = GetHead(m_selected);
         if (selected && selected->futuresAccount.szAcctNo == futures->szAcctNo &&
             selected->stockAccount.szAcctNo == stock->szAcctNo)
             return 0;
-        for (const ARBHEAD& head : m_heads)
-            for (ARBHEAD& kept : m_allHeads)
-                if (kept.id == head.id)
-                    kept = head;
         m_futAccount = *futures;
         m_stockAccount = *stock;
         const int former = m_selected;
-        m_heads.clear();
-        m_current.clear();
-        for (ARBHEAD& head : m_allHeads)
-            if (const auto found = m_all.find(+head.id); found != m_all.end() && AccountsMatch(head))
-                ListCurrent(head, *found->second);
-        m_selected = -1;
+        ListShownAccounts();
         if (former >= 0 && former < static_cast<int>(m_heads.size()))
             Select(former);
         else if (!m_heads.empty())
@@ -491,6 +485,21 @@ int CArbSystemMgr::OnAccountChanged()
     }
     Notify(NOTICE_ARB_ACCOUNTS);
     return 1;
+}
+
+void CArbSystemMgr::ListShownAccounts()
+{
+    // The current heads hold the latest totals.
+    for (const ARBHEAD& head : m_heads)
+        for (ARBHEAD& kept : m_allHeads)
+            if (kept.id == head.id)
+                kept = head;
+    m_heads.clear();
+    m_current.clear();
+    for (ARBHEAD& head : m_allHeads)
+        if (const auto found = m_all.find(+head.id); found != m_all.end() && AccountsMatch(head))
+            ListCurrent(head, *found->second);
+    m_selected = -1;
 }
 
 Path CArbSystemMgr::FileOf(std::int64_t id) const
@@ -709,19 +718,48 @@ std::string AccountText(const ACCTINFO& account)
     return account.szAcctNo.empty() ? std::string("无") : account.szAcctNo.str();
 }
 
+/// The name of a side in what the user reads.
+std::string_view SideText(bool futures)
+{
+    return futures ? "期货" : "现货";
+}
+
 /// Tells the user of a position taken up from the orders of one side alone: the other side's account is not known,
-/// and nothing of that side is ordered from the desk.
+/// nothing of that side is ordered from the desk, and the side is taken up once an account whose orders carry it
+/// logs in.
 void ReportOneSideTakenUp(std::int64_t id, std::string_view group, bool futuresKnown, const ACCTINFO& known)
 {
-    const std::string_view missing = futuresKnown ? "现货" : "期货";
-    const std::string_view found = futuresKnown ? "期货" : "现货";
+    const std::string_view missing = SideText(!futuresKnown);
+    const std::string_view found = SideText(futuresKnown);
     ReportDamagedFile(Format("期现套利头寸%lld(批号：%s)的%s委托不在已登录账户的当日委托中，已只按其%s委托恢复，"
-                             "列于%s账号%s下；其%s账户不详，不在本窗口委托其%s。若其%s委托在未登录的账户，"
-                             "请在该账户的持仓中核对其证券，自行处理。",
+                             "列于%s账号%s下；其%s账户不详，暂不在本窗口委托其%s。若其%s委托在未登录的账户，"
+                             "该账户当日登录后即按其委托补回；否则请在该账户的持仓中核对其证券，自行处理。",
                              id, group, missing, found, found, known.szAcctNo, missing, missing, missing));
 }
 
+/// The text of a position that took up the side it lacked, for the log and the desktop's notice.
+std::string SideTakenUpText(const ARBHEAD& head, bool futures, int legs)
+{
+    return Format("期现套利头寸%lld(批号：%s)的%s委托已在账号%s的当日委托中找到，已按其补回%s%d腿，"
+                  "列于期货账号%s、现货账号%s下。",
+                  +head.id, head.batchNo, SideText(futures),
+                  (futures ? head.futuresAccount : head.stockAccount).szAcctNo, SideText(futures), legs,
+                  head.futuresAccount.szAcctNo, head.stockAccount.szAcctNo);
+}
+
 }  // namespace
+
+bool CArbSystemMgr::DayOrdersAnswered(const std::vector<AccountSide>& futures, const std::vector<AccountSide>& stock)
+{
+    // Asked again on every cycle until answered; the queries refuse one still on its way.
+    for (const AccountSide& side : futures)
+        side.queries->SendRequest(FUN_FUT_TODAY_ORDERS);
+    for (const AccountSide& side : stock)
+        side.queries->SendRequest(FUN_TODAY_ORDERS);
+    return std::ranges::all_of(futures,
+                               [](const AccountSide& side) { return side.queries->Answered(FUN_FUT_TODAY_ORDERS); }) &&
+           std::ranges::all_of(stock, [](const AccountSide& side) { return side.queries->Answered(FUN_TODAY_ORDERS); });
+}
 
 void CArbSystemMgr::TakeUpLost()
 {
@@ -733,16 +771,8 @@ void CArbSystemMgr::TakeUpLost()
         futSides = m_futSides;
         stockSides = m_stockSides;
     }
-    // Asked again on every cycle until answered; the queries refuse one still on its way. A position lies at the
-    // accounts that its orders of the day name, whichever the desk shows now.
-    for (const AccountSide& side : futSides)
-        side.queries->SendRequest(FUN_FUT_TODAY_ORDERS);
-    for (const AccountSide& side : stockSides)
-        side.queries->SendRequest(FUN_TODAY_ORDERS);
-    if (std::ranges::any_of(futSides,
-                            [](const AccountSide& side) { return !side.queries->Answered(FUN_FUT_TODAY_ORDERS); }) ||
-        std::ranges::any_of(stockSides,
-                            [](const AccountSide& side) { return !side.queries->Answered(FUN_TODAY_ORDERS); }))
+    // A position lies at the accounts that its orders of the day name, whichever the desk shows now.
+    if (!DayOrdersAnswered(futSides, stockSides))
         return;
     const auto [futOrders, allFutures] = DayOrdersOf<tagAns_Fun1113>(futSides);
     const auto [stockOrders, allStocks] = DayOrdersOf<tagAns_Fun1024>(stockSides);
@@ -807,13 +837,7 @@ void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::ve
     head.openDate = date;
     head.openTime = time;
     // The index row of the contract's family, with its multiplier; the index at the open is not known.
-    for (const int family : {FAMILY_IF, FAMILY_IH, FAMILY_IC}) {
-        const std::vector<FUTROW> rows = m_futures.GetFutRows(family, true);
-        if (rows.size() > 1 && std::ranges::any_of(rows | std::views::drop(1), [&](const FUTROW& row) {
-                return row.code.view() == head.futuresCode.view();
-            }))
-            head.indexRow = rows.front();
-    }
+    head.indexRow = IndexRowOf(head.futuresCode.view());
     for (ARBLEG& leg : legs)
         leg.indexRow = head.indexRow;
     head.futuresAccount = futures;
@@ -836,6 +860,126 @@ void CArbSystemMgr::AdoptLost(std::int64_t id, const std::string& group, std::ve
         if (m_selected < 0)
             Select(static_cast<int>(m_heads.size()) - 1);
     }
+}
+
+FUTROW CArbSystemMgr::IndexRowOf(std::string_view contract) const
+{
+    for (const int family : {FAMILY_IF, FAMILY_IH, FAMILY_IC}) {
+        const std::vector<FUTROW> rows = m_futures.GetFutRows(family, true);
+        if (rows.size() > 1 && std::ranges::any_of(rows | std::views::drop(1),
+                                                   [&](const FUTROW& row) { return row.code.view() == contract; }))
+            return rows.front();
+    }
+    return {};
+}
+
+void CArbSystemMgr::TakeUpMissingSides()
+{
+    // The logged-in accounts of the kinds that positions lack a side of, whose orders of the day were not looked
+    // through for them yet: those that logged in since.
+    std::vector<AccountSide> futSides, stockSides;
+    {
+        const std::scoped_lock lock(m_lock);
+        bool futuresLacked = false, stockLacked = false;
+        for (const ARBHEAD& head : m_allHeads)
+            if (const auto found = m_all.find(+head.id); found != m_all.end()) {
+                const auto [futuresHeld, stocksHeld] = found->second->SidesHeld();
+                futuresLacked = futuresLacked || (head.futuresAccount.szAcctNo.empty() && !futuresHeld);
+                stockLacked = stockLacked || (head.stockAccount.szAcctNo.empty() && !stocksHeld);
+            }
+        const auto unseen = [this](const std::vector<AccountSide>& sides, bool lacked) {
+            std::vector<AccountSide> fresh;
+            if (lacked)
+                for (const AccountSide& side : sides)
+                    if (!m_sidesSought.contains({side.account.szAcctNo.str(), +side.account.nLinkId}))
+                        fresh.push_back(side);
+            return fresh;
+        };
+        futSides = unseen(m_futSides, futuresLacked);
+        stockSides = unseen(m_stockSides, stockLacked);
+    }
+    if ((futSides.empty() && stockSides.empty()) || !DayOrdersAnswered(futSides, stockSides))
+        return;
+    const auto [futOrders, allFutures] = DayOrdersOf<tagAns_Fun1113>(futSides);
+    const auto [stockOrders, allStocks] = DayOrdersOf<tagAns_Fun1024>(stockSides);
+    std::vector<logbook::LOGENTRY> lines;
+    bool changed = false;
+    {
+        const std::scoped_lock lock(m_lock);
+        for (const auto* sides : {&futSides, &stockSides})
+            for (const AccountSide& side : *sides)
+                m_sidesSought.insert({side.account.szAcctNo.str(), +side.account.nLinkId});
+        for (ARBHEAD& head : m_allHeads) {
+            const auto found = m_all.find(+head.id);
+            if (found == m_all.end())
+                continue;
+            CArbitragyInfo& order = *found->second;
+            const auto [futuresHeld, stocksHeld] = order.SidesHeld();
+            const std::string group = head.batchNo.str();
+            std::optional<std::pair<ACCTINFO, std::vector<ARBLEG>>> taken;
+            if (head.futuresAccount.szAcctNo.empty() && !futuresHeld) {
+                if (const auto fut = SideOfGroup(futOrders, group))
+                    taken.emplace(futSides[*fut].account, LegsOfDayOrders(group, futOrders[*fut], {}, LEG_STOCK));
+            } else if (head.stockAccount.szAcctNo.empty() && !stocksHeld) {
+                if (const auto stock = SideOfGroup(stockOrders, group))
+                    taken.emplace(stockSides[*stock].account, LegsOfDayOrders(group, {}, stockOrders[*stock],
+                                                                              stockSides[*stock].account.nAcctType));
+            }
+            if (!taken)
+                continue;
+            const bool futures = taken->first.nAcctType == LEG_FUTURES;
+            const int legs = static_cast<int>(taken->second.size());
+            TakeUpSide(head, order, taken->first, std::move(taken->second));
+            const std::string text = SideTakenUpText(head, futures, legs);
+            lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, group));
+            ReportDamagedFile(text);
+            changed = true;
+        }
+        if (changed) {
+            // Listed again under its accounts: a side that listed under any account lists under its own now.
+            const auto selected = GetCurHead();
+            ListShownAccounts();
+            const auto listed = std::ranges::find(m_heads, selected ? +selected->id : 0, &ARBHEAD::id);
+            if (listed != m_heads.end())
+                Select(static_cast<int>(listed - m_heads.begin()));
+            else if (!m_heads.empty())
+                Select(0);
+        }
+    }
+    if (!changed)
+        return;
+    WriteLog(lines);
+    // Written at once: the next start finds the position whole.
+    SaveAll();
+    Notify(NOTICE_ARB_ACCOUNTS);
+}
+
+void CArbSystemMgr::TakeUpSide(ARBHEAD& head, CArbitragyInfo& order, const ACCTINFO& account, std::vector<ARBLEG> legs)
+{
+    const bool futures = account.nAcctType == LEG_FUTURES;
+    // The legs go the way of those it holds: a forward position sells the contract and buys the basket.
+    const int direction = [&] {
+        const auto lock = order.Lock();
+        return order.GetLegs().empty() ? int{ARB_FORWARD} : +order.GetLegs().front().direction;
+    }();
+    (futures ? head.futuresAccount : head.stockAccount) = account;
+    if (futures && !legs.empty()) {
+        head.futuresCode = legs.front().code.view();
+        head.indexRow = IndexRowOf(head.futuresCode.view());
+    }
+    for (ARBLEG& leg : legs) {
+        leg.direction = direction;
+        leg.indexRow = head.indexRow;
+    }
+    order.TakeUpSide(legs, +head.openDate, +head.openTime, account);
+    if (!futures)
+        order.SetStockAccountType(account.nAcctType);
+    order.SetAccounts(head.futuresAccount, head.stockAccount);
+    // Its figures are known again once the side's orders of the day are taken up.
+    head.statusText = kStateUnknown;
+    for (ARBHEAD& listed : m_heads)
+        if (listed.id == head.id)
+            listed = head;
 }
 
 std::vector<Path> CArbSystemMgr::SavedFiles(const Path& folder)

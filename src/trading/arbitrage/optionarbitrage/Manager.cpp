@@ -277,6 +277,19 @@ void OptionPositionBook::FindAccounts(OPSTRATEGYTLHEAD& head) const
     }
 }
 
+std::optional<ACCTINFO> OptionPositionBook::AccountLoggedOut(const OPSTRATEGYTLHEAD& head) const
+{
+    // A vertical spread and a box trade options alone.
+    const bool tradesStock = head.kind != STRATEGY_VERTICAL && head.kind != STRATEGY_BOX;
+    for (const ACCTINFO* account : {&head.stockAccount, &head.optionAccount}) {
+        if (account->szAcctNo.empty() || (account == &head.stockAccount && !tradesStock))
+            continue;
+        if (!m_sources.findAccount || !m_sources.findAccount(*account))
+            return *account;
+    }
+    return std::nullopt;
+}
+
 void OptionPositionBook::RefreshTLAccounts()
 {
     for (const auto& position : Positions())
@@ -325,6 +338,18 @@ Adoption OptionPositionBook::Adopt(Found& found)
         for (const ACCTINFO& account : *found.tradedOn)
             (account.nAcctType == ACCT_TYPE_OPTION ? head.optionAccount : head.stockAccount) = account;
     FindAccounts(head);
+    // Legs made of the orders and deals of its accounts that are logged in would leave out those of one that is not,
+    // and its hedge would close one side alone: it waits until that account logs in, and is taken up whole then.
+    if (found.legsLost) {
+        if (const auto loggedOut = AccountLoggedOut(head)) {
+            if (m_toldAwaiting.insert(+head.id).second)
+                Log(Format("头寸(批号：%s)的账户%s未登录，该账户登录后即按其委托恢复其各腿。", head.batchTag.view(),
+                           loggedOut->szAcctNo.view()),
+                    head.batchTag.view(), false);
+            return Adoption::Later;
+        }
+        m_toldAwaiting.erase(+head.id);
+    }
     if (head.state <= TL_STATE_OPENED)
         head.openDoneLegs = 0;
     head.closeDoneLegs = 0;

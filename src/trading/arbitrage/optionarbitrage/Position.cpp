@@ -685,7 +685,9 @@ void OptionPosition::EndEarlierDays()
 {
     for (OptionPositionLeg& leg : m_legs)
         if (leg.param.sendState == SEND_REPORTED &&
-            trading::EndOrdersOfEarlierDays(leg.slots, m_readFromFile, &LEGORDERINFO::pendingQty))
+            trading::EndOrdersOfEarlierDays(
+                leg.slots, [this](const LEGORDERINFO& slot) { return EndedWithItsDay(slot); },
+                &LEGORDERINFO::pendingQty))
             TakeBackUnsent(leg);
 }
 

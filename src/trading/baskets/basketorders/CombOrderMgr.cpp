@@ -222,6 +222,8 @@ void CCombOrderDataMgr::Release()
         withdraw();
     // Joined first: nothing below may be read by a pass that is still running.
     StopAndJoin(m_worker, m_wake);
+    // The views that set the period went with the document; the next one's start afresh, before their accounts log in.
+    m_periodMs = kStartPeriodMs;
     std::lock_guard lock(m_mutex);
     // Every order has its record, under the same id. Written behind the window thread, which closes the document: with
     // the worker joined, nothing else writes them meanwhile.

@@ -104,6 +104,7 @@ public:
 
     /// While off, the background pass neither refreshes nor saves (a re-order or close is recording).
     void SetRefreshSwitch(bool on) { m_refreshOn = on; }
+    /// How long the orders that no window follows wait between passes: a second at start, and from each `Release`.
     void SetPeriod(std::chrono::milliseconds period);
     /// Each view is told of the passes under its own key; an empty listener takes the key's away.
     void SetListener(const void* key, RefreshListener listener);
@@ -142,7 +143,8 @@ private:
     std::map<const void*, RefreshListener> m_listeners;
     std::map<const void*, std::int64_t> m_shownOrders;  ///< the order whose details each window shows
     std::atomic<bool> m_refreshOn = true;
-    std::atomic<std::int64_t> m_periodMs = 1000;
+    static constexpr std::int64_t kStartPeriodMs = 1000;
+    std::atomic<std::int64_t> m_periodMs = kStartPeriodMs;
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
     bool m_passWanted = false;  ///< under the wake mutex: the shown orders' pass should not wait

@@ -45,8 +45,11 @@ bool BasketHub::FirstReadOf(int link)
 
 void BasketHub::AccountsChanged()
 {
-    std::lock_guard lock(m_linksMutex);
-    m_liveAccounts = accounts.GetCSCombinAcctInfo();
+    {
+        std::lock_guard lock(m_linksMutex);
+        m_liveAccounts = accounts.GetCSCombinAcctInfo();
+    }
+    FollowShownViews();
 }
 
 BasketHub::BasketHub(const DeskQuotes& quotes)
@@ -163,6 +166,11 @@ void BasketHub::ViewShown(const void* view, bool shown)
         m_shownViews.insert(view);
     else
         m_shownViews.erase(view);
+    FollowShownViews();
+}
+
+void BasketHub::FollowShownViews()
+{
     const ACCTINFO* account = CurrentAccount();
     if (account && orders.CountAccountOrders(account->szAcctNo.view()) > 0)
         orders.SetPeriod(m_shownViews.empty() ? kHiddenRefresh : kShownRefresh);

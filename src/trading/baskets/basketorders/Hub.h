@@ -29,11 +29,13 @@ public:
     /// Stops the worker and writes the orders; a later `Init` starts again.
     void Release();
 
-    /// To be called on the window thread whenever an account comes or goes: the worker reads this copy.
+    /// To be called on the window thread whenever an account comes or goes: the worker reads this copy, and the
+    /// refresh follows the views for an account that logged in after they showed.
     void AccountsChanged();
 
     /// A basket view was shown or hidden: once the current account holds combination orders, they are refreshed
-    /// every 3 seconds while any view shows and every 15 while none does (every second before that). Window thread.
+    /// every 3 seconds while any view shows and every 15 while none does (every second before that, and again in
+    /// each document opened after another). Window thread.
     void ViewShown(const void* view, bool shown);
 
     /// The current account of the chosen type (stock unless the account bar chose a credit account), else of the
@@ -88,6 +90,8 @@ public:
 private:
     /// The logged-in account that a stored order names: its type and link.
     std::optional<ACCTLINKINFO> LiveLink(const ACCTINFO& stored) const;
+    /// The refresh period for the shown views, once the current account holds combination orders.
+    void FollowShownViews();
     bool m_initialised = false;
     std::set<const void*> m_shownViews;
     int m_acctType = ACCT_TYPE_STOCK;

@@ -30,6 +30,7 @@ constexpr AccountKind RowOf(AcctType type)
                 .firstQuery = FUN_FUNDS_AND_POSITIONS,
                 .orderPush = FUN_TODAY_ORDERS,
                 .cancel = CancelRules::Stock,
+                .dayOrders = true,
                 .ticket = "StockTicket",
                 .funds = tagAns_Fun1023_0::kQuery};
     case ACCT_TYPE_FUTURES:
@@ -56,6 +57,7 @@ constexpr AccountKind RowOf(AcctType type)
                 .orderPush = FUN_TODAY_ORDERS,
                 .pollQuery = FUN_TODAY_ORDERS,
                 .cancel = CancelRules::Stock,
+                .dayOrders = true,
                 .ticket = "CreditTicket",
                 .funds = tagAns_Fun1056::kQuery};
     case ACCT_TYPE_OPTION:
@@ -100,6 +102,12 @@ const AccountKind* FindAccountKind(int type)
 {
     const auto found = std::ranges::find(kKinds, static_cast<AcctType>(type), &AccountKind::type);
     return found == kKinds.end() ? nullptr : &*found;
+}
+
+bool EndedWithItsDay(int type, int orderDate, int today)
+{
+    const AccountKind* kind = FindAccountKind(type);
+    return kind && kind->dayOrders && orderDate > 0 && orderDate < today;
 }
 
 }  // namespace tt::trading

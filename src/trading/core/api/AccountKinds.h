@@ -34,6 +34,9 @@ struct AccountKind {
     unsigned orderPush = 0;   ///< the push of the day's orders, which its query manager subscribes to
     unsigned pollQuery = 0;   ///< asked again at each tick of its query manager's timer; 0 for none
     CancelRules cancel{};
+    /// Its orders are a stock exchange's, which end with their trading day: none works on the next. (A futures order
+    /// of the day before may still work in the night session.)
+    bool dayOrders = false;
     std::string_view ticket;  ///< the order window that takes an account of this kind
     /// The funds that its ticket asks for while it is shown without an order window; the option ticket asks for none.
     std::optional<QueryId> funds;
@@ -44,5 +47,10 @@ TT_API std::span<const AccountKind> AccountKinds();
 
 /// The row of an account type; null for a number that is no kind.
 TT_API const AccountKind* FindAccountKind(int type);
+
+/// Whether an order that an account of `type` placed on `orderDate` (yyyymmdd) has ended by `today`: a day order has
+/// once its day is over, whatever it was doing at the close, and no list of today's orders shows it. Of an undated
+/// order nothing is known.
+TT_API bool EndedWithItsDay(int type, int orderDate, int today);
 
 }  // namespace tt::trading

@@ -111,15 +111,15 @@ inline bool EndedWithItsDay(const struExchangeOrderInfo& report, const std::opti
     return readFrom && report.nDate > 0 && report.nDate < readFrom->first;
 }
 
-/// Takes off what is still open (the member `open`) of each of a leg's orders that ended with its day; true when one
-/// had some open.
-template <class Orders, class Open>
-bool EndOrdersOfEarlierDays(Orders& orders, const std::optional<std::pair<int, int>>& readFrom, Open open)
+/// Takes off what is still open (the member `open`) of each of a leg's orders that ended with its day, as the desk's
+/// `endedWithItsDay` tells of an order; true when one had some open.
+template <class Orders, class Ended, class Open>
+bool EndOrdersOfEarlierDays(Orders& orders, Ended endedWithItsDay, Open open)
 {
     bool ended = false;
     for (auto& order : orders) {
         auto& quantity = std::invoke(open, order);
-        if (quantity > 0 && EndedWithItsDay(order.report, readFrom)) {
+        if (quantity > 0 && std::invoke(endedWithItsDay, order)) {
             quantity = 0;
             ended = true;
         }

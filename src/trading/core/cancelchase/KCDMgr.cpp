@@ -441,7 +441,8 @@ private:
         return working;
     }
 
-    /// Whether the entry's latest order was refused, cancelled or rejected; an entry never ordered has none.
+    /// Whether the entry's latest order was refused, cancelled or rejected, or ended with its day; an entry never
+    /// ordered has none.
     bool LastOrderEnded(const KCDINFO& entry, Lists& lists) const
     {
         if (entry.pReports.empty())
@@ -449,16 +450,24 @@ private:
         const struExchangeOrderInfo& report = entry.pReports.back();
         if (!report.szResult.empty() && report.szResult.view() != TRADE_RESULT_OK)
             return true;
+        // Today's lists no longer show it, and their rows under its number are another order's.
+        if (EndedWithItsDay(entry.nAcctType, report.nDate, Clock::Today()))
+            return true;
         Working order;
         order.szCode = report.szCode.view();
         order.szContractNo = report.szContractNo.view();
         return ProgressOf(order, ListsOf(entry, lists)).ended;
     }
 
+    /// The latest of the entry's orders that still works; one that ended with its day is none of today's, even under
+    /// its contract number, which a broker may give again.
     static std::optional<Working> LastWorkingOrder(const KCDINFO& entry, const IDataMgr& queries)
     {
         const std::vector<Working> rows = entry.pReports.empty() ? std::vector<Working>() : queries.Rows<Working>();
+        const int today = Clock::Today();
         for (const struExchangeOrderInfo& report : entry.pReports | std::views::reverse) {
+            if (EndedWithItsDay(entry.nAcctType, report.nDate, today))
+                continue;
             if (const auto found = std::ranges::find(rows, report.szContractNo, &Working::szContractNo);
                 found != rows.end())
                 return *found;

@@ -53,6 +53,7 @@ class CVQWiew_StrategyDesk : public trading::LinkEventView<CVQView, ACCT_TYPE_CR
         LogInfo("策略交易: 等待线程结束，OnDestroy！");
         m_services.positions.StopAll();
         m_services.strategies.Shutdown();
+        m_services.accounts.Release();
         LogInfo("策略交易: 线程已经结束，OnDestroy！");
         CVQView::OnDestroy();
         LogInfo("策略交易: OnDestroy执行完毕！");

@@ -72,12 +72,7 @@ void StrategyAccounts::ReadHomePage()
 void StrategyAccounts::LoadAccounts(CWnd* owner)
 {
     // What a view that was closed had taken is the home page's to give again.
-    m_registry.Init(owner, ACCT_TYPE_CREDIT);
-    {
-        const std::scoped_lock lock(m_state->lock);
-        m_state->accounts.clear();
-        m_state->hasCurrent = false;
-    }
+    Forget(owner);
     // The home page's rows are read, never kept: each is copied before its account is added.
     const auto listed = trading::GetStartPageAccounts();
     for (const ACCTINFO& row : std::vector<ACCTINFO>(listed.begin(), listed.end())) {
@@ -86,6 +81,19 @@ void StrategyAccounts::LoadAccounts(CWnd* owner)
         AddAccount({.nLinkId = row.nLinkId, .nAcctType = row.nAcctType});
         m_strategies.AddUserAccount(row.szAcctText2.view());
     }
+}
+
+void StrategyAccounts::Release()
+{
+    Forget(nullptr);
+}
+
+void StrategyAccounts::Forget(CWnd* owner)
+{
+    m_registry.Init(owner, ACCT_TYPE_CREDIT);
+    const std::scoped_lock lock(m_state->lock);
+    m_state->accounts.clear();
+    m_state->hasCurrent = false;
 }
 
 bool StrategyAccounts::AddAccount(const ACCTLINKINFO& link)

@@ -181,12 +181,13 @@ private:
     /// A leg whose marked order never went out has on order what the account filled and still works, and is sent again
     /// once nothing works.
     void TakeBackUnsent(TLLeg& leg);
-    /// Whether an order record is of a day before the one its position was read back on: day orders end with their
-    /// day, so the broker holds it no more and the account's rows of the day never name it (a contract number of
-    /// theirs that it shares is another order's).
+    /// Whether an order record is of a day before today, or before the one its position was read back on: day orders
+    /// end with their day, so the broker holds it no more and the account's rows of the day never name it (a
+    /// contract number of theirs that it shares is another order's).
     bool EndedWithItsDay(const TLOrderRecord& record) const;
-    /// Of a position read back on a later day: a leg that its orders of an earlier day kept accepted has on order what
-    /// the account filled and today's orders still work, and is sent again once none of those works.
+    /// Of a position read back on a later day, or that ran into one: a leg that its orders of an earlier day kept
+    /// accepted has on order what the account filled and today's orders still work, and is sent again once none of
+    /// those works.
     void EndEarlierDays();
 
     // The files.

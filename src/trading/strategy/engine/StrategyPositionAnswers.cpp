@@ -43,8 +43,7 @@ int StrategyPosition::Refresh(const BrokerAnswers& answers, int linkStatus)
         // What is on order is what the account has filled and still works, once both are read.
         for (const std::size_t i : neverWent)
             TakeBackUnsent(m_legs[i]);
-        if (m_readFromFile)
-            EndEarlierDays();
+        EndEarlierDays();
         ApplyTodayOrders(answers.orders);
         ApplyPositions(answers.holdings);
         UpdateLegStatus();

@@ -4,6 +4,7 @@
 #include "trading/strategy/engine/StrategyPosition.h"
 
 #include "base/Clock.h"
+#include "trading/core/api/AccountKinds.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/PastDeals.h"
 #include "trading/core/api/TradeTexts.h"
@@ -252,14 +253,17 @@ void StrategyPosition::TakeBackUnsent(TLLeg& leg)
 
 bool StrategyPosition::EndedWithItsDay(const TLOrderRecord& record) const
 {
-    return trading::EndedWithItsDay(record.report, m_readFromFile);
+    return trading::EndedWithItsDay(record.report, m_readFromFile) ||
+           trading::EndedWithItsDay(m_head.accountType, record.report.nDate, Clock::Today());
 }
 
 void StrategyPosition::EndEarlierDays()
 {
     for (TLLeg& leg : m_legs)
         if (leg.row.orderState == LEG_ACCEPTED &&
-            trading::EndOrdersOfEarlierDays(leg.orders, m_readFromFile, &TLOrderRecord::outstandingQty))
+            trading::EndOrdersOfEarlierDays(
+                leg.orders, [this](const TLOrderRecord& record) { return EndedWithItsDay(record); },
+                &TLOrderRecord::outstandingQty))
             TakeBackUnsent(leg);
 }
 

@@ -748,6 +748,31 @@ TEST_F(PanelOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
 }
 
 // Typed as a trader types an order: the code, Enter, the total, Enter, the price, Enter; the last Enter orders.
+TEST_F(PanelOnPaper, ANewOrderWindowOpensOnTheSameVolumeForEachAccount)
+{
+    struct Opening {
+        PanelSide side;
+        const char* strategy;
+        const char* hint;
+    };
+    const Opening openings[] = {
+        {PANEL_BUY, "等量买入", "每个账户按相同数量买入（可用资金不足时按可买数量买）"},
+        {PANEL_SELL, "等量卖出", "每个账户按相同数量卖出（可用数量不足时按可用数量卖）"},
+    };
+    ASSERT_TRUE(OpenPanel());
+    for (const Opening& opening : openings) {
+        panel.ShowSide(opening.side);
+        Pump();
+        CVQWnd_InputOrder& entry = panel.Current();
+        ASSERT_TRUE(entry.Allocator());
+        EXPECT_EQ(entry.Allocator()->Name(), opening.strategy);
+        EXPECT_TRUE(Shows(entry, opening.strategy)) << "in the strategy box and on the order button";
+        EXPECT_TRUE(Shows(entry, "每户数量"));
+        EXPECT_FALSE(Shows(entry, "委托总量"));
+        EXPECT_TRUE(Shows(panel.Allocation(), opening.hint));
+    }
+}
+
 TEST_F(PanelOnPaper, EnterWalksTheOrderWindowFromTheCodeThroughTheTotalAndThePriceToTheOrder)
 {
     ASSERT_TRUE(OpenPanel());

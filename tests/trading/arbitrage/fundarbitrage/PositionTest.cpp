@@ -854,30 +854,34 @@ TEST_F(PositionTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
 }
 
 /// The next morning after a day whose stock order of 1,300 filled in part and was left working: the account shows
-/// nothing of it, or another order that the broker gave its contract number again, with a deal and a cancel.
+/// nothing of it, or another order that the broker gave its contract number again, with a deal and a cancel. The
+/// position is read back from its files, or ran on through the night.
 struct NextMorning {
     std::string name;
     int filledYesterday;
     bool numberGivenAgain;
+    bool readBack = true;
 };
 
-class ReadBackNextDay : public PositionTest, public ::testing::WithParamInterface<NextMorning> {};
+class NextDay : public PositionTest, public ::testing::WithParamInterface<NextMorning> {};
 
-TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegWaitsForNothing)
+TEST_P(NextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegWaitsForNothing)
 {
     const NextMorning& morning = GetParam();
     const Path folder = DataRoot() / "nextday";
     std::filesystem::remove_all(folder);
-    {
-        auto position = Make(DIRECTION_PREMIUM, {}, folder);
-        BuyBasket(*position);
-        rows.reports = {Report("600000", 1300, "7001")};
-        if (morning.filledYesterday > 0)
-            rows.deals = {Deal("600000", morning.filledYesterday, 100100, "7001", "1")};
-        for (int pass = 0; pass < 2; ++pass)
-            position->Pass();
-        ASSERT_EQ(+LegOf(*position, "600000").reportState, REPORT_RECEIVED);
-    }
+    std::unique_ptr<EtfPosition> position = Make(DIRECTION_PREMIUM, {}, folder);
+    position->EditHead([](ETFTLHEAD& head) { head.account.nAcctType = ACCT_TYPE_STOCK; });
+    BuyBasket(*position);
+    rows.reports = {Report("600000", 1300, "7001")};
+    if (morning.filledYesterday > 0)
+        rows.deals = {Deal("600000", morning.filledYesterday, 100100, "7001", "1")};
+    for (int pass = 0; pass < 2; ++pass)
+        position->Pass();
+    ASSERT_EQ(+LegOf(*position, "600000").reportState, REPORT_RECEIVED);
+    if (morning.readBack)
+        position.reset();
+
     now = {20261230, 93500};
     rows = {};
     if (morning.numberGivenAgain) {
@@ -888,23 +892,26 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegWaitsForNothing
         cancelled.nOrderDate = now.date;
         rows.orders = {cancelled};
     }
-    const auto head = ReadHeadFile(folder);
-    ASSERT_TRUE(head);
-    const std::unique_ptr<EtfPosition> loaded = MakePosition(head->direction, Sources(), folder);
-    ASSERT_TRUE(loaded->LoadDetail(*head));
-    loaded->StopWorker();
+    if (morning.readBack) {
+        position = ReadBack(folder);
+        ASSERT_TRUE(position);
+    }
     for (int pass = 0; pass < 2; ++pass)
-        loaded->Pass();
-    const TLLEG leg = LegOf(*loaded, "600000");
+        position->Pass();
+    const TLLEG leg = LegOf(*position, "600000");
     EXPECT_EQ(+leg.filled, morning.filledYesterday) << "what yesterday's order filled, and nothing of today's 7001";
     EXPECT_EQ(+leg.pendingQty, morning.filledYesterday);
     EXPECT_EQ(+leg.reportState, REPORT_NONE) << "free to be ordered again";
+    EXPECT_FALSE(position->HasNoWorkingOrder("600000")) << "its re-order is not held back as awaiting a report";
 }
 
-INSTANTIATE_TEST_SUITE_P(PositionTest, ReadBackNextDay,
+INSTANTIATE_TEST_SUITE_P(PositionTest, NextDay,
                          ::testing::Values(NextMorning{"PartlyFilled", 300, false},
                                            NextMorning{"PartlyFilledAndItsNumberGivenAgain", 300, true},
-                                           NextMorning{"NothingFilledAndItsNumberGivenAgain", 0, true}),
+                                           NextMorning{"NothingFilledAndItsNumberGivenAgain", 0, true},
+                                           NextMorning{"PartlyFilledRunningOn", 300, false, false},
+                                           NextMorning{"PartlyFilledAndItsNumberGivenAgainRunningOn", 300, true,
+                                                       false}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)

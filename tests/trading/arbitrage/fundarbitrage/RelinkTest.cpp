@@ -245,5 +245,22 @@ TEST_F(AccountLoggedInAgain, AReorderOfALegGoesFromThePositionsAccountOnItsNewLi
     EXPECT_EQ(position.Head().account.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
 }
 
+// A position of an earlier day whose detail was lost takes its legs from its account's deals since: while the account
+// is logged out they have not been told, and the position waits for them rather than being made of its list, unfilled.
+using LostDetailsDeals = test::TradingTest;
+
+TEST_F(LostDetailsDeals, OfAnEarlierDayWaitForItsAccountToLogIn)
+{
+    CSetMgr fees;
+    const PositionSources sources = LiveSources(registry, LiveQuotes(), fees);
+    const ACCTINFO account = AccountNamed("88010001");
+    LogInOrOut(registry, LINK_EVENT_LOGOUT, "88010001");
+    EXPECT_FALSE(sources.dealsSince(account, 20261228)) << "not told while logged out";
+    const auto ofNoAccount = sources.dealsSince(ACCTINFO{}, 20261228);
+    EXPECT_TRUE(ofNoAccount && ofNoAccount->empty()) << "a position of no account has none to wait for";
+    LogInOrOut(registry, LINK_EVENT_LOGIN, "88010001");
+    EXPECT_TRUE(WaitUntil([&] { return sources.dealsSince(account, 20261228).has_value(); })) << "told once it logs in";
+}
+
 }  // namespace
 }  // namespace tt::trading::fundarbitrage

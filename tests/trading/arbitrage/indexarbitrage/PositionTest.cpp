@@ -1588,12 +1588,28 @@ TEST_F(Positions, ALostFileIsTakenUpOnTheAccountsThatItsOrdersNameNotThoseShown)
         {test::Damage::CutToHalf});
 }
 
+/// The side of a position that lies on a second account of its kind, which is logged out at the next start.
+struct LostSide {
+    const char* name;
+    std::string_view second;
+    int type;
+};
+void PrintTo(const LostSide& side, std::ostream* out)
+{
+    *out << side.name;
+}
+
 /// A position made on a second account of one side, which is logged out at the next start while the box shows the
 /// first: its file lost, it is taken up from the other side's orders alone.
-class OneSideLoggedOut : public Positions {
+class OneSideLoggedOut : public Positions, public ::testing::WithParamInterface<LostSide> {
 protected:
-    void TakeUpAndClose(std::string_view second, int type)
+    using Check = std::function<void(const ARBHEAD& opened, const std::vector<std::string>& told)>;
+
+    /// Opens the position on the second account, and at each damage of its file takes it up again with that account
+    /// logged out, then runs `check` on the position listed, with what the user was told.
+    void TakeUpWithout(const Check& check)
     {
+        const auto [name, second, type] = GetParam();
         const bool futuresLost = type == ACCT_TYPE_FUTURES;
         CFut2StockUserInfoMgr& accounts = desk.accounts;
         LogInOrOut(accounts, LINK_EVENT_LOGIN, second);
@@ -1602,11 +1618,11 @@ protected:
         ARBHEAD opened;
         Path file;
         ASSERT_TRUE(OpenAndLetGo(opened, file));
-        LogInOrOut(accounts, LINK_EVENT_LOGOUT, second);
-        accounts.SetCurAcctInfo(type, 0);
         test::ForEachDamage(
             file, *ReadFile(file),
             [&](const Bytes&, const std::vector<std::string>& told) {
+                LogInOrOut(accounts, LINK_EVENT_LOGOUT, second);
+                accounts.SetCurAcctInfo(type, 0);
                 desk.RestartPositions();
                 Start();
                 ASSERT_TRUE(WaitUntil([&] { return desk.Positions().GetHeadCount() == 1; }))
@@ -1622,40 +1638,109 @@ protected:
                 EXPECT_EQ(futuresLost ? order.GetFutTradeMgr() : order.GetStockTradeMgr(), nullptr);
                 const std::string notice = futuresLost ? "期货委托不在已登录账户的当日委托中，已只按其现货委托恢复"
                                                        : "现货委托不在已登录账户的当日委托中，已只按其期货委托恢复";
-                EXPECT_TRUE(std::ranges::any_of(told, [&](const std::string& text) {
-                    return text.find(notice) != std::string::npos;
-                })) << "the notice says which side is missing";
-
-                // Its close goes on the side that it holds alone, from the account that traded it.
+                EXPECT_TRUE(Told(told, notice)) << "the notice says which side is missing";
                 ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
-                std::vector<ARBLEG> closing = ClosingLegs();
-                ASSERT_EQ(closing.size(), 1u);
-                ASSERT_EQ(closing[0].accountType == LEG_FUTURES, !futuresLost);
-                closing[0].sendFlag = 1;  // ticked, as the close window ticks it
-                if (futuresLost) {
-                    GiveShares(ACCT_TYPE_STOCK, closing[0].code, closing[0].orderQty);
-                    closing[0].availQty = closing[0].orderQty;
-                }
-                TakeRequests();
-                ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, closing, Window()));
-                const auto requests = TakeRequests();
-                EXPECT_EQ(Sent(FUN_FUT_ORDER, requests), futuresLost ? 0 : 1);
-                EXPECT_EQ(Sent(FUN_STOCK_ORDER, requests), futuresLost ? 1 : 0);
+                check(opened, told);
                 desk.view.reset();
             },
             {test::Damage::CutToHalf});
     }
+
+    static bool Told(const std::vector<std::string>& told, std::string_view text)
+    {
+        return std::ranges::any_of(told, [&](const std::string& each) { return each.find(text) != std::string::npos; });
+    }
+
+    /// Closes every leg of the selected position, ticked, as the close window sends them; the requests that went.
+    std::vector<Request> CloseAll()
+    {
+        std::vector<ARBLEG> closing = ClosingLegs();
+        for (ARBLEG& leg : closing) {
+            leg.sendFlag = 1;  // ticked, as the close window ticks it
+            // What was bought today can be sold only out of shares held before.
+            if (leg.accountType != LEG_FUTURES) {
+                GiveShares(ACCT_TYPE_STOCK, leg.code, leg.orderQty);
+                leg.availQty = leg.orderQty;
+            }
+        }
+        TakeRequests();
+        EXPECT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, closing, Window()));
+        return TakeRequests();
+    }
 };
 
-TEST_F(OneSideLoggedOut, ItsStockSideKeepsNoAccountAndItsContractClosesAlone)
+TEST_P(OneSideLoggedOut, TheSideThatItHoldsClosesAlone)
 {
-    TakeUpAndClose("88010002", ACCT_TYPE_STOCK);
+    TakeUpWithout([&](const ARBHEAD&, const std::vector<std::string>&) {
+        const bool futuresLost = GetParam().type == ACCT_TYPE_FUTURES;
+        ASSERT_EQ(desk.Positions().GetCurArbInfo()->Snapshot().legs.size(), 1u);
+        const auto requests = CloseAll();
+        EXPECT_EQ(Sent(FUN_FUT_ORDER, requests), futuresLost ? 0 : 1);
+        EXPECT_EQ(Sent(FUN_STOCK_ORDER, requests), futuresLost ? 1 : 0);
+    });
 }
 
-TEST_F(OneSideLoggedOut, ItsFuturesSideKeepsNoAccountAndItsStocksCloseAlone)
+TEST_P(OneSideLoggedOut, TheSideItLacksComesBackWithItsFillsOnceItsAccountLogsInAndThenClosesWithTheOther)
 {
-    TakeUpAndClose("66020001", ACCT_TYPE_FUTURES);
+    TakeUpWithout([&](const ARBHEAD& opened, const std::vector<std::string>& told) {
+        const auto [name, second, type] = GetParam();
+        const bool futures = type == ACCT_TYPE_FUTURES;
+        CFut2StockUserInfoMgr& accounts = desk.accounts;
+        CArbSystemMgr& manager = desk.Positions();
+        TakeRequests();
+        // Logged in on the home page, which the desk's account strip hears; the box still shows the first.
+        LogInOrOut(accounts, LINK_EVENT_LOGIN, second);
+        manager.OnAccountChanged();
+        const auto onItsAccount = [&] {
+            const auto head = manager.GetCurHead();
+            return head && (futures ? head->futuresAccount : head->stockAccount).szAcctNo.view() == second;
+        };
+        const auto written = [&]() -> std::optional<PositionFile> {
+            WriteBehind::Shared().Flush();
+            const auto read = SaveDataFile::Load(manager.PositionFolder() / (std::to_string(opened.id) + ".arbsys"));
+            return read ? ReadPositionFile(*read) : std::nullopt;
+        };
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto file = written();
+            return file && file->legs.size() == 2 &&
+                   (futures ? file->head.futuresAccount : file->head.stockAccount).szAcctNo.view() == second;
+        })) << "its file is written whole at once";
+        EXPECT_EQ(manager.GetHeadCount(), 0) << "listed under its own account now, not the one shown";
+        accounts.SetCurAcctInfo(type, 1);
+        manager.OnAccountChanged();
+        ASSERT_TRUE(WaitUntil(onItsAccount));
+        EXPECT_EQ(manager.GetHeadCount(), 1);
+        const auto requests = TakeRequests();
+        EXPECT_EQ(Sent(FUN_FUT_ORDER, requests) + Sent(FUN_STOCK_ORDER, requests), 0) << "nothing is sent";
+        EXPECT_TRUE(Told(told, Format("%s委托已在账号%s的当日委托中找到", futures ? "期货" : "现货", second)));
+
+        // Its legs are those it was opened with, each with what it filled.
+        ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+        CArbitragyInfo& order = *manager.GetCurArbInfo();
+        const ArbSnapshot rows = order.Snapshot();
+        ASSERT_EQ(rows.legs.size(), 2u);
+        ASSERT_EQ(rows.details.size(), 2u);
+        EXPECT_EQ(rows.legs[0].code.view(), kContract);
+        EXPECT_EQ(+rows.legs[0].filledQty, -1);
+        EXPECT_EQ(+rows.legs[1].filledQty, 1000);
+        EXPECT_EQ(+rows.details[0].openedQty, -1);
+        EXPECT_EQ(+rows.details[1].openedQty, 1000);
+        const ACCTINFO* account = accounts.GetAcctInfo(type, 1);
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ((futures ? order.GetFutTradeMgr() : order.GetStockTradeMgr()).get(),
+                  accounts.GetTradeMgr(type, account->nLinkId).get());
+
+        // Its close goes on both sides.
+        const auto closes = CloseAll();
+        EXPECT_EQ(Sent(FUN_FUT_ORDER, closes), 1);
+        EXPECT_EQ(Sent(FUN_STOCK_ORDER, closes), 1);
+    });
 }
+
+INSTANTIATE_TEST_SUITE_P(Positions, OneSideLoggedOut,
+                         ::testing::Values(LostSide{"StockSide", "88010002", ACCT_TYPE_STOCK},
+                                           LostSide{"FuturesSide", "66020001", ACCT_TYPE_FUTURES}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Positions, ALostFileTakenUpOnAccountsThatTheBoxesDoNotShowIsWrittenBackAtOnce)
 {

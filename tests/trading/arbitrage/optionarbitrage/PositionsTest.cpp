@@ -67,6 +67,10 @@ protected:
         quote.last = quote.previousClose = last;
     }
 
+    /// The accounts, by number, that are not logged in: every other one is.
+    std::set<std::string> loggedOut;
+    bool LoggedIn(const ACCTINFO& account) const { return !loggedOut.contains(account.szAcctNo.str()); }
+
     /// What the accounts tell of their orders of the day: answered, with none, unless a test says otherwise.
     DayGroups dayGroups = std::vector<AccountDayGroups>{};
     /// The user's own strategies as their files keep them.
@@ -82,13 +86,13 @@ protected:
         sources.linkStatus = [this](int link) {
             return linksUp && link != downLink.value_or(link + 1) ? LINK_STATUS_LOGGED_IN : LINK_STATUS_DOWN;
         };
-        sources.stockRows = [this](const ACCTINFO&) -> std::optional<StockSideRows> {
+        sources.stockRows = [this](const ACCTINFO& account) -> std::optional<StockSideRows> {
             const std::scoped_lock lock(mutex);
-            return managersBound ? std::optional(stock) : std::nullopt;
+            return managersBound && LoggedIn(account) ? std::optional(stock) : std::nullopt;
         };
-        sources.optionRows = [this](const ACCTINFO&) -> std::optional<OptionSideRows> {
+        sources.optionRows = [this](const ACCTINFO& account) -> std::optional<OptionSideRows> {
             const std::scoped_lock lock(mutex);
-            return managersBound ? std::optional(option) : std::nullopt;
+            return managersBound && LoggedIn(account) ? std::optional(option) : std::nullopt;
         };
         sources.send = [this](const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders) {
             const std::scoped_lock lock(mutex);
@@ -110,7 +114,9 @@ protected:
             const std::scoped_lock lock(mutex);
             log.insert(log.end(), lines.begin(), lines.end());
         };
-        sources.findAccount = [](const ACCTINFO& stored) { return std::optional(stored); };
+        sources.findAccount = [this](const ACCTINFO& stored) {
+            return LoggedIn(stored) ? std::optional(stored) : std::nullopt;
+        };
         sources.subscribe = [this](std::span<const SecurityKey> keys) { subscribed.assign(keys.begin(), keys.end()); };
         sources.post = [](std::function<void()> action) { PostToUiThread(std::move(action)); };
         sources.dayGroups = [this] { return dayGroups; };
@@ -1519,6 +1525,56 @@ TEST_F(PositionsTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromTheOrd
             manager.reset();
         },
         test::kEveryDamage);
+}
+
+TEST_F(PositionsTest, ADamagedDetailWhoseStockAccountIsLoggedOutWaitsForItAndComesBackWhole)
+{
+    const std::int64_t id = OpenWithLegsFilled();
+    const std::string tag = Manager().Find(id)->Head().batchTag.str();
+    Manager().Find(id)->Pass();
+    manager.reset();
+    WriteBehind::Shared().Flush();
+    {
+        const std::scoped_lock lock(mutex);
+        for (const struExchangeOrderInfo& report : stock.reports)
+            stock.orders.push_back(test::DayOrderOf<tagAns_Fun1024>(report, tag));
+        for (const struExchangeOrderInfo& report : option.reports)
+            option.orders.push_back(test::DayOrderOf<tagAns_Fun1336>(report, tag));
+    }
+    // The option account's orders of the day carry its batch; its stock account is logged out at the start.
+    dayGroups = std::vector<AccountDayGroups>{{optionAccount, {tag}}};
+    loggedOut = {stockAccount.szAcctNo.str()};
+    const Path detail = Root() / std::to_string(id) / "StrategyTLDetail.Detail";
+    test::ForEachDamage(
+        detail, *ReadFile(detail),
+        [&](const Bytes&, const std::vector<std::string>&) {
+            Manager().LoadPositions();
+            EXPECT_FALSE(Manager().Find(id)) << "not listed with its options alone, to be closed without the ETF";
+            EXPECT_TRUE(std::ranges::any_of(log, [&](const EngineLogLine& line) {
+                return line.text.find(Format("的账户%s未登录", stockAccount.szAcctNo.view())) != std::string::npos;
+            })) << "the user hears which account it waits for";
+
+            // The stock account logs in: the book's next pass takes the position up.
+            {
+                const std::scoped_lock lock(mutex);
+                loggedOut.clear();
+                dayGroups = std::vector<AccountDayGroups>{{stockAccount, {tag}}, {optionAccount, {tag}}};
+            }
+            ASSERT_TRUE(WaitUntil([&] { return Manager().Find(id) != nullptr; })) << "listed once it logs in";
+            const auto position = Manager().Find(id);
+            for (int pass = 0; pass < 2; ++pass)
+                position->Pass();
+            const auto legs = position->GetLegList();
+            ASSERT_EQ(legs.size(), 3u);
+            EXPECT_TRUE(std::ranges::any_of(
+                legs, [](const OPENPOSPARAM& leg) { return leg.code.view() == "510050" && leg.openedQty == 10000; }));
+            EXPECT_EQ(position->Head().stockAccount.szAcctNo.view(), stockAccount.szAcctNo.view());
+            manager.reset();
+            const std::scoped_lock lock(mutex);
+            loggedOut = {stockAccount.szAcctNo.str()};
+            dayGroups = std::vector<AccountDayGroups>{{optionAccount, {tag}}};
+        },
+        {test::Damage::CutToHalf});
 }
 
 TEST_F(PositionsTest, ADetailOfAnEarlierDayThatCannotBeReadIsMadeAgainFromItsHeadAndItsStrategy)

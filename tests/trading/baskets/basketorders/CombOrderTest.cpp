@@ -598,6 +598,21 @@ protected:
                              return answers.Built();
                          },
                          kQuotes};
+
+    /// Counted on the manager's worker, whose passes the test waits for.
+    std::atomic<int> passes = 0;
+    OrderSources counted{[this](const ACCTINFO&, bool) -> std::optional<AccountAnswers> {
+                             ++passes;
+                             return answers.Built();
+                         },
+                         kQuotes};
+    /// Whether the worker has made `count` passes within ten seconds.
+    bool Reached(int count) const
+    {
+        for (int wait = 0; wait < 1000 && passes < count; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return passes >= count;
+    }
 };
 
 TEST_F(OrderManagerTest, APassReadsEachAccountOnceAndTotalsTheOrders)
@@ -1052,30 +1067,33 @@ TEST(BasketSendKills, AnOrderKilledAsItsLegsGoOutIsAtTheBrokerNoMoreOftenThanIts
 
 TEST_F(OrderManagerTest, APassComesAtOnceForAnOrderShownAndForAShorterWait)
 {
-    std::atomic<int> passes = 0;
-    const OrderSources counted{[&](const ACCTINFO&, bool) -> std::optional<AccountAnswers> {
-                                   ++passes;
-                                   return answers.Built();
-                               },
-                               kQuotes};
-    const auto reached = [&](int count) {
-        for (int wait = 0; wait < 1000 && passes < count; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return passes >= count;
-    };
     CCombOrderDataMgr manager(root, counted);
     manager.SetPeriod(std::chrono::hours(1));  // as while no basket view shows, but longer than any test
     manager.Init();
     ASSERT_TRUE(manager.AddOrder(Record(1), Order(manager, 1), 1, false));
     const int window = 0;
     manager.SelectOrder(&window, 1);
-    EXPECT_TRUE(reached(1)) << "the shown order's rows are read at once";
+    EXPECT_TRUE(Reached(1)) << "the shown order's rows are read at once";
     // A view shown again: the pass comes on the short period, not after the long wait that was running.
     // Followed on its own pace while the period is long.
-    EXPECT_TRUE(reached(2)) << "the shown order is read again 1.5 s later";
+    EXPECT_TRUE(Reached(2)) << "the shown order is read again 1.5 s later";
     manager.SetPeriod(std::chrono::milliseconds(10));
     manager.SelectOrder(&window, 0);
-    EXPECT_TRUE(reached(4));
+    EXPECT_TRUE(Reached(4));
+    manager.Release();
+}
+
+TEST_F(OrderManagerTest, ADocumentOpenedAfterAnotherReadsItsOrdersEverySecondWhateverTheLastViewsLeft)
+{
+    CCombOrderDataMgr manager(root, counted);
+    manager.Init();
+    // The last view hidden as the document closed; the next document's views show before their accounts log in,
+    // and so set no period.
+    manager.SetPeriod(std::chrono::hours(1));
+    manager.Release();
+    manager.Init();
+    ASSERT_TRUE(manager.AddOrder(Record(1), Order(manager, 1), 1, false));
+    EXPECT_TRUE(Reached(1)) << "the order that no window follows is read on the start period";
     manager.Release();
 }
 

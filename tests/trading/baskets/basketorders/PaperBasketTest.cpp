@@ -482,6 +482,31 @@ TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrder
     EXPECT_TRUE(MakeReorderLegs(order->LegRows(), order->GetCancellable(), {}).empty());
 }
 
+// A basket left working at the close: the day ended its order, and the next morning its 追单补单 orders the rest.
+TEST_F(PaperBasketTest, AReorderTheNextDayOrdersWhatTheOrderOfTheDayBeforeLeft)
+{
+    const NewOrderRequest request = StockOrder({Leg("600000", "SH", 1000, 10.00)}, "隔夜组合");
+    const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
+    ASSERT_TRUE(sent) << sent.message;
+    EXPECT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 300), 300);
+    Pass();
+    const auto order = manager.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
+
+    Clock::Freeze({20260303, 100000});
+    Pass();
+    ASSERT_TRUE(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).empty()) << "the broker's new day";
+    ASSERT_EQ(+order->LegRows().front().filledQty, 300) << "yesterday's fills stay";
+    CKCDMgr service(registry);
+    const ChaseOutcome chased =
+        ReorderUnfilled(service, *order, order->GetLegs(true), order->GetCancellable(), request.account, {},
+                        NextBatchCode(codes, sent.legs.front().orderGroup.view()), Clock::Now());
+    EXPECT_EQ(chased.requests, 1) << chased.message;
+    const std::vector<tagAns_Fun1024> today = Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
+    ASSERT_EQ(today.size(), 1u);
+    EXPECT_EQ(+today[0].nOrderQty, 700);
+}
+
 TEST_F(PaperBasketTest, AChaseThatOrdersNothingLeavesItsLegAsItWas)
 {
     NewOrderRequest request = StockOrder({Leg("600000", "SH", 1000, 10.00)});

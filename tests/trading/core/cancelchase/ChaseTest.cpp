@@ -216,18 +216,23 @@ TEST_P(Chase, AReorderIsListedAtTheQuantityThatWentOut)
 TEST_P(Chase, AReorderPlacesNothingBesideAnOrderThatFilledOrIsNotShownYet)
 {
     // The client's copy of the leg still lacks the 1,000 shares: only the account can tell that they were bought.
+    // A stock exchange's order of an earlier day ended with it, and today's order under its number is another.
     struct Case {
         const char* what;
         bool fills;
         const char* contract;  ///< of the report; empty for the order's own
         std::string_view result;
         int placed;
+        int date = test::PaperTrading::kToday;
     };
+    const int yesterday = test::PaperTrading::kToday - 1;
     const Case cases[] = {
         {"filled meanwhile", true, "", TRADE_RESULT_OK, 0},
         {"not shown by the account yet", false, "99999999", TRADE_RESULT_OK, 0},
         {"answer not come yet", false, "99999999", "", 0},
         {"refused by the broker", false, "99999999", TRADE_RESULT_REFUSED, 1},
+        {"of an earlier day, no longer listed", false, "99999999", TRADE_RESULT_OK, 1, yesterday},
+        {"of an earlier day, its number given again today", false, "", TRADE_RESULT_OK, 1, yesterday},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,6 +248,7 @@ TEST_P(Chase, AReorderPlacesNothingBesideAnOrderThatFilledOrIsNotShownYet)
         report.szCode = "600000";
         report.szContractNo = *c.contract ? std::string(c.contract) : LastOrder(GetParam());
         report.szResult = c.result;
+        report.nDate = c.date;
         entry.pReports = {&report, 1};
         if (!c.fills)
             std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = report.szContractNo.view();
@@ -504,6 +510,31 @@ TEST_F(ContractChase, OfAFuture)
     Order(ACCT_TYPE_FUTURES, FUN_FUT_ORDER,
           FuturesOrderParam{"IF2603", "CF", "", 5, PriceToInt(3490), SIDE_BUY, OFFSET_OPEN});
     ExpectTheRestAt<tagAns_Fun1120>(ACCT_TYPE_FUTURES, 3495);
+}
+
+// A futures order of the day before may still work in the night session: its re-order waits until the account shows
+// that it ended.
+TEST_F(ContractChase, AFuturesOrderOfAnEarlierDayThatNoListShowsIsNotOrderedAgain)
+{
+    Order(ACCT_TYPE_FUTURES, FUN_FUT_ORDER,
+          FuturesOrderParam{"IF2603", "CF", "", 5, PriceToInt(3490), SIDE_BUY, OFFSET_OPEN});
+    KCDINFO entry{.szOrderRow = Ask<tagAns_Fun1120>(ACCT_TYPE_FUTURES).at(0),
+                  .nAcctType = ACCT_TYPE_FUTURES,
+                  .nLinkId = Account(ACCT_TYPE_FUTURES).nLinkId,
+                  .bFixPrice = true,
+                  .nFixPrice = PriceToInt(3495)};
+    struExchangeOrderInfo report;
+    report.nDate = test::PaperTrading::kToday - 1;
+    report.szResult = TRADE_RESULT_OK;
+    report.szCode = "IF2603";
+    report.szContractNo = "99999999";
+    std::get<tagAns_Fun1120>(entry.szOrderRow).szContractNo = report.szContractNo.view();
+    entry.pReports = {&report, 1};
+    const std::size_t orders = Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES).size();
+    CKCDMgr manager(registry);
+    ASSERT_TRUE(manager.KCDOprate({&entry, 1}, KCD_MODE_REORDER));
+    EXPECT_TRUE(manager.GetBDInfo(ACCT_TYPE_FUTURES).empty());
+    EXPECT_EQ(Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES).size(), orders);
 }
 
 TEST_F(ContractChase, OfAnOption)

@@ -997,7 +997,7 @@ TEST_F(Position, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
 
 /// What the account shows on the morning after a day whose order of 100 the position bought part of and left working:
 /// nothing of its own, or today's order of the position that the broker gave yesterday's contract number again, with
-/// what it filled and still works.
+/// what it filled and still works. The position is read back from its files, or ran on through the night.
 struct NextMorning {
     std::string name;
     int dealtYesterday;
@@ -1006,23 +1006,27 @@ struct NextMorning {
     int onOrder;
     bool busy;
     int dealsYesterday = 1;  ///< in how many deals it filled what it filled
+    bool readBack = true;
 };
 
-class ReadBackNextDay : public Position, public ::testing::WithParamInterface<NextMorning> {};
+class NextDay : public Position, public ::testing::WithParamInterface<NextMorning> {};
 
-TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatTheyFilled)
+TEST_P(NextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatTheyFilled)
 {
     const NextMorning& morning = GetParam();
     Clock::Freeze({20260302, 100000});
-    {
-        StrategyPosition position(head, std::string(kFolder), Services());
-        OpenWithAnOrderWorking(position, morning.dealtYesterday, morning.dealsYesterday);
-        ASSERT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED);
-    }
+    head.accountType = ACCT_TYPE_CREDIT;
+    auto position = std::make_unique<StrategyPosition>(head, std::string(kFolder), Services());
+    OpenWithAnOrderWorking(*position, morning.dealtYesterday, morning.dealsYesterday);
+    ASSERT_EQ(+position->Legs()[0].row.orderState, LEG_ACCEPTED);
+    if (morning.readBack)
+        position.reset();
     Clock::Freeze({20260303, 93500});
-    const auto read = ReadBack();
-    ASSERT_TRUE(read);
-    StrategyPosition& restored = *read;
+    if (morning.readBack) {
+        position = ReadBack();
+        ASSERT_TRUE(position);
+    }
+    StrategyPosition& restored = *position;
     BrokerAnswers answers;
     if (morning.numberGivenAgain) {
         answers.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
@@ -1052,11 +1056,15 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatT
     EXPECT_EQ(restored.IsLegBusy("600000"), morning.busy);
 }
 
-INSTANTIATE_TEST_SUITE_P(Position, ReadBackNextDay,
+INSTANTIATE_TEST_SUITE_P(Position, NextDay,
                          ::testing::Values(NextMorning{"PartlyFilled", 40, false, 40, 40, false},
                                            NextMorning{"PartlyFilledInTwoDeals", 40, false, 40, 40, false, 2},
                                            NextMorning{"NothingFilled", 0, false, 0, 0, false},
-                                           NextMorning{"NothingFilledAndItsNumberGivenAgain", 0, true, 30, 100, false}),
+                                           NextMorning{"NothingFilledAndItsNumberGivenAgain", 0, true, 30, 100, false},
+                                           NextMorning{"PartlyFilledRunningOn", 40, false, 40, 40, false, 1, false},
+                                           // Today's order is not the position's: it sent none today.
+                                           NextMorning{"NothingFilledAndItsNumberGivenAgainRunningOn", 0, true, 0, 0,
+                                                       false, 1, false}),
                          [](const auto& info) { return info.param.name; });
 
 /// A deal of an earlier day as the account lists its deals of several days.

@@ -107,6 +107,12 @@ public:
     void BuildDetails(int date, int time, bool atOpen);
     /// The same with the fund accounts given.
     void BuildDetails(int date, int time, bool atOpen, const ACCTINFO* futures, const ACCTINFO* stock);
+    /// Takes in the legs of a side that the position holds none of, each with its position row dated at the open and
+    /// the fund account given: the side of a position taken up from the other side's orders alone, found since among
+    /// the orders of the day of an account that logged in. The contract goes first. A position read from its file
+    /// takes their orders of the day up on its next passes, and its figures are not known until it has. False, with
+    /// nothing changed, for no legs or a side that the position holds already.
+    bool TakeUpSide(std::span<const ARBLEG> legs, int date, int time, const ACCTINFO& account);
     bool SetDetails(std::span<const ARBDETAIL> rows);
     /// Appends deal rows; without rows makes one for each leg from its order.
     bool SetDeals(std::span<const ARBTRADEROW> rows);
@@ -201,6 +207,9 @@ public:
     bool OrdersUnread() const { return m_ordersUnread; }
     /// Some order of a leg is on its way or still works.
     bool OrdersUnderWay() const;
+    /// Whether the position has legs of each side, futures and stock. A side without legs (taken up from the other
+    /// side's orders alone) has no account, and nothing to read or wait for there.
+    std::pair<bool, bool> SidesHeld() const;
 
 protected:
     IArbInfo(CFut2StockUserInfoMgr& accounts, CTradeSetMgr& settings, const DeskQuotes& quotes, int kind);
@@ -219,9 +228,6 @@ protected:
     }
     bool IsFutLeg(std::size_t index) const;
     std::size_t FirstStockLeg() const;
-    /// Whether the position has legs of each side. A side without legs (taken up from the other side's orders alone)
-    /// has no account, and nothing to read or wait for there.
-    std::pair<bool, bool> SidesHeld() const;
     /// Whether the futures side cannot be read: the position holds a contract and has no futures manager.
     bool FuturesUnreadable(const std::shared_ptr<IDataMgr>& futures) const;
     /// A pass over rows of one kind from both accounts' caches; false without legs or a futures side that cannot be
@@ -322,6 +328,8 @@ private:
     /// The same for an order that the trading core left out: the leg shows it refused, with the reason.
     void RefuseLeg(std::string_view code, int quantity, std::string_view reason);
     void UpdateDetail(std::size_t leg, ARBDETAIL& row, const LegFill& fill, bool fromItems, bool futuresPass);
+    /// A leg's position row as it is made, dated at the open or at the close.
+    ARBDETAIL DetailOf(const ARBLEG& leg, int date, int time, bool atOpen, const ACCTINFO* account) const;
 };
 
 /// The order that the order windows prepare: a new position, a further wave or a close.

@@ -185,8 +185,20 @@ private:
     /// under m_lock.
     void AdoptLost(std::int64_t id, const std::string& group, std::vector<ARBLEG> legs, const ACCTINFO& futures,
                    const ACCTINFO& stock);
+    /// Takes up the side that a position taken up from the other side's orders alone lacks, from the first account of
+    /// its kind that logged in since and whose orders of the day carry its group: the legs of those orders with their
+    /// fills, as the take-up makes them, the position listed again under its accounts and written at once. Nothing
+    /// is sent; on the worker.
+    void TakeUpMissingSides();
+    /// Puts the side's legs made of an account's orders of the day into a position and its head, which it gives the
+    /// account; under m_lock.
+    void TakeUpSide(ARBHEAD& head, CArbitragyInfo& order, const ACCTINFO& account, std::vector<ARBLEG> legs);
+    /// The index row of a contract's family; an empty row for a contract of none.
+    FUTROW IndexRowOf(std::string_view contract) const;
     /// Notes the logged-in futures, stock and credit accounts with their queries; under m_lock.
     void NoteQueries();
+    /// Lists the heads whose accounts are those shown, with nothing selected; under m_lock.
+    void ListShownAccounts();
 
     CFut2StockUserInfoMgr& m_accounts;
     CTradeSetMgr& m_settings;
@@ -216,7 +228,12 @@ private:
     };
     std::vector<AccountSide> m_futSides;    ///< the futures accounts
     std::vector<AccountSide> m_stockSides;  ///< the stock and credit accounts
-    std::vector<std::int64_t> m_lost;       ///< the ids of files that could not be read
+    /// Whether all these accounts have told their orders of the day, each asked again that has not.
+    static bool DayOrdersAnswered(const std::vector<AccountSide>& futures, const std::vector<AccountSide>& stock);
+    /// The accounts, by number and link, whose orders of the day were looked through for the sides that positions
+    /// lack: an account is looked through again only once it logged in again.
+    std::set<std::pair<std::string, int>> m_sidesSought;
+    std::vector<std::int64_t> m_lost;  ///< the ids of files that could not be read
     std::set<std::int64_t> m_failedWrites;
     std::vector<std::string> m_unread;
     std::function<std::int64_t()> m_now;

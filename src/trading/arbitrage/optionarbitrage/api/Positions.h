@@ -511,6 +511,9 @@ private:
     void TakeUpDamaged();
     /// Binds the head to its own accounts as they are logged in now, and says in it whether both are.
     void FindAccounts(OPSTRATEGYTLHEAD& head) const;
+    /// The account that the head names, of a kind that its legs trade, which is not logged in now; nothing when each
+    /// is.
+    std::optional<ACCTINFO> AccountLoggedOut(const OPSTRATEGYTLHEAD& head) const;
     /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
     std::shared_ptr<OptionPosition> AddPosition(std::unique_ptr<OptionPosition> position);
@@ -524,6 +527,8 @@ private:
     std::unique_ptr<OrderGroupCounter> m_batches;  ///< on file, so a batch number never comes back
     /// The current id that the windows were last told of; set and read where the notices run.
     std::atomic<std::int64_t> m_toldCurrentId = -1;
+    /// The positions whose legs wait for an account to log in, once the user was told which.
+    std::set<std::int64_t> m_toldAwaiting;
     std::mutex m_openMutex;   ///< one opening at a time
     std::mutex m_closeMutex;  ///< one closing at a time
     OptionQuoteSubscription m_quotes;

@@ -32,6 +32,10 @@ public:
     /// Takes every logged-in credit account of the home page, with its managers under `owner` (a window of their
     /// own when null), and tells the strategy server of each. What an earlier owner had taken is dropped.
     void LoadAccounts(CWnd* owner);
+    /// Lets go of every account and its managers as the view that took them ends: the next view lists none of them
+    /// before it takes the home page's accounts anew, which may have logged out and in meanwhile, or be another
+    /// user's.
+    void Release();
     /// Adds the credit account of a link with its managers; false when it has none with a usable shareholder entry.
     bool AddAccount(const trading::ACCTLINKINFO& link);
     void RemoveAccount(const trading::ACCTLINKINFO& link);
@@ -87,6 +91,9 @@ public:
     TRADEUSERENTRY GetUserEntry() const;
 
 private:
+    /// Drops every account and its managers; new ones go under `owner`.
+    void Forget(CWnd* owner);
+
     StrategyMgr& m_strategies;
     trading::CUserInfoMgr m_registry;
     struct State;
