@@ -7,6 +7,8 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/UserInfoMgr.h"
 
+#include <functional>
+
 namespace tt::test {
 
 /// A window that keeps the trading notices that it gets.
@@ -70,9 +72,10 @@ public:
                      trading::StockOrderParam{code, "", "003100000", quantity, trading::PriceToInt(price), side});
     }
 
-    /// Logs an account in or out on the home page, as its 登录 and 注销 do, and hands the link event to a desk's
-    /// registry, as the desk's view does.
-    void LogInOrOut(trading::CUserInfoMgr& desk, trading::LinkEvent event, std::string_view number)
+    /// Logs an account in or out on the home page, as its 登录 and 注销 do, and hands the link event to `tell`, as a
+    /// desk's view hands it to its window.
+    void LogInOrOut(trading::LinkEvent event, std::string_view number,
+                    const std::function<void(trading::LinkEvent, const trading::ACCTLINKINFO&)>& tell)
     {
         trading::ACCTINFO& account = AccountNamed(number);
         trading::ACCTLINKINFO link{account.nLinkId, account.nAcctType};
@@ -82,8 +85,15 @@ public:
         } else {
             trading::LogOut(account);
         }
-        desk.OnLinkEvent(event, reinterpret_cast<LPARAM>(&link));
+        tell(event, link);
         Pump();
+    }
+    /// The same, the event handed to a desk's registry, as the desk's view does.
+    void LogInOrOut(trading::CUserInfoMgr& desk, trading::LinkEvent event, std::string_view number)
+    {
+        LogInOrOut(event, number, [&desk](trading::LinkEvent heard, const trading::ACCTLINKINFO& link) {
+            desk.OnLinkEvent(heard, reinterpret_cast<LPARAM>(&link));
+        });
     }
 
     /// The first combo box among a window's children, such as a desk's account box; null without one.

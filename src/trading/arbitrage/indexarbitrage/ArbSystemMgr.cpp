@@ -335,29 +335,27 @@ void CArbSystemMgr::ListCurrent(ARBHEAD& head, CArbitragyInfo& order)
     m_current[+head.id] = &order;
 }
 
-void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, std::function<void(bool)> created)
+void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, const ACCTINFO& futures,
+                              const ACCTINFO& stock, std::function<void(bool)> created)
 {
     if (legs.empty())
         return created(false);
-    const int stockType = m_accounts.StockAccountType();
-    const ACCTINFO* futures = m_accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = m_accounts.GetCurAcctInfoByType(stockType);
-    // A head keeps both accounts: without either there is nothing to keep it for.
-    if (!futures || !stock)
+    auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings, m_quotes);
+    order->SetStockAccountType(stock.nAcctType);
+    order->SetAccounts(futures, stock);
+    if (!order->GetFutTradeMgr() || !order->GetStockTradeMgr())
         return created(false);
     {
+        // The worker's copies of the current accounts take the links of now.
         const std::scoped_lock lock(m_lock);
-        m_futAccount = *futures;
-        m_stockAccount = *stock;
+        for (auto [current, made] : {std::pair{&m_futAccount, &futures}, {&m_stockAccount, &stock}})
+            if (*current && (*current)->szAcctNo == made->szAcctNo)
+                **current = *made;
     }
-
-    auto order = std::make_unique<CArbitragyInfo>(m_accounts, m_settings, m_quotes);
-    order->SetStockAccountType(stockType);
-    order->SetAccounts(*futures, *stock);
     for (const HWND window : m_observers.Observers())
         order->RegObserver(window);
     order->SetLegs(legs);
-    order->BuildDetails(date, time, true);
+    order->BuildDetails(date, time, true, &futures, &stock);
     order->SetFiles([this] { return DueFiles(); });
 
     ARBHEAD head;
@@ -381,8 +379,8 @@ void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, 
     }
     head.plannedExposureYuan = legs[0].plannedExposure;
     head.openExposureYuan = legs[0].filledExposure;
-    head.futuresAccount = *futures;
-    head.stockAccount = *stock;
+    head.futuresAccount = futures;
+    head.stockAccount = stock;
 
     // Listed before its orders go out, so that its file is on disk before they go; a wave of which nothing went out
     // leaves neither the position nor its file.

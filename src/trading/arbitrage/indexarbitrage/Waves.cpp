@@ -72,13 +72,16 @@ LineCounts CountLines(std::span<const ARBLEG> legs)
     return counts;
 }
 
-/// The fund accounts that a wave goes from, for its line of the log.
+/// The fund accounts that a wave goes from, kept by their numbers across its questions, and named in its line of the
+/// log.
 struct WaveAccountNumbers {
     std::string futures, stock;
+    int stockType = LEG_STOCK;
 };
-WaveAccountNumbers NumbersOf(const ARBHEAD& head)
+WaveAccountNumbers NumbersOf(const CurrentPosition& position)
 {
-    return {head.futuresAccount.szAcctNo.str(), head.stockAccount.szAcctNo.str()};
+    return {position.head.futuresAccount.szAcctNo.str(), position.head.stockAccount.szAcctNo.str(),
+            position.order->StockAccountType()};
 }
 
 /// The line of the log that tells what a wave did, on the accounts that it went from.
@@ -144,14 +147,65 @@ struct WaveAccounts {
     const ACCTINFO* stock = nullptr;
 };
 
-/// A new position's: the current ones, as they are logged in now.
-WaveAccounts CurrentAccounts(CFut2StockUserInfoMgr& accounts)
+/// A new position's: those that the window names, else the current ones.
+WaveAccountNumbers OpeningNumbers(CFut2StockUserInfoMgr& accounts, const WaveWindow& window)
 {
-    const auto renewed = [&](int type) {
+    if (!window.futuresAccount.empty() || !window.stockAccount.empty())
+        return {window.futuresAccount, window.stockAccount, window.stockAccountType};
+    const auto number = [&](int type) {
         const ACCTINFO* current = accounts.GetCurAcctInfoByType(type);
-        return current ? accounts.Renewed(type, current->szAcctNo.view()) : nullptr;
+        return current ? current->szAcctNo.str() : std::string();
     };
-    return {renewed(LEG_FUTURES), renewed(accounts.StockAccountType())};
+    return {number(LEG_FUTURES), number(accounts.StockAccountType()), accounts.StockAccountType()};
+}
+
+/// Those accounts as they are logged in now; one logged out that the registry still lists is given as listed, so
+/// that the check before the orders names it. Valid until an account comes or goes.
+WaveAccounts AccountsOf(CFut2StockUserInfoMgr& accounts, const WaveAccountNumbers& numbers)
+{
+    const auto renewed = [&](int type, const std::string& number) {
+        return number.empty() ? nullptr : accounts.Renewed(type, number);
+    };
+    return {renewed(LEG_FUTURES, numbers.futures), renewed(numbers.stockType, numbers.stock)};
+}
+
+/// Which sides of a wave order anything.
+struct WaveSides {
+    bool futures = false, stocks = false;
+};
+WaveSides SidesOf(std::span<const ARBLEG> legs)
+{
+    WaveSides sides;
+    for (const ARBLEG& leg : legs)
+        if (leg.sendFlag == 1 && leg.orderQty != 0)
+            (leg.accountType == LEG_FUTURES ? sides.futures : sides.stocks) = true;
+    return sides;
+}
+
+/// Why the accounts of a wave's sides, kept by their numbers, cannot send now, naming the one that cannot
+/// ("账号88020001 未登录"); nothing when they can. An account may log out while a question is open, and another be
+/// current by then.
+std::optional<std::string> AccountGone(CFut2StockUserInfoMgr& accounts, const WaveAccountNumbers& numbers,
+                                       WaveSides sides)
+{
+    for (const auto& [used, type, number] : {std::tuple{sides.futures, int{LEG_FUTURES}, &numbers.futures},
+                                             {sides.stocks, numbers.stockType, &numbers.stock}}) {
+        if (!used || number->empty())
+            continue;
+        if (const auto now = accounts.LoggedInNow(type, *number); !now)
+            return now.Reason();
+    }
+    return std::nullopt;
+}
+
+/// Whether they can; else the window names the one that cannot, and no leg of either side goes.
+bool AccountsStillIn(CFut2StockUserInfoMgr& accounts, const WaveAccountNumbers& numbers, WaveSides sides,
+                     const WaveWindow& window)
+{
+    const auto gone = AccountGone(accounts, numbers, sides);
+    if (gone)
+        Tell(window, NothingSent(*gone), ASK_STOP);
+    return !gone;
 }
 
 /// A position's own, as they are logged in now (`CArbSystemMgr::RenewCurPosition`), by their numbers: whichever
@@ -312,6 +366,18 @@ void BuildFromSent(const DeskServices& desk, std::span<const ARBLEG> legs, int d
     build.BuildDetails(date, time, atOpen);
 }
 
+/// The same for a further wave of the selected position, after its questions (`PositionAfterQuestion`); nothing when
+/// one cannot send, which the window names, or another position is selected by then.
+std::optional<CurrentPosition> PositionStillIn(const DeskServices& desk, const ARBHEAD& asked,
+                                               std::span<const ARBLEG> legs, const WaveWindow& window)
+{
+    const WaveSides sides = SidesOf(legs);
+    auto position = PositionAfterQuestion(desk, asked, sides.futures, sides.stocks);
+    if (!position && !position.Reason().empty())
+        Tell(window, NothingSent(position.Reason()), ASK_STOP);
+    return position ? std::optional(*position) : std::nullopt;
+}
+
 }  // namespace
 
 bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
@@ -320,16 +386,27 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
     CTradeSetMgr& settings = desk.settings;
     const auto block = settings.GetTradeSet(settings.GetCurDirection());
     const bool opensFutures = block && block->units[SLOT_FUTURES_OPEN].kind == OFFSET_OPEN;
-    const WaveAccounts current = CurrentAccounts(accounts);
-    if (!RefusedLegsLeftOut(legs, window, false, current))
+    // The position is made on the accounts that the window names, kept by their numbers: one may log out while a
+    // question is open, and another be current by then. A position keeps both.
+    const WaveAccountNumbers numbers = OpeningNumbers(accounts, window);
+    const WaveSides both{true, true};
+    // A leg whose account is listed but cannot send is named with the others that would be refused; one that the
+    // desk no longer lists, having heard its logout, is named on its own.
+    if (!RefusedLegsLeftOut(legs, window, false, AccountsOf(accounts, numbers)) ||
+        !AccountsStillIn(accounts, numbers, both, window))
         return false;
-    // The position is made on the accounts that the desk shows now.
-    const WaveAccountNumbers numbers{current.futures ? current.futures->szAcctNo.str() : std::string(),
-                                     current.stock ? current.stock->szAcctNo.str() : std::string()};
     // The funds of the accounts' links as they are now: an account logged in again has new ones.
-    const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
-    const auto stockData = accounts.GetCurDataMgrByUserType(accounts.StockAccountType());
-    if (!FundsAgreed(window, AvailableFunds(futData.get(), stockData.get()), opensFutures))
+    const WaveAccounts asked = AccountsOf(accounts, numbers);
+    const auto dataOf = [&](int type, const ACCTINFO* account) {
+        return account ? accounts.GetDataMgr(type, account->nLinkId) : nullptr;
+    };
+    const auto futData = dataOf(LEG_FUTURES, asked.futures);
+    const auto stockData = dataOf(numbers.stockType, asked.stock);
+    if (!FundsAgreed(window, AvailableFunds(futData.get(), stockData.get()), opensFutures) ||
+        !AccountsStillIn(accounts, numbers, both, window))
+        return false;
+    const WaveAccounts now = AccountsOf(accounts, numbers);
+    if (!now.futures || !now.stock)
         return false;
     if (window.nameFigures)
         window.nameFigures("开仓敞口：", "开仓基差：");
@@ -342,15 +419,15 @@ bool ConfirmOpen(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wave
         leg.plannedExposure = window.plannedExposure;
         leg.filledExposure = window.filledExposure;
     }
-    const DateTime now = Now();
+    const DateTime at = Now();
     // The window's copy of what it shows; the wave goes out once the position's file is on disk.
     manager.CreateArb(
-        now.date, now.time, legs,
-        [desk, legs, shown = Shown(window), wave, now, numbers, sent = std::move(sent)](bool created) mutable {
+        at.date, at.time, legs, *now.futures, *now.stock,
+        [desk, legs, shown = Shown(window), wave, at, numbers, sent = std::move(sent)](bool created) mutable {
             LogWave(numbers, "开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown, legs,
                     wave, created);
             BlockOrMark(desk.quotes, desk.Build(), legs, false, created, false);
-            BuildFromSent(desk, legs, now.date, now.time, true);
+            BuildFromSent(desk, legs, at.date, at.time, true);
             sent(created, std::move(legs));
         });
     return true;
@@ -368,8 +445,10 @@ bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const W
         return false;
     CArbBuildInfo& build = desk.Build();
     build.SetDataMgrs(order->GetFutDataMgr(), order->GetStockDataMgr());
+    const WaveAccountNumbers numbers = NumbersOf(*position);
     if (!RefusedLegsLeftOut(legs, window, false, PositionAccounts(desk.accounts, *position)) ||
-        !FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true))
+        !FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true) ||
+        !PositionStillIn(desk, head, legs, window))
         return false;
     if (window.nameFigures)
         window.nameFigures("开仓敞口：", "开仓价差：");
@@ -378,10 +457,11 @@ bool ConfirmReorder(const DeskServices& desk, std::vector<ARBLEG>& legs, const W
         return false;
     StampWave(legs, wave);
     order->SendOrders(
-        legs, WAVE_REORDER, [desk, legs, shown = Shown(window), wave, head, sent = std::move(sent)](bool went) mutable {
+        legs, WAVE_REORDER,
+        [desk, legs, shown = Shown(window), wave, head, numbers, sent = std::move(sent)](bool went) mutable {
             desk.positions.SaveAllBehind();
-            LogWave(NumbersOf(head), "补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown,
-                    legs, wave, went);
+            LogWave(numbers, "补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown, legs,
+                    wave, went);
             BlockOrMark(desk.quotes, desk.Build(), legs, false, went, true);
             BuildFromSent(desk, legs, head.openDate, head.openTime, true);
             CReplaceStopStockMgr& replacement = desk.replacement;
@@ -403,8 +483,9 @@ bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wav
     if (!FillsKnown(*position->order, window))
         return false;
     const std::string wave = manager.MakeBatchNo(position->head.batchNo);
+    const WaveAccountNumbers numbers = NumbersOf(*position);
     if (legs.empty() || !RefusedLegsLeftOut(legs, window, true, PositionAccounts(desk.accounts, *position)) ||
-        !ShortCloseAgreed(legs, window))
+        !ShortCloseAgreed(legs, window) || !PositionStillIn(desk, position->head, legs, window))
         return false;
     const TRADESETUNIT closeUnit = desk.Build().GetTradeUnits().units[SLOT_STOCK_CLOSE];
     std::vector<std::string> heldBack;
@@ -432,8 +513,8 @@ bool ConfirmClose(const DeskServices& desk, std::vector<ARBLEG>& legs, const Wav
     manager.SetCurHeadPrices(prices);
     position->order->HoldOver(heldBack);
     position->order->SendOrders(legs, WAVE_CLOSE,
-                                [desk, order = position->order, legs, shown = Shown(window), wave, now,
-                                 numbers = NumbersOf(position->head), sent = std::move(sent)](bool went) mutable {
+                                [desk, order = position->order, legs, shown = Shown(window), wave, now, numbers,
+                                 sent = std::move(sent)](bool went) mutable {
                                     LogWave(numbers,
                                             "平仓 %s 账号：%s 买入：%d只 %.2f万 账号：%s 卖出：%d只 %.2f万 【下单%s】",
                                             shown, legs, wave, went);
@@ -672,6 +753,17 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
     const auto choice = ChoosePrices(build, closing, stockType, checked, dialog);
     if (!choice)
         return true;
+    // The orders go on the position's accounts as they are after the dialog: one may have logged out, or out and in
+    // again on another link, while it was open.
+    const auto now = PositionStillIn(desk, position->head, ticked, window);
+    if (!now)
+        return true;
+    // An account taken up on a new link meanwhile has not told its working orders there: what the chase would cancel
+    // and what is left of it are not known yet.
+    if (LinksMoved(position->head, now->head)) {
+        Tell(window, kRowsPending, ASK_EXCLAMATION);
+        return true;
+    }
     const PRICEMODEITEM stockMode = GetPriceModeText(choice->stockMode, PRICE_TABLE_PLAIN);
     const int stockSteps = GetPriceOffsetText(choice->stockOffset, OFFSET_TABLE_FLOAT).nCode;
     const PRICEMODEITEM futMode = GetPriceModeText(choice->futMode, PRICE_TABLE_PLAIN);
@@ -696,14 +788,14 @@ bool ChaseOrders(const DeskServices& desk, std::vector<ARBLEG>& legs, int buildM
         const int steps = futures ? futSteps : stockSteps;
         const PriceChoice price{.side = leg.side, .mode = mode.nCode, .offsetSteps = steps, .quantity = rest.quantity};
         leg.orderPrice = desk.quotes.ModePrice(leg.code, leg.market, price);
-        const int link = futures ? position->head.futuresAccount.nLinkId : position->head.stockAccount.nLinkId;
+        const int link = futures ? now->head.futuresAccount.nLinkId : now->head.stockAccount.nLinkId;
         (futures ? futEntries : stockEntries)
             .push_back(ChaseEntry(leg, rest.quantity, leg.orderPrice, futures ? LEG_FUTURES : stockType, link,
                                   mode.nCode, steps, rest.followed));
     }
     const int entries = static_cast<int>(futEntries.size() + stockEntries.size());
     if (entries == 0) {
-        Tell(window, counted > 0 ? "部分委托信息尚未返回，请稍后再试！" : "没有需要追单补单的项！", ASK_EXCLAMATION);
+        Tell(window, counted > 0 ? kRowsPending : "没有需要追单补单的项！", ASK_EXCLAMATION);
         return true;
     }
     CKCDMgr* service = manager.KCDMgr();
@@ -789,6 +881,30 @@ bool CancelOrders(const DeskServices& desk, std::span<const ARBLEG> legs, const 
     if (!stocks.empty() && !(service && service->KCDOprate(stocks, KCD_MODE_CANCEL)))
         Tell(window, "现货撤单失败！", ASK_STOP);
     return true;
+}
+
+bool LinksMoved(const ARBHEAD& asked, const ARBHEAD& now)
+{
+    return asked.futuresAccount.nLinkId != now.futuresAccount.nLinkId ||
+           asked.stockAccount.nLinkId != now.stockAccount.nLinkId;
+}
+
+Result<CurrentPosition> PositionAfterQuestion(const DeskServices& desk, const ARBHEAD& asked, bool futures, bool stocks)
+{
+    const auto selected = desk.positions.GetCurPosition();
+    if (!selected || selected->head.id != asked.id)
+        return Failure{};
+    if (const auto gone = AccountGone(desk.accounts, NumbersOf(*selected), {futures, stocks}))
+        return Failure{*gone};
+    auto position = desk.positions.RenewCurPosition();
+    if (!position || position->head.id != asked.id)
+        return Failure{};
+    return *position;
+}
+
+std::string NothingSent(std::string_view why)
+{
+    return Format("%s，委托未发送！", why);
 }
 
 bool OnReplaceNotice(const DeskServices& desk, WPARAM notice, int buildMode)

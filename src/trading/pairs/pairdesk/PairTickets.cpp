@@ -279,11 +279,29 @@ std::string PairTicket::PriceText() const
     return std::string(RowOf(m_mode).question);
 }
 
-std::string PairTicket::OrderQuestion() const
+std::string PairTicket::OrderQuestion(std::string_view account) const
+{
+    return Format("账号：%s\n%s：%s\n数量：%0.0f\n价格：%s", account, Action(),
+                  CodeAndName(m_quote.code.view(), m_quote.name.view()), m_quantity, PriceText());
+}
+
+std::string PairTicket::AccountNumber() const
 {
     const ACCTINFO* account = OrderAccount().Current();
-    return Format("账号：%s\n%s：%s\n数量：%0.0f\n价格：%s", account ? account->szAcctNo.view() : "", Action(),
-                  CodeAndName(m_quote.code.view(), m_quote.name.view()), m_quantity, PriceText());
+    return account ? account->szAcctNo.str() : std::string();
+}
+
+Result<ACCTINFO> PairTicket::AccountToSend(std::string_view number) const
+{
+    if (number.empty())
+        return Failure{Format("没有登录的%s账户", AccountKind())};
+    TicketAccount& sender = OrderAccount();
+    const auto now = sender.Registry().LoggedInNow(sender.Type(), number);
+    if (!now)
+        return Failure{now.Reason()};
+    if (auto refusal = Refusal(**now))
+        return Failure{std::move(*refusal)};
+    return **now;
 }
 
 bool PairTicket::CheckOrder()
@@ -294,16 +312,13 @@ bool PairTicket::CheckOrder()
     return ValidateOrder(*this, m_quote, OrderPrice() > kNothing || m_mode == PRICE_MARKET, m_quantity);
 }
 
-std::optional<std::string> PairTicket::Refusal() const
+std::optional<std::string> PairTicket::Refusal(const ACCTINFO& account) const
 {
     // Beyond one order the broker's most is the order's size, not what the funds buy.
     if (const auto largest = LargestOrder(); largest && m_quantity > *largest)
         return Format("委托数量超过单笔上限%d", *largest);
-    const ACCTINFO* account = OrderAccount().LoggedIn();
-    if (!account)
-        return Format("没有登录的%s账户", AccountKind());
     return LegRefusal({.quote = m_quote,
-                       .account = account,
+                       .account = &account,
                        .price = OrderPrice(),
                        .atMarket = m_mode == PRICE_MARKET,
                        .quantity = m_quantity,
@@ -316,17 +331,26 @@ void PairTicket::OrderOnce()
 {
     if (!CheckOrder())
         return;
-    if (!OrderAccount().Current()) {
+    // Kept by its number: the account may log out while the question is open, and another be current by then.
+    const std::string number = AccountNumber();
+    if (number.empty()) {
         ReportNoAccount();
         return;
     }
-    if (const auto refusal = Refusal()) {
-        VQMessageBox(this, *refusal, "下单失败", MB_ICONINFORMATION);
+    if (const auto checked = AccountToSend(number); !checked) {
+        VQMessageBox(this, checked.Reason(), "下单失败", MB_ICONINFORMATION);
         return;
     }
-    if (!m_noConfirm && VQMessageBox(this, OrderQuestion(), "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    if (!m_noConfirm && VQMessageBox(this, OrderQuestion(number), "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
-    if (const auto sent = SendOrder()) {
+    const auto account = AccountToSend(number);
+    if (!account) {
+        const std::string text = Format("%s，%s委托未发送！", account.Reason(), Action());
+        VQMessageBox(this, text, "下单失败", MB_ICONINFORMATION);
+        LogPairEvent(text, {});
+        return;
+    }
+    if (const auto sent = SendOrder(*account)) {
         onOrderSent();
         LogPairEvent(sent->text, sent->reference);
     }
@@ -592,10 +616,10 @@ void PairFuturesTicket::QueryPositions()
     Invalidate();
 }
 
-std::optional<SentLeg> PairFuturesTicket::SendOrder()
+std::optional<SentLeg> PairFuturesTicket::SendOrder(const ACCTINFO& account)
 {
     m_group.UpdateData(true);
-    if (!m_account.Current() || m_quote.code.empty())
+    if (m_quote.code.empty())
         return std::nullopt;
     const bool atMarket = m_mode == PRICE_MARKET;
     const FuturesOrderParam order{.szCode = m_quote.code.view(),
@@ -607,7 +631,7 @@ std::optional<SentLeg> PairFuturesTicket::SendOrder()
                                   .cOpenClose = Direction() % 2 == 0 ? OFFSET_OPEN : OFFSET_CLOSE,
                                   .cHedge = HedgeFlag(m_hedge),
                                   .cPriceType = atMarket ? PRICE_TYPE_MARKET : PRICE_TYPE_LIMIT};
-    if (!m_account.Send(m_account.Link(), FUN_FUT_ORDER, order, *this))
+    if (!m_account.Send(account.nLinkId, FUN_FUT_ORDER, order, *this))
         return std::nullopt;
     return SentLeg{Format("%s(代码：%s, 数量：%0.0f, 价格：%.*f)请求已发送！", Action(), m_quote.code,
                           double(order.nQty), m_quote.decimals, PriceFromInt(order.nPrice)),
@@ -728,27 +752,27 @@ void PairStockTicket::QueryPositions()
     Invalidate();
 }
 
-std::optional<SentLeg> PairStockTicket::SendOrder()
+std::optional<SentLeg> PairStockTicket::SendOrder(const ACCTINFO& account)
 {
     m_group.UpdateData(true);
     const int direction = Direction();
-    TicketAccount& account = OrderAccount();
-    if (!account.Current() || m_quote.code.empty())
+    TicketAccount& sender = OrderAccount();
+    if (m_quote.code.empty())
         return std::nullopt;
     const std::string reference = Reference();
     const int price = PriceToInt(OrderPrice());
     bool sent = false;
     if (direction < kStockOnlyDirections) {
-        sent = account.Send(account.Link(), FUN_STOCK_ORDER,
-                            StockOrderParam{m_quote.code, m_quote.market, reference, static_cast<int>(m_quantity),
-                                            price, Buys() ? SIDE_BUY : SIDE_SELL},
-                            *this);
+        sent = sender.Send(account.nLinkId, FUN_STOCK_ORDER,
+                           StockOrderParam{m_quote.code, m_quote.market, reference, static_cast<int>(m_quantity), price,
+                                           Buys() ? SIDE_BUY : SIDE_SELL},
+                           *this);
     } else {
         const CreditWay way = kCreditWays[direction - kStockOnlyDirections];
-        sent = account.Send(account.Link(), FUN_CREDIT_ORDER,
-                            CreditOrderParam{m_quote.code, m_quote.market, reference,
-                                             static_cast<std::int64_t>(m_quantity), price, way.side, way.kind},
-                            *this);
+        sent = sender.Send(account.nLinkId, FUN_CREDIT_ORDER,
+                           CreditOrderParam{m_quote.code, m_quote.market, reference,
+                                            static_cast<std::int64_t>(m_quantity), price, way.side, way.kind},
+                           *this);
     }
     if (!sent)
         return std::nullopt;

@@ -40,11 +40,15 @@ public:
     /// Whether an order can go: a known code (or the user's word for it), a price and a quantity.
     bool CheckOrder();
     void FocusCode() { MoveFocus(m_codeItem); }
-    /// Why the exchange or the account would refuse the order as the ticket shows it (lots, limits, what the account
-    /// can order); nothing when it may go.
-    std::optional<std::string> Refusal() const;
-    /// Sends the order as the ticket shows it; nothing when it could not go.
-    virtual std::optional<SentLeg> SendOrder() = 0;
+    /// The fund account that an order goes through now, which its question names; empty without one. A question keeps
+    /// it by this number: the account may log out while the question is open, and another be current by then.
+    std::string AccountNumber() const;
+    /// The account of that number as it is logged in now, when the order as the ticket shows it may go on it; else why
+    /// not, naming the account ("账号88020001未登录"), or the exchange's or the account's refusal (lots, limits, what
+    /// the account can order).
+    Result<ACCTINFO> AccountToSend(std::string_view number) const;
+    /// Sends the order as the ticket shows it through that account; nothing when it could not go.
+    virtual std::optional<SentLeg> SendOrder(const ACCTINFO& account) = 0;
     /// Fills the ticket from a template. False without one.
     virtual bool ApplyTemplate(const PAIRTEMPLATE* pair) = 0;
     /// Reads the quotes again and prices by the mode; false when a security is unknown.
@@ -63,8 +67,9 @@ public:
     bool NoConfirm() const { return m_noConfirm; }
     /// The order's price as the question shows it: a number when it is typed, else the mode.
     std::string PriceText() const;
-    /// The question before a single order: "买入：510300 300ETF\n数量：300000\n价格：对方价".
-    std::string OrderQuestion() const;
+    /// The question before an order through that account: "账号：88010001\n买入：510300
+    /// 300ETF\n数量：300000\n价格：对方价".
+    std::string OrderQuestion(std::string_view account) const;
     std::string CodeText() const { return m_code.Text(); }
     /// The account that the order goes through, and its kind in words ("证券", "信用", "期货").
     virtual TicketAccount& OrderAccount() const { return Account(); }
@@ -122,6 +127,8 @@ protected:
     void SetPriceMode(FuturesPriceMode mode);
     /// Shows the direction on the order button and the caption of the most it can order.
     void ShowDirection();
+    /// Why the exchange or the account would refuse the order as the ticket shows it; nothing when it may go.
+    std::optional<std::string> Refusal(const ACCTINFO& account) const;
     /// Sets what a template gives, at the price of a level of the book.
     void ApplyLeg(std::string_view code, int direction, double quantity, int level);
     /// Shows the answer to an order: a refusal in a box, an acceptance by asking again what can be ordered.
@@ -179,7 +186,7 @@ class PairFuturesTicket : public PairTicket {
 public:
     PairFuturesTicket(TicketAccount& account, const DeskQuotes& quotes);
 
-    std::optional<SentLeg> SendOrder() override;
+    std::optional<SentLeg> SendOrder(const ACCTINFO& account) override;
     bool ApplyTemplate(const PAIRTEMPLATE* pair) override;
     /// The index that the contract follows.
     const stock_hq& IndexQuote() const { return m_index; }
@@ -216,7 +223,7 @@ class PairStockTicket : public PairTicket {
 public:
     PairStockTicket(TicketAccount& stock, TicketAccount& credit, const DeskQuotes& quotes);
 
-    std::optional<SentLeg> SendOrder() override;
+    std::optional<SentLeg> SendOrder(const ACCTINFO& account) override;
     bool ApplyTemplate(const PAIRTEMPLATE* pair) override;
     /// Trades with the credit account, or with the stock account.
     void SetAccountKind(bool credit);

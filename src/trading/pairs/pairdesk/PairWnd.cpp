@@ -398,46 +398,55 @@ void CVQWnd_PairDesk::ApplyTemplate(int number)
 
 void CVQWnd_PairDesk::OnOneKeyOrder()
 {
-    if (!m_stockTicket.CheckOrder() || !m_futuresTicket.CheckOrder() || !LegsMayGo())
+    if (!m_stockTicket.CheckOrder() || !m_futuresTicket.CheckOrder())
+        return;
+    // Kept by their numbers, as the question names them: an account may log out while it is open, and another be
+    // current by then. Both legs are checked again on them before either goes.
+    const std::string stockAccount = m_stockTicket.AccountNumber(), futuresAccount = m_futuresTicket.AccountNumber();
+    auto accounts = LegsMayGo(stockAccount, futuresAccount);
+    if (!accounts)
         return;
     if (!m_stockTicket.NoConfirm() || !m_futuresTicket.NoConfirm()) {
-        const std::string question =
-            Format("%s\n\n\n%s", m_stockTicket.OrderQuestion(), m_futuresTicket.OrderQuestion());
-        // An account may log out while the question is open: both legs are checked again before either goes.
-        if (VQMessageBox(this, question, "配对交易 下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES || !LegsMayGo())
+        const std::string question = Format("%s\n\n\n%s", m_stockTicket.OrderQuestion(stockAccount),
+                                            m_futuresTicket.OrderQuestion(futuresAccount));
+        if (VQMessageBox(this, question, "配对交易 下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return;
+        accounts = LegsMayGo(stockAccount, futuresAccount);
+        if (!accounts)
             return;
     }
     LogUsagePoint(LOG_FROM_PAIR_DESK, "一键下单", "922600660002");
-    if (const auto sent = SendPairOrder()) {
+    if (const auto sent = SendPairOrder(*accounts)) {
         ShowCancellable();
         LogPairEvent(sent->text, sent->reference);
     }
 }
 
-bool CVQWnd_PairDesk::LegsMayGo()
+std::optional<CVQWnd_PairDesk::PairAccounts> CVQWnd_PairDesk::LegsMayGo(std::string_view stockAccount,
+                                                                        std::string_view futuresAccount)
 {
     // Both legs are checked before either goes: one that the broker refuses would leave the other unhedged.
+    const auto stock = m_stockTicket.AccountToSend(stockAccount);
+    const auto futures = m_futuresTicket.AccountToSend(futuresAccount);
+    if (stock && futures)
+        return PairAccounts{*stock, *futures};
     std::string refusals;
-    for (const PairTicket* ticket : std::initializer_list<const PairTicket*>{&m_stockTicket, &m_futuresTicket}) {
-        if (const auto refusal = ticket->Refusal())
-            refusals += Format("%s %s：%s\n", ticket->Action(), ticket->Quote().code, *refusal);
-    }
-    if (refusals.empty())
-        return true;
+    const auto refused = [&refusals](const PairTicket& ticket, const Result<ACCTINFO>& checked) {
+        if (!checked)
+            refusals += Format("%s %s：%s\n", ticket.Action(), ticket.Quote().code, checked.Reason());
+    };
+    refused(m_stockTicket, stock);
+    refused(m_futuresTicket, futures);
     VQMessageBox(this, refusals + "\n配对交易的两笔委托都未发送！", "配对交易 下单失败", MB_ICONINFORMATION);
-    return false;
+    return std::nullopt;
 }
 
-std::optional<SentLeg> CVQWnd_PairDesk::SendPairOrder()
+std::optional<SentLeg> CVQWnd_PairDesk::SendPairOrder(const PairAccounts& accounts)
 {
-    if (!m_stockTicket.OrderAccount().Current()) {
-        m_stockTicket.ReportNoAccount();
-        return std::nullopt;
-    }
-    const auto stockLeg = m_stockTicket.SendOrder();
+    const auto stockLeg = m_stockTicket.SendOrder(accounts.stock);
     if (!stockLeg)
         return std::nullopt;
-    const auto futuresLeg = m_futuresTicket.OrderAccount().Current() ? m_futuresTicket.SendOrder() : std::nullopt;
+    const auto futuresLeg = m_futuresTicket.SendOrder(accounts.futures);
     if (!futuresLeg) {
         // The user holds one leg unhedged: that must not pass unnoticed.
         const std::string text = Format("配对交易：现货委托已发送，期货委托未发送！\n%s", stockLeg->text);

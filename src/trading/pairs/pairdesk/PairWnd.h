@@ -65,10 +65,15 @@ private:
     void AskFunds();
     void ShowFunds();
     void ShowPair();
-    /// Whether neither leg would be refused; else says why, and that neither goes.
-    bool LegsMayGo();
+    /// The accounts that the two legs go through, as they are logged in now.
+    struct PairAccounts {
+        ACCTINFO stock, futures;
+    };
+    /// The accounts of these numbers, when neither leg would be refused on its own; else says why, and that neither
+    /// goes.
+    std::optional<PairAccounts> LegsMayGo(std::string_view stockAccount, std::string_view futuresAccount);
     /// Sends the two legs; the text of the log, or nothing when the pair did not go out whole.
-    std::optional<SentLeg> SendPairOrder();
+    std::optional<SentLeg> SendPairOrder(const PairAccounts& accounts);
     /// The main tickets below turn to their cancellable orders.
     void ShowCancellable();
     /// The main ticket of the stock side: the stock or the credit ticket.

@@ -163,6 +163,8 @@ private:
     void UpdateLegStatus();
     /// A closing leg whose close ordered less than it held, and has all it ordered done.
     bool HeldOver(const STRATEGYTLLEG& row) const;
+    /// What such a leg says: what stays open of it, and why, by its kind of leg.
+    std::string HeldOverStatus(const STRATEGYTLLEG& row, int today) const;
     void SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity);
 
     // What the account did that the position takes up.

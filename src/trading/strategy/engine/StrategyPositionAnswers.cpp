@@ -289,6 +289,17 @@ bool StrategyPosition::HeldOver(const STRATEGYTLLEG& row) const
            row.closedQty >= row.orderQty && row.toCloseQty > 0;
 }
 
+std::string StrategyPosition::HeldOverStatus(const STRATEGYTLLEG& row, int today) const
+{
+    // Only shares bought on the day of the close wait for the next; from then on they may be sold. A short is bought
+    // back whatever the day, and shares bought on an earlier day were sellable: either was left out of the close, and
+    // can close now.
+    const bool boughtOnTheDayOfTheClose = row.openDate < 1 || row.openDate >= m_head.closeDate;
+    if (row.list == LEG_LIST_SHORT || !boughtOnTheDayOfTheClose)
+        return trading::ClosableNowText(row.toCloseQty);
+    return trading::HeldOverText(row.toCloseQty, m_head.closeDate, today);
+}
+
 void StrategyPosition::UpdateLegStatus()
 {
     const int today = Clock::Today();
@@ -320,7 +331,7 @@ void StrategyPosition::UpdateLegStatus()
         else if (leg.outcomeUnknown)
             row.status = leg.cutAfterCancel ? trading::kChaseCutShort : kOutcomeUnknown;
         else if (!opening && HeldOver(row))
-            row.status = trading::HeldOverText(row.toCloseQty, m_head.closeDate, today);
+            row.status = HeldOverStatus(row, today);
         else if (reportOfPhase && row.lastReport.szResult == TRADE_RESULT_REFUSED)
             row.status = RefusedStatus(row, opening);
         else if (reportOfPhase ? row.lastReport.szResult != TRADE_RESULT_OK : !nothingLeft)

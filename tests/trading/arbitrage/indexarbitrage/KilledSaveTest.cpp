@@ -106,7 +106,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
             legs[1].orderPrice = PriceToInt(10);
             for (ARBLEG& leg : legs)
                 leg.fullQty = leg.orderQty = std::abs(leg.targetQty);
-            if (!CreateAndWait(*this, manager, kToday, 100000, legs))
+            if (!CreateAndWait(*this, manager, managers.accounts, kToday, 100000, legs))
                 return nullptr;
         }
         // A position read back orders again once its accounts have told what its legs filled.
@@ -221,7 +221,7 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
         leg.targetQty = leg.fullQty = leg.orderQty = kWave;
         leg.side = SIDE_BUY;
         leg.orderPrice = PriceToInt(10);
-        if (!CreateAndWait(desk, manager, SavingDesk::kToday, 100000, std::span(&leg, 1)))
+        if (!CreateAndWait(desk, manager, desk.managers.accounts, SavingDesk::kToday, 100000, std::span(&leg, 1)))
             std::abort();
         static_cast<void>(desk);
     };

@@ -419,7 +419,8 @@ protected:
         const std::string wave = manager.MakeBatchNo(batch);
         for (ARBLEG& leg : legs)
             leg.batchNo = wave;
-        const bool created = CreateAndWait(*this, desk.Positions(), test::PaperTrading::kToday, 100000, legs);
+        const bool created =
+            CreateAndWait(*this, desk.Positions(), desk.accounts, test::PaperTrading::kToday, 100000, legs);
         Pump();
         return created;
     }
@@ -462,6 +463,32 @@ protected:
             return nullptr;
         CArbitragyInfo* order = desk.Positions().GetCurArbInfo();
         return order && WaitForReports(*order) ? order : nullptr;
+    }
+
+    /// A small position whose stock order the broker holds, once it is reported and cancellable; null when it did
+    /// not open.
+    CArbitragyInfo* OpenWithItsStockLegWorking()
+    {
+        broker->SetMatching(false);
+        if (!Open(SmallLegs()))
+            return nullptr;
+        CArbitragyInfo* order = desk.Positions().GetCurArbInfo();
+        const bool working =
+            order && WaitUntil([&] {
+                TakeAnswers(*order);
+                const ArbSnapshot snapshot = order->Snapshot();
+                return snapshot.legs[1].orderStep == STEP_REPORTED && snapshot.stockCancelRows.size() == 1;
+            });
+        return working ? order : nullptr;
+    }
+
+    /// A position's legs as its window hands them over with only the stock leg ticked.
+    static std::vector<ARBLEG> StockLegTicked(const CArbitragyInfo& order)
+    {
+        std::vector<ARBLEG> legs = order.Snapshot().legs;
+        legs[0].sendFlag = 0;
+        legs[1].sendFlag = 1;
+        return legs;
     }
 
     /// Where the manager writes the current position.
@@ -2109,22 +2136,44 @@ TEST_F(Positions, TheWorkingOrdersPageSaysSoWhenNothingIsChosenToCancel)
     detail.DestroyWindow();
 }
 
+TEST_F(Positions, TheWorkingOrdersPagesChaseOfAnAccountThatLogsOutWhileItsDialogIsOpenNamesItAndSendsNothing)
+{
+    CArbitragyInfo* working = OpenWithItsStockLegWorking();
+    ASSERT_NE(working, nullptr);
+    CVQWnd_ArbDetail detail(desk.Services());
+    detail.Create({}, &Host(), 1, {0, 0, 1000, 300});
+    detail.Show();
+    ASSERT_TRUE(detail.ShowCancelPage());
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(*working);
+        StepTimers(1000);
+        return Shows(detail, "600000");
+    }));
+    ClickText(detail, "600000");
+    const std::string number = Account(ACCT_TYPE_STOCK).szAcctNo.str();
+    AnswerModal([&](CWnd& dialog) {
+        LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, number);
+        ClickText(dialog, "确认");
+    });
+    TakeRequests();
+    const std::size_t boxes = Boxes().size();
+    ClickText(detail, "撤单补单");
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().back().text, Format("账号%s未登录，委托未发送！", number));
+    Pump();
+    const auto requests = TakeRequests();
+    EXPECT_EQ(Sent(FUN_CANCEL_ORDER, requests) + Sent(FUN_STOCK_ORDER, requests), 0);
+    detail.DestroyWindow();
+}
+
 TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
 {
-    broker->SetMatching(false);
-    ASSERT_TRUE(Open(SmallLegs()));
-    CArbSystemMgr& manager = desk.Positions();
-    CArbitragyInfo& order = *manager.GetCurArbInfo();
-    ASSERT_TRUE(WaitUntil([&] {
-        TakeAnswers(order);
-        const ArbSnapshot snapshot = order.Snapshot();
-        return snapshot.legs[1].orderStep == STEP_REPORTED && snapshot.stockCancelRows.size() == 1;
-    }));
+    CArbitragyInfo* working = OpenWithItsStockLegWorking();
+    ASSERT_NE(working, nullptr);
+    CArbitragyInfo& order = *working;
     std::vector<std::string> told;
     const WaveWindow window = TellingWindow(told);
-    std::vector<ARBLEG> legs = order.Snapshot().legs;
-    legs[0].sendFlag = 0;
-    legs[1].sendFlag = 1;
+    std::vector<ARBLEG> legs = StockLegTicked(order);
     int shownStocks = -1;
     const ChaseDialog dialog = [&](const ChaseChoice& shown, int stocks, int) {
         shownStocks = stocks;
@@ -2146,6 +2195,79 @@ TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
         TakeAnswers(order);
         return order.GetItems(1).size() == 2;
     })) << "the order again, answered in the position's batch";
+}
+
+TEST_F(Positions, AnOpeningGoesOnNoAccountWhenOneThatItsWindowNamedLoggedOutWhileItWasOpen)
+{
+    // A second futures account, which the desk turns to once the one that the window named has gone.
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, "66020001");
+    std::vector<std::string> told;
+    WaveWindow window = TellingWindow(told);
+    window.futuresAccount = "88020001";
+    window.stockAccount = Account(ACCT_TYPE_STOCK).szAcctNo.str();
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, "88020001");
+    desk.accounts.SetCurAcctInfo(LEG_FUTURES, 0);
+    ASSERT_EQ(desk.accounts.GetCurAcctInfoByType(LEG_FUTURES)->szAcctNo, "66020001");
+    TakeRequests();
+    std::vector<ARBLEG> legs = SmallLegs();
+    EXPECT_FALSE(ConfirmAndWait(*this, desk.Services(), ConfirmOpen, legs, window));
+    EXPECT_EQ(told, std::vector<std::string>{"账号88020001未登录，委托未发送！"});
+    Pump();
+    const auto requests = TakeRequests();
+    EXPECT_EQ(Sent(FUN_FUT_ORDER, requests) + Sent(FUN_STOCK_ORDER, requests), 0) << "neither side, on any account";
+    EXPECT_EQ(desk.Positions().GetHeadCount(), 0);
+}
+
+TEST_F(Positions, AChaseWhoseAccountLogsOutWhileItsDialogIsOpenIsNamedAndOneBackInGoesOnItsNewLink)
+{
+    CArbitragyInfo* working = OpenWithItsStockLegWorking();
+    ASSERT_NE(working, nullptr);
+    CArbitragyInfo& order = *working;
+    std::vector<std::string> told;
+    const WaveWindow window = TellingWindow(told);
+    std::vector<ARBLEG> legs = StockLegTicked(order);
+    const std::string number = Account(ACCT_TYPE_STOCK).szAcctNo.str();
+    const auto chaseWhile = [&](const std::function<void()>& inDialog) {
+        TakeRequests();
+        return ChaseOrders(desk.Services(), legs, CArbBuildInfo::BUILD_REORDER, window,
+                           [&](const ChaseChoice& shown, int, int) {
+                               inDialog();
+                               return std::optional(shown);
+                           });
+    };
+    const auto orders = [&] {
+        Pump();
+        const auto requests = TakeRequests();
+        return Sent(FUN_CANCEL_ORDER, requests) + Sent(FUN_STOCK_ORDER, requests) + Sent(FUN_FUT_ORDER, requests);
+    };
+
+    ASSERT_TRUE(chaseWhile([&] { LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, number); }));
+    EXPECT_EQ(told, std::vector<std::string>{Format("账号%s未登录，委托未发送！", number)});
+    EXPECT_EQ(orders(), 0);
+
+    // Logged in again, and out and in once more while the next chase's dialog is open: the new link has not told what
+    // works on it, and nothing goes; once it has, the chase cancels and orders again there.
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, number);
+    told.clear();
+    ASSERT_TRUE(chaseWhile([&] {
+        LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, number);
+        LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, number);
+    }));
+    EXPECT_EQ(told, std::vector<std::string>{std::string(kRowsPending)});
+    EXPECT_EQ(orders(), 0);
+    EXPECT_EQ(desk.Positions().GetCurHead()->stockAccount.nLinkId, Account(ACCT_TYPE_STOCK).nLinkId);
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1;
+    })) << "the order works on, told by the new link";
+    told.clear();
+    ASSERT_TRUE(chaseWhile([] {}));
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    EXPECT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        TakeAnswers(order);
+        return order.GetItems(1).size() == 2;
+    })) << "the order again, answered on the new link";
 }
 
 }  // namespace

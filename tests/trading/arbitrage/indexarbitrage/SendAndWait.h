@@ -2,6 +2,7 @@
 
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 
 #include <memory>
@@ -9,12 +10,17 @@
 
 namespace tt::trading::indexarbitrage {
 
-/// Creates a position as the open window does, and waits on the window thread until its wave went out, or did not.
-inline bool CreateAndWait(tt::test::UiDriver& ui, CArbSystemMgr& positions, int date, int time,
-                          std::span<const ARBLEG> legs)
+/// Creates a position on the current accounts as the open window does, and waits on the window thread until its wave
+/// went out, or did not.
+inline bool CreateAndWait(tt::test::UiDriver& ui, CArbSystemMgr& positions, CFut2StockUserInfoMgr& accounts, int date,
+                          int time, std::span<const ARBLEG> legs)
 {
+    const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
+    const ACCTINFO* stock = accounts.GetCurAcctInfoByType(accounts.StockAccountType());
+    if (!futures || !stock)
+        return false;
     const auto created = std::make_shared<std::optional<bool>>();
-    positions.CreateArb(date, time, legs, [created](bool sent) { *created = sent; });
+    positions.CreateArb(date, time, legs, *futures, *stock, [created](bool sent) { *created = sent; });
     return ui.WaitUntil([&] { return created->has_value(); }) && **created;
 }
 

@@ -82,6 +82,13 @@ protected:
         ADD_FAILURE() << "no order button";
     }
 
+    /// Logs an account in or out on the home page, and the desk hears it, as its view tells it.
+    void TellDesk(LinkEvent event, const ACCTINFO& account)
+    {
+        LogInOrOut(event, account.szAcctNo.str(),
+                   [this](LinkEvent heard, const ACCTLINKINFO& link) { desk.OnLinkStatus(heard, link); });
+    }
+
     std::vector<test::PaperTrading::Request> Orders()
     {
         auto requests = TakeRequests();
@@ -542,23 +549,14 @@ TEST_F(PairDesk, CtrlLKeepsTheStockTicketsQuantityForItsNextCodeAndEnterWithoutI
 
 TEST_F(PairDesk, TheChosenStockAccountStaysChosenWhileAnotherLogsOutAndInAgain)
 {
-    const auto tellDesk = [&](LinkEvent event, ACCTINFO& account) {
-        const ACCTLINKINFO link{account.nLinkId, account.nAcctType};
-        if (event == LINK_EVENT_LOGIN)
-            ASSERT_TRUE(LogIn(account));
-        else
-            LogOut(account);
-        desk.OnLinkStatus(event, event == LINK_EVENT_LOGIN ? ACCTLINKINFO{account.nLinkId, account.nAcctType} : link);
-        Pump();
-    };
     ACCTINFO& first = AccountNamed("88010001");
     ACCTINFO& second = AccountNamed("88010002");
-    tellDesk(LINK_EVENT_LOGIN, second);
+    TellDesk(LINK_EVENT_LOGIN, second);
     Choose(desk, "88010001", 1);
     ASSERT_TRUE(ComboShowing(desk, "88010002"));
 
-    tellDesk(LINK_EVENT_LOGOUT, first);
-    tellDesk(LINK_EVENT_LOGIN, first);
+    TellDesk(LINK_EVENT_LOGOUT, first);
+    TellDesk(LINK_EVENT_LOGIN, first);
     EXPECT_TRUE(ComboShowing(desk, "88010002"));
     EXPECT_FALSE(desk.IsCreditMode());
     const ACCTINFO* current = accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
@@ -620,6 +618,40 @@ TEST_F(PairDesk, TheAccountBehindTheStockAccountsTradesOnCreditWithSixDirections
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().function, FUN_CREDIT_ORDER);
     EXPECT_EQ(Ask<tagAns_Fun1024>(ACCT_TYPE_CREDIT).size(), 1u);
+}
+
+TEST_F(PairDesk, AnAccountThatLogsOutWhileItsQuestionIsOpenIsNamedAndNoLegGoesOnTheOneThatTookItsPlace)
+{
+    // A second futures account: once the one asked about logs out, the desk's box and its current account are the
+    // other's.
+    TellDesk(LINK_EVENT_LOGIN, AccountNamed("66020001"));
+    ClickText(desk, "①");
+    TakeRequests();
+    AnswerBox(IDYES, [&] { TellDesk(LINK_EVENT_LOGOUT, AccountNamed("88020001")); });
+    ClickText(desk, "一键下单");
+    ASSERT_TRUE(ComboShowing(desk, "66020001"));
+    EXPECT_TRUE(Orders().empty()) << "neither leg, on any account";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "卖出开仓 IF2603：账号88020001未登录\n\n配对交易的两笔委托都未发送！");
+
+    // A single order of the futures ticket, asked about on the account now current, which logs out in its turn.
+    TellDesk(LINK_EVENT_LOGIN, AccountNamed("88020001"));
+    AnswerBox(IDYES, [&] { TellDesk(LINK_EVENT_LOGOUT, AccountNamed("66020001")); });
+    PressOrder(desk.FuturesTicket());
+    ASSERT_TRUE(ComboShowing(desk, "88020001"));
+    EXPECT_TRUE(Orders().empty());
+    ASSERT_GE(Boxes().size(), 2u);
+    EXPECT_THAT(Boxes()[Boxes().size() - 2].text, testing::StartsWith("账号：66020001\n卖出开仓："));
+    EXPECT_EQ(Boxes().back().text, "账号66020001未登录，卖出开仓委托未发送！");
+
+    // Asked about and sent on the account that the desk shows.
+    AnswerBox(IDYES);
+    PressOrder(desk.FuturesTicket());
+    const auto requests = Orders();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].function, FUN_FUT_ORDER);
+    registry.Renewed(ACCT_TYPE_FUTURES, "88020001");
+    EXPECT_EQ(Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES).size(), 1u) << "on 88020001";
 }
 
 TEST_F(PairDesk, AnOrderWithoutAnAccountSaysThatItWasNotSent)

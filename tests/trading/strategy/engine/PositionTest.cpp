@@ -642,8 +642,68 @@ TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
     Clock::Reset();
 }
 
+TEST_F(Position, ALegLeftOutOfACloseSaysWhyByItsKind)
+{
+    // Only shares bought on the day of the close wait for the next; a short is bought back whatever the day, and
+    // shares of an earlier day may be sold: left out of the close, either can close now.
+    const struct {
+        const char* what;
+        int openDate;
+        LegList leftOut;
+        std::string shown;
+    } cases[] = {
+        {"a short opened today", 20260302, LEG_LIST_SHORT, "未平100：请平仓补单"},
+        {"shares bought the day before", 20260227, LEG_LIST_LONG, "未平100：请平仓补单"},
+        {"shares bought today", 20260302, LEG_LIST_LONG, trading::HeldOverText(100)},
+    };
+    for (const auto& c : cases) {
+        Clock::Freeze({c.openDate, 100000});
+        head.openDate = c.openDate;
+        StrategyPosition position(head, std::string(kFolder), Services());
+        STRATEGYLEG lent = Leg("000001");
+        lent.side = SIDE_SELL;
+        lent.creditKind = CREDIT_LENDING_SELL;
+        ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, std::vector{lent}));
+        Filed(position);
+        auto lentReport = Report("000001", "000", "C2");
+        lentReport.cDirection = SIDE_SELL;
+        position.Refresh(
+            {.reports = {Report("600000", "000", "C1"), lentReport},
+             .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("000001", "C2", CATEGORY_NORMAL, 100)}},
+            LINK_STATUS_LOGGED_IN);
+        ASSERT_EQ(+position.Head().phase, TL_OPENED) << c.what;
+
+        // Closed today, the leg left out unticked: it orders nothing, and the other leg's close fills.
+        Clock::Freeze({20260302, 110000});
+        STRATEGYTLHEAD close = position.Head();
+        close.phase = TL_CLOSING;
+        STRATEGYTLLEG sale = position.Legs()[0].row, buyBack = position.Legs()[1].row;
+        sale.side = SIDE_SELL;
+        sale.creditKind = CREDIT_NONE;
+        buyBack.side = SIDE_BUY;
+        buyBack.creditKind = CREDIT_BUY_TO_RETURN;
+        const bool longLeftOut = c.leftOut == LEG_LIST_LONG;
+        sale.orderQty = longLeftOut ? 0 : 100;
+        buyBack.orderQty = longLeftOut ? 100 : 0;
+        position.StartClose(close, std::span(&sale, 1), std::span(&buyBack, 1));
+        Filed(position);
+        const STRATEGYTLLEG& closed = longLeftOut ? buyBack : sale;
+        auto report = Report(closed.code.view(), "000", "C3");
+        report.szOrderGroup = position.Head().orderTag;
+        report.cDirection = closed.side;
+        auto deal = Deal(closed.code.view(), "C3", CATEGORY_NORMAL, 100);
+        deal.szOrderGroup = position.Head().orderTag;
+        position.Refresh({.reports = {report}, .deals = {deal}}, LINK_STATUS_LOGGED_IN);
+        EXPECT_EQ(+position.Head().phase, TL_CLOSING) << c.what;
+        EXPECT_EQ(position.Legs()[longLeftOut ? 0 : 1].row.status.view(), c.shown) << c.what;
+        EXPECT_EQ(position.Legs()[longLeftOut ? 1 : 0].row.status.view(), "平仓完成") << c.what;
+    }
+    Clock::Reset();
+}
+
 TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalOfTheOpeningIsAFailedClose)
 {
+    Clock::Freeze({20260302, 100000});
     StrategyPosition position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
     Filed(position);
@@ -657,6 +717,7 @@ TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalO
     EXPECT_EQ(FormatTLProgress(position.Head()), "正在平仓(50.00%)") << "the empty leg is closed from the start";
     EXPECT_EQ(position.Legs()[0].row.status.view(), trading::HeldOverText(100));
     EXPECT_EQ(position.Legs()[1].row.status.view(), "平仓完成") << "nothing to close, and no close of it refused";
+    Clock::Reset();
 }
 
 TEST_F(Position, ALegClosedTheNextDayGainsWhatItsDealsGaveLessTheFeesCharged)

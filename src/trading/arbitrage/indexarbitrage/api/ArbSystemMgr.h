@@ -120,10 +120,12 @@ public:
     bool AddObserver(HWND window);
     LRESULT Notify(WPARAM wParam, LPARAM lParam = 0, HWND window = 0) const;
 
-    /// A new position from the legs of the order being built, listed at once and sent once its file is on disk.
-    /// `created` hears false when nothing could be sent, or when an account or its order manager is missing (nothing
-    /// is sent then, and it hears at once); the position is then gone again.
-    void CreateArb(int date, int time, std::span<const ARBLEG> legs, std::function<void(bool created)> created);
+    /// A new position from the legs of the order being built, made on the futures account and the stock-side account
+    /// given (a stock or a credit account), which it keeps whichever the desk shows later; listed at once and sent once
+    /// its file is on disk. `created` hears false when nothing could be sent, or when an order manager is missing
+    /// (nothing is sent then, and it hears at once); the position is then gone again.
+    void CreateArb(int date, int time, std::span<const ARBLEG> legs, const ACCTINFO& futures, const ACCTINFO& stock,
+                   std::function<void(bool created)> created);
     /// Removes a current head, its order and, when asked, its file.
     bool DeleteArb(int index, bool deleteFile);
     /// Shows the positions of the accounts now current; 0 when nothing changed.

@@ -57,6 +57,13 @@ void Tell(CWnd* owner, std::string_view text, UINT icon)
 struct Selection : CurrentPosition {
     ArbSnapshot rows;
 };
+/// The links that a position's orders go on, and the kind of its stock side's account, whichever the desk shows.
+WaveLinks LinksOf(const CurrentPosition& position)
+{
+    return {position.head.futuresAccount.nLinkId, position.head.stockAccount.nLinkId,
+            position.order->StockAccountType()};
+}
+
 std::optional<Selection> CurrentSelection(CArbSystemMgr& positions)
 {
     const auto position = positions.RenewCurPosition();
@@ -313,8 +320,19 @@ void CVQWnd_ArbDetail::CancelAndChase()
     const auto choice = AskChase(this, PanelChasePreset(side), counts.stocks, counts.futures);
     if (!choice)
         return;
-    const WaveLinks accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
-                             m_desk.accounts.StockAccountType()};
+    // The position's own accounts as they are after the question: one may have logged out, or out and in again on
+    // another link, while it was open.
+    const auto now = PositionAfterQuestion(m_desk, selection->head, counts.futures > 0, counts.stocks > 0);
+    if (!now) {
+        if (!now.Reason().empty())
+            Tell(this, NothingSent(now.Reason()), MB_ICONWARNING);
+        return;
+    }
+    if (LinksMoved(selection->head, now->head)) {
+        Tell(this, kRowsPending, MB_ICONWARNING);
+        return;
+    }
+    const WaveLinks accounts = LinksOf(*now);
     const ChasePrices prices = ChasePricesOf(*choice);
     ChaseBatch batch =
         CollectChaseEntries(m_desk.quotes, checked, selection->rows, side, accounts, prices, /*limitTests=*/true);
@@ -344,8 +362,7 @@ void CVQWnd_ArbDetail::Cancel()
         Tell(this, "没有可撤单记录！", MB_ICONINFORMATION);
         return;
     }
-    const WaveLinks accounts{selection->head.futuresAccount.nLinkId, selection->head.stockAccount.nLinkId,
-                             m_desk.accounts.StockAccountType()};
+    const WaveLinks accounts = LinksOf(*selection);
     const std::vector<ARBTRADEROW> rows = m_working.Rows<ARBTRADEROW>(m_working.GetCheckedRecords());
     CancelBatch batch = CollectCancelEntries(rows, selection->rows, accounts);
     if (batch.Empty()) {
@@ -358,6 +375,13 @@ void CVQWnd_ArbDetail::Cancel()
         batch = CollectCancelEntries({cursor, 1}, selection->rows, accounts);
         if (!batch.futures.empty())
             batch.stocks.clear();
+    }
+    // Of an account that cannot send now, nothing is handed over: the cancel would fail without its name.
+    const auto gone = PositionAfterQuestion(m_desk, selection->head, !batch.futures.empty(), !batch.stocks.empty());
+    if (!gone) {
+        if (!gone.Reason().empty())
+            Tell(this, Format("%s，撤单未发送！", gone.Reason()), MB_ICONWARNING);
+        return;
     }
     for (const std::string_view failure : HandOverCancels(*m_kcd, batch))
         Tell(this, failure, MB_ICONERROR);

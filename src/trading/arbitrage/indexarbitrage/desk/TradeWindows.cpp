@@ -391,9 +391,11 @@ WaveWindow CVQWnd_TradeBase::Window() const
                       .stockAmount = m_figures.stockAmount,
                       .plannedExposure = m_figures.plannedExposure,
                       .filledExposure = m_figures.filledExposure,
-                      .ask = [this](std::string_view text, std::string_view caption, UINT flags) {
-                          return VQMessageBox(this, text, caption, flags);
-                      }};
+                      .ask = [this](std::string_view text, std::string_view caption,
+                                    UINT flags) { return VQMessageBox(this, text, caption, flags); },
+                      .futuresAccount = m_accounts.futures,
+                      .stockAccount = m_accounts.stock,
+                      .stockAccountType = m_accounts.stockType};
 }
 
 bool CVQWnd_TradeBase::StartOrders()
@@ -600,10 +602,14 @@ bool CVQWnd_TradeBuild::PrepareLegs()
     }
     m_title = Format("%s VS %s", m_legs.front().code, basket->name);
     m_labels[LABEL_PAIR]->SetText(m_title);
+    const int stockType = m_desk.accounts.StockAccountType();
     const ACCTINFO* futures = m_desk.accounts.GetCurAcctInfoByType(LEG_FUTURES);
-    const ACCTINFO* stock = m_desk.accounts.GetCurAcctInfoByType(m_desk.accounts.StockAccountType());
-    if (futures && stock)
+    const ACCTINFO* stock = m_desk.accounts.GetCurAcctInfoByType(stockType);
+    if (futures && stock) {
         m_labels[LABEL_ACCOUNTS]->SetText(AccountsText(futures->szAcctNo, stock->szAcctNo));
+        // The position is made on these, whichever the desk shows when the wave is confirmed.
+        m_accounts = {futures->szAcctNo.str(), stock->szAcctNo.str(), stockType};
+    }
     ShowSides(m_legs.front().direction == ARB_REVERSE);
     build.SetStockAccountType(m_desk.accounts.StockAccountType());
     build.SetDataMgrs(m_desk.accounts.GetCurDataMgrByUserType(LEG_FUTURES),

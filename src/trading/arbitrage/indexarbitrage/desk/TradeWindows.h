@@ -119,6 +119,11 @@ protected:
     int m_futCheck = 0, m_stockCheck = 0;
     WaveFigures m_figures;
     std::string m_title;
+    /// The accounts that the window names, by their numbers; none for a position's further waves.
+    struct NamedAccounts {
+        std::string futures, stock;
+        int stockType = LEG_STOCK;
+    } m_accounts;
     UINT m_timer;
 };
 

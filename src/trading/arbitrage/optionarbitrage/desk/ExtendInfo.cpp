@@ -8,7 +8,9 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
+#include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeTexts.h"
@@ -524,11 +526,23 @@ void OptionPositionOrderList::CancelTicked(bool chase)
     const auto position = m_desk.positions.GetCurTL();
     if (!position)
         return;
+    // Through the position's own accounts as they are logged in now: an order carries the link that its account had
+    // at the position's last pass, and one logged out and in again since has another.
+    const OPSTRATEGYTLHEAD head = position->Head();
+    const LegAccounts accounts = RenewedAccounts(m_desk, head.stockAccount, head.optionAccount);
     const int mode = GetPriceModeText(ChaseMode(), PRICE_TABLE_PLAIN).nCode;
     std::map<int, std::vector<KCDINFO>> byType;
-    for (const TLCANCELINFO& order : Rows<TLCANCELINFO>(GetCheckedRecords()))
+    for (TLCANCELINFO order : Rows<TLCANCELINFO>(GetCheckedRecords())) {
+        const ACCTINFO* account = order.accountType == ACCT_TYPE_OPTION ? accounts.option : accounts.stock;
+        // One ticked order of an account that cannot send holds every one back, named.
+        if (const auto refusal = account ? LinkRefusal(*account) : std::optional<std::string>("账号未登录")) {
+            VQMessageBox(this, Format("%s，%s未发送！", *refusal, chase ? "追单" : "撤单"), "提示", MB_ICONINFORMATION);
+            return;
+        }
+        order.linkId = account->nLinkId;
         if (const auto entry = ChaseEntryOf(m_desk.accounts, order, mode))
             byType[+order.accountType].push_back(*entry);
+    }
     for (const auto& [type, entries] : byType) {
         if (!m_desk.chase.Service().KCDOprate(entries, chase ? KCD_MODE_CHASE : KCD_MODE_CANCEL) || !chase)
             continue;

@@ -13,7 +13,6 @@
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
-#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::optionarbitrage {
@@ -530,11 +529,12 @@ private:
             EndHost(IDCANCEL);
             return;
         }
-        // Each leg goes from the position's own accounts, as they are logged in now; one that cannot go holds all.
-        if (!MaySendWithoutRefused(
-                this, AccountRefusedLegs(rows, RenewedAccounts(m_desk, current->stockAccount, current->optionAccount)),
-                false) ||
-            !ShortSalesAgreed(rows)) {
+        // Each leg goes from the position's own accounts, as they are logged in now; one that cannot go holds all,
+        // also once it has logged out while the question of a one-sided close was open.
+        const auto accountsAgreed = [&] {
+            return LegAccountsAgreed(this, m_desk, rows, current->stockAccount, current->optionAccount);
+        };
+        if (!accountsAgreed() || !ShortSalesAgreed(rows) || !accountsAgreed()) {
             m_list.SetSending(false);
             return;
         }
@@ -637,9 +637,7 @@ private:
             if (m_list.GetCheck(record))
                 rows.push_back(shown[record]);
         const OPSTRATEGYTLHEAD head = position->Head();
-        if (!MaySendWithoutRefused(
-                this, AccountRefusedLegs(rows, RenewedAccounts(m_desk, head.stockAccount, head.optionAccount)),
-                false)) {
+        if (!LegAccountsAgreed(this, m_desk, rows, head.stockAccount, head.optionAccount)) {
             m_list.SetSending(false);
             return;
         }

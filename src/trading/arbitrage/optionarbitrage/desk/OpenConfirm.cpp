@@ -61,11 +61,12 @@ FundsNeeded FundsOf(std::span<const OPENPOSPARAM> rows)
 /// The accounts that may not pay for the opening, in the words of the futures-spot desk; empty when both can. Nothing
 /// while the funds of an account that pays for a part have not come (as on an account just logged in again): they are
 /// asked for.
-std::optional<std::string> FundsWarning(CUserInfoMgr& accounts, int stockType, const FundsNeeded& needed)
+std::optional<std::string> FundsWarning(CUserInfoMgr& accounts, const LegAccounts& legs, const FundsNeeded& needed)
 {
     std::string warning;
-    const auto check = [&](int type, double amount, std::string_view format) {
-        const auto queries = amount > 0 ? accounts.GetCurDataMgrByUserType(type) : nullptr;
+    const auto check = [&](const ACCTINFO* account, double amount, std::string_view format) {
+        const auto queries =
+            amount > 0 && account ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
         if (!queries)
             return true;
         const auto available = AvailableCash(queries.get());
@@ -73,8 +74,8 @@ std::optional<std::string> FundsWarning(CUserInfoMgr& accounts, int stockType, c
             warning += Format(format, *available / 10000);
         return available.has_value();
     };
-    if (!check(stockType, needed.stock, "证券账户可用资金不足！ %.2f万元\n") ||
-        !check(ACCT_TYPE_OPTION, needed.option, "期权账户资金可能不足！ %.2f万元\n"))
+    if (!check(legs.stock, needed.stock, "证券账户可用资金不足！ %.2f万元\n") ||
+        !check(legs.option, needed.option, "期权账户资金可能不足！ %.2f万元\n"))
         return std::nullopt;
     return warning;
 }
@@ -104,10 +105,23 @@ bool IsCash(const OPENPOSPARAM& row)
 
 LegAccounts RenewedAccounts(const DeskServices& desk, const ACCTINFO& stock, const ACCTINFO& option)
 {
-    const LegAccounts accounts{desk.accounts.Renewed(stock.nAcctType, stock.szAcctNo.view()),
-                               desk.accounts.Renewed(option.nAcctType, option.szAcctNo.view())};
+    // One that the desk no longer lists, having heard its logout, is checked as it was kept, so that the check names
+    // it.
+    const auto renewed = [&desk](const ACCTINFO& kept) -> const ACCTINFO* {
+        if (kept.szAcctNo.empty())
+            return nullptr;
+        const ACCTINFO* now = desk.accounts.Renewed(kept.nAcctType, kept.szAcctNo.view());
+        return now ? now : &kept;
+    };
+    const LegAccounts accounts{renewed(stock), renewed(option)};
     desk.positions.RefreshTLAccounts();
     return accounts;
+}
+
+bool LegAccountsAgreed(const CWnd* owner, const DeskServices& desk, std::span<const OPENPOSPARAM> rows,
+                       const ACCTINFO& stock, const ACCTINFO& option)
+{
+    return MaySendWithoutRefused(owner, AccountRefusedLegs(rows, RenewedAccounts(desk, stock, option)), false);
 }
 
 namespace {
@@ -230,6 +244,13 @@ void CVQList_OpenPosPanel::BuildRows()
         TakeHoldings(row, stocks, options);
 }
 
+void CVQList_OpenPosPanel::KeepAccounts(const ACCTINFO& stock, const ACCTINFO& option)
+{
+    m_stockAccount = stock;
+    m_optionAccount = option;
+    Recompute();
+}
+
 void CVQList_OpenPosPanel::SetScale(double scale)
 {
     if (std::exchange(m_scale, scale) != scale)
@@ -256,16 +277,18 @@ void CVQList_OpenPosPanel::Recompute()
         row.limitState = m_desk.quotes.LimitState(row.code.view(), row.market.view());
         const bool option = row.securityType == ACCT_TYPE_OPTION;
         const LEGKINDSET& leg = option ? settings.open.option : settings.open.stock;
+        // The account that the question was opened on, whichever the bar shows by now.
+        const ACCTINFO& account = option ? m_optionAccount : m_stockAccount;
         const int kind = option ? ACCT_TYPE_OPTION : m_desk.stockLeg.Type();
         const auto quote = option ? QuoteOf(m_desk.quotes, row.code.view(), row.market.view()) : std::nullopt;
         const bool known = row.securityType == ACCT_TYPE_STOCK || (option && quote && quote->contract);
-        if (!known || leg.account.nAcctType < 0 ||
+        if (!known || account.nAcctType < 0 ||
             !ApplyLegSettings(row, leg, kind, option ? PRICE_TABLE_WITH_MARKET : PRICE_TABLE_PLAIN)) {
             m_incomplete.push_back(row.code.str());
             continue;
         }
         row.multiplier = option ? quote->contract->contractUnit : 1;
-        row.fundAccount = leg.account.szAcctNo.view();
+        row.fundAccount = account.szAcctNo.view();
         row.margin = option && row.side == SIDE_SELL
                          ? ShortOptionMargin(m_desk.quotes, row.code.view(), row.market.view(),
                                              static_cast<int>(m_scale), m_desk.settings.GetFeeRateSetData())
@@ -313,8 +336,11 @@ private:
             m_kind = head.kind;
             m_stockType = head.stockAccount.nAcctType;
             m_name = head.name.str();
+            m_list.KeepAccounts(head.stockAccount, head.optionAccount);
         } else {
             UseCurrentAccounts();
+            const LEGTRADESET& opening = m_desk.tradeSets.GetTradeSet().open;
+            m_list.KeepAccounts(opening.stock.account, opening.option.account);
             const OPSTRATEGYHEAD& strategy = m_desk.strategies.GetCurStrategy();
             m_kind = strategy.kind;
             m_stockType = m_desk.stockLeg.Type();
@@ -410,23 +436,29 @@ private:
             VQMessageBox(this, "开仓规模不能够小于等于0，请输入开仓金额！", "开仓失败", MB_OK | MB_ICONERROR);
             return;
         }
-        // As with a leg without a price: the others would open alone. The accounts are read as they are logged in now.
+        // As with a leg without a price: the others would open alone. The accounts are those that the rows name, read
+        // again by their numbers as they are logged in now: one may have logged out while the question was open, and
+        // the bar show another by then.
         OPSTRATEGYTLHEAD head = m_automatic ? m_desk.autoOpen.GetOpenHead() : HeadOfStrategy(rows);
+        head.stockAccount = m_list.StockAccount();
+        head.optionAccount = m_list.OptionAccount();
         const LegAccounts accounts = RenewedAccounts(m_desk, head.stockAccount, head.optionAccount);
         if (!MaySendWithoutRefused(this, RefusedLegs(rows, accounts), false))
             return;
-        for (auto [held, now] : {std::pair{&head.stockAccount, accounts.stock}, {&head.optionAccount, accounts.option}})
-            if (now)
-                *held = *now;
         // A leg that the broker refuses for want of funds would leave the others open alone.
-        const auto warning = FundsWarning(m_desk.accounts, m_desk.stockLeg.Type(), FundsOf(rows));
+        const auto warning = FundsWarning(m_desk.accounts, accounts, FundsOf(rows));
         if (!warning) {
             VQMessageBox(this, kFundsPending, "提示", MB_OK | MB_ICONINFORMATION);
             return;
         }
         if (!warning->empty() &&
-            VQMessageBox(this, *warning + "是否确定继续下单？", "警告", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+            (VQMessageBox(this, *warning + "是否确定继续下单？", "警告", MB_OKCANCEL | MB_ICONWARNING) != IDOK ||
+             !LegAccountsAgreed(this, m_desk, rows, head.stockAccount, head.optionAccount)))
             return;
+        const LegAccounts now = RenewedAccounts(m_desk, head.stockAccount, head.optionAccount);
+        for (auto [held, renewed] : {std::pair{&head.stockAccount, now.stock}, {&head.optionAccount, now.option}})
+            if (renewed)
+                *held = *renewed;
         head.scale = m_scale;
         m_list.SetSending(true);
         const bool opened = m_desk.positions.OpenTL(head, rows) != 0;
@@ -449,8 +481,6 @@ private:
         head.strategyCreateDate = strategy.changeDate;
         head.strategyCreateTime = strategy.changeTime;
         head.openSet = opening;
-        head.stockAccount = opening.stock.account;
-        head.optionAccount = opening.option.account;
         head.name = strategy.name.view();
         head.strategyId = strategy.idText.view();
         head.kind = strategy.kind;

@@ -21,6 +21,11 @@ public:
     /// The legs that cannot be ordered: no quote, no account settings or no trade type. Never opened by half.
     const std::vector<std::string>& Incomplete() const { return m_incomplete; }
     bool HasAccounts() const { return m_hasAccounts; }
+    /// The stock-side and option accounts that the rows go from, as the question opened: whichever account the bar
+    /// shows later, the rows name these.
+    void KeepAccounts(const ACCTINFO& stock, const ACCTINFO& option);
+    const ACCTINFO& StockAccount() const { return m_stockAccount; }
+    const ACCTINFO& OptionAccount() const { return m_optionAccount; }
 
     /// An open row of a strategy leg, before its settings.
     static OPENPOSPARAM RowOf(const OPSTRATEGYLEG& leg);
@@ -35,13 +40,14 @@ private:
     bool m_automatic;
     double m_scale = -1;
     bool m_hasAccounts = false;
+    ACCTINFO m_stockAccount, m_optionAccount;
     std::vector<OPENPOSPARAM> m_all;
     std::vector<std::string> m_incomplete;
 };
 
 /// The stock (or credit) and option accounts that a position's legs go from, as they are logged in now: one logged out
-/// and in again while the desk heard nothing is taken up on its new link, and the positions with it. Null where the
-/// desk has no such account.
+/// and in again while the desk heard nothing is taken up on its new link, and the positions with it; one that the desk
+/// no longer lists is the copy kept, whose link has gone. Null where no account was kept.
 struct LegAccounts {
     const ACCTINFO* stock = nullptr;
     const ACCTINFO* option = nullptr;
@@ -54,6 +60,11 @@ LegAccounts RenewedAccounts(const DeskServices& desk, const ACCTINFO& stock, con
 /// The legs whose account cannot trade them now: logged out, or without a shareholder account of their market. Of a
 /// close or a re-order only this is checked here; the rest is their own questions'.
 std::vector<RefusedOrder> AccountRefusedLegs(std::span<const OPENPOSPARAM> rows, const LegAccounts& accounts);
+
+/// Whether the accounts of the legs, kept by their numbers from before a question, can trade them now; else names the
+/// legs with why (as "账号88080001未登录"), and nothing may go.
+bool LegAccountsAgreed(const CWnd* owner, const DeskServices& desk, std::span<const OPENPOSPARAM> rows,
+                       const ACCTINFO& stock, const ACCTINFO& option);
 
 /// The legs that the exchange or the account would refuse, by the trading core's one check: their accounts, and an
 /// option opens, bought or written; a stock is bought, or on a credit account lent and sold. A leg at the market's

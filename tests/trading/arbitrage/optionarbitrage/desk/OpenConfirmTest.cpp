@@ -5,6 +5,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
+#include "trading/arbitrage/optionarbitrage/desk/AccountBar.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/FundsToCheck.h"
 #include "trading/core/api/LegChecks.h"
@@ -45,11 +46,14 @@ protected:
                 StrategyLeg(put, ACCT_TYPE_OPTION, 1, 'B', 'P')};
     }
 
-    /// Presses "确认开仓" once; the box it shows, after which the confirmation is cancelled.
-    test::ShownBox ConfirmOnce()
+    /// Presses "确认开仓" once, after `meanwhile` while the confirmation is open; the box it shows, after which the
+    /// confirmation is cancelled.
+    test::ShownBox ConfirmOnce(const std::function<void()>& meanwhile = {})
     {
         test::ShownBox shown;
         AnswerModal([&](CWnd& dialog) {
+            if (meanwhile)
+                meanwhile();
             const std::size_t before = Boxes().size();
             AnswerBox(IDOK);
             ClickText(dialog, "确认开仓");
@@ -280,6 +284,43 @@ TEST_F(OpenConfirm, AnAccountLoggedOutUnheardIsNamedBeforeAnythingGoesAndOpensOn
     ASSERT_EQ(desk.positions.GetTLHeadList().size(), positions + 1);
     EXPECT_EQ(desk.positions.GetTLHeadList().back().optionAccount.nLinkId, Account(ACCT_TYPE_OPTION).nLinkId);
     ASSERT_TRUE(WaitUntil([&] { return sent() > 0; }));
+}
+
+TEST_F(OpenConfirm, AnAccountThatLogsOutWhileTheQuestionIsOpenIsNamedAndNothingOpensOnTheOneThatTookItsPlace)
+{
+    // The desk's bar, and a second option account beside the first: once the one asked about logs out, the bar takes
+    // the other for the openings.
+    OptionAccountBar bar(desk.Services());
+    bar.Create(&Host(), {0, 0, 900, 29}, WS_CHILD | WS_VISIBLE, 0);
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, "66080001");
+    const auto answered = [&](std::string_view number) {
+        const ACCTINFO& account = AccountNamed(number);
+        return WaitUntil([&] {
+            const auto queries = desk.accounts.GetDataMgr(ACCT_TYPE_OPTION, account.nLinkId);
+            queries->SendRequest(FUN_OPT_FUNDS_AND_POSITIONS, SUB_FUNDS);
+            Pump();
+            return AvailableCash(queries.get()).has_value();
+        });
+    };
+    ASSERT_TRUE(answered("88080001") && answered("66080001"));
+    MakeCurrent("注销于询问", Parity());
+    const std::size_t positions = desk.positions.GetTLHeadList().size();
+    TakeRequests();
+    const test::ShownBox told = ConfirmOnce([&] {
+        StepTimers(1000);
+        LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, "88080001");
+        EXPECT_EQ(desk.tradeSets.GetTradeSet().open.option.account.szAcctNo, "66080001");
+        // The panel goes on pricing its rows, on the account that it was opened on.
+        StepTimers(2000);
+    });
+    EXPECT_TRUE(told.text.starts_with(kRefusedOrders)) << told.text;
+    EXPECT_NE(told.text.find("10000001 "), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find("：账号88080001未登录"), std::string::npos) << told.text;
+    Pump();
+    EXPECT_EQ(desk.positions.GetTLHeadList().size(), positions);
+    EXPECT_FALSE(std::ranges::any_of(TakeRequests(), [](const Request& request) {
+        return request.function == FUN_STOCK_ORDER || request.function == FUN_OPT_ORDER;
+    })) << "neither the ETF nor the options, on either option account";
 }
 
 }  // namespace

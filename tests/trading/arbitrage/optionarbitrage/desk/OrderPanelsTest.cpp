@@ -4,6 +4,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 
+#include "base/Format.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/OwnDesk.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
@@ -127,6 +128,32 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
     EXPECT_EQ(position->GetLegList()[0].statusText.view(), trading::HeldOverText(5000)) << "what stays open, and why";
 }
 
+TEST_F(HalfOpenedPosition, AnAccountThatLogsOutWhileTheOneSidedCloseIsAskedAboutIsNamedAndNothingCloses)
+{
+    TakeRequests();
+    std::optional<test::ShownBox> told;
+    AnswerModal([&](CWnd& dialog) {
+        StepTimers(1000);
+        // 是 to the shares that cannot be sold today, while the option account logs out under the question.
+        AnswerBox(IDOK, [&] { LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, "88080001"); });
+        const std::size_t before = Boxes().size();
+        ClickText(dialog, "确认平仓");
+        if (Boxes().size() > before + 1)
+            told = Boxes().back();
+        if (dialog.IsWindowVisible())
+            ClickText(dialog, "取消");
+    });
+    EXPECT_FALSE(RunCloseConfirm(&owner, desk.Services(), opened));
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->text.starts_with(kRefusedOrders)) << told->text;
+    EXPECT_NE(told->text.find("：账号88080001未登录"), std::string::npos) << told->text;
+    StepTimers(2000);
+    EXPECT_FALSE(std::ranges::any_of(TakeRequests(), [](const Request& request) {
+        return request.function == FUN_STOCK_ORDER || request.function == FUN_OPT_ORDER;
+    }));
+    EXPECT_LT(+desk.positions.GetCurTLHead()->state, TL_STATE_CLOSING) << "not closing with nothing sent";
+}
+
 TEST_F(HalfOpenedPosition, AnEtfLegSellsWhatItsOwnAccountHoldsWhicheverAccountTheDeskShows)
 {
     // Yesterday's shares, sellable today, in the position's account; the desk has since turned to another account,
@@ -202,6 +229,36 @@ TEST_F(HalfOpenedPosition, ATickedOrderStaysTickedWhenThePositionHandsItsOrdersO
     orders.SetCheck(0, true);
     orders.Reload();
     EXPECT_TRUE(orders.GetCheck(0));
+    orders.DestroyWindow();
+}
+
+TEST_F(HalfOpenedPosition, ACancelOfTheOrderDetailGoesOnTheLinkOfNowOrNamesTheAccountThatLoggedOut)
+{
+    ASSERT_TRUE(WaitUntil([&] { return desk.positions.GetCurTL()->GetOrderList().size() == 1; }));
+    OptionPositionOrderList orders(desk.Services());
+    orders.Create(&Host(), {0, 0, 900, 300}, WS_CHILD | WS_VISIBLE, 0);
+    Pump();
+    const auto cancel = [&] {
+        orders.Reload();
+        if (orders.GetRecordCount() != 1)
+            return -1;
+        orders.SetCheck(0, true);
+        TakeRequests();
+        ClickText(orders, "撤单");
+        Pump();
+        const auto requests = TakeRequests();
+        return static_cast<int>(std::ranges::count_if(requests, [](const Request& r) {
+            return r.function == FUN_CANCEL_ORDER || r.function == FUN_STOCK_ORDER;
+        }));
+    };
+    const std::string number = Account(ACCT_TYPE_STOCK).szAcctNo.str();
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGOUT, number);
+    EXPECT_EQ(cancel(), 0);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, Format("账号%s未登录，撤单未发送！", number));
+
+    LogInOrOut(desk.accounts, LINK_EVENT_LOGIN, number);
+    EXPECT_EQ(cancel(), 1) << "through the account's new link";
     orders.DestroyWindow();
 }
 
