@@ -704,7 +704,10 @@ TEST_F(Position, ALegLeftOutOfACloseSaysWhyByItsKind)
 TEST_F(Position, ACloseThatHeldItsOnlyFilledLegBackHasClosedNothingAndNoRefusalOfTheOpeningIsAFailedClose)
 {
     Clock::Freeze({20260302, 100000});
-    StrategyPosition position(head, std::string(kFolder), Services());
+    // The worker's passes find the account logged in, as the refreshes below do.
+    PositionServices services = Services();
+    services.linkStatus = [] { return LINK_STATUS_LOGGED_IN; };
+    StrategyPosition position(head, std::string(kFolder), services);
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
     Filed(position);
     // 600036 was refused: it opened nothing. 600000 filled today, and its close sells none of it.
