@@ -449,8 +449,7 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
         {"sell, no setting", 'S', 0, 1000, {}, 0, GROUP_NO_CHASE_PRICE, ""},
         // 650 of 1,000 sold: the odd rest goes as it stands where the holding's odd shares are its own, not as 400.
         {"sell, an odd rest", 'S', 0, 1350, {Setting('S', 0, kBid1Row, 0)}, 350, GROUP_CHASED, "", 650},
-        {"sell, an odd rest of a holding in lots", 'S', 0, 1000, {Setting('S', 0, kBid1Row, 0)}, 400, GROUP_CHASED, "",
-         650},
+        {"sell, an odd rest of lots held", 'S', 0, 1000, {Setting('S', 0, kBid1Row, 0)}, 400, GROUP_CHASED, "", 650},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
