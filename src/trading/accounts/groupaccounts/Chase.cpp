@@ -256,10 +256,13 @@ void CGroupOrder::Chase(const DeskQuotes& quotes)
     const auto choice = task ? FindChaseSetting(KindFlag(), task->chaseSettings, chSide) : std::nullopt;
     const double price = choice ? GetChasePrice(quotes, choice->mode, rest, choice->units) : 0;
     RefreshAccountFigures();
-    rest = RoundUpToUnit(rest, unit);
+    const bool opensFutures = chOCFlag == OFFSET_OPEN;
+    // A sale of what is held goes as its rest stands where the market takes it, not raised to sell what is not its
+    // own; a buy, an open and a short sale go in whole units.
+    const bool sellsHeld = chSide != 'B' && !opensFutures && KindFlag() != CREDIT_LENDING_SELL;
+    rest = sellsHeld ? SaleOfRest(rest, availableVolume, unit) : RoundUpToUnit(rest, unit);
     // A futures close, a buy-back too, is bounded by what its part of the position has, as a sale is; an open by
     // the margin, which the broker checks.
-    const bool opensFutures = chOCFlag == OFFSET_OPEN;
     if (ClosesFutures() || (chSide != 'B' && !opensFutures)) {
         rest = std::min(rest, availableVolume);
     } else if (chSide == 'B' && price <= kLeastPrice) {

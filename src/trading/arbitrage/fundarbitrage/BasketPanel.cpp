@@ -146,25 +146,6 @@ std::vector<TLLEG> BasketLegs(const std::vector<Leg>& legs)
     return rows;
 }
 
-/// The re-order of a basket leg: what it still lacks, in whole lots, at the chosen price rule.
-KCDINFO ReorderEntry(const ACCTINFO& account, const TLLEG& leg, const PriceRule& price)
-{
-    tagAns_Fun1025 row;
-    row.szFundAcct = account.szAcctNo.view();
-    row.szCode = leg.code.view();
-    row.szName = leg.name.view().substr(0, 23);
-    row.szOrderGroup = leg.orderTag.view();
-    row.nOrderQty = RoundUpToLot(leg.remaining);
-    row.cMarket = leg.market.view().starts_with("SH") ? 1 : 0;
-    row.cBsType = leg.side;
-    KCDINFO entry = CancelEntryOf(row, account);
-    entry.nPriceMode = price.mode;
-    entry.nPriceOffset = price.offset;
-    entry.bFixQty = true;
-    entry.nFixQty = row.nOrderQty;
-    return entry;
-}
-
 /// Whether the orders of the position's basket step may be cancelled and chased: while that step goes, from an account
 /// logged in for a sale. The buttons and the keys and menus that reach the same commands follow it alike.
 bool BasketStepGoing(const ETFTLHEAD& head)
@@ -559,7 +540,10 @@ void CVQWnd_ETFMuster::ReorderAll()
         std::vector<struExchangeOrderInfo> reports;
         for (const TLLEGORDER& order : legs[i].entries)
             reports.push_back(order.report);
-        KCDINFO entry = ReorderEntry(head.account, leg, *choice);
+        // The chase cancels the leg's working orders first: their shares are for sale again.
+        const auto cover = position->CoverOf(leg.code.view());
+        const int saleable = static_cast<int>(leg.sellable) + (cover ? cover->covered : 0);
+        KCDINFO entry = ReorderEntry(head.account, leg, *choice, saleable);
         entry.pReports = reports;  // read during the call only
         const bool taken = service->KCDOprate(std::span(&entry, 1), KCD_MODE_REORDER) &&
                            (!service->GetCDZDInfo(head.account.nAcctType).empty() ||

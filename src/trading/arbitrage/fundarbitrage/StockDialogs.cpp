@@ -285,6 +285,25 @@ std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg)
     return price.Rule();
 }
 
+KCDINFO ReorderEntry(const ACCTINFO& account, const TLLEG& leg, const PriceRule& price, int saleable)
+{
+    tagAns_Fun1025 row;
+    row.szFundAcct = account.szAcctNo.view();
+    row.szCode = leg.code.view();
+    row.szName = leg.name.view().substr(0, 23);
+    row.szOrderGroup = leg.orderTag.view();
+    const int rest = leg.remaining;
+    row.nOrderQty = leg.side != SIDE_SELL ? RoundUpToLot(rest) : saleable > 0 ? SaleOfRest(rest, saleable) : rest;
+    row.cMarket = leg.market.view().starts_with("SH") ? 1 : 0;
+    row.cBsType = leg.side;
+    KCDINFO entry = CancelEntryOf(row, account);
+    entry.nPriceMode = price.mode;
+    entry.nPriceOffset = price.offset;
+    entry.bFixQty = true;
+    entry.nFixQty = row.nOrderQty;
+    return entry;
+}
+
 std::vector<ChaseShare> ShareChase(std::span<const tagAns_Fun1025> working, std::int64_t total)
 {
     std::vector<ChaseShare> shares;

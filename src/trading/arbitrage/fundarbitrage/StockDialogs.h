@@ -4,6 +4,7 @@
 
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
+#include "trading/core/cancelchase/api/KCDMgr.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,10 @@ struct PriceRule {
 };
 /// "追单价格设置", starting from a leg's rule; nothing when cancelled.
 std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg);
+/// The re-order of a basket leg at a price rule, as 追单补单 hands it to the chase service: what the leg still lacks, a
+/// buy in whole lots, a sale within the `saleable` shares (what the account may sell once the leg's working orders are
+/// cancelled), as the market takes it; a sale with nothing known saleable as its rest stands, for the check to judge.
+KCDINFO ReorderEntry(const ACCTINFO& account, const TLLEG& leg, const PriceRule& price, int saleable);
 
 /// "追单交易": a new order for what a leg misses, or a cancel of its working orders and a chase at a new price. It
 /// keeps its own copy of the leg: a list's row may show another leg once the list refreshes under the dialog.

@@ -685,7 +685,9 @@ ChaseRest RestToChase(const DeskQuotes& quotes, ARBLEG& leg, bool closing, const
         const int can = leg.availQty + own;
         if (can < 1)
             return {};
-        return {.counts = true, .quantity = std::min(RoundUpToLot(rest), can), .followed = lastOfWave};
+        const bool sellsHeld = leg.side == SIDE_SELL && leg.kind != CREDIT_LENDING_SELL;
+        const int quantity = sellsHeld ? SaleOfRest(rest, can) : std::min(RoundUpToLot(rest), can);
+        return {.counts = true, .quantity = quantity, .followed = lastOfWave};
     }
     if (leg.orderStep == STEP_REPORTED) {
         // What the wave's latest working order has left, which the chase cancels and orders again.

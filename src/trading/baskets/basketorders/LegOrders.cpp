@@ -365,6 +365,9 @@ std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today)
     }
     if (quantity <= 0)
         return 0;
+    // A sale of held shares may also sell those of its working order, which the chase cancels first.
+    if (leg.side == SIDE_SELL && leg.creditDirection != CREDIT_LENDING_SELL)
+        return SaleOfRest(quantity, leg.availableQty + (leg.tracking == LEG_TRACK_WORKING ? remaining : 0));
     quantity = RoundUpToLot(quantity);
     if (leg.side == SIDE_SELL && quantity > leg.availableQty)
         quantity = leg.tracking == LEG_TRACK_WORKING ? remaining : leg.availableQty;

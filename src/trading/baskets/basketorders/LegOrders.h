@@ -90,8 +90,9 @@ std::vector<tagAns_Fun1025> RowsOfUnfinishedLegs(std::span<const tagAns_Fun1025>
 bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows, std::int32_t now, int& remaining);
 
 /// What a chase orders for a leg: the open rest of its working order (`remaining`), else what its round still lacks
-/// (an order of an earlier day whose report never came, or a leg no longer followed), in lots of 100; a sell leg no
-/// more than it may sell. 0 for nothing to chase.
+/// (an order of an earlier day whose report never came, or a leg no longer followed): a buy or a short sale in lots of
+/// 100, a sale of held shares as its rest stands where the market takes it and no more than it may sell. 0 for
+/// nothing to chase.
 std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today);
 
 /// "追单补单": orders again, at the chase rules' prices, what each ticked leg still lacks. The service takes the leg's

@@ -82,6 +82,18 @@ constexpr Quantity OddLotOf(Quantity quantity)
     return quantity % kLot;
 }
 
+/// The quantity that the rest of a sale of what is held goes as, where `saleable` may be sold and the market trades
+/// in units of `unit` (a lot of shares, one contract): the rest as it stands where the market takes it so (whole
+/// units, or the holding's odd part with them), else raised to a whole unit; never more than the saleable, which then
+/// goes whole, odd part and all. A sale is not raised beyond its rest where it need not be: what lies beyond is not
+/// its own.
+template <std::integral Quantity>
+constexpr Quantity SaleOfRest(Quantity rest, Quantity saleable, Quantity unit = kLot)
+{
+    const Quantity shares = rest % unit == saleable % unit ? rest : RoundUpToUnit(rest, unit);
+    return std::max(Quantity{0}, std::min(shares, saleable));
+}
+
 /// The most shares of a stock or fund that one order may carry; a larger one goes as several.
 inline constexpr int kLargestStockOrder = 1'000'000;
 /// The most contracts of a future or an option that one order may carry.

@@ -424,6 +424,7 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
         std::int64_t sent;  ///< 0 for none
         char status;
         std::string_view remark;
+        std::int64_t filled = 0;
     };
     const Case cases[] = {
         {"buy, enough funds", 'B', 1e6, 0, {Setting('B', 0, kBid1Row, 0)}, 1000, GROUP_CHASED, ""},
@@ -446,6 +447,9 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
          "追单时未能按指定方式取价"},
         {"sell, limited by the position", 'S', 0, 250, {Setting('S', 0, kBid1Row, 0)}, 250, GROUP_CHASED, ""},
         {"sell, no setting", 'S', 0, 1000, {}, 0, GROUP_NO_CHASE_PRICE, ""},
+        // 650 of 1,000 sold: the odd rest goes as it stands where the holding's odd shares are its own, not as 400.
+        {"sell, an odd rest", 'S', 0, 1350, {Setting('S', 0, kBid1Row, 0)}, 350, GROUP_CHASED, "", 650},
+        {"sell, an odd rest of lots held", 'S', 0, 1000, {Setting('S', 0, kBid1Row, 0)}, 400, GROUP_CHASED, "", 650},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,7 +458,7 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
         m_account.positions["600000"] = PositionRow{.heldVolume = c.available, .availableVolume = c.available};
         CGroupOrder share = Share(m_account, 1000);
         share.chSide = c.side;
-        auto task = Reported(share, 0);
+        auto task = Reported(share, c.filled);
         m_manager.ChaseBatch(*task, c.settings);
         ConfirmCancel(*task);
         const CGroupOrder& group = task->groupOrders[0];

@@ -60,6 +60,35 @@ TEST(ChaseShares, AChaseOfSeveralWorkingOrdersOrdersTheTypedQuantityOnceInAll)
     EXPECT_TRUE(ShareChase({}, 500).empty());
 }
 
+TEST(ReorderAll, ABuyRestGoesInWholeLotsAndASaleRestAsItStandsWhereTheMarketTakesIt)
+{
+    struct Case {
+        char side;
+        int remaining, saleable, ordered;
+    } cases[] = {
+        {SIDE_BUY, 350, 0, 400},
+        {SIDE_BUY, 300, 0, 300},
+        // The last odd shares of what a redemption gave: 400 would be more than is held.
+        {SIDE_SELL, 350, 350, 350},
+        {SIDE_SELL, 350, 1350, 350},  // the holding's odd shares go whole, and no more
+        {SIDE_SELL, 350, 1000, 400},  // the market takes no odd lot of a whole holding
+        {SIDE_SELL, 350, 380, 380},   // nor leaves one behind
+        {SIDE_SELL, 350, 0, 350},     // nothing known of the holding: for the check to judge
+    };
+    ACCTINFO account;
+    account.szAcctNo = "88010001";
+    for (const Case& c : cases) {
+        TLLEG leg;
+        leg.code = "600000";
+        leg.market = "SH";
+        leg.side = c.side;
+        leg.remaining = c.remaining;
+        const KCDINFO entry = ReorderEntry(account, leg, {}, c.saleable);
+        EXPECT_TRUE(entry.bFixQty);
+        EXPECT_EQ(entry.nFixQty, c.ordered) << c.side << " " << c.remaining << " of " << c.saleable;
+    }
+}
+
 /// The dialogs and pages over a desk of the test's own.
 class DeskDialogs : public test::UiTest {
 protected:

@@ -988,7 +988,7 @@ TEST_F(Positions, AReorderAndAChaseGoOnTheNewLinksOfThePositionsAccountsOnceThey
 }
 
 /// A close of the 1,000 shares in one wave or more, each selling a part, filling some of it and having the rest
-/// cancelled; and what a chase of the last wave sells.
+/// cancelled; and what a chase of the last wave sells, the account holding `held` shares of the stock.
 struct CloseWaves {
     struct Wave {
         int ordered, filled;
@@ -996,6 +996,7 @@ struct CloseWaves {
     std::string name;
     std::vector<Wave> waves;
     int chased;
+    int held = 1000;
 };
 
 class ClosesInWaves : public Positions, public ::testing::WithParamInterface<CloseWaves> {};
@@ -1006,7 +1007,7 @@ TEST_P(ClosesInWaves, AChaseSellsWhatItsOwnWaveDidNotFillInThatWavesBatch)
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
     CArbitragyInfo& order = *desk.Positions().GetCurArbInfo();
     broker->SetMatching(false);
-    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
+    GiveShares(ACCT_TYPE_STOCK, "600000", GetParam().held);
     std::vector<std::string> told;
     const WaveWindow window = TellingWindow(told);
     std::vector<ARBLEG> legs;
@@ -1015,7 +1016,7 @@ TEST_P(ClosesInWaves, AChaseSellsWhatItsOwnWaveDidNotFillInThatWavesBatch)
         std::vector<ARBLEG> closing = ClosingLegs();
         closing[0].sendFlag = 0;
         closing[1].orderQty = wave.ordered;
-        closing[1].availQty = 1000 - closed;
+        closing[1].availQty = GetParam().held - closed;
         ASSERT_TRUE(ConfirmAndWait(*this, desk.Services(), ConfirmClose, closing, Window()));
         ASSERT_TRUE(WaitUntil([&] {
             TakeAnswers(order);
@@ -1034,6 +1035,7 @@ TEST_P(ClosesInWaves, AChaseSellsWhatItsOwnWaveDidNotFillInThatWavesBatch)
         }));
     }
     EXPECT_EQ(+order.Snapshot().legs[1].filledQty, closed) << "what the closes filled, not what the opening did";
+    legs[1].availQty = GetParam().held - closed;  // as the holdings show once the cancels freed the shares
 
     // The chase sells what the last wave did not fill, in that wave's batch: the position's leg is the one that bought.
     ASSERT_TRUE(ChaseOrders(desk.Services(), legs, CArbBuildInfo::BUILD_CLOSE, window,
@@ -1049,7 +1051,9 @@ TEST_P(ClosesInWaves, AChaseSellsWhatItsOwnWaveDidNotFillInThatWavesBatch)
 INSTANTIATE_TEST_SUITE_P(Positions, ClosesInWaves,
                          ::testing::Values(CloseWaves{"OneWave", {{1000, 400}}, 600},
                                            CloseWaves{"AfterAWaveThatFilled", {{400, 400}, {600, 200}}, 400},
-                                           CloseWaves{"AfterAWaveThatFilledInPart", {{500, 300}, {700, 200}}, 500}),
+                                           CloseWaves{"AfterAWaveThatFilledInPart", {{500, 300}, {700, 200}}, 500},
+                                           // Not 400: the odd 50 beside the rest are the holding's own.
+                                           CloseWaves{"AnOddRestBesideMoreHeld", {{1000, 650}}, 350, 2000}),
                          [](const auto& info) { return info.param.name; });
 
 // An earlier wave's order still works when the last wave's was cancelled: the chase places the last wave's rest anew

@@ -191,6 +191,13 @@ TEST(LegOrdersTest, AChaseOrdersWhatTheLegStillLacksAndNeverWhatFilled)
     COMBLEG soldShort = leg(COMB_ROUND_OPEN, LEG_TRACK_NONE, 250, 250, 0, 0);
     soldShort.side = SIDE_SELL;
     soldShort.availableQty = 180;
+    COMBLEG shortRest = soldShort;
+    shortRest.creditDirection = CREDIT_LENDING_SELL;
+    shortRest.availableQty = 100000;
+    COMBLEG oddHolding = leg(COMB_ROUND_CLOSE, LEG_TRACK_NONE, 800, 800, 800, 450);
+    oddHolding.availableQty = 1350;
+    COMBLEG oddWorking = leg(COMB_ROUND_CLOSE, LEG_TRACK_WORKING, 800, 800, 800, 450);
+    oddWorking.availableQty = 1000;  // beside the 350 that its order holds
     COMBLEG lastNight = leg(COMB_ROUND_OPEN, LEG_TRACK_WORKING, 1000, 1000, 400, 0);
     lastNight.openDate = kYesterday;
     struct Case {
@@ -210,6 +217,11 @@ TEST(LegOrdersTest, AChaseOrdersWhatTheLegStillLacksAndNeverWhatFilled)
         {"working since yesterday without its order", lastNight, 0, 600},
         {"sell above what may be sold", soldShort, 0, 180},
         {"close rest", leg(COMB_ROUND_CLOSE, LEG_TRACK_NONE, 800, 800, 800, 300), 0, 500},
+        {"odd close rest of a holding in lots", leg(COMB_ROUND_CLOSE, LEG_TRACK_NONE, 800, 800, 800, 450), 0, 400},
+        // A sale is not raised beyond its rest where the market takes it: 400 would sell 50 shares not the leg's.
+        {"odd close rest with the holding's odd shares", oddHolding, 0, 350},
+        {"odd rest of a working sale, freed by its cancel", oddWorking, 350, 350},
+        {"short sale rest, in lots", shortRest, 0, 300},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChaseQuantity(c.leg, c.remaining, kToday), c.chased) << c.what;
