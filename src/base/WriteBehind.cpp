@@ -324,8 +324,12 @@ void WriteBehind::WaitFor(const Path& path)
 void WriteBehind::Flush()
 {
     Line& line = *m_line;
+    std::vector<std::unique_ptr<Line::ErrandWorker>> done;
     std::unique_lock lock(line.mutex);
     line.WaitUntil(lock, [&] { return line.order.empty() && line.writing.empty() && line.errands == 0; });
+    // Every errand's work is done by now, and its worker only ends: it is joined, not left running past the writer.
+    done = line.TakeErrandWorkers([](const Line::ErrandWorker&) { return true; });
+    lock.unlock();
 }
 
 bool WriteBehind::Idle() const

@@ -289,8 +289,7 @@ TEST_F(WindowSyncs, ALogoutAndTheQuitServeTheWindowThroughEverySyncAndTheSeveral
     }));
     WriteBehind::Shared().Flush();
     std::optional<test::ServedSyncs> served(std::in_place);
-    // The logout and the quit come once the stores are open, and the disk quiet: their opening is made by the thread
-    // of the several accounts' desk, which a stop waits for.
+    // The first logout and the quit come once the stores are open, and the disk quiet.
     const auto quiet = [&] {
         const int synced = served->behind;
         return WaitUntil([] { return WriteBehind::Shared().Idle(); }) &&
@@ -304,6 +303,12 @@ TEST_F(WindowSyncs, ALogoutAndTheQuitServeTheWindowThroughEverySyncAndTheSeveral
     ASSERT_TRUE(terminal.Sees("000002"));
     EXPECT_EQ(served->onWindowThread, 0) << "at the logout";
     EXPECT_EQ(served->unserved, 0) << "at the logout";
+    // A login, and at once a logout and a login again, while the stores that the login opens are still opening.
+    ASSERT_TRUE(terminal.Frame().OpenUserDocument(user));
+    ASSERT_TRUE(terminal.Frame().OpenUserDocument(user));
+    ASSERT_TRUE(terminal.Sees("000002"));
+    EXPECT_EQ(served->onWindowThread, 0) << "at a logout right after the login";
+    EXPECT_EQ(served->unserved, 0) << "at a logout right after the login";
     ASSERT_TRUE(WaitUntil(quiet, 20000));
 
     terminal.Restart([&] {

@@ -1,11 +1,13 @@
 #include "trading/accounts/groupaccounts/Desk.h"
 
 #include "base/Clock.h"
+#include "base/WriteBehind.h"
 #include "trading/accounts/groupaccounts/QueryLists.h"
 #include "trading/core/api/AccountLogin.h"
 
 #include <algorithm>
 #include <condition_variable>
+#include <future>
 #include <system_error>
 
 namespace tt::trading::groupaccounts {
@@ -59,6 +61,28 @@ void CGroupAccountsDesk::Host::OnTimer(UINT id)
         m_desk.FollowLogins();
 }
 
+/// What one start's answer thread opens, and the window thread takes in. Until then the thread touches nothing of the
+/// desk but under the lock, and only while the start was not stopped: a stop leaves the stores to the thread, which
+/// closes them again as it ends, and the desk may be gone by then.
+struct CGroupAccountsDesk::Opening {
+    Opening(Path tradeFile, std::shared_future<void> after) : tradeFile(std::move(tradeFile)), after(std::move(after))
+    {
+    }
+
+    const Path tradeFile;
+    /// The end of the opening that the last stop left behind, if any: its stores are closed first.
+    const std::shared_future<void> after;
+    std::mutex mutex;
+    std::condition_variable_any taken;
+    bool takenIn = false;  ///< under the lock
+    bool stopped = false;  ///< under the lock
+    int date = 0;
+    std::unique_ptr<CGroupAccountsTradeDataBase> trades = std::make_unique<CGroupAccountsTradeDataBase>();
+    std::vector<std::shared_ptr<CTask>> batches;
+    std::unique_ptr<CAccountGroupManager> groups = std::make_unique<CAccountGroupManager>();
+    std::unique_ptr<CPresetBatches> presets = std::make_unique<CPresetBatches>();
+};
+
 bool CGroupAccountsDesk::Start()
 {
     if (std::exchange(m_started, true))
@@ -79,11 +103,11 @@ bool CGroupAccountsDesk::Start()
     BindAccounts();
     m_followedLinks = LoggedInLinks();
     m_host.SetTimer(kLoginTimer, kLoginInterval);
-    ++m_start;
+    m_opening = std::make_shared<Opening>(CGroupAccountsTradeDataBase::DefaultFile(), m_openingLeft);
     try {
-        m_answers = std::jthread([this](std::stop_token stop) {
-            OpenStores();
-            ReadAnswers(stop);
+        m_answers = std::jthread([this, opening = m_opening, start = ++m_start](std::stop_token stop) {
+            if (OpenStores(opening, start, stop) && WaitUntilTakenIn(*opening, stop))
+                ReadAnswers(stop);
         });
     } catch (const std::system_error&) {
         // Without the answer thread no batch would ever learn of its orders: nothing is left half started.
@@ -98,13 +122,34 @@ void CGroupAccountsDesk::Stop()
     if (!std::exchange(m_started, false))
         return;
     m_answers.request_stop();
-    if (m_answers.joinable())
-        m_answers.join();
+    if (m_storesReady) {
+        // Past its opening: it reads answers, and stops between two accounts.
+        if (m_answers.joinable())
+            m_answers.join();
+    } else if (m_answers.joinable()) {
+        {
+            std::scoped_lock guard(m_opening->mutex);
+            m_opening->stopped = true;
+        }
+        m_opening->taken.notify_all();
+        // It may be opening the stores yet, which syncs: it closes them again itself, and is joined behind the window,
+        // as an errand of the writer, which the quit waits for. The next start opens them once it has ended.
+        auto ended = std::make_shared<std::promise<void>>();
+        m_openingLeft = ended->get_future().share();
+        const Path folder = m_opening->tradeFile.parent_path();
+        WriteBehind::Shared().RunErrand(folder, [answers = std::make_shared<std::jthread>(std::move(m_answers)),
+                                                 opening = std::move(m_opening), ended]() mutable {
+            answers->join();
+            opening.reset();
+            ended->set_value();
+        });
+    }
+    m_opening.reset();
     CTaskManager& tasks = m_tasks;
     tasks.SetListener({});
     tasks.SetStore(nullptr);
     tasks.SetStoreOpening(false);
-    m_store.Close();
+    CGroupAccountsTradeDataBase::CloseBehind(std::exchange(m_store, std::make_unique<CGroupAccountsTradeDataBase>()));
     tasks.Clear();
     m_groups->Close();
     m_presets->Close();
@@ -216,41 +261,73 @@ CTradeAccount* CGroupAccountsDesk::FindAccount(const ACCTINFO& info) const
     return nullptr;
 }
 
-void CGroupAccountsDesk::OpenStores()
+bool CGroupAccountsDesk::OpenStores(const std::shared_ptr<Opening>& shared, int start, std::stop_token stop)
 {
-    CTaskManager& tasks = m_tasks;
-    const Path storeFile = CGroupAccountsTradeDataBase::DefaultFile();
-    const int today = Clock::Today();
-    const bool takenOver =
-        CGroupAccountsTradeDataBase::TakeOverDailyStore(storeFile, CGroupAccountsTradeDataBase::DailyFile(today));
-    if (m_store.Open(storeFile)) {
+    Opening& opening = *shared;
+    // An opening that a stop left behind ends first: the closes of the stores that it opened are handed over by then,
+    // and each store's opening waits for its own.
+    if (opening.after.valid())
+        opening.after.wait();
+    opening.date = Clock::Today();
+    const bool takenOver = CGroupAccountsTradeDataBase::TakeOverDailyStore(
+        opening.tradeFile, CGroupAccountsTradeDataBase::DailyFile(opening.date));
+    CGroupAccountsTradeDataBase& trades = *opening.trades;
+    if (!stop.stop_requested() && trades.Open(opening.tradeFile)) {
         if (takenOver)
-            m_store.StampOrderDate(today);
-        tasks.SetStore(&m_store);
-        m_store.LoadBatches(tasks);
-        // The damaged one is kept aside: the day's batches come back from the accounts' orders of the day.
-        if (m_store.FoundDamaged())
-            tasks.TakeUpLostBatches(today);
+            trades.StampOrderDate(opening.date);
+        opening.batches = trades.ReadBatches().value_or(std::vector<std::shared_ptr<CTask>>{});
     }
-    // Opened apart from those the window reads, and taken in there: the window never waits for these files.
-    struct Opened {
-        std::unique_ptr<CAccountGroupManager> groups = std::make_unique<CAccountGroupManager>();
-        std::unique_ptr<CPresetBatches> presets = std::make_unique<CPresetBatches>();
-    };
-    auto opened = std::make_shared<Opened>();
-    opened->groups->Open(CAccountGroupDataBase::DefaultFile(),
-                         [this](const StoredMember& member) { return ResolveMember(member); });
-    opened->presets->Open(CPresetDataBase::DefaultFile());
-    m_host.Post([this, opened, start = m_start] {
+    // Each member's account is the desk's, made where it is not yet, while the start holds.
+    if (!stop.stop_requested())
+        opening.groups->Open(CAccountGroupDataBase::DefaultFile(), [&](const StoredMember& member) -> CAccount* {
+            std::scoped_lock guard(opening.mutex);
+            return opening.stopped ? nullptr : ResolveMember(member);
+        });
+    if (!stop.stop_requested())
+        opening.presets->Open(CPresetDataBase::DefaultFile());
+    std::scoped_lock guard(opening.mutex);
+    if (opening.stopped)
+        return false;
+    // Held weakly, so that the window thread never lets go of stores that a stop left to the thread.
+    m_host.Post([this, opening = std::weak_ptr(shared), start] {
         if (!m_started || start != m_start)
             return;
-        m_groups = std::move(opened->groups);
-        m_presets = std::move(opened->presets);
-        m_storesReady = true;
-        m_tasks.SetStoreOpening(false);
-        if (onStoresReady)
-            onStoresReady();
+        if (const auto taken = opening.lock())
+            TakeInStores(*taken);
     });
+    return true;
+}
+
+void CGroupAccountsDesk::TakeInStores(Opening& opening)
+{
+    CTaskManager& tasks = m_tasks;
+    m_store = std::move(opening.trades);
+    if (m_store->IsOpen()) {
+        tasks.SetStore(m_store.get());
+        for (auto& task : opening.batches)
+            tasks.AddLoadedTask(std::move(task));
+        // The damaged one is kept aside: the day's batches come back from the accounts' orders of the day.
+        if (m_store->FoundDamaged())
+            tasks.TakeUpLostBatches(opening.date);
+    }
+    m_groups = std::move(opening.groups);
+    m_presets = std::move(opening.presets);
+    m_storesReady = true;
+    tasks.SetStoreOpening(false);
+    {
+        std::scoped_lock guard(opening.mutex);
+        opening.takenIn = true;
+    }
+    opening.taken.notify_all();
+    m_opening.reset();
+    if (onStoresReady)
+        onStoresReady();
+}
+
+bool CGroupAccountsDesk::WaitUntilTakenIn(Opening& opening, std::stop_token stop)
+{
+    std::unique_lock guard(opening.mutex);
+    return opening.taken.wait(guard, stop, [&] { return opening.takenIn || opening.stopped; }) && opening.takenIn;
 }
 
 void CGroupAccountsDesk::ReadAnswers(std::stop_token stop)
@@ -262,7 +339,7 @@ void CGroupAccountsDesk::ReadAnswers(std::stop_token stop)
             if (stop.stop_requested())
                 return;
             account->QueryAll();
-            account->ReadAnswers(m_tasks, &m_store);
+            account->ReadAnswers(m_tasks, m_store.get());
         }
         std::unique_lock guard(sleeping);
         wake.wait_for(guard, stop, kAnswerInterval, [] { return false; });

@@ -5,7 +5,9 @@
 // batch cut short by the end of the program (a chase between its cancels and its new orders) is finished at the start;
 // it stops when the documents close.
 // The three stores open on the answer thread before its first pass, so that their commits never hold the window:
-// until they are ready the batch list, the groups and the presets are empty, and no batch is sent.
+// until the window thread has taken them in the batch list, the groups and the presets are empty, and no batch is
+// sent. A stop before that leaves the opening to the thread, which closes them again, and has it joined behind the
+// window.
 
 #include "frameworkapi/ui/Wnd.h"
 #include "trading/accounts/groupaccounts/Groups.h"
@@ -14,6 +16,8 @@
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "trading/core/api/UserInfoMgr.h"
 
+#include <future>
+#include <memory>
 #include <thread>
 
 namespace tt::trading::groupaccounts {
@@ -56,7 +60,8 @@ public:
     /// Once: the managers' window, the accounts and the answer thread, which opens the stores and reads their batches,
     /// groups and presets first. False, and nothing started, when the answer thread could not be.
     bool Start();
-    /// Joins the thread and closes the store after its last write.
+    /// Joins the thread and closes the stores after their last writes, behind the window thread; a thread still
+    /// opening them is joined behind it too.
     void Stop();
     bool Started() const { return m_started; }
 
@@ -78,7 +83,8 @@ public:
     std::vector<CTradeAccount*> Accounts() const;
     /// The account of a home page record, or null.
     CTradeAccount* FindAccount(const ACCTINFO& account) const;
-    CGroupAccountsTradeDataBase& Store() { return m_store; }
+    /// The trade store taken in at the last start, or one not open; a stop lets it go.
+    CGroupAccountsTradeDataBase& Store() { return *m_store; }
     /// The account or group that a query list chose last: the next list to be shown takes it.
     CAccount*& QueryChoice() { return m_queryChoice; }
 
@@ -97,8 +103,14 @@ private:
         CGroupAccountsDesk& m_desk;
     };
 
-    /// On the answer thread: opens the three stores and hands the groups and presets to the window thread.
-    void OpenStores();
+    struct Opening;
+    /// On the answer thread: opens the three stores and reads them, and hands them to the window thread. False, and
+    /// nothing handed over, once the start was stopped.
+    bool OpenStores(const std::shared_ptr<Opening>& opening, int start, std::stop_token stop);
+    /// On the window thread: the stores that the answer thread opened become the desk's.
+    void TakeInStores(Opening& opening);
+    /// On the answer thread: until the window thread has taken the stores in; false when stopped first.
+    static bool WaitUntilTakenIn(Opening& opening, std::stop_token stop);
     void ReadAnswers(std::stop_token stop);
     /// The account of a stored group member; one that has not logged in yet is made, with its stored type.
     CAccount* ResolveMember(const StoredMember& member);
@@ -106,7 +118,7 @@ private:
     CTaskManager& m_tasks;
     Host m_host;
     CUserInfoMgr m_users;
-    CGroupAccountsTradeDataBase m_store;
+    std::unique_ptr<CGroupAccountsTradeDataBase> m_store = std::make_unique<CGroupAccountsTradeDataBase>();
     CAllAccounts m_all;
     /// Replaced, on the window thread, by those that the answer thread opened.
     std::unique_ptr<CAccountGroupManager> m_groups = std::make_unique<CAccountGroupManager>();
@@ -116,6 +128,10 @@ private:
     int m_start = 0;
     mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<CTradeAccount>> m_accounts;
+    /// What the answer thread of this start opens, until the window thread takes it in.
+    std::shared_ptr<Opening> m_opening;
+    /// The end of the last opening that a stop left to its thread.
+    std::shared_future<void> m_openingLeft;
     std::jthread m_answers;
     std::atomic<bool> m_changed = false;
     bool m_started = false;

@@ -419,9 +419,11 @@ void CSQLiteDataBase::Close()
         checkpoints = std::move(m_checkpoints);
     }
     // After the committing connection, and behind the caller (the window thread, at a logout or the quit): the
-    // worker's last checkpoint leaves the file alone, without a log.
+    // worker's last checkpoint leaves the file alone, without a log. The errand holds the worker's only reference, so
+    // that it, never the caller, is the one that waits for it.
     if (checkpoints)
-        WriteBehind::Shared().RunErrand(file, [checkpoints]() mutable { checkpoints.reset(); });
+        WriteBehind::Shared().RunErrand(file,
+                                        [checkpoints = std::move(checkpoints)]() mutable { checkpoints.reset(); });
 }
 
 bool CSQLiteDataBase::Execute(std::string_view sql)

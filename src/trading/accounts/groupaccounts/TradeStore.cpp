@@ -308,7 +308,9 @@ void BindRealFields(CSQLiteQuery& query, const COrderItem& order)
 CGroupAccountsTradeDataBase::~CGroupAccountsTradeDataBase()
 {
     Close();
-    WriteBehind::Shared().WaitForErrands(m_file);
+    // Its own close only: it may go on an errand of the writer itself, beside others of the same file.
+    if (m_closed.valid())
+        m_closed.wait();
 }
 
 Path CGroupAccountsTradeDataBase::DefaultFile()
@@ -343,7 +345,8 @@ bool CGroupAccountsTradeDataBase::Open(const Path& file)
 {
     Close();
     // The last close ends first: its thread is joined, and its connection gone.
-    WriteBehind::Shared().WaitForErrands(m_file);
+    if (m_closed.valid())
+        m_closed.wait();
     m_file = file;
     if (!m_db.Open(file, {"多账户交易的批单记录", "当日批单将按各账户的当日委托取回，此前各日的批单不再列出。"}))
         return false;
@@ -352,6 +355,17 @@ bool CGroupAccountsTradeDataBase::Open(const Path& file)
     m_open = true;
     m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
     return true;
+}
+
+void CGroupAccountsTradeDataBase::CloseBehind(std::unique_ptr<CGroupAccountsTradeDataBase> store)
+{
+    store->Close();
+    // One never opened goes at once; another once its close is done, which its destructor waits for, behind the
+    // caller too.
+    if (!store->m_closed.valid())
+        return;
+    const Path file = store->m_file;
+    WriteBehind::Shared().RunErrand(file, [store = std::shared_ptr(std::move(store))]() mutable { store.reset(); });
 }
 
 void CGroupAccountsTradeDataBase::Close()
@@ -366,9 +380,12 @@ void CGroupAccountsTradeDataBase::Close()
     }
     // What was asked for before is written, and the connection closed, behind the caller (the window thread, at a
     // logout or the quit); nothing asked for from now on is.
-    WriteBehind::Shared().RunErrand(m_file, [this] {
+    auto closed = std::make_shared<std::promise<void>>();
+    m_closed = closed->get_future();
+    WriteBehind::Shared().RunErrand(m_file, [this, closed] {
         StopAndJoin(m_thread, m_wake);
         m_db.Close();
+        closed->set_value();
     });
 }
 
@@ -601,6 +618,16 @@ std::map<std::string, std::string> CGroupAccountsTradeDataBase::LoadExchangeOrde
 
 bool CGroupAccountsTradeDataBase::LoadBatches(CTaskManager& manager)
 {
+    auto batches = ReadBatches();
+    if (!batches)
+        return false;
+    for (auto& task : *batches)
+        manager.AddLoadedTask(std::move(task));
+    return true;
+}
+
+std::optional<std::vector<std::shared_ptr<CTask>>> CGroupAccountsTradeDataBase::ReadBatches()
+{
     // Everything written before is part of what is read.
     Flush();
     const int daysAgo = AddDays(Clock::Today(), -10);
@@ -614,7 +641,7 @@ bool CGroupAccountsTradeDataBase::LoadBatches(CTaskManager& manager)
         CSQLiteQuery select(m_db,
                             Format("select chBatchNO, %s from Task order by nSN asc", Join({kTaskColumns}, "%s")));
         if (!select.IsPrepared())
-            return false;
+            return std::nullopt;
         while (select.Next()) {
             auto task = std::make_shared<CTask>();
             select.Read(task->chBatchNO);
@@ -635,13 +662,10 @@ bool CGroupAccountsTradeDataBase::LoadBatches(CTaskManager& manager)
         }
         LoadGroupOrders(*task);
         LoadChaseSettings(*task);
-        {
-            std::scoped_lock guard(m_mutex);
-            m_numbers.insert(task->chBatchNO.str());
-        }
-        manager.AddLoadedTask(task);
+        std::scoped_lock guard(m_mutex);
+        m_numbers.insert(task->chBatchNO.str());
     }
-    return true;
+    return tasks;
 }
 
 void CGroupAccountsTradeDataBase::LoadChaseSettings(CTask& task)

@@ -11,10 +11,14 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 namespace tt::trading::groupaccounts {
 
@@ -41,12 +45,17 @@ public:
     /// errand of the program's writer (`WriteBehind::RunErrand`), so that no write that was asked for before is lost,
     /// and none asked for after is made.
     void Close();
+    /// Closes the store as `Close` does, and lets it go once that close is done: for an owner that goes on at once,
+    /// such as the window thread at a logout.
+    static void CloseBehind(std::unique_ptr<CGroupAccountsTradeDataBase> store);
     bool IsOpen() const { return m_open; }
     /// Whether the file was found damaged at the opening, kept aside, and the store begun anew.
     bool FoundDamaged() const { return m_db.FoundDamaged(); }
 
     /// Reads every batch into the registry. Order reports older than ten days go, unless their batch is kept.
     bool LoadBatches(CTaskManager& manager);
+    /// The same batches, for a registry that takes them in on another thread; nothing when they cannot be read.
+    std::optional<std::vector<std::shared_ptr<CTask>>> ReadBatches();
     /// Waits until the thread has written all that was queued before.
     void Flush();
     /// Told once the transaction that holds every write asked for before is committed, on the store's thread.
@@ -118,6 +127,8 @@ private:
     std::shared_ptr<OrderRun> m_openRun;
     /// Those waiting for the transaction being written: touched on the store's thread only.
     std::vector<std::function<void(const Status&)>> m_stored;
+    /// Once the close handed to the writer is done.
+    std::future<void> m_closed;
     std::jthread m_thread;
 };
 

@@ -142,15 +142,14 @@ TEST_F(StoreSyncsTest, APresetAGroupAndAnOrderSyncNothingOnTheWindowThreadAndAre
     EXPECT_EQ(group->MemberPercent(m_second), 40);
 }
 
-TEST_F(StoreSyncsTest, ALogoutAndTheQuitCloseTheStoresBehindTheWindowAndALoginAgainReadsThemBack)
-{
-    CTaskManager batches(m_accounts, m_quotes);
-    batches.SetCounter(std::make_unique<OrderGroupCounter>("00E", m_folder / "OrderGroupSet.ini"));
-    CGroupAccountsDesk desk(batches);
-    ASSERT_TRUE(testing::StartAndWait(*this, desk));
-    const test::ServedSyncs syncs;
-    // A preset, a group and a batch kept a moment before each close, whose stores are still busy with them.
-    const auto keepAndClose = [&](std::string_view name) {
+/// The several accounts' desk over the test's accounts, at its logins and logouts.
+class DeskSyncsTest : public StoreSyncsTest {
+protected:
+    DeskSyncsTest() { batches.SetCounter(std::make_unique<OrderGroupCounter>("00E", m_folder / "OrderGroupSet.ini")); }
+
+    /// A preset, a group and a batch kept a moment before the desk closes, whose stores are still busy with them.
+    void KeepAndClose(std::string_view name)
+    {
         CPreInstallTask preset = Preset();
         preset.name = name;
         EXPECT_FALSE(desk.Presets().Save(preset));
@@ -164,8 +163,11 @@ TEST_F(StoreSyncsTest, ALogoutAndTheQuitCloseTheStoresBehindTheWindowAndALoginAg
         task->groupOrders = {Share(m_first, 300)};
         EXPECT_TRUE(testing::ExecuteAndWait(*this, batches, task));
         desk.Stop();
-    };
-    const auto shown = [&] {
+    }
+
+    /// The presets' names and the groups' names with their first member, in order.
+    std::vector<std::string> Shown()
+    {
         std::vector<std::string> names;
         for (const CPreInstallTask& preset : desk.Presets().Presets())
             names.push_back(preset.name);
@@ -173,25 +175,78 @@ TEST_F(StoreSyncsTest, ALogoutAndTheQuitCloseTheStoresBehindTheWindowAndALoginAg
             names.push_back(group->GetAccountName() + ":" + group->Members().front()->GetAccountID());
         std::ranges::sort(names);
         return names;
-    };
+    }
 
-    keepAndClose("早盘");
+    /// Closed, each store is its file alone.
+    static void EachStoreIsItsFileAlone()
+    {
+        for (const Path& store : {CPresetDataBase::DefaultFile(), CAccountGroupDataBase::DefaultFile(),
+                                  CGroupAccountsTradeDataBase::DefaultFile()})
+            for (const char* beside : {"-wal", "-journal"})
+                EXPECT_FALSE(FileExists(store.native() + beside)) << PathText(store) << beside;
+    }
+
+    CTaskManager batches{m_accounts, m_quotes};
+    CGroupAccountsDesk desk{batches};
+};
+
+TEST_F(DeskSyncsTest, ALogoutAndTheQuitCloseTheStoresBehindTheWindowAndALoginAgainReadsThemBack)
+{
+    ASSERT_TRUE(testing::StartAndWait(*this, desk));
+    const test::ServedSyncs syncs;
+
+    KeepAndClose("早盘");
     // The same user logs in again: each store is opened once its close is done.
     ASSERT_TRUE(testing::StartAndWait(*this, desk));
-    EXPECT_EQ(shown(), (std::vector<std::string>{"早盘", "早盘:88010001"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"早盘", "早盘:88010001"}));
     EXPECT_EQ(batches.Count(), 1u);
 
     // The quit serves the window until the writer, and so the closes handed to it, are done.
-    keepAndClose("尾盘");
+    KeepAndClose("尾盘");
     ASSERT_TRUE(WaitUntil([] { return WriteBehind::Shared().Idle(); }));
     EXPECT_GT(syncs.behind, 0);
     EXPECT_EQ(syncs.onWindowThread, 0);
     EXPECT_EQ(syncs.unserved, 0) << "the window waited for a store's sync";
-    EXPECT_FALSE(FileExists(CPresetDataBase::DefaultFile().native() + "-wal")) << "each store is its file alone";
+    EachStoreIsItsFileAlone();
     ASSERT_TRUE(testing::StartAndWait(*this, desk));
-    EXPECT_EQ(shown(), (std::vector<std::string>{"尾盘", "尾盘:88010001", "早盘", "早盘:88010001"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"尾盘", "尾盘:88010001", "早盘", "早盘:88010001"}));
     EXPECT_EQ(batches.Count(), 2u);
     desk.Stop();
+    // The syncs of the last closes wait for the window until they are done.
+    EXPECT_TRUE(WaitUntil([] { return WriteBehind::Shared().Idle(); }));
+}
+
+TEST_F(DeskSyncsTest, ALogoutWhileTheStoresOpenLeavesTheirOpeningBehindTheWindowAndALoginAgainReadsThemBack)
+{
+    const test::ServedSyncs syncs;
+    // The first login of a new user makes the stores' files; the logout comes while it does.
+    ASSERT_TRUE(desk.Start());
+    desk.Stop();
+    EXPECT_FALSE(desk.StoresReady());
+    ASSERT_TRUE(testing::StartAndWait(*this, desk));
+    EXPECT_TRUE(Shown().empty());
+    KeepAndClose("早盘");
+
+    // Logins, each with a logout at once, while the last one's closes are still under way.
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(desk.Start());
+        desk.Stop();
+    }
+    EXPECT_EQ(batches.Count(), 0u) << "a batch read by an opening that a logout left";
+    // The opening left behind ends behind the window, its stores closed, before the next one opens them.
+    ASSERT_TRUE(testing::StartAndWait(*this, desk));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"早盘", "早盘:88010001"}));
+    EXPECT_EQ(batches.Count(), 1u);
+    desk.Stop();
+    ASSERT_TRUE(desk.Start());
+    desk.Stop();
+
+    // The quit serves the window until the writer, and so what the logouts left to it, is done.
+    ASSERT_TRUE(WaitUntil([] { return WriteBehind::Shared().Idle(); }, 20000));
+    EXPECT_GT(syncs.behind, 0);
+    EXPECT_EQ(syncs.onWindowThread, 0);
+    EXPECT_EQ(syncs.unserved, 0) << "the window waited for a store's opening";
+    EachStoreIsItsFileAlone();
 }
 
 }  // namespace
