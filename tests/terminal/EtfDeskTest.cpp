@@ -2,7 +2,9 @@
 
 #include "trading/etf/etfdesk/api/EtfDesk.h"
 #include "base/Format.h"
+#include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/LiveTerminal.h"
@@ -42,11 +44,13 @@ protected:
         return 0;
     }
 
-    /// The code of the ETF that the desk shows, from its code box ("510050 上证50ETF").
+    /// The code of the ETF that the desk shows, from its code box ("510050 上证50ETF", "159901 深100ETF"): the first of
+    /// the broker's list, by code.
     std::string ShownEtf(CVQView& desk)
     {
         for (const auto& text : Texts(desk))
-            if (text.text.size() > 7 && text.text.starts_with("51"))
+            if (text.text.size() > 7 && (text.text.starts_with("51") || text.text.starts_with("15")) &&
+                text.text[6] == ' ')
                 return text.text.substr(0, 6);
         return {};
     }
@@ -56,7 +60,7 @@ protected:
     static std::string OfferedLegs(std::string_view etf)
     {
         int traded = 0, offered = 0;
-        if (const auto list = GetEtfDefinition(etf, "SH", false))
+        if (const auto list = GetEtfDefinition(etf, etf.starts_with("15") ? "SZ" : "SH", false))
             for (const quotes::VQETFComponent& component : list->components) {
                 if (component.substitution >= quotes::EtfSubstitution::Required)
                     continue;
@@ -226,6 +230,24 @@ TEST_F(EtfDesk, EveryTextShowsWholeAtTheLeastSizeAndAtCommonSizes)
     EXPECT_EQ(amounts, 2) << "the buy side's amount is not hidden under its buttons";
     EXPECT_EQ(CutTexts(desk), std::vector<std::string>{});
     EXPECT_EQ(Overlaps(desk), std::vector<std::string>{});
+}
+
+TEST_F(EtfDesk, TheEtfListsChoiceIsWideEnoughForTheCodeAndNameOfEachEtf)
+{
+    constexpr int kEtfListView = 4613;
+    CVQView* list = ActiveVQView(kEtfListView);
+    ASSERT_TRUE(list);
+    const CComboBox* box = nullptr;
+    for (CWnd* child : list->GetChildren())
+        for (CWnd* control : child->GetChildren())
+            if (!box)
+                box = dynamic_cast<const CComboBox*>(control);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(WaitUntil([&] { return box->GetCount() > 1; }, 20000)) << "the ETFs are offered";
+    // Beside the text, the box's frame and its arrow.
+    for (int item = 0; item < box->GetCount(); ++item)
+        EXPECT_LE(CFont(13).TextWidth(box->GetLBText(item)) + 24, box->GetClientRect().Width())
+            << box->GetLBText(item) << " is not cut";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/View.h"
 #include "support/terminal/HomePage.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/LogLines.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/EtfLists.h"
 
@@ -124,6 +125,45 @@ TEST_F(Logins, EveryOpenDeskDropsTheAccountThatLogsOutAndTakesTheOneThatLogsIn)
     ASSERT_TRUE(coming);
     EXPECT_TRUE(WaitUntil([&] { return !GetLinkEtfList(coming->nLinkId).empty(); }, 20000))
         << "the ETFs of 88010002 are fetched once it logs in";
+}
+
+/// The views of the ETF lists' creation and redemption lists and of the ETF desk.
+constexpr int kEtfListView = 4613, kEtfDeskView = 4612;
+
+TEST_F(Logins, TheEtfListsHearTheLoginsOnceEveryStockAccountHasLoggedOut)
+{
+    constexpr std::string_view kStockAccounts[] = {"88010001", "88010002", "66010001", "88010003"};
+    for (const std::string_view account : kStockAccounts)
+        ASSERT_TRUE(WaitUntil([&] { return LoggedIn(account); }, 30000))
+            << account << " logs in as the terminal starts";
+    ASSERT_TRUE(ActiveVQView(kEtfListView));
+    Pump();
+    for (const std::string_view account : kStockAccounts)
+        test::ClickOnHomePage(*this, account, "注销");
+    const CVQView* list = FindVQView(kEtfListView);
+    EXPECT_FALSE(list && list->IsWindowVisible()) << "ETF清单 goes away with the last stock account";
+
+    // 88010003 holds a shareholder account in Shanghai only: its broker offers it the Shanghai ETFs.
+    const test::LogLines& log = test::LogLines::Register();
+    test::ClickOnHomePage(*this, "88010003", "登录");
+    const ACCTINFO* shanghaiOnly = Account("88010003");
+    ASSERT_TRUE(shanghaiOnly);
+    ASSERT_TRUE(WaitUntil([&] { return !GetLinkEtfList(shanghaiOnly->nLinkId).empty(); }, 20000))
+        << "the ETFs of 88010003 are fetched once it logs in";
+    for (const VQStockCode_Packet& etf : GetLinkEtfList(shanghaiOnly->nLinkId))
+        EXPECT_EQ(etf.market.view(), "SH") << etf.code.view();
+    // The desk opened once the account's list is there takes it at its first ask.
+    ASSERT_TRUE(ActiveVQView(kEtfDeskView));
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::ranges::count(log.texts, "获取ETF品种(账号：88010003)成功！") == 1; }, 20000));
+    for (const std::string& text : log.texts)
+        EXPECT_EQ(text.find("失败"), std::string::npos) << text;
+
+    // An account that logs in while the desk is open: its broker answers a moment after the desk has asked, and the
+    // desk asks again until it has the list (on a busy machine the broker may take longer than its first retry).
+    test::ClickOnHomePage(*this, "88010001", "登录");
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::ranges::count(log.texts, "获取ETF品种(账号：88010001)成功！") == 1; }, 20000));
 }
 
 }  // namespace

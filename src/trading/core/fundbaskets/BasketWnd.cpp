@@ -121,8 +121,9 @@ void CVQWnd_FundBaskets::CreateCtrl()
 void CVQWnd_FundBaskets::ResetCtrlPos(const CRect& area)
 {
     m_codeLabel->Place({area.left + 5, area.top + 6, area.left + 55, area.top + 24});
-    m_codeBox->Place({area.left + 60, area.top + 5, area.left + 180, area.top + 23});
-    m_refresh->Place({area.left + 188, area.top + 5, area.left + 258, area.top + 25});
+    // Wide enough for a code and a name of six characters ("159901 深100ETF"), which a narrower box cut.
+    m_codeBox->Place({area.left + 60, area.top + 5, area.left + 240, area.top + 23});
+    m_refresh->Place({area.left + 248, area.top + 5, area.left + 318, area.top + 25});
     m_updated->Place({area.right - 245, area.top + 5, area.right - 5, area.top + 23});
     m_text.MoveWindow({area.left, area.top + kBarHeight, area.right, area.bottom});
 }
@@ -203,6 +204,8 @@ void CVQWnd_FundBaskets::ShowFetched(bool good)
     if (!good || !details)
         return ClearUpdateTime();
     m_text.SetText(details->GetDetailText());
+    // The choice names the ETF whose list came, as it does when the list was on disk.
+    m_group.UpdateData(false);
     ShowUpdateTime();
 }
 
@@ -236,8 +239,10 @@ void CVQWnd_FundBaskets::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam != FUN_ACCOUNT_ETF_LIST)
         return;
+    // Only the accounts whose brokers have answered: another's list is not known yet.
     for (const ACCTINFO& account : Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK))
-        if (const auto queries = Accounts().GetDataMgr(ACCT_TYPE_STOCK, account.nLinkId))
+        if (const auto queries = Accounts().GetDataMgr(ACCT_TYPE_STOCK, account.nLinkId);
+            queries && queries->Answered(FUN_ACCOUNT_ETF_LIST))
             CFundBasketsMgr::GetInstance().OnLinkETFAnswer(account.nLinkId, queries->Rows<tagAns_Fun1262>());
     if (Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK))
         FillEtfChoice();

@@ -172,31 +172,39 @@ void CFundBasketsMgr::LoadAllETFs()
         m_all = EtfsOfTheQuoteService();
 }
 
-void CFundBasketsMgr::LoadLinkETFs(int link)
+bool CFundBasketsMgr::LoadLinkETFs(int link)
 {
     auto etfs = EtfsOfTheQuoteService();
     std::scoped_lock lock(m_mutex);
+    if (etfs.empty())
+        return false;
     if (m_all.empty())
         m_all = etfs;
-    m_links[link] = std::move(etfs);
+    m_links[link] = {.etfs = std::move(etfs)};
+    return true;
+}
+
+bool CFundBasketsMgr::Lists(int link) const
+{
+    std::scoped_lock lock(m_mutex);
+    return m_links.contains(link);
 }
 
 void CFundBasketsMgr::OnLinkETFAnswer(int link, std::span<const tagAns_Fun1262> rows)
 {
     std::scoped_lock lock(m_mutex);
-    m_answers[link].assign(rows.begin(), rows.end());
     const auto entry = m_links.find(link);
     if (entry == m_links.end())
         return;
-    if (auto offered = NarrowToBroker(entry->second, rows); !offered.empty())
-        entry->second = std::move(offered);
+    entry->second.answered = true;
+    if (auto offered = NarrowToBroker(entry->second.etfs, rows); !offered.empty())
+        entry->second.etfs = std::move(offered);
 }
 
 void CFundBasketsMgr::DropLink(int link)
 {
     std::scoped_lock lock(m_mutex);
     m_links.erase(link);
-    m_answers.erase(link);
 }
 
 void CFundBasketsMgr::Forget()
@@ -204,23 +212,13 @@ void CFundBasketsMgr::Forget()
     std::scoped_lock lock(m_mutex);
     m_all.clear();
     m_links.clear();
-    m_answers.clear();
 }
 
 std::vector<VQStockCode_Packet> CFundBasketsMgr::GetLinkETFs(int link)
 {
     std::scoped_lock lock(m_mutex);
     const auto entry = m_links.find(link);
-    if (entry == m_links.end())
-        return {};
-    // A login before the code tables had come found no ETFs: they are taken now, as the broker narrowed them.
-    if (entry->second.empty()) {
-        entry->second = EtfsOfTheQuoteService();
-        if (const auto answer = m_answers.find(link); answer != m_answers.end())
-            if (auto offered = NarrowToBroker(entry->second, answer->second); !offered.empty())
-                entry->second = std::move(offered);
-    }
-    return entry->second;
+    return entry == m_links.end() || !entry->second.answered ? std::vector<VQStockCode_Packet>() : entry->second.etfs;
 }
 
 std::vector<VQStockCode_Packet> CFundBasketsMgr::GetAllETFs() const

@@ -52,23 +52,31 @@ public:
 
     /// Builds the list of all ETFs once, from the quote service's code tables.
     void LoadAllETFs();
-    /// A link logged in: its list starts as all ETFs until its broker's answer narrows it.
-    void LoadLinkETFs(int link);
-    /// The broker of a link answered which ETFs it offers.
+    /// A link logged in: its list is all ETFs until its broker's answer narrows it. False while the quote service
+    /// lists no ETF: the broker's answer would find none to narrow, and is to be asked once it does.
+    bool LoadLinkETFs(int link);
+    /// Whether a link's list has been made, and its broker may be asked.
+    bool Lists(int link) const;
+    /// The broker of a link answered which ETFs it offers; an answer that names none of them leaves all.
     void OnLinkETFAnswer(int link, std::span<const tagAns_Fun1262> rows);
     void DropLink(int link);
     /// The user's session ended: the next one lists its own quote service's ETFs and its own links'.
     void Forget();
 
+    /// The ETFs that a link's broker offers; none for a link that has not logged in, or whose broker has not answered
+    /// yet: until then the link's list would name ETFs of markets where the account may hold nothing.
     std::vector<VQStockCode_Packet> GetLinkETFs(int link);
     std::vector<VQStockCode_Packet> GetAllETFs() const;
 
 private:
+    struct LinkEtfs {
+        std::vector<VQStockCode_Packet> etfs;
+        bool answered = false;
+    };
+
     mutable std::mutex m_mutex;
     std::vector<VQStockCode_Packet> m_all;
-    std::unordered_map<int, std::vector<VQStockCode_Packet>> m_links;
-    /// The broker's last answer of each link, for a list that is filled after it came.
-    std::unordered_map<int, std::vector<tagAns_Fun1262>> m_answers;
+    std::unordered_map<int, LinkEtfs> m_links;
 };
 
 /// The cross-market and cross-border ETFs, in sections "VQKSETF" and "VQKJETF" of the settings file, keys "Code0" to

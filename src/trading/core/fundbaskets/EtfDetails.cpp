@@ -313,7 +313,8 @@ void CETFDetailMgr::EndFetch(std::optional<quotes::VQETFCreationRedemptionList> 
         owner = m_owner;
     }
     m_ended.notify_all();
-    PostMessage(owner, WM_ETF_LIST_FETCHED, good ? 1 : 0);
+    // To the owner: the fetcher's own PostMessage would post to the fetcher, with the owner's handle as the message.
+    tt::PostMessage(owner, WM_ETF_LIST_FETCHED, good ? 1 : 0);
 }
 
 }  // namespace tt::trading::fundbaskets

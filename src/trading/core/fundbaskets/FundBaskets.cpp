@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kViewId = TradingModuleIdOf("FundBaskets");
 constexpr const char* kCaption = "ETF清单";
+/// While an account's broker waits to be asked.
+constexpr UINT kAskTimer = 1;
+constexpr int kAskPeriod = 1000;
 
 class CVQView_FundBaskets : public LinkEventView<CVQView, ACCT_TYPE_STOCK> {
 public:
@@ -55,8 +58,10 @@ protected:
         }
         Accounts().DelUserInfo(link);
         CFundBasketsMgr::GetInstance().DropLink(link.nLinkId);
+        // Without an account the list is put away, but not destroyed: the view hears the logins for the whole
+        // plug-in, and the desks ask it for the ETFs of each account that logs in later.
         if (!Accounts().IsExistAcct() && std::exchange(m_shown, false))
-            DestoryVQView(*this);
+            HideVQView(*this);
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override
@@ -71,9 +76,29 @@ protected:
 private:
     void AskBroker(int link)
     {
-        CFundBasketsMgr::GetInstance().LoadLinkETFs(link);
-        if (const auto queries = Accounts().GetDataMgr(ACCT_TYPE_STOCK, link))
+        CFundBasketsMgr& catalog = CFundBasketsMgr::GetInstance();
+        // A login as the terminal starts comes before the quote service's code tables: its broker is asked once they
+        // are here, since its answer narrows them.
+        if (!catalog.LoadLinkETFs(link)) {
+            SetTimer(kAskTimer, kAskPeriod);
+            return;
+        }
+        const auto queries = Accounts().GetDataMgr(ACCT_TYPE_STOCK, link);
+        // A broker that cannot be asked offers every ETF, as one whose answer names none of them.
+        if (!queries)
+            catalog.OnLinkETFAnswer(link, {});
+        else
             queries->SendRequest(FUN_ACCOUNT_ETF_LIST, 0, m_window.GetSafeHwnd());
+    }
+
+    void OnTimer(UINT id) override
+    {
+        if (id != kAskTimer)
+            return CVQView::OnTimer(id);
+        KillTimer(kAskTimer);
+        for (const ACCTINFO& account : Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK))
+            if (!CFundBasketsMgr::GetInstance().Lists(account.nLinkId))
+                AskBroker(account.nLinkId);
     }
 
     CVQWnd_FundBaskets m_window;

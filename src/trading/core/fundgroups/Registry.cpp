@@ -8,10 +8,10 @@
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/PassWait.h"
 #include "trading/core/api/RecordSecurity.h"
-#include "trading/core/api/UserInfoMgr.h"
 #include "trading/core/fundgroups/Refresh.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 
@@ -23,11 +23,22 @@ namespace {
 
 constexpr std::uint32_t kHiddenPeriod = 20000;
 
-/// The stock accounts of the library.
-CUserInfoMgr& Accounts()
+/// The link of the first stock account that the home page has logged in now; -1 while none is. Read anew each time:
+/// an account that the library heard of may have logged out since, and the groups' users do not pass on the logins.
+int FirstStockLink()
 {
-    static CUserInfoMgr accounts;
-    return accounts;
+    for (const ACCTINFO& account : GetStartPageAccounts())
+        if (account.nAcctType == ACCT_TYPE_STOCK && account.nLoginState == LOGIN_STATE_LOGGED_IN)
+            return account.nLinkId;
+    return -1;
+}
+
+bool IsLoggedInStockLink(int link)
+{
+    return std::ranges::any_of(GetStartPageAccounts(), [link](const ACCTINFO& account) {
+        return account.nAcctType == ACCT_TYPE_STOCK && account.nLoginState == LOGIN_STATE_LOGGED_IN &&
+               account.nLinkId == link;
+    });
 }
 
 struFundGroups RecordOf(const VQStockCode_Packet& code)
@@ -43,17 +54,21 @@ int CETF_AllGroup::GetETFDetail(int groupType)
 {
     if (groupType != ETF_GROUP_ALL)
         return -1;
-    const auto accounts = Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK);
-    if (accounts.empty())
-        return -1;
-    const auto etfs = GetLinkEtfList(accounts.front().nLinkId);
+    const int link = FirstStockLink();
+    const auto etfs = link < 0 ? std::vector<VQStockCode_Packet>() : GetLinkEtfList(link);
     if (etfs.empty())
         return -1;
     std::vector<struFundGroups> records;
     for (const VQStockCode_Packet& etf : etfs)
         records.push_back(RecordOf(etf));
     AddETF(records);
+    m_link = link;
     return 0;
+}
+
+bool CETF_AllGroup::IsCurrent() const
+{
+    return !m_records.empty() && IsLoggedInStockLink(m_link);
 }
 
 struct CFundGroupsMgr::State {
@@ -98,7 +113,6 @@ CFundGroupsMgr::~CFundGroupsMgr()
 
 bool CFundGroupsMgr::Initialize()
 {
-    InitUserInfo();
     {
         std::scoped_lock lock(m_state->mutex);
         if (m_state->users++ > 0)
@@ -136,14 +150,6 @@ int CFundGroupsMgr::Users() const
 {
     std::scoped_lock lock(m_state->mutex);
     return m_state->users;
-}
-
-void CFundGroupsMgr::InitUserInfo()
-{
-    if (!IsUiThread())
-        return;
-    Accounts().Init(GetMainWnd(), ACCT_TYPE_STOCK);
-    Accounts().InitUserInfo();
 }
 
 void CFundGroupsMgr::RegObjectWnd(HWND window)
@@ -221,17 +227,24 @@ int CFundGroupsMgr::ReUpLoadStock()
     return m_state->served != 0 ? 1 : 0;
 }
 
+CETF_AllGroup* CFundGroupsMgr::AllGroup() const
+{
+    const auto group = m_state->groups.find(ETF_GROUP_ALL);
+    return group == m_state->groups.end() ? nullptr : dynamic_cast<CETF_AllGroup*>(group->second.get());
+}
+
 void CFundGroupsMgr::LoadAllGroup()
 {
     std::vector<SecurityKey> codes;
     {
         std::scoped_lock lock(m_state->mutex);
         m_state->allGroupAsked = false;
-        const auto group = m_state->groups.find(ETF_GROUP_ALL);
-        if (group == m_state->groups.end() || !group->second->GetETFData().empty())
+        const CETF_AllGroup* all = AllGroup();
+        if (!all || all->IsCurrent())
             return;
     }
-    // Asked outside the lock: "FundBaskets" and the accounts answer on this thread and may take a while.
+    // Asked outside the lock: "FundBaskets" answers on this thread and may take a while. Until another account's
+    // ETFs are had, the group keeps those of the one that logged out.
     CETF_AllGroup loaded;
     loaded.Init();
     if (loaded.GetETFDetail(ETF_GROUP_ALL) < 0)
@@ -241,10 +254,10 @@ void CFundGroupsMgr::LoadAllGroup()
             codes.push_back({record.market.str(), record.code.str()});
     {
         std::scoped_lock lock(m_state->mutex);
-        const auto group = m_state->groups.find(ETF_GROUP_ALL);
-        if (group == m_state->groups.end())
+        CETF_AllGroup* all = AllGroup();
+        if (!all)
             return;
-        group->second->AddETF(loaded.GetETFData());
+        *all = loaded;
         m_state->subscribed = codes;
     }
     m_state->served = quotes::SubscribeQuotes(codes, m_state->subscriber, 0);
@@ -261,7 +274,7 @@ void CFundGroupsMgr::RefreshThread()
         if (group == m_state->groups.end())
             return;
         auto& records = group->second->Records();
-        if (current == ETF_GROUP_ALL && records.empty())
+        if (const CETF_AllGroup* all = current == ETF_GROUP_ALL ? AllGroup() : nullptr; all && !all->IsCurrent())
             askAll = !std::exchange(m_state->allGroupAsked, true);
         for (struFundGroups& record : records) {
             if (quotes::IsClearing(0))

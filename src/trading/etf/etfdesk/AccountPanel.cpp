@@ -22,7 +22,7 @@ int CVQWnd_ETFAccount::RetryPeriod(int tries)
     return tries > 1 ? tries * kRetryStep : kFirstRetry;
 }
 
-bool CVQWnd_ETFAccount::FetchAcctETFCodes()
+bool CVQWnd_ETFAccount::FetchAcctETFCodes(bool quietly)
 {
     CGlobalData& data = m_desk.data;
     bool allFetched = true;
@@ -37,7 +37,7 @@ bool CVQWnd_ETFAccount::FetchAcctETFCodes()
         }
         // Every account counts: one that failed is tried again, whatever the others did.
         allFetched = false;
-        if (data.TellFetchFailure())
+        if (!quietly && data.TellFetchFailure())
             LogEtf(Format("获取ETF品种(账号：%s)失败！", account.szAcctNo));
     }
     data.UseCurAcctETFCodes();
@@ -128,13 +128,15 @@ void CVQWnd_ETFAccount::OnTimer(UINT id)
     }
 }
 
-void CVQWnd_ETFAccount::FillAccounts()
+void CVQWnd_ETFAccount::FillAccounts(bool afterLogin)
 {
     // The registry keeps its current account by account, wherever a login or a logout moves it in the list.
     m_selected = std::max(0, m_desk.Accounts().SetAcctInfo(ACCT_TYPE_STOCK, m_selector));
     m_announced.Restore(m_desk.Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK), m_selected);
     m_group.UpdateData(false);
-    if (!FetchAcctETFCodes())
+    // The ETFs of an account that has just logged in are known once its broker has answered "FundBaskets", which
+    // asked it at the same login: the list is tried again in a second, and only a try then that fails is told.
+    if (!FetchAcctETFCodes(afterLogin))
         StartRetries();
 }
 
@@ -155,11 +157,8 @@ void CVQWnd_ETFAccount::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         ShowFunds();
     } else if (TicketAccount::ChangesAccount(wParam) && !m_desk.Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK).empty()) {
         const ACCTNOTIFYINFO& notice = AccountNotice(lParam);
-        if (notice.nCode == ACCTNOTIFY_ADD) {
-            FillAccounts();
-        } else if (notice.nCode == ACCTNOTIFY_DEL) {
-            FillAccounts();
-        }
+        if (notice.nCode == ACCTNOTIFY_ADD || notice.nCode == ACCTNOTIFY_DEL)
+            FillAccounts(notice.nCode == ACCTNOTIFY_ADD);
         m_desk.data.UseCurAcctETFCodes();
         ShowFunds();
     }

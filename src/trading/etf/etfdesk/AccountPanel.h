@@ -12,8 +12,9 @@ class CVQWnd_ETFAccount : public CVQWnd_Base {
 public:
     explicit CVQWnd_ETFAccount(const DeskServices& desk) : m_desk(desk) {}
 
-    /// Fetches the ETF list of each stock account that lacks one; true when none lacks it any more.
-    bool FetchAcctETFCodes();
+    /// Fetches the ETF list of each stock account that lacks one; true when none lacks it any more. A list still
+    /// missing is told in the log unless `quietly`.
+    bool FetchAcctETFCodes(bool quietly = false);
     /// The pause before the next try, after so many tries: 1 s, then from the third on 5 s times their count.
     static int RetryPeriod(int tries);
 
@@ -32,7 +33,8 @@ private:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
 
     void ShowFunds();
-    void FillAccounts();
+    /// `afterLogin`: an account has just logged in.
+    void FillAccounts(bool afterLogin = false);
     void StartRetries();
 
     DeskServices m_desk;

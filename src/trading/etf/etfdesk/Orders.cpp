@@ -142,9 +142,10 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     const int count = (buys ? m_summary.buyRows : m_summary.sellRows) - static_cast<int>(lines.size());
     const double amount = CalcBasketAmount(rows, side);
     const std::string holder = account->nHolderCount > 0 ? account->holders[0].szHolderAcct.str() : std::string();
-    std::string question = Format(buys ? "股东代码: %s\n买入品种数: %d\n委托金额: %.2f\n交易单位:%.1f"
-                                       : "股东代码: %s\n卖出品种数: %d\n委托金额: %.2f\n交易单位:%.1f",
-                                  holder, count, amount, m_rules.units);
+    // Named first, as every question of the terminal names the account that the orders go from.
+    std::string question = Format(buys ? "账号：%s\n股东代码: %s\n买入品种数: %d\n委托金额: %.2f\n交易单位:%.1f"
+                                       : "账号：%s\n股东代码: %s\n卖出品种数: %d\n委托金额: %.2f\n交易单位:%.1f",
+                                  number, holder, count, amount, m_rules.units);
     // A basket that the cash cannot carry whole says so first; that is asked even where the basket goes unasked.
     const auto funds = m_accounts.GetCurDataMgrByUserType(ACCT_TYPE_STOCK);
     const auto cash = funds && buys ? funds->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
@@ -250,9 +251,9 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
         }
         const double nav = m_summary.navEstimate;
         const double ratio = nav > 0 && m_definition.unit > 0 ? cash / (m_definition.unit * nav * units) * 100 : 0;
-        question = Format("申购代码: %s\n申购品种: %s\n基金份额: %d\n现金替代比例: %.2f%%(%d)\n申购所需资金: %.2f\n\n"
-                          "申购委托不能撤单",
-                          order.szCode, current.name, order.nQty, ratio, cashRows, cash);
+        question = Format("账号：%s\n申购代码: %s\n申购品种: %s\n基金份额: %d\n现金替代比例: %.2f%%(%d)\n"
+                          "申购所需资金: %.2f\n\n申购委托不能撤单",
+                          number, order.szCode, current.name, order.nQty, ratio, cashRows, cash);
         line = Format("申购ETF(代码: %s, 数量: %d)请求已发送!", order.szCode, order.nQty);
         failedLine = Format("申购ETF(代码: %s, 数量: %d)请求发送失败!", order.szCode, order.nQty);
     } else {
@@ -263,8 +264,8 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
                     redeemable = position.llCreatableQty > 0 ? position.llCreatableQty : position.nCreatableQty;
                     break;
                 }
-        question = Format("赎回代码: %s\n赎回品种: %s\n基金份额: %d\n可赎回份额: %d\n\n赎回委托不能撤单", order.szCode,
-                          current.name, m_definition.unit, static_cast<int>(redeemable));
+        question = Format("账号：%s\n赎回代码: %s\n赎回品种: %s\n基金份额: %d\n可赎回份额: %d\n\n赎回委托不能撤单",
+                          number, order.szCode, current.name, m_definition.unit, static_cast<int>(redeemable));
         line = Format("赎回ETF(代码: %s, 基金份额: %d)请求已发送!", order.szCode, order.nQty);
         failedLine = Format("赎回ETF(代码: %s, 基金份额: %d)请求发送失败!", order.szCode, order.nQty);
     }

@@ -540,9 +540,10 @@ int StrategyHeadList::OnCreate()
                                      std::string (*text)(double)) -> Column {
         return {caption, 88, [value, text](const STRATEGYTLHEAD& head) { return text(head.*value); }, {}, greyOthers};
     };
-    // A figure that the position's orders give: blank while a position read back has not taken them up.
+    // A figure that the position's orders give: blank while a position read back has not taken them up, or its
+    // account cannot tell them.
     const auto fromOrders = [](Column column) {
-        return BlankWhileUnknown(std::move(column), [](const STRATEGYTLHEAD& head) { return head.ordersUnread != 0; });
+        return BlankWhileUnknown(std::move(column), [](const STRATEGYTLHEAD& head) { return !OrdersKnown(head); });
     };
     const auto moment = [greyOthers](std::string_view caption, std::int32_t STRATEGYTLHEAD::*date,
                                      std::int32_t STRATEGYTLHEAD::*time) -> Column {
@@ -712,7 +713,7 @@ std::optional<trading::ClosePaneChoice> StrategyClosePane::Chosen() const
     if (!head)
         return std::nullopt;
     // Read back after a restart, its figures are not known until its orders of the day are taken up.
-    const auto known = [&head](double value) { return head->ordersUnread ? std::nullopt : std::optional(value); };
+    const auto known = [&head](double value) { return OrdersKnown(*head) ? std::optional(value) : std::nullopt; };
     return trading::ClosePaneChoice{.name = head->strategyName.str(),
                                     .longValue = known(head->longValue),
                                     .shortValue = known(head->shortValue),

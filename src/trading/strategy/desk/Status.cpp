@@ -146,8 +146,9 @@ void StrategyLegList::RefreshRows()
     for (const TLLeg& leg : current ? positions.GetCurTLLegs() : std::vector<TLLeg>{})
         if (m_filter == 0 || IsLegUnfinished(leg.row, current->phase))
             rows.push_back(leg.row);
-    // Read back, the legs hold only what the file kept until the account has told the day.
-    if (current && current->ordersUnread)
+    // Read back, the legs hold only what the file kept until the account has told the day; and what the account
+    // last told while it cannot tell more, which the status line says.
+    if (current && !OrdersKnown(*current))
         for (STRATEGYTLLEG& row : rows)
             row.status = trading::kStateUnknown;
     SetListData(std::move(rows));
@@ -157,7 +158,7 @@ void StrategyLegList::FollowHead()
 {
     const auto current = m_desk.positions.GetCurTLHead();
     if (current)
-        ShowTotals(current->profit, current->fees, !current->ordersUnread);
+        ShowTotals(current->profit, current->fees, OrdersKnown(*current));
     const auto account = m_desk.accounts.GetCurAcctInfo();
     EnableReorder(CanRebuy(current, account ? account->szAcctNo.view() : std::string_view()));
 }

@@ -241,6 +241,10 @@ std::string RefusedStatus(const STRATEGYTLLEG& row, bool opening)
 std::string FormatTLProgress(const STRATEGYTLHEAD& head)
 {
     const int legs = head.longCount + head.shortCount;
+    // What it last knew of its orders stands still while its account cannot tell more.
+    if (head.accountDown != ACCOUNT_UP)
+        return Format("账号%s%s", head.fundAccount.view(),
+                      head.accountDown == ACCOUNT_LINK_LOST ? "连接中断" : "未登录");
     if (head.ordersUnread)
         return std::string(trading::kStateUnknown);
     switch (head.phase) {

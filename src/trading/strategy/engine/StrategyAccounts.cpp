@@ -220,6 +220,30 @@ std::shared_ptr<trading::ITradeMgr> StrategyAccounts::OrdersOf(std::string_view 
     return nullptr;
 }
 
+std::optional<ACCTINFO> StrategyAccounts::Listed(std::string_view account) const
+{
+    // The copies, not the registry's rows: the positions' workers ask.
+    const std::scoped_lock lock(m_state->lock);
+    for (const ACCTINFO& listed : m_state->accounts)
+        if (!account.empty() && listed.szAcctNo.view() == account)
+            return listed;
+    return std::nullopt;
+}
+
+std::shared_ptr<trading::IDataMgr> StrategyAccounts::QueriesOf(std::string_view account) const
+{
+    const auto listed = Listed(account);
+    return listed ? m_registry.GetDataMgr(ACCT_TYPE_CREDIT, listed->nLinkId) : nullptr;
+}
+
+int StrategyAccounts::LinkStatusOf(std::string_view account) const
+{
+    const auto listed = Listed(account);
+    if (!listed || !GetResourceClass(kTradeChannel))
+        return -1;
+    return tradechannel::GetLinkStatus(listed->nLinkId);
+}
+
 bool StrategyAccounts::Ask(unsigned fun, int sub, HWND replyTo) const
 {
     const auto queries = CurQueries();

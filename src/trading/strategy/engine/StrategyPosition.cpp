@@ -370,13 +370,9 @@ void StrategyPosition::Run(std::stop_token stop)
         m_dirty = false;
         if (stop.stop_requested())
             break;
-        const std::string account = m_head.fundAccount.str();
         lock.unlock();
-        // The answers are the current account's lists: a position of another account takes none of them, and what it
-        // shows stays unknown until its own account is chosen.
-        const bool ownAnswers = account.empty() || m_services.currentAccount() == account;
         // The answers are read without the lock: a close or a window never waits for the broker.
-        const int status = ownAnswers ? m_services.linkStatus() : -1;
+        const int status = m_services.linkStatus();
         const BrokerAnswers answers = status == LINK_STATUS_LOGGED_IN ? m_services.answers() : BrokerAnswers{};
         Refresh(answers, status);
         lock.lock();
@@ -397,6 +393,7 @@ STRATEGYTLHEAD StrategyPosition::Head() const
     const std::scoped_lock lock(m_lock);
     STRATEGYTLHEAD head = m_head;
     head.ordersUnread = m_ordersUnread ? 1 : 0;
+    head.accountDown = m_accountDown;
     return head;
 }
 

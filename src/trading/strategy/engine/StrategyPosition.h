@@ -6,6 +6,7 @@
 
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "trading/core/api/AccountRows.h"
+#include "trading/core/api/DataMgr.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PositionBook.h"
@@ -36,12 +37,11 @@ struct PositionServices {
     std::function<void(WPARAM event, LPARAM value)> notify;
     /// Runs a wave's send once its files are on disk; the window thread when empty.
     trading::FiledSending::Poster post;
-    /// The status of the current account's link; without an account -1, and the worker reads no answers.
+    /// The status of the link of the position's own account; -1 once it has logged out, and the worker reads no
+    /// answers.
     std::function<int()> linkStatus = [] { return -1; };
-    /// The broker's answers of one refresh, asked again and read at once.
+    /// The broker's answers of one refresh, the lists of the position's own account, asked again and read at once.
     std::function<BrokerAnswers()> answers = [] { return BrokerAnswers{}; };
-    /// The fund account whose lists the answers are: the current one; empty without one.
-    std::function<std::string()> currentAccount = [] { return std::string(); };
 };
 
 class StrategyPosition {
@@ -89,8 +89,8 @@ public:
     /// The shown current position refreshes every 500 ms, any other every 10 s.
     void SetObserved(bool observed);
 
-    /// One refresh from answers already read: 0 done, 2 the account's link is not usable. The worker writes the
-    /// files after it.
+    /// One refresh from answers already read: 0 done, 2 the account's link is not usable, which its head tells
+    /// (`accountDown`) until a pass finds it usable again. The worker writes the files after it.
     int Refresh(const BrokerAnswers& answers, int linkStatus);
 
     // Copies for the windows and the manager.
@@ -210,6 +210,7 @@ private:
     std::size_t m_savedSignature = 0;
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time the position was read from its files
     bool m_ordersUnread = false;                        ///< read back, and no pass has taken up its orders yet
+    AccountDown m_accountDown = ACCOUNT_UP;             ///< as the last pass found its account's link
     std::optional<STRATEGYTLHEAD> m_writtenHead;
 
     std::condition_variable_any m_wake;
@@ -223,11 +224,12 @@ private:
 
 class StrategyAccounts;
 
-/// What a refresh of the positions reads: the current account's lists, asked again of its query manager.
-BrokerAnswers ReadBrokerAnswers(const StrategyAccounts& accounts);
+/// What a refresh of a position reads: an account's lists, asked again of its query manager; nothing known without one.
+BrokerAnswers ReadBrokerAnswers(const std::shared_ptr<trading::IDataMgr>& queries);
 
-/// What a position does through the desk's accounts: it reads the current account's lists, and sends from its own
-/// `account` alone; its notices are those of `positions`.
+/// What a position does through the desk's accounts: it follows the lists of its own `account` and sends from it
+/// alone, whichever is current (one without an account follows the current one's lists, and sends nothing); its
+/// notices are those of `positions`.
 PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserver& positions,
                                  const trading::DeskQuotes& quotes, std::string_view account);
 

@@ -9,7 +9,6 @@
 #include "trading/core/api/LegChecks.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
-#include "trading/strategy/engine/api/StrategyAccounts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +30,14 @@ int LeftInPhase(const STRATEGYTLLEG& row, int phase)
 
 int StrategyPosition::Refresh(const BrokerAnswers& answers, int linkStatus)
 {
-    if (linkStatus != LINK_STATUS_LOGGED_IN)
-        return 2;
     {
         const std::scoped_lock lock(m_lock);
+        // What it shows of its orders is what it knew before its account logged out, which it says.
+        m_accountDown = linkStatus == LINK_STATUS_LOGGED_IN ? ACCOUNT_UP
+                        : linkStatus == LINK_STATUS_DOWN    ? ACCOUNT_LINK_LOST
+                                                            : ACCOUNT_LOGGED_OUT;
+        if (m_accountDown != ACCOUNT_UP)
+            return 2;
         ApplyReports(answers.reports);
         const std::vector<std::size_t> neverWent =
             m_readFromFile ? TakeUpDayOrders(answers.orders) : std::vector<std::size_t>{};
@@ -341,9 +344,8 @@ void StrategyPosition::UpdateLegStatus()
     }
 }
 
-BrokerAnswers ReadBrokerAnswers(const StrategyAccounts& accounts)
+BrokerAnswers ReadBrokerAnswers(const std::shared_ptr<trading::IDataMgr>& queries)
 {
-    const auto queries = accounts.CurQueries();
     // Without an account, nothing is known of the orders.
     if (!queries)
         return {.answered = false};

@@ -96,7 +96,7 @@ PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserv
 {
     return {
         // Nobody is told of the answers: the positions follow their orders in the order reports. A position's orders
-        // go from its own account, whichever is current when they go.
+        // go from its own account, whichever is current when they go, and it follows that account's lists.
         .send =
             [&accounts, account = std::string(account)](int function, std::span<const trading::TRADEPARAM> orders) {
                 if (const auto manager = accounts.OrdersOf(account))
@@ -110,12 +110,13 @@ PositionServices AccountServices(const StrategyAccounts& accounts, PostingObserv
         .feeRates = [] { return Settings().GetFeeRateSetData(); },
         .log = [](std::string_view text, std::string_view tag, bool failed) { WriteOrderLog(text, tag, failed); },
         .notify = [&positions](WPARAM event, LPARAM value) { positions.NotifyObservers(event, value); },
-        .linkStatus = [&accounts] { return accounts.GetCurLinkStatus(); },
-        .answers = [&accounts] { return ReadBrokerAnswers(accounts); },
-        .currentAccount =
-            [&accounts] {
-                const auto account = accounts.GetCurAcctInfo();
-                return account ? account->szAcctNo.str() : std::string();
+        .linkStatus =
+            [&accounts, account = std::string(account)] {
+                return account.empty() ? accounts.GetCurLinkStatus() : accounts.LinkStatusOf(account);
+            },
+        .answers =
+            [&accounts, account = std::string(account)] {
+                return ReadBrokerAnswers(account.empty() ? accounts.CurQueries() : accounts.QueriesOf(account));
             },
     };
 }
@@ -544,10 +545,10 @@ void StrategyPositionBook::Resubscribe()
 
 void StrategyPositionBook::RefreshTotals()
 {
-    if (m_accounts.GetCurLinkStatus() != LINK_STATUS_LOGGED_IN)
-        return;
+    // Every position's, each while its own account follows its orders: one of another account is listed beside the
+    // current one's, and its figures are as live.
     ForEachListed([&](StrategyPosition& position) {
-        if (position.Head().ofCurrentAccount)
+        if (!position.Head().accountDown)
             position.RefreshTotals(LastPrices(m_quotes));
     });
     NotifyObservers(STRATEGY_EVENT_TL_TOTALS, 0);

@@ -157,7 +157,7 @@ bool StrategyPosition::SaveHeadIfChanged(Filing filing)
     // The account flag is worked out again at every start.
     STRATEGYTLHEAD stored = m_head;
     stored.ofCurrentAccount = 0;
-    stored.ordersUnread = 0;
+    stored.ordersUnread = stored.accountDown = 0;
     if (m_writtenHead && std::memcmp(&*m_writtenHead, &stored, sizeof stored) == 0)
         return true;
     CVQDataChannelCtrl file(HeadFile(m_folder));

@@ -158,5 +158,30 @@ TEST_F(EtfCatalogLogins, ANewLoginListsTheEtfsOfItsOwnQuoteServiceAndForgetsTheL
     EXPECT_TRUE(catalog.GetAllETFs().empty());
 }
 
+TEST_F(EtfCatalogLogins, ALinkListsNoEtfUntilItsBrokerHasSaidWhichOnesItOffers)
+{
+    CFundBasketsMgr& catalog = CFundBasketsMgr::GetInstance();
+    catalog.Forget();
+    quotes.Add("SZ", "159919", "深沪ETF", SecurityType::Etf, 3.9);
+    LogInOrOut(registry, LINK_EVENT_LOGIN, "88010003");
+    const int link = AccountNamed("88010003").nLinkId;
+    catalog.LoadLinkETFs(link);
+    EXPECT_TRUE(catalog.GetLinkETFs(link).empty())
+        << "a desk that asks as the account logs in would keep a Shenzhen ETF for an account without that market";
+
+    // 88010003 trades in Shanghai only, and its broker offers it the Shanghai ETFs.
+    const std::shared_ptr<IDataMgr> queries = registry.GetDataMgr(ACCT_TYPE_STOCK, link);
+    ASSERT_TRUE(queries && queries->SendRequest(FUN_ACCOUNT_ETF_LIST));
+    Pump();
+    catalog.OnLinkETFAnswer(link, queries->Rows<tagAns_Fun1262>());
+    EXPECT_EQ(Codes(catalog.GetLinkETFs(link)), std::vector<std::string>{"510050"});
+
+    // A broker whose answer names none of them offers every ETF.
+    catalog.LoadLinkETFs(link);
+    catalog.OnLinkETFAnswer(link, {});
+    EXPECT_EQ(catalog.GetLinkETFs(link).size(), 2u);
+    catalog.Forget();
+}
+
 }  // namespace
 }  // namespace tt::trading::fundbaskets

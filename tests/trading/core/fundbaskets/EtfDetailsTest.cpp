@@ -4,10 +4,15 @@
 
 #include "trading/core/fundbaskets/EtfDetails.h"
 #include "base/Files.h"
+#include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/framework/DataChannelCtrl.h"
 #include "quotes/hub/api/EtfList.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
+#include "quotes/hub/api/Requests.h"
 #include "support/trading/TradingTest.h"
+#include "trading/core/fundbaskets/BasketWnd.h"
+#include "trading/core/fundbaskets/EtfCatalog.h"
 
 #include <thread>
 
@@ -160,6 +165,38 @@ TEST_F(EtfFetches, AWorkerThatWaitsForAFetchIsLetGoWhenTheUsersListsAreForgotten
     EXPECT_TRUE(asked.empty()) << "the fetch was abandoned before it went out";
     EXPECT_FALSE(details.LoadBasket("159902", "SZ", false));
     EXPECT_EQ(asked, std::vector<std::string>{"..\\basedata\\SZ159902.ETF"}) << "the next fetch is not refused";
+}
+
+TEST_F(EtfFetches, TheChoiceOfTheListNamesTheEtfWhoseListAFetchBrought)
+{
+    quotes.Add("SZ", "159901", "深100ETF", SecurityType::Etf, 4.9);
+    CFundBasketsMgr::GetInstance().Forget();
+    CFundBasketsMgr::GetInstance().LoadAllETFs();
+    CVQWnd_FundBaskets window;
+    ASSERT_TRUE(window.Create("ETF清单", &Host(), 1));
+    window.FillEtfChoice();
+    ASSERT_TRUE(window.SelectETF(0)) << "510050's list is on disk";
+    const CComboBox* box = test::TradingTest::FirstCombo(window);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(ShownChoice(*box), "510050 蓝筹ETF");
+
+    ServeFetches(7);
+    EXPECT_FALSE(window.SelectETFByCode("159901")) << "its list is fetched";
+    // The server sends it, and says so.
+    auto [command, handler] = quotes::ReadEtfList.Serve([](std::string_view code, std::string_view) {
+        return quotes::VQETFCreationRedemptionList{
+            .complete = true, .creationCode = code, .tradingDay = kToday, .components = {{.code = "000001"}}};
+    });
+    quotes.service.handlers.insert_or_assign(command, std::move(handler));
+    const quotes::AnswerNotice done{.window = details.GetSafeHwnd(), .request = 7};
+    details.SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_DONE, reinterpret_cast<LPARAM>(&done));
+    Pump();
+    EXPECT_FALSE(details.IsBusy());
+    ASSERT_GT(window.Text().Lines().size(), 1u) << "the list is shown once it has come";
+    EXPECT_NE(window.Text().Lines().at(1).find("159901"), std::string::npos) << window.Text().Lines().at(1);
+    EXPECT_EQ(ShownChoice(*box), "159901 深100ETF") << "the choice names the ETF whose list is shown";
+    window.DestroyWindow();
+    CFundBasketsMgr::GetInstance().Forget();
 }
 
 }  // namespace

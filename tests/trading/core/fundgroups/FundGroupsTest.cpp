@@ -6,13 +6,17 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Resource.h"
 #include "support/saves/SlowSyncs.h"
+#include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
+#include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/EtfLists.h"
 #include "trading/core/fundgroups/Refresh.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 extern "C" std::uint32_t InitilizeResource_DLL();
 
@@ -160,6 +164,92 @@ TEST_F(FundGroupsRegistry, TheEndOfALoginEndsTheRefreshOfAUserThatStayed)
     EXPECT_EQ(registry.Users(), 1);
     registry.UnInitialize();
     EXPECT_EQ(registry.Users(), 0);
+}
+
+/// A home page with two stock accounts logged in, 88010001 and 88010003, whose brokers offer other ETFs, as
+/// "FundBaskets" lists them.
+class FundGroupsOfTheLogins : public FundGroupsRegistry {
+protected:
+    FundGroupsOfTheLogins()
+    {
+        for (const auto& [number, link] : {std::pair{"88010001", 1}, std::pair{"88010003", 2}}) {
+            ACCTINFO& account = accounts.emplace_back();
+            account.szAcctNo = number;
+            account.nAcctType = ACCT_TYPE_STOCK;
+            account.nLoginState = LOGIN_STATE_LOGGED_IN;
+            account.nLinkId = link;
+        }
+        home.handlers[RESCMD_STARTPAGE_5006] = [this](const ResourceCommand&) { return accounts.data(); };
+        home.handlers[RESCMD_STARTPAGE_5007] = [this](const ResourceCommand&) { return accounts.size(); };
+        baskets.handlers.insert(GetLinkEtfList.Serve([this](int link) { return offered[link]; }));
+        offered[1] = {Etf("510050", "SH"), Etf("159919", "SZ")};
+        offered[2] = {Etf("510050", "SH")};
+        registry.SetCurETFType(ETF_GROUP_ALL);
+    }
+    ~FundGroupsOfTheLogins() override
+    {
+        // The worker reads the accounts: it goes before them, and the resources answer no later test from them.
+        CFundGroupsMgr::ReleaseInstance();
+        home.handlers.clear();
+        baskets.handlers.clear();
+    }
+
+    static VQStockCode_Packet Etf(std::string_view code, std::string_view market)
+    {
+        VQStockCode_Packet etf;
+        etf.code = code;
+        etf.market = market;
+        return etf;
+    }
+
+    std::vector<std::string> AllEtfs() const
+    {
+        std::vector<std::string> codes;
+        for (const struFundGroups& record : registry.GetFundGroupsData(ETF_GROUP_ALL))
+            codes.push_back(record.code.str());
+        return codes;
+    }
+
+    /// A refresh of the group of all ETFs, and what it asks of the window thread.
+    void Refresh()
+    {
+        registry.RefreshThread();
+        Pump();
+    }
+
+    std::vector<ACCTINFO> accounts;
+    std::map<int, std::vector<VQStockCode_Packet>> offered;
+    test::ScriptedResource& home = test::ScriptedResource::Register(kStartPage);
+    test::ScriptedResource& baskets = test::ScriptedResource::Register(kFundBaskets);
+};
+
+TEST_F(FundGroupsOfTheLogins, AllEtfsAreThoseOfTheFirstStockAccountLoggedInNow)
+{
+    registry.Initialize();
+    EXPECT_EQ(AllEtfs(), (std::vector<std::string>{"510050", "159919"}));
+
+    accounts[0].nLoginState = 0;
+    Refresh();
+    EXPECT_EQ(AllEtfs(), std::vector<std::string>{"510050"}) << "88010001 logged out: 88010003's broker's";
+
+    accounts[1].nLoginState = 0;
+    Refresh();
+    EXPECT_EQ(AllEtfs(), std::vector<std::string>{"510050"}) << "kept while no account is logged in";
+
+    // 88010001 logs in again, on a link of its own.
+    accounts[0].nLoginState = LOGIN_STATE_LOGGED_IN;
+    accounts[0].nLinkId = 3;
+    offered[3] = offered[1];
+    Refresh();
+    EXPECT_EQ(AllEtfs(), (std::vector<std::string>{"510050", "159919"}));
+
+    // The groups are made again by the next user, with the accounts logged in then.
+    registry.UnInitialize();
+    accounts[0].nLoginState = 0;
+    accounts[1].nLoginState = LOGIN_STATE_LOGGED_IN;
+    registry.Initialize();
+    EXPECT_EQ(AllEtfs(), std::vector<std::string>{"510050"});
+    registry.UnInitialize();
 }
 
 }  // namespace

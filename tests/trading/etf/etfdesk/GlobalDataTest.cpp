@@ -225,8 +225,10 @@ TEST_F(DeskUsers, ABasketOrCreationWhoseAccountLogsOutWhileItsQuestionIsOpenSend
                                                     request.function == FUN_ETF_CREATE_REDEEM;
                                          }))
             << sending.what << ": on no account";
-        ASSERT_FALSE(Boxes().empty());
+        ASSERT_GE(Boxes().size(), 2u);
         EXPECT_EQ(Boxes().back().text, sending.told) << sending.what;
+        EXPECT_TRUE(Boxes()[Boxes().size() - 2].text.starts_with("账号：88010001\n"))
+            << sending.what << "'s question names the account first: " << Boxes()[Boxes().size() - 2].text;
     }
 }
 

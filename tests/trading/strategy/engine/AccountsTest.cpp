@@ -206,13 +206,13 @@ TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
     TakeRequests();
 
     // Two passes before the answers: no list is asked twice.
-    position.Refresh(ReadBrokerAnswers(accounts), accounts.GetCurLinkStatus());
-    position.Refresh(ReadBrokerAnswers(accounts), accounts.GetCurLinkStatus());
+    position.Refresh(ReadBrokerAnswers(accounts.CurQueries()), accounts.GetCurLinkStatus());
+    position.Refresh(ReadBrokerAnswers(accounts.CurQueries()), accounts.GetCurLinkStatus());
     for (const auto& [function, count] : RequestsByFunction())
         EXPECT_LE(count, 1) << function;
     // The position takes its orders from the account's answers.
     ASSERT_TRUE(WaitUntil([&] {
-        position.Refresh(ReadBrokerAnswers(accounts), accounts.GetCurLinkStatus());
+        position.Refresh(ReadBrokerAnswers(accounts.CurQueries()), accounts.GetCurLinkStatus());
         return position.CancellableOrders().size() == 2;
     }));
     const auto working = position.CancellableOrders();
@@ -276,6 +276,81 @@ TEST_F(EngineTrading, APositionSendsFromItsOwnAccountWhicheverIsCurrentAndNothin
               trading::UnsentText(trading::UnsentReason::NoLink));
 }
 
+TEST_F(EngineTrading, APositionFollowsItsOwnAccountsFillsWhicheverIsCurrentAndSaysWhenThatAccountLogsOut)
+{
+    // Made on 66040001 while 88040001 is current, as after a restart with the other account chosen.
+    trading::ACCTINFO& own = AccountNamed("66040001");
+    ASSERT_TRUE(trading::LogIn(own));
+    ASSERT_TRUE(accounts.AddAccount({own.nLinkId, ACCT_TYPE_CREDIT}));
+    ASSERT_EQ(accounts.GetCurAcctInfo()->szAcctNo.view(), "88040001");
+    STRATEGYTLHEAD head = CreditHead(3);
+    head.fundAccount = own.szAcctNo.view();
+    StrategyPosition position(head, PositionFolder(),
+                              AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+    const STRATEGYLEG leg = BuyLeg("600000");
+    ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
+    position.SetObserved(true);
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        return !broker->LastOrder("66040001").empty();
+    }));
+    broker->Fill(broker->LastOrder("66040001"), 100);
+    EXPECT_TRUE(WaitUntil([&] {
+        Pump();
+        return position.Legs().front().row.openedQty == 100;
+    })) << "its worker reads its own account's deals";
+    EXPECT_EQ(+position.Head().phase, TL_OPENED);
+    EXPECT_EQ(FormatTLProgress(position.Head()), "开仓完成");
+
+    // Logged out on the home page, the position says so, and what it shows stands as its account last told it.
+    trading::LogOut(own);
+    accounts.RemoveAccount({own.nLinkId, ACCT_TYPE_CREDIT});
+    EXPECT_TRUE(WaitUntil([&] {
+        Pump();
+        return position.Head().accountDown == ACCOUNT_LOGGED_OUT;
+    }));
+    EXPECT_EQ(FormatTLProgress(position.Head()), "账号66040001未登录");
+    EXPECT_FALSE(OrdersKnown(position.Head()));
+    EXPECT_EQ(position.Legs().front().row.openedQty, 100);
+    position.Stop();
+}
+
+TEST_F(EngineTrading, APositionReadBackOnAnAccountThatIsNotCurrentTakesUpItsFillsAndItsTotals)
+{
+    trading::ACCTINFO& own = AccountNamed("66040001");
+    ASSERT_TRUE(trading::LogIn(own));
+    ASSERT_TRUE(accounts.AddAccount({own.nLinkId, ACCT_TYPE_CREDIT}));
+    {
+        STRATEGYTLHEAD head = CreditHead(4);
+        head.fundAccount = own.szAcctNo.view();
+        StrategyPosition position(head, PositionFolder(),
+                                  AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+        const STRATEGYLEG leg = BuyLeg("600000");
+        ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
+        ASSERT_TRUE(WaitUntil([&] {
+            Pump();
+            return !position.IsSending() && !broker->LastOrder("66040001").empty();
+        }));
+    }
+    // Filled while the terminal was closed; at the next start 88040001 is current.
+    broker->Fill(broker->LastOrder("66040001"), 100);
+    Engine again;
+    again.accounts.LoadAccounts(nullptr);
+    Pump();
+    ASSERT_EQ(again.accounts.GetCurAcctInfo()->szAcctNo.view(), "88040001");
+    again.positions.LoadAll();
+    ASSERT_TRUE(WaitUntil([&] {
+        Pump();
+        const auto heads = again.positions.GetTLHeadList();
+        return heads.size() == 1 && heads[0].phase == TL_OPENED && OrdersKnown(heads[0]) && heads[0].openAmount > 0;
+    })) << FormatTLProgress(again.positions.GetTLHeadList().at(0));
+    const STRATEGYTLHEAD shown = again.positions.GetTLHeadList().at(0);
+    EXPECT_EQ(shown.fundAccount.view(), "66040001");
+    EXPECT_EQ(+shown.ofCurrentAccount, 0);
+    EXPECT_DOUBLE_EQ(shown.openAmount, 1000);
+    again.positions.StopAll();
+}
+
 TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOfItsOrdersWithItsLegs)
 {
     const std::string folder = PositionFolder();
@@ -300,7 +375,7 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
                 broker->Fill(order.szContractNo.view(), quantity);
         ASSERT_TRUE(WaitUntil([&] {
             Pump();
-            position.Refresh(ReadBrokerAnswers(accounts), accounts.GetCurLinkStatus());
+            position.Refresh(ReadBrokerAnswers(accounts.CurQueries()), accounts.GetCurLinkStatus());
             const auto legs = position.Legs();
             return !position.IsSending() && legs[0].row.openedQty == 100 && legs[1].row.openedQty == 100;
         })) << position.Legs()[1].row.status.view();

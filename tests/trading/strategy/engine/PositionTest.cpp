@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <tuple>
 
 namespace tt::strategy {
 namespace {
@@ -717,7 +718,7 @@ TEST_F(Position, ALegClosedTheNextDayGainsWhatItsDealsGaveLessTheFeesCharged)
     Clock::Reset();
 }
 
-TEST_F(Position, APositionReadBackStaysUnknownUntilItsOwnAccountIsTheOneThatAnswers)
+TEST_F(Position, APositionReadBackSaysThatItsAccountIsLoggedOutOrLostAndKnowsItsDayOnceItAnswers)
 {
     head.fundAccount = "66040001";
     {
@@ -726,30 +727,29 @@ TEST_F(Position, APositionReadBackStaysUnknownUntilItsOwnAccountIsTheOneThatAnsw
     }
     const auto stored = StrategyPosition::ReadHead(std::string(kFolder));
     ASSERT_TRUE(stored);
-    // The answers are the current account's, whose day is told: the lists are not the position's.
-    std::atomic<int> asked = 0;
-    std::mutex chosen;
-    std::string current = "88040001";
+    std::atomic<int> status = -1, asked = 0;
     PositionServices services = Services();
-    services.linkStatus = [] { return LINK_STATUS_LOGGED_IN; };
-    services.answers = [] { return BrokerAnswers{.answered = true}; };
-    services.currentAccount = [&] {
+    services.linkStatus = [&] {
         ++asked;
-        const std::scoped_lock lock(chosen);
-        return current;
+        return +status;
     };
+    services.answers = [] { return BrokerAnswers{.answered = true}; };
     StrategyPosition restored(*stored, std::string(kFolder), services);
     ASSERT_TRUE(restored.Load());
     restored.SetObserved(true);
     restored.Start();
-    ASSERT_TRUE(WaitUntil([&] { return asked >= 3; }));
-    EXPECT_EQ(+restored.Head().ordersUnread, 1);
-    EXPECT_EQ(FormatTLProgress(restored.Head()), trading::kStateUnknown);
-    {
-        const std::scoped_lock lock(chosen);
-        current = "66040001";
+    for (const auto& [link, down, text] : {std::tuple{-1, ACCOUNT_LOGGED_OUT, "账号66040001未登录"},
+                                           {+LINK_STATUS_DOWN, ACCOUNT_LINK_LOST, "账号66040001连接中断"}}) {
+        status = link;
+        asked = 0;
+        ASSERT_TRUE(WaitUntil([&] { return asked >= 2; }));
+        const STRATEGYTLHEAD shown = restored.Head();
+        EXPECT_EQ(+shown.accountDown, down) << text;
+        EXPECT_EQ(+shown.ordersUnread, 1) << text;
+        EXPECT_EQ(FormatTLProgress(shown), text);
     }
-    EXPECT_TRUE(WaitUntil([&] { return restored.Head().ordersUnread == 0; })) << "its own account has told the day";
+    status = LINK_STATUS_LOGGED_IN;
+    EXPECT_TRUE(WaitUntil([&] { return OrdersKnown(restored.Head()); })) << "its own account has told the day";
 }
 
 TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClose)

@@ -1,7 +1,8 @@
 #pragma once
 
-// The user's ETF lists: every ETF of the first stock account's broker and two lists of the user's own, with premium,
-// IOPV and change refreshed on a worker. One registry serves every library of the process; the group window shows it.
+// The user's ETF lists: every ETF of the first logged-in stock account's broker and two lists of the user's own,
+// with premium, IOPV and change refreshed on a worker. One registry serves every library of the process; the group
+// window shows it.
 
 #include "base/FixedText.h"
 #include "trading/core/api/Observer.h"
@@ -101,12 +102,16 @@ protected:
     bool m_initialised = false;
 };
 
-/// Every ETF of the first stock account's broker, as "FundBaskets" lists them. Not saved.
+/// Every ETF of the broker of the first stock account that is logged in, as "FundBaskets" lists them. Not saved.
 class TT_API CETF_AllGroup : public IFundGroups {
 public:
     int GetETFDetail(int groupType) override;
-    /// Whether a load has found ETFs.
-    bool Loaded() const { return !m_records.empty(); }
+    /// Whether the group has ETFs of an account that is logged in now; one that has logged out since leaves them to
+    /// the first that is.
+    bool IsCurrent() const;
+
+private:
+    int m_link = -1;  ///< of the account whose broker's ETFs the group holds
 };
 
 /// A group of the user's own, kept in "FundGroups\<folder>\<file>" of the user's folder.
@@ -154,8 +159,6 @@ public:
     /// One user fewer; the last one stops and joins the worker, then frees the groups.
     bool UnInitialize();
     int Users() const;
-    /// Re-reads the logged-in stock accounts.
-    void InitUserInfo();
     /// A window that is told of changes; handles are never reused, so a destroyed one may stay.
     void RegObjectWnd(HWND window);
 
@@ -172,13 +175,16 @@ public:
     std::uint32_t GetThreadWaitTime() const;
     /// Subscribes every listed ETF to quote pushes again, as after a reconnection; 1 when the service took them.
     int ReUpLoadStock();
-    /// Loads the group of all ETFs when it has none yet. Window thread only: it asks the accounts and "FundBaskets".
+    /// Loads the group of all ETFs when it has none of an account logged in now. Window thread only: it asks
+    /// "FundBaskets".
     void LoadAllGroup();
     /// One refresh of the current group, on the caller's thread; the observers are told on the window thread.
     void RefreshThread();
 
 private:
     struct State;
+    /// Under the lock.
+    CETF_AllGroup* AllGroup() const;
     /// Adds or removes records of a group under the lock, then tells the observers when any changed.
     int ChangeGroup(ETF_GROUP_TYPE type, std::span<const struFundGroups> records,
                     int (IFundGroups::*change)(std::span<const struFundGroups>), WPARAM notice);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The engine's credit accounts, which the trading core's registry keeps with a query and an order manager each, as
-// it does for every desk. One is current; every query and order of the engine is made for it. Accounts are added
+// it does for every desk. One is current, which the windows ask and order for; a position asks and orders on its own
+// account, whichever is current. Accounts are added
 // and removed on the window thread and read by the positions' workers: all reads are copies.
 
 #include "info/landingpage/api/StartPage.h"
@@ -61,8 +62,13 @@ public:
     /// The current account's query and order managers; null without one. Any thread may ask.
     std::shared_ptr<trading::IDataMgr> CurQueries() const;
     std::shared_ptr<trading::ITradeMgr> CurOrders() const;
-    /// The order manager of a fund account that the registry holds, current or not; null once it has logged out.
+    /// The order manager of a fund account that the registry holds, current or not; null once it has logged out. For
+    /// the window thread.
     std::shared_ptr<trading::ITradeMgr> OrdersOf(std::string_view account) const;
+    /// The query manager of a listed fund account, current or not, and the channel's status of its link; null and -1
+    /// once it has logged out. Any thread may ask.
+    std::shared_ptr<trading::IDataMgr> QueriesOf(std::string_view account) const;
+    int LinkStatusOf(std::string_view account) const;
     /// Asks a query of the current account; false when nothing was sent (no account, or its answer is awaited).
     bool Ask(unsigned fun, int sub = 0, HWND replyTo = 0) const;
     /// The current account's latest rows of a query; none without an account or before its answer.
@@ -93,6 +99,8 @@ public:
 private:
     /// Drops every account and its managers; new ones go under `owner`.
     void Forget(CWnd* owner);
+    /// The copy of a listed account of that fund account number; any thread may ask.
+    std::optional<trading::ACCTINFO> Listed(std::string_view account) const;
 
     StrategyMgr& m_strategies;
     trading::CUserInfoMgr m_registry;

@@ -120,7 +120,13 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-/// "正在开仓(40.00%)" and the like; "状态未知" while a position read back has not taken up its orders of the day.
+/// "正在开仓(40.00%)" and the like; "状态未知" while a position read back has not taken up its orders of the day, and
+/// "账号66040001未登录" (or "…连接中断") while its own account cannot tell them.
 TT_API std::string FormatTLProgress(const STRATEGYTLHEAD& head);
+/// Whether what a position shows of its orders is what its account says now.
+inline bool OrdersKnown(const STRATEGYTLHEAD& head)
+{
+    return !head.ordersUnread && head.accountDown == ACCOUNT_UP;
+}
 
 }  // namespace tt::strategy

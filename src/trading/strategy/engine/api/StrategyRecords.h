@@ -104,6 +104,9 @@ struct SeenNotice {
 };
 TT_LAYOUT(SeenNotice, 66, (secondId, 32));
 
+/// Why a position's own account does not follow its orders now.
+enum AccountDown : std::int32_t { ACCOUNT_UP = 0, ACCOUNT_LOGGED_OUT = 1, ACCOUNT_LINK_LOST = 2 };
+
 /// The phases of a position.
 enum TLPhase : std::int32_t { TL_OPENING = 0, TL_OPENED = 1, TL_CLOSING = 2, TL_CLOSED = 3 };
 
@@ -141,7 +144,9 @@ struct STRATEGYTLHEAD {
     /// 1 while a position read back has not taken up its orders of the day from the account, so that its progress is
     /// not known; worked out in memory, 0 on disk.
     std::int32_t ordersUnread = 0;
-    std::uint8_t reserved464[4] = {};
+    /// While the position's own account cannot follow its orders: `ACCOUNT_LOGGED_OUT` or `ACCOUNT_LINK_LOST`; worked
+    /// out in memory, 0 on disk.
+    std::int32_t accountDown = 0;
     std::int32_t openedLegs = 0;
     std::uint8_t reserved472[12] = {};
     std::int32_t closedLegs = 0;
@@ -174,7 +179,8 @@ TT_LAYOUT(STRATEGYTLHEAD, 648, (strategyId, 8), (sequence, 44), (strategyState, 
           (shortPriceMode, 500), (shortPriceOffset, 504), (longFunction, 508), (shortFunction, 512),
           (longTradeKind, 516), (shortTradeKind, 548), (longCount, 580), (shortCount, 584), (fundAccount, 588),
           (accountType, 604), (orderTag, 608), (closeOptions, 624), (published, 636), (ofCurrentAccount, 640));
-static_assert(offsetof(STRATEGYTLHEAD, scaleUnknown) == 40 && offsetof(STRATEGYTLHEAD, upperLimitLegsAllowed) == 628 &&
+static_assert(offsetof(STRATEGYTLHEAD, scaleUnknown) == 40 && offsetof(STRATEGYTLHEAD, accountDown) == 464 &&
+              offsetof(STRATEGYTLHEAD, upperLimitLegsAllowed) == 628 &&
               offsetof(STRATEGYTLHEAD, lowerLimitLegsAllowed) == 632);
 
 /// One order of a leg: its report, and what the deals made of it.
