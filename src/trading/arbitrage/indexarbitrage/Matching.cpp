@@ -1,9 +1,11 @@
 // What became of the orders of an arbitrage order: order reports, deals, working orders and today's orders matched to
 // the legs and their items, and from them the position rows. Each pass indexes its rows once and looks them up.
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+#include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 #include "trading/core/api/DayOrders.h"
@@ -451,6 +453,13 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
     const auto lock = Lock();
     if (m_legs.empty() || m_rows.details.empty())
         return false;
+    // The accounts list the deals of the day alone: a position that runs on into the next trading day keeps what
+    // those of the day before gave in its bases.
+    if (const int today = Clock::Today(); today != m_basesDay) {
+        if (m_basesDay != 0)
+            RecomputeBases(m_rows.details, today);
+        m_basesDay = today;
+    }
     m_revision -= static_cast<int>(m_rows.deals.size());
     m_rows.deals.clear();
     m_rows.deals.reserve(futDeals.size() + stockDeals.size());

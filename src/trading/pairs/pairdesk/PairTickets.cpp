@@ -726,14 +726,24 @@ void PairStockTicket::AskMaxQty()
 {
     const int price = PriceToInt(m_price);
     const int direction = Direction();
+    bool asked = false;
     if (direction == 2 || direction == 3) {
         const char kind = direction == 2 ? CREDIT_FINANCING_BUY : CREDIT_LENDING_SELL;
-        Account().Ask({FUN_CREDIT_MAX_QTY, 0}, CreditMaxQtyParam{m_quote.code, m_quote.market, price, kind}, this);
-        return;
+        asked =
+            Account().Ask({FUN_CREDIT_MAX_QTY, 0}, CreditMaxQtyParam{m_quote.code, m_quote.market, price, kind}, this);
+    } else {
+        const bool buys = Buys();
+        asked = Account().Ask({FUN_STOCK_MAX_QTY, buys ? SUB_BUY : SUB_SELL},
+                              StockMaxQtyParam{m_quote.code, m_quote.market, buys ? SIDE_BUY : SIDE_SELL, price}, this);
     }
-    const bool buys = Buys();
-    Account().Ask({FUN_STOCK_MAX_QTY, buys ? SUB_BUY : SUB_SELL},
-                  StockMaxQtyParam{m_quote.code, m_quote.market, buys ? SIDE_BUY : SIDE_SELL, price}, this);
+    if (asked)
+        return;
+    // No answer will take the figure of the account or security before away. A logged-in account that cannot be
+    // asked has no shareholder account for the security: nothing can be ordered through it.
+    const ACCTINFO* account = Account().Current();
+    m_maximum = 0;
+    m_maximumKnown = account && !LinkRefusal(*account);
+    ShowMaximum();
 }
 
 void PairStockTicket::QueryPositions()

@@ -21,10 +21,11 @@ int TicketAccount::ShowAccounts(VQCtrlGroup_Item& box)
     return index;
 }
 
-void TicketAccount::Ask(QueryId query, const DATAPARAM& parameters, const CWnd* replyTo) const
+bool TicketAccount::Ask(QueryId query, const DATAPARAM& parameters, const CWnd* replyTo) const
 {
-    if (const auto queries = m_registry.GetCurDataMgrByUserType(m_type))
-        queries->SendRequestEx(query.function, query.sub, parameters, replyTo ? replyTo->GetSafeHwnd() : 0);
+    const auto queries = m_registry.GetCurDataMgrByUserType(m_type);
+    return queries &&
+           queries->SendRequestEx(query.function, query.sub, parameters, replyTo ? replyTo->GetSafeHwnd() : 0);
 }
 
 bool TicketAccount::Send(int link, unsigned function, std::span<const TRADEPARAM> orders, const CWnd& sender) const

@@ -2,6 +2,7 @@
 // repeated passes, cancellations and restarts do to them.
 
 #include "TestDesk.h"
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/LoggedTexts.h"
@@ -409,6 +410,27 @@ TEST_F(Matching, APositionReadBackKnowsItsProgressOnlyOnceBothAccountsToldTheirD
     restarted.MatchAll(futures, stock);
     EXPECT_EQ(progress(), kOpenedText);
     EXPECT_EQ(+restarted.GetDetails()[1].openedQty, 1000);
+}
+
+TEST_F(Matching, APositionThatRunsOnIntoTheNextTradingDayKeepsWhatItsDealsOfTheDayBeforeGave)
+{
+    Clock::Freeze({kToday, 100000});
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.deals = {StockDeal("600000", "S1", 1000)};
+    Pass(2);
+    // Past the night the accounts list the new day's deals alone: none, then one of another stock.
+    Clock::Freeze({kToday + 1, 93000});
+    futures.deals.clear();
+    stock.deals.clear();
+    Pass();
+    stock.deals = {StockDeal("600001", "S9", 100, CATEGORY_NORMAL, kToday + 1)};
+    Pass(2);
+    Clock::Reset();
+    const ArbSnapshot read = order.Snapshot();
+    EXPECT_EQ(+read.legs[0].filledQty, -2) << "a second short would be ordered";
+    EXPECT_EQ(+read.legs[1].filledQty, 1000);
+    EXPECT_EQ(+read.details[0].openedQty, -2);
+    EXPECT_EQ(+read.details[1].openedQty, 1000);
 }
 
 TEST_F(Matching, ALegReadBackOnALaterDayFollowsNoneOfTheOrdersOfItsDay)

@@ -58,6 +58,22 @@ protected:
         Pump();
     }
 
+    /// The figure after the `nth` caption `caption` of the bar or a ticket.
+    std::string FigureAfter(const CWnd& window, std::string_view caption, int nth = 0)
+    {
+        int seen = 0;
+        for (const test::ShownText& label : Texts(window)) {
+            if (label.text != caption || seen++ != nth)
+                continue;
+            for (const test::ShownText& shown : Texts(window)) {
+                if (shown.rect.left >= label.rect.right && shown.rect.left < label.rect.right + 40 &&
+                    shown.rect.CenterPoint().y == label.rect.CenterPoint().y)
+                    return shown.text;
+            }
+        }
+        return {};
+    }
+
     static CComboBox* ComboShowing(const CWnd& window, std::string_view shown)
     {
         for (CWnd* child : window.GetChildren()) {
@@ -435,6 +451,8 @@ TEST_F(PairDesk, AnAccountThatCannotTradeItsLegNowHoldsBothLegsBackBeforeTheQues
     pair.szStockCode = "159919";
     desk.StockTicket().ApplyTemplate(&pair);
     Pump();
+    StepTimers(3000);
+    EXPECT_EQ(FigureAfter(desk, "可买数量："), "0") << "the account before could buy it";
     EXPECT_EQ(oneKey().text, "买入 159919：无该市场股东账户\n\n配对交易的两笔委托都未发送！");
     EXPECT_TRUE(Orders().empty());
     registry.Renewed(ACCT_TYPE_FUTURES, "88020001");
@@ -574,20 +592,7 @@ TEST_F(PairDesk, FundsHoldingsAndWhatCanBeOpenedReadAsNotKnownUntilTheAccountsAn
     Pump();
     ClickText(other, "①");
     StepTimers(3000);
-    // The figure after a caption of the bar or a ticket.
-    const auto after = [&](std::string_view caption, int nth) {
-        int seen = 0;
-        for (const test::ShownText& label : Texts(other)) {
-            if (label.text != caption || seen++ != nth)
-                continue;
-            for (const test::ShownText& shown : Texts(other)) {
-                if (shown.rect.left >= label.rect.right && shown.rect.left < label.rect.right + 40 &&
-                    shown.rect.CenterPoint().y == label.rect.CenterPoint().y)
-                    return shown.text;
-            }
-        }
-        return std::string();
-    };
+    const auto after = [&](std::string_view caption, int nth) { return FigureAfter(other, caption, nth); };
     EXPECT_NE(after("可用：", 0), "-.--万") << "the stock account answered";
     EXPECT_EQ(after("可用：", 1), "-.--万");
     EXPECT_EQ(after("权益：", 0), "-.--万");

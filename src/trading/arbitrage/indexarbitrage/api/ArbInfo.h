@@ -301,6 +301,8 @@ protected:
     std::function<std::vector<FileImage>()> m_files;
     std::unique_ptr<FiledSending> m_filing = std::make_unique<FiledSending>();
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time; under the lock
+    /// The trading day whose deals the rows' bases leave out, from the first pass on; under the lock.
+    int m_basesDay = 0;
     std::atomic<bool> m_ordersUnread = false;
 
 private:

@@ -35,8 +35,9 @@ public:
     /// Lists the accounts in the choice box and chooses the current one there: its index, or -1 without one.
     int ShowAccounts(VQCtrlGroup_Item& box);
 
-    /// Asks the broker, if an account is logged in.
-    void Ask(QueryId query, const DATAPARAM& parameters = {}, const CWnd* replyTo = nullptr) const;
+    /// Asks the broker, if an account is logged in. False when the question did not go, so that no answer will come:
+    /// without an account, with its link down, or for a security that the account has no shareholder account for.
+    bool Ask(QueryId query, const DATAPARAM& parameters = {}, const CWnd* replyTo = nullptr) const;
 
     /// The rows of the last answer.
     template <class Row>
