@@ -213,6 +213,12 @@ void FileRequestTracker::Ask(HWND window, FileKind kind, const std::string& stor
     if (stored.empty() || !IsDue(stored))
         return;
     quotes::RequestId& request = Request(kind);
+    // The request that this one takes the place of ends unanswered: its file is due again when it is shown next, not
+    // five minutes later.
+    if (const auto replaced = m_asked.find(request); replaced != m_asked.end()) {
+        m_throttle.Forget(replaced->second);
+        m_asked.erase(replaced);
+    }
     request = (whole ? quotes::RequestFileWhole : quotes::RequestFileIfNewer)(window, request, "..\\" + stored);
     if (request < 0) {
         m_throttle.Forget(stored);

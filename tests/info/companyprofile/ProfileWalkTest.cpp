@@ -1700,6 +1700,24 @@ TEST_F(ProfileWalk, ARowClickedAsAFileFillsTheTreeAnewIsShownAllTheSame)
     EXPECT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
 }
 
+TEST_F(ProfileWalk, AFileWhoseRequestAnotherTookThePlaceOfBeforeItsAnswerIsAskedForAgainWhenShownNext)
+{
+    // One request of each kind: a text asked for while the last is still on its way ends that one.
+    FileRequestTracker requests;
+    CWnd window;
+    ASSERT_TRUE(window.CreateMessageWindow());
+    // Asked again until the terminal is connected: an unsent request is due again at once.
+    ASSERT_TRUE(WaitUntil([&] {
+        requests.Ask(window.GetSafeHwnd(), FileKind::Text, "basedata\\info\\000001.001");
+        return requests.IsAsked(FileKind::Text);
+    })) << "the request went";
+    requests.Ask(window.GetSafeHwnd(), FileKind::Text, "basedata\\info\\000001.002");
+    EXPECT_TRUE(requests.IsDue("basedata\\info\\000001.001")) << "its file never came";
+    EXPECT_FALSE(requests.IsDue("basedata\\info\\000001.002")) << "on its way";
+    requests.ReleaseOnClose();
+    window.DestroyWindow();
+}
+
 TEST(RequestThrottle, AsksForAFileOnceInFiveMinutesUnlessTheUserRefreshes)
 {
     RequestThrottle throttle;
