@@ -245,6 +245,31 @@ protected:
         return id;
     }
 
+    /// A parity position opened with its legs filled, whose files were written as the program ended after its pass.
+    struct Ended {
+        std::int64_t id = 0;
+        std::string tag;
+    };
+    Ended OpenedFilledAndEnded()
+    {
+        const std::int64_t id = OpenWithLegsFilled();
+        const std::string tag = Manager().Find(id)->Head().batchTag.str();
+        Manager().Find(id)->Pass();
+        EXPECT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
+        manager.reset();
+        WriteBehind::Shared().Flush();
+        return {id, tag};
+    }
+
+    /// The accounts list the orders of the day that their reports give, under `tag`. Under the lock.
+    void DayOrdersOfReports(std::string_view tag)
+    {
+        for (const struExchangeOrderInfo& report : stock.reports)
+            stock.orders.push_back(test::DayOrderOf<tagAns_Fun1024>(report, tag));
+        for (const struExchangeOrderInfo& report : option.reports)
+            option.orders.push_back(test::DayOrderOf<tagAns_Fun1336>(report, tag));
+    }
+
     /// What the broker reports of an accepted order, and, with `filled`, its deal.
     void Report(const std::string& code, char side, int quantity, const std::string& contract, bool filled,
                 std::string_view tag, bool refused = false)
@@ -1481,19 +1506,11 @@ TEST_F(PositionsTest, APassAndTheHeadsTotalsWriteNothingUnderTheLocksThatTheWind
 
 TEST_F(PositionsTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromTheOrdersOfTheDayOfItsBatch)
 {
-    const std::int64_t id = OpenWithLegsFilled();
-    const std::string tag = Manager().Find(id)->Head().batchTag.str();
-    Manager().Find(id)->Pass();
-    ASSERT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
-    manager.reset();
-    WriteBehind::Shared().Flush();
+    const auto [id, tag] = OpenedFilledAndEnded();
     {
         // The orders of the day of its accounts, and another position's beside them.
         const std::scoped_lock lock(mutex);
-        for (const struExchangeOrderInfo& report : stock.reports)
-            stock.orders.push_back(test::DayOrderOf<tagAns_Fun1024>(report, tag));
-        for (const struExchangeOrderInfo& report : option.reports)
-            option.orders.push_back(test::DayOrderOf<tagAns_Fun1336>(report, tag));
+        DayOrdersOfReports(tag);
         stock.orders.push_back(test::DayOrder<tagAns_Fun1024>(
             {.code = "600000", .contract = "X1", .group = "006990", .side = 'B', .quantity = 100, .date = kToday}));
     }
@@ -1529,17 +1546,10 @@ TEST_F(PositionsTest, ADamagedDetailIsKeptAsideToldAndItsLegsMadeAgainFromTheOrd
 
 TEST_F(PositionsTest, ADamagedDetailWhoseStockAccountIsLoggedOutWaitsForItAndComesBackWhole)
 {
-    const std::int64_t id = OpenWithLegsFilled();
-    const std::string tag = Manager().Find(id)->Head().batchTag.str();
-    Manager().Find(id)->Pass();
-    manager.reset();
-    WriteBehind::Shared().Flush();
+    const auto [id, tag] = OpenedFilledAndEnded();
     {
         const std::scoped_lock lock(mutex);
-        for (const struExchangeOrderInfo& report : stock.reports)
-            stock.orders.push_back(test::DayOrderOf<tagAns_Fun1024>(report, tag));
-        for (const struExchangeOrderInfo& report : option.reports)
-            option.orders.push_back(test::DayOrderOf<tagAns_Fun1336>(report, tag));
+        DayOrdersOfReports(tag);
     }
     // The option account's orders of the day carry its batch; its stock account is logged out at the start.
     dayGroups = std::vector<AccountDayGroups>{{optionAccount, {tag}}};
@@ -1794,12 +1804,7 @@ TEST_F(PositionsTest,
     }
     // Opened whole yesterday.
     now = {kToday - 1, 100000};
-    const std::int64_t id = OpenWithLegsFilled();
-    const std::string opening = Manager().Find(id)->Head().batchTag.str();
-    Manager().Find(id)->Pass();
-    ASSERT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
-    manager.reset();
-    WriteBehind::Shared().Flush();
+    const auto [id, opening] = OpenedFilledAndEnded();
     {
         // What the accounts keep of it: its deals, under its opening's tag.
         const std::scoped_lock lock(mutex);

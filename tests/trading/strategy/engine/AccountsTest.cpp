@@ -42,6 +42,21 @@ protected:
         TakeRequests();
     }
 
+    /// 66040001, logged in beside the current 88040001 and taken by the engine.
+    trading::ACCTINFO& LogInSecondAccount()
+    {
+        trading::ACCTINFO& own = AccountNamed("66040001");
+        EXPECT_TRUE(trading::LogIn(own));
+        EXPECT_TRUE(accounts.AddAccount({own.nLinkId, ACCT_TYPE_CREDIT}));
+        return own;
+    }
+
+    /// What the engine gives a position on its own account.
+    PositionServices ServicesOf(const STRATEGYTLHEAD& head)
+    {
+        return AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view());
+    }
+
     // The answers of what the managers sent are taken in before they go.
     ~EngineTrading() override { Pump(); }
 
@@ -184,8 +199,7 @@ TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
     head.openDate = kToday;
     head.openTime = 100000;
     head.fundAccount = Account(ACCT_TYPE_CREDIT).szAcctNo.view();
-    StrategyPosition position(head, std::string(kFolder),
-                              AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+    StrategyPosition position(head, std::string(kFolder), ServicesOf(head));
     std::vector<STRATEGYLEG> legs;
     for (const auto& [code, market] : {std::pair{"600000", "SH"}, {"000001", "SZ"}}) {
         STRATEGYLEG& leg = legs.emplace_back();
@@ -237,14 +251,11 @@ TEST_F(EngineTrading, APositionsOrdersQueriesAndCancelsEachReachTheBrokerOnce)
 TEST_F(EngineTrading, APositionSendsFromItsOwnAccountWhicheverIsCurrentAndNothingOnceItLoggedOut)
 {
     // 66040001 logs in beside the current 88040001; the position was made on 66040001.
-    trading::ACCTINFO& own = AccountNamed("66040001");
-    ASSERT_TRUE(trading::LogIn(own));
-    ASSERT_TRUE(accounts.AddAccount({own.nLinkId, ACCT_TYPE_CREDIT}));
+    trading::ACCTINFO& own = LogInSecondAccount();
     ASSERT_EQ(accounts.GetCurAcctInfo()->szAcctNo.view(), "88040001");
     STRATEGYTLHEAD head = CreditHead(3);
     head.fundAccount = own.szAcctNo.view();
-    StrategyPosition position(head, PositionFolder(),
-                              AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+    StrategyPosition position(head, PositionFolder(), ServicesOf(head));
     const STRATEGYLEG leg = BuyLeg("600000");
     TakeRequests();
     ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
@@ -267,8 +278,7 @@ TEST_F(EngineTrading, APositionSendsFromItsOwnAccountWhicheverIsCurrentAndNothin
     const std::string folder = Format("%s\\StrategyDesk\\TLInfo\\%lld\\", GetVQKrvSystemInformation(SYSINFO_USER_DIR),
                                       static_cast<long long>(head.id));
     ASSERT_TRUE(CreateFolder(DataPath(folder)));
-    StrategyPosition loggedOut(head, folder,
-                               AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+    StrategyPosition loggedOut(head, folder, ServicesOf(head));
     ASSERT_TRUE(loggedOut.Open(std::span(&leg, 1), {}));
     ASSERT_TRUE(WaitUntil([&] { return !loggedOut.IsSending(); }));
     EXPECT_TRUE(sentFrom().empty());
@@ -279,14 +289,11 @@ TEST_F(EngineTrading, APositionSendsFromItsOwnAccountWhicheverIsCurrentAndNothin
 TEST_F(EngineTrading, APositionFollowsItsOwnAccountsFillsWhicheverIsCurrentAndSaysWhenThatAccountLogsOut)
 {
     // Made on 66040001 while 88040001 is current, as after a restart with the other account chosen.
-    trading::ACCTINFO& own = AccountNamed("66040001");
-    ASSERT_TRUE(trading::LogIn(own));
-    ASSERT_TRUE(accounts.AddAccount({own.nLinkId, ACCT_TYPE_CREDIT}));
+    trading::ACCTINFO& own = LogInSecondAccount();
     ASSERT_EQ(accounts.GetCurAcctInfo()->szAcctNo.view(), "88040001");
     STRATEGYTLHEAD head = CreditHead(3);
     head.fundAccount = own.szAcctNo.view();
-    StrategyPosition position(head, PositionFolder(),
-                              AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+    StrategyPosition position(head, PositionFolder(), ServicesOf(head));
     const STRATEGYLEG leg = BuyLeg("600000");
     ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
     position.SetObserved(true);
@@ -317,14 +324,11 @@ TEST_F(EngineTrading, APositionFollowsItsOwnAccountsFillsWhicheverIsCurrentAndSa
 
 TEST_F(EngineTrading, APositionReadBackOnAnAccountThatIsNotCurrentTakesUpItsFillsAndItsTotals)
 {
-    trading::ACCTINFO& own = AccountNamed("66040001");
-    ASSERT_TRUE(trading::LogIn(own));
-    ASSERT_TRUE(accounts.AddAccount({own.nLinkId, ACCT_TYPE_CREDIT}));
+    trading::ACCTINFO& own = LogInSecondAccount();
     {
         STRATEGYTLHEAD head = CreditHead(4);
         head.fundAccount = own.szAcctNo.view();
-        StrategyPosition position(head, PositionFolder(),
-                                  AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+        StrategyPosition position(head, PositionFolder(), ServicesOf(head));
         const STRATEGYLEG leg = BuyLeg("600000");
         ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
         ASSERT_TRUE(WaitUntil([&] {
@@ -356,8 +360,7 @@ TEST_F(EngineTrading, APositionWhoseHeadOrDetailIsDamagedComesBackOnTheAccountOf
     const std::string folder = PositionFolder();
     const STRATEGYTLHEAD head = CreditHead(7);
     {
-        StrategyPosition position(head, folder,
-                                  AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view()));
+        StrategyPosition position(head, folder, ServicesOf(head));
         // A buy, and a short sale on credit to be bought back.
         const STRATEGYLEG buy = BuyLeg("600000", 100, 101000);
         STRATEGYLEG sale = buy;
@@ -454,8 +457,7 @@ TEST_F(EngineTrading, APositionOfAnEarlierDayWhoseDetailIsLostAndWhoseDealsNoAcc
     head.orderTag = "00191";
     head.phase = TL_OPENED;
     head.openScale = 200000;
-    const PositionServices services =
-        AccountServices(accounts, engine.positions, engine.quotes, head.fundAccount.view());
+    const PositionServices services = ServicesOf(head);
     ASSERT_TRUE(StrategyPosition(head, folder, services).WriteFiles());
     const Path detail = DataPath(folder) / "StrategyTLDetail.Detail";
     Clock::Freeze({kToday + 1, 100000});
